@@ -6,6 +6,7 @@
 #include "trevanor/profile/profile_home_view.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid_gear.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
@@ -73,7 +74,7 @@ void BM_PlansUsingACylinder(benchmark::State& state) {
         }
         plans.push_back(std::move(plan));
     }
-    store.setSaved(std::move(plans));
+    store.plans().setSaved(std::move(plans));
     const auto ref = ostrakel::DuzeduridGear::refs(store.equipment()).front();
     for (auto _ : state) {
         benchmark::DoNotOptimize(store.guided().plansAffectedBy(ref, ref.bar + 20));

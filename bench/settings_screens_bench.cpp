@@ -8,6 +8,7 @@
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -64,7 +65,7 @@ std::vector<PlanInput> plans(std::size_t count) {
 void BM_SavedPlansTable500(benchmark::State& state) {
     bench_app::widgets();
     BenchState s;
-    s.store.setSaved(plans(500));
+    s.store.plans().setSaved(plans(500));
     for (auto _ : state) {
         trevanor::SavedPlansView view(s.store, {});
         benchmark::DoNotOptimize(&view);

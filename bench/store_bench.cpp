@@ -7,6 +7,7 @@
 #include "bench_plans.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
@@ -60,7 +61,7 @@ void BM_ChangeHookSameCalculation(benchmark::State& state) {
     auto after = before;
     after.name = "Renamed";
     for (auto _ : state) {
-        benchmark::DoNotOptimize(trevanor::Store::sameCalculation(before, after));
+        benchmark::DoNotOptimize(trevanor::StorePlans::sameCalculation(before, after));
     }
 }
 BENCHMARK(BM_ChangeHookSameCalculation)->Unit(benchmark::kMicrosecond);
@@ -103,7 +104,7 @@ void BM_PersistThousandPlans(benchmark::State& state) {
         state.PauseTiming();
         auto plans = store.saved();
         plans[static_cast<std::size_t>(edit % 1000)].name = "Edited " + std::to_string(edit);
-        store.setSaved(std::move(plans));
+        store.plans().setSaved(std::move(plans));
         auto tech = store.tech();
         tech.name = "Open " + std::to_string(edit);
         store.setTech(tech);

@@ -20,6 +20,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -183,7 +184,7 @@ void VizuRouteSection::rebuildContent() {
                 input, &store_.sync(),
                 [this](const ostrakel::VizuAtlasRoute& route) { store_.editAtlasRoute(route); },
                 [this](const ostrakel::AtlasPins::Revision& revision) {
-                    store_.load(revision.input);
+                    store_.plans().load(revision.input);
                     store_.say(ostrakel::AtlasText::t("REVIEW_DONE", revision.input.name));
                 },
                 *community, content_));

@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/cert/cert_text.hpp"
@@ -77,7 +78,7 @@ void CertPrompts::showCertConfirm() {
         if (store_.cert().confirmPrompt()) {
             store_.cert().setConfirmPrompt(std::nullopt);
         }
-        store_.setFocusInputsRequest(store_.focusInputsRequest() + 1);
+        store_.requests().setFocusInputsRequest(store_.requests().focusInputsRequest() + 1);
     });
     certBox_ = b;
     b->open();

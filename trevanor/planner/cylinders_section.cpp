@@ -13,6 +13,7 @@
 #include "trevanor/planner/cylinder_model_editor.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
@@ -129,7 +130,7 @@ void CylindersSection::showFacts() {
     const ostrakel::PlanInput& plan = store_.tech();
     for (const auto& [label, index] : facts_) {
         if (label && index < plan.cylinders.size()) {
-            label->setText(factsText(plan, index, store_.result().maxDepthM));
+            label->setText(factsText(plan, index, store_.plans().result().maxDepthM));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_draft_model.hpp"
@@ -179,7 +180,7 @@ GasSetPage::GasSetPage(Store& store, std::optional<PlanInput> currentPlan, Actio
 }
 
 ostrakel::GasSetDraftModel& GasSetPage::model() const {
-    return store_.gasSet();
+    return store_.drafts().gasSet();
 }
 
 void GasSetPage::set(PlanInput plan, bool userEdit) {

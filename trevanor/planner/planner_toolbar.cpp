@@ -6,6 +6,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -49,12 +50,14 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
         connect(tool, &QToolButton::clicked, this, std::move(run));
         row->addWidget(tool);
     };
-    button("plan.toolbar.save", TextId{119}, "document-save", [this] { store_.saveCurrent(); });
-    button("plan.toolbar.copy", TextId{115}, "edit-copy", [this] { store_.copyWetNotes(); });
+    button("plan.toolbar.save", TextId{119}, "document-save",
+           [this] { store_.plans().saveCurrent(); });
+    button("plan.toolbar.copy", TextId{115}, "edit-copy",
+           [this] { store_.plans().copyWetNotes(); });
     button("plan.toolbar.slate", TextId{820}, "x-office-document",
            [this] { emit slateRequested(); });
     button("plan.toolbar.new", TextId{118}, "document-new",
-           [this] { store_.newTechPlan(std::nullopt); });
+           [this] { store_.plans().newTechPlan(std::nullopt); });
     button("vizu.menu.classic", TextId{2826}, "view-list-ordered",
            [this] { emit classicToggled(); });
     button("plan.toolbar.share", TextId{1181}, "emblem-shared", [this] { emit shareRequested(); });

@@ -30,6 +30,8 @@
 #include "trevanor/planner/stops_section.hpp"
 #include "trevanor/sites/site_plan_buttons.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
@@ -127,7 +129,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
                 store_.setTech(ostrakel::OwGasSource181::acceptTypical(store_.tech()));
                 break;
             case ostrakel::OwGasSource181::Kind::proposed:
-                store_.acceptPlanSet();
+                store_.proposal().acceptPlanSet();
                 break;
             }
         },
@@ -135,7 +137,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     GasProposalCard::Actions actions;
     // Each action reads the plan afresh, so that the change hook runs once per action.
     actions.apply = [this](const GasProposalCard::Transform& change) {
-        store_.setTechFromGasCard(change(store_.tech()));
+        store_.proposal().setTechFromGasCard(change(store_.tech()));
     };
     actions.edit = [this](const ostrakel::Cylinder& cylinder, std::int64_t) {
         editCylinder(cylinder);
@@ -146,7 +148,7 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
         store_.setTech(std::move(plan));
     };
     actions.accept = [this](const std::optional<ostrakel::PlanInput>& plan) {
-        store_.acceptPlanSet(plan);
+        store_.proposal().acceptPlanSet(plan);
     };
     proposalCard_ = new GasProposalCard(store_.calcPool(), std::move(actions), this);
     auto* gasCards = new QWidget(this);
@@ -210,11 +212,11 @@ void TechEditor::editCylinder(const ostrakel::Cylinder& cylinder) {
 }
 
 void TechEditor::openCylindersRequested() {
-    if (!store_.openCylindersRequest()) {
+    if (!store_.requests().openCylindersRequest()) {
         return;
     }
     // A one-shot request: lowered at once, whether or not a cylinder can be edited.
-    store_.setOpenCylindersRequest(false);
+    store_.requests().setOpenCylindersRequest(false);
     editFirstCylinder();
 }
 
@@ -243,7 +245,7 @@ void TechEditor::refresh() {
     gasSourceCard_->setVisible(
         ostrakel::OwGasSource181::kind(plan, ostrakel::OwUi::isOn(store_.defaults())).has_value());
     if (showsGasSource(plan)) {
-        proposalCard_->setInput(plan, store_.certGasLimits(plan));
+        proposalCard_->setInput(plan, store_.proposal().certGasLimits(plan));
     }
     scr_->setVisible(!isCCR());
 }

@@ -10,6 +10,7 @@
 #include "trevanor/plans/damaged_plans_box.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/off_main_run.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -182,7 +183,7 @@ std::vector<ostrakel::PlanInput> SavedPlansView::listed() const {
 
 std::optional<double> SavedPlansView::runtime(const ostrakel::PlanInput& plan) const {
     const auto found = runtimes_.find(plan.id);
-    if (found == runtimes_.end() || !Store::sameCalculation(found->second.first, plan)) {
+    if (found == runtimes_.end() || !StorePlans::sameCalculation(found->second.first, plan)) {
         return std::nullopt;
     }
     return found->second.second;
@@ -195,10 +196,12 @@ void SavedPlansView::rebuild() {
     body_->setObjectName("plans.body");
     damaged_ = nullptr;
     table_ = nullptr;
-    if (!store_.damagedPlans().empty()) {
+    if (!store_.plans().damagedPlans().empty()) {
         damaged_ = new DamagedPlansBox(
-            store_.damagedPlans(),
-            [this](const ostrakel::DamagedPlanRecord& record) { store_.deleteDamagedPlan(record); },
+            store_.plans().damagedPlans(),
+            [this](const ostrakel::DamagedPlanRecord& record) {
+                store_.plans().deleteDamagedPlan(record);
+            },
             [this](const QString& file, const QString& reason) {
                 store_.say(
                     ostrakel::I18n::text(exportFailed, file.toStdString(), reason.toStdString()));
@@ -333,7 +336,7 @@ void SavedPlansView::makeButtons(int row) {
     const auto kept =
         std::make_shared<const ostrakel::PlanInput>(rows_[static_cast<std::size_t>(row)]);
     connect(open, &QPushButton::clicked, this, [this, kept] {
-        store_.load(*kept);
+        store_.plans().load(*kept);
         if (onOpen_) {
             onOpen_();
         }
@@ -389,7 +392,7 @@ void SavedPlansView::duplicate(const ostrakel::PlanInput& plan) {
         return;
     }
     plans.insert(at + 1, std::move(copy));
-    store_.setSaved(std::move(plans));
+    store_.plans().setSaved(std::move(plans));
     store_.persist();
 }
 
@@ -409,7 +412,7 @@ void SavedPlansView::askDelete(const ostrakel::PlanInput& plan) {
     const ostrakel::PlanInput pending = plan;
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, pending](QAbstractButton* b) {
         if (b == yes) {
-            store_.deletePlan(pending);
+            store_.plans().deletePlan(pending);
         }
     });
     question_ = box;
@@ -456,7 +459,7 @@ void SavedPlansView::nextRuntime() {
             continue;
         }
         const auto bad = failed_.find(plan.id);
-        if (bad != failed_.end() && Store::sameCalculation(bad->second, plan)) {
+        if (bad != failed_.end() && StorePlans::sameCalculation(bad->second, plan)) {
             continue;
         }
         running_ = true;

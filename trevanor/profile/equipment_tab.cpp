@@ -9,6 +9,7 @@
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/environment.hpp"
@@ -471,10 +472,10 @@ void EquipmentTab::askDelete(const ostrakel::EquipmentKit& kit) {
 }
 
 void EquipmentTab::scrollToDefaultsIfAsked() {
-    if (!store_.scrollToPlanDefaults()) {
+    if (!store_.requests().scrollToPlanDefaults()) {
         return;
     }
-    store_.setScrollToPlanDefaults(false);
+    store_.requests().setScrollToPlanDefaults(false);
     // The pause lets the tab switch and the layout settle first.
     QPointer<EquipmentTab> self(this);
     QTimer::singleShot(300, this, [self] {

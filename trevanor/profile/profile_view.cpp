@@ -7,6 +7,7 @@
 #include "trevanor/profile/insurance_tab.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -196,10 +197,10 @@ bool ProfileView::confirmLeave() {
 }
 
 void ProfileView::openEquipmentIfAsked() {
-    if (!store_.openEquipmentRequest()) {
+    if (!store_.requests().openEquipmentRequest()) {
         return;
     }
-    store_.setOpenEquipmentRequest(false);
+    store_.requests().setOpenEquipmentRequest(false);
     choose(Tab::equipment);
 }
 

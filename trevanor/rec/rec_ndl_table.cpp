@@ -6,6 +6,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/rec/rec_text.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"
@@ -26,8 +27,8 @@ std::string RecNdlTable::key(double depthM, int o2) {
     return fmt::format("{}-{}", ostrakel::truncatedInt64(depthM).value_or(0), o2);
 }
 
-RecNdlTable::Cell RecNdlTable::cell(const RecState& state, const Store::NdlTable& table, bool busy,
-                                    bool failed, double depthM, int o2) {
+RecNdlTable::Cell RecNdlTable::cell(const RecState& state, const StoreRec::NdlTable& table,
+                                    bool busy, bool failed, double depthM, int o2) {
     Cell out;
     out.current = o2 == state.gasO2;
     const double fO2 = o2 / 100.0;
@@ -75,12 +76,12 @@ RecNdlTable::RecNdlTable(Store& store, bool next, QWidget* parent)
         options.label = Catalog::text(889);
         options.format = {.step = 15, .lower = 0, .upper = 1440, .unit = ostrakel::I18n::text(35)};
         options.width = 56;
-        interval_ = new NumField(options, store_.rec().nextIntervalMin, this);
+        interval_ = new NumField(options, store_.recPlanner().rec().nextIntervalMin, this);
         interval_->setStem("rec.ndlNext.interval");
         connect(interval_, &NumField::valueEdited, this, [this](double minutes) {
-            RecState state = store_.rec();
+            RecState state = store_.recPlanner().rec();
             state.nextIntervalMin = minutes;
-            store_.setRec(std::move(state));
+            store_.recPlanner().setRec(std::move(state));
         });
         auto* row = new QHBoxLayout;
         row->addWidget(interval_);
@@ -121,9 +122,9 @@ RecNdlTable::RecNdlTable(Store& store, bool next, QWidget* parent)
 }
 
 void RecNdlTable::rebuild() {
-    const RecState& state = store_.rec();
-    const bool busy = store_.recBusy();
-    const auto& failure = store_.recError();
+    const RecState& state = store_.recPlanner().rec();
+    const bool busy = store_.recPlanner().recBusy();
+    const auto& failure = store_.recPlanner().recError();
     progress_->setText(Catalog::text(416));
     progress_->setVisible(busy);
     error_->setText(failure ? q(*failure) : QString());
@@ -161,7 +162,7 @@ void RecNdlTable::rebuild() {
         grid->addWidget(bold(o2 == 21 ? Catalog::text(95) : QStringLiteral("EAN%1").arg(o2)), 0,
                         static_cast<int>(c) + 1);
     }
-    const auto& table = next_ ? store_.ndlNextTable() : store_.ndlTable();
+    const auto& table = next_ ? store_.recPlanner().ndlNextTable() : store_.recPlanner().ndlTable();
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QColor accent = palette().color(QPalette::Highlight);
     for (std::size_t r = 0; r < depths.size(); ++r) {

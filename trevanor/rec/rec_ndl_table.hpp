@@ -3,6 +3,7 @@
 #pragma once
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include <QString>
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     /// The limit at `depthM` on `o2` percent from `table`; a dash while a run is pending or
     /// failed and beyond the mix's depth at 1.4 bar, "∞" for 999 and above, a dash when the table
     /// has no figure.
-    static Cell cell(const RecState& state, const Store::NdlTable& table, bool busy, bool failed,
+    static Cell cell(const RecState& state, const StoreRec::NdlTable& table, bool busy, bool failed,
                      double depthM, int o2);
     /// The table's key of a depth and a mix ("18-32").
     static std::string key(double depthM, int o2);

@@ -20,6 +20,7 @@
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/rec_basis.hpp"
@@ -113,7 +114,8 @@ RecPlannerView::RecPlannerView(Store& store, QWidget* parent)
     divider_ = line;
 
     HelpScreen::attach(this, {"rec"}, ostrakel::HelpText::Mode::rec,
-                       store_.recInput(static_cast<std::int64_t>(store_.rec().dives.size()) - 1));
+                       store_.recPlanner().recInput(
+                           static_cast<std::int64_t>(store_.recPlanner().rec().dives.size()) - 1));
 
     connect(&store_, &Store::recChanged, this, [this] {
         syncEditor();
@@ -121,7 +123,8 @@ RecPlannerView::RecPlannerView(Store& store, QWidget* parent)
     });
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         using F = Store::Field;
-        if (field == F::recBusy && !store_.recBusy() && !store_.recError()) {
+        if (field == F::recBusy && !store_.recPlanner().recBusy() &&
+            !store_.recPlanner().recError()) {
             takeRun();
         }
         if (field == F::recBusy || field == F::recResults || field == F::recError) {
@@ -136,7 +139,7 @@ RecPlannerView::RecPlannerView(Store& store, QWidget* parent)
         syncEditor();
         rebuildCards();
     });
-    if (!store_.recBusy() && !store_.recError()) {
+    if (!store_.recPlanner().recBusy() && !store_.recPlanner().recError()) {
         takeRun();
     }
     rebuildCards();
@@ -188,9 +191,9 @@ void RecPlannerView::applyWidth(int width) {
 }
 
 void RecPlannerView::edit(const std::function<void(RecState&)>& change) {
-    RecState state = store_.rec();
+    RecState state = store_.recPlanner().rec();
     change(state);
-    store_.setRec(std::move(state));
+    store_.recPlanner().setRec(std::move(state));
 }
 
 QWidget* RecPlannerView::buildEditor() {
@@ -200,7 +203,8 @@ QWidget* RecPlannerView::buildEditor() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     const auto last = [this] {
-        return store_.recInput(static_cast<std::int64_t>(store_.rec().dives.size()) - 1);
+        return store_.recPlanner().recInput(
+            static_cast<std::int64_t>(store_.recPlanner().rec().dives.size()) - 1);
     };
     banner_ = new HelpRequiredBanner(
         store_.calcPool(), std::string(),
@@ -230,7 +234,7 @@ QWidget* RecPlannerView::buildEditor() {
     auto* tour = new HelpTour(store_.defaults(), scroll);
     tour->setScreen("rec", true);
 
-    const RecState& state = store_.rec();
+    const RecState& state = store_.recPlanner().rec();
 
     // The gas, the cylinder and the breathing rate.
     auto* gasBox = group(94, "rec.section.gas", content);
@@ -393,7 +397,7 @@ QWidget* RecPlannerView::buildEditor() {
 
 void RecPlannerView::buildDiveRows() {
     Rebuild::clear(diveRows_);
-    const RecState& state = store_.rec();
+    const RecState& state = store_.recPlanner().rec();
     rowIds_.clear();
     rows_.clear();
     QWidget* parent = diveRows_->parentWidget();
@@ -480,7 +484,7 @@ void RecPlannerView::buildDiveRows() {
 }
 
 void RecPlannerView::syncEditor() {
-    const RecState& state = store_.rec();
+    const RecState& state = store_.recPlanner().rec();
     const auto index = std::find(pickerGases.begin(), pickerGases.end(), state.gasO2);
     gas_->setCurrentIndex(index == pickerGases.end()
                               ? -1
@@ -537,7 +541,8 @@ void RecPlannerView::syncEditor() {
     // The help key of the add button points at the repeat dive only while there is none.
     add_->setProperty("helpKey", state.dives.size() == 1 ? QStringLiteral("prev_dive") : QString());
     refreshGasLine();
-    const auto last = store_.recInput(static_cast<std::int64_t>(state.dives.size()) - 1);
+    const auto last =
+        store_.recPlanner().recInput(static_cast<std::int64_t>(state.dives.size()) - 1);
     banner_->setInput(last);
     if (auto* screen = HelpScreen::of(this)) {
         screen->set({"rec"}, ostrakel::HelpText::Mode::rec, last);
@@ -545,7 +550,7 @@ void RecPlannerView::syncEditor() {
 }
 
 void RecPlannerView::refreshGasLine() {
-    const RecState& state = store_.rec();
+    const RecState& state = store_.recPlanner().rec();
     const ostrakel::Gas gas(static_cast<double>(state.gasO2) / 100.0, 0);
     const auto env = state.env();
     const double a = ostrakel::GasTools::modShown(gas, 1.4, env, 0);
@@ -579,11 +584,11 @@ QWidget* RecPlannerView::buildResults() {
 
 void RecPlannerView::takeRun() {
     Run run;
-    run.results = store_.recResults();
-    run.ndls = store_.recNdls();
-    run.gasMax = store_.recGasMax();
-    run.minIntervals = store_.recMinIntervals();
-    for (const auto& dive : store_.rec().dives) {
+    run.results = store_.recPlanner().recResults();
+    run.ndls = store_.recPlanner().recNdls();
+    run.gasMax = store_.recPlanner().recGasMax();
+    run.minIntervals = store_.recPlanner().recMinIntervals();
+    for (const auto& dive : store_.recPlanner().rec().dives) {
         run.ids.push_back(dive.id);
     }
     run.generation = ++generation_;
@@ -591,7 +596,7 @@ void RecPlannerView::takeRun() {
 }
 
 bool RecPlannerView::showingOlderRun() const {
-    return run_ && store_.recBusy();
+    return run_ && store_.recPlanner().recBusy();
 }
 
 void RecPlannerView::setBottomTime(const ostrakel::Uuid& dive, std::int64_t minutes) {
@@ -608,7 +613,7 @@ void RecPlannerView::rebuildCards() {
     QVBoxLayout* column = Rebuild::freshContent(cardColumn_->parentWidget(), cardColumn_, cards_);
     column->setSpacing(12);
     cards_->setObjectName("rec.cards");
-    const RecState& state = store_.rec();
+    const RecState& state = store_.recPlanner().rec();
     const bool older = showingOlderRun();
     if (run_) {
         const Run& run = *run_;
@@ -631,7 +636,7 @@ void RecPlannerView::rebuildCards() {
             in.previousClean = i >= 1 && !run.results[i - 1].error.has_value();
             in.owUi = owUi_;
             in.gasMaxSwitch = ostrakel::NoDecoLines::isOn(store_.defaults());
-            in.whyInput = store_.recInput(in.index);
+            in.whyInput = store_.recPlanner().recInput(in.index);
             const ostrakel::Uuid id = found->id;
             auto* card = new RecDiveCard(
                 in, [this, id](std::int64_t m) { setBottomTime(id, m); }, cards_);

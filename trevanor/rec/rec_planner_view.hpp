@@ -3,6 +3,7 @@
 #pragma once
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/util/uuid.hpp"
 
@@ -52,7 +53,7 @@ private:
     /// One finished run of the series, kept so that its cards stay (dimmed) while the next run
     /// is pending; its results are paired with dives by id.
     struct Run {
-        Store::Results results;
+        StoreRec::Results results;
         std::vector<std::int64_t> ndls;
         std::vector<std::optional<std::int64_t>> gasMax;
         std::vector<std::optional<std::int64_t>> minIntervals;

@@ -10,6 +10,7 @@
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/manual_button.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -115,8 +116,8 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
     defaults->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; "
                                            "color: rgba(255, 255, 255, 205); padding: 0; }"));
     connect(defaults, &QPushButton::clicked, this, [this] {
-        store_.setScrollToPlanDefaults(true);
-        store_.setOpenEquipmentRequest(true);
+        store_.requests().setScrollToPlanDefaults(true);
+        store_.requests().setOpenEquipmentRequest(true);
     });
     lead->addWidget(name);
     lead->addWidget(defaults);

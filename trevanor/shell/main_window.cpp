@@ -42,6 +42,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_requests.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -177,12 +180,12 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
             showAccountDefaults();
             break;
         case Store::Field::guideRequest: {
-            const auto count = store_.guideRequest();
+            const auto count = store_.requests().guideRequest();
             navigate([count](Navigation& nav) { nav.guideRequested(count); });
             break;
         }
         case Store::Field::openEquipmentRequest: {
-            const bool requested = store_.openEquipmentRequest();
+            const bool requested = store_.requests().openEquipmentRequest();
             navigate([requested](Navigation& nav) { nav.equipmentRequested(requested); });
             break;
         }
@@ -300,8 +303,8 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (store_.scrollToPlanDefaults()) {
-        store_.setOpenEquipmentRequest(true);
+    if (store_.requests().scrollToPlanDefaults()) {
+        store_.requests().setOpenEquipmentRequest(true);
     }
     showAccountSwitch();
     showAccountDefaults();
@@ -371,15 +374,16 @@ void MainWindow::buildMenus() {
     auto* newPlan = file->addAction(q(ostrakel::I18n::text(TextId{394})));
     newPlan->setObjectName(QStringLiteral("menu.new"));
     newPlan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newPlan, &QAction::triggered, this, [this] { store_.newTechPlan(std::nullopt); });
+    connect(newPlan, &QAction::triggered, this,
+            [this] { store_.plans().newTechPlan(std::nullopt); });
     auto* save = file->addAction(q(ostrakel::I18n::text(TextId{395})));
     save->setObjectName(QStringLiteral("menu.save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(save, &QAction::triggered, this, [this] { store_.saveCurrent(); });
+    connect(save, &QAction::triggered, this, [this] { store_.plans().saveCurrent(); });
     auto* wetNotes = file->addAction(q(ostrakel::I18n::text(TextId{396})));
     wetNotes->setObjectName(QStringLiteral("menu.wetNotes"));
     wetNotes->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    connect(wetNotes, &QAction::triggered, this, [this] { store_.copyWetNotes(); });
+    connect(wetNotes, &QAction::triggered, this, [this] { store_.plans().copyWetNotes(); });
     auto* openShared = file->addAction(q(ostrakel::I18n::text(TextId{12640})));
     openShared->setObjectName(QStringLiteral("menu.openShared"));
     openShared->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -555,7 +559,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
     case MacPane::Kind::old:
         if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
             // Entering the planner shows the circuit's own last plan.
-            store_.enterPlanner(pane.section == AppSection::ccr);
+            store_.drafts().enterPlanner(pane.section == AppSection::ccr);
         }
         if (pane.section == AppSection::about) {
             return new AboutPage(store_, isolated_, detail_);
@@ -690,16 +694,18 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
 QWidget* MainWindow::buildGasSetPage() {
     GasSetPage::Actions actions;
     actions.toPlanner = [this](const ostrakel::PlanInput& set) {
-        store_.gasSetToPlanner(set);
+        store_.drafts().gasSetToPlanner(set);
         // The planner opens only for a plan made from the set.
-        if (store_.tech().id != set.id && store_.planBeforeChange()) {
+        if (store_.tech().id != set.id && store_.plans().planBeforeChange()) {
             const bool ccr = set.isCCR();
             navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
         }
     };
-    actions.saveKit = [this](const ostrakel::PlanInput& set) { store_.gasSetSaveKit(set); };
+    actions.saveKit = [this](const ostrakel::PlanInput& set) {
+        store_.drafts().gasSetSaveKit(set);
+    };
     actions.toCurrent = [this](const ostrakel::PlanInput& set) {
-        if (store_.gasSetToCurrentPlan(set)) {
+        if (store_.drafts().gasSetToCurrentPlan(set)) {
             const bool ccr = store_.tech().isCCR();
             navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
         }
@@ -798,9 +804,9 @@ void MainWindow::closeMessageBar(bool undo) {
     store_.setShowMessage(false);
     store_.setShowUndoMessage(false);
     if (undo) {
-        store_.undoPlanChange();
+        store_.plans().undoPlanChange();
     } else {
-        store_.dropPlanBeforeChange();
+        store_.plans().dropPlanBeforeChange();
     }
 }
 

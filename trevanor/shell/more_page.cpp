@@ -10,6 +10,7 @@
 #include "trevanor/shell/manual_button.hpp"
 #include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -142,7 +143,7 @@ QWidget* MorePage::morePage() {
     column->addWidget(groupHeader(q(s("Инструменты", "Tools", language)), page));
     add(fourRow(q(nav::text("fsGuide", language)), q(nav::text("fsGuideSub", language)),
                 "view-list-tree", "nav.more.guide", false, page),
-        [this] { store_.setGuideRequest(store_.guideRequest() + 1); });
+        [this] { store_.requests().setGuideRequest(store_.requests().guideRequest() + 1); });
     add(fourRow(q(ostrakel::I18n::text(TextId{1245})), q(ostrakel::I18n::text(TextId{1246})),
                 "system-users", "nav.more.team", false, page),
         goTo(AppSection::team));

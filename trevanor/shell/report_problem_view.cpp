@@ -2,6 +2,7 @@
 #include "trevanor/shell/report_problem_view.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -137,7 +138,7 @@ ostrakel::AnyJSON ReportProblemView::reportBody() const {
     if (consent_->isChecked()) {
         if (const auto plan = any(store_.tech())) {
             payload = ostrakel::ReportPayload::build(
-                version, version, std::string(platform), plan, any(store_.result()),
+                version, version, std::string(platform), plan, any(store_.plans().result()),
                 settingsJSON(store_.planDefaults(),
                              store_.units() == ostrakel::UnitSystem::imperial));
         }

@@ -6,9 +6,14 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
@@ -49,6 +54,12 @@ std::string describe(const std::exception_ptr& error) {
 }
 
 Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
+    // The roads first: the loading below fills their fields.
+    plans_ = std::make_unique<StorePlans>(*this);
+    recPlanner_ = std::make_unique<StoreRec>(*this);
+    proposal_ = std::make_unique<StoreProposal>(*this);
+    requests_ = std::make_unique<StoreRequests>(*this);
+    drafts_ = std::make_unique<StoreDrafts>(*this);
     calcPool_.setMaxThreadCount(calcThreads);
     diveLog_ = new DiveLogState(*this);
     siteState_ = new SiteState(*this);
@@ -86,11 +97,11 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
             units_ = *system;
         }
     }
-    result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
+    plans_->result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
     applyStartSample();
     applyTripSample();
-    recompute();
-    recomputeRec();
+    plans_->recompute();
+    recPlanner_->recomputeRec();
     stampStorage();
     showStartupIssues(setup.startNotices);
     const auto account = sync_->account();
@@ -99,7 +110,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
         // After the constructor returns: the start-up never waits for the network.
         QTimer::singleShot(0, this, [this] { syncNow(true); });
     }
-    verifyProposal();
+    proposal_->verifyProposal();
     if (isolated_ && env_.value("TREVANOR_SAMPLE") == "cavenew") {
         newVizuWizardPlan(false);
     }
@@ -120,10 +131,10 @@ Store::~Store() {
     for (auto* run : findChildren<OffMainRun*>()) {
         run->cancel();
     }
-    techRun_.cancel();
-    recRun_.cancel();
+    plans_->techRun_.cancel();
+    recPlanner_->recRun_.cancel();
     vizuRun_.cancel();
-    proposalRun_.cancel();
+    proposal_->proposalRun_.cancel();
     // Every worker polls its token; waiting here keeps them from reporting to a dead state.
     calcPool_.waitForDone();
 }
@@ -224,36 +235,6 @@ void Store::sayWithUndo(std::string text) {
     showUndoMessage_ = true;
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
-}
-
-void Store::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
-    planBeforeChange_ = std::move(plan);
-    publish(Field::planBeforeChange);
-}
-
-void Store::setOpenEquipmentRequest(bool requested) {
-    openEquipmentRequest_ = requested;
-    publish(Field::openEquipmentRequest);
-}
-
-void Store::setGuideRequest(std::int64_t count) {
-    guideRequest_ = count;
-    publish(Field::guideRequest);
-}
-
-void Store::setOpenCylindersRequest(bool requested) {
-    openCylindersRequest_ = requested;
-    publish(Field::openCylindersRequest);
-}
-
-void Store::setScrollToPlanDefaults(bool requested) {
-    scrollToPlanDefaults_ = requested;
-    publish(Field::scrollToPlanDefaults);
-}
-
-void Store::setFocusInputsRequest(std::int64_t count) {
-    focusInputsRequest_ = count;
-    publish(Field::focusInputsRequest);
 }
 
 ostrakel::RecordSnapshot Store::snapshot() const {

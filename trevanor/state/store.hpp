@@ -17,6 +17,11 @@ class StoreLegacyImport;
 class StoreGarmin;
 class StoreAccount;
 class StoreCert;
+class StoreDrafts;
+class StorePlans;
+class StoreProposal;
+class StoreRec;
+class StoreRequests;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -39,8 +44,6 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    using Results = StoreData::Results;
-    using NdlTable = StoreData::NdlTable;
     using Progress = StoreData::Progress;
 
     // --- Data folder and saving (store_persist.cpp) ---------------------------------------------
@@ -76,141 +79,32 @@ public:
     /// `message` = text, then `showMessage` = true; the text waits behind the notices not yet
     /// read, unless it is one of them already.
     void say(std::string text);
-    /// `say` with the undo offer for `planBeforeChange`.
+    /// `say` with the undo offer for `plans().planBeforeChange`.
     void sayWithUndo(std::string text);
 
-    // --- Technical planner (store_tech.cpp) -----------------------------------------------------
+    // --- The current plan (store_tech.cpp) ------------------------------------------------------
 
     const ostrakel::PlanInput& tech() const { return tech_; }
     /// Stores the plan, then runs its change hook with the plan before.
     void setTech(ostrakel::PlanInput plan);
-    const ostrakel::PlanResult& result() const { return result_; }
-    const std::optional<ostrakel::PlanResult>& bailout() const { return bailout_; }
-    bool techBusy() const { return techBusy_; }
-    bool showBailout() const { return showBailout_; }
-    void setShowBailout(bool shown);
-    /// The result the result screens show: the bailout plan while it is chosen and the plan has
-    /// one (a failure with catalogue text 1 until it arrives), else `result`.
-    ostrakel::PlanResult selectedResult() const;
-    /// Starts a new calculation of `tech` (plan and bailout) after the pause.
-    void recompute();
     /// The pool of the state's own calculations, for screens that run further variants of a
     /// plan through an `OffMainRun`.
     QThreadPool& calcPool() { return calcPool_; }
     const StoreTiming& timing() const { return timing_; }
-    /// Opens a saved plan.
-    void load(const ostrakel::PlanInput& plan);
-    /// Saves `tech` into the saved plans and writes the data folder.
-    void saveCurrent();
-    /// Puts back `planBeforeChange`.
-    void undoPlanChange();
-    /// The undo offer was declined: forgets `planBeforeChange`.
-    void dropPlanBeforeChange() { setPlanBeforeChange(std::nullopt); }
-    /// The notes shown with the current plan: the certification notes of its issues (installed
-    /// by the certifications; none until then).
-    std::vector<std::string> planNotes() const;
-    void setPlanNotesSource(std::function<std::vector<std::string>()> source);
-    /// A line break and `planNotes` one per line; empty when there are none.
-    std::string planNotesSuffix() const;
-    /// The wet-notes text of the current plan (heading, notes, plan notes), or none while the
-    /// plan is computing, failed, or its cave result is missing, computing or failed.
-    std::optional<std::string> wetNotesText() const;
-    /// Puts `wetNotesText` on the clipboard and says so; says why not when there is none.
-    void copyWetNotes();
-    /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
-    /// defaults and a fresh gas set within the limits.
-    void newTechPlan(std::optional<bool> ccr);
-    /// Records the current plan as the template plan of the typical-equipment prompt.
-    void markTemplate();
-    const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
-    /// Two plans plan alike: equal calculation inputs once the certification
-    /// acknowledgement, rebreather record and equipment choice are left out.
-    static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
-    /// Identity and cylinders of the sample plan opened on a first start.
-    const auto& templatePlan() const { return templatePlan_; }
-
     const std::vector<ostrakel::PlanInput>& saved() const { return saved_; }
-    /// Assigns the saved plans; their atlas routes are sealed.
-    void setSaved(std::vector<ostrakel::PlanInput> plans);
-    const std::vector<ostrakel::DamagedPlanRecord>& damagedPlans() const { return damagedPlans_; }
-    /// Removes the saved plans of `plan`'s id and saves; their cave backdrops go unless open.
-    void deletePlan(const ostrakel::PlanInput& plan);
-    /// Drops a held record of "plans.json" and writes the plans again; a failed write is said.
-    void deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record);
-    /// A plan saved by the guided planner: replaces its saved copy, goes first, saves.
-    void addPlan(const ostrakel::PlanInput& plan);
 
-    // --- Gas proposal and certification limits (store_proposal.cpp) ----------------------------
+    // --- The planners' roads --------------------------------------------------------------------
 
-    /// Refreshes the automatic proposal of a proposed `tech` off the main thread; the proposal
-    /// is applied only to an unchanged plan.
-    void proposeCylinders();
-    /// Re-proposes when the limits changed.
-    void certLimitsChanged();
-    /// Checks once that a proposed `tech` still fits the limits.
-    void verifyProposal();
-    /// Reviews the plan's set (none: `tech`) and records the acceptance in `tech`.
-    void acceptPlanSet(const std::optional<ostrakel::PlanInput>& plan = std::nullopt);
-    /// The gas limits of a plan: none while certification checks are off or no card counts.
-    std::optional<ostrakel::CertCapabilities> certGasLimits(const ostrakel::PlanInput& plan) const;
-    /// Installed by the certifications; the default gives none.
-    void setCertLimitSource(CertLimitSource source);
-    /// The limits last used for proposals: outer none while not computed yet.
-    const auto& proposalCaps() const { return proposalCaps_; }
-
-    // --- Drafts, gas-set hand-over and planner entry (store_drafts.cpp) -------------------------
-
-    const std::vector<ostrakel::PlanInput>& vizuDrafts() const { return vizuDrafts_; }
-    /// Keeps a cave plan being left as the first draft when it holds unsaved work.
-    void stashVizuDraft(const ostrakel::PlanInput& plan);
-    /// Drops the draft of that plan and writes the drafts file when it changed.
-    void removeVizuDraft(const ostrakel::Uuid& id);
-    /// The drafts to offer: not the open plan while it is saved, each id once.
-    std::vector<ostrakel::PlanInput> visibleVizuDrafts() const;
-    /// Shows a plan of the circuit asked for: the circuit's own last plan from its draft file,
-    /// else a new proposed set; the plan left goes to the draft file of its circuit.
-    void enterPlanner(bool ccr);
-    /// A new plan with a second, shallower level; the plan left can be restored. False when
-    /// the plan left could not be kept.
-    bool newMultiLevelPlan(bool ccr);
-    /// Opens `set` (of the gas-set page) as a new plan; refused with its validation text.
-    void gasSetToPlanner(const ostrakel::PlanInput& set);
-    /// Puts the gas set into `tech`; false (with a message) when that cannot be done.
-    bool gasSetToCurrentPlan(const ostrakel::PlanInput& set);
-    /// Saves the gas set as the first equipment kit.
-    void gasSetSaveKit(const ostrakel::PlanInput& set);
-    /// The gas-set page's draft from "gasset.json", else a new 60 m, 20 min open-circuit set.
-    ostrakel::PlanInput gasSetDraft() const;
-    /// Writes the gas-set page's draft; a failed write is ignored.
-    void saveGasSetDraft(const ostrakel::PlanInput& set);
-    /// The recreational planner's first dive as stored on disk, for the guided planner.
-    std::optional<RecDive> storedRecFirstDive();
-
-    // --- Gas-set page model (store_gas_set.cpp) ------------------------------------------------
-
-    /// The gas-set page's model: made on first use over "gasset.json", then kept for the life
-    /// of the state; its limits follow the current plan's from then on.
-    ostrakel::GasSetDraftModel& gasSet();
-    bool gasSetMade() const { return gasSet_ != nullptr; }
-
-    // --- Recreational planner (store_rec.cpp) ---------------------------------------------------
-
-    const RecState& rec() const { return rec_; }
-    /// Stores the inputs and recalculates the series.
-    void setRec(RecState state);
-    void recomputeRec();
-    const Results& recResults() const { return recResults_; }
-    const std::vector<std::int64_t>& recNdls() const { return recNdls_; }
-    const std::vector<std::optional<std::int64_t>>& recGasMax() const { return recGasMax_; }
-    const auto& recMinIntervals() const { return recMinIntervals_; }
-    const NdlTable& ndlTable() const { return ndlTable_; }
-    const NdlTable& ndlNextTable() const { return ndlNextTable_; }
-    bool recBusy() const { return recBusy_; }
-    const std::optional<std::string>& recError() const { return recError_; }
-    /// The plan of dive `index` with fixed identities, for help screens; none out of range.
-    std::optional<ostrakel::PlanInput> recInput(std::int64_t index) const;
-    /// What dive `index` inherits from the dive before, from the published results.
-    std::optional<ostrakel::PreviousDive> recPrevious(std::int64_t index) const;
+    /// The technical planner: the plan's result, opening, saving and undo, the saved plans.
+    StorePlans& plans() const { return *plans_; }
+    /// The gas proposal of the current plan within the certification limits.
+    StoreProposal& proposal() const { return *proposal_; }
+    /// Cave drafts, each circuit's last plan and the gas-set page.
+    StoreDrafts& drafts() const { return *drafts_; }
+    /// The recreational planner.
+    StoreRec& recPlanner() const { return *recPlanner_; }
+    /// What the state asks of the window.
+    StoreRequests& requests() const { return *requests_; }
 
     // --- Cave runs and cache (store_vizu.cpp) ---------------------------------------------------
 
@@ -341,19 +235,6 @@ public:
     /// The ten synced collections as they stand.
     ostrakel::RecordSnapshot snapshot() const;
 
-    // --- Requests to the window -----------------------------------------------------------------
-
-    bool openEquipmentRequest() const { return openEquipmentRequest_; }
-    void setOpenEquipmentRequest(bool requested);
-    std::int64_t guideRequest() const { return guideRequest_; }
-    void setGuideRequest(std::int64_t count);
-    bool openCylindersRequest() const { return openCylindersRequest_; }
-    void setOpenCylindersRequest(bool requested);
-    bool scrollToPlanDefaults() const { return scrollToPlanDefaults_; }
-    void setScrollToPlanDefaults(bool requested);
-    std::int64_t focusInputsRequest() const { return focusInputsRequest_; }
-    void setFocusInputsRequest(std::int64_t count);
-
     // --- Account server (store_sync.cpp) ---------------------------------------------------------
 
     ostrakel::SyncClient& sync() { return *sync_; }
@@ -382,12 +263,6 @@ public:
     void loadPromo();
     /// Reports that a card was shown ("view") or followed ("click"); the outcome is ignored.
     void promoEvent(const std::string& id, const std::string& kind);
-
-    // --- Gas proposal card (store_gas_card.cpp) -------------------------------------------------
-
-    /// Stores a change the gas proposal card made to the plan's set; it keeps a proposed set
-    /// proposed, as the set's own writes do.
-    void setTechFromGasCard(ostrakel::PlanInput plan);
 
     // --- Technical planner screen and plan sharing (store_share.cpp) ---------------------------
 
@@ -842,6 +717,11 @@ private:
     friend class StoreGarmin;
     friend class StoreAccount;
     friend class StoreCert;
+    friend class StoreDrafts;
+    friend class StorePlans;
+    friend class StoreProposal;
+    friend class StoreRec;
+    friend class StoreRequests;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);
@@ -866,17 +746,10 @@ private:
     /// announce last, so that a screen writing back from a signal finds the state whole.
     void announce(std::initializer_list<Field> fields);
     void publish(Field field) { announce({field}); }
-    void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
-    void setVizuDrafts(std::vector<ostrakel::PlanInput> drafts);
-    void writeVizuDrafts();
     void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
     void setPlanDefaults(ostrakel::PlanDefaults defaults);
-    /// Writes the plan to the draft file of its own circuit; false when that failed.
-    bool writeCircuitDraft(const ostrakel::PlanInput& plan,
-                           std::optional<std::string_view> retainingFrom, std::string* error);
     void setVizuProfiles(std::vector<ostrakel::VizuProfile> profiles);
     void setVizuProfileInUse(std::optional<ostrakel::VizuProfile> profile);
-    void publishRec(RecState state);
     void startVizuCheck(const ostrakel::PlanInput& input,
                         const std::optional<std::vector<ostrakel::TeamMember>>& crew,
                         const VizuKey& key, std::int64_t generation);
@@ -907,16 +780,12 @@ private:
     SiteState* siteState_ = nullptr;
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
-    std::function<std::vector<std::string>()> planNotesSource_;
 
     // Trips (store_trips.cpp).
     void loadTrips();
 
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);
-
-    // Gas-set page model (store_gas_set.cpp).
-    ostrakel::GasSetDraftRunner gasSetRunner();
 };
 
 } // namespace trevanor

@@ -189,7 +189,7 @@ void StoreAccount::resolveSwitchWipe() {
     store_.removeAllScans();
     // The backdrop photos belong to the plans that go with the account.
     store_.vizuBackdrops()->deleteEverything();
-    store_.setSaved({});
+    store_.plans().setSaved({});
     store_.log_.clear();
     store_.diveProfiles_.clear();
     store_.sites_.clear();

@@ -26,7 +26,7 @@ bool Store::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route) {
     if (tech_ == before) {
         return false;
     }
-    setPlanBeforeChange(before);
+    plans_->setPlanBeforeChange(before);
     vizuHistory().reset(tech_.id);
     sayWithUndo(ostrakel::VizuAtlasChoice::text("APPLIED", tech_.name));
     return true;
@@ -34,16 +34,16 @@ bool Store::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route) {
 
 void Store::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst) {
     if (saveFirst) {
-        saveCurrent();
+        plans_->saveCurrent();
     }
     const ostrakel::PlanInput before = tech_;
-    newTechPlan(false);
+    plans_->newTechPlan(false);
     ostrakel::PlanInput plan =
         ostrakel::VizuAtlasRoutes::applyTo(ostrakel::VizuEdit::enable(tech_), route);
     plan.name = ostrakel::firstGraphemes(route.source.placeName, maxPlanName);
     setTech(std::move(plan));
-    markTemplate();
-    setPlanBeforeChange(before);
+    plans_->markTemplate();
+    plans_->setPlanBeforeChange(before);
     sayWithUndo(ostrakel::VizuAtlasRoutes::text("RESULT_HEAD") + ": " + route.source.placeName);
 }
 

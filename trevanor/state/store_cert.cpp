@@ -41,9 +41,10 @@ StoreCert::~StoreCert() = default;
 
 void StoreCert::install() {
     serverMode_ = ostrakel::CertCheckSwitch::parse(store_.defaults_.textValue(serverKey));
-    store_.setCertLimitSource({[this](const PlanInput& plan) { return limitsFor(plan, true); },
-                               [this](const PlanInput& plan) { return limitsFor(plan, false); }});
-    store_.setPlanNotesSource(
+    store_.proposal().setCertLimitSource(
+        {[this](const PlanInput& plan) { return limitsFor(plan, true); },
+         [this](const PlanInput& plan) { return limitsFor(plan, false); }});
+    store_.plans().setPlanNotesSource(
         [this] { return ostrakel::CertCheck::planNotes(store_.tech_, techIssues()); });
 }
 
@@ -55,7 +56,7 @@ void StoreCert::setServerMode(std::optional<ostrakel::CertCheckSwitch::ServerMod
         store_.defaults_.remove(serverKey);
     }
     store_.publish(Store::Field::certCheckServer);
-    store_.certLimitsChanged();
+    store_.proposal().certLimitsChanged();
 }
 
 const ostrakel::CertificationCapabilities& StoreCert::caps() const {
@@ -125,7 +126,7 @@ std::vector<CertIssue> StoreCert::issues(const PlanInput& plan, const PlanResult
 }
 
 std::vector<CertIssue> StoreCert::techIssues() const {
-    return issues(store_.tech_, store_.techBusy_ ? nullptr : &store_.result_);
+    return issues(store_.tech_, store_.plans().techBusy() ? nullptr : &store_.plans().result());
 }
 
 std::optional<std::string> StoreCert::note() const {
@@ -155,11 +156,11 @@ void StoreCert::setConfirmPrompt(std::optional<std::vector<CertIssue>> issues) {
 
 void StoreCert::checkPrompt() {
     if (confirmPrompt_ || equipmentPrompt_ || store_.showMessage_ || store_.showUndoMessage_ ||
-        store_.techBusy_ || store_.result_.error) {
+        store_.plans().techBusy() || store_.plans().result().error) {
         return;
     }
-    auto pending =
-        ostrakel::CertCheck::unconfirmed(store_.tech_, issues(store_.tech_, &store_.result_));
+    auto pending = ostrakel::CertCheck::unconfirmed(store_.tech_,
+                                                    issues(store_.tech_, &store_.plans().result()));
     if (pending.empty()) {
         promptShown_.reset();
         return;
@@ -187,7 +188,7 @@ void StoreCert::confirm(const std::vector<CertIssue>& issues) {
     auto plans = store_.saved_;
     plans[static_cast<std::size_t>(saved - store_.saved_.begin())] =
         ostrakel::CertCheck::confirm(*saved, issues);
-    store_.setSaved(std::move(plans));
+    store_.plans().setSaved(std::move(plans));
     store_.persist();
 }
 
@@ -195,8 +196,9 @@ void StoreCert::checkEquipmentPrompt() {
     if (equipmentPrompt_ || equipmentAsked_.contains(store_.tech_.id)) {
         return;
     }
-    const bool untouched = store_.templatePlan_ && store_.templatePlan_->first == store_.tech_.id &&
-                           store_.templatePlan_->second == store_.tech_.cylinders;
+    const bool untouched = store_.plans().templatePlan() &&
+                           store_.plans().templatePlan()->first == store_.tech_.id &&
+                           store_.plans().templatePlan()->second == store_.tech_.cylinders;
     const auto kind = ostrakel::EquipmentPrompt::needed(
         store_.tech_, store_.profile_.rebreather, store_.eqDontAsk_,
         store_.kitApplied_.contains(store_.tech_.id), untouched, false);
@@ -233,13 +235,13 @@ void StoreCert::useOwnEquipment() {
             std::any_of(store_.equipment_.begin(), store_.equipment_.end(),
                         [](const auto& kit) { return kit.mode == ostrakel::BreathingMode::oc; });
         if (ocKit) {
-            store_.setOpenEquipmentRequest(true);
+            store_.requests().setOpenEquipmentRequest(true);
         } else {
-            store_.setOpenCylindersRequest(true);
+            store_.requests().setOpenCylindersRequest(true);
         }
         return;
     }
-    store_.setOpenEquipmentRequest(true);
+    store_.requests().setOpenEquipmentRequest(true);
 }
 
 void StoreCert::fetchServerDefault() {

@@ -74,6 +74,7 @@ public:
 
 private:
     friend class Store;
+    friend class StorePlans;
     /// Reads the server's default and becomes the state's source of gas limits and plan notes.
     void install();
     std::optional<ostrakel::CertGasLimits> limitsFor(const ostrakel::PlanInput& plan,

@@ -161,7 +161,7 @@ void Store::upsertCertification(ostrakel::DiverCertification card) {
     }
     certifications_ = std::move(records);
     publish(Field::certifications);
-    certLimitsChanged();
+    proposal_->certLimitsChanged();
     if (persist()) {
         say(ostrakel::I18n::text(cardSavedText));
     }
@@ -215,7 +215,7 @@ void Store::deleteCertification(const ostrakel::DiverCertification& card) {
     std::erase_if(records, [&](const ostrakel::JsonRecord& r) { return r.matchId() == id; });
     certifications_ = std::move(records);
     publish(Field::certifications);
-    certLimitsChanged();
+    proposal_->certLimitsChanged();
     if (persist()) {
         say(ostrakel::I18n::text(cardDeletedText));
     }

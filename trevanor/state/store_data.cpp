@@ -3,8 +3,13 @@
 
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
@@ -20,9 +25,8 @@ namespace trevanor {
 StoreData::StoreData(StoreSetup& setup)
     : dir_(std::move(setup.dir)), certFiles_(dir_ / "certificates"),
       insuranceFiles_(dir_ / "insurance"), defaults_(setup.defaults), env_(std::move(setup.env)),
-      isolated_(setup.isolated), timing_(setup.timing), techRun_(calcPool_), recRun_(calcPool_),
-      vizuRun_(calcPool_), proposalRun_(calcPool_), tech_(ostrakel::PlanInput::sampleTech()),
-      result_(ostrakel::Planning::failure(tech_, std::string())) {}
+      isolated_(setup.isolated), timing_(setup.timing), vizuRun_(calcPool_),
+      tech_(ostrakel::PlanInput::sampleTech()) {}
 
 StoreData::~StoreData() = default;
 

@@ -92,6 +92,11 @@ class StoreGuided;
 class StoreGarmin;
 class StoreAccount;
 class StoreCert;
+class StoreDrafts;
+class StorePlans;
+class StoreProposal;
+class StoreRec;
+class StoreRequests;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -107,14 +112,6 @@ struct StoreTiming {
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
     /// How far this device's clock is off, added to the time that stamps synced records.
     std::chrono::milliseconds clockSkew{0};
-};
-
-/// Where the certification gas limits of a plan come from; both give none (no limits) until
-/// the diver's certifications are kept. `limits` respects the diver's check switch; `raw` is
-/// what the cards grant whatever the switch says.
-struct CertLimitSource {
-    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> limits;
-    std::function<std::optional<ostrakel::CertCapabilities>(const ostrakel::PlanInput&)> raw;
 };
 
 /// A survey read from a file that duplicates a saved profile, for the diver to decide.
@@ -158,8 +155,6 @@ struct StoreSetup {
 
 /// The members of `Store`, in the order they are made and (in reverse) destroyed.
 struct StoreData {
-    using Results = std::vector<ostrakel::PlanResult>;
-    using NdlTable = std::map<std::string, std::int64_t, std::less<>>;
     using Progress = std::pair<std::int64_t, std::int64_t>; ///< done, total
 
     struct LastImport {
@@ -210,27 +205,21 @@ struct StoreData {
     std::stop_source netStop_;
     // Off-main work: its own pool, so a run that outlives its time-out starves nothing else.
     QThreadPool calcPool_;
-    OffMainRun techRun_;
-    OffMainRun recRun_;
+    std::unique_ptr<StorePlans> plans_;
+    std::unique_ptr<StoreRec> recPlanner_;
     OffMainRun vizuRun_;
-    OffMainRun proposalRun_;
+    std::unique_ptr<StoreProposal> proposal_;
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
     std::unique_ptr<StoreGarmin> garmin_;
     // Technical planner and gas set.
     std::string language_;
     ostrakel::PlanInput tech_;
-    std::vector<ostrakel::PlanInput> vizuDrafts_;
     bool gasSetInternal_ = false;
     int techHookDepth_ = 0;
-    std::optional<std::optional<ostrakel::CertCapabilities>> proposalCaps_;
-    std::optional<std::string> handedSetKey_;
-    CertLimitSource certLimits_;
     // Records and defaults.
-    RecState rec_;
     std::vector<ostrakel::EquipmentKit> equipment_;
     ostrakel::PlanDefaults planDefaults_;
-    std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
     std::vector<ostrakel::PlanInput> saved_;
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
     std::optional<LogDraft> logDraft_;
@@ -244,13 +233,8 @@ struct StoreData {
     std::optional<bool> certCheckUser_;
     bool testerAccount_ = false;
     bool eqDontAsk_ = false;
-    std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
     std::set<ostrakel::Uuid> kitApplied_;
-    bool openEquipmentRequest_ = false;
-    std::int64_t guideRequest_ = 0;
-    bool openCylindersRequest_ = false;
-    bool scrollToPlanDefaults_ = false;
-    std::int64_t focusInputsRequest_ = 0;
+    std::unique_ptr<StoreRequests> requests_;
     std::vector<ostrakel::RecordSnapshot::Site> sites_;
     std::vector<ostrakel::RecordSnapshot::Center> centers_;
     ostrakel::RecordSnapshot::Profile profile_;
@@ -258,10 +242,6 @@ struct StoreData {
     std::unique_ptr<StoreCert> cert_;
     // Results and messages.
     ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;
-    ostrakel::PlanResult result_;
-    bool showBailout_ = false;
-    std::optional<ostrakel::PlanResult> bailout_;
-    Results recResults_;
     bool showMessage_ = false;
     std::string message_;
     /// Messages not read yet, oldest first; the window shows the first until it is dismissed.
@@ -272,16 +252,6 @@ struct StoreData {
     std::uintmax_t loadDone_ = 0;
     std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
-    std::optional<ostrakel::PlanInput> planBeforeChange_;
-    // Planner runs.
-    bool techBusy_ = false;
-    bool recBusy_ = false;
-    std::vector<std::int64_t> recNdls_;
-    std::vector<std::optional<std::int64_t>> recGasMax_;
-    NdlTable ndlTable_;
-    std::vector<std::optional<std::int64_t>> recMinIntervals_;
-    NdlTable ndlNextTable_;
-    std::optional<std::string> recError_;
     // Cave calculations.
     std::optional<ostrakel::Vizu::VizuResult> vizuResult_;
     bool vizuBusy_ = false;
@@ -299,7 +269,7 @@ struct StoreData {
     std::shared_ptr<ostrakel::OSMTileCache> tiles_;
     TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
-    std::unique_ptr<ostrakel::GasSetDraftModel> gasSet_;
+    std::unique_ptr<StoreDrafts> drafts_;
     std::unique_ptr<StoreGuided> guided_;
 };
 

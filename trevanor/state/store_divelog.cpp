@@ -44,7 +44,8 @@ void Store::addLogFromPlan(std::optional<double> weightsKg) {
     if (openLogDraftFromPlan(weightsKg)) {
         return;
     }
-    auto entry = ostrakel::DiveLogEntry::from(tech_, techBusy_ ? nullptr : &result_);
+    auto entry =
+        ostrakel::DiveLogEntry::from(tech_, plans_->techBusy_ ? nullptr : &plans_->result_);
     if (weightsKg) {
         entry.weightsKg = *weightsKg;
     }

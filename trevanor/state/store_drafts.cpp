@@ -1,9 +1,12 @@
 // Cave drafts, handing a gas set over to the planner, and what the guided planner reads.
-#include "trevanor/state/store.hpp"
-#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_drafts.hpp"
 
 #include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/cave/edit/vizu_draft_list.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -19,6 +22,14 @@
 #include <algorithm>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreDrafts::StoreDrafts(Store& store) : store_(store) {}
+
+StoreDrafts::~StoreDrafts() = default;
 
 namespace {
 
@@ -44,21 +55,21 @@ constexpr int setInCurrentPlanText = 2503;
 
 } // namespace
 
-void Store::setVizuDrafts(std::vector<PlanInput> drafts) {
+void StoreDrafts::setVizuDrafts(std::vector<PlanInput> drafts) {
     vizuDrafts_ = std::move(drafts);
-    publish(Field::vizuDrafts);
+    store_.publish(Field::vizuDrafts);
 }
 
-void Store::writeVizuDrafts() {
+void StoreDrafts::writeVizuDrafts() {
     try {
-        storage_->save(vizuDrafts_, ostrakel::VizuDraftList::file);
+        store_.storage_->save(vizuDrafts_, ostrakel::VizuDraftList::file);
     } catch (const ostrakel::Error&) {
         // The drafts stay in memory and reach the file with the next change.
     }
 }
 
-void Store::stashVizuDraft(const PlanInput& plan) {
-    const bool keep = VizuUxDrafts::worthKeeping(plan, saved_);
+void StoreDrafts::stashVizuDraft(const PlanInput& plan) {
+    const bool keep = VizuUxDrafts::worthKeeping(plan, store_.saved_);
     auto list = ostrakel::VizuDraftList::stash(vizuDrafts_, plan, keep);
     if (list != vizuDrafts_) {
         setVizuDrafts(std::move(list));
@@ -66,7 +77,7 @@ void Store::stashVizuDraft(const PlanInput& plan) {
     }
 }
 
-void Store::removeVizuDraft(const ostrakel::Uuid& id) {
+void StoreDrafts::removeVizuDraft(const ostrakel::Uuid& id) {
     auto list = ostrakel::VizuDraftList::removing(vizuDrafts_, id);
     if (list != vizuDrafts_) {
         setVizuDrafts(std::move(list));
@@ -74,16 +85,17 @@ void Store::removeVizuDraft(const ostrakel::Uuid& id) {
     }
 }
 
-std::vector<PlanInput> Store::visibleVizuDrafts() const {
-    return ostrakel::VizuDraftList::visible(vizuDrafts_, tech_.id, [this](const PlanInput& draft) {
-        return VizuUxDrafts::unsaved(draft, saved_);
-    });
+std::vector<PlanInput> StoreDrafts::visibleVizuDrafts() const {
+    return ostrakel::VizuDraftList::visible(
+        vizuDrafts_, store_.tech_.id,
+        [this](const PlanInput& draft) { return VizuUxDrafts::unsaved(draft, store_.saved_); });
 }
 
-bool Store::writeCircuitDraft(const PlanInput& plan, std::optional<std::string_view> retainingFrom,
-                              std::string* error) {
+bool StoreDrafts::writeCircuitDraft(const PlanInput& plan,
+                                    std::optional<std::string_view> retainingFrom,
+                                    std::string* error) {
     try {
-        storage_->save(plan, plan.isCCR() ? ccrDraftFile : ocDraftFile, retainingFrom);
+        store_.storage_->save(plan, plan.isCCR() ? ccrDraftFile : ocDraftFile, retainingFrom);
         return true;
     } catch (const ostrakel::Error& e) {
         if (error) {
@@ -93,124 +105,125 @@ bool Store::writeCircuitDraft(const PlanInput& plan, std::optional<std::string_v
     }
 }
 
-void Store::enterPlanner(bool ccr) {
-    if (tech_.isCCR() == ccr) {
+void StoreDrafts::enterPlanner(bool ccr) {
+    if (store_.tech_.isCCR() == ccr) {
         return;
     }
-    const auto limits = certGasLimits(tech_);
-    writeCircuitDraft(tech_, std::nullopt, nullptr);
-    const auto draft = storage_->load<PlanInput>(
+    const auto limits = store_.proposal().certGasLimits(store_.tech_);
+    writeCircuitDraft(store_.tech_, std::nullopt, nullptr);
+    const auto draft = store_.storage_->load<PlanInput>(
         ccr ? ccrDraftFile : ocDraftFile, std::nullopt, [ccr](const PlanInput& plan) {
             return ostrakel::isEditableDraft(plan) && plan.isCCR() == ccr;
         });
     if (draft) {
-        setTech(draft->withMinimumSwitchTime());
-        cert_->checkEquipmentPrompt();
+        store_.setTech(draft->withMinimumSwitchTime());
+        store_.cert_->checkEquipmentPrompt();
         return;
     }
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
-    plan = planDefaults_.applied(plan, equipment_);
-    plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(defaults_));
+    plan = store_.planDefaults_.applied(plan, store_.equipment_);
+    plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     plan.settings.gasSetProposed = true;
     plan.settings.gasSetAccepted.reset();
     if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {
         plan = std::move(*proposed);
     }
-    setTech(plan.withMinimumSwitchTime());
-    markTemplate();
-    cert_->checkEquipmentPrompt();
+    store_.setTech(plan.withMinimumSwitchTime());
+    store_.plans().markTemplate();
+    store_.cert_->checkEquipmentPrompt();
 }
 
-bool Store::newMultiLevelPlan(bool ccr) {
-    const PlanInput left = tech_;
+bool StoreDrafts::newMultiLevelPlan(bool ccr) {
+    const PlanInput left = store_.tech_;
     std::string error;
     if (!writeCircuitDraft(left, "current.json", &error)) {
-        say(ostrakel::I18n::text(saveFailedText, error));
+        store_.say(ostrakel::I18n::text(saveFailedText, error));
         return false;
     }
-    newTechPlan(ccr);
-    auto plan = tech_;
+    store_.plans().newTechPlan(ccr);
+    auto plan = store_.tech_;
     plan.levels.push_back(shallowerLevel(plan.levels.back()));
-    setTech(std::move(plan));
-    setPlanBeforeChange(left);
-    sayWithUndo(ostrakel::MenuThreeActions::text("m3NewMulti", language_));
+    store_.setTech(std::move(plan));
+    store_.plans().setPlanBeforeChange(left);
+    store_.sayWithUndo(ostrakel::MenuThreeActions::text("m3NewMulti", store_.language_));
     return true;
 }
 
-void Store::gasSetToPlanner(const PlanInput& set) {
+void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
     if (auto error = ostrakel::validationError(set)) {
-        say(std::move(*error));
+        store_.say(std::move(*error));
         return;
     }
-    setPlanBeforeChange(tech_);
+    store_.plans().setPlanBeforeChange(store_.tech_);
     auto plan = ostrakel::GasProposal::toPlanner(set, ostrakel::GasProposal::planName(set));
-    if (ostrakel::OwUi::isOn(defaults_) && ostrakel::GasProposal::isProposed(set)) {
+    if (ostrakel::OwUi::isOn(store_.defaults_) && ostrakel::GasProposal::isProposed(set)) {
         plan.settings.gasSetProposed = true;
     }
-    handedSetKey_ = ostrakel::GasProposal::isProposed(plan)
-                        ? std::make_optional(ostrakel::OwHanded181::key(plan))
-                        : std::nullopt;
-    setTech(plan.withMinimumSwitchTime());
-    sayWithUndo(ostrakel::I18n::text(handedText, tech_.name));
+    store_.proposal().handedSetKey_ = ostrakel::GasProposal::isProposed(plan)
+                                          ? std::make_optional(ostrakel::OwHanded181::key(plan))
+                                          : std::nullopt;
+    store_.setTech(plan.withMinimumSwitchTime());
+    store_.sayWithUndo(ostrakel::I18n::text(handedText, store_.tech_.name));
 }
 
-PlanInput Store::gasSetDraft() const {
-    auto settings = planDefaults_.applied(PlanInput::sampleTech(), {}).settings;
+PlanInput StoreDrafts::gasSetDraft() const {
+    auto settings = store_.planDefaults_.applied(PlanInput::sampleTech(), {}).settings;
     settings.model = ostrakel::DecoModel::buhlmannGF(30, 70);
-    if (auto stored = storage_->load<PlanInput>(gasSetFile, std::nullopt, [](const PlanInput& p) {
-            return ostrakel::isEditableDraft(p) && !p.levels.empty();
-        })) {
+    if (auto stored =
+            store_.storage_->load<PlanInput>(gasSetFile, std::nullopt, [](const PlanInput& p) {
+                return ostrakel::isEditableDraft(p) && !p.levels.empty();
+            })) {
         return *stored;
     }
     return ostrakel::GasProposal::draft(false, 60, 20, settings,
                                         ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt),
-                                        std::nullopt, ostrakel::OwUi::isOn(defaults_));
+                                        std::nullopt, ostrakel::OwUi::isOn(store_.defaults_));
 }
 
-bool Store::gasSetToCurrentPlan(const PlanInput& set) {
+bool StoreDrafts::gasSetToCurrentPlan(const PlanInput& set) {
     if (auto error = ostrakel::validationError(set)) {
-        say(std::move(*error));
+        store_.say(std::move(*error));
         return false;
     }
-    auto merged = ostrakel::GasProposal::toCurrentPlan(set, tech_);
+    auto merged = ostrakel::GasProposal::toCurrentPlan(set, store_.tech_);
     if (!merged) {
-        say(ostrakel::I18n::text(caveKeepsItsSetText));
+        store_.say(ostrakel::I18n::text(caveKeepsItsSetText));
         return false;
     }
-    setPlanBeforeChange(tech_);
-    writeTechInternally(merged->withMinimumSwitchTime());
-    sayWithUndo(ostrakel::I18n::text(setInCurrentPlanText, tech_.name));
+    store_.plans().setPlanBeforeChange(store_.tech_);
+    store_.writeTechInternally(merged->withMinimumSwitchTime());
+    store_.sayWithUndo(ostrakel::I18n::text(setInCurrentPlanText, store_.tech_.name));
     return true;
 }
 
-void Store::gasSetSaveKit(const PlanInput& set) {
+void StoreDrafts::gasSetSaveKit(const PlanInput& set) {
     if (ostrakel::validationError(set)) {
-        say(ostrakel::I18n::text(draftInvalidKitText));
+        store_.say(ostrakel::I18n::text(draftInvalidKitText));
         return;
     }
     auto named = set;
     named.name = ostrakel::GasProposal::planName(set);
-    auto kits = equipment_;
+    auto kits = store_.equipment_;
     kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(named));
-    setEquipment(std::move(kits));
-    if (persist()) {
-        say(ostrakel::I18n::text(draftKitSavedText));
+    store_.setEquipment(std::move(kits));
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(draftKitSavedText));
     }
 }
 
-void Store::saveGasSetDraft(const PlanInput& set) {
+void StoreDrafts::saveGasSetDraft(const PlanInput& set) {
     try {
-        storage_->save(set, gasSetFile);
+        store_.storage_->save(set, gasSetFile);
     } catch (const ostrakel::Error&) {
         // The page keeps its draft; the next change writes it.
     }
 }
 
-std::optional<RecDive> Store::storedRecFirstDive() {
+std::optional<RecDive> StoreDrafts::storedRecFirstDive() {
     // The file on disk, not the series in memory: the guided planner seeds from what was saved.
-    const auto stored = storage_->load<RecState>(
+    const auto stored = store_.storage_->load<RecState>(
         "rec.json", std::nullopt, [](const RecState& state) { return isAcceptable(state); });
     if (!stored || stored->dives.empty()) {
         return std::nullopt;

@@ -1,10 +1,12 @@
 // Writes of the gas proposal card into the current plan.
+#include "trevanor/state/store_proposal.hpp"
+
 #include "trevanor/state/store.hpp"
 
 namespace trevanor {
 
-void Store::setTechFromGasCard(ostrakel::PlanInput plan) {
-    writeTechInternally(std::move(plan));
+void StoreProposal::setTechFromGasCard(ostrakel::PlanInput plan) {
+    store_.writeTechInternally(std::move(plan));
 }
 
 } // namespace trevanor

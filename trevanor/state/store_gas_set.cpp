@@ -1,6 +1,7 @@
 // The gas-set page's model: made on first use over its draft file, run on the state's workers.
-#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 
+#include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include <QDateTime>
@@ -9,13 +10,13 @@ namespace trevanor {
 
 using ostrakel::PlanInput;
 
-ostrakel::GasSetDraftRunner Store::gasSetRunner() {
+ostrakel::GasSetDraftRunner StoreDrafts::gasSetRunner() {
     ostrakel::GasSetDraftRunner runner;
     // Each calculation is its own run: a switch, a re-proposal and an acceptance may overlap,
     // and the model drops the results that come from an older draft.
     runner.plan = [this](std::int64_t timeoutNs, std::function<std::optional<PlanInput>()> work,
                          std::function<void(std::optional<PlanInput>)> done) {
-        runDetached(
+        store_.runDetached(
             std::chrono::nanoseconds(timeoutNs),
             [work = std::move(work)](const ostrakel::CancellationToken&) { return work(); },
             [done](std::optional<PlanInput> plan) { done(std::move(plan)); },
@@ -23,16 +24,16 @@ ostrakel::GasSetDraftRunner Store::gasSetRunner() {
     };
     runner.review = [this](std::int64_t timeoutNs, std::function<ostrakel::GasSetReview()> work,
                            std::function<void(std::optional<ostrakel::GasSetReview>)> done) {
-        runDetached(
+        store_.runDetached(
             std::chrono::nanoseconds(timeoutNs),
             [work = std::move(work)](const ostrakel::CancellationToken&) { return work(); },
             [done](ostrakel::GasSetReview review) { done(std::move(review)); },
             [done] { done(std::nullopt); });
     };
     runner.after = [this](std::int64_t delayNs, std::function<void()> fire) {
-        auto* timer = new QTimer(this);
+        auto* timer = new QTimer(&store_);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [timer, fire = std::move(fire)] {
+        QObject::connect(timer, &QTimer::timeout, &store_, [timer, fire = std::move(fire)] {
             timer->deleteLater();
             fire();
         });
@@ -49,13 +50,13 @@ ostrakel::GasSetDraftRunner Store::gasSetRunner() {
     return runner;
 }
 
-ostrakel::GasSetDraftModel& Store::gasSet() {
+ostrakel::GasSetDraftModel& StoreDrafts::gasSet() {
     if (!gasSet_) {
         gasSet_ = std::make_unique<ostrakel::GasSetDraftModel>(
             gasSetDraft(), [this](const PlanInput& plan) { saveGasSetDraft(plan); }, std::nullopt,
             gasSetRunner());
-        gasSet_->setCaps(certGasLimits(tech_));
-        gasSet_->observe([this] { emit gasSetChanged(); });
+        gasSet_->setCaps(store_.proposal().certGasLimits(store_.tech_));
+        gasSet_->observe([this] { emit store_.gasSetChanged(); });
     }
     return *gasSet_;
 }

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
@@ -109,7 +110,7 @@ ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
             }
             return savedSnapshot_;
         };
-        hooks.addPlan = [this](const PlanInput& plan) { store_.addPlan(plan); };
+        hooks.addPlan = [this](const PlanInput& plan) { store_.plans().addPlan(plan); };
         hooks.rec = [this]() -> std::optional<ostrakel::RecSeed> {
             const auto state = store_.storage_->load<RecState>(
                 "rec.json", std::nullopt, [](const RecState& s) { return isAcceptable(s); });
@@ -139,7 +140,8 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
     const auto defaults = store_.planDefaults_.applied(PlanInput::sampleTech(), store_.equipment_);
     const auto& crew = store_.team();
     ostrakel::DuzeduridContext c(
-        defaults.settings, store_.planDefaults_.environment(), store_.certGasLimits(store_.tech_),
+        defaults.settings, store_.planDefaults_.environment(),
+        store_.proposal().certGasLimits(store_.tech_),
         crew.empty() ? std::nullopt : std::optional<std::vector<ostrakel::TeamMember>>(crew),
         [](const std::string&) { return std::optional<PlanInput>{}; }, std::nullopt);
     c.gear = store_.equipment_;
@@ -220,7 +222,7 @@ void StoreGuided::openDuzeduridFullForm(ostrakel::ProvMode mode) {
     plan.name = saved != store_.saved_.end()
                     ? saved->name
                     : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
-    store_.setPlanBeforeChange(std::nullopt);
+    store_.plans().setPlanBeforeChange(std::nullopt);
     store_.setTech(std::move(plan));
     fullForm_ = std::pair{mode, store_.tech_};
 }
@@ -275,7 +277,7 @@ void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswe
         if (!records.empty()) {
             store_.certifications_ = std::move(records);
             store_.publish(Store::Field::certifications);
-            store_.certLimitsChanged();
+            store_.proposal().certLimitsChanged();
             cardsMade = true;
         }
     }

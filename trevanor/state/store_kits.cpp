@@ -5,6 +5,8 @@
 #include "trevanor/texts/interface_language.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -196,8 +198,8 @@ void Store::changeLanguage(const std::string& code) {
     language_ = code;
     publish(Field::language);
     emit languageChanged();
-    recompute();
-    recomputeRec();
+    plans_->recompute();
+    recPlanner_->recomputeRec();
     // Cards of the former language would be in the wrong words.
     if (!promos_.empty() || promoLoadedOnce_) {
         loadPromo();
@@ -213,8 +215,8 @@ void Store::setUnits(ostrakel::UnitSystem units) {
     defaults_.setText("units", std::string(ostrakel::toString(units)));
     publish(Field::units);
     emit unitsChanged();
-    recompute();
-    recomputeRec();
+    plans_->recompute();
+    recPlanner_->recomputeRec();
     account_->pushDefaults();
 }
 
@@ -226,14 +228,14 @@ void Store::setCertCheckUser(std::optional<bool> on) {
     } else {
         defaults_.remove("certCheckUser");
     }
-    certLimitsChanged();
+    proposal_->certLimitsChanged();
 }
 
 void Store::setTesterAccount(bool tester) {
     testerAccount_ = tester;
     publish(Field::testerAccount);
     defaults_.setBool("certTesterAccount", tester);
-    certLimitsChanged();
+    proposal_->certLimitsChanged();
 }
 
 void Store::setEqDontAsk(bool dontAsk) {

@@ -3,6 +3,8 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -71,8 +73,8 @@ void Store::reloadDataFiles() {
               Field::insurance});
     emit savedChanged();
     emit techChanged(old);
-    recompute();
-    recomputeRec();
+    plans_->recompute();
+    recPlanner_->recomputeRec();
 }
 
 StoreLegacyImport::StoreLegacyImport(Store& store) : QObject(&store), store_(store) {

@@ -2,6 +2,7 @@
 // breathing rates a logged dive hands back to the planner.
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -42,8 +43,8 @@ bool Store::openLogDraftFromPlan(std::optional<double> weightsKg) {
         return false;
     }
     std::optional<double> runtime;
-    if (!techBusy_ && !result_.error) {
-        runtime = result_.runtimeMin;
+    if (!plans_->techBusy_ && !plans_->result_.error) {
+        runtime = plans_->result_.runtimeMin;
     }
     LogDraft draft;
     draft.entry = ostrakel::LogFix181::fromPlan(tech_, runtime, vizuSiteName(), weightsKg,

@@ -2,6 +2,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -29,7 +30,7 @@ bool Store::persist() {
         }
     };
     attempt([this] { storage_->save(tech_, "current.json"); });
-    attempt([this] { storage_->save(rec_, "rec.json"); });
+    attempt([this] { storage_->save(recPlanner_->rec_, "rec.json"); });
     attempt([this] { snapshot().save(*storage_); });
     defaults_.setText("units", std::string(ostrakel::toString(units_)));
     const bool ok = !first;

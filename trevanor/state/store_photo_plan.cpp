@@ -2,6 +2,7 @@
 #include "trevanor/state/store_photo_plan.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -57,9 +58,9 @@ void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QIma
                          ostrakel::VizuPhotoPlan::Px origin,
                          const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
     constexpr std::size_t maxNameChars = 80;
-    saveCurrent();
+    plans_->saveCurrent();
     ostrakel::PlanInput before = tech_;
-    newTechPlan(false);
+    plans_->newTechPlan(false);
     ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(tech_);
     // A sheet without a title would leave the plan nameless in the list of plans.
     const bool titled = source && source->title.find_first_not_of(" \t\n") != std::string::npos;
@@ -86,9 +87,9 @@ void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QIma
             backdrops->saveMeta(tech_.id, false, meta);
         }
     }
-    markTemplate();
+    plans_->markTemplate();
     vizuHistory_.reset(tech_.id);
-    setPlanBeforeChange(std::move(before));
+    plans_->setPlanBeforeChange(std::move(before));
     sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
 }
 

@@ -1,5 +1,6 @@
 // The state's retrace of a photo plan's route over its saved backdrop photo.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/cave/photo/photo_plan_retrace.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
@@ -52,8 +53,8 @@ bool Store::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
     }
     ostrakel::PlanInput before = tech_;
     setTech(PhotoPlanRetrace::applied(*retraced)(tech_));
-    saveCurrent();
-    setPlanBeforeChange(std::move(before));
+    plans_->saveCurrent();
+    plans_->setPlanBeforeChange(std::move(before));
     sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
     return true;
 }

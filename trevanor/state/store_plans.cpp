@@ -1,6 +1,7 @@
 // Deleting saved plans and the damaged records of the saved-plans file.
-#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
+#include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
@@ -12,29 +13,33 @@
 
 namespace trevanor {
 
-void Store::deletePlan(const ostrakel::PlanInput& plan) {
-    auto kept = saved_;
+namespace {
+using Field = Store::Field;
+}
+
+void StorePlans::deletePlan(const ostrakel::PlanInput& plan) {
+    auto kept = store_.saved_;
     std::erase_if(kept, [&plan](const ostrakel::PlanInput& p) { return p.id == plan.id; });
     setSaved(std::move(kept));
-    persist();
+    store_.persist();
     // The open plan still uses its backdrops.
-    if (plan.id != tech_.id) {
-        vizuBackdrops()->deleteAll(plan.id);
+    if (plan.id != store_.tech_.id) {
+        store_.vizuBackdrops()->deleteAll(plan.id);
     }
 }
 
-void Store::deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record) {
+void StorePlans::deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record) {
     const auto file = ostrakel::RecordSnapshot::plansFile;
-    if (!storage_->removeHeld(file, static_cast<std::ptrdiff_t>(record.index))) {
+    if (!store_.storage_->removeHeld(file, static_cast<std::ptrdiff_t>(record.index))) {
         return;
     }
     try {
-        storage_->save(saved_, file);
+        store_.storage_->save(store_.saved_, file);
     } catch (...) {
-        say(ostrakel::I18n::text(2, describe(std::current_exception())));
+        store_.say(ostrakel::I18n::text(2, describe(std::current_exception())));
     }
-    damagedPlans_ = ostrakel::DamagedPlanRecord::of(storage_->heldRecords(file));
-    publish(Field::damagedPlans);
+    damagedPlans_ = ostrakel::DamagedPlanRecord::of(store_.storage_->heldRecords(file));
+    store_.publish(Field::damagedPlans);
 }
 
 } // namespace trevanor

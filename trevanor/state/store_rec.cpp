@@ -1,7 +1,8 @@
 // The recreational planner: its inputs, the series calculation and what help screens read.
-#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "trevanor/state/rec_calculation.hpp"
+#include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/repetitive.hpp"
@@ -10,6 +11,14 @@
 #include <fmt/format.h>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreRec::StoreRec(Store& store) : store_(store), recRun_(store.calcPool_) {}
+
+StoreRec::~StoreRec() = default;
 
 namespace {
 
@@ -21,28 +30,28 @@ ostrakel::Uuid fixedId(std::int64_t n) {
 
 } // namespace
 
-void Store::setRec(RecState state) {
+void StoreRec::setRec(RecState state) {
     publishRec(std::move(state));
     recomputeRec();
 }
 
-void Store::publishRec(RecState state) {
+void StoreRec::publishRec(RecState state) {
     rec_ = std::move(state);
-    publish(Field::rec);
-    emit recChanged();
+    store_.publish(Field::rec);
+    emit store_.recChanged();
 }
 
-void Store::recomputeRec() {
+void StoreRec::recomputeRec() {
     const RecState state = rec_;
     RecGasMax gasMax;
-    if (ostrakel::NoDecoLines::isOn(defaults_)) {
+    if (ostrakel::NoDecoLines::isOn(store_.defaults_)) {
         gasMax = [](const ostrakel::PlanInput& input, std::int64_t ndl, bool bottomBasis) {
             return std::make_optional(
                 ostrakel::NoDecoLines::gasMaxMinutes(input, ndl, bottomBasis));
         };
     }
     recRun_.start(
-        timing_.calcPause, timing_.planTimeout,
+        store_.timing_.calcPause, store_.timing_.planTimeout,
         [state, gasMax](const ostrakel::CancellationToken&) { return calculateRec(state, gasMax); },
         [this](RecOutput out) {
             recResults_ = std::move(out.results);
@@ -52,13 +61,13 @@ void Store::recomputeRec() {
             recMinIntervals_ = std::move(out.minIntervals);
             ndlNextTable_ = std::move(out.nextTable);
             recBusy_ = false;
-            announce({Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
-                      Field::recMinIntervals, Field::ndlNextTable, Field::recBusy});
+            store_.announce({Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
+                             Field::recMinIntervals, Field::ndlNextTable, Field::recBusy});
         },
         [this](std::exception_ptr error) {
             recError_ = describe(error);
             recBusy_ = false;
-            announce({Field::recError, Field::recBusy});
+            store_.announce({Field::recError, Field::recBusy});
         });
     recBusy_ = true;
     recResults_.clear();
@@ -68,12 +77,13 @@ void Store::recomputeRec() {
     recMinIntervals_.clear();
     ndlNextTable_.clear();
     recError_.reset();
-    persistLater();
-    announce({Field::recBusy, Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
-              Field::recMinIntervals, Field::ndlNextTable, Field::recError});
+    store_.persistLater();
+    store_.announce({Field::recBusy, Field::recResults, Field::recNdls, Field::recGasMax,
+                     Field::ndlTable, Field::recMinIntervals, Field::ndlNextTable,
+                     Field::recError});
 }
 
-std::optional<ostrakel::PlanInput> Store::recInput(std::int64_t index) const {
+std::optional<ostrakel::PlanInput> StoreRec::recInput(std::int64_t index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= rec_.dives.size()) {
         return std::nullopt;
     }
@@ -85,7 +95,7 @@ std::optional<ostrakel::PlanInput> Store::recInput(std::int64_t index) const {
     return input;
 }
 
-std::optional<ostrakel::PreviousDive> Store::recPrevious(std::int64_t index) const {
+std::optional<ostrakel::PreviousDive> StoreRec::recPrevious(std::int64_t index) const {
     if (index <= 0 || static_cast<std::size_t>(index) >= rec_.dives.size() ||
         recResults_.size() < static_cast<std::size_t>(index)) {
         return std::nullopt;

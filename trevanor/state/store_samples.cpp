@@ -1,6 +1,7 @@
 // The cave samples a start-up can be asked for: the demo cave with its site and profile, the
 // extended planner's scooter and rebreather dives, and a logged replay of the scooter dive.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
 #include "ostrakel/cave/demo/vizu_profile_demo.hpp"
@@ -66,7 +67,7 @@ void Store::applyStartSample() {
                 auto plans = saved_;
                 std::erase_if(plans, [this](const auto& p) { return p.id == tech_.id; });
                 plans.insert(plans.begin(), tech_);
-                setSaved(std::move(plans));
+                plans_->setSaved(std::move(plans));
                 const auto entry =
                     sampleRecord(ostrakel::toJson(dive->entry, ostrakel::DateCoding::store));
                 const auto profile =

@@ -2,6 +2,7 @@
 // them in a sync, keeping a local scan when a pulled record does not name one, and removing
 // scans with their records.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/cert/certificate_scan_sync.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
@@ -151,7 +152,7 @@ int Store::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>&
                     sync.applying = true;
                     putScanFields(at->value, stored);
                     publish(Field::certifications);
-                    certLimitsChanged();
+                    proposal_->certLimitsChanged();
                     sync.applying = false;
                 }
             } else {

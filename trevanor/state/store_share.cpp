@@ -1,6 +1,7 @@
 // Plans handed between people: share links made by the account server, and received share
 // texts and links taken over as the current plan.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/docs/plan_share_link.hpp"
@@ -53,7 +54,7 @@ void Store::takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& show
     // The new identity comes first: its failure must leave the state as it was.
     ostrakel::PlanInput fresh =
         ostrakel::PlanShare::asNewPlan(std::move(plan), ostrakel::Date::now());
-    setPlanBeforeChange(tech_);
+    plans_->setPlanBeforeChange(tech_);
     fresh.settings.gasSetProposed.reset();
     fresh.settings.gasSwitchMinutes = std::max(fresh.settings.gasSwitchMinutes, 1.0);
     const std::string id = fresh.id.text();

@@ -2,7 +2,9 @@
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/atlas/atlas_route_sample.hpp"
 #include "trevanor/texts/startup_text.hpp"
@@ -118,9 +120,9 @@ void Store::readUserDefaults() {
     certCheckUser_ = defaults_.boolValue("certCheckUser");
     testerAccount_ = defaults_.boolValue("certTesterAccount").value_or(false);
     eqDontAsk_ = defaults_.boolValue("eqDontAsk").value_or(false);
-    scrollToPlanDefaults_ =
+    requests_->scrollToPlanDefaults_ =
         env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");
-    rec_ = RecState::first(defaults_);
+    recPlanner_->rec_ = RecState::first(defaults_);
     readLastImport();
 }
 
@@ -150,7 +152,7 @@ void Store::loadVizuDrafts() {
     for (auto& draft : drafts) {
         draft = ostrakel::VizuEntryDrop::legacyDefaults(draft);
     }
-    vizuDrafts_ = std::move(drafts);
+    drafts_->vizuDrafts_ = std::move(drafts);
 }
 
 void Store::loadStartingPlan() {
@@ -166,7 +168,7 @@ void Store::loadStartingPlan() {
         }
     }
     if (!stored) {
-        templatePlan_ = std::make_pair(plan.id, plan.cylinders);
+        plans_->templatePlan_ = std::make_pair(plan.id, plan.cylinders);
     }
     tech_ = upgraded(plan.withMinimumSwitchTime());
     // A damaged plan file is replaced only by a plan the diver changed, never by the sample.
@@ -179,10 +181,11 @@ void Store::loadRecordFiles() {
     // Lists are checked record by record: a refused record is held aside by the file store,
     // written back with the list and reported, never replaced by an empty list on the next
     // save.
-    rec_ = store
-               .load<RecState>("rec.json", rec_,
-                               [](const RecState& state) { return isAcceptable(state); })
-               .value_or(rec_);
+    recPlanner_->rec_ =
+        store
+            .load<RecState>("rec.json", recPlanner_->rec_,
+                            [](const RecState& state) { return isAcceptable(state); })
+            .value_or(recPlanner_->rec_);
     advanceLoadProgress("rec.json");
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
@@ -206,7 +209,7 @@ void Store::loadRecordFiles() {
     store.standIn(RecordSnapshot::plansFile, plans);
     saved_ = std::move(plans);
     const auto held = store.heldRecords(RecordSnapshot::plansFile);
-    damagedPlans_ = ostrakel::DamagedPlanRecord::of(held);
+    plans_->damagedPlans_ = ostrakel::DamagedPlanRecord::of(held);
     log_ = store.load<std::vector<RecordSnapshot::LogEntry>>(RecordSnapshot::logFile)
                .value_or(std::vector<RecordSnapshot::LogEntry>{});
     advanceLoadProgress(RecordSnapshot::logFile);

@@ -5,6 +5,8 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
@@ -424,7 +426,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         }
     }
     if (plans) {
-        setSaved(std::move(*plans));
+        plans_->setSaved(std::move(*plans));
     }
     diveLog_->countDuplicates();
     std::stable_sort(log_.begin(), log_.end(), LogOrder{});
@@ -436,7 +438,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         account_->defaultsPulled();
     }
     if (touched.contains(Field::certifications)) {
-        certLimitsChanged();
+        proposal_->certLimitsChanged();
     }
     tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
     // Ids of another form may still own trip book photos.

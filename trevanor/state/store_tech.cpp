@@ -1,10 +1,13 @@
 // The technical plan: its change hook, recalculation, opening, saving and undo.
-#include "trevanor/state/store.hpp"
-#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
@@ -21,6 +24,16 @@
 #include <cmath>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StorePlans::StorePlans(Store& store)
+    : store_(store), techRun_(store.calcPool_),
+      result_(ostrakel::Planning::failure(store.tech_, std::string())) {}
+
+StorePlans::~StorePlans() = default;
 
 namespace {
 
@@ -45,7 +58,7 @@ struct BailoutPair {
 
 } // namespace
 
-bool Store::sameCalculation(const PlanInput& a, const PlanInput& b) {
+bool StorePlans::sameCalculation(const PlanInput& a, const PlanInput& b) {
     auto left = a.calculationInput();
     auto right = b.calculationInput();
     for (auto* plan : {&left, &right}) {
@@ -99,58 +112,59 @@ void Store::techHook(const PlanInput& old) {
         }
     }
     if (old.id != tech_.id) {
-        stashVizuDraft(old);
+        drafts_->stashVizuDraft(old);
     }
     persistLater();
-    if (!sameCalculation(old, tech_)) {
-        recompute();
+    if (!StorePlans::sameCalculation(old, tech_)) {
+        plans_->recompute();
     }
 }
 
-void Store::setShowBailout(bool shown) {
+void StorePlans::setShowBailout(bool shown) {
     showBailout_ = shown;
-    publish(Field::showBailout);
+    store_.publish(Field::showBailout);
 }
 
-void Store::recompute() {
-    if (tech_.isCCR()) {
-        const auto loop =
-            std::find_if(tech_.cylinders.begin(), tech_.cylinders.end(), [](const auto& cylinder) {
-                return cylinder.role == ostrakel::GasRole::bottom ||
-                       cylinder.role == ostrakel::GasRole::diluent;
-            });
-        if (loop != tech_.cylinders.end()) {
-            const auto index = static_cast<std::int64_t>(loop - tech_.cylinders.begin());
-            if (std::any_of(tech_.levels.begin(), tech_.levels.end(),
+void StorePlans::recompute() {
+    if (store_.tech_.isCCR()) {
+        const auto loop = std::find_if(store_.tech_.cylinders.begin(), store_.tech_.cylinders.end(),
+                                       [](const auto& cylinder) {
+                                           return cylinder.role == ostrakel::GasRole::bottom ||
+                                                  cylinder.role == ostrakel::GasRole::diluent;
+                                       });
+        if (loop != store_.tech_.cylinders.end()) {
+            const auto index = static_cast<std::int64_t>(loop - store_.tech_.cylinders.begin());
+            if (std::any_of(store_.tech_.levels.begin(), store_.tech_.levels.end(),
                             [index](const auto& level) { return level.cylinderIndex != index; })) {
-                auto plan = tech_;
+                auto plan = store_.tech_;
                 for (auto& level : plan.levels) {
                     level.cylinderIndex = index;
                 }
-                writeTechInternally(std::move(plan));
+                store_.writeTechInternally(std::move(plan));
                 return;
             }
         }
     }
     // Without any cylinder there is nothing to point the levels at: re-pointing would never
     // settle, so the plan goes to the planner as it is and fails there with its own text.
-    const auto count = static_cast<std::int64_t>(tech_.cylinders.size());
-    if (count > 0 && std::any_of(tech_.levels.begin(), tech_.levels.end(), [count](const auto& l) {
+    const auto count = static_cast<std::int64_t>(store_.tech_.cylinders.size());
+    if (count > 0 &&
+        std::any_of(store_.tech_.levels.begin(), store_.tech_.levels.end(), [count](const auto& l) {
             return l.cylinderIndex < 0 || l.cylinderIndex >= count;
         })) {
-        auto plan = tech_;
+        auto plan = store_.tech_;
         for (auto& level : plan.levels) {
             if (level.cylinderIndex < 0 || level.cylinderIndex >= count) {
                 level.cylinderIndex = 0;
             }
         }
-        writeTechInternally(std::move(plan));
+        store_.writeTechInternally(std::move(plan));
         return;
     }
-    proposeCylinders();
-    const PlanInput input = tech_;
+    store_.proposal().proposeCylinders();
+    const PlanInput input = store_.tech_;
     techRun_.start(
-        timing_.calcPause, timing_.planTimeout,
+        store_.timing_.calcPause, store_.timing_.planTimeout,
         [input](const ostrakel::CancellationToken&) {
             BailoutPair pair{ostrakel::Planning::plan(input), std::nullopt};
             pair.bailout = ostrakel::Planning::bailout(input, false);
@@ -160,60 +174,60 @@ void Store::recompute() {
             result_ = std::move(pair.plan);
             bailout_ = std::move(pair.bailout);
             techBusy_ = false;
-            announce({Field::result, Field::bailout, Field::techBusy});
-            cert_->checkPrompt();
+            store_.announce({Field::result, Field::bailout, Field::techBusy});
+            store_.cert_->checkPrompt();
         },
         [this, input](std::exception_ptr error) {
             result_ = ostrakel::Planning::failure(input, describe(error));
             techBusy_ = false;
-            announce({Field::result, Field::techBusy});
+            store_.announce({Field::result, Field::techBusy});
         });
     result_ = ostrakel::Planning::failure(input, ostrakel::I18n::text(calculatingText));
     bailout_.reset();
     techBusy_ = true;
-    announce({Field::result, Field::bailout, Field::techBusy});
-    recomputeVizu();
+    store_.announce({Field::result, Field::bailout, Field::techBusy});
+    store_.recomputeVizu();
 }
 
-PlanResult Store::selectedResult() const {
-    if (showBailout_ && tech_.hasBailoutPlan()) {
-        return bailout_
-                   ? *bailout_
-                   : ostrakel::Planning::failure(tech_, ostrakel::I18n::text(noBailoutYetText));
+PlanResult StorePlans::selectedResult() const {
+    if (showBailout_ && store_.tech_.hasBailoutPlan()) {
+        return bailout_ ? *bailout_
+                        : ostrakel::Planning::failure(store_.tech_,
+                                                      ostrakel::I18n::text(noBailoutYetText));
     }
     return result_;
 }
 
-void Store::load(const PlanInput& plan) {
-    setTech(plan);
-    verifyProposal();
-    cert_->promptShown_.reset();
-    cert_->checkEquipmentPrompt();
+void StorePlans::load(const PlanInput& plan) {
+    store_.setTech(plan);
+    store_.proposal().verifyProposal();
+    store_.cert_->promptShown_.reset();
+    store_.cert_->checkEquipmentPrompt();
 }
 
-void Store::saveCurrent() {
-    if (auto sealed = ostrakel::VizuAtlasRoutes::sealed(tech_)) {
-        setTech(std::move(*sealed));
+void StorePlans::saveCurrent() {
+    if (auto sealed = ostrakel::VizuAtlasRoutes::sealed(store_.tech_)) {
+        store_.setTech(std::move(*sealed));
     }
-    if (!ostrakel::isStorable(tech_)) {
-        if (auto text = VizuUxDrafts::notSavedMessage(tech_)) {
-            stashVizuDraft(tech_);
-            say(std::move(*text));
+    if (!ostrakel::isStorable(store_.tech_)) {
+        if (auto text = VizuUxDrafts::notSavedMessage(store_.tech_)) {
+            store_.drafts().stashVizuDraft(store_.tech_);
+            store_.say(std::move(*text));
             return;
         }
-        if (auto text = VizuUxDrafts::notSavedPlain(tech_)) {
-            say(std::move(*text));
+        if (auto text = VizuUxDrafts::notSavedPlain(store_.tech_)) {
+            store_.say(std::move(*text));
             return;
         }
-        if (auto text = ostrakel::validationError(tech_)) {
-            say(std::move(*text));
+        if (auto text = ostrakel::validationError(store_.tech_)) {
+            store_.say(std::move(*text));
             return;
         }
     }
-    guided_->retitleBeforeSave();
-    auto copy = tech_;
+    store_.guided_->retitleBeforeSave();
+    auto copy = store_.tech_;
     copy.savedAt = ostrakel::Date::now();
-    auto plans = saved_;
+    auto plans = store_.saved_;
     const auto same = std::find_if(plans.begin(), plans.end(),
                                    [&copy](const auto& plan) { return plan.id == copy.id; });
     if (same != plans.end()) {
@@ -222,22 +236,27 @@ void Store::saveCurrent() {
         plans.insert(plans.begin(), copy);
     }
     setSaved(std::move(plans));
-    if (persist()) {
-        say(ostrakel::I18n::text(savedText, copy.name));
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(savedText, copy.name));
     }
 }
 
-void Store::undoPlanChange() {
+void StorePlans::undoPlanChange() {
     if (!planBeforeChange_) {
         return;
     }
-    setTech(*planBeforeChange_);
+    store_.setTech(*planBeforeChange_);
     setPlanBeforeChange(std::nullopt);
-    say(ostrakel::I18n::text(restoredText));
+    store_.say(ostrakel::I18n::text(restoredText));
 }
 
-void Store::newTechPlan(std::optional<bool> ccr) {
-    const bool rebreather = ccr.value_or(tech_.isCCR());
+void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
+    planBeforeChange_ = std::move(plan);
+    store_.publish(Field::planBeforeChange);
+}
+
+void StorePlans::newTechPlan(std::optional<bool> ccr) {
+    const bool rebreather = ccr.value_or(store_.tech_.isCCR());
     PlanInput plan = rebreather ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
@@ -247,30 +266,31 @@ void Store::newTechPlan(std::optional<bool> ccr) {
     for (auto& level : plan.levels) {
         level.cylinderIndex = 0;
     }
-    plan = planDefaults_.applied(plan, equipment_);
-    plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(defaults_));
+    plan = store_.planDefaults_.applied(plan, store_.equipment_);
+    plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     plan.settings.gasSetProposed = true;
     plan.settings.gasSetAccepted.reset();
     // The limits of the plan being replaced: the new one has none of its own yet.
-    if (auto proposed = ostrakel::GasProposal::fresh(plan, certGasLimits(tech_), std::nullopt)) {
+    if (auto proposed = ostrakel::GasProposal::fresh(
+            plan, store_.proposal().certGasLimits(store_.tech_), std::nullopt)) {
         plan = std::move(*proposed);
     }
-    setTech(plan.withMinimumSwitchTime());
+    store_.setTech(plan.withMinimumSwitchTime());
     markTemplate();
-    cert_->checkEquipmentPrompt();
+    store_.cert_->checkEquipmentPrompt();
 }
 
-void Store::markTemplate() {
-    templatePlan_ = std::make_pair(tech_.id, tech_.cylinders);
+void StorePlans::markTemplate() {
+    templatePlan_ = std::make_pair(store_.tech_.id, store_.tech_.cylinders);
 }
 
-void Store::setSaved(std::vector<PlanInput> plans) {
-    saved_ = std::move(plans);
-    guided_->savedChanged();
-    publish(Field::saved);
-    emit savedChanged();
+void StorePlans::setSaved(std::vector<PlanInput> plans) {
+    store_.saved_ = std::move(plans);
+    store_.guided_->savedChanged();
+    store_.publish(Field::saved);
+    emit store_.savedChanged();
     bool sealedAny = false;
-    auto sealed = saved_;
+    auto sealed = store_.saved_;
     for (auto& plan : sealed) {
         if (auto done = ostrakel::VizuAtlasRoutes::sealed(plan)) {
             plan = std::move(*done);
@@ -282,13 +302,13 @@ void Store::setSaved(std::vector<PlanInput> plans) {
     }
 }
 
-void Store::addPlan(const PlanInput& plan) {
-    auto plans = saved_;
+void StorePlans::addPlan(const PlanInput& plan) {
+    auto plans = store_.saved_;
     std::erase_if(plans, [&plan](const auto& other) { return other.id == plan.id; });
     setSaved(plans);
     plans.insert(plans.begin(), plan);
     setSaved(std::move(plans));
-    persist();
+    store_.persist();
 }
 
 } // namespace trevanor

@@ -26,7 +26,7 @@ void Store::useToolGas(const ostrakel::Gas& gas) {
     }
     ostrakel::PlanInput plan = tech_;
     plan.cylinders.front().gas = gas;
-    setPlanBeforeChange(tech_);
+    plans_->setPlanBeforeChange(tech_);
     setTech(std::move(plan));
     sayWithUndo(ostrakel::I18n::text(toolGasUsed, gas.name()));
 }
@@ -36,9 +36,9 @@ void Store::takeToolRate(double rate) {
     using namespace ostrakel::DiveLog;
     plan.settings.sacBottom = takenRate(rate, planRateLowest, techRateHighest);
     setTech(std::move(plan));
-    RecState series = rec_;
+    RecState series = recPlanner_->rec_;
     series.sac = takenRate(rate, planRateLowest, recRateHighest);
-    setRec(std::move(series));
+    recPlanner_->setRec(std::move(series));
 }
 
 std::optional<double> Store::logRMV() const {

@@ -122,7 +122,7 @@ void Store::keepPlan(const ostrakel::PlanInput& plan) {
     copy.savedAt = ostrakel::Date::now();
     auto plans = saved_;
     plans.insert(plans.begin(), std::move(copy));
-    setSaved(std::move(plans));
+    plans_->setSaved(std::move(plans));
     persist();
 }
 
@@ -228,7 +228,7 @@ void Store::applyTripSample() {
                      [&demo](const auto& plan) { return plan.id == demo.plan.id; })) {
         auto plans = saved_;
         plans.insert(plans.begin(), demo.plan);
-        setSaved(std::move(plans));
+        plans_->setSaved(std::move(plans));
     }
     // The sample reaches the data folder with the state's next save.
 }

@@ -37,11 +37,11 @@ std::vector<ostrakel::PlanInput> Store::vizuPlans() const {
 
 void Store::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     if (saveFirst) {
-        saveCurrent();
+        plans_->saveCurrent();
     }
     const ostrakel::PlanInput before = tech_;
     const auto kept = keepVizuSite(site);
-    newTechPlan(false);
+    plans_->newTechPlan(false);
     // The new plan comes from the samples, so it never carries an earlier cave line.
     ostrakel::PlanInput plan = tech_;
     plan.vizu.reset();
@@ -50,15 +50,15 @@ void Store::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     plan.siteId = kept.id.lowercaseText();
     plan.name = ostrakel::firstGraphemes(kept.name, maxVizuPlanName);
     setTech(std::move(plan));
-    markTemplate();
-    setPlanBeforeChange(before);
+    plans_->markTemplate();
+    plans_->setPlanBeforeChange(before);
     sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, kept.name));
 }
 
 void Store::openVizuPlan(const ostrakel::PlanInput& plan) {
     const ostrakel::PlanInput before = tech_;
-    load(plan);
-    setPlanBeforeChange(before);
+    plans_->load(plan);
+    plans_->setPlanBeforeChange(before);
     const std::string wanted = ostrakel::lowerCased(plan.siteId.value_or(std::string()));
     std::string name = plan.name;
     if (!wanted.empty()) {
@@ -75,8 +75,8 @@ void Store::openVizuPlan(const ostrakel::PlanInput& plan) {
 void Store::replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName) {
     const ostrakel::PlanInput before = tech_;
     setTech(std::move(plan));
-    markTemplate();
-    setPlanBeforeChange(before);
+    plans_->markTemplate();
+    plans_->setPlanBeforeChange(before);
     sayWithUndo(ostrakel::I18n::text(sitePlanMadeText, siteName));
 }
 

@@ -1,4 +1,6 @@
 // The wet notes of the current plan: the text a diver copies into a notebook or onto a slate.
+#include "trevanor/state/store_plans.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
@@ -19,15 +21,15 @@ constexpr ostrakel::TextId copiedText{426};
 
 } // namespace
 
-std::vector<std::string> Store::planNotes() const {
+std::vector<std::string> StorePlans::planNotes() const {
     return planNotesSource_ ? planNotesSource_() : std::vector<std::string>{};
 }
 
-void Store::setPlanNotesSource(std::function<std::vector<std::string>()> source) {
+void StorePlans::setPlanNotesSource(std::function<std::vector<std::string>()> source) {
     planNotesSource_ = std::move(source);
 }
 
-std::string Store::planNotesSuffix() const {
+std::string StorePlans::planNotesSuffix() const {
     std::string suffix;
     for (const std::string& note : planNotes()) {
         suffix += '\n';
@@ -36,18 +38,18 @@ std::string Store::planNotesSuffix() const {
     return suffix;
 }
 
-std::optional<std::string> Store::wetNotesText() const {
-    const bool bailoutShown = showBailout_ && tech_.hasBailoutPlan();
+std::optional<std::string> StorePlans::wetNotesText() const {
+    const bool bailoutShown = showBailout_ && store_.tech_.hasBailoutPlan();
     // The bailout view shows the open-circuit escape, which has no cave part of its own.
-    const bool cave = tech_.vizu.has_value() && !bailoutShown;
+    const bool cave = store_.tech_.vizu.has_value() && !bailoutShown;
     if (techBusy_)
         return std::nullopt;
     const ostrakel::Vizu::VizuResult* caveResult = nullptr;
     std::optional<ostrakel::PlanResult> selected;
     if (cave) {
-        if (!vizuResult_ || vizuBusy_ || vizuResult_->error)
+        if (!store_.vizuResult_ || store_.vizuBusy_ || store_.vizuResult_->error)
             return std::nullopt;
-        caveResult = &*vizuResult_;
+        caveResult = &*store_.vizuResult_;
     } else {
         selected = selectedResult();
     }
@@ -58,27 +60,28 @@ std::optional<std::string> Store::wetNotesText() const {
     std::string text;
     if (bailoutShown) {
         text = ostrakel::I18n::text(bailoutHeadingText);
-        text += tech_.isCCR() ? ostrakel::bailoutDescription(tech_) : std::string("SCR → OC");
+        text += store_.tech_.isCCR() ? ostrakel::bailoutDescription(store_.tech_)
+                                     : std::string("SCR → OC");
         text += '\n';
     } else {
         text = ostrakel::I18n::text(headingText);
     }
-    text += ostrakel::PlanFormatter::wetNotes(tech_, chosen, caveResult);
+    text += ostrakel::PlanFormatter::wetNotes(store_.tech_, chosen, caveResult);
     text += planNotesSuffix();
     return text;
 }
 
-void Store::copyWetNotes() {
+void StorePlans::copyWetNotes() {
     const std::optional<std::string> text = wetNotesText();
     if (!text) {
-        say(ostrakel::I18n::text(unavailableText));
+        store_.say(ostrakel::I18n::text(unavailableText));
         return;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*text));
     }
-    say(ostrakel::I18n::text(copiedText));
+    store_.say(ostrakel::I18n::text(copiedText));
 }
 
 } // namespace trevanor

@@ -1,5 +1,7 @@
 // The cave wizard's side of the state: its context, new and resumed plans, undo and redo.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -84,8 +86,8 @@ std::string Store::vizuWetNotes() const {
         return ostrakel::PrintFailMark::shareText(slate, *vizuResult_);
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);
-    text += ostrakel::PlanFormatter::wetNotes(tech_, selectedResult(), nullptr);
-    text += planNotesSuffix();
+    text += ostrakel::PlanFormatter::wetNotes(tech_, plans_->selectedResult(), nullptr);
+    text += plans_->planNotesSuffix();
     return text;
 }
 
@@ -125,13 +127,13 @@ std::optional<VizuProfile> Store::planProfileFor(const std::optional<std::string
 }
 
 void Store::newVizuWizardPlan(bool ccr) {
-    newTechPlan(ccr);
+    plans_->newTechPlan(ccr);
     std::vector<std::string> taken;
-    taken.reserve(saved_.size() + vizuDrafts_.size());
+    taken.reserve(saved_.size() + drafts_->vizuDrafts_.size());
     for (const auto& plan : saved_) {
         taken.push_back(plan.name);
     }
-    for (const auto& draft : vizuDrafts_) {
+    for (const auto& draft : drafts_->vizuDrafts_) {
         taken.push_back(draft.name);
     }
     PlanInput plan = ostrakel::VizuKits::forNewPlan(ostrakel::VizuEdit::empty(tech_));
@@ -144,14 +146,14 @@ void Store::newVizuWizardPlan(bool ccr) {
 }
 
 void Store::resumeVizuDraft(const ostrakel::Uuid& id) {
-    const auto draft = std::find_if(vizuDrafts_.begin(), vizuDrafts_.end(),
+    const auto draft = std::find_if(drafts_->vizuDrafts_.begin(), drafts_->vizuDrafts_.end(),
                                     [&id](const PlanInput& d) { return d.id == id; });
-    if (draft == vizuDrafts_.end() || tech_.id == id) {
+    if (draft == drafts_->vizuDrafts_.end() || tech_.id == id) {
         return;
     }
     PlanInput plan = *draft; // the hook may change the drafts under the iterator
     setTech(std::move(plan));
-    removeVizuDraft(id);
+    drafts_->removeVizuDraft(id);
     vizuHistory_.reset(tech_.id);
 }
 
@@ -193,7 +195,7 @@ VizuWizardContext Store::vizuWizardContext() {
     };
     ctx.save = [self] {
         if (self) {
-            self->saveCurrent();
+            self->plans().saveCurrent();
         }
     };
     ctx.say = [self](const std::string& text) {

@@ -5,6 +5,7 @@
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
@@ -239,11 +240,11 @@ private slots:
         route.source.placeName = "Cave A";
         QVERIFY(!store.applyAtlasRouteToCurrent(ostrakel::testing::sampleRoute())); // incomplete
         QCOMPARE(store.tech(), before);
-        QVERIFY(!store.planBeforeChange());
+        QVERIFY(!store.plans().planBeforeChange());
 
         QVERIFY(store.applyAtlasRouteToCurrent(route));
         QVERIFY(store.tech().vizu->atlasRoute);
-        QCOMPARE(*store.planBeforeChange(), before);
+        QCOMPARE(*store.plans().planBeforeChange(), before);
         QVERIFY(store.showUndoMessage());
         QCOMPARE(QString::fromStdString(store.message()),
                  QString::fromStdString(Choice::text("APPLIED", store.tech().name)));
@@ -252,7 +253,7 @@ private slots:
         QVERIFY(!store.applyAtlasRouteToCurrent(*store.tech().vizu->atlasRoute));
         QVERIFY(!store.showUndoMessage());
 
-        store.undoPlanChange();
+        store.plans().undoPlanChange();
         QCOMPARE(store.tech().id, before.id);
     }
 
@@ -271,7 +272,7 @@ private slots:
         QCOMPARE(store.tech().name, std::string(80, 'o'));
         QVERIFY(store.tech().vizu && store.tech().vizu->atlasRoute);
         QCOMPARE(store.tech().vizu->atlasRoute->sections.size(), std::size_t{1});
-        QCOMPARE(store.planBeforeChange()->id, before.id);
+        QCOMPARE(store.plans().planBeforeChange()->id, before.id);
         QVERIFY(store.showUndoMessage());
         QCOMPARE(store.message(), Routes::text("RESULT_HEAD") + ": " + std::string(90, 'o'));
     }

@@ -9,6 +9,7 @@
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -88,8 +89,8 @@ private slots:
         QVERIFY(session->vizuPlans().empty());
         auto plain = ostrakel::PlanInput::sampleTech();
         plain.name = "Open water";
-        session->setSaved({plain, cavePlan("Old", 10), cavePlan("Twin A", 50), cavePlan("New", 90),
-                           cavePlan("Twin B", 50)});
+        session->plans().setSaved({plain, cavePlan("Old", 10), cavePlan("Twin A", 50),
+                                   cavePlan("New", 90), cavePlan("Twin B", 50)});
         std::vector<std::string> names;
         for (const auto& plan : session->vizuPlans()) {
             names.push_back(plan.name);
@@ -114,8 +115,8 @@ private slots:
         QVERIFY(session->tech().vizu);
         QCOMPARE(session->tech().siteId, std::optional(existing.id.lowercaseText()));
         QCOMPARE(session->tech().name, existing.name);
-        QVERIFY(session->planBeforeChange());
-        QCOMPARE(session->planBeforeChange()->id, before.id);
+        QVERIFY(session->plans().planBeforeChange());
+        QCOMPARE(session->plans().planBeforeChange()->id, before.id);
         QVERIFY(session->showUndoMessage());
         QCOMPARE(session->message(), ostrakel::I18n::text(2629, existing.name));
 
@@ -168,7 +169,7 @@ private slots:
         const auto mine = cavePlan("Plan at the spring", 5, upper);
         session->openVizuPlan(mine);
         QCOMPARE(session->tech().id, mine.id);
-        QVERIFY(session->planBeforeChange());
+        QVERIFY(session->plans().planBeforeChange());
         QCOMPARE(session->message(), ostrakel::I18n::text(2629, site.name));
         const auto orphan = cavePlan("Lost plan", 6, ostrakel::Uuid::random().lowercaseText());
         session->openVizuPlan(orphan);
@@ -246,7 +247,7 @@ private slots:
         page.question()->findChild<QPushButton*>("cavesCreateOnly")->click();
         QTRY_VERIFY(session->tech().vizu && session->tech().vizu->points.size() > 2);
         QVERIFY(session.settled());
-        session->saveCurrent();
+        session->plans().saveCurrent();
         settle();
         QVERIFY(page.findChild<QGroupBox*>("cavesPlans"));
         const auto plans = buttonTexts(&page, "cavesPlan.");
@@ -323,7 +324,7 @@ private slots:
         page.createFromRoute(*route, false);
         QVERIFY(session->tech().vizu && session->tech().vizu->atlasRoute);
         QCOMPARE(went, std::optional(AppSection::ocTech));
-        QVERIFY(session->planBeforeChange());
+        QVERIFY(session->plans().planBeforeChange());
     }
 
     void photoEntryLivesOnThePage() {

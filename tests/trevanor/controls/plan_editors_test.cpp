@@ -6,6 +6,7 @@
 #include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "controls_gallery.hpp"
@@ -160,7 +161,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        ostrakel::PlanResult result = session->result();
+        ostrakel::PlanResult result = session->plans().result();
         QVERIFY(!result.error);
 
         PlanTotalsView totals;
@@ -195,7 +196,7 @@ private slots:
             QWidget page;
             auto* column = new QVBoxLayout(&page);
             auto* totals = new PlanTotalsView(&page);
-            totals->setResult(session->result(), nullptr);
+            totals->setResult(session->plans().result(), nullptr);
             column->addWidget(totals);
             column->addWidget(new ManualSetpointsView(*session.store, &page));
             column->addWidget(new PaddingListView(*session.store, &page));

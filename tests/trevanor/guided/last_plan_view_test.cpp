@@ -7,6 +7,7 @@
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/guided/last_plan_view.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
@@ -100,7 +101,7 @@ private slots:
                  std::optional(ostrakel::GasBranch::calc));
 
         model.selectBranch(ProvMode::ocTech, ostrakel::GasBranch::last);
-        session->deletePlan(first);
+        session->plans().deletePlan(first);
         model.refreshPlans();
         view.refresh();
         QVERIFY(model.lastMissing(ProvMode::ocTech));

@@ -8,6 +8,8 @@
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -82,15 +84,17 @@ struct Page {
         GasSetPage::Actions a;
         a.toPlanner = [this](const PlanInput& set) {
             ++toPlanner;
-            session->gasSetToPlanner(set);
+            session->drafts().gasSetToPlanner(set);
         };
-        a.saveKit = [this](const PlanInput& set) { session->gasSetSaveKit(set); };
+        a.saveKit = [this](const PlanInput& set) { session->drafts().gasSetSaveKit(set); };
         if (merge) {
-            a.toCurrent = [this](const PlanInput& set) { session->gasSetToCurrentPlan(set); };
+            a.toCurrent = [this](const PlanInput& set) {
+                session->drafts().gasSetToCurrentPlan(set);
+            };
         }
         return a;
     }
-    ostrakel::GasSetDraftModel& model() const { return session->gasSet(); }
+    ostrakel::GasSetDraftModel& model() const { return session->drafts().gasSet(); }
     const PlanInput& draft() const { return model().draft(); }
     /// Waits until the card shows a review of the current draft.
     bool reviewed() const {
@@ -297,7 +301,7 @@ private slots:
         QCOMPARE(p.toPlanner, 2);
         QCOMPARE(session->tech().name, ostrakel::GasProposal::planName(p.draft()));
         QCOMPARE(session->tech().cylinders.size(), std::size_t{2});
-        QVERIFY(session->planBeforeChange().has_value());
+        QVERIFY(session->plans().planBeforeChange().has_value());
     }
 
     void mergingIntoTheCurrentPlanIsAskedFirst() {
@@ -336,7 +340,7 @@ private slots:
         click(*p.page.currentConfirm(), "gasSetToCurrent.replace");
         QCOMPARE(session->tech().id, current.id);
         QCOMPARE(session->tech().cylinders.size(), std::size_t{2});
-        QVERIFY(session->planBeforeChange().has_value());
+        QVERIFY(session->plans().planBeforeChange().has_value());
     }
 
     void reproposingIsOfferedOnlyForAnEditedSetAndAsked() {

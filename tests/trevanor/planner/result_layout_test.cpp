@@ -8,6 +8,7 @@
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -100,8 +101,8 @@ private slots:
         session.defaults->setBool(ostrakel::Cylinders::gateKey, false);
         session->setTech(manyWarnings());
         QVERIFY(session.settled());
-        QVERIFY2(session->result().warnings.size() >= 6,
-                 qPrintable(QString::number(session->result().warnings.size())));
+        QVERIFY2(session->plans().result().warnings.size() >= 6,
+                 qPrintable(QString::number(session->plans().result().warnings.size())));
         for (const int height : {420, 600, 1400}) {
             // Inside a window that is too short for it, as in the planner screen: a pane of its
             // own would grow to its minimum height.
@@ -149,7 +150,7 @@ private slots:
                 RuntimeTable table(*session.store, false);
                 table.resize(700, 600);
                 table.show();
-                table.setResult(session->result());
+                table.setResult(session->plans().result());
                 auto* grid = table.table();
                 auto* header = grid->horizontalHeader();
                 const int margin =

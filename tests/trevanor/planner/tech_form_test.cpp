@@ -17,6 +17,8 @@
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -345,7 +347,7 @@ private slots:
         QVERIFY(session->tech().settings.scr == ostrakel::ScrSettings{});
         QTRY_VERIFY(has<QLabel>(form, "plan.scr.loop"));
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void semiClosedNumbers() {
@@ -457,8 +459,8 @@ private slots:
                                   {cylinder(GasRole::bottom, 0.21), cylinder(GasRole::deco, 0.5)});
         plan.settings.mode = BreathingMode::oc;
         session->setTech(plan);
-        session->setOpenCylindersRequest(true);
-        QVERIFY(!session->openCylindersRequest());
+        session->requests().setOpenCylindersRequest(true);
+        QVERIFY(!session->requests().openCylindersRequest());
         QVERIFY(form.sheet());
         QCOMPARE(form.sheet()->cylinder().id, plan.cylinders[0].id);
 
@@ -483,8 +485,8 @@ private slots:
         auto empty = session->tech();
         empty.cylinders.clear();
         session->setTech(empty);
-        session->setOpenCylindersRequest(true);
-        QVERIFY(!session->openCylindersRequest());
+        session->requests().setOpenCylindersRequest(true);
+        QVERIFY(!session->requests().openCylindersRequest());
         QVERIFY(!form.sheet());
     }
 
@@ -558,7 +560,7 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         auto plan = session->tech();
-        auto result = session->result();
+        auto result = session->plans().result();
         result.warnings.clear();
         PlanIssuesButton quiet(plan, result, std::nullopt, {}, std::nullopt);
         if (quiet.issues().empty()) {
@@ -618,11 +620,11 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        TissueHeatMap map(session->result(), session->tech().env);
+        TissueHeatMap map(session->plans().result(), session->tech().env);
         QVERIFY(!map.grid().empty());
         QVERIFY(map.grid().size() <= 241);
         QVERIFY(has<QLabel>(map, "tissueHeatMap.leader"));
-        ostrakel::PlanResult empty = session->result();
+        ostrakel::PlanResult empty = session->plans().result();
         empty.profile.clear();
         TissueHeatMap blank(empty, session->tech().env);
         QVERIFY(!has<QLabel>(blank, "tissueHeatMap.leader"));

@@ -7,6 +7,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -58,7 +59,7 @@ private slots:
         QVERIFY(session.settled());
         TechPlannerView view(*session.store);
         view.resize(1200, 800);
-        const double before = session->result().runtimeMin;
+        const double before = session->plans().result().runtimeMin;
 
         auto* depth = find<QLineEdit>(view, "plan.level.0.depth.field");
         QVERIFY(depth);
@@ -68,8 +69,8 @@ private slots:
         QCOMPARE(session->tech().levels[0].depthM, deeper);
         QVERIFY(std::abs(session->tech().exposureMinutes(0) - kept) < 1e-9);
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
-        QVERIFY(session->result().runtimeMin > before);
+        QVERIFY(!session->plans().result().error);
+        QVERIFY(session->plans().result().runtimeMin > before);
     }
 
     void levelsAreAddedAndRemoved() {
@@ -95,7 +96,7 @@ private slots:
         QCOMPARE(session->tech().levels.size(), std::size_t{1});
         QCOMPARE(session->tech().levels[0].depthM, 11.0);
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void addingToAPlanWithoutLevelsStartsAFirstLevel() {
@@ -141,7 +142,7 @@ private slots:
         QCOMPARE(*session->tech().settings.model.buhlmann(),
                  (ostrakel::DecoModel::BuhlmannGF{50, 80}));
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void cylindersAreAddedEditedAndRemovedById() {
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(session->showMessage());
         QCOMPARE(session->message(), ostrakel::I18n::text(6));
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void rebreatherShowsDiluentAndBailoutRows() {
@@ -297,7 +298,7 @@ private slots:
         type(view.findChild<QLineEdit*>("plan.reserveBar.field"), "abc");
         QCOMPARE(session->tech().settings.reserveBar, 70.0);
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void rebreatherRateAndAirBreaksComeAndGo() {

@@ -17,6 +17,7 @@
 #include "trevanor/planner/results/two_plan_compare.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -149,7 +150,7 @@ private slots:
         QVERIFY(session.settled());
         session->setTech(trimix());
         QVERIFY(session.settled());
-        const auto& result = session->result();
+        const auto& result = session->plans().result();
         QVERIFY(!result.error);
         TechResults pane(*session.store);
         pane.resize(900, 900);
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(session.settled());
         session->setTech(ostrakel::PlanInput::sampleCCR());
         QVERIFY(session.settled());
-        QVERIFY(session->bailout().has_value());
+        QVERIFY(session->plans().bailout().has_value());
         TechResults pane(*session.store);
         QVERIFY(pane.findChild<QWidget*>("techResults.bailoutBox")->isVisibleTo(&pane));
         QVERIFY(pane.chipTexts().filter(bailoutTts()).size() == 1);
@@ -259,9 +260,9 @@ private slots:
         QVERIFY(pane.findChild<QWidget*>("bailoutView.gas"));
 
         // The bailout view: the pane shows the bailout result and heads the notes with it.
-        session->setShowBailout(true);
+        session->plans().setShowBailout(true);
         QVERIFY(session.settled());
-        QCOMPARE(pane.shown().decoTimeMin, session->bailout()->decoTimeMin);
+        QCOMPARE(pane.shown().decoTimeMin, session->plans().bailout()->decoTimeMin);
         QVERIFY(pane.chipTexts().filter(bailoutTts()).isEmpty());
         pane.setTab(ResultTab::notes);
         QVERIFY(pane.notesView()->text().rfind(ostrakel::I18n::text(ostrakel::TextId{425}), 0) ==
@@ -275,8 +276,8 @@ private slots:
         // At 80 m none of the sample's bailout gases can be breathed.
         session->setTech(ostrakel::PlanInput::sampleCCR().withDepth(80, 0));
         QVERIFY(session.settled());
-        QVERIFY(session->bailout().has_value());
-        QVERIFY(session->bailout()->error.has_value());
+        QVERIFY(session->plans().bailout().has_value());
+        QVERIFY(session->plans().bailout()->error.has_value());
         TechResults pane(*session.store);
         const auto chips = pane.chipTexts();
         QVERIFY(chips.filter(bailoutTts()).isEmpty());
@@ -296,7 +297,7 @@ private slots:
         auto plan = session->tech();
         plan.levels[0].depthM += 3;
         session->setTech(plan);
-        if (session->techBusy()) {
+        if (session->plans().techBusy()) {
             QVERIFY(pane.findChild<QLabel*>("techResults.progress")->isVisibleTo(&pane));
             QVERIFY(!pane.findChild<QWidget*>("techResults.summary")->isVisibleTo(&pane));
             auto* pages = pane.findChild<QStackedWidget*>("techResults.pages");
@@ -313,7 +314,7 @@ private slots:
         session->setTech(trimix());
         QVERIFY(session.settled());
         RuntimeTable table(*session.store, false);
-        table.setResult(session->result());
+        table.setResult(session->plans().result());
         QToolButton* pad = nullptr;
         for (int r = 0; r < table.table()->rowCount() && !pad; ++r) {
             pad = table.findChild<QToolButton*>(QString("runtimeTable.pad.%1").arg(r));
@@ -332,7 +333,7 @@ private slots:
         QVERIFY(padded);
 
         RuntimeTable fromBottom(*session.store, true);
-        fromBottom.setResult(session->result());
+        fromBottom.setResult(session->plans().result());
         QVERIFY(!fromBottom.findChild<QToolButton*>());
     }
 
@@ -636,11 +637,11 @@ private slots:
 
         session->setTech(ostrakel::PlanInput::sampleCCR());
         QVERIFY(session.settled());
-        QVERIFY(session->bailout());
+        QVERIFY(session->plans().bailout());
         expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
-                                           &*session->bailout());
+                                           &*session->plans().bailout());
         QCOMPARE(pane.whyChain(), std::optional(expected));
-        session->setShowBailout(true);
+        session->plans().setShowBailout(true);
         QVERIFY(session.settled());
         expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
                                            nullptr);
@@ -650,13 +651,13 @@ private slots:
         session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleCCR()));
         QVERIFY(session.settled());
         QVERIFY(waitForVizu(session));
-        session->setShowBailout(true);
+        session->plans().setShowBailout(true);
         QVERIFY(session.settled());
         QVERIFY(!pane.isVizu());
         QVERIFY(!pane.whyChain());
         QVERIFY(!pane.findChild<HelpWhyBlock*>("help.why")->isVisible());
         // Out of the bailout view it explains the cave result.
-        session->setShowBailout(false);
+        session->plans().setShowBailout(false);
         QVERIFY(session.settled());
         QVERIFY(pane.isVizu());
         if (session->vizuResult() && !session->vizuResult()->error) {
@@ -693,11 +694,11 @@ private slots:
             session->setTech(trimix());
             QVERIFY(session.settled());
             RuntimeTable table(*session.store, false);
-            table.setResult(session->result());
+            table.setResult(session->plans().result());
             QStringList expected;
-            const auto steps = ostrakel::ScheduleDisplay::steps(session->result());
-            for (const auto& row :
-                 ostrakel::ScheduleDisplay::rows(session->result(), session->tech(), steps)) {
+            const auto steps = ostrakel::ScheduleDisplay::steps(session->plans().result());
+            for (const auto& row : ostrakel::ScheduleDisplay::rows(session->plans().result(),
+                                                                   session->tech(), steps)) {
                 for (const auto& note : ostrakel::PT::scheduleNotes(row)) {
                     expected << QString::fromStdString(note);
                 }
@@ -741,7 +742,7 @@ private slots:
         QVERIFY(session.settled());
         session->setTech(hundredMinutes());
         QVERIFY(session.settled());
-        QVERIFY(session->result().runtimeMin >= 100);
+        QVERIFY(session->plans().result().runtimeMin >= 100);
         TechResults pane(*session.store);
         pane.resize(900, 900);
         pane.show();
@@ -760,12 +761,12 @@ private slots:
         QVERIFY(session.settled());
         session->setTech(hundredMinutes());
         QVERIFY(session.settled());
-        QVERIFY(session->result().runtimeMin >= 100);
+        QVERIFY(session->plans().result().runtimeMin >= 100);
         RuntimeTable table(*session.store, false);
         table.resize(700, 900);
         table.show();
         QBENCHMARK {
-            table.setResult(session->result());
+            table.setResult(session->plans().result());
             table.grab();
         }
     }

@@ -8,6 +8,8 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "../shell/online_store_fixture.hpp"
 #include "../state/store_fixture.hpp"
@@ -145,7 +147,7 @@ private slots:
         QTRY_VERIFY(!view.sideBySide());
         auto* tabs = view.findChild<QTabWidget*>("plan.tabs");
         tabs->setCurrentIndex(1);
-        session->setFocusInputsRequest(session->focusInputsRequest() + 1);
+        session->requests().setFocusInputsRequest(session->requests().focusInputsRequest() + 1);
         QCOMPARE(tabs->currentIndex(), 0);
     }
 
@@ -442,7 +444,7 @@ private slots:
         QVERIFY(session->tech().levels == shared.levels);
         QVERIFY(session->tech().cylinders == shared.cylinders);
         QVERIFY(session->tech().id != shared.id);
-        QCOMPARE(session->planBeforeChange()->id, other.id);
+        QCOMPARE(session->plans().planBeforeChange()->id, other.id);
         QCOMPARE(session->message(), ostrakel::I18n::text(1198, shared.name));
         QVERIFY(session->showUndoMessage());
         QVERIFY(session->pendingLink());
@@ -519,8 +521,8 @@ private slots:
         session->receivePlanText(token);
         QVERIFY(session->tech().id != first.id);
         QVERIFY(first.id != start.id);
-        QCOMPARE(session->planBeforeChange()->id, first.id);
-        session->undoPlanChange();
+        QCOMPARE(session->plans().planBeforeChange()->id, first.id);
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech().id, first.id);
     }
 

@@ -4,6 +4,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/plans/damaged_plans_box.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -99,7 +100,7 @@ private slots:
             SavedPlansView view(*session.store, {});
             QVERIFY(find(view, "plans.empty"));
         }
-        session->setSaved({named("oc one"), named("ccr one", true), named("oc two")});
+        session->plans().setSaved({named("oc one"), named("ccr one", true), named("oc two")});
         SavedPlansView view(*session.store, {});
         view.show();
         QVERIFY(!find(view, "plans.empty"));
@@ -129,7 +130,7 @@ private slots:
         for (const char* n : {"a", "b", "c", "d", "e"}) {
             five.push_back(named(n));
         }
-        session->setSaved(five);
+        session->plans().setSaved(five);
         int opened = 0;
         SavedPlansView view(*session.store, [&opened] { ++opened; });
         view.show();
@@ -161,7 +162,7 @@ private slots:
         for (int i = 0; i < 300; ++i) {
             many.push_back(named(("plan " + std::to_string(i)).c_str()));
         }
-        session->setSaved(many);
+        session->plans().setSaved(many);
         int opened = 0;
         SavedPlansView view(*session.store, [&opened] { ++opened; });
         view.resize(900, 500);
@@ -186,7 +187,7 @@ private slots:
         Folders folders;
         Session session(folders);
         PlanInput plan = named("timed");
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
         SavedPlansView view(*session.store, {});
         view.show();
         QVERIFY(waitFor([&] { return view.runtime(session->saved().front()).has_value(); }));
@@ -194,14 +195,14 @@ private slots:
         QVERIFY(table(view)->item(0, 3)->text().endsWith("′"));
         // Saved again under its id with a longer bottom time: worked out anew.
         plan.levels.front().durationMin += 10;
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
         QVERIFY(!view.runtime(plan));
         QVERIFY(waitFor([&] { return view.runtime(plan).has_value(); }));
         QVERIFY(*view.runtime(plan) > first);
         // Hidden, the page works nothing out.
         view.hide();
         plan.levels.front().durationMin += 5;
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
         QTest::qWait(300);
         QVERIFY(!view.runtime(plan));
     }
@@ -210,7 +211,7 @@ private slots:
         Folders folders;
         {
             Session first(folders);
-            first->setSaved({named("good")});
+            first->plans().setSaved({named("good")});
             QVERIFY(first->persist());
         }
         auto plans = nlohmann::json::parse(folders.read("plans.json"));
@@ -218,14 +219,15 @@ private slots:
         plans.push_back(nlohmann::json::array({1, 2}));
         folders.write("plans.json", plans.dump());
         Session session(folders);
-        QCOMPARE(session->damagedPlans().size(), 2u);
+        QCOMPARE(session->plans().damagedPlans().size(), 2u);
         SavedPlansView view(*session.store, {});
         view.show();
         DamagedPlansBox* box = view.damagedBox();
         QVERIFY(box);
         QCOMPARE(find<QLabel>(*box, "plans.damaged.name.1")->text(),
                  QString::fromStdString(ostrakel::PlatformWording::text("PLAN_DAMAGED_UNNAMED")));
-        QCOMPARE(session->damagedPlans()[0].fileName(), std::string("Trevanor-Bad-plan-1.json"));
+        QCOMPARE(session->plans().damagedPlans()[0].fileName(),
+                 std::string("Trevanor-Bad-plan-1.json"));
 
         // Saved as the bytes held; a failed write is said.
         const QString target = folders.data.path() + "/out.json";
@@ -236,7 +238,7 @@ private slots:
         });
         find<QAbstractButton>(*box, "plans.damaged.export.0")->click();
         QCOMPARE(proposed, QString("Trevanor-Bad-plan-1.json"));
-        QCOMPARE(folders.read("out.json"), session->damagedPlans()[0].json);
+        QCOMPARE(folders.read("out.json"), session->plans().damagedPlans()[0].json);
         box->setSavePicker([&](QWidget*, const QString&) {
             return folders.data.path() + "/missing/folder/out.json";
         });
@@ -247,14 +249,14 @@ private slots:
         // Cancel keeps it; delete drops it and rewrites the file without it.
         find<QAbstractButton>(*box, "plans.damaged.delete.0")->click();
         find<QAbstractButton>(*box->question(), "plans.damaged.ask.cancel")->click();
-        QCOMPARE(session->damagedPlans().size(), 2u);
+        QCOMPARE(session->plans().damagedPlans().size(), 2u);
         find<QAbstractButton>(*box, "plans.damaged.delete.0")->click();
         find<QAbstractButton>(*box->question(), "plans.damaged.ask.delete")->click();
-        QCOMPARE(session->damagedPlans().size(), 1u);
+        QCOMPARE(session->plans().damagedPlans().size(), 1u);
         QVERIFY(!QString::fromStdString(folders.read("plans.json")).contains("Bad/plan"));
         QCOMPARE(session->saved().size(), 1u);
         // With no saved plans the empty state shows under the box.
-        session->setSaved({});
+        session->plans().setSaved({});
         QVERIFY(find(view, "plans.empty"));
         QVERIFY(view.damagedBox());
     }

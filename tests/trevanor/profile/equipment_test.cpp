@@ -9,6 +9,7 @@
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/profile_view.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"
@@ -376,16 +377,16 @@ private slots:
         Session session(folders);
         ProfileView view(*session.store);
         view.show();
-        session->setOpenEquipmentRequest(true);
+        session->requests().setOpenEquipmentRequest(true);
         QCOMPARE(view.tab(), ProfileView::Tab::equipment);
-        QVERIFY(!session->openEquipmentRequest());
+        QVERIFY(!session->requests().openEquipmentRequest());
 
         // From a personal tab with changes the guard asks first; the flag is reset all the same.
         view.choose(ProfileView::Tab::personal);
         QTest::keyClicks(view.findChild<QLineEdit*>(QStringLiteral("profile.personal.name")),
                          QStringLiteral("Anna"));
-        session->setOpenEquipmentRequest(true);
-        QVERIFY(!session->openEquipmentRequest());
+        session->requests().setOpenEquipmentRequest(true);
+        QVERIFY(!session->requests().openEquipmentRequest());
         QCOMPARE(view.tab(), ProfileView::Tab::personal);
         auto* dialog = view.findChild<QMessageBox*>(QStringLiteral("profile.leaveDialog"));
         QVERIFY(dialog);
@@ -393,20 +394,20 @@ private slots:
         QCOMPARE(view.tab(), ProfileView::Tab::equipment);
 
         view.choose(ProfileView::Tab::insurance);
-        session->setOpenEquipmentRequest(true);
+        session->requests().setOpenEquipmentRequest(true);
         QCOMPARE(view.tab(), ProfileView::Tab::equipment);
     }
 
     void requestMadeWhileClosedTakesEffectWhenShown() {
         Folders folders;
         Session session(folders);
-        session->setScrollToPlanDefaults(true);
-        session->setOpenEquipmentRequest(true);
+        session->requests().setScrollToPlanDefaults(true);
+        session->requests().setOpenEquipmentRequest(true);
         ProfileView view(*session.store);
         view.show();
         QCOMPARE(view.tab(), ProfileView::Tab::equipment);
-        QTRY_VERIFY(!session->scrollToPlanDefaults());
-        QVERIFY(!session->openEquipmentRequest());
+        QTRY_VERIFY(!session->requests().scrollToPlanDefaults());
+        QVERIFY(!session->requests().openEquipmentRequest());
     }
 };
 

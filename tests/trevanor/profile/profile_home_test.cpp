@@ -6,6 +6,7 @@
 #include "trevanor/profile/gear_sheets.hpp"
 #include "trevanor/profile/profile_home_view.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
@@ -96,7 +97,7 @@ private slots:
             next.depthM = 20 + i;
             plan.levels.push_back(next);
         }
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
         ostrakel::GearPending pending{};
         pending.volumeL = 12;
         pending.oldBar = 200;
@@ -203,7 +204,7 @@ private slots:
         auto b = a;
         b.id = ostrakel::Uuid::random();
         b.name = "Wreck";
-        session->setSaved({a, b});
+        session->plans().setSaved({a, b});
         ProfileHomeView home(*session.store, [](ProfileHomeView::Route) {});
 
         home.gearSaved(ref, ref.bar + 20);
@@ -251,7 +252,7 @@ private slots:
         home.recalcNow(*rest, {b.id});
         auto kept = session->saved();
         std::erase_if(kept, [&b](const PlanInput& p) { return p.id == b.id; });
-        session->setSaved(kept);
+        session->plans().setSaved(kept);
         QTRY_VERIFY(!home.recalcProgress());
         QVERIFY(!session->guided().duzedurid().gearPending());
         QCOMPARE(session->saved().size(), kept.size());

@@ -9,6 +9,7 @@
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -225,7 +226,7 @@ private slots:
     void limitTableCells() {
         RecState state;
         state.gasO2 = 32;
-        const Store::NdlTable table{{"24-40", 44}, {"27-40", 25}, {"40-21", 999}, {"9-28", 998}};
+        const StoreRec::NdlTable table{{"24-40", 44}, {"27-40", 25}, {"40-21", 999}, {"9-28", 998}};
         struct Case {
             const char* name;
             double depth;
@@ -315,8 +316,8 @@ private slots:
         QVERIFY(!find<QAbstractButton>(view, "rec.dive.0.remove")->isEnabled());
 
         find<QPushButton>(view, "rec.addDive")->click();
-        QCOMPARE(session->rec().dives.size(), 2u);
-        const RecDive added = session->rec().dives[1];
+        QCOMPARE(session->recPlanner().rec().dives.size(), 2u);
+        const RecDive added = session->recPlanner().rec().dives[1];
         QCOMPARE(added.depthM, 18.0);
         QCOMPARE(added.durationMin, 15.0);
         QCOMPARE(added.surfaceIntervalMin, 60.0);
@@ -330,8 +331,8 @@ private slots:
         QVERIFY(find(view, "rec.ndlNext")->isVisible());
 
         find<QPushButton>(view, "rec.preset.100-100")->click();
-        QCOMPARE(session->rec().gfLow, 100);
-        QCOMPARE(session->rec().gfHigh, 100);
+        QCOMPARE(session->recPlanner().rec().gfLow, 100);
+        QCOMPARE(session->recPlanner().rec().gfHigh, 100);
 
         auto* o2 = find<IntField>(view, "rec.o2");
         QVERIFY(o2);
@@ -339,11 +340,11 @@ private slots:
         o2->lineEdit()->selectAll();
         QTest::keyClicks(o2->lineEdit(), "30");
         QTest::keyClick(o2->lineEdit(), Qt::Key_Return);
-        QCOMPARE(session->rec().gasO2, 30);
+        QCOMPARE(session->recPlanner().rec().gasO2, 30);
         QCOMPARE(find<QComboBox>(view, "rec.gas")->currentIndex(), -1);
 
         find<QAbstractButton>(view, "rec.dive.1.remove")->click();
-        QCOMPARE(session->rec().dives.size(), 1u);
+        QCOMPARE(session->recPlanner().rec().dives.size(), 1u);
         QVERIFY(session.settled());
         QVERIFY(!find(view, "rec.card.1"));
 
@@ -353,10 +354,10 @@ private slots:
         factors->bottomEdit()->setFocus();
         factors->bottomEdit()->selectAll();
         QTest::keyClicks(factors->bottomEdit(), "1.7");
-        QCOMPARE(session->rec().sacBottomFactor, std::optional<double>(1.7));
+        QCOMPARE(session->recPlanner().rec().sacBottomFactor, std::optional<double>(1.7));
         factors->bottomEdit()->selectAll();
         QTest::keyClicks(factors->bottomEdit(), "1.5");
-        QCOMPARE(session->rec().sacBottomFactor, std::nullopt);
+        QCOMPARE(session->recPlanner().rec().sacBottomFactor, std::nullopt);
     }
 
     void nextDiveTableAfterAFailedLastDiveShowsDashes() {
@@ -364,15 +365,15 @@ private slots:
         Session session(folders);
         session->defaults().setBool("owUi181", true);
         QVERIFY(session.settled());
-        RecState state = session->rec();
+        RecState state = session->recPlanner().rec();
         state.dives.resize(2, state.dives.front());
         // Deeper than any plan may go: the last dive of the series cannot be planned.
         state.dives[1].depthM = 250;
-        session->setRec(state);
+        session->recPlanner().setRec(state);
         QVERIFY(session.settled());
-        QVERIFY(!session->recResults().empty());
-        QVERIFY(session->recResults().back().error.has_value());
-        QVERIFY(session->ndlNextTable().empty());
+        QVERIFY(!session->recPlanner().recResults().empty());
+        QVERIFY(session->recPlanner().recResults().back().error.has_value());
+        QVERIFY(session->recPlanner().ndlNextTable().empty());
         RecNdlTable next(*session.store, true);
         for (double depth : RecNdlTable::depths) {
             for (int o2 : RecNdlTable::gases) {
@@ -389,16 +390,16 @@ private slots:
         Folders folders;
         Session session(folders);
         session->defaults().setBool("ndGasMax181", false);
-        RecState state = session->rec();
+        RecState state = session->recPlanner().rec();
         state.dives = {RecDive{ostrakel::Uuid::random(), 30, 40, 60}};
-        session->setRec(state);
+        session->recPlanner().setRec(state);
         QVERIFY(session.settled());
         RecPlannerView view(*session.store);
         view.resize(1200, 800);
         view.show();
         QVERIFY(find(view, "rec.ndlExceeded"));
         find<QPushButton>(view, "rec.setLimit")->click();
-        const double set = session->rec().dives[0].durationMin;
+        const double set = session->recPlanner().rec().dives[0].durationMin;
         QVERIFY(set >= 1 && set < 40);
         QCOMPARE(find<NumField>(view, "rec.dive.0.time")->value(), set);
         QVERIFY(session.settled());

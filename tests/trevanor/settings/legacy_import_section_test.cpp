@@ -3,6 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/settings/legacy_import_section.hpp"
 #include "trevanor/state/store_legacy_import.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -28,7 +29,7 @@ void olderFolderWithPlan(Folders& older, const std::string& name) {
     auto plan = ostrakel::PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = name;
-    session->setSaved({plan});
+    session->plans().setSaved({plan});
     QVERIFY(session->persist());
 }
 
@@ -104,7 +105,7 @@ private slots:
         QVERIFY(session.settled());
         auto mine = ostrakel::PlanInput::sampleTech();
         mine.name = "Mine";
-        session->setSaved({mine});
+        session->plans().setSaved({mine});
         QVERIFY(session->persist());
         // A change waiting for its late save must not be written over what is copied.
         auto renamed = session->tech();

@@ -11,6 +11,7 @@
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -341,7 +342,7 @@ private slots:
             session.server.addUser("gu@example.org", "gu-password", "Gu");
             session->sync().login("fa@example.org", "fa-password", "test");
             session->account().signOut();
-            session->saveCurrent();
+            session->plans().saveCurrent();
             bool done = false;
             session->account().login("gu@example.org", "gu-password", false, {},
                                      [&] { done = true; });

@@ -8,6 +8,9 @@
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -105,7 +108,7 @@ private slots:
             {.store = *session.store, .env = {{"TREVANOR_SECTION", "gasset"}}, .isolated = true});
         window.show();
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("gasSetPage"));
-        const auto set = session->gasSet().draft();
+        const auto set = session->drafts().gasSet().draft();
         click(window, "gasSetToPlanner");
         QCOMPARE(session->tech().name, ostrakel::GasProposal::planName(set));
         QCOMPARE(window.navigation().section(), std::optional(AppSection::ocTech));
@@ -167,11 +170,11 @@ private slots:
         // The step-by-step row asks for the guided planner each time.
         QTest::qWait(10);
         click(window, "nav.more.guide");
-        QCOMPARE(session->guideRequest(), 1);
+        QCOMPARE(session->requests().guideRequest(), 1);
         QVERIFY(window.navigation().pane() == MacPane::plan());
         click(window, "side.more");
         click(window, "nav.more.guide");
-        QCOMPARE(session->guideRequest(), 2);
+        QCOMPARE(session->requests().guideRequest(), 2);
     }
 
     void unitsAndLanguageRebuildTheDetail() {
@@ -225,8 +228,8 @@ private slots:
         auto* profile = qobject_cast<trevanor::ProfileView*>(window.currentPage());
         QVERIFY(profile);
         QCOMPARE(profile->tab(), trevanor::ProfileView::Tab::equipment);
-        QVERIFY(!session->openEquipmentRequest());
-        QTRY_VERIFY(!session->scrollToPlanDefaults());
+        QVERIFY(!session->requests().openEquipmentRequest());
+        QTRY_VERIFY(!session->requests().scrollToPlanDefaults());
     }
 
     void noticeAndUndoAlerts() {
@@ -255,7 +258,7 @@ private slots:
         QTRY_VERIFY(!session->showMessage());
         QVERIFY(!bar->isVisible());
 
-        session->newTechPlan(std::nullopt);
+        session->plans().newTechPlan(std::nullopt);
         QVERIFY(session.settled());
         session->sayWithUndo("Replaced.");
         // One message for one change: the text once, with its Undo beside it.
@@ -264,10 +267,10 @@ private slots:
         QVERIFY(window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
         QCOMPARE(window.findChildren<QFrame*>("alert.bar").size(), 1);
         QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
-        if (session->planBeforeChange()) {
+        if (session->plans().planBeforeChange()) {
             window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_VERIFY(!session->showUndoMessage());
-            QVERIFY(!session->planBeforeChange());
+            QVERIFY(!session->plans().planBeforeChange());
         }
     }
 
@@ -328,7 +331,7 @@ private slots:
         Folders folders;
         Session session(folders);
         auto saved = ostrakel::PlanInput::sampleCCR();
-        session->setSaved({saved});
+        session->plans().setSaved({saved});
         const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"}};
         MainWindow window({.store = *session.store, .env = env, .isolated = true});
         window.show();

@@ -8,6 +8,7 @@
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/settings_window.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -113,7 +114,7 @@ private slots:
         Session session(folders);
         auto plan = ostrakel::PlanInput::sampleCCR();
         plan.id = ostrakel::Uuid::random();
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
         MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

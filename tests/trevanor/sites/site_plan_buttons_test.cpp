@@ -4,6 +4,7 @@
 #include "trevanor/sites/site_plan_buttons.hpp"
 
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -74,7 +75,8 @@ private slots:
             QVERIFY2(std::abs(firstLevel(plan) - c.expected) < 1e-9, c.name);
             QVERIFY2(plan.siteId == site.id.lowercaseText(), c.name);
             // Replaced at once; the former plan waits for the undo.
-            QVERIFY2(session->planBeforeChange() && session->planBeforeChange()->id == before.id,
+            QVERIFY2(session->plans().planBeforeChange() &&
+                         session->plans().planBeforeChange()->id == before.id,
                      c.name);
             QVERIFY2(session->showUndoMessage(), c.name);
         }
@@ -117,7 +119,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        session->newTechPlan(true);
+        session->plans().newTechPlan(true);
         const auto site = namedSite("Wall", std::nullopt);
         session->siteState().upsertSite(site);
         SitePickerMenu picker(*session.store);
@@ -126,7 +128,7 @@ private slots:
         item->trigger();
         QVERIFY(session->tech().isCCR());
         QCOMPARE(session->tech().siteId, std::optional(site.id.lowercaseText()));
-        QVERIFY(session->planBeforeChange());
+        QVERIFY(session->plans().planBeforeChange());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
 
@@ -63,7 +64,7 @@ struct Rig {
     void switchWithLocalData() {
         login("ann@example.org", "ann-password");
         store->account().signOut();
-        store->saveCurrent();
+        store->plans().saveCurrent();
         login("bo@example.org", "bo-password");
     }
 };
@@ -177,7 +178,7 @@ private slots:
         rig.start();
         rig.login("ann@example.org", "ann-password");
         rig->account().signOut();
-        rig->saveCurrent();
+        rig->plans().saveCurrent();
         std::string code;
         bool finished = false;
         rig->syncDeviceLogin([&](const std::string& c, const std::string&) { code = c; },
@@ -195,7 +196,7 @@ private slots:
         rig.login("ann@example.org", "ann-password");
         rig->account().setSyncOnLaunch(false);
         rig->setTesterAccount(true);
-        rig->saveCurrent();
+        rig->plans().saveCurrent();
         rig->account().signOut();
         QVERIFY(!rig->syncAccount().isSignedIn());
         QVERIFY(!rig->syncAccount().email);
@@ -212,7 +213,7 @@ private slots:
         rig.start();
         rig.login("ann@example.org", "ann-password");
         rig->setTesterAccount(true);
-        rig->saveCurrent();
+        rig->plans().saveCurrent();
         bool finished = false;
         rig->account().deleteAccount([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
@@ -280,7 +281,7 @@ private slots:
             rig.login("ann@example.org", "ann-password");
             rig->account().signOut();
             if (c.localPlan) {
-                rig->saveCurrent();
+                rig->plans().saveCurrent();
             }
             rig.login(c.secondEmail, c.secondPassword);
             QVERIFY2(!rig->account().switchPrompt(), c.name);
@@ -321,7 +322,7 @@ private slots:
     void questionWithoutPreviousEmailNamesADash() {
         Rig rig;
         rig.start();
-        rig->saveCurrent();
+        rig->plans().saveCurrent();
         rig.login("ann@example.org", "ann-password");
         rig->sync().update([](ostrakel::SyncAccount& a) { a.previousEmail.reset(); });
         rig->account().showSwitchPrompt();

@@ -3,6 +3,9 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "trevanor/planner/results/plan_notes_lines.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
@@ -97,7 +100,7 @@ private slots:
         writeOpenWaterCard(folders);
         Session session(folders);
         QVERIFY(session.settled());
-        session->saveCurrent();
+        session->plans().saveCurrent();
         QVERIFY(session.settled());
         if (!session->cert().confirmPrompt()) {
             session->cert().checkPrompt();
@@ -131,11 +134,11 @@ private slots:
         view.show();
         QMessageBox* box = nullptr;
         QTRY_VERIFY((box = view.findChild<QMessageBox*>("cert.confirm")));
-        const auto before = session->focusInputsRequest();
+        const auto before = session->requests().focusInputsRequest();
         auto* change = box->findChild<QPushButton*>("cert.change");
         QVERIFY(change);
         change->click();
-        QTRY_COMPARE(session->focusInputsRequest(), before + 1);
+        QTRY_COMPARE(session->requests().focusInputsRequest(), before + 1);
         QVERIFY(!session->cert().confirmPrompt());
         QVERIFY(!session->tech().certAck || session->tech().certAck->empty());
     }
@@ -146,7 +149,7 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         session->cert().setConfirmPrompt(std::nullopt);
-        session->newTechPlan(false);
+        session->plans().newTechPlan(false);
         QCOMPARE(session->cert().equipmentPrompt(),
                  std::optional(ostrakel::EquipmentPrompt::Kind::oc));
         QVERIFY(session.settled());
@@ -159,7 +162,7 @@ private slots:
         QVERIFY(session.settled());
         QVERIFY(session->cert().confirmPrompt());
         // The typical equipment is named among the plan notes, after the slate line.
-        QCOMPARE(session->planNotes().size(), std::size_t{2});
+        QCOMPARE(session->plans().planNotes().size(), std::size_t{2});
         PlanNotesLines lines(*session.store, session->cert().techIssues());
         QCOMPARE(lines.layout()->count(), 2);
         QCOMPARE(lines.layout()->itemAt(0)->widget()->objectName(), QString("plan.notes.cert"));
@@ -171,7 +174,7 @@ private slots:
 
         // Later plans take typical equipment without asking.
         session->cert().setConfirmPrompt(std::nullopt);
-        session->newTechPlan(false);
+        session->plans().newTechPlan(false);
         QVERIFY(!session->cert().equipmentPrompt());
         QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
     }
@@ -183,13 +186,13 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->newTechPlan(ccr);
+            session->plans().newTechPlan(ccr);
             QVERIFY(session->cert().equipmentPrompt());
             session->cert().useOwnEquipment();
             QVERIFY(!session->cert().equipmentPrompt());
             QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("own"));
-            QCOMPARE(session->openEquipmentRequest(), ccr);
-            QCOMPARE(session->openCylindersRequest(), !ccr);
+            QCOMPARE(session->requests().openEquipmentRequest(), ccr);
+            QCOMPARE(session->requests().openCylindersRequest(), !ccr);
         }
     }
 
@@ -199,21 +202,21 @@ private slots:
             Session session(folders);
             QVERIFY(session.settled());
             QVERIFY(!session->cert().caps().active());
-            QVERIFY(!session->certGasLimits(session->tech()));
-            QVERIFY(session->cert().issues(session->tech(), &session->result()).empty());
+            QVERIFY(!session->proposal().certGasLimits(session->tech()));
+            QVERIFY(session->cert().issues(session->tech(), &session->plans().result()).empty());
             QVERIFY(!session->cert().confirmPrompt());
             QCOMPARE(session->cert().note(), std::optional(ostrakel::I18n::text(1494)));
         }
         writeOpenWaterCard(folders);
         Session session(folders);
         QVERIFY(session.settled());
-        QVERIFY(session->certGasLimits(session->tech()));
+        QVERIFY(session->proposal().certGasLimits(session->tech()));
         session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::beta_off);
         QVERIFY(session->cert().checkOn());
         session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::off);
         QVERIFY(!session->cert().checkOn());
-        QVERIFY(session->cert().issues(session->tech(), &session->result()).empty());
-        QVERIFY(!session->certGasLimits(session->tech()));
+        QVERIFY(session->cert().issues(session->tech(), &session->plans().result()).empty());
+        QVERIFY(!session->proposal().certGasLimits(session->tech()));
         QVERIFY(!session->cert().note());
         session->setCertCheckUser(true);
         QVERIFY(session->cert().checkOn());

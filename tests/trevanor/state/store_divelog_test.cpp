@@ -1,6 +1,7 @@
 // The dive log of the state: reading the stored entries and logging the current plan.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -88,7 +89,7 @@ private slots:
         QCOMPARE(entries.size(), std::size_t{2});
         QCOMPARE(entries.front().weightsKg, 7.5);
         QCOMPARE(entries.front().planId, std::optional(session->tech().id));
-        QCOMPARE(entries.front().durationMin, session->result().runtimeMin);
+        QCOMPARE(entries.front().durationMin, session->plans().result().runtimeMin);
 
         // Without a weight the plan's own is logged; the log survives a relaunch.
         auto plan = session->tech();

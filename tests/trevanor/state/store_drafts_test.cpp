@@ -2,6 +2,9 @@
 // guided planner reads and adds.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -34,8 +37,8 @@ private slots:
         const auto cave = caveWithWork("Emergence");
         session->setTech(cave);
         session->setTech(PlanInput::sampleTech());
-        QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
-        QCOMPARE(session->vizuDrafts().front().id, cave.id);
+        QCOMPARE(session->drafts().vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(session->drafts().vizuDrafts().front().id, cave.id);
         QVERIFY(folders.read("drafts-vizu.json").find("Emergence") != std::string::npos);
 
         // Left again after another edit: still one draft of that plan, first.
@@ -44,22 +47,22 @@ private slots:
         session->setTech(again);
         session->setTech(caveWithWork("Other"));
         session->setTech(PlanInput::sampleTech());
-        QCOMPARE(session->vizuDrafts().size(), std::size_t{2});
-        QCOMPARE(session->vizuDrafts().front().name, std::string("Other"));
-        QCOMPARE(session->vizuDrafts()[1].name, std::string("Emergence II"));
+        QCOMPARE(session->drafts().vizuDrafts().size(), std::size_t{2});
+        QCOMPARE(session->drafts().vizuDrafts().front().name, std::string("Other"));
+        QCOMPARE(session->drafts().vizuDrafts()[1].name, std::string("Emergence II"));
 
         // Visible: not the open plan while it is saved, each plan once.
         session->setTech(again);
-        session->saveCurrent();
-        const auto visible = session->visibleVizuDrafts();
+        session->plans().saveCurrent();
+        const auto visible = session->drafts().visibleVizuDrafts();
         QCOMPARE(visible.size(), std::size_t{1});
         QCOMPARE(visible.front().name, std::string("Other"));
 
         const auto written = folders.read("drafts-vizu.json");
-        session->removeVizuDraft(ostrakel::Uuid::random());
+        session->drafts().removeVizuDraft(ostrakel::Uuid::random());
         QCOMPARE(folders.read("drafts-vizu.json"), written);
-        session->removeVizuDraft(cave.id);
-        QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
+        session->drafts().removeVizuDraft(cave.id);
+        QCOMPARE(session->drafts().vizuDrafts().size(), std::size_t{1});
     }
 
     void leavingASavedOrEmptyCavePlanAddsNoDraft() {
@@ -67,15 +70,15 @@ private slots:
         Session session(folders);
         const auto cave = caveWithWork("Saved cave");
         session->setTech(cave);
-        session->saveCurrent();
+        session->plans().saveCurrent();
         session->setTech(PlanInput::sampleTech());
-        QVERIFY(session->vizuDrafts().empty());
+        QVERIFY(session->drafts().vizuDrafts().empty());
 
         auto untouched = ostrakel::VizuEdit::empty(PlanInput::sampleTech());
         untouched.name = ostrakel::I18n::text(10);
         session->setTech(untouched);
         session->setTech(PlanInput::sampleTech());
-        QVERIFY(session->vizuDrafts().empty());
+        QVERIFY(session->drafts().vizuDrafts().empty());
         QVERIFY(!folders.exists("drafts-vizu.json"));
     }
 
@@ -87,13 +90,13 @@ private slots:
         oc.settings.gasSwitchMinutes = 2;
         session->setTech(oc);
 
-        session->enterPlanner(true);
+        session->drafts().enterPlanner(true);
         QVERIFY(session->tech().isCCR());
         QCOMPARE(session->tech().name, ostrakel::I18n::text(10));
         QVERIFY(session->tech().settings.gasSetProposed.value_or(false));
         QVERIFY(folders.exists("draft-oc.json"));
 
-        session->enterPlanner(false);
+        session->drafts().enterPlanner(false);
         QVERIFY(!session->tech().isCCR());
         QCOMPARE(session->tech().name, std::string("My OC plan"));
         QCOMPARE(session->tech().settings.gasSwitchMinutes, 2.0);
@@ -101,7 +104,7 @@ private slots:
 
         // The circuit it already has: nothing changes.
         const auto before = session->tech();
-        session->enterPlanner(false);
+        session->drafts().enterPlanner(false);
         QCOMPARE(session->tech(), before);
     }
 
@@ -109,7 +112,7 @@ private slots:
         Folders folders;
         Session session(folders);
         const auto left = session->tech();
-        QVERIFY(session->newMultiLevelPlan(false));
+        QVERIFY(session->drafts().newMultiLevelPlan(false));
         QVERIFY(session->tech().id != left.id);
         const auto& levels = session->tech().levels;
         QVERIFY(levels.size() >= 2);
@@ -122,14 +125,14 @@ private slots:
         QCOMPARE(session->message(),
                  ostrakel::MenuThreeActions::text("m3NewMulti", ostrakel::I18n::language()));
         QVERIFY(folders.exists("draft-oc.json"));
-        session->undoPlanChange();
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech().id, left.id);
 
         // The plan left cannot be kept: nothing changes and the failure is shown.
         fs::remove(folders.file("draft-oc.json"));
         fs::create_directories(folders.file("draft-oc.json") / "inside");
         const auto current = session->tech();
-        QVERIFY(!session->newMultiLevelPlan(false));
+        QVERIFY(!session->drafts().newMultiLevelPlan(false));
         QCOMPARE(session->tech(), current);
         QVERIFY(session->message().find("draft-oc.json") != std::string::npos);
     }
@@ -137,12 +140,13 @@ private slots:
     void newPlansKeepOneCylinderAndAtLeastOneMinuteSwitch() {
         Folders folders;
         Session session(folders, {{"TREVANOR_SAMPLE", "ccr"}});
-        session->newTechPlan(std::nullopt);
+        session->plans().newTechPlan(std::nullopt);
         QVERIFY(session->tech().isCCR());
         QCOMPARE(session->tech().name, ostrakel::I18n::text(10));
         QVERIFY(session->tech().settings.gasSwitchMinutes >= 1);
-        QVERIFY(session->templatePlan() && session->templatePlan()->first == session->tech().id);
-        session->newTechPlan(false);
+        QVERIFY(session->plans().templatePlan() &&
+                session->plans().templatePlan()->first == session->tech().id);
+        session->plans().newTechPlan(false);
         QVERIFY(!session->tech().isCCR());
         for (const auto& level : session->tech().levels) {
             QVERIFY(level.cylinderIndex <
@@ -156,18 +160,18 @@ private slots:
         auto set = PlanInput::sampleTech();
         set.settings.descentRate = 500;
         const auto before = session->tech();
-        session->gasSetToPlanner(set);
+        session->drafts().gasSetToPlanner(set);
         QVERIFY(session->showMessage());
-        QVERIFY(!session->planBeforeChange());
+        QVERIFY(!session->plans().planBeforeChange());
         QCOMPARE(session->tech(), before);
-        QVERIFY(!session->gasSetToCurrentPlan(set));
-        session->gasSetSaveKit(set);
+        QVERIFY(!session->drafts().gasSetToCurrentPlan(set));
+        session->drafts().gasSetSaveKit(set);
         QCOMPARE(session->message(), ostrakel::I18n::text(422));
         QVERIFY(session->equipment().empty());
 
         // A cave plan keeps its own set.
         session->setTech(caveWithWork("Cave"));
-        QVERIFY(!session->gasSetToCurrentPlan(PlanInput::sampleTech()));
+        QVERIFY(!session->drafts().gasSetToCurrentPlan(PlanInput::sampleTech()));
         QCOMPARE(session->message(), ostrakel::I18n::text(2504));
     }
 
@@ -176,7 +180,7 @@ private slots:
         Session session(folders);
         session->saveEquipment();
         QCOMPARE(session->equipment().size(), std::size_t{1});
-        session->gasSetSaveKit(PlanInput::sampleCCR());
+        session->drafts().gasSetSaveKit(PlanInput::sampleCCR());
         QCOMPARE(session->equipment().size(), std::size_t{2});
         QVERIFY(session->equipment().front().mode == ostrakel::BreathingMode::ccr);
         QCOMPARE(session->message(), ostrakel::I18n::text(423));
@@ -187,26 +191,26 @@ private slots:
     void guidedPlannerAddsPlansAndReadsTheStoredSeries() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->storedRecFirstDive());
+        QVERIFY(!session->drafts().storedRecFirstDive());
         auto a = PlanInput::sampleTech();
         auto b = PlanInput::sampleCCR();
-        session->addPlan(a);
-        session->addPlan(b);
+        session->plans().addPlan(a);
+        session->plans().addPlan(b);
         a.name = "Replaced";
-        session->addPlan(a);
+        session->plans().addPlan(a);
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->saved().front().name, std::string("Replaced"));
         QVERIFY(folders.read("plans.json").find("Replaced") != std::string::npos);
 
-        auto rec = session->rec();
+        auto rec = session->recPlanner().rec();
         rec.dives.front().depthM = 21;
-        session->setRec(rec);
+        session->recPlanner().setRec(rec);
         QVERIFY(session.settled());
         QVERIFY(session->persist());
         // The series on disk, not the one in memory.
         rec.dives.front().depthM = 9;
-        session->setRec(rec);
-        QCOMPARE(session->storedRecFirstDive()->depthM, 21.0);
+        session->recPlanner().setRec(rec);
+        QCOMPARE(session->drafts().storedRecFirstDive()->depthM, 21.0);
     }
 };
 

@@ -3,6 +3,8 @@
 
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
 
@@ -73,11 +75,11 @@ struct Session {
         clock.start();
         while (clock.elapsed() < timeoutMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (!store->techBusy() && !store->recBusy() && !store->vizuBusy() &&
-                !store->vizuChecking()) {
+            if (!store->plans().techBusy() && !store->recPlanner().recBusy() &&
+                !store->vizuBusy() && !store->vizuChecking()) {
                 // One more round so that a proposal handed back now is applied too.
                 QTest::qWait(50);
-                if (!store->techBusy() && !store->recBusy()) {
+                if (!store->plans().techBusy() && !store->recPlanner().recBusy()) {
                     return true;
                 }
             }

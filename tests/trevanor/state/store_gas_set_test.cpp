@@ -3,6 +3,8 @@
 // current plan's.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 
@@ -51,16 +53,16 @@ private slots:
     void withoutAFileTheDraftIsANewOpenCircuitSet() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->gasSetMade());
-        const PlanInput& draft = session->gasSet().draft();
-        QVERIFY(session->gasSetMade());
+        QVERIFY(!session->drafts().gasSetMade());
+        const PlanInput& draft = session->drafts().gasSet().draft();
+        QVERIFY(session->drafts().gasSetMade());
         QVERIFY(!draft.isCCR());
         QCOMPARE(draft.levels.size(), std::size_t{1});
         QCOMPARE(draft.levels.front().depthM, 60.0);
         QVERIFY(ostrakel::GasProposal::isProposed(draft));
         QCOMPARE(draft.settings.model, ostrakel::DecoModel::buhlmannGF(30, 70));
         // Made once: later reads give the same model.
-        QCOMPARE(&session->gasSet(), &session->gasSet());
+        QCOMPARE(&session->drafts().gasSet(), &session->drafts().gasSet());
         QVERIFY(!folders.exists(draftFile));
     }
 
@@ -76,7 +78,7 @@ private slots:
         folders.write(draftFile, text);
 
         session.start();
-        auto& model = session->gasSet();
+        auto& model = session->drafts().gasSet();
         QCOMPARE(model.draft().name, std::string("Stored set"));
         auto edited = model.draft();
         edited.name = "Edited set";
@@ -88,7 +90,7 @@ private slots:
         QVERIFY(written.find("laterMember") != std::string::npos);
 
         session.start();
-        QCOMPARE(session->gasSet().draft().name, std::string("Edited set"));
+        QCOMPARE(session->drafts().gasSet().draft().name, std::string("Edited set"));
     }
 
     void anUnusableFileIsKeptAsideAndTheNewDraftIsSaved() {
@@ -112,7 +114,7 @@ private slots:
             const std::string bytes = c.bytes(session, folders);
             folders.write(draftFile, bytes);
             session.start();
-            auto& model = session->gasSet();
+            auto& model = session->drafts().gasSet();
             QVERIFY2(model.draft().levels.size() == 1, c.name);
             QVERIFY2(model.draft().name != "No levels", c.name);
             const auto aside = keptAside(folders);
@@ -128,7 +130,7 @@ private slots:
     void aProposedDraftIsProposedAgainOnTheStateWorkers() {
         Folders folders;
         Session session(folders);
-        auto& model = session->gasSet();
+        auto& model = session->drafts().gasSet();
         auto deeper = model.draft().withDepth(45, 0);
         QVERIFY(ostrakel::GasProposal::isProposed(deeper));
         model.set(deeper, false);
@@ -144,17 +146,17 @@ private slots:
         ostrakel::CertCapabilities lean;
         lean.maxOxygenFraction = 0.4;
         auto limits = std::make_shared<std::optional<ostrakel::CertCapabilities>>(lean);
-        session->setCertLimitSource(
+        session->proposal().setCertLimitSource(
             CertLimitSource{[limits](const PlanInput&) { return *limits; },
                             [limits](const PlanInput&) { return *limits; }});
-        QCOMPARE(session->gasSet().caps(), std::optional(lean));
+        QCOMPARE(session->drafts().gasSet().caps(), std::optional(lean));
 
         ostrakel::CertCapabilities shallow;
         shallow.maxDepthM = 30;
         *limits = shallow;
         QSignalSpy changed(session.store.get(), &Store::gasSetChanged);
-        session->certLimitsChanged();
-        QCOMPARE(session->gasSet().caps(), std::optional(shallow));
+        session->proposal().certLimitsChanged();
+        QCOMPARE(session->drafts().gasSet().caps(), std::optional(shallow));
         QVERIFY(changed.count() >= 1);
     }
 };

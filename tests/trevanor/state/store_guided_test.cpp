@@ -6,6 +6,7 @@
 #include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/docs/kit_review.hpp"
@@ -108,7 +109,7 @@ private slots:
         const auto ref = refs.front();
         auto plan = PlanInput::sampleTech();
         plan.cylinders = session->equipment().front().cylinders;
-        session->setSaved({plan});
+        session->plans().setSaved({plan});
 
         QVERIFY(session->guided().gearTitle(ref).starts_with("Twinset \u00b7 " + ref.gas + " "));
         auto gone = ref;
@@ -272,7 +273,7 @@ private slots:
         plan.levels.front().depthM += 2;
         session->setTech(plan);
         QVERIFY(session.settled());
-        session->saveCurrent();
+        session->plans().saveCurrent();
         QVERIFY(!session->saved().empty());
         // The depth in the title follows the deeper bottom; the form keeps the new title.
         const auto expected = ostrakel::PlanCodes::retitled(opened, plan);

@@ -2,6 +2,8 @@
 // interface language, the unit system and the certification switches.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -176,14 +178,14 @@ private slots:
 
         const auto language = session->language();
         session->changeLanguage(language == "en" ? "de" : "en");
-        QVERIFY(session->techBusy() && session->recBusy());
+        QVERIFY(session->plans().techBusy() && session->recPlanner().recBusy());
         QCOMPARE(session->defaults().textValue("appLanguage").value_or(""),
                  ostrakel::I18n::language());
         QVERIFY(session.settled());
 
         bool imperialBeforeRun = false;
         connect(session.store.get(), &Store::busyChanged, this, [&] {
-            if (session->techBusy()) {
+            if (session->plans().techBusy()) {
                 imperialBeforeRun = ostrakel::Units::isImperial();
             }
         });

@@ -1,6 +1,7 @@
 // Links the system opens the application with: share links, record links and saved plans.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/sync/deep_link.hpp"
@@ -34,7 +35,7 @@ private slots:
         Session session(folders);
         auto saved = PlanInput::sampleCCR();
         saved.name = "Linked";
-        session->setSaved({PlanInput::sampleTech(), saved});
+        session->plans().setSaved({PlanInput::sampleTech(), saved});
         session->setTech(PlanInput::sampleTech());
         QVERIFY(session.settled());
 
@@ -47,7 +48,7 @@ private slots:
         QVERIFY(session->pendingLink() == (DeepLink{DeepLink::Kind::plan, id}));
         // Taken through the setter: the plan is computed again.
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void recordLinksArePublishedAndLeaveThePlan() {

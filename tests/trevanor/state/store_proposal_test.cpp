@@ -2,6 +2,9 @@
 // a proposal or review is applied only to the plan it was made for.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
@@ -55,17 +58,18 @@ private slots:
         session->setTech(plan);
         drain(session);
         QCOMPARE(session->tech().cylinders.size(), plan.cylinders.size());
-        QVERIFY(session->proposalCaps() && !*session->proposalCaps());
+        QVERIFY(session->proposal().proposalCaps() && !*session->proposal().proposalCaps());
 
         // Equal limits (none again): nothing is proposed.
-        session->certLimitsChanged();
+        session->proposal().certLimitsChanged();
         drain(session);
         QCOMPARE(session->tech(), plan);
 
-        session->setCertLimitSource(fixedLimits(leanLimits()));
-        session->certLimitsChanged();
+        session->proposal().setCertLimitSource(fixedLimits(leanLimits()));
+        session->proposal().certLimitsChanged();
         drain(session);
-        QVERIFY(session->proposalCaps() && *session->proposalCaps() == leanLimits());
+        QVERIFY(session->proposal().proposalCaps() &&
+                *session->proposal().proposalCaps() == leanLimits());
         QCOMPARE(session->tech().cylinders.size(), std::size_t{1});
         QVERIFY(ostrakel::GasProposal::isProposed(session->tech()));
         QCOMPARE(session->tech().id, plan.id);
@@ -75,7 +79,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        session->setCertLimitSource(fixedLimits(leanLimits()));
+        session->proposal().setCertLimitSource(fixedLimits(leanLimits()));
         auto plan = proposedPlan();
         session->setTech(plan);
         // Renamed before the proposal comes back: the proposal was made for the other plan.
@@ -89,7 +93,7 @@ private slots:
     void handEditedCylindersAndCavePlansAreNotReproposed() {
         Folders folders;
         Session session(folders);
-        session->setCertLimitSource(fixedLimits(leanLimits()));
+        session->proposal().setCertLimitSource(fixedLimits(leanLimits()));
         auto plan = proposedPlan();
         session->setTech(plan);
         drain(session);
@@ -112,9 +116,9 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         session->defaults().setBool("owUi181", true);
-        session->setCertLimitSource(fixedLimits(leanLimits()));
+        session->proposal().setCertLimitSource(fixedLimits(leanLimits()));
         const auto set = proposedPlan();
-        session->gasSetToPlanner(set);
+        session->drafts().gasSetToPlanner(set);
         QVERIFY(session->showUndoMessage());
         drain(session);
         QCOMPARE(session->tech().cylinders, set.cylinders);
@@ -131,10 +135,10 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        session->setCertLimitSource(fixedLimits(leanLimits()));
+        session->proposal().setCertLimitSource(fixedLimits(leanLimits()));
         auto plan = proposedPlan();
         plan.name = "Saved proposal";
-        session->load(plan);
+        session->plans().load(plan);
         drain(session);
         QCOMPARE(session->tech().name, std::string("Saved proposal"));
         QCOMPARE(session->tech().cylinders.size(), std::size_t{1});
@@ -146,7 +150,7 @@ private slots:
             Session session(folders);
             session->setTech(proposedPlan());
             drain(session);
-            session->acceptPlanSet();
+            session->proposal().acceptPlanSet();
             QTRY_VERIFY_WITH_TIMEOUT(session->showMessage(), 30000);
             QCOMPARE(session->message(), ostrakel::I18n::text(2463));
             QVERIFY(session->tech().settings.gasSetAccepted.has_value());
@@ -158,7 +162,7 @@ private slots:
                 cylinder.volumeL = 1;
             }
             session->setShowMessage(false);
-            session->acceptPlanSet(small);
+            session->proposal().acceptPlanSet(small);
             QTRY_VERIFY_WITH_TIMEOUT(session->showMessage(), 30000);
             QVERIFY(session->message() != ostrakel::I18n::text(2463));
             QVERIFY(session->message() != ostrakel::I18n::text(192));
@@ -168,7 +172,7 @@ private slots:
             auto plan = proposedPlan();
             session->setTech(plan);
             drain(session);
-            session->acceptPlanSet();
+            session->proposal().acceptPlanSet();
             plan.name = "Edited during the review";
             session->setTech(plan);
             QTest::qWait(3000);
@@ -178,7 +182,7 @@ private slots:
         StoreTiming timing;
         timing.planTimeout = std::chrono::nanoseconds(1);
         Session slow(folders, {}, timing);
-        slow->acceptPlanSet(proposedPlan());
+        slow->proposal().acceptPlanSet(proposedPlan());
         QTRY_VERIFY_WITH_TIMEOUT(slow->showMessage(), 30000);
         QCOMPARE(slow->message(), ostrakel::I18n::text(192));
     }

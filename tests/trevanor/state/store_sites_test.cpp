@@ -6,6 +6,7 @@
 
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/model/units.hpp"
@@ -374,7 +375,7 @@ private slots:
         QVERIFY(session->showUndoMessage());
         QVERIFY(session->tech().id != previous.id);
         QCOMPARE(session->message(), ostrakel::I18n::text(699, session->tech().name, "30 m"));
-        session->undoPlanChange();
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech().id, previous.id);
 
         // Imperial: the depth in feet. Without levels: a dash.

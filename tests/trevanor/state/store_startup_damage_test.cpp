@@ -4,6 +4,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/startup_text.hpp"
 
 #include "ostrakel/docs/plan_record_codec.hpp"
@@ -151,7 +152,7 @@ private slots:
         // Deleting a plan is a change of the list: now it is written, whole.
         auto plans = session->saved();
         plans.pop_back();
-        session->setSaved(plans);
+        session->plans().setSaved(plans);
         QVERIFY(session->persist());
         QCOMPARE(nlohmann::json::parse(folders.read("plans.json")).size(), std::size_t{498});
     }

@@ -2,6 +2,10 @@
 // is written, and that nothing the user stored is lost.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -50,19 +54,19 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session->saved().empty());
-        QVERIFY(session->vizuDrafts().empty());
+        QVERIFY(session->drafts().vizuDrafts().empty());
         QVERIFY(session->equipment().empty());
         QVERIFY(session->vizuProfiles().empty());
         QCOMPARE(session->planDefaults(), ostrakel::PlanDefaults());
-        QCOMPARE(session->rec().dives.size(), std::size_t{1});
-        QCOMPARE(session->rec().cylinderL, 12.0);
-        QCOMPARE(session->rec().dives.front().durationMin, 15.0);
+        QCOMPARE(session->recPlanner().rec().dives.size(), std::size_t{1});
+        QCOMPARE(session->recPlanner().rec().cylinderL, 12.0);
+        QCOMPARE(session->recPlanner().rec().dives.front().durationMin, 15.0);
         QVERIFY(session->tech().settings.gasSwitchMinutes >= 1);
-        QVERIFY(session->templatePlan());
-        QCOMPARE(session->templatePlan()->first, session->tech().id);
+        QVERIFY(session->plans().templatePlan());
+        QCOMPARE(session->plans().templatePlan()->first, session->tech().id);
         QVERIFY(!session->showMessage());
         QVERIFY(session->units() == ostrakel::UnitSystem::metric);
-        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(0));
         QVERIFY(folders.exists("storage-meta.json"));
         QVERIFY(!folders.exists("drafts-vizu.json"));
         QVERIFY(!folders.exists("current.json"));
@@ -78,7 +82,7 @@ private slots:
         QCOMPARE(session->tech().name, std::string("Stored"));
         QCOMPARE(session->tech().id, plan.id);
         QCOMPARE(session->tech().settings.gasSwitchMinutes, 1.0);
-        QVERIFY(!session->templatePlan());
+        QVERIFY(!session->plans().templatePlan());
     }
 
     void aDamagedCurrentPlanOpensItsSafetyCopyAndSaysTheLastChangeIsLost() {
@@ -118,16 +122,16 @@ private slots:
         folders.write("draft-vizu.json", planRecord(draft));
         {
             Session session(folders);
-            QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
-            QCOMPARE(session->vizuDrafts().front().name, std::string("Old cave"));
+            QCOMPARE(session->drafts().vizuDrafts().size(), std::size_t{1});
+            QCOMPARE(session->drafts().vizuDrafts().front().name, std::string("Old cave"));
             QVERIFY(folders.exists("drafts-vizu.json"));
             QVERIFY(folders.exists("draft-vizu.json"));
         }
         // Next launch: the list is read, the older file no longer consulted.
         folders.write("draft-vizu.json", planRecord(caveDraft("Changed since")));
         Session again(folders);
-        QCOMPARE(again->vizuDrafts().size(), std::size_t{1});
-        QCOMPARE(again->vizuDrafts().front().name, std::string("Old cave"));
+        QCOMPARE(again->drafts().vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(again->drafts().vizuDrafts().front().name, std::string("Old cave"));
     }
 
     void draftListWithoutUsableDraftFallsBackToTheLegacyDraftAndKeepsTheRefusedOne() {
@@ -137,8 +141,8 @@ private slots:
         folders.write("drafts-vizu.json", "[" + planRecord(plain) + "]");
         folders.write("draft-vizu.json", planRecord(caveDraft("Legacy")));
         Session session(folders);
-        QCOMPARE(session->vizuDrafts().size(), std::size_t{1});
-        QCOMPARE(session->vizuDrafts().front().name, std::string("Legacy"));
+        QCOMPARE(session->drafts().vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(session->drafts().vizuDrafts().front().name, std::string("Legacy"));
         // The refused draft is still in the file beside the migrated one.
         const auto text = folders.read("drafts-vizu.json");
         QVERIFY(text.find("Legacy") != std::string::npos);
@@ -162,7 +166,7 @@ private slots:
             Folders folders;
             folders.write("rec.json", c.json);
             Session session(folders);
-            QVERIFY2(session->rec().gasO2 == (c.accepted ? 32 : 21), c.name);
+            QVERIFY2(session->recPlanner().rec().gasO2 == (c.accepted ? 32 : 21), c.name);
         }
     }
 
@@ -182,7 +186,7 @@ private slots:
         Session session(folders);
         QCOMPARE(session->saved().size(), std::size_t{1});
         QCOMPARE(session->saved().front().name, std::string("Good plan"));
-        QCOMPARE(session->damagedPlans().size(), std::size_t{2});
+        QCOMPARE(session->plans().damagedPlans().size(), std::size_t{2});
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find("plans.json") != std::string::npos);
         QCOMPARE(session->log().size(), std::size_t{1});
@@ -222,7 +226,7 @@ private slots:
         {
             Session ccr(folders, {{"TREVANOR_SAMPLE", "ccr"}, {"TREVANOR_SCREEN", "defaults"}});
             QVERIFY(ccr->tech().isCCR());
-            QVERIFY(ccr->scrollToPlanDefaults());
+            QVERIFY(ccr->requests().scrollToPlanDefaults());
         }
         {
             Session noBailout(folders, {{"TREVANOR_SAMPLE", "ccrnobailout"}});
@@ -230,7 +234,7 @@ private slots:
                 QVERIFY(cylinder.role != ostrakel::GasRole::bailout &&
                         cylinder.role != ostrakel::GasRole::deco);
             }
-            QVERIFY(!noBailout->scrollToPlanDefaults());
+            QVERIFY(!noBailout->requests().scrollToPlanDefaults());
         }
         {
             Session cave(folders, {{"TREVANOR_SAMPLE", "vizu"}});

@@ -4,6 +4,7 @@
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
@@ -57,7 +58,7 @@ struct Device {
         auto plan = store->saved().front();
         change(plan);
         plan.savedAt = ostrakel::Date::now();
-        store->setSaved({plan});
+        store->plans().setSaved({plan});
     }
 };
 
@@ -90,7 +91,7 @@ private slots:
             auto plan = ostrakel::PlanInput::sampleTech();
             plan.id = ostrakel::Uuid::random();
             plan.name = "Shared";
-            a->setSaved({plan});
+            a->plans().setSaved({plan});
             QVERIFY2(a.sync(), c.name);
             QVERIFY2(b.sync(), c.name);
             QVERIFY2(b->saved().size() == 1, c.name);
@@ -136,7 +137,7 @@ private slots:
             auto plan = ostrakel::PlanInput::sampleTech();
             plan.id = ostrakel::Uuid::random();
             plan.name = "Shared";
-            a->setSaved({plan});
+            a->plans().setSaved({plan});
             QVERIFY2(a.sync() && b.sync(), c.name);
 
             a.edit([](auto& p) { p.name = "Name from A"; });
@@ -173,7 +174,7 @@ private slots:
         auto plan = ostrakel::PlanInput::sampleTech();
         plan.id = ostrakel::Uuid::random();
         plan.name = "Shared";
-        a->setSaved({plan});
+        a->plans().setSaved({plan});
         QVERIFY(a.sync() && b.sync());
         a.edit([](auto& p) {
             p.name = "From A";

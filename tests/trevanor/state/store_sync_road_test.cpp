@@ -3,6 +3,7 @@
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
@@ -115,7 +116,7 @@ private slots:
     void localChangeIsPushedAndTheHashesAdvance() {
         Online online;
         const auto plan = freshPlan("Pushed");
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         QVERIFY(online->hasUnsyncedChanges());
         QVERIFY(online.sync());
         const auto record = online.serverRecord("plans", plan.id.lowercaseText());
@@ -192,10 +193,10 @@ private slots:
     void recordChangedOnBothSidesIsHeldAsAConflict() {
         Online online;
         auto plan = freshPlan("Mine");
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         QVERIFY(online.sync());
         plan.name = "Mine, edited";
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         auto theirs = plan;
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
@@ -240,10 +241,10 @@ private slots:
     void takeServerAppliesThroughThePulledRoad() {
         Online online;
         auto plan = freshPlan("Mine");
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         QVERIFY(online.sync());
         plan.name = "Mine, edited";
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         auto theirs = plan;
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
@@ -263,10 +264,10 @@ private slots:
     void failedPushLeavesTheConflictAsItWas() {
         Online online;
         auto plan = freshPlan("Mine");
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         QVERIFY(online.sync());
         plan.name = "Mine, edited";
-        online->setSaved({plan});
+        online->plans().setSaved({plan});
         auto theirs = plan;
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
@@ -353,7 +354,7 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
             QTest::qWait(50);
             QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
-            online->setSaved({freshPlan("Watched")});
+            online->plans().setSaved({freshPlan("Watched")});
             QVERIFY2((online->autoSync().policy().pendingChangeAt() != 0) == c.recorded, c.name);
             QVERIFY2(online->autoSync().timerArmed() == c.recorded, c.name);
             QVERIFY2(online.sync(), c.name);

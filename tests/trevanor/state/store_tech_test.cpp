@@ -2,6 +2,8 @@
 // the published result, the late save, and the plan found again after a relaunch.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -27,8 +29,8 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        const auto firstRuntime = session->result().runtimeMin;
-        QVERIFY(!session->result().error);
+        const auto firstRuntime = session->plans().result().runtimeMin;
+        QVERIFY(!session->plans().result().error);
 
         auto plan = session->tech();
         plan.name = "Deep wall";
@@ -36,11 +38,11 @@ private slots:
         QSignalSpy results(session.store.get(), &Store::resultChanged);
         session->setTech(plan);
         // The placeholder stands at once, the stale result is gone.
-        QVERIFY(session->techBusy());
-        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QVERIFY(session->plans().techBusy());
+        QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(0));
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
-        QVERIFY(session->result().runtimeMin > firstRuntime);
+        QVERIFY(!session->plans().result().error);
+        QVERIFY(session->plans().result().runtimeMin > firstRuntime);
 
         QSignalSpy saved(session.store.get(), &Store::persisted);
         QVERIFY(saved.wait(3000));
@@ -49,9 +51,9 @@ private slots:
         session.start();
         QCOMPARE(session->tech().name, std::string("Deep wall"));
         QCOMPARE(session->tech().levels.front().durationMin, plan.levels.front().durationMin);
-        QVERIFY(!session->templatePlan());
+        QVERIFY(!session->plans().templatePlan());
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
     }
 
     void hookCorrectsTheSwitchTimeAtOnce() {
@@ -93,7 +95,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        const auto before = session->result();
+        const auto before = session->plans().result();
         struct Case {
             const char* name;
             void (*edit)(PlanInput&);
@@ -111,10 +113,10 @@ private slots:
             c.edit(plan);
             QSignalSpy busy(session.store.get(), &Store::busyChanged);
             session->setTech(plan);
-            QVERIFY2(!session->techBusy(), c.name);
+            QVERIFY2(!session->plans().techBusy(), c.name);
             QVERIFY2(busy.isEmpty(), c.name);
             QVERIFY2(session->savePending(), c.name);
-            QCOMPARE(session->result().runtimeMin, before.runtimeMin);
+            QCOMPARE(session->plans().result().runtimeMin, before.runtimeMin);
         }
     }
 
@@ -124,7 +126,7 @@ private slots:
         QVERIFY(session.settled());
         int finished = 0;
         connect(session.store.get(), &Store::busyChanged, this,
-                [&] { finished += session->techBusy() ? 0 : 1; });
+                [&] { finished += session->plans().techBusy() ? 0 : 1; });
         auto plan = session->tech();
         plan.levels.front().durationMin = 15;
         session->setTech(plan);
@@ -134,7 +136,7 @@ private slots:
         QVERIFY(session.settled());
         QCOMPARE(finished, 1);
         const auto expected = ostrakel::Planning::plan(session->tech());
-        QCOMPARE(session->result().runtimeMin, expected.runtimeMin);
+        QCOMPARE(session->plans().result().runtimeMin, expected.runtimeMin);
     }
 
     void levelsArePointedAtAnExistingCylinderBeforeAnyCalculation() {
@@ -170,17 +172,17 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        QVERIFY(!session->result().error);
+        QVERIFY(!session->plans().result().error);
         auto plan = session->tech();
         plan.cylinders.clear();
         session->setTech(plan);
         QVERIFY(session->tech().cylinders.empty());
-        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(0));
+        QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(0));
         QVERIFY(session.settled());
-        QVERIFY(session->result().error.has_value());
-        QVERIFY(session->result().error != ostrakel::I18n::text(0));
-        QVERIFY(session->result().steps.empty());
-        QVERIFY(!session->bailout());
+        QVERIFY(session->plans().result().error.has_value());
+        QVERIFY(session->plans().result().error != ostrakel::I18n::text(0));
+        QVERIFY(session->plans().result().steps.empty());
+        QVERIFY(!session->plans().bailout());
     }
 
     void timeOutEndsTheRunWithItsText() {
@@ -189,46 +191,48 @@ private slots:
         timing.planTimeout = std::chrono::nanoseconds(1);
         Session session(folders, {}, timing);
         QVERIFY(session.settled());
-        QCOMPARE(session->result().error.value_or(""), ostrakel::I18n::text(386));
-        QVERIFY(!session->bailout());
-        QVERIFY(!session->techBusy());
+        QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(386));
+        QVERIFY(!session->plans().bailout());
+        QVERIFY(!session->plans().techBusy());
     }
 
     void selectedResultFollowsTheBailoutChoice() {
         Folders folders;
         Session session(folders, {{"TREVANOR_SAMPLE", "ccr"}});
         QVERIFY(session->tech().hasBailoutPlan());
-        session->setShowBailout(true);
+        session->plans().setShowBailout(true);
         // While the bailout plan is being made the choice shows a failure with its own text.
-        QCOMPARE(session->selectedResult().error.value_or(""), ostrakel::I18n::text(1));
+        QCOMPARE(session->plans().selectedResult().error.value_or(""), ostrakel::I18n::text(1));
         QVERIFY(session.settled());
-        QVERIFY(session->bailout());
-        QCOMPARE(session->selectedResult().modelLabel, session->bailout()->modelLabel);
+        QVERIFY(session->plans().bailout());
+        QCOMPARE(session->plans().selectedResult().modelLabel,
+                 session->plans().bailout()->modelLabel);
 
         session->setTech(PlanInput::sampleTech());
         QVERIFY(session.settled());
-        QCOMPARE(session->selectedResult().runtimeMin, session->result().runtimeMin);
+        QCOMPARE(session->plans().selectedResult().runtimeMin,
+                 session->plans().result().runtimeMin);
     }
 
     void saveCurrentReplacesOrInsertsFirst() {
         Folders folders;
         Session session(folders);
         const auto first = session->tech();
-        session->saveCurrent();
+        session->plans().saveCurrent();
         QCOMPARE(session->saved().size(), std::size_t{1});
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find(first.name) != std::string::npos);
         const auto firstSave = session->saved().front().savedAt;
 
         QTest::qWait(20);
-        session->saveCurrent();
+        session->plans().saveCurrent();
         QCOMPARE(session->saved().size(), std::size_t{1});
         QVERIFY(session->saved().front().savedAt > firstSave);
         // The open plan keeps its own save time.
         QCOMPARE(session->tech().savedAt, first.savedAt);
 
         session->setTech(PlanInput::sampleCCR());
-        session->saveCurrent();
+        session->plans().saveCurrent();
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->saved().front().id, session->tech().id);
         QVERIFY(folders.read("plans.json").find(session->tech().id.text()) != std::string::npos);
@@ -241,13 +245,13 @@ private slots:
         auto plan = session->tech();
         plan.levels.front().durationMin += 1;
         session->setTech(plan);
-        session->copyWetNotes();
+        session->plans().copyWetNotes();
         QCOMPARE(session->message(), ostrakel::I18n::text(424));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
 
         QVERIFY(session.settled());
-        session->setPlanNotesSource([] { return std::vector<std::string>{"Card note"}; });
-        session->copyWetNotes();
+        session->plans().setPlanNotesSource([] { return std::vector<std::string>{"Card note"}; });
+        session->plans().copyWetNotes();
         QCOMPARE(session->message(), ostrakel::I18n::text(426));
         const std::string copied = QGuiApplication::clipboard()->text().toStdString();
         QVERIFY(copied.starts_with(ostrakel::I18n::text(14)));
@@ -255,10 +259,10 @@ private slots:
         QVERIFY(copied.find(plan.name) != std::string::npos);
 
         // The bailout view copies the escape, headed by its description.
-        session->setShowBailout(true);
+        session->plans().setShowBailout(true);
         QVERIFY(session.settled());
-        QVERIFY(session->bailout());
-        const auto bailoutNotes = session->wetNotesText();
+        QVERIFY(session->plans().bailout());
+        const auto bailoutNotes = session->plans().wetNotesText();
         QVERIFY(bailoutNotes);
         QVERIFY(bailoutNotes->starts_with(ostrakel::I18n::text(425) +
                                           ostrakel::bailoutDescription(session->tech()) + "\n"));
@@ -267,17 +271,17 @@ private slots:
     void undoPutsThePreviousPlanBack() {
         Folders folders;
         Session session(folders);
-        session->undoPlanChange();
+        session->plans().undoPlanChange();
         QVERIFY(!session->showMessage());
         const auto before = session->tech();
         auto set = PlanInput::sampleTech();
         set.cylinders.front().gas = ostrakel::Gas(0.18, 0.45);
-        QVERIFY(session->gasSetToCurrentPlan(set));
+        QVERIFY(session->drafts().gasSetToCurrentPlan(set));
         QVERIFY(session->showUndoMessage());
-        QCOMPARE(session->planBeforeChange()->id, before.id);
-        session->undoPlanChange();
+        QCOMPARE(session->plans().planBeforeChange()->id, before.id);
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech(), before.withMinimumSwitchTime());
-        QVERIFY(!session->planBeforeChange());
+        QVERIFY(!session->plans().planBeforeChange());
         QCOMPARE(session->message(), ostrakel::I18n::text(798));
     }
 };

@@ -2,6 +2,8 @@
 // snapshot and actions, and the profile of a plan's site.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -58,7 +60,7 @@ private slots:
         saved.name = "Vizu plan";
         auto second = PlanInput::sampleTech();
         second.name = "vizu plan 2";
-        session->setSaved({saved, second});
+        session->plans().setSaved({saved, second});
         const auto before = session->tech().id;
 
         session->newVizuWizardPlan(false);
@@ -139,7 +141,7 @@ private slots:
         Folders folders;
         Session session(folders);
         const auto draft = caveWithWork("Emergence");
-        session->stashVizuDraft(draft);
+        session->drafts().stashVizuDraft(draft);
         session->newVizuWizardPlan(false);
         session->vizuWizardContext().edit(renamed("Edited"));
         QVERIFY(session->vizuWizardContext().canUndo);
@@ -150,18 +152,18 @@ private slots:
         session->resumeVizuDraft(draft.id);
         QCOMPARE(session->tech().id, draft.id);
         QCOMPARE(session->tech().name, std::string("Emergence"));
-        const auto& drafts = session->vizuDrafts();
+        const auto& drafts = session->drafts().vizuDrafts();
         QVERIFY(std::none_of(drafts.begin(), drafts.end(),
                              [&](const PlanInput& d) { return d.id == draft.id; }));
         QVERIFY(!session->vizuWizardContext().canUndo);
 
         // The draft already open: history and drafts stay as they are.
         session->vizuWizardContext().edit(renamed("Emergence II"));
-        session->stashVizuDraft(session->tech());
-        const auto draftsBefore = session->vizuDrafts();
+        session->drafts().stashVizuDraft(session->tech());
+        const auto draftsBefore = session->drafts().vizuDrafts();
         session->resumeVizuDraft(draft.id);
         QVERIFY(session->vizuWizardContext().canUndo);
-        QCOMPARE(session->vizuDrafts(), draftsBefore);
+        QCOMPARE(session->drafts().vizuDrafts(), draftsBefore);
     }
 
     void theContextIsASnapshotWithLiveActions() {

@@ -6,6 +6,8 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
@@ -232,12 +234,12 @@ private slots:
         }
         QCOMPARE(session->tech().cylinders.front().volumeL, before.cylinders.front().volumeL);
         QVERIFY(session->showUndoMessage());
-        session->undoPlanChange();
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech().cylinders.front().gas, before.cylinders.front().gas);
 
         view.findChild<QPushButton*>("tools.sac.use")->click();
         QCOMPARE(session->tech().settings.sacBottom, 9.0);
-        QCOMPARE(session->rec().sac, 9.0);
+        QCOMPARE(session->recPlanner().rec().sac, 9.0);
         QCOMPARE(session->tech().settings.sacDeco, before.settings.sacDeco);
 
         // Whole litres, halves up, and never beyond each planner's range.
@@ -251,7 +253,7 @@ private slots:
         for (const Case& c : cases) {
             session->takeToolRate(c.measured);
             QCOMPARE(session->tech().settings.sacBottom, c.tech);
-            QCOMPARE(session->rec().sac, c.rec);
+            QCOMPARE(session->recPlanner().rec().sac, c.rec);
         }
     }
 };

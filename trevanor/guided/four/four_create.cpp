@@ -5,6 +5,7 @@
 #include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 
@@ -213,7 +214,7 @@ void FourCreate::pickLevel(bool one) {
         return;
     }
     // A failed start has said why through the state's message; the choices stay.
-    if (!ctx_.store().newMultiLevelPlan(rebreather)) {
+    if (!ctx_.store().drafts().newMultiLevelPlan(rebreather)) {
         return;
     }
     ctx_.update([](PlanTabState& s) {

@@ -8,6 +8,8 @@
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -232,13 +234,13 @@ void FourLanding::openLast() {
         return;
     }
     const PlanInput plan = *lastPlan_;
-    ctx_.store().load(plan);
+    ctx_.store().plans().load(plan);
     ctx_.go(sectionOf(plan));
 }
 
 void FourLanding::multiLevel(bool ccr) {
     // A failed start has already said why; the page stays where it is.
-    if (ctx_.store().newMultiLevelPlan(ccr)) {
+    if (ctx_.store().drafts().newMultiLevelPlan(ccr)) {
         ctx_.go(ccr ? AppSection::ccr : AppSection::ocTech);
     }
 }

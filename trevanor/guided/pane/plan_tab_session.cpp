@@ -2,6 +2,7 @@
 #include "trevanor/guided/pane/plan_tab_session.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
@@ -12,7 +13,7 @@ namespace trevanor {
 PlanTabSession::PlanTabSession(Store& store, PlanTabContext::Go go, bool threeActionMenu,
                                QObject* parent)
     : QObject(parent), ctx_(store, std::move(go), this), threeActionMenu_(threeActionMenu),
-      lastGuide_(store.guideRequest()) {
+      lastGuide_(store.requests().guideRequest()) {
     // Heard here rather than by the pane: the window builds the pane anew on both changes, and a
     // pane built during the change would never hear it.
     connect(&store, &Store::unitsChanged, this, [this] {
@@ -22,8 +23,9 @@ PlanTabSession::PlanTabSession(Store& store, PlanTabContext::Go go, bool threeAc
     });
     connect(&store, &Store::changed, this, [this](Store::Field field) {
         // Only a new value asks: setting the counter to what it was is no request.
-        if (field == Store::Field::guideRequest && ctx_.store().guideRequest() != lastGuide_) {
-            lastGuide_ = ctx_.store().guideRequest();
+        if (field == Store::Field::guideRequest &&
+            ctx_.store().requests().guideRequest() != lastGuide_) {
+            lastGuide_ = ctx_.store().requests().guideRequest();
             guideRequested(lastGuide_);
         }
     });

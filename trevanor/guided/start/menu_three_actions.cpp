@@ -9,6 +9,7 @@
 #include "trevanor/shell/manual_button.hpp"
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -280,7 +281,7 @@ void MenuThreeActions::open(const M3::Target& target) {
     switch (screen) {
     case Screen::techMulti:
         // The plan left stays restorable; without it nothing opens.
-        if (ctx_.store().newMultiLevelPlan(false)) {
+        if (ctx_.store().drafts().newMultiLevelPlan(false)) {
             ctx_.go(AppSection::ocTech);
         }
         break;

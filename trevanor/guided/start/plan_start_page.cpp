@@ -11,7 +11,9 @@
 #include "trevanor/guided/start/start_buttons.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -131,13 +133,14 @@ QString PlanStartPage::signature() const {
     }
     if (Line::isOn(store.defaults())) {
         parts << QStringLiteral("line");
-        if (const auto target = Line::continueTarget(&tech, store.saved(), store.vizuDrafts())) {
+        if (const auto target =
+                Line::continueTarget(&tech, store.saved(), store.drafts().vizuDrafts())) {
             parts << kindText(target->kind) << q(target->id.text()) << q(target->name);
         }
     } else {
         parts << QStringLiteral("buttons")
               << (tech.vizu ? QStringLiteral("cave:") + q(tech.name) : QString());
-        for (const auto& draft : store.visibleVizuDrafts()) {
+        for (const auto& draft : store.drafts().visibleVizuDrafts()) {
             parts << q(draft.id.text()) << draftName(draft);
         }
     }
@@ -221,7 +224,8 @@ QWidget* PlanStartPage::caveContent() {
     const bool ccr = ctx_.vm().tree(ProvMode::vizu).answers.circuit == ostrakel::ProvCircuit::ccr;
     if (Line::isOn(store.defaults())) {
         VizuLineStart::Options options;
-        options.target = Line::continueTarget(&store.tech(), store.saved(), store.vizuDrafts());
+        options.target =
+            Line::continueTarget(&store.tech(), store.saved(), store.drafts().vizuDrafts());
         options.onNew = [this](bool rebreather) { newCave(rebreather); };
         options.onContinue = [this](const Line::Continue& target) { continueLine(target); };
         options.onPlans = [this] {
@@ -239,7 +243,7 @@ QWidget* PlanStartPage::caveContent() {
     }
     // The names as listed, to report a draft that went meanwhile by the name the diver saw.
     std::map<QString, std::string> names;
-    for (const auto& draft : store.visibleVizuDrafts()) {
+    for (const auto& draft : store.drafts().visibleVizuDrafts()) {
         options.drafts.push_back({q(draft.id.text()), draftName(draft)});
         names.emplace(q(draft.id.text()), draft.name);
     }
@@ -254,7 +258,7 @@ QWidget* PlanStartPage::caveContent() {
     };
     options.onRemoveDraft = [this](const QString& id) {
         if (const auto uuid = ostrakel::Uuid::parse(id.toStdString())) {
-            ctx_.store().removeVizuDraft(*uuid);
+            ctx_.store().drafts().removeVizuDraft(*uuid);
         }
     };
     options.onSaved = [this] { ctx_.go(AppSection::plans); };
@@ -303,7 +307,7 @@ void PlanStartPage::continueLine(const Line::Continue& target) {
             return;
         }
         const ostrakel::PlanInput plan = *found; // loading may replace the saved list
-        store.load(plan);
+        store.plans().load(plan);
         break;
     }
     }
@@ -312,7 +316,7 @@ void PlanStartPage::continueLine(const Line::Continue& target) {
 
 void PlanStartPage::resumeDraft(const ostrakel::Uuid& id, const std::string& name) {
     Store& store = ctx_.store();
-    const auto& drafts = store.vizuDrafts();
+    const auto& drafts = store.drafts().vizuDrafts();
     const bool kept = std::any_of(drafts.begin(), drafts.end(),
                                   [&id](const ostrakel::PlanInput& d) { return d.id == id; });
     if (!kept && store.tech().id != id) {
@@ -387,7 +391,7 @@ void PlanStartPage::answer(Answer choice) {
     Store& store = ctx_.store();
     switch (choice) {
     case Answer::save:
-        store.saveCurrent();
+        store.plans().saveCurrent();
         // A plan that could not be saved stays open rather than being replaced.
         if (!VizuUxDrafts::worthKeeping(store.tech(), store.saved())) {
             ctx_.newVizuPlan(ccr);

@@ -29,6 +29,7 @@
 #include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
@@ -156,11 +157,11 @@ void TechResults::build() {
     switchRow->addWidget(label(text(TextId{469}), bailoutBox_));
     bailoutSwitch_ =
         new ChoiceChips({{text(TextId{966}), QVariant(false)}, {text(TextId{122}), QVariant(true)}},
-                        QVariant(store_.showBailout()), bailoutBox_);
+                        QVariant(store_.plans().showBailout()), bailoutBox_);
     bailoutSwitch_->setObjectName("techResults.bailoutSwitch");
     bailoutSwitch_->setStem("techResults.bailoutSwitch");
     connect(bailoutSwitch_, &ChoiceChips::selectionWritten, body_,
-            [this](const QVariant& v) { store_.setShowBailout(v.toBool()); });
+            [this](const QVariant& v) { store_.plans().setShowBailout(v.toBool()); });
     switchRow->addWidget(bailoutSwitch_);
     switchRow->addStretch(1);
     bailoutColumn->addLayout(switchRow);
@@ -294,7 +295,7 @@ bool TechResults::isVizu() const {
     if (!store_.tech().vizu) {
         return false;
     }
-    return !store_.showBailout() || !store_.tech().hasBailoutPlan();
+    return !store_.plans().showBailout() || !store_.tech().hasBailoutPlan();
 }
 
 ostrakel::PlanResult TechResults::shown() const {
@@ -304,15 +305,16 @@ ostrakel::PlanResult TechResults::shown() const {
             ostrakel::PlatformWording::gasWords(store_.vizuResult()->warnings, store_.tech());
         return r;
     }
-    return store_.selectedResult();
+    return store_.plans().selectedResult();
 }
 
 std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
     const auto& plan = store_.tech();
     if (!plan.vizu) {
-        const bool judgeBailout = plan.isCCR() && !store_.showBailout() && store_.bailout();
+        const bool judgeBailout =
+            plan.isCCR() && !store_.plans().showBailout() && store_.plans().bailout();
         return ostrakel::HelpWhy::plan(plan, shown(), ostrakel::HelpText::modeOf(plan),
-                                       judgeBailout ? &*store_.bailout() : nullptr);
+                                       judgeBailout ? &*store_.plans().bailout() : nullptr);
     }
     if (!isVizu() || !store_.vizuResult() || store_.vizuResult()->error) {
         return std::nullopt;
@@ -321,14 +323,15 @@ std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
 }
 
 bool TechResults::busy() const {
-    return store_.techBusy() || (isVizu() && store_.vizuBusy());
+    return store_.plans().techBusy() || (isVizu() && store_.vizuBusy());
 }
 
 bool TechResults::gasOk() const {
     const auto r = shown();
     const ostrakel::PlanResult* judged = nullptr;
-    if (!store_.showBailout() && store_.tech().isCCR() && !isVizu() && store_.bailout()) {
-        judged = &*store_.bailout();
+    if (!store_.plans().showBailout() && store_.tech().isCCR() && !isVizu() &&
+        store_.plans().bailout()) {
+        judged = &*store_.plans().bailout();
     }
     if (!ostrakel::PlanFormatter::gasOk(r, judged)) {
         return false;
@@ -376,12 +379,12 @@ void TechResults::refresh() {
 
     // Bailout switch and its notes.
     bailoutBox_->setVisible(plan.hasBailoutPlan());
-    bailoutSwitch_->setSelection(QVariant(store_.showBailout()));
+    bailoutSwitch_->setSelection(QVariant(store_.plans().showBailout()));
     clear(bailoutNotes_);
-    if (plan.hasBailoutPlan() && store_.showBailout()) {
+    if (plan.hasBailoutPlan() && store_.plans().showBailout()) {
         bailoutNotes_->addWidget(caption(
             plan.isCCR() ? qs(ostrakel::bailoutDescription(plan)) : text(TextId{1244}), this));
-        if (const auto& b = store_.bailout()) {
+        if (const auto& b = store_.plans().bailout()) {
             for (const auto& w : b->warnings) {
                 if (ostrakel::MacIssues::isScenarioComparison(w.text)) {
                     bailoutNotes_->addWidget(caption(qs(w.text), this));
@@ -462,8 +465,8 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     chip("OTU " + (otu ? QString::number(*otu) : QString("—")), primary);
     const bool ok = gasOk();
     chip(text(TextId{968}) + (ok ? " ✓" : " ✗"), ok ? Colours::green : Colours::red);
-    if (!store_.showBailout() && plan.isCCR() && !vizu && store_.bailout()) {
-        const auto& b = *store_.bailout();
+    if (!store_.plans().showBailout() && plan.isCCR() && !vizu && store_.plans().bailout()) {
+        const auto& b = *store_.plans().bailout();
         // A bailout that cannot be calculated has no time to the surface to show.
         if (b.error) {
             chip(text(TextId{12624}), Colours::red);
@@ -483,17 +486,17 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     model->setObjectName("techResults.model");
     summaryLines_->addWidget(model);
     const auto sac =
-        ostrakel::PlanBasis::sacLines(plan, store_.showBailout() && plan.hasBailoutPlan());
+        ostrakel::PlanBasis::sacLines(plan, store_.plans().showBailout() && plan.hasBailoutPlan());
     for (const auto& line : sac) {
         auto* l = caption(qs(line), summary_);
         l->setObjectName("planBasis.sac");
         summaryLines_->addWidget(l);
     }
     std::optional<ostrakel::PlanResult> judgedBailout;
-    if (plan.hasBailoutPlan() && !store_.showBailout()) {
-        judgedBailout = store_.bailout();
+    if (plan.hasBailoutPlan() && !store_.plans().showBailout()) {
+        judgedBailout = store_.plans().bailout();
     }
-    const auto certIssues = store_.cert().issues(store_.tech(), &store_.result());
+    const auto certIssues = store_.cert().issues(store_.tech(), &store_.plans().result());
     std::vector<std::string> certTexts;
     for (const auto& issue : certIssues) {
         certTexts.push_back(issue.text());
@@ -538,7 +541,7 @@ void TechResults::refreshTab() {
     stale_[index] = false;
     const auto& plan = store_.tech();
     const auto r = shown();
-    const bool emergency = store_.showBailout() && plan.hasBailoutPlan();
+    const bool emergency = store_.plans().showBailout() && plan.hasBailoutPlan();
     switch (tab_) {
     case ResultTab::table: {
         auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
@@ -581,7 +584,7 @@ void TechResults::refreshTab() {
         break;
     case ResultTab::bailout: {
         auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
-        if (const auto& b = store_.bailout()) {
+        if (const auto& b = store_.plans().bailout()) {
             bailout_->present(plan, *b);
             page->setCurrentWidget(bailout_);
         } else {
@@ -591,7 +594,7 @@ void TechResults::refreshTab() {
     }
     case ResultTab::notes: {
         std::string heading;
-        if (store_.showBailout()) {
+        if (store_.plans().showBailout()) {
             heading =
                 ostrakel::I18n::text(TextId{425}) +
                 (plan.isCCR() ? ostrakel::bailoutDescription(plan) : std::string("SCR → OC")) +
@@ -602,15 +605,15 @@ void TechResults::refreshTab() {
         const ostrakel::Vizu::VizuResult* cave =
             vizu && store_.vizuResult() ? &*store_.vizuResult() : nullptr;
         notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave) +
-                        store_.planNotesSuffix());
+                        store_.plans().planNotesSuffix());
         break;
     }
     case ResultTab::slate: {
-        const auto& bailout = store_.bailout();
+        const auto& bailout = store_.plans().bailout();
         slate_->setSlate(
-            ostrakel::PlanFormatter::slate(plan, store_.result(),
+            ostrakel::PlanFormatter::slate(plan, store_.plans().result(),
                                            plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
-                                           store_.planNotes()),
+                                           store_.plans().planNotes()),
             plan.name, false);
         break;
     }

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
@@ -442,9 +443,9 @@ void SiteState::applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::A
     }
     store_.setTech(std::move(plan));
     if (asNewPlan) {
-        store_.markTemplate();
+        store_.plans().markTemplate();
     }
-    store_.setPlanBeforeChange(before);
+    store_.plans().setPlanBeforeChange(before);
     // The depth in the diver's own units, as every other depth on screen.
     const std::string depth =
         deepest ? ostrakel::Units::format(*deepest, ostrakel::UnitQuantity::depth, 0)

@@ -7,6 +7,7 @@
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "../../state/store_fixture.hpp"
@@ -301,11 +302,12 @@ private slots:
         const PlanInput before = session->tech();
         QTest::mouseClick(section.findChild<QPushButton*>("photoPlanRetrace"), Qt::LeftButton);
         QTRY_COMPARE(session->tech().vizu->points.size(), std::size_t{3});
-        QVERIFY(session->planBeforeChange() && *session->planBeforeChange() == before);
+        QVERIFY(session->plans().planBeforeChange() &&
+                *session->plans().planBeforeChange() == before);
         QCOMPARE(session->message(), PP::Text::text("BANNER"));
         QVERIFY(session->showUndoMessage());
         QCOMPARE(session->tech().vizu->targetHoldMin, 1.0);
-        session->undoPlanChange();
+        session->plans().undoPlanChange();
         QCOMPARE(session->tech().vizu->points.size(), std::size_t{2});
 
         // A refusal says why and leaves the plan alone.

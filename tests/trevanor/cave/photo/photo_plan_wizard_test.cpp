@@ -4,6 +4,7 @@
 #include "trevanor/cave/photo/photo_canvas.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "../../state/store_fixture.hpp"
@@ -401,7 +402,7 @@ private slots:
         QVERIFY(std::abs(plan.vizu->points[2].distanceM - 46) < 1);
         QVERIFY(ostrakel::VizuPhotoPlan::planBlockers(*plan.vizu).empty());
         QCOMPARE(plan.name, PP::Text::text("TITLE"));
-        QVERIFY(session->planBeforeChange());
+        QVERIFY(session->plans().planBeforeChange());
         QVERIFY(session->vizuBackdrops()->loadImage(plan.id, false));
         const auto meta = session->vizuBackdrops()->loadMeta(plan.id, false);
         QVERIFY(meta);

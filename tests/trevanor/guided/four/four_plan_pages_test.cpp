@@ -10,6 +10,7 @@
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -179,7 +180,7 @@ private slots:
             QCOMPARE(made.levels.size(), std::size_t{2});
             QVERIFY(made.levels[1].depthM < made.levels[0].depthM);
             QVERIFY(rig.store().showUndoMessage());
-            rig.store().undoPlanChange();
+            rig.store().plans().undoPlanChange();
             QCOMPARE(rig.store().tech().id, before.id);
             QCOMPARE(rig.store().tech().levels.size(), before.levels.size());
         }
@@ -215,8 +216,8 @@ private slots:
         cave.name = "";
         cave.savedAt = ostrakel::Date{3000};
         rig.store().setTech(vizu);
-        rig.store().setSaved({plan("Older", 1000), cave, plan("Old CCR", 2000, true), plan("A", 10),
-                              plan("B", 20), plan("C", 30)});
+        rig.store().plans().setSaved({plan("Older", 1000), cave, plan("Old CCR", 2000, true),
+                                      plan("A", 10), plan("B", 20), plan("C", 30)});
         Rig::settle();
         auto* last = rig.in<FourRowButton>("nav.plan.last");
         QVERIFY(rig.shows("nav.plan.last"));

@@ -18,6 +18,7 @@
 #include "trevanor/guided/tree/step_tree_page.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -255,11 +256,11 @@ private slots:
             PlanTabView view(rig.pane, {});
             QCOMPARE(view.shown().page, Page::tree);
             for (const auto count : {0, -3}) {
-                rig.session->setGuideRequest(count);
+                rig.session->requests().setGuideRequest(count);
                 QCOMPARE(rig.state().fourPage, FourPage::vizu);
                 QVERIFY(!rig.state().showModes);
             }
-            rig.session->setGuideRequest(1);
+            rig.session->requests().setGuideRequest(1);
             QVERIFY(rig.state().showModes && rig.state().menuOff);
             QCOMPARE(rig.state().fourPage, FourPage::landing);
             QCOMPARE(view.shown().page, Page::modeCards);
@@ -274,7 +275,7 @@ private slots:
                 s.picked = true;
             });
             PlanTabView view(rig.pane, {});
-            rig.session->setGuideRequest(1);
+            rig.session->requests().setGuideRequest(1);
             QCOMPARE(rig.state().fourPage, FourPage::create);
             QVERIFY(!rig.state().pickRig && !rig.state().picked);
             QCOMPARE(rig.state().pickKind, std::optional(2));
@@ -286,7 +287,7 @@ private slots:
             PaneRig rig(false);
             rig.vm().setOnboardingDone();
             PlanTabView view(rig.pane, {});
-            rig.session->setGuideRequest(1);
+            rig.session->requests().setGuideRequest(1);
             QCOMPARE(view.shown().page, Page::modeCards);
         }
     }
@@ -518,7 +519,7 @@ private slots:
         };
         view = back();
         QVERIFY(view);
-        session->setGuideRequest(session->guideRequest() + 1);
+        session->requests().setGuideRequest(session->requests().guideRequest() + 1);
         QCOMPARE(view->shown().page, Page::modeCards);
         QTest::mouseClick(view->findChild<QPushButton*>("plan.modeCard.ocTech"), Qt::LeftButton);
         QCOMPARE(view->shown().page, Page::tree);

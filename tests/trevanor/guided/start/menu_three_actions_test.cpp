@@ -8,6 +8,7 @@
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/menu_three_actions.hpp"
 #include "trevanor/shell/manual_window.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/menu_three_actions.hpp"
 
@@ -157,7 +158,7 @@ private slots:
         QCOMPARE(pane.session->tech().levels.size(), left.levels.size() + 1);
 
         // The plan left cannot be kept: no plan, no section.
-        pane.session->undoPlanChange();
+        pane.session->plans().undoPlanChange();
         fs::remove(pane.folders.file("draft-oc.json"));
         fs::create_directories(pane.folders.file("draft-oc.json") / "inside");
         pane.went.clear();

@@ -9,7 +9,9 @@
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/guided/start/start_buttons.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -261,7 +263,7 @@ private slots:
             QTRY_VERIFY(page.question());
             click(*page.question(), "vizu.new.draft");
             QVERIFY(pane.store().tech().id != open);
-            QCOMPARE(pane.store().vizuDrafts().front().id, open);
+            QCOMPARE(pane.store().drafts().vizuDrafts().front().id, open);
             QCOMPARE(pane.went, std::vector<AppSection>{AppSection::ocTech});
             settle();
             // The start buttons list it now.
@@ -303,7 +305,7 @@ private slots:
             Pane pane(true);
             const auto cave = caveWithWork("Saved cave", true);
             pane.store().setTech(cave);
-            pane.store().saveCurrent();
+            pane.store().plans().saveCurrent();
             pane.store().setTech(PlanInput::sampleTech());
             PlanStartPage page(pane.ctx, ProvMode::vizu);
             click(page, "vizu.start.continue");
@@ -316,11 +318,11 @@ private slots:
             const auto cave = caveWithWork("Draft cave");
             pane.store().setTech(cave);
             pane.store().setTech(PlanInput::sampleTech());
-            QCOMPARE(pane.store().vizuDrafts().size(), std::size_t{1});
+            QCOMPARE(pane.store().drafts().vizuDrafts().size(), std::size_t{1});
             PlanStartPage page(pane.ctx, ProvMode::vizu);
             click(page, "vizu.start.continue");
             QCOMPARE(pane.store().tech().id, cave.id);
-            QVERIFY(pane.store().vizuDrafts().empty());
+            QVERIFY(pane.store().drafts().vizuDrafts().empty());
             QCOMPARE(pane.went, std::vector<AppSection>{AppSection::ocTech});
         }
     }
@@ -331,13 +333,13 @@ private slots:
             Pane pane(true);
             const auto cave = caveWithWork("Gone cave");
             pane.store().setTech(cave);
-            pane.store().saveCurrent();
+            pane.store().plans().saveCurrent();
             pane.store().setTech(PlanInput::sampleTech());
             PlanStartPage page(pane.ctx, ProvMode::vizu);
             auto* resume = button(page, "vizu.start.continue");
             QVERIFY(resume);
             const auto open = pane.store().tech().id;
-            pane.store().deletePlan(cave);
+            pane.store().plans().deletePlan(cave);
             QTest::mouseClick(resume, Qt::LeftButton);
             QCOMPARE(pane.store().tech().id, open);
             QVERIFY(pane.went.empty());
@@ -353,7 +355,7 @@ private slots:
             PlanStartPage page(pane.ctx, ProvMode::vizu);
             auto* draft = button(page, "vizu.start.draft");
             QVERIFY(draft);
-            pane.store().removeVizuDraft(cave.id);
+            pane.store().drafts().removeVizuDraft(cave.id);
             QTest::mouseClick(draft, Qt::LeftButton);
             QVERIFY(pane.store().tech().id != cave.id);
             QVERIFY(pane.went.empty());
@@ -378,7 +380,7 @@ private slots:
         auto* remove = button(page, "vizu.start.draft.1")->findChild<QAction*>();
         QVERIFY(remove);
         remove->trigger();
-        QCOMPARE(pane.store().vizuDrafts().size(), std::size_t{1});
+        QCOMPARE(pane.store().drafts().vizuDrafts().size(), std::size_t{1});
         settle();
         QVERIFY(!page.findChild<QWidget*>("vizu.start.draft.1"));
 

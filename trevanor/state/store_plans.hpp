@@ -1,0 +1,99 @@
+// The technical planner in the state: the plan's calculation and result, opening, saving and
+// undoing plans, the saved plans, and the wet notes of the current plan.
+#pragma once
+
+#include "trevanor/state/off_main_run.hpp"
+
+#include "ostrakel/docs/damaged_plan_record.hpp"
+#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/util/uuid.hpp"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trevanor {
+
+class Store;
+
+/// Lives as long as the state and only on its thread; its fields are announced as the state's.
+class StorePlans {
+public:
+    explicit StorePlans(Store& store);
+    ~StorePlans();
+    StorePlans(const StorePlans&) = delete;
+    StorePlans& operator=(const StorePlans&) = delete;
+
+    const ostrakel::PlanResult& result() const { return result_; }
+    const std::optional<ostrakel::PlanResult>& bailout() const { return bailout_; }
+    bool techBusy() const { return techBusy_; }
+    bool showBailout() const { return showBailout_; }
+    void setShowBailout(bool shown);
+    /// The result the result screens show: the bailout plan while it is chosen and the plan has
+    /// one (a failure with catalogue text 1 until it arrives), else `result`.
+    ostrakel::PlanResult selectedResult() const;
+    /// Starts a new calculation of `tech` (plan and bailout) after the pause.
+    void recompute();
+    /// Opens a saved plan.
+    void load(const ostrakel::PlanInput& plan);
+    /// Saves `tech` into the saved plans and writes the data folder.
+    void saveCurrent();
+    /// Puts back `planBeforeChange`.
+    void undoPlanChange();
+    /// The undo offer was declined: forgets `planBeforeChange`.
+    void dropPlanBeforeChange() { setPlanBeforeChange(std::nullopt); }
+    const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
+    /// The plan an undo offer puts back; none withdraws the offer.
+    void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
+    /// The notes shown with the current plan: the certification notes of its issues (installed
+    /// by the certifications; none until then).
+    std::vector<std::string> planNotes() const;
+    void setPlanNotesSource(std::function<std::vector<std::string>()> source);
+    /// A line break and `planNotes` one per line; empty when there are none.
+    std::string planNotesSuffix() const;
+    /// The wet-notes text of the current plan (heading, notes, plan notes), or none while the
+    /// plan is computing, failed, or its cave result is missing, computing or failed.
+    std::optional<std::string> wetNotesText() const;
+    /// Puts `wetNotesText` on the clipboard and says so; says why not when there is none.
+    void copyWetNotes();
+    /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
+    /// defaults and a fresh gas set within the limits.
+    void newTechPlan(std::optional<bool> ccr);
+    /// Records the current plan as the template plan of the typical-equipment prompt.
+    void markTemplate();
+    /// Two plans plan alike: equal calculation inputs once the certification
+    /// acknowledgement, rebreather record and equipment choice are left out.
+    static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
+    /// Identity and cylinders of the sample plan opened on a first start.
+    const auto& templatePlan() const { return templatePlan_; }
+
+    /// Assigns the saved plans; their atlas routes are sealed.
+    void setSaved(std::vector<ostrakel::PlanInput> plans);
+    const std::vector<ostrakel::DamagedPlanRecord>& damagedPlans() const { return damagedPlans_; }
+    /// Removes the saved plans of `plan`'s id and saves; their cave backdrops go unless open.
+    void deletePlan(const ostrakel::PlanInput& plan);
+    /// Drops a held record of "plans.json" and writes the plans again; a failed write is said.
+    void deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record);
+    /// A plan saved by the guided planner: replaces its saved copy, goes first, saves.
+    void addPlan(const ostrakel::PlanInput& plan);
+
+private:
+    friend class Store;
+
+    Store& store_;
+    OffMainRun techRun_;
+    ostrakel::PlanResult result_;
+    bool showBailout_ = false;
+    std::optional<ostrakel::PlanResult> bailout_;
+    bool techBusy_ = false;
+    std::optional<ostrakel::PlanInput> planBeforeChange_;
+    std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
+    std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
+    std::function<std::vector<std::string>()> planNotesSource_;
+};
+
+} // namespace trevanor
