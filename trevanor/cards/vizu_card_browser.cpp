@@ -12,6 +12,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
@@ -258,7 +259,7 @@ void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::
 }
 
 void VizuCardBrowser::openPlan(const ostrakel::PlanInput& plan, const ostrakel::VizuCard& card) {
-    const auto known = site_ ? site_ : VizuCardSites::known(card, store_.diveSites());
+    const auto known = site_ ? site_ : VizuCardSites::known(card, store_.places().diveSites());
     const ostrakel::DiveSite site = VizuCardSites::site(card, known);
     if (store_.openCardPlan(plan, site) && onPlanner_) {
         onPlanner_();

@@ -10,6 +10,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
@@ -115,7 +116,7 @@ std::optional<ostrakel::DiveSite> VizuCardScreen::knownSite(const ostrakel::Vizu
     if (site_) {
         return site_;
     }
-    return VizuCardSites::known(card, store_.diveSites());
+    return VizuCardSites::known(card, store_.places().diveSites());
 }
 
 void VizuCardScreen::showNotice(const std::string& text) {

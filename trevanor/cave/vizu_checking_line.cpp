@@ -3,6 +3,7 @@
 
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 
@@ -42,7 +43,7 @@ QString VizuCheckingLine::text() const {
 }
 
 void VizuCheckingLine::refresh() {
-    text_->setText(qs(ostrakel::VizuResultsRows::checkingText(store_.vizuProgress())));
+    text_->setText(qs(ostrakel::VizuResultsRows::checkingText(store_.vizu().vizuProgress())));
 }
 
 } // namespace trevanor

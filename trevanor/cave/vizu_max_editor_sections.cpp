@@ -7,6 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -47,7 +48,7 @@ VizuMaxEditorSections::VizuMaxEditorSections(Store& store, QWidget* parent)
     column->addWidget(bailoutBox_);
     column->addWidget(teamBox_);
     const VizuMaxEditHook edit = [this](const VizuMaxTransform& transform) {
-        store_.editVizuMax(transform);
+        store_.wizard().editVizuMax(transform);
     };
     dpv_ = new VizuDpvEditor(store_.tech(), edit, scooters_);
     scooters_->layout()->addWidget(dpv_);
@@ -83,7 +84,8 @@ void VizuMaxEditorSections::refresh() {
     const bool ccr = plan.isCCR();
     if (ccr && !bailout_) {
         bailout_ = new VizuBailoutPlanEditor(
-            plan, [this](const VizuMaxTransform& transform) { store_.editVizuMax(transform); },
+            plan,
+            [this](const VizuMaxTransform& transform) { store_.wizard().editVizuMax(transform); },
             bailoutBox_);
         bailoutBox_->layout()->addWidget(bailout_);
     } else if (!ccr && bailout_) {

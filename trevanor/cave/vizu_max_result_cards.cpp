@@ -10,6 +10,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -108,7 +109,8 @@ void VizuMaxResultCards::rebuild() {
     auto* map = new VizuCard(text(2283), content_);
     map->setObjectName("vizuMaxMap");
     map->setMaximumWidth(900);
-    map->body()->addWidget(new VizuMapBody(input, result, store_.vizuProfileForRoute(), map));
+    map->body()->addWidget(
+        new VizuMapBody(input, result, store_.caves().vizuProfileForRoute(), map));
     column->addWidget(map);
 
     auto* dives = new VizuCard(text(2286), content_);

@@ -18,6 +18,7 @@
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -163,7 +164,8 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
 void VizuResultsView::scheduleScroll() {
     scroll_->stop();
     const auto env = ostrakel::LaunchEnvironment::process();
-    if (!env.value("TREVANOR_SCROLL") || store_.vizuChecking() || !store_.vizuResult()) {
+    if (!env.value("TREVANOR_SCROLL") || store_.vizu().vizuChecking() ||
+        !store_.vizu().vizuResult()) {
         return;
     }
     scroll_->start();
@@ -205,7 +207,7 @@ void VizuResultsView::rebuild() {
     column->addLayout(buttons);
     column->addWidget(makeVizuBetaBanner(content));
 
-    if (store_.tech().vizu && store_.tech().vizu->atlasRoute && !store_.vizuBusy()) {
+    if (store_.tech().vizu && store_.tech().vizu->atlasRoute && !store_.vizu().vizuBusy()) {
         auto* form = new QWidget(content);
         form->setObjectName("vizuResults.atlasRoute");
         form->setMinimumHeight(320);
@@ -213,11 +215,11 @@ void VizuResultsView::rebuild() {
         formColumn->setContentsMargins(0, 0, 0, 0);
         formColumn->addWidget(atlas_);
         formColumn->addStretch(1);
-        atlas_->setInputs(store_.tech(), store_.vizuResult());
+        atlas_->setInputs(store_.tech(), store_.vizu().vizuResult());
         column->addWidget(form);
     }
 
-    if (const auto& error = store_.vizuError()) {
+    if (const auto& error = store_.vizu().vizuError()) {
         auto* line =
             new SeverityLine(qs(*error), ostrakel::WarningSeverity::danger, false, content);
         line->setObjectName("vizuResults.error");
@@ -225,8 +227,8 @@ void VizuResultsView::rebuild() {
     }
 
     const auto& input = store_.tech();
-    const auto& found = store_.vizuResult();
-    if (store_.vizuBusy()) {
+    const auto& found = store_.vizu().vizuResult();
+    if (store_.vizu().vizuBusy()) {
         auto* busy = caption(text(470), content);
         busy->setObjectName("vizuResults.busy");
         column->addWidget(busy);
@@ -238,7 +240,7 @@ void VizuResultsView::rebuild() {
             line->setObjectName("vizuResults.routeError");
             column->addWidget(line);
         } else {
-            const bool checking = store_.vizuChecking();
+            const bool checking = store_.vizu().vizuChecking();
             if (checking) {
                 column->addWidget(new VizuCheckingLine(store_, content));
             }

@@ -20,7 +20,10 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -174,15 +177,17 @@ void VizuRouteSection::rebuildContent() {
         column->addWidget(new VizuRouteSourceSection(
             input, vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_)),
             [this](const ostrakel::VizuAtlasRoute& route) {
-                return store_.applyAtlasRouteToCurrent(route);
+                return store_.atlas().applyAtlasRouteToCurrent(route);
             },
-            [this] { store_.detachAtlasRoute(); }, store_.defaults(), content_));
+            [this] { store_.atlas().detachAtlasRoute(); }, store_.defaults(), content_));
     }
     if (input.vizu->atlasRoute) {
         if (auto* community = AtlasCommunityModel::installed()) {
             column->addWidget(new AtlasPinBanner(
                 input, &store_.sync(),
-                [this](const ostrakel::VizuAtlasRoute& route) { store_.editAtlasRoute(route); },
+                [this](const ostrakel::VizuAtlasRoute& route) {
+                    store_.atlas().editAtlasRoute(route);
+                },
                 [this](const ostrakel::AtlasPins::Revision& revision) {
                     store_.plans().load(revision.input);
                     store_.say(ostrakel::AtlasText::t("REVIEW_DONE", revision.input.name));
@@ -191,11 +196,11 @@ void VizuRouteSection::rebuildContent() {
         }
         auto* atlas = new AtlasRoutePlanSection(content_);
         atlas->onEdit = [this](const ostrakel::VizuAtlasRoute& route) {
-            store_.editAtlasRoute(route);
+            store_.atlas().editAtlasRoute(route);
         };
-        atlas->onDetach = [this] { store_.detachAtlasRoute(); };
+        atlas->onDetach = [this] { store_.atlas().detachAtlasRoute(); };
         atlas->viewer = vizuAtlasViewer(store_.defaults());
-        atlas->onRestore = [this] { store_.restoreAtlasRoute(); };
+        atlas->onRestore = [this] { store_.atlas().restoreAtlasRoute(); };
         atlas->setInput(input);
         column->addWidget(atlas);
     }
@@ -237,7 +242,7 @@ void VizuRouteSection::refreshChart() {
         chartBox_->removeWidget(old);
         old->deleteLater();
     }
-    const auto& result = store_.vizuResult();
+    const auto& result = store_.vizu().vizuResult();
     auto* chart =
         new VizuSectionChart(store_.tech(), result ? &*result : nullptr, chartBox_->parentWidget());
     chart->setObjectName("vizuRoute.chart");
@@ -447,7 +452,9 @@ QWidget* VizuRouteSection::pointTable() {
         if (i > 0) {
             auto* leg = new VizuLegFields(
                 store_.tech(), std::int64_t(i),
-                [this](const VizuMaxTransform& transform) { store_.editVizuMax(transform); },
+                [this](const VizuMaxTransform& transform) {
+                    store_.wizard().editVizuMax(transform);
+                },
                 table);
             grid->addWidget(leg, row + 2, 0, 1, 4);
         }

@@ -12,6 +12,7 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
@@ -432,7 +433,8 @@ void VizuSheetCard::refresh() {
         team = members;
     }
     content_->setInputs(
-        store_.tech(), store_.vizuResult(), !store_.vizuBusy() && !store_.vizuChecking(), team,
+        store_.tech(), store_.vizu().vizuResult(),
+        !store_.vizu().vizuBusy() && !store_.vizu().vizuChecking(), team,
         ostrakel::CertCheck::vizuStageCap(store_.cert().checkOn(), store_.cert().caps()));
 }
 

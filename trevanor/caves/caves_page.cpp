@@ -13,6 +13,9 @@
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_atlas.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -328,26 +331,26 @@ void CavesPage::create(bool saveFirst) {
     }
     const DiveSite site = *confirm_;
     confirm_.reset();
-    store_.newVizuPlan(site, saveFirst);
+    store_.places().newVizuPlan(site, saveFirst);
     if (store_.tech().vizu) {
         go_(AppSection::ocTech);
     }
 }
 
 void CavesPage::open(const PlanInput& plan) {
-    store_.openVizuPlan(plan);
+    store_.places().openVizuPlan(plan);
     go_(plan.settings.mode == ostrakel::BreathingMode::ccr ? AppSection::ccr : AppSection::ocTech);
 }
 
 void CavesPage::createFromRoute(const ostrakel::VizuAtlasRoute& route, bool saveFirst) {
-    store_.newAtlasRoutePlan(route, saveFirst);
+    store_.atlas().newAtlasRoutePlan(route, saveFirst);
     if (store_.tech().vizu && store_.tech().vizu->atlasRoute) {
         go_(AppSection::ocTech);
     }
 }
 
 void CavesPage::openPhotoPlan() {
-    auto* wizard = new PhotoPlanWizard(store_.photoPlanHost(), std::nullopt, window());
+    auto* wizard = new PhotoPlanWizard(store_.photoPlan().photoPlanHost(), std::nullopt, window());
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     wizard->open();
 }
@@ -398,7 +401,7 @@ void CavesPage::fillPicked() {
         column->addWidget(map, 0, Qt::AlignLeft);
     }
     int index = 0;
-    for (const auto& plan : plansOf(store_.vizuPlans(), site)) {
+    for (const auto& plan : plansOf(store_.places().vizuPlans(), site)) {
         auto* button = new QPushButton(q(plan.name), group);
         button->setObjectName(QStringLiteral("cavesPickedPlan.") + QString::number(index++));
         connect(button, &QPushButton::clicked, this, [this, plan] { open(plan); });
@@ -439,7 +442,7 @@ void CavesPage::fillMine() {
 void CavesPage::fillPlans() {
     delete plansGroup_;
     plansGroup_ = nullptr;
-    const auto plans = store_.vizuPlans();
+    const auto plans = store_.places().vizuPlans();
     if (plans.empty()) {
         return;
     }

@@ -9,6 +9,7 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
@@ -361,7 +362,7 @@ void TeamView::addReport(QVBoxLayout* column) {
     if (plan.vizu) {
         auto* box = group(q(ostrakel::I18n::text(TextId{1714})), "team.vizu", content_);
         auto* lines = new QVBoxLayout(box);
-        const auto& result = store_.vizuResult();
+        const auto& result = store_.vizu().vizuResult();
         if (!result) {
             auto* busy = new QProgressBar(box);
             busy->setRange(0, 0);

@@ -13,6 +13,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_factors_note.hpp"
@@ -81,7 +82,7 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<vo
     // The wizard opens its own slate sheet; otherwise the slate opens in the result pane.
     connect(toolbar_, &PlannerToolbar::slateRequested, this, [this] {
         if (wizard()) {
-            store_.vizuBoardUI().change([](VizuBoardUI::Fields& f) { ++f.slateRequest; });
+            store_.wizard().vizuBoardUI().change([](VizuBoardUI::Fields& f) { ++f.slateRequest; });
         } else {
             pane_->setTab(ResultTab::slate);
         }

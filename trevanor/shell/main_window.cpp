@@ -41,6 +41,7 @@
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -338,11 +339,12 @@ void MainWindow::showAtlasBuilder() {
         // builder keeps showing the one it started with.
         const ostrakel::VizuAtlasRoute first = *plan.vizu->atlasRoute;
         AtlasRouteBuilderView::Setup setup;
-        setup.route = {[this, first] {
-                           const auto& now = store_.tech();
-                           return now.vizu && now.vizu->atlasRoute ? *now.vizu->atlasRoute : first;
-                       },
-                       [this](ostrakel::VizuAtlasRoute route) { store_.editAtlasRoute(route); }};
+        setup.route = {
+            [this, first] {
+                const auto& now = store_.tech();
+                return now.vizu && now.vizu->atlasRoute ? *now.vizu->atlasRoute : first;
+            },
+            [this](ostrakel::VizuAtlasRoute route) { store_.atlas().editAtlasRoute(route); }};
         setup.bundle = ostrakel::VizuAtlas::bundled();
         setup.primary = q(ostrakel::I18n::text(TextId{420}));
         setup.onPrimary = [this](const ostrakel::VizuAtlasRoute&) {

@@ -17,6 +17,7 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/places/osm_dive_sites.hpp"
@@ -361,7 +362,7 @@ QWidget* DiveSitesView::buildMapPane() {
     pane->setObjectName("sites.mapPane");
     auto* stack = new QGridLayout(pane);
     stack->setContentsMargins(0, 0, 0, 0);
-    map_ = new SlippyMap(store_.tileCache(), pane);
+    map_ = new SlippyMap(store_.places().tileCache(), pane);
     map_->setTilesShown(osmMap());
     map_->showRegion({mapCenter_.first, mapCenter_.second}, 66'000);
     stack->addWidget(map_, 0, 0);

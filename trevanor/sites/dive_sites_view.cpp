@@ -17,6 +17,7 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/places/osm_dive_sites.hpp"
@@ -161,7 +162,7 @@ DiveSitesView::~DiveSitesView() {
 }
 
 ostrakel::PlaceHttp DiveSitesView::http() const {
-    return setup_.http ? *setup_.http : store_.placeHttp(setup_.services);
+    return setup_.http ? *setup_.http : store_.places().placeHttp(setup_.services);
 }
 
 bool DiveSitesView::osmMap() const {

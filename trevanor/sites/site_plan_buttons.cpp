@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/sites/site_planning.hpp"
@@ -85,8 +86,8 @@ SitePlanButtons::SitePlanButtons(Store& store, DiveSite site, std::optional<doub
 
 void SitePlanButtons::plan(bool ccr, std::optional<double> depthM) {
     const double depth = depthM.value_or(ccr ? 60.0 : 45.0);
-    store_.replacePlanForSite(ostrakel::SitePlanning::plan(site_, ccr, depth, bottomMinutes),
-                              site_.name);
+    store_.places().replacePlanForSite(
+        ostrakel::SitePlanning::plan(site_, ccr, depth, bottomMinutes), site_.name);
     if (opened_) {
         opened_();
     }
@@ -139,7 +140,7 @@ void SitePickerMenu::choose(const DiveSite& site) {
     for (const auto& level : plan.levels) {
         levels.push_back(level.depthM);
     }
-    store_.replacePlanForSite(
+    store_.places().replacePlanForSite(
         ostrakel::SitePlanning::plan(site, plan.isCCR(), depthFor(site, levels), bottomMinutes),
         site.name);
 }

@@ -5,15 +5,21 @@
 
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_atlas.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
@@ -60,6 +66,12 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     proposal_ = std::make_unique<StoreProposal>(*this);
     requests_ = std::make_unique<StoreRequests>(*this);
     drafts_ = std::make_unique<StoreDrafts>(*this);
+    vizu_ = std::make_unique<StoreVizu>(*this);
+    caves_ = std::make_unique<StoreCaves>(*this);
+    atlas_ = std::make_unique<StoreAtlas>(*this);
+    wizard_ = std::make_unique<StoreWizard>(*this);
+    photoPlan_ = std::make_unique<StorePhotoPlan>(*this);
+    places_ = std::make_unique<StorePlace>(*this);
     calcPool_.setMaxThreadCount(calcThreads);
     diveLog_ = new DiveLogState(*this);
     siteState_ = new SiteState(*this);
@@ -82,7 +94,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     startSync(std::move(setup.http), std::move(setup.secrets));
     garmin_ = std::make_unique<StoreGarmin>(*this, std::move(garminSecrets),
                                             std::move(setup.garminServices));
-    tiles_ = ostrakel::SiteMaps::makeTileCache(
+    places_->tiles_ = ostrakel::SiteMaps::makeTileCache(
         dir_, setup.tileFetch ? std::move(setup.tileFetch)
                               : ostrakel::OSMTileCache::defaultFetcher(http_, isolated_));
     siteMaps_ = new SiteMapState(*this);
@@ -112,7 +124,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     }
     proposal_->verifyProposal();
     if (isolated_ && env_.value("TREVANOR_SAMPLE") == "cavenew") {
-        newVizuWizardPlan(false);
+        wizard_->newVizuWizardPlan(false);
     }
     if (!env_.value("TREVANOR_NO_SYNC")) {
         loadPromo();
@@ -133,7 +145,7 @@ Store::~Store() {
     }
     plans_->techRun_.cancel();
     recPlanner_->recRun_.cancel();
-    vizuRun_.cancel();
+    vizu_->vizuRun_.cancel();
     proposal_->proposalRun_.cancel();
     // Every worker polls its token; waiting here keeps them from reporting to a dead state.
     calcPool_.waitForDone();

@@ -4,7 +4,6 @@
 #include "trevanor/state/cert_scan_draft.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
-#include "trevanor/state/store_photo_plan.hpp"
 
 #include <QObject>
 
@@ -22,6 +21,12 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreAtlas;
+class StoreCaves;
+class StorePhotoPlan;
+class StorePlace;
+class StoreVizu;
+class StoreWizard;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -43,8 +48,6 @@ public:
     ~Store() override;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
-
-    using Progress = StoreData::Progress;
 
     // --- Data folder and saving (store_persist.cpp) ---------------------------------------------
 
@@ -106,75 +109,22 @@ public:
     /// What the state asks of the window.
     StoreRequests& requests() const { return *requests_; }
 
-    // --- Cave runs and cache (store_vizu.cpp) ---------------------------------------------------
+    // --- The caves' roads -----------------------------------------------------------------------
 
-    const std::optional<ostrakel::Vizu::VizuResult>& vizuResult() const { return vizuResult_; }
-    bool vizuBusy() const { return vizuBusy_; }
-    bool vizuChecking() const { return vizuChecking_; }
-    const std::optional<Progress>& vizuProgress() const { return vizuProgress_; }
-    const std::optional<std::string>& vizuError() const { return vizuError_; }
-    std::int64_t vizuGeneration() const { return vizuGeneration_; }
-    /// Starts the cave calculation of `tech`: a cached result at once, else a quick run and
-    /// then a checking run with progress.
-    void recomputeVizu();
-    /// Stores a result; beyond 12 keys the first stored one goes.
-    void cacheVizu(const VizuKey& key, ostrakel::Vizu::VizuResult result);
-    std::optional<ostrakel::Vizu::VizuResult> cachedVizu(const VizuKey& key) const;
-    const std::vector<VizuKey>& vizuCacheOrder() const { return vizuCacheOrder_; }
-    /// The key of a plan's cave calculation now.
-    VizuKey vizuKey(const ostrakel::PlanInput& plan);
-
-    // --- Cave profiles (store_caves.cpp) --------------------------------------------------------
-
+    /// The diver's cave profiles, as synced.
     const std::vector<ostrakel::VizuProfile>& vizuProfiles() const { return vizuProfiles_; }
-    const auto& vizuProfileInUse() const { return vizuProfileInUse_; }
-    const auto& vizuProfileSelectedId() const { return vizuProfileSelectedId_; }
-    void setVizuProfileSelectedId(std::optional<std::string> id);
-    bool vizuIntroVisible() const { return vizuIntroVisible_; }
-    void setVizuIntroVisible(bool visible);
-    /// The profile the plan's route runs over: the selection (or else the plan's own profile
-    /// id), looked up among the profile in use and the saved ones.
-    std::optional<ostrakel::VizuProfile> vizuProfileForRoute() const;
-    /// Reads a survey file chosen by the user (checked as a regular file of at most 2,000,000
-    /// bytes), parses it off the main thread and saves the profile; `onDuplicate` is asked
-    /// instead when the profile duplicates a saved one. `done` follows on the GUI thread.
-    using SurveyDuplicate = StoreSurveyDuplicate;
-    /// The profile is bound to `site` when one is given.
-    void importVizuSurvey(const std::filesystem::path& file,
-                          std::function<void(const SurveyDuplicate&)> onDuplicate = {},
-                          std::function<void()> done = {},
-                          std::optional<ostrakel::DiveSite> site = std::nullopt);
-    /// Starts a two-station profile of 100 m for a site, named after it (first 120
-    /// characters). With the cave fix switch on it is only put in use; with it off it is saved
-    /// and used, and none is given when it could not be saved.
-    std::optional<ostrakel::VizuProfile> drawVizuProfile(const ostrakel::DiveSite& site);
-    void checkVizuIntro();
-    void deleteVizuProfile(const ostrakel::VizuProfile& profile);
-    void useVizuProfile(const ostrakel::VizuProfile& profile);
-    /// Validates and saves one profile; false (with its validation text) when refused.
-    bool upsertVizuProfile(const ostrakel::VizuProfile& profile,
-                           const std::optional<std::string>& success = std::nullopt);
-
-    // --- Cave site and community caves (store_profiles.cpp) -------------------------------------
-
-    /// The dive site of the current plan: the first site whose id matches the plan's `siteId`
-    /// ignoring case; none without one or with a site record that has no readable position.
-    std::optional<ostrakel::DiveSite> vizuSite() const;
-    /// Signed in to a server, outside the isolated test build.
-    bool vizuSignedIn() const;
-    /// Community caves of the site and of its surroundings, hidden ones and repeats left out;
-    /// empty, without a request, when signed out. A failed request counts as empty.
-    void sharedCaves(const ostrakel::DiveSite& site,
-                     std::function<void(std::vector<ostrakel::SharedVizu>)> done);
-    /// Publishes the profile; every outcome is announced. `done` follows on the GUI thread.
-    void shareVizuProfile(const ostrakel::VizuProfile& profile, const std::string& licence,
-                          const std::string& author, std::function<void()> done = {});
-    /// Withdraws a published profile (at once when it has no server id) and saves it private.
-    void unshareVizuProfile(const ostrakel::VizuProfile& profile, std::function<void()> done = {});
-    /// Fetches a community cave and uses it, or saves an own copy of it and uses that.
-    void openSharedVizu(const std::string& id, bool saveCopy, std::function<void()> done = {});
-    /// Reports a community cave; `done` gets whether the server took the report.
-    void reportSharedVizu(const std::string& id, std::function<void(bool)> done = {});
+    /// The cave calculations of the current plan.
+    StoreVizu& vizu() const { return *vizu_; }
+    /// The diver's cave profiles and the community caves.
+    StoreCaves& caves() const { return *caves_; }
+    /// The current plan's atlas route.
+    StoreAtlas& atlas() const { return *atlas_; }
+    /// The cave wizard: its context, undo history, interface state and backdrops.
+    StoreWizard& wizard() const { return *wizard_; }
+    /// The photo-to-plan wizard and the retrace of a photo plan's route.
+    StorePhotoPlan& photoPlan() const { return *photoPlan_; }
+    /// The cave plan's place: the sites as places, map tiles and services.
+    StorePlace& places() const { return *places_; }
 
     // --- Kits, team, prices, language, units (store_kits.cpp) -----------------------------------
 
@@ -473,96 +423,6 @@ public:
     /// The demo trip of `TREVANOR_SAMPLE=trips`, with its dives and plan (store_trips.cpp).
     void applyTripSample();
 
-    // --- Atlas route of the plan and the full cave check (store_atlas.cpp) ----------------------
-
-    /// The edited route as the current plan's route; the cave undo history starts again.
-    void editAtlasRoute(const ostrakel::VizuAtlasRoute& route);
-    /// Keeps the route's line as a plain cave line; nothing when the route cannot be dropped.
-    void detachAtlasRoute();
-    /// Puts the route's line back over hand-edited points.
-    void restoreAtlasRoute();
-    // (store_atlas_choice.cpp)
-    /// The chosen atlas route applied to the current plan, each stage kept at its drop distance
-    /// where it can be; the plan before is offered for undo. False, and nothing changed, when
-    /// the route cannot be applied or changes nothing.
-    bool applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route);
-    /// A new open-circuit cave plan from the route, named after its place (the current plan
-    /// saved first when asked); the plan before is offered for undo.
-    void newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst);
-    using VizuCheckDone = VizuWizardContext::CheckDone;
-    /// The checked cave calculation of `plan` (prepared as the recalculation prepares it) for
-    /// the wizard: a cached checked result at once, else a run off the main thread with its own
-    /// time-out. `done` runs on the main thread while `receiver` lives, with none after a
-    /// failure or time-out. Nothing published changes.
-    void vizuFullCheck(const ostrakel::PlanInput& plan, QObject* receiver, VizuCheckDone done);
-
-    // --- Cave wizard (store_wizard.cpp) ---------------------------------------------------------
-
-    /// A fresh snapshot of the current plan and the actions of the cave wizard.
-    VizuWizardContext vizuWizardContext();
-    /// A new plan with an empty cave line and the standard kit, named apart from the saved
-    /// plans and drafts; its undo history starts empty.
-    void newVizuWizardPlan(bool ccr);
-    /// Opens the stored draft as the current plan and drops it from the drafts; an unknown
-    /// draft or the one already open changes nothing.
-    void resumeVizuDraft(const ostrakel::Uuid& id);
-    /// Applies `transform` to `tech`; an equal outcome changes nothing.
-    void editVizuMax(const VizuWizardContext::Transform& transform);
-    /// Steps `tech` back (or forward) through the undo history; nothing without a step.
-    void vizuUndo();
-    void vizuRedo();
-    /// The undo history of the plan being edited; publishes `Field::vizuHistory`.
-    const ostrakel::VizuHistory& vizuHistory() const { return vizuHistory_; }
-    ostrakel::VizuHistory& vizuHistory() { return vizuHistory_; }
-    /// The wizard's interface state, made on first use.
-    VizuBoardUI& vizuBoardUI();
-    /// The backdrop photos in "cavebackdrops" of the data folder, made on first use.
-    std::shared_ptr<VizuBackdropStore> vizuBackdrops();
-    /// The wet-notes text of the current plan: the cave slate once a cave result is there,
-    /// else the plan's own wet notes.
-    std::string vizuWetNotes() const;
-    /// The name of the current plan's dive site; none without a known site.
-    std::optional<std::string> vizuSiteName() const;
-    /// The first stored profile of the site that holds a plan, else the profile in use when
-    /// it belongs to the site and holds a plan.
-    std::optional<ostrakel::VizuProfile>
-    planProfileFor(const std::optional<std::string>& siteId) const;
-
-private:
-    static ostrakel::VizuHistory makeVizuHistory(Store* store);
-    ostrakel::VizuHistory vizuHistory_{makeVizuHistory(this)};
-
-    // --- The cave plan's place (store_place.cpp) ------------------------------------------------
-public:
-    /// The diver's sites with a readable id and position, in list order.
-    std::vector<ostrakel::DiveSite> diveSites() const;
-    /// The offline map tiles in the data folder's "sitemaps/tiles"; made at start, shared with
-    /// the map views' tile loads.
-    const std::shared_ptr<ostrakel::OSMTileCache>& tileCache() const { return tiles_; }
-    /// Makes the site (the matching one of the diver's sites, else the site added and saved) the
-    /// plan's site.
-    void pickVizuSite(const ostrakel::DiveSite& site);
-    /// Binds the cave plan's entrance to an atlas record and clears the plan's site; nothing for
-    /// a plan without a cave plan.
-    void pickAtlasVizu(const std::string& recordId);
-    /// The public map services over the state's HTTP client; every request fails as offline in
-    /// the isolated build.
-    ostrakel::PlaceHttp placeHttp(const ostrakel::PlaceServices& services) const;
-    /// A recorded own place at the top of the site list (replacing the record of the same id);
-    /// the dive it was read from gets its name when it has none. An invalid site is refused
-    /// with a message.
-    void saveOwnPlace(const ostrakel::DiveSite& site);
-    // (store_vizu_plans.cpp)
-    /// The saved plans with a cave plan, newest saved first.
-    std::vector<ostrakel::PlanInput> vizuPlans() const;
-    /// A new open-circuit cave plan at the site (kept among the sites); offers the undo.
-    void newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst);
-    void openVizuPlan(const ostrakel::PlanInput& plan);
-    /// The listed site the place repeats, else the place added and saved.
-    ostrakel::DiveSite keepVizuSite(const ostrakel::DiveSite& site);
-    /// `plan` replaces the current plan at once, the former one offered for undo.
-    void replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName);
-
     // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
 
     /// The sign-in, the imports of recent dives and the download of their profiles.
@@ -587,33 +447,6 @@ public:
                        bool withStages, QObject* receiver, CardCalculated done);
     /// The plan calculated from a card becomes the planner's plan, with the site as its site.
     bool openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site);
-
-    // --- Photo plan retrace (store_photo_retrace.cpp) ------------------------------------------
-public:
-    /// Starts tracing the current plan's route again over its saved backdrop photo, off the
-    /// main thread; a run already going is superseded. Its outcome goes to
-    /// `finishPhotoPlanRetrace`; an edit of the plan meanwhile cancels it.
-    void retracePhotoPlanRoute();
-    void cancelPhotoPlanRetrace();
-    /// The running retrace, for the screens that show its progress.
-    PhotoRetraceRun& photoRetrace();
-    /// Applies a retrace started from `from` (undo offer, saved, photo-plan text "BANNER") or
-    /// shows its refusal ("ROUTE_NEED" for too many points, else "AUTO_TRACE_FAIL"); true when
-    /// applied. An outcome for a plan that is no longer the current one changes nothing.
-    bool finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
-                                const ostrakel::VizuPhotoPlan::Retrace& outcome);
-
-    // --- Photo-to-plan wizard (store_photo_plan.cpp) --------------------------------------------
-    PhotoPlanHost photoPlanHost();
-    /// A new cave plan from the wizard's result, the photo its backdrop, with an undo offer.
-    void newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
-                      const ostrakel::VizuPhotoPlan::Scale& scale,
-                      ostrakel::VizuPhotoPlan::Px origin,
-                      const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source);
-    /// Sends a map photo to the reading service (store_photo_cloud.cpp); `done` on this thread.
-    void vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
-                       std::function<void(PhotoPlanHost::Cloud)> done);
-    void vizuPhotoRecipient(std::function<void(std::optional<std::string>)> done);
 
 private:
     // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
@@ -722,6 +555,12 @@ private:
     friend class StoreProposal;
     friend class StoreRec;
     friend class StoreRequests;
+    friend class StoreAtlas;
+    friend class StoreCaves;
+    friend class StorePhotoPlan;
+    friend class StorePlace;
+    friend class StoreVizu;
+    friend class StoreWizard;
     /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
     /// be stored, text 558 once saved.
     void logAtTop(const ostrakel::DiveLogEntry& entry);
@@ -748,16 +587,6 @@ private:
     void publish(Field field) { announce({field}); }
     void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
     void setPlanDefaults(ostrakel::PlanDefaults defaults);
-    void setVizuProfiles(std::vector<ostrakel::VizuProfile> profiles);
-    void setVizuProfileInUse(std::optional<ostrakel::VizuProfile> profile);
-    void startVizuCheck(const ostrakel::PlanInput& input,
-                        const std::optional<std::vector<ostrakel::TeamMember>>& crew,
-                        const VizuKey& key, std::int64_t generation);
-    void vizuFailed(std::int64_t generation, const std::exception_ptr& error);
-    struct SurveyParse;
-    void finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
-                            const std::function<void(const SurveyDuplicate&)>& onDuplicate,
-                            const std::optional<ostrakel::DiveSite>& site);
     /// A calculation of its own that nothing supersedes; its result is compared with `tech`
     /// by its caller when it arrives.
     template <class Body, class Done>

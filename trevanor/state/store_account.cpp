@@ -188,7 +188,7 @@ void StoreAccount::resolveSwitchWipe() {
     // Scans first, so no file of a removed record is left behind.
     store_.removeAllScans();
     // The backdrop photos belong to the plans that go with the account.
-    store_.vizuBackdrops()->deleteEverything();
+    store_.wizard().vizuBackdrops()->deleteEverything();
     store_.plans().setSaved({});
     store_.log_.clear();
     store_.diveProfiles_.clear();
@@ -218,8 +218,8 @@ void StoreAccount::resolveSwitchWipe() {
     } catch (const std::exception&) {
         // Stale bases only make the next merge ask more; the wipe goes on.
     }
-    store_.setVizuProfiles({});
-    store_.setVizuProfileInUse(std::nullopt);
+    store_.caves().setVizuProfiles({});
+    store_.caves().setVizuProfileInUse(std::nullopt);
     store_.persist();
     store_.tripBook_->wipe();
     store_.sync_->setPendingSwitchDecision(false);

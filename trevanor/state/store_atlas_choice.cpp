@@ -1,4 +1,6 @@
 // Applying an atlas route chosen in the atlas to the current plan or to a new plan.
+#include "trevanor/state/store_atlas.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
@@ -16,35 +18,36 @@ constexpr std::size_t maxPlanName = 80;
 
 } // namespace
 
-bool Store::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route) {
-    const ostrakel::PlanInput before = tech_;
+bool StoreAtlas::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route) {
+    const ostrakel::PlanInput before = store_.tech_;
     auto applied = ostrakel::VizuAtlasChoice::apply(before, route);
     if (!applied) {
         return false;
     }
-    setTech(std::move(applied->input));
-    if (tech_ == before) {
+    store_.setTech(std::move(applied->input));
+    if (store_.tech_ == before) {
         return false;
     }
-    plans_->setPlanBeforeChange(before);
-    vizuHistory().reset(tech_.id);
-    sayWithUndo(ostrakel::VizuAtlasChoice::text("APPLIED", tech_.name));
+    store_.plans_->setPlanBeforeChange(before);
+    store_.wizard().vizuHistory().reset(store_.tech_.id);
+    store_.sayWithUndo(ostrakel::VizuAtlasChoice::text("APPLIED", store_.tech_.name));
     return true;
 }
 
-void Store::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst) {
+void StoreAtlas::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst) {
     if (saveFirst) {
-        plans_->saveCurrent();
+        store_.plans_->saveCurrent();
     }
-    const ostrakel::PlanInput before = tech_;
-    plans_->newTechPlan(false);
+    const ostrakel::PlanInput before = store_.tech_;
+    store_.plans_->newTechPlan(false);
     ostrakel::PlanInput plan =
-        ostrakel::VizuAtlasRoutes::applyTo(ostrakel::VizuEdit::enable(tech_), route);
+        ostrakel::VizuAtlasRoutes::applyTo(ostrakel::VizuEdit::enable(store_.tech_), route);
     plan.name = ostrakel::firstGraphemes(route.source.placeName, maxPlanName);
-    setTech(std::move(plan));
-    plans_->markTemplate();
-    plans_->setPlanBeforeChange(before);
-    sayWithUndo(ostrakel::VizuAtlasRoutes::text("RESULT_HEAD") + ": " + route.source.placeName);
+    store_.setTech(std::move(plan));
+    store_.plans_->markTemplate();
+    store_.plans_->setPlanBeforeChange(before);
+    store_.sayWithUndo(ostrakel::VizuAtlasRoutes::text("RESULT_HEAD") + ": " +
+                       route.source.placeName);
 }
 
 } // namespace trevanor

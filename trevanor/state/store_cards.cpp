@@ -72,8 +72,8 @@ void Store::calculateCard(const ostrakel::VizuCard& card,
 
 bool Store::openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site) {
     setTech(std::move(plan));
-    setVizuProfileSelectedId(std::nullopt);
-    pickVizuSite(site);
+    caves_->setVizuProfileSelectedId(std::nullopt);
+    places_->pickVizuSite(site);
     return true;
 }
 

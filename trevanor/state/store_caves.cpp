@@ -1,4 +1,6 @@
 // The diver's surveyed caves: choosing, importing, saving and deleting cave profiles.
+#include "trevanor/state/store_caves.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -22,6 +24,14 @@
 
 namespace trevanor {
 
+namespace {
+using Field = Store::Field;
+}
+
+StoreCaves::StoreCaves(Store& store) : store_(store) {}
+
+StoreCaves::~StoreCaves() = default;
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,57 +52,58 @@ bool sameId(std::string_view a, std::string_view b) {
 } // namespace
 
 /// What reading and parsing a chosen survey file gave, off the main thread.
-struct Store::SurveyParse {
+struct StoreCaves::SurveyParse {
     enum class Outcome { parsed, unreadable, tooLarge };
     Outcome outcome = Outcome::unreadable;
     ostrakel::VizuSurvey::Result result{};
 };
 
-void Store::setVizuProfiles(std::vector<VizuProfile> profiles) {
-    vizuProfiles_ = std::move(profiles);
-    publish(Field::vizuProfiles);
+void StoreCaves::setVizuProfiles(std::vector<VizuProfile> profiles) {
+    store_.vizuProfiles_ = std::move(profiles);
+    store_.publish(Field::vizuProfiles);
 }
 
-void Store::setVizuProfileInUse(std::optional<VizuProfile> profile) {
+void StoreCaves::setVizuProfileInUse(std::optional<VizuProfile> profile) {
     vizuProfileInUse_ = std::move(profile);
-    publish(Field::vizuProfileInUse);
+    store_.publish(Field::vizuProfileInUse);
 }
 
-void Store::setVizuProfileSelectedId(std::optional<std::string> id) {
+void StoreCaves::setVizuProfileSelectedId(std::optional<std::string> id) {
     vizuProfileSelectedId_ = std::move(id);
-    publish(Field::vizuProfileSelectedId);
+    store_.publish(Field::vizuProfileSelectedId);
 }
 
-void Store::setVizuIntroVisible(bool visible) {
+void StoreCaves::setVizuIntroVisible(bool visible) {
     vizuIntroVisible_ = visible;
-    publish(Field::vizuIntroVisible);
+    store_.publish(Field::vizuIntroVisible);
 }
 
-std::optional<VizuProfile> Store::vizuProfileForRoute() const {
+std::optional<VizuProfile> StoreCaves::vizuProfileForRoute() const {
     std::optional<std::string> wanted = vizuProfileSelectedId_;
     if (!wanted) {
-        if (!tech_.vizu || !tech_.vizu->nav) {
+        if (!store_.tech_.vizu || !store_.tech_.vizu->nav) {
             return std::nullopt;
         }
-        wanted = tech_.vizu->nav->profileId;
+        wanted = store_.tech_.vizu->nav->profileId;
     }
     if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, *wanted)) {
         return vizuProfileInUse_;
     }
-    const auto saved = std::find_if(vizuProfiles_.begin(), vizuProfiles_.end(),
+    const auto saved = std::find_if(store_.vizuProfiles_.begin(), store_.vizuProfiles_.end(),
                                     [&wanted](const auto& p) { return sameId(p.id, *wanted); });
-    if (saved == vizuProfiles_.end()) {
+    if (saved == store_.vizuProfiles_.end()) {
         return std::nullopt;
     }
     return *saved;
 }
 
-void Store::importVizuSurvey(const fs::path& file,
-                             std::function<void(const SurveyDuplicate&)> onDuplicate,
-                             std::function<void()> done, std::optional<ostrakel::DiveSite> site) {
+void StoreCaves::importVizuSurvey(const fs::path& file,
+                                  std::function<void(const SurveyDuplicate&)> onDuplicate,
+                                  std::function<void()> done,
+                                  std::optional<ostrakel::DiveSite> site) {
     const std::string fileName = file.filename().string();
-    runDetached(
-        timing_.planTimeout,
+    store_.runDetached(
+        store_.timing_.planTimeout,
         [file](const ostrakel::CancellationToken&) {
             SurveyParse parsed;
             // Only a regular file of bounded size is read: a device, a pipe or a huge file
@@ -132,36 +143,36 @@ void Store::importVizuSurvey(const fs::path& file,
             }
         },
         [this, done] {
-            say(ostrakel::I18n::text(surveyUnreadableText));
+            store_.say(ostrakel::I18n::text(surveyUnreadableText));
             if (done) {
                 done();
             }
         });
 }
 
-void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
-                               const std::function<void(const SurveyDuplicate&)>& onDuplicate,
-                               const std::optional<ostrakel::DiveSite>& site) {
+void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyParse& parsed,
+                                    const std::function<void(const SurveyDuplicate&)>& onDuplicate,
+                                    const std::optional<ostrakel::DiveSite>& site) {
     switch (parsed.outcome) {
     case SurveyParse::Outcome::unreadable:
-        say(ostrakel::I18n::text(unreadableFileText, fileName));
+        store_.say(ostrakel::I18n::text(unreadableFileText, fileName));
         return;
     case SurveyParse::Outcome::tooLarge:
-        say(ostrakel::I18n::text(surveyTooLargeText, 2));
+        store_.say(ostrakel::I18n::text(surveyTooLargeText, 2));
         return;
     case SurveyParse::Outcome::parsed:
         break;
     }
     const auto& result = parsed.result;
     if (!result.profile) {
-        say(result.error.value_or(ostrakel::I18n::text(surveyUnreadableText)));
+        store_.say(result.error.value_or(ostrakel::I18n::text(surveyUnreadableText)));
         return;
     }
     const VizuProfile profile =
         ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
     const std::string summary = ostrakel::VizuSurvey::importMessage(result);
-    if (ostrakel::VizuFix181::isOn(defaults_) && onDuplicate) {
-        if (auto existing = ostrakel::VizuFix181::duplicate(profile, vizuProfiles_)) {
+    if (ostrakel::VizuFix181::isOn(store_.defaults_) && onDuplicate) {
+        if (auto existing = ostrakel::VizuFix181::duplicate(profile, store_.vizuProfiles_)) {
             onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary});
             return;
         }
@@ -171,14 +182,14 @@ void Store::finishSurveyImport(const std::string& fileName, const SurveyParse& p
     }
 }
 
-std::optional<VizuProfile> Store::drawVizuProfile(const ostrakel::DiveSite& site) {
+std::optional<VizuProfile> StoreCaves::drawVizuProfile(const ostrakel::DiveSite& site) {
     constexpr std::size_t maxNameLength = 120;
     constexpr double firstLegM = 100;
     const std::string name = ostrakel::firstGraphemes(site.name, maxNameLength);
     auto profile = ostrakel::VizuProfileEdit::newProfile(name, site.id.lowercaseText(), name,
                                                          site.latitude, site.longitude,
                                                          std::nullopt, firstLegM, std::nullopt);
-    if (ostrakel::VizuFix181::isOn(defaults_)) {
+    if (ostrakel::VizuFix181::isOn(store_.defaults_)) {
         // A drawing stays unsaved until the diver keeps it.
         setVizuProfileInUse(profile);
         setVizuProfileSelectedId(profile.id);
@@ -191,14 +202,14 @@ std::optional<VizuProfile> Store::drawVizuProfile(const ostrakel::DiveSite& site
     return profile;
 }
 
-void Store::checkVizuIntro() {
-    if (tech_.vizu && !defaults_.boolValue("vizuProfileIntroSeen").value_or(false)) {
+void StoreCaves::checkVizuIntro() {
+    if (store_.tech_.vizu && !store_.defaults_.boolValue("vizuProfileIntroSeen").value_or(false)) {
         setVizuIntroVisible(true);
     }
 }
 
-void Store::deleteVizuProfile(const VizuProfile& profile) {
-    auto list = vizuProfiles_;
+void StoreCaves::deleteVizuProfile(const VizuProfile& profile) {
+    auto list = store_.vizuProfiles_;
     std::erase_if(list, [&profile](const auto& p) { return sameId(p.id, profile.id); });
     setVizuProfiles(std::move(list));
     if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, profile.id)) {
@@ -207,30 +218,30 @@ void Store::deleteVizuProfile(const VizuProfile& profile) {
     if (vizuProfileSelectedId_ && sameId(*vizuProfileSelectedId_, profile.id)) {
         setVizuProfileSelectedId(std::nullopt);
     }
-    persist();
+    store_.persist();
 }
 
-void Store::useVizuProfile(const VizuProfile& profile) {
+void StoreCaves::useVizuProfile(const VizuProfile& profile) {
     setVizuProfileSelectedId(profile.id);
-    const bool saved = std::any_of(vizuProfiles_.begin(), vizuProfiles_.end(),
+    const bool saved = std::any_of(store_.vizuProfiles_.begin(), store_.vizuProfiles_.end(),
                                    [&profile](const auto& p) { return sameId(p.id, profile.id); });
     if (!saved) {
         setVizuProfileInUse(profile);
     }
 }
 
-bool Store::upsertVizuProfile(const VizuProfile& profile,
-                              const std::optional<std::string>& success) {
+bool StoreCaves::upsertVizuProfile(const VizuProfile& profile,
+                                   const std::optional<std::string>& success) {
     if (auto error = profile.validationError()) {
-        say(std::move(*error));
+        store_.say(std::move(*error));
         return false;
     }
-    setVizuProfiles(ostrakel::VizuProfileUI::upsert(vizuProfiles_, profile));
+    setVizuProfiles(ostrakel::VizuProfileUI::upsert(store_.vizuProfiles_, profile));
     if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, profile.id)) {
         setVizuProfileInUse(std::nullopt);
     }
-    if (persist() && success) {
-        say(*success);
+    if (store_.persist() && success) {
+        store_.say(*success);
     }
     return true;
 }

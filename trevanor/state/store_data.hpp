@@ -97,6 +97,12 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreAtlas;
+class StoreCaves;
+class StorePhotoPlan;
+class StorePlace;
+class StoreVizu;
+class StoreWizard;
 class TripUI;
 class PhotoRetraceRun;
 
@@ -112,13 +118,6 @@ struct StoreTiming {
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
     /// How far this device's clock is off, added to the time that stamps synced records.
     std::chrono::milliseconds clockSkew{0};
-};
-
-/// A survey read from a file that duplicates a saved profile, for the diver to decide.
-struct StoreSurveyDuplicate {
-    ostrakel::VizuProfile existing;
-    ostrakel::VizuProfile next;
-    std::string message;
 };
 
 /// What records pulled from the server did to the lists.
@@ -155,7 +154,6 @@ struct StoreSetup {
 
 /// The members of `Store`, in the order they are made and (in reverse) destroyed.
 struct StoreData {
-    using Progress = std::pair<std::int64_t, std::int64_t>; ///< done, total
 
     struct LastImport {
         ostrakel::Date at;
@@ -179,9 +177,8 @@ struct StoreData {
     std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
     QMetaObject::Connection autoSyncWatch_;
     std::unique_ptr<StoreAccount> account_;
-    std::unique_ptr<VizuBoardUI> vizuBoardUI_;
-    std::shared_ptr<VizuBackdropStore> vizuBackdrops_;
-    PhotoRetraceRun* photoRetrace_ = nullptr;
+    std::unique_ptr<StoreWizard> wizard_;
+    std::unique_ptr<StorePhotoPlan> photoPlan_;
     std::vector<ostrakel::PhotoRecord> seenPhotoRecords_;
     std::filesystem::path dir_;
     // The scans of certification cards and of insurance policies, fixed for the state's life.
@@ -207,7 +204,7 @@ struct StoreData {
     QThreadPool calcPool_;
     std::unique_ptr<StorePlans> plans_;
     std::unique_ptr<StoreRec> recPlanner_;
-    OffMainRun vizuRun_;
+    std::unique_ptr<StoreVizu> vizu_;
     std::unique_ptr<StoreProposal> proposal_;
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
@@ -226,9 +223,7 @@ struct StoreData {
     std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
     std::optional<LastImport> lastImport_;
     std::vector<ostrakel::VizuProfile> vizuProfiles_;
-    std::optional<ostrakel::VizuProfile> vizuProfileInUse_;
-    std::optional<std::string> vizuProfileSelectedId_;
-    bool vizuIntroVisible_ = false;
+    std::unique_ptr<StoreCaves> caves_;
     std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
     std::optional<bool> certCheckUser_;
     bool testerAccount_ = false;
@@ -252,21 +247,13 @@ struct StoreData {
     std::uintmax_t loadDone_ = 0;
     std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
-    // Cave calculations.
-    std::optional<ostrakel::Vizu::VizuResult> vizuResult_;
-    bool vizuBusy_ = false;
-    bool vizuChecking_ = false;
-    std::optional<Progress> vizuProgress_;
-    std::optional<std::string> vizuError_;
-    std::int64_t vizuGeneration_ = 0;
-    std::unordered_map<VizuKey, ostrakel::Vizu::VizuResult> vizuCache_;
-    std::vector<VizuKey> vizuCacheOrder_;
+    std::unique_ptr<StoreAtlas> atlas_;
     // Read on first use.
     std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
     std::optional<ostrakel::GasPrices> gasPricesStore_;
     std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
     std::unique_ptr<ostrakel::TripBook> tripBook_;
-    std::shared_ptr<ostrakel::OSMTileCache> tiles_;
+    std::unique_ptr<StorePlace> places_;
     TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<StoreDrafts> drafts_;

@@ -78,10 +78,10 @@ void Store::addVizuLogFromPlan() {
         return;
     }
     std::optional<double> runtime;
-    if (vizuResult_ && !vizuResult_->error) {
-        runtime = vizuResult_->plan.runtimeMin;
+    if (vizu_->vizuResult_ && !vizu_->vizuResult_->error) {
+        runtime = vizu_->vizuResult_->plan.runtimeMin;
     }
-    const auto site = vizuSite();
+    const auto site = caves_->vizuSite();
     // The app carries no atlas catalogue of its own yet: the place falls back to the site and
     // the atlas route's own place name.
     const std::string place = ostrakel::VizuFix181Cards::placeName(

@@ -7,6 +7,7 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -162,7 +163,7 @@ void Store::setTeam(std::vector<ostrakel::TeamMember> members) {
         // Kept in memory; the next change writes the team again.
     }
     if (tech_.vizu) {
-        recomputeVizu();
+        vizu_->recomputeVizu();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -47,7 +48,7 @@ bool Store::openLogDraftFromPlan(std::optional<double> weightsKg) {
         runtime = plans_->result_.runtimeMin;
     }
     LogDraft draft;
-    draft.entry = ostrakel::LogFix181::fromPlan(tech_, runtime, vizuSiteName(), weightsKg,
+    draft.entry = ostrakel::LogFix181::fromPlan(tech_, runtime, wizard_->vizuSiteName(), weightsKg,
                                                 ostrakel::Date::now());
     draft.fromPlan = true;
     setLogDraft(std::move(draft));

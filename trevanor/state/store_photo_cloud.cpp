@@ -1,4 +1,6 @@
 // Sending a map photo to the account server's reading service and reading its suggestion.
+#include "trevanor/state/store_photo_plan.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
@@ -10,19 +12,19 @@
 
 namespace trevanor {
 
-void Store::vizuPhotoRecipient(std::function<void(std::optional<std::string>)> done) {
-    auto* client = &cardClient();
+void StorePhotoPlan::vizuPhotoRecipient(std::function<void(std::optional<std::string>)> done) {
+    auto* client = &store_.cardClient();
     auto recipient = std::make_shared<std::optional<std::string>>();
-    inBackground(
+    store_.inBackground(
         [client, recipient] { *recipient = client->vizuPhotoRecipient(); },
         [recipient, done = std::move(done)](const std::exception_ptr&) { done(*recipient); });
 }
 
-void Store::vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
-                          std::function<void(PhotoPlanHost::Cloud)> done) {
+void StorePhotoPlan::vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
+                                   std::function<void(PhotoPlanHost::Cloud)> done) {
     using Kind = PhotoPlanHost::Cloud::Kind;
-    if (!syncAccount_.refreshToken || syncAccount_.refreshToken->empty() ||
-        syncAccount_.server.empty()) {
+    if (!store_.syncAccount_.refreshToken || store_.syncAccount_.refreshToken->empty() ||
+        store_.syncAccount_.server.empty()) {
         done({Kind::signIn, std::nullopt});
         return;
     }
@@ -35,9 +37,9 @@ void Store::vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
         done({Kind::offline, std::nullopt});
         return;
     }
-    auto* client = sync_.get();
+    auto* client = store_.sync_.get();
     auto answer = std::make_shared<PhotoPlanHost::Cloud>();
-    inBackground(
+    store_.inBackground(
         [client, answer, body = std::move(body), w, h] {
             const std::string reply = client->readVizuPhoto(body);
             *answer = {Kind::done, ostrakel::VizuPhotoCloud::parse(reply, w, h)};

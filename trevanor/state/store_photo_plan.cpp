@@ -1,8 +1,10 @@
 // The state's side of the photo-to-plan wizard: the host it hands out and the new plan.
+
 #include "trevanor/state/store_photo_plan.hpp"
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
@@ -17,19 +19,21 @@
 
 namespace trevanor {
 
+StorePhotoPlan::StorePhotoPlan(Store& store) : store_(store) {}
+
 PhotoPlanPlacement photoPlanPlacement(double mPerPx, ostrakel::VizuPhotoPlan::Px origin) {
     return {mPerPx, -mPerPx, -origin.x * mPerPx, origin.y * mPerPx};
 }
 
-PhotoPlanHost Store::photoPlanHost() {
-    QPointer<Store> self(this);
+PhotoPlanHost StorePhotoPlan::photoPlanHost() {
+    QPointer<Store> self(&store_);
     PhotoPlanHost host;
     host.create = [self](const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
                          const ostrakel::VizuPhotoPlan::Scale& scale,
                          ostrakel::VizuPhotoPlan::Px origin,
                          const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
         if (self) {
-            self->newPhotoPlan(built, image, scale, origin, source);
+            self->photoPlan().newPhotoPlan(built, image, scale, origin, source);
         }
     };
     host.recognizer = [] {
@@ -40,7 +44,7 @@ PhotoPlanHost Store::photoPlanHost() {
             done(std::nullopt);
             return;
         }
-        self->vizuPhotoRecipient(std::move(done));
+        self->photoPlan().vizuPhotoRecipient(std::move(done));
     };
     host.cloud = [self](const QByteArray& jpeg, int w, int h, bool consent,
                         std::function<void(PhotoPlanHost::Cloud)> done) {
@@ -48,20 +52,20 @@ PhotoPlanHost Store::photoPlanHost() {
             done({});
             return;
         }
-        self->vizuPhotoRead(jpeg, w, h, consent, std::move(done));
+        self->photoPlan().vizuPhotoRead(jpeg, w, h, consent, std::move(done));
     };
     return host;
 }
 
-void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
-                         const ostrakel::VizuPhotoPlan::Scale& scale,
-                         ostrakel::VizuPhotoPlan::Px origin,
-                         const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
+void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QImage& image,
+                                  const ostrakel::VizuPhotoPlan::Scale& scale,
+                                  ostrakel::VizuPhotoPlan::Px origin,
+                                  const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
     constexpr std::size_t maxNameChars = 80;
-    plans_->saveCurrent();
-    ostrakel::PlanInput before = tech_;
-    plans_->newTechPlan(false);
-    ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(tech_);
+    store_.plans_->saveCurrent();
+    ostrakel::PlanInput before = store_.tech_;
+    store_.plans_->newTechPlan(false);
+    ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(store_.tech_);
     // A sheet without a title would leave the plan nameless in the list of plans.
     const bool titled = source && source->title.find_first_not_of(" \t\n") != std::string::npos;
     plan.name = ostrakel::firstGraphemes(
@@ -73,9 +77,9 @@ void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QIma
         draft.source = source;
         vizu.photoPlan = std::move(draft);
     });
-    setTech(std::move(plan));
-    if (auto backdrops = vizuBackdrops()) {
-        if (backdrops->store(tech_.id, false, image)) {
+    store_.setTech(std::move(plan));
+    if (auto backdrops = store_.wizard().vizuBackdrops()) {
+        if (backdrops->store(store_.tech_.id, false, image)) {
             const auto placement = photoPlanPlacement(scale.mPerPx, origin);
             ostrakel::VizuBackdropFiles::Meta meta;
             meta.a = placement.a;
@@ -84,13 +88,13 @@ void Store::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, const QIma
             meta.d = placement.d;
             meta.e = placement.e;
             meta.f = placement.f;
-            backdrops->saveMeta(tech_.id, false, meta);
+            backdrops->saveMeta(store_.tech_.id, false, meta);
         }
     }
-    plans_->markTemplate();
-    vizuHistory_.reset(tech_.id);
-    plans_->setPlanBeforeChange(std::move(before));
-    sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
+    store_.plans_->markTemplate();
+    store_.wizard().vizuHistory().reset(store_.tech_.id);
+    store_.plans_->setPlanBeforeChange(std::move(before));
+    store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
 }
 
 } // namespace trevanor

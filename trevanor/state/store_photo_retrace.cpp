@@ -1,6 +1,9 @@
 // The state's retrace of a photo plan's route over its saved backdrop photo.
+#include "trevanor/state/store_photo_plan.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "trevanor/cave/photo/photo_plan_retrace.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
@@ -11,13 +14,13 @@ namespace trevanor {
 
 using ostrakel::VizuPhotoPlan::RetraceProblem;
 
-PhotoRetraceRun& Store::photoRetrace() {
+PhotoRetraceRun& StorePhotoPlan::photoRetrace() {
     if (photoRetrace_ == nullptr) {
-        photoRetrace_ = new PhotoRetraceRun(calcPool_, this);
+        photoRetrace_ = new PhotoRetraceRun(store_.calcPool_, &store_);
         // A result traced from an older plan would overwrite the edit: the edit wins.
-        connect(this, &Store::techChanged, photoRetrace_, [this] {
+        QObject::connect(&store_, &Store::techChanged, photoRetrace_, [this] {
             const auto& from = photoRetrace_->from();
-            if (from && !(*from == tech_)) {
+            if (from && !(*from == store_.tech_)) {
                 photoRetrace_->cancel();
             }
         });
@@ -25,37 +28,37 @@ PhotoRetraceRun& Store::photoRetrace() {
     return *photoRetrace_;
 }
 
-void Store::retracePhotoPlanRoute() {
+void StorePhotoPlan::retracePhotoPlanRoute() {
     photoRetrace().start(
-        tech_, vizuBackdrops(),
+        store_.tech_, store_.wizard().vizuBackdrops(),
         [this](const ostrakel::PlanInput& from, const ostrakel::VizuPhotoPlan::Retrace& outcome) {
             finishPhotoPlanRetrace(from, outcome);
         });
 }
 
-void Store::cancelPhotoPlanRetrace() {
+void StorePhotoPlan::cancelPhotoPlanRetrace() {
     if (photoRetrace_ != nullptr) {
         photoRetrace_->cancel();
     }
 }
 
-bool Store::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
-                                   const ostrakel::VizuPhotoPlan::Retrace& outcome) {
-    if (!(from == tech_)) {
+bool StorePhotoPlan::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
+                                            const ostrakel::VizuPhotoPlan::Retrace& outcome) {
+    if (!(from == store_.tech_)) {
         return false;
     }
     const auto* retraced = outcome.retraced();
     if (retraced == nullptr) {
-        say(ostrakel::VizuPhotoPlan::Text::text(outcome.problem() == RetraceProblem::TOO_MANY_POINTS
-                                                    ? "ROUTE_NEED"
-                                                    : "AUTO_TRACE_FAIL"));
+        store_.say(ostrakel::VizuPhotoPlan::Text::text(
+            outcome.problem() == RetraceProblem::TOO_MANY_POINTS ? "ROUTE_NEED"
+                                                                 : "AUTO_TRACE_FAIL"));
         return false;
     }
-    ostrakel::PlanInput before = tech_;
-    setTech(PhotoPlanRetrace::applied(*retraced)(tech_));
-    plans_->saveCurrent();
-    plans_->setPlanBeforeChange(std::move(before));
-    sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
+    ostrakel::PlanInput before = store_.tech_;
+    store_.setTech(PhotoPlanRetrace::applied(*retraced)(store_.tech_));
+    store_.plans_->saveCurrent();
+    store_.plans_->setPlanBeforeChange(std::move(before));
+    store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
     return true;
 }
 

@@ -1,4 +1,6 @@
 // The cave plan's place: one of the diver's sites, or a record of the cave atlas.
+#include "trevanor/state/store_place.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -18,6 +20,14 @@
 #include <cmath>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StorePlace::StorePlace(Store& store) : store_(store) {}
+
+StorePlace::~StorePlace() = default;
 
 namespace {
 
@@ -66,9 +76,9 @@ bool attachSite(AnyJSON& record, const ostrakel::DiveSite& site) {
 
 } // namespace
 
-std::vector<ostrakel::DiveSite> Store::diveSites() const {
+std::vector<ostrakel::DiveSite> StorePlace::diveSites() const {
     std::vector<ostrakel::DiveSite> out;
-    for (const auto& record : sites_) {
+    for (const auto& record : store_.sites_) {
         const auto id = ostrakel::Uuid::parse(record.id());
         const auto latitude = numberOf(record.value, "latitude");
         const auto longitude = numberOf(record.value, "longitude");
@@ -88,66 +98,66 @@ std::vector<ostrakel::DiveSite> Store::diveSites() const {
     return out;
 }
 
-ostrakel::DiveSite Store::keepVizuSite(const ostrakel::DiveSite& site) {
+ostrakel::DiveSite StorePlace::keepVizuSite(const ostrakel::DiveSite& site) {
     auto picked = ostrakel::VizuProfileUI::pickSite(diveSites(), site);
     if (picked.added) {
         // Only the new record is appended: the stored records keep every field as they are.
-        sites_.push_back(recordOf(picked.site));
-        publish(Field::sites);
-        persist();
+        store_.sites_.push_back(recordOf(picked.site));
+        store_.publish(Field::sites);
+        store_.persist();
     }
     return std::move(picked.site);
 }
 
-void Store::pickVizuSite(const ostrakel::DiveSite& site) {
+void StorePlace::pickVizuSite(const ostrakel::DiveSite& site) {
     const auto kept = keepVizuSite(site);
-    auto plan = tech_;
+    auto plan = store_.tech_;
     plan.siteId = kept.id.lowercaseText();
-    setTech(std::move(plan));
+    store_.setTech(std::move(plan));
 }
 
-ostrakel::PlaceHttp Store::placeHttp(const ostrakel::PlaceServices& services) const {
-    return ostrakel::PlaceHttp::network(http_, services, isolated_);
+ostrakel::PlaceHttp StorePlace::placeHttp(const ostrakel::PlaceServices& services) const {
+    return ostrakel::PlaceHttp::network(store_.http_, services, store_.isolated_);
 }
 
-void Store::saveOwnPlace(const ostrakel::DiveSite& site) {
+void StorePlace::saveOwnPlace(const ostrakel::DiveSite& site) {
     if (!ostrakel::DiveSites::isValid(site) ||
         !ostrakel::PlaceFix::isPoint(site.latitude, site.longitude)) {
-        say(ostrakel::I18n::text(ostrakel::PlaceText::invalidPoint));
+        store_.say(ostrakel::I18n::text(ostrakel::PlaceText::invalidPoint));
         return;
     }
     const std::string id = site.id.lowercaseText();
     std::vector<ostrakel::RecordSnapshot::Site> sites{recordOf(site)};
-    for (auto& record : sites_) {
+    for (auto& record : store_.sites_) {
         if (record.matchId() != id) {
             sites.push_back(std::move(record));
         }
     }
-    sites_ = std::move(sites);
-    publish(Field::sites);
+    store_.sites_ = std::move(sites);
+    store_.publish(Field::sites);
     if (site.fix && site.fix->entryId) {
-        for (auto& entry : log_) {
+        for (auto& entry : store_.log_) {
             if (entry.matchId() == *site.fix->entryId) {
                 if (attachSite(entry.value, site)) {
-                    publish(Field::log);
+                    store_.publish(Field::log);
                 }
                 break;
             }
         }
     }
-    if (persist()) {
-        say(ostrakel::I18n::text(ostrakel::PlaceText::saved, site.name));
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(ostrakel::PlaceText::saved, site.name));
     }
 }
 
-void Store::pickAtlasVizu(const std::string& recordId) {
-    if (!tech_.vizu) {
+void StorePlace::pickAtlasVizu(const std::string& recordId) {
+    if (!store_.tech_.vizu) {
         return;
     }
-    auto plan = tech_;
+    auto plan = store_.tech_;
     plan.vizu = ostrakel::VizuPick::choosing(*plan.vizu, recordId);
     plan.siteId.reset();
-    setTech(std::move(plan));
+    store_.setTech(std::move(plan));
 }
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
@@ -24,7 +25,7 @@ void StorePlans::deletePlan(const ostrakel::PlanInput& plan) {
     store_.persist();
     // The open plan still uses its backdrops.
     if (plan.id != store_.tech_.id) {
-        store_.vizuBackdrops()->deleteAll(plan.id);
+        store_.wizard().vizuBackdrops()->deleteAll(plan.id);
     }
 }
 

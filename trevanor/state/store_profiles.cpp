@@ -1,4 +1,6 @@
 // The current plan's cave site and the community caves: listing, sharing, opening, reporting.
+#include "trevanor/state/store_caves.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -70,12 +72,12 @@ std::vector<SharedVizu> mergedCaves(std::vector<SharedVizu> first, std::vector<S
 
 } // namespace
 
-std::optional<ostrakel::DiveSite> Store::vizuSite() const {
-    if (!tech_.siteId) {
+std::optional<ostrakel::DiveSite> StoreCaves::vizuSite() const {
+    if (!store_.tech_.siteId) {
         return std::nullopt;
     }
-    const std::string wanted = ostrakel::lowerCased(*tech_.siteId);
-    for (const auto& record : sites_) {
+    const std::string wanted = ostrakel::lowerCased(*store_.tech_.siteId);
+    for (const auto& record : store_.sites_) {
         if (ostrakel::lowerCased(record.id()) != wanted) {
             continue;
         }
@@ -96,12 +98,12 @@ std::optional<ostrakel::DiveSite> Store::vizuSite() const {
     return std::nullopt;
 }
 
-bool Store::vizuSignedIn() const {
-    return !isolated_ && syncAccount_.isSignedIn();
+bool StoreCaves::vizuSignedIn() const {
+    return !store_.isolated_ && store_.syncAccount_.isSignedIn();
 }
 
-void Store::sharedCaves(const ostrakel::DiveSite& site,
-                        std::function<void(std::vector<SharedVizu>)> done) {
+void StoreCaves::sharedCaves(const ostrakel::DiveSite& site,
+                             std::function<void(std::vector<SharedVizu>)> done) {
     if (!vizuSignedIn()) {
         if (done) {
             done({});
@@ -109,11 +111,11 @@ void Store::sharedCaves(const ostrakel::DiveSite& site,
         return;
     }
     auto lists = std::make_shared<std::pair<std::vector<SharedVizu>, std::vector<SharedVizu>>>();
-    auto* client = sync_.get();
+    auto* client = store_.sync_.get();
     const std::string siteId = site.id.lowercaseText();
     const double latitude = site.latitude;
     const double longitude = site.longitude;
-    inBackground(
+    store_.inBackground(
         [client, lists, siteId, latitude, longitude] {
             // Each request fails on its own: a failed one counts as empty.
             try {
@@ -134,15 +136,15 @@ void Store::sharedCaves(const ostrakel::DiveSite& site,
         });
 }
 
-void Store::shareVizuProfile(const VizuProfile& profile, const std::string& licence,
-                             const std::string& author, std::function<void()> done) {
+void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string& licence,
+                                  const std::string& author, std::function<void()> done) {
     const auto finish = [done] {
         if (done) {
             done();
         }
     };
     if (!vizuSignedIn()) {
-        say(ostrakel::I18n::text(signInFirstText));
+        store_.say(ostrakel::I18n::text(signInFirstText));
         finish();
         return;
     }
@@ -150,7 +152,7 @@ void Store::shareVizuProfile(const VizuProfile& profile, const std::string& lice
     next.author = ostrakel::firstGraphemes(ostrakel::detail::trimBlanks(author), maxAuthorLength);
     next = ostrakel::VizuProfileEdit::setVisibility(next, true, licence, true);
     if (auto error = next.validationError()) {
-        say(std::move(*error));
+        store_.say(std::move(*error));
         finish();
         return;
     }
@@ -158,26 +160,27 @@ void Store::shareVizuProfile(const VizuProfile& profile, const std::string& lice
     try {
         body = nlohmann::json::parse(ostrakel::toJson(next).dump());
     } catch (const std::exception&) {
-        say(ostrakel::I18n::text(ostrakel::VizuProfileText::errProfile.value));
+        store_.say(ostrakel::I18n::text(ostrakel::VizuProfileText::errProfile.value));
         finish();
         return;
     }
     auto sharedId = std::make_shared<std::string>();
-    auto* client = sync_.get();
-    inBackground([client, body = std::move(body), licence,
-                  sharedId] { *sharedId = client->shareVizu(body, licence); },
-                 [this, next, sharedId, finish](const std::exception_ptr& error) mutable {
-                     if (error) {
-                         say(ostrakel::I18n::text(serverFailedText, syncFailure(error)));
-                     } else {
-                         next.sharedId = *sharedId;
-                         upsertVizuProfile(next, ostrakel::I18n::text(sharedText));
-                     }
-                     finish();
-                 });
+    auto* client = store_.sync_.get();
+    store_.inBackground([client, body = std::move(body), licence,
+                         sharedId] { *sharedId = client->shareVizu(body, licence); },
+                        [this, next, sharedId, finish](const std::exception_ptr& error) mutable {
+                            if (error) {
+                                store_.say(
+                                    ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                            } else {
+                                next.sharedId = *sharedId;
+                                upsertVizuProfile(next, ostrakel::I18n::text(sharedText));
+                            }
+                            finish();
+                        });
 }
 
-void Store::unshareVizuProfile(const VizuProfile& profile, std::function<void()> done) {
+void StoreCaves::unshareVizuProfile(const VizuProfile& profile, std::function<void()> done) {
     const auto makePrivate = [this, profile, done] {
         const VizuProfile next = ostrakel::VizuProfileEdit::setVisibility(
             profile, false, profile.licence, profile.licenceConfirmed);
@@ -190,34 +193,35 @@ void Store::unshareVizuProfile(const VizuProfile& profile, std::function<void()>
         makePrivate();
         return;
     }
-    auto* client = sync_.get();
-    inBackground([client, id = *profile.sharedId] { client->unshareVizu(id); },
-                 [this, makePrivate, done](const std::exception_ptr& error) {
-                     if (error) {
-                         say(ostrakel::I18n::text(serverFailedText, syncFailure(error)));
-                         if (done) {
-                             done();
-                         }
-                         return;
-                     }
-                     makePrivate();
-                 });
+    auto* client = store_.sync_.get();
+    store_.inBackground([client, id = *profile.sharedId] { client->unshareVizu(id); },
+                        [this, makePrivate, done](const std::exception_ptr& error) {
+                            if (error) {
+                                store_.say(
+                                    ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                                if (done) {
+                                    done();
+                                }
+                                return;
+                            }
+                            makePrivate();
+                        });
 }
 
-void Store::openSharedVizu(const std::string& id, bool saveCopy, std::function<void()> done) {
+void StoreCaves::openSharedVizu(const std::string& id, bool saveCopy, std::function<void()> done) {
     auto fetched = std::make_shared<VizuProfile>();
-    auto* client = sync_.get();
-    inBackground(
+    auto* client = store_.sync_.get();
+    store_.inBackground(
         [client, id, fetched] {
             *fetched = ostrakel::fromJson(client->sharedVizu(id),
                                           std::type_identity<ostrakel::VizuProfile>{});
         },
         [this, fetched, saveCopy, done](const std::exception_ptr& error) {
             if (error) {
-                say(ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                store_.say(ostrakel::I18n::text(serverFailedText, syncFailure(error)));
             } else if (auto invalid = fetched->validationError()) {
                 // A received profile is outside input: one that could not be stored is not used.
-                say(std::move(*invalid));
+                store_.say(std::move(*invalid));
             } else if (saveCopy) {
                 VizuProfile copy = *fetched;
                 copy.id = ostrakel::vizuUUID();
@@ -237,17 +241,18 @@ void Store::openSharedVizu(const std::string& id, bool saveCopy, std::function<v
         });
 }
 
-void Store::reportSharedVizu(const std::string& id, std::function<void(bool)> done) {
-    auto* client = sync_.get();
-    inBackground([client, id] { client->reportVizu(id, reportReason); },
-                 [this, done](const std::exception_ptr& error) {
-                     const bool ok = !error;
-                     say(ok ? ostrakel::I18n::text(reportedText)
-                            : ostrakel::I18n::text(serverFailedText, syncFailure(error)));
-                     if (done) {
-                         done(ok);
-                     }
-                 });
+void StoreCaves::reportSharedVizu(const std::string& id, std::function<void(bool)> done) {
+    auto* client = store_.sync_.get();
+    store_.inBackground([client, id] { client->reportVizu(id, reportReason); },
+                        [this, done](const std::exception_ptr& error) {
+                            const bool ok = !error;
+                            store_.say(
+                                ok ? ostrakel::I18n::text(reportedText)
+                                   : ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                            if (done) {
+                                done(ok);
+                            }
+                        });
 }
 
 } // namespace trevanor

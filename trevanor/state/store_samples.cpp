@@ -1,6 +1,7 @@
 // The cave samples a start-up can be asked for: the demo cave with its site and profile, the
 // extended planner's scooter and rebreather dives, and a logged replay of the scooter dive.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
@@ -40,7 +41,7 @@ void Store::applyStartSample() {
     auto useProfile = [this](const ostrakel::VizuProfile& profile) {
         vizuProfiles_ = ostrakel::VizuProfileUI::upsert(vizuProfiles_, profile);
         publish(Field::vizuProfiles);
-        setVizuProfileSelectedId(profile.id);
+        caves_->setVizuProfileSelectedId(profile.id);
     };
     if (*sample == "caveprofile" || *sample == "cavewiz") {
         auto demo = ostrakel::VizuProfileUI::demo(

@@ -8,6 +8,7 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
@@ -186,7 +187,7 @@ void StorePlans::recompute() {
     bailout_.reset();
     techBusy_ = true;
     store_.announce({Field::result, Field::bailout, Field::techBusy});
-    store_.recomputeVizu();
+    store_.vizu().recomputeVizu();
 }
 
 PlanResult StorePlans::selectedResult() const {

@@ -1,9 +1,13 @@
 // Cave calculations of the technical plan: a quick run, a checking run, and a small cache.
+#include "trevanor/state/store_vizu.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -13,6 +17,14 @@
 #include <algorithm>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreVizu::StoreVizu(Store& store) : store_(store), vizuRun_(store.calcPool_) {}
+
+StoreVizu::~StoreVizu() = default;
 
 namespace {
 
@@ -25,14 +37,14 @@ ostrakel::Vizu::EngineHooks vizuEngineHooks() {
     return ostrakel::VizuFullEngine::hooks();
 }
 
-VizuKey Store::vizuKey(const ostrakel::PlanInput& plan) {
-    const auto& members = team();
+VizuKey StoreVizu::vizuKey(const ostrakel::PlanInput& plan) {
+    const auto& members = store_.team();
     return VizuKey{plan.calculationInput(),
                    members.empty() ? std::nullopt : std::make_optional(members),
                    ostrakel::I18n::language(), ostrakel::Units::isImperial()};
 }
 
-void Store::cacheVizu(const VizuKey& key, ostrakel::Vizu::VizuResult result) {
+void StoreVizu::cacheVizu(const VizuKey& key, ostrakel::Vizu::VizuResult result) {
     if (!vizuCache_.contains(key)) {
         vizuCacheOrder_.push_back(key);
     }
@@ -43,7 +55,7 @@ void Store::cacheVizu(const VizuKey& key, ostrakel::Vizu::VizuResult result) {
     }
 }
 
-std::optional<ostrakel::Vizu::VizuResult> Store::cachedVizu(const VizuKey& key) const {
+std::optional<ostrakel::Vizu::VizuResult> StoreVizu::cachedVizu(const VizuKey& key) const {
     const auto it = vizuCache_.find(key);
     if (it == vizuCache_.end()) {
         return std::nullopt;
@@ -51,7 +63,7 @@ std::optional<ostrakel::Vizu::VizuResult> Store::cachedVizu(const VizuKey& key) 
     return it->second;
 }
 
-void Store::recomputeVizu() {
+void StoreVizu::recomputeVizu() {
     vizuRun_.cancel();
     ++vizuGeneration_;
     vizuChecking_ = false;
@@ -60,25 +72,25 @@ void Store::recomputeVizu() {
     const std::initializer_list<Field> fields = {Field::vizuChecking, Field::vizuProgress,
                                                  Field::vizuError, Field::vizuResult,
                                                  Field::vizuBusy};
-    if (!tech_.vizu) {
+    if (!store_.tech_.vizu) {
         vizuResult_.reset();
         vizuBusy_ = false;
-        announce(fields);
+        store_.announce(fields);
         return;
     }
-    const auto key = vizuKey(tech_);
+    const auto key = vizuKey(store_.tech_);
     if (auto cached = cachedVizu(key)) {
         vizuResult_ = std::move(cached);
         vizuBusy_ = false;
-        announce(fields);
+        store_.announce(fields);
         return;
     }
-    const auto& members = team();
+    const auto& members = store_.team();
     const auto crew = members.empty() ? std::nullopt : std::make_optional(members);
-    const ostrakel::PlanInput input = tech_;
+    const ostrakel::PlanInput input = store_.tech_;
     const std::int64_t generation = vizuGeneration_;
     vizuRun_.start(
-        timing_.calcPause, timing_.planTimeout,
+        store_.timing_.calcPause, store_.timing_.planTimeout,
         [input, crew](const ostrakel::CancellationToken&) {
             ostrakel::Vizu::CalcOptions options;
             options.team = crew;
@@ -94,33 +106,34 @@ void Store::recomputeVizu() {
                 vizuChecking_ = true;
                 startVizuCheck(input, crew, key, generation);
             }
-            announce({Field::vizuResult, Field::vizuBusy, Field::vizuChecking});
+            store_.announce({Field::vizuResult, Field::vizuBusy, Field::vizuChecking});
         },
         [this, generation](std::exception_ptr error) { vizuFailed(generation, error); });
     vizuResult_.reset();
     vizuBusy_ = true;
-    announce(fields);
+    store_.announce(fields);
 }
 
-void Store::startVizuCheck(const ostrakel::PlanInput& input,
-                           const std::optional<std::vector<ostrakel::TeamMember>>& crew,
-                           const VizuKey& key, std::int64_t generation) {
-    QPointer<Store> self(this);
+void StoreVizu::startVizuCheck(const ostrakel::PlanInput& input,
+                               const std::optional<std::vector<ostrakel::TeamMember>>& crew,
+                               const VizuKey& key, std::int64_t generation) {
+    QPointer<Store> self(&store_);
     // Reports come from the calculating thread; each is checked against the newest
     // recalculation on the GUI thread before it is shown.
     ostrakel::Vizu::Progress progress = [self, generation](std::int64_t done, std::int64_t total) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, generation, done, total] {
-                if (self && self->vizuGeneration_ == generation && self->vizuChecking_) {
-                    self->vizuProgress_ = Progress{done, total};
+                if (self && self->vizu().vizuGeneration_ == generation &&
+                    self->vizu().vizuChecking_) {
+                    self->vizu().vizuProgress_ = Progress{done, total};
                     self->publish(Field::vizuProgress);
                 }
             },
             Qt::QueuedConnection);
     };
     vizuRun_.start(
-        std::chrono::milliseconds(0), timing_.checkTimeout,
+        std::chrono::milliseconds(0), store_.timing_.checkTimeout,
         [input, crew, progress](const ostrakel::CancellationToken&) {
             ostrakel::Vizu::CalcOptions options;
             options.team = crew;
@@ -134,12 +147,12 @@ void Store::startVizuCheck(const ostrakel::PlanInput& input,
             vizuChecking_ = false;
             vizuProgress_.reset();
             cacheVizu(key, std::move(checked));
-            announce({Field::vizuResult, Field::vizuChecking, Field::vizuProgress});
+            store_.announce({Field::vizuResult, Field::vizuChecking, Field::vizuProgress});
         },
         [this, generation](std::exception_ptr error) { vizuFailed(generation, error); });
 }
 
-void Store::vizuFailed(std::int64_t generation, const std::exception_ptr& error) {
+void StoreVizu::vizuFailed(std::int64_t generation, const std::exception_ptr& error) {
     if (generation != vizuGeneration_) {
         return;
     }
@@ -147,7 +160,54 @@ void Store::vizuFailed(std::int64_t generation, const std::exception_ptr& error)
     vizuBusy_ = false;
     vizuChecking_ = false;
     vizuProgress_.reset();
-    announce({Field::vizuError, Field::vizuBusy, Field::vizuChecking, Field::vizuProgress});
+    store_.announce({Field::vizuError, Field::vizuBusy, Field::vizuChecking, Field::vizuProgress});
+}
+
+void StoreVizu::vizuFullCheck(const ostrakel::PlanInput& plan, QObject* receiver,
+                              VizuCheckDone done) {
+    ostrakel::PlanInput input = plan;
+    input.settings.gasSwitchMinutes = std::max(input.settings.gasSwitchMinutes, 1.0);
+    if (auto sealed = ostrakel::VizuAtlasRoutes::sealed(input)) {
+        input = std::move(*sealed);
+    }
+    if (input.vizu) {
+        input = ostrakel::Vizu::withCompiledLevels(input);
+    }
+    const VizuKey key = vizuKey(input);
+    QPointer<QObject> target(receiver);
+    if (auto cached = cachedVizu(key); cached && cached->checked) {
+        if (target) {
+            done(std::move(cached));
+        }
+        return;
+    }
+    const auto& members = store_.team();
+    const auto crew = members.empty() ? std::nullopt : std::make_optional(members);
+    QPointer<Store> self(&store_);
+    // A run of its own: the wizard may ask again before an earlier check is back, and the
+    // recalculation's run must not be cancelled by it.
+    store_.runDetached(
+        store_.timing_.fullCheckTimeout,
+        [input, crew](const ostrakel::CancellationToken&) {
+            ostrakel::Vizu::CalcOptions options;
+            options.team = crew;
+            options.checks = true;
+            options.ndl = true;
+            return ostrakel::Vizu::plan(input, options, vizuEngineHooks());
+        },
+        [self, key, target, done](ostrakel::Vizu::VizuResult result) {
+            if (self && !result.error && result.checked) {
+                self->vizu().cacheVizu(key, result);
+            }
+            if (target) {
+                done(std::move(result));
+            }
+        },
+        [target, done] {
+            if (target) {
+                done(std::nullopt);
+            }
+        });
 }
 
 } // namespace trevanor

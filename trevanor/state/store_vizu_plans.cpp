@@ -1,4 +1,6 @@
 // Cave plans started from a place and reopened from the saved plans, and plans made for a site.
+#include "trevanor/state/store_place.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/sites/store_sites.hpp"
@@ -23,9 +25,9 @@ constexpr ostrakel::TextId sitePlanMadeText{17300};
 
 } // namespace
 
-std::vector<ostrakel::PlanInput> Store::vizuPlans() const {
+std::vector<ostrakel::PlanInput> StorePlace::vizuPlans() const {
     std::vector<ostrakel::PlanInput> out;
-    for (const auto& plan : saved_) {
+    for (const auto& plan : store_.saved_) {
         if (plan.vizu) {
             out.push_back(plan);
         }
@@ -35,49 +37,49 @@ std::vector<ostrakel::PlanInput> Store::vizuPlans() const {
     return out;
 }
 
-void Store::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
+void StorePlace::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     if (saveFirst) {
-        plans_->saveCurrent();
+        store_.plans_->saveCurrent();
     }
-    const ostrakel::PlanInput before = tech_;
+    const ostrakel::PlanInput before = store_.tech_;
     const auto kept = keepVizuSite(site);
-    plans_->newTechPlan(false);
+    store_.plans_->newTechPlan(false);
     // The new plan comes from the samples, so it never carries an earlier cave line.
-    ostrakel::PlanInput plan = tech_;
+    ostrakel::PlanInput plan = store_.tech_;
     plan.vizu.reset();
-    plan = ostrakel::VizuFix181::isOn(defaults_) ? ostrakel::VizuEdit::empty(plan)
-                                                 : ostrakel::VizuEdit::enable(plan);
+    plan = ostrakel::VizuFix181::isOn(store_.defaults_) ? ostrakel::VizuEdit::empty(plan)
+                                                        : ostrakel::VizuEdit::enable(plan);
     plan.siteId = kept.id.lowercaseText();
     plan.name = ostrakel::firstGraphemes(kept.name, maxVizuPlanName);
-    setTech(std::move(plan));
-    plans_->markTemplate();
-    plans_->setPlanBeforeChange(before);
-    sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, kept.name));
+    store_.setTech(std::move(plan));
+    store_.plans_->markTemplate();
+    store_.plans_->setPlanBeforeChange(before);
+    store_.sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, kept.name));
 }
 
-void Store::openVizuPlan(const ostrakel::PlanInput& plan) {
-    const ostrakel::PlanInput before = tech_;
-    plans_->load(plan);
-    plans_->setPlanBeforeChange(before);
+void StorePlace::openVizuPlan(const ostrakel::PlanInput& plan) {
+    const ostrakel::PlanInput before = store_.tech_;
+    store_.plans_->load(plan);
+    store_.plans_->setPlanBeforeChange(before);
     const std::string wanted = ostrakel::lowerCased(plan.siteId.value_or(std::string()));
     std::string name = plan.name;
     if (!wanted.empty()) {
-        for (const auto& site : siteState().sites()) {
+        for (const auto& site : store_.siteState().sites()) {
             if (site.id.lowercaseText() == wanted) {
                 name = site.name;
                 break;
             }
         }
     }
-    sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, name));
+    store_.sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, name));
 }
 
-void Store::replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName) {
-    const ostrakel::PlanInput before = tech_;
-    setTech(std::move(plan));
-    plans_->markTemplate();
-    plans_->setPlanBeforeChange(before);
-    sayWithUndo(ostrakel::I18n::text(sitePlanMadeText, siteName));
+void StorePlace::replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName) {
+    const ostrakel::PlanInput before = store_.tech_;
+    store_.setTech(std::move(plan));
+    store_.plans_->markTemplate();
+    store_.plans_->setPlanBeforeChange(before);
+    store_.sayWithUndo(ostrakel::I18n::text(sitePlanMadeText, siteName));
 }
 
 } // namespace trevanor

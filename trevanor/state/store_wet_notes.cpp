@@ -47,9 +47,10 @@ std::optional<std::string> StorePlans::wetNotesText() const {
     const ostrakel::Vizu::VizuResult* caveResult = nullptr;
     std::optional<ostrakel::PlanResult> selected;
     if (cave) {
-        if (!store_.vizuResult_ || store_.vizuBusy_ || store_.vizuResult_->error)
+        if (!store_.vizu().vizuResult() || store_.vizu().vizuBusy() ||
+            store_.vizu().vizuResult()->error)
             return std::nullopt;
-        caveResult = &*store_.vizuResult_;
+        caveResult = &*store_.vizu().vizuResult();
     } else {
         selected = selectedResult();
     }

@@ -1,7 +1,14 @@
 // The cave wizard's side of the state: its context, new and resumed plans, undo and redo.
+#include "trevanor/state/store_wizard.hpp"
+
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_atlas.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/vizu_backdrop_store.hpp"
+#include "trevanor/state/vizu_board_ui.hpp"
 
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -24,6 +31,14 @@
 
 namespace trevanor {
 
+namespace {
+using Field = Store::Field;
+}
+
+StoreWizard::StoreWizard(Store& store) : store_(store), vizuHistory_(makeVizuHistory(&store)) {}
+
+StoreWizard::~StoreWizard() = default;
+
 using ostrakel::PlanInput;
 using ostrakel::VizuProfile;
 
@@ -39,64 +54,66 @@ bool sameIdIgnoringCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-ostrakel::VizuHistory Store::makeVizuHistory(Store* store) {
+ostrakel::VizuHistory StoreWizard::makeVizuHistory(Store* store) {
     ostrakel::VizuHistory history;
     history.setOnChange([store] { store->publish(Field::vizuHistory); });
     return history;
 }
 
-VizuBoardUI& Store::vizuBoardUI() {
+VizuBoardUI& StoreWizard::vizuBoardUI() {
     if (!vizuBoardUI_) {
-        vizuBoardUI_ = std::make_unique<VizuBoardUI>(defaults_);
+        vizuBoardUI_ = std::make_unique<VizuBoardUI>(store_.defaults_);
     }
     return *vizuBoardUI_;
 }
 
-std::shared_ptr<VizuBackdropStore> Store::vizuBackdrops() {
+std::shared_ptr<VizuBackdropStore> StoreWizard::vizuBackdrops() {
     if (!vizuBackdrops_) {
-        vizuBackdrops_ = std::make_shared<VizuBackdropStore>(dir_ / "cavebackdrops");
+        vizuBackdrops_ = std::make_shared<VizuBackdropStore>(store_.dir_ / "cavebackdrops");
     }
     return vizuBackdrops_;
 }
 
-void Store::editVizuMax(const VizuWizardContext::Transform& transform) {
-    PlanInput next = transform(tech_);
-    if (next == tech_) {
+void StoreWizard::editVizuMax(const VizuWizardContext::Transform& transform) {
+    PlanInput next = transform(store_.tech_);
+    if (next == store_.tech_) {
         return;
     }
-    setTech(std::move(next));
+    store_.setTech(std::move(next));
 }
 
-void Store::vizuUndo() {
-    if (auto back = vizuHistory_.undo(tech_)) {
-        setTech(std::move(*back));
+void StoreWizard::vizuUndo() {
+    if (auto back = vizuHistory_.undo(store_.tech_)) {
+        store_.setTech(std::move(*back));
     }
 }
 
-void Store::vizuRedo() {
-    if (auto forward = vizuHistory_.redo(tech_)) {
-        setTech(std::move(*forward));
+void StoreWizard::vizuRedo() {
+    if (auto forward = vizuHistory_.redo(store_.tech_)) {
+        store_.setTech(std::move(*forward));
     }
 }
 
-std::string Store::vizuWetNotes() const {
-    if (tech_.vizu && vizuResult_) {
+std::string StoreWizard::vizuWetNotes() const {
+    if (store_.tech_.vizu && store_.vizu().vizuResult()) {
         const std::string slate = ostrakel::PlatformWording::gasWords(
-            ostrakel::VizuInventorySheet::slate(tech_, *vizuResult_), tech_);
-        return ostrakel::PrintFailMark::shareText(slate, *vizuResult_);
+            ostrakel::VizuInventorySheet::slate(store_.tech_, *store_.vizu().vizuResult()),
+            store_.tech_);
+        return ostrakel::PrintFailMark::shareText(slate, *store_.vizu().vizuResult());
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);
-    text += ostrakel::PlanFormatter::wetNotes(tech_, plans_->selectedResult(), nullptr);
-    text += plans_->planNotesSuffix();
+    text +=
+        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans_->selectedResult(), nullptr);
+    text += store_.plans_->planNotesSuffix();
     return text;
 }
 
-std::optional<std::string> Store::vizuSiteName() const {
-    if (!tech_.siteId) {
+std::optional<std::string> StoreWizard::vizuSiteName() const {
+    if (!store_.tech_.siteId) {
         return std::nullopt;
     }
-    for (const auto& site : sites_) {
-        if (sameIdIgnoringCase(site.id(), *tech_.siteId)) {
+    for (const auto& site : store_.sites_) {
+        if (sameIdIgnoringCase(site.id(), *store_.tech_.siteId)) {
             if (const auto* name = site.value.find("name")) {
                 if (const auto* text = name->asString()) {
                     return *text;
@@ -108,89 +125,91 @@ std::optional<std::string> Store::vizuSiteName() const {
     return std::nullopt;
 }
 
-std::optional<VizuProfile> Store::planProfileFor(const std::optional<std::string>& siteId) const {
+std::optional<VizuProfile>
+StoreWizard::planProfileFor(const std::optional<std::string>& siteId) const {
     if (!siteId) {
         return std::nullopt;
     }
-    for (const auto& profile : vizuProfiles_) {
+    for (const auto& profile : store_.vizuProfiles_) {
         if (profile.siteId && sameIdIgnoringCase(*profile.siteId, *siteId) &&
             ostrakel::VizuEntry::hasPlan(profile)) {
             return profile;
         }
     }
-    if (vizuProfileInUse_ && vizuProfileInUse_->siteId &&
-        sameIdIgnoringCase(*vizuProfileInUse_->siteId, *siteId) &&
-        ostrakel::VizuEntry::hasPlan(vizuProfileInUse_)) {
-        return vizuProfileInUse_;
+    if (store_.caves().vizuProfileInUse() && store_.caves().vizuProfileInUse()->siteId &&
+        sameIdIgnoringCase(*store_.caves().vizuProfileInUse()->siteId, *siteId) &&
+        ostrakel::VizuEntry::hasPlan(store_.caves().vizuProfileInUse())) {
+        return store_.caves().vizuProfileInUse();
     }
     return std::nullopt;
 }
 
-void Store::newVizuWizardPlan(bool ccr) {
-    plans_->newTechPlan(ccr);
+void StoreWizard::newVizuWizardPlan(bool ccr) {
+    store_.plans_->newTechPlan(ccr);
     std::vector<std::string> taken;
-    taken.reserve(saved_.size() + drafts_->vizuDrafts_.size());
-    for (const auto& plan : saved_) {
+    taken.reserve(store_.saved_.size() + store_.drafts_->vizuDrafts_.size());
+    for (const auto& plan : store_.saved_) {
         taken.push_back(plan.name);
     }
-    for (const auto& draft : drafts_->vizuDrafts_) {
+    for (const auto& draft : store_.drafts_->vizuDrafts_) {
         taken.push_back(draft.name);
     }
-    PlanInput plan = ostrakel::VizuKits::forNewPlan(ostrakel::VizuEdit::empty(tech_));
+    PlanInput plan = ostrakel::VizuKits::forNewPlan(ostrakel::VizuEdit::empty(store_.tech_));
     const std::string seed =
         ostrakel::firstGraphemes(VizuUxText::text("NEW_PLAN_NAME"), newNameSeed);
     plan.name =
         ostrakel::firstGraphemes(ostrakel::VizuDraftList::distinctName(seed, taken), nameLimit);
-    setTech(std::move(plan));
-    vizuHistory_.reset(tech_.id);
+    store_.setTech(std::move(plan));
+    vizuHistory_.reset(store_.tech_.id);
 }
 
-void Store::resumeVizuDraft(const ostrakel::Uuid& id) {
-    const auto draft = std::find_if(drafts_->vizuDrafts_.begin(), drafts_->vizuDrafts_.end(),
-                                    [&id](const PlanInput& d) { return d.id == id; });
-    if (draft == drafts_->vizuDrafts_.end() || tech_.id == id) {
+void StoreWizard::resumeVizuDraft(const ostrakel::Uuid& id) {
+    const auto draft =
+        std::find_if(store_.drafts_->vizuDrafts_.begin(), store_.drafts_->vizuDrafts_.end(),
+                     [&id](const PlanInput& d) { return d.id == id; });
+    if (draft == store_.drafts_->vizuDrafts_.end() || store_.tech_.id == id) {
         return;
     }
     PlanInput plan = *draft; // the hook may change the drafts under the iterator
-    setTech(std::move(plan));
-    drafts_->removeVizuDraft(id);
-    vizuHistory_.reset(tech_.id);
+    store_.setTech(std::move(plan));
+    store_.drafts_->removeVizuDraft(id);
+    vizuHistory_.reset(store_.tech_.id);
 }
 
-VizuWizardContext Store::vizuWizardContext() {
-    VizuWizardContext ctx{.input = tech_};
-    ctx.result = vizuResult_;
-    ctx.busy = vizuBusy_;
-    ctx.checking = vizuChecking_;
-    ctx.error = vizuError_;
-    ctx.profile = vizuProfileForRoute();
+VizuWizardContext StoreWizard::vizuWizardContext() {
+    VizuWizardContext ctx{.input = store_.tech_};
+    ctx.result = store_.vizu().vizuResult();
+    ctx.busy = store_.vizu().vizuBusy();
+    ctx.checking = store_.vizu().vizuChecking();
+    ctx.error = store_.vizu().vizuError();
+    ctx.profile = store_.caves().vizuProfileForRoute();
     ctx.canUndo = vizuHistory_.canUndo(ctx.input.id);
     ctx.canRedo = vizuHistory_.canRedo(ctx.input.id);
     ctx.shareText = vizuWetNotes();
     ctx.backdrops = vizuBackdrops();
     ctx.siteName = vizuSiteName();
     ctx.entryProfile = planProfileFor(ctx.input.siteId);
-    ctx.defaults = &defaults_;
-    ctx.diveLog = log_;
-    ctx.planDefaults = planDefaults_;
+    ctx.defaults = &store_.defaults_;
+    ctx.diveLog = store_.log_;
+    ctx.planDefaults = store_.planDefaults_;
 
-    const QPointer<Store> self(this);
+    const QPointer<Store> self(&store_);
     ctx.edit = [self](const VizuWizardContext::Transform& transform) {
         if (!self) {
             return;
         }
         const PlanInput before = self->tech_;
-        self->editVizuMax(transform);
-        self->vizuHistory_.record(before, self->tech_);
+        self->wizard().editVizuMax(transform);
+        self->wizard().vizuHistory_.record(before, self->tech_);
     };
     ctx.undo = [self] {
         if (self) {
-            self->vizuUndo();
+            self->wizard().vizuUndo();
         }
     };
     ctx.redo = [self] {
         if (self) {
-            self->vizuRedo();
+            self->wizard().vizuRedo();
         }
     };
     ctx.save = [self] {
@@ -205,28 +224,28 @@ VizuWizardContext Store::vizuWizardContext() {
     };
     ctx.useProfile = [self](const VizuProfile& profile) {
         if (self) {
-            self->useVizuProfile(profile);
+            self->caves().useVizuProfile(profile);
         }
     };
     ctx.atlasEdit = [self](const ostrakel::VizuAtlasRoute& route) {
         if (self) {
-            self->editAtlasRoute(route);
+            self->atlas().editAtlasRoute(route);
         }
     };
     ctx.atlasDetach = [self] {
         if (self) {
-            self->detachAtlasRoute();
+            self->atlas().detachAtlasRoute();
         }
     };
     ctx.atlasRestore = [self] {
         if (self) {
-            self->restoreAtlasRoute();
+            self->atlas().restoreAtlasRoute();
         }
     };
     ctx.fullCheck = [self](const PlanInput& plan, QObject* receiver,
                            const VizuWizardContext::CheckDone& done) {
         if (self) {
-            self->vizuFullCheck(plan, receiver, done);
+            self->vizu().vizuFullCheck(plan, receiver, done);
         } else if (done) {
             done(std::nullopt);
         }
@@ -242,7 +261,7 @@ VizuWizardContext Store::vizuWizardContext() {
         }
     };
     ctx.saveProfile = [self](const VizuProfile& profile) {
-        return self && self->upsertVizuProfile(profile);
+        return self && self->caves().upsertVizuProfile(profile);
     };
     return ctx;
 }

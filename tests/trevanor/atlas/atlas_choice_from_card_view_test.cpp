@@ -5,6 +5,7 @@
 #include "trevanor/atlas/atlas_choice_from_card_view.hpp"
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
@@ -238,11 +239,12 @@ private slots:
         auto route =
             ostrakel::testing::atlasRoute(3.0, {ostrakel::testing::atlasSection("x", 150.0, 18.0)});
         route.source.placeName = "Cave A";
-        QVERIFY(!store.applyAtlasRouteToCurrent(ostrakel::testing::sampleRoute())); // incomplete
+        QVERIFY(!store.atlas().applyAtlasRouteToCurrent(
+            ostrakel::testing::sampleRoute())); // incomplete
         QCOMPARE(store.tech(), before);
         QVERIFY(!store.plans().planBeforeChange());
 
-        QVERIFY(store.applyAtlasRouteToCurrent(route));
+        QVERIFY(store.atlas().applyAtlasRouteToCurrent(route));
         QVERIFY(store.tech().vizu->atlasRoute);
         QCOMPARE(*store.plans().planBeforeChange(), before);
         QVERIFY(store.showUndoMessage());
@@ -250,7 +252,7 @@ private slots:
                  QString::fromStdString(Choice::text("APPLIED", store.tech().name)));
         // The same route again changes nothing and offers nothing.
         store.setShowUndoMessage(false);
-        QVERIFY(!store.applyAtlasRouteToCurrent(*store.tech().vizu->atlasRoute));
+        QVERIFY(!store.atlas().applyAtlasRouteToCurrent(*store.tech().vizu->atlasRoute));
         QVERIFY(!store.showUndoMessage());
 
         store.plans().undoPlanChange();
@@ -266,7 +268,7 @@ private slots:
         auto route =
             ostrakel::testing::atlasRoute(3.0, {ostrakel::testing::atlasSection("x", 150.0, 18.0)});
         route.source.placeName = std::string(90, 'o');
-        store.newAtlasRoutePlan(route, true);
+        store.atlas().newAtlasRoutePlan(route, true);
         QCOMPARE(store.saved().size(), savedBefore + 1);
         QVERIFY(store.tech().id != before.id);
         QCOMPARE(store.tech().name, std::string(80, 'o'));

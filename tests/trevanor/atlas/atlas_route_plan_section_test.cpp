@@ -8,6 +8,9 @@
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/store_atlas.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -287,16 +290,16 @@ private slots:
         form.findChild<QPushButton*>("atlas-route-restore")->click();
         QVERIFY(store.tech().vizu->atlasRoute);
         QVERIFY(!store.tech().vizu->atlasRoute->conflictPoints);
-        QVERIFY(!store.vizuHistory().canUndo(store.tech().id));
+        QVERIFY(!store.wizard().vizuHistory().canUndo(store.tech().id));
         QTRY_VERIFY(!form.findChild<QWidget*>("atlas-route-restore"));
 
         auto route = *store.tech().vizu->atlasRoute;
         route.sections[1].depthM = 25.0;
-        store.editAtlasRoute(route);
+        store.atlas().editAtlasRoute(route);
         QCOMPARE(store.tech().vizu->atlasRoute->sections[1].depthM, std::optional(25.0));
 
         const auto points = store.tech().vizu->points;
-        store.detachAtlasRoute();
+        store.atlas().detachAtlasRoute();
         QVERIFY(!store.tech().vizu->atlasRoute);
         QCOMPARE(store.tech().vizu->points, points);
         QTRY_VERIFY(!form.findChild<QWidget*>("atlas-route-plan"));
@@ -305,7 +308,7 @@ private slots:
         auto demo = completePlan();
         demo.vizu.mutate().atlasRoute->sections[0].depthOrigin = ostrakel::VizuValueOrigin::demo;
         store.setTech(demo);
-        store.detachAtlasRoute();
+        store.atlas().detachAtlasRoute();
         QVERIFY(store.tech().vizu->atlasRoute);
     }
 
@@ -314,39 +317,39 @@ private slots:
         Session session(folders);
         auto& store = *session.store;
         const auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
-        const std::size_t cachedBefore = store.vizuCacheOrder().size();
+        const std::size_t cachedBefore = store.vizu().vizuCacheOrder().size();
 
         QObject receiver;
         std::optional<ostrakel::Vizu::VizuResult> first;
         bool called = false;
-        store.vizuFullCheck(plan, &receiver, [&](auto result) {
+        store.vizu().vizuFullCheck(plan, &receiver, [&](auto result) {
             called = true;
             first = std::move(result);
         });
         QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
         QVERIFY(first && first->checked && !first->error);
-        QCOMPARE(store.vizuCacheOrder().size(), cachedBefore + 1);
+        QCOMPARE(store.vizu().vizuCacheOrder().size(), cachedBefore + 1);
 
         // The same plan again comes from the cache, at once.
         bool again = false;
-        store.vizuFullCheck(plan, &receiver,
-                            [&](auto result) { again = result && result->checked; });
+        store.vizu().vizuFullCheck(plan, &receiver,
+                                   [&](auto result) { again = result && result->checked; });
         QVERIFY(again);
-        QCOMPARE(store.vizuCacheOrder().size(), cachedBefore + 1);
+        QCOMPARE(store.vizu().vizuCacheOrder().size(), cachedBefore + 1);
 
         // A receiver gone before the result is back hears nothing.
         auto changed = plan;
         changed.vizu.mutate().swimSpeedMpm += 1;
         bool late = false;
         auto* gone = new QObject;
-        store.vizuFullCheck(changed, gone, [&](auto) { late = true; });
+        store.vizu().vizuFullCheck(changed, gone, [&](auto) { late = true; });
         delete gone;
-        QTRY_COMPARE_WITH_TIMEOUT(store.vizuCacheOrder().size(), cachedBefore + 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(store.vizu().vizuCacheOrder().size(), cachedBefore + 2, 60000);
         QTest::qWait(50);
         QVERIFY(!late);
 
         // The wizard's context reaches the same check.
-        auto ctx = store.vizuWizardContext();
+        auto ctx = store.wizard().vizuWizardContext();
         bool viaContext = false;
         ctx.fullCheck(plan, &receiver, [&](auto result) { viaContext = result.has_value(); });
         QVERIFY(viaContext);

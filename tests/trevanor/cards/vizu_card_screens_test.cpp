@@ -3,6 +3,8 @@
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
@@ -384,7 +386,7 @@ private slots:
             ostrakel::VizuStation{.id = "0", .depthM = 5, .distanceM = 0, .entrance = true},
             ostrakel::VizuStation{.id = "1", .depthM = 10, .distanceM = 100}};
         own.legs = {ostrakel::VizuLeg{.from = "0", .to = "1", .lengthM = 100}};
-        QVERIFY(session->store->upsertVizuProfile(own));
+        QVERIFY(session->store->caves().upsertVizuProfile(own));
         VizuCardScreen mine(*session->store, "Card01abc", std::nullopt, {});
         mine.show();
         QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&mine, "vizuCard.name"), 10000);
@@ -701,8 +703,8 @@ private slots:
         auto store = session->store.get();
         const auto mine =
             siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::user);
-        store->pickVizuSite(mine);
-        const auto sitesBefore = store->diveSites().size();
+        store->places().pickVizuSite(mine);
+        const auto sitesBefore = store->places().diveSites().size();
         int planners = 0;
         VizuCardBrowser browser(*store, std::nullopt, [&] { ++planners; });
         auto card = store->cardClient().vizuCard("Card01abc");
@@ -711,9 +713,9 @@ private slots:
         QVERIFY(calc);
         browser.openPlan(calc->plan, card);
         QVERIFY(same(planners, 1));
-        QVERIFY(same(store->diveSites().size(), sitesBefore));
-        QVERIFY(same(store->vizuSite()->id, mine.id));
-        QVERIFY(same(store->vizuSite()->name, mine.name));
+        QVERIFY(same(store->places().diveSites().size(), sitesBefore));
+        QVERIFY(same(store->caves().vizuSite()->id, mine.id));
+        QVERIFY(same(store->caves().vizuSite()->name, mine.name));
     }
 
     void entryButtonClosesTheBrowserThenTellsTheHost() {

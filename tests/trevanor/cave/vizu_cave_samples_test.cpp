@@ -1,5 +1,6 @@
 // The cave samples of the start-up: each opens its demo.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
 
@@ -37,7 +38,7 @@ void VizuCaveSamplesTest::demoCaveWithSiteAndProfile() {
         const auto& profiles = session->vizuProfiles();
         QCOMPARE(profiles.size(), std::size_t{1});
         QCOMPARE(profiles.front().name, std::string("Cenote Prueba"));
-        QCOMPARE(session->vizuProfileSelectedId(), std::optional(profiles.front().id));
+        QCOMPARE(session->caves().vizuProfileSelectedId(), std::optional(profiles.front().id));
         QCOMPARE(session->tech().siteId, profiles.front().siteId);
         QCOMPARE(session.store->defaults().boolValue("vizuProfileIntroSeen"), true);
     }

@@ -14,6 +14,8 @@
 #include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -285,7 +287,7 @@ private slots:
         auto* speed = child<VizuMaxField>(sections, "vizuDpv.speed");
         QVERIFY(speed);
         type(speed, speed->lineEdit()->text());
-        session->editVizuMax([](const PlanInput& p) { return p; });
+        session->wizard().editVizuMax([](const PlanInput& p) { return p; });
         QCOMPARE(assigned.count(), 0);
         type(speed, QStringLiteral("60"));
         QVERIFY(assigned.count() >= 1);
@@ -431,7 +433,7 @@ private slots:
         session->setTech(later);
         const auto now = session->tech();
         for (const auto& transform : held) {
-            session->editVizuMax(transform);
+            session->wizard().editVizuMax(transform);
             QVERIFY(session->tech() == now);
         }
         // Legs: an edit for a point removed meanwhile changes nothing either.
@@ -442,7 +444,7 @@ private slots:
         auto shorter = ostrakel::VizuEdit::removePoint(now, 1);
         session->setTech(shorter);
         const auto after = session->tech();
-        session->editVizuMax(legEdits.front());
+        session->wizard().editVizuMax(legEdits.front());
         QVERIFY(session->tech() == after);
     }
 
@@ -569,7 +571,7 @@ private slots:
         plan.vizu.mutate().points[1].dpv.reset();
         plan.vizu.mutate().points[2].dpv.reset();
         session->setTech(plan);
-        const auto edit = [&](const VizuMaxTransform& t) { session->editVizuMax(t); };
+        const auto edit = [&](const VizuMaxTransform& t) { session->wizard().editVizuMax(t); };
         {
             VizuLegFields leg(session->tech(), 1, edit);
             QVERIFY(!leg.findChild<QCheckBox*>());
@@ -724,11 +726,11 @@ private slots:
     void comparisonShowsItsRowsForADiveThatFollowedThePlan() {
         Folders folders;
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
-        QTRY_VERIFY_WITH_TIMEOUT(session->vizuResult() &&
-                                     session->vizuResult()->isFor(session->tech()) &&
-                                     !session->vizuBusy(),
+        QTRY_VERIFY_WITH_TIMEOUT(session->vizu().vizuResult() &&
+                                     session->vizu().vizuResult()->isFor(session->tech()) &&
+                                     !session->vizu().vizuBusy(),
                                  120000);
-        const auto& result = *session->vizuResult();
+        const auto& result = *session->vizu().vizuResult();
         QVERIFY(!result.error);
         ostrakel::DiveProfile profile;
         for (std::int64_t s = 0; s <= std::int64_t(result.plan.runtimeMin * 60); s += 10) {

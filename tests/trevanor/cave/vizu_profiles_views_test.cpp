@@ -11,6 +11,7 @@
 #include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -141,9 +142,9 @@ private slots:
             ostrakel::VizuProvenance{.kind = "photo", .errM = 2.5, .errRel = 0.04};
         auto elsewhere = cave("elsewhere", "other-site");
         for (const auto& p : {drawn, imported, published, elsewhere}) {
-            QVERIFY(session->upsertVizuProfile(p));
+            QVERIFY(session->caves().upsertVizuProfile(p));
         }
-        session->setVizuProfileSelectedId(std::string("DRAWN"));
+        session->caves().setVizuProfileSelectedId(std::string("DRAWN"));
         VizuProfilesSection section(*session.store);
         QVERIFY(!find<QLabel>(section, "vizuProfiles.empty"));
         QVERIFY(find<QWidget>(section, "vizuProfiles.row.drawn"));
@@ -175,7 +176,7 @@ private slots:
             QCOMPARE(find<QPushButton>(section, c.button) != nullptr, c.shown);
         }
         find<QPushButton>(section, "vizuProfiles.use.imported")->click();
-        QCOMPARE(session->vizuProfileSelectedId(), std::optional<std::string>("imported"));
+        QCOMPARE(session->caves().vizuProfileSelectedId(), std::optional<std::string>("imported"));
     }
 
     void deleteAsksFirst() {
@@ -183,7 +184,7 @@ private slots:
         writeSite(folders);
         Session session(folders);
         caveOnSite(session);
-        QVERIFY(session->upsertVizuProfile(cave("gone")));
+        QVERIFY(session->caves().upsertVizuProfile(cave("gone")));
         VizuProfilesSection section(*session.store);
         section.show();
         find<QPushButton>(section, "vizuProfiles.delete.gone")->click();
@@ -247,7 +248,7 @@ private slots:
     void editorSavesRefusesAndFollowsTheChosenStation() {
         Folders folders;
         Session session(folders);
-        QVERIFY(session->upsertVizuProfile(cave("p")));
+        QVERIFY(session->caves().upsertVizuProfile(cave("p")));
         VizuProfileEditorSheet sheet(*session.store, "P");
         sheet.show();
         auto* name = find<QLineEdit>(sheet, "vizuProfile.profileName");
@@ -282,7 +283,7 @@ private slots:
         Session session(folders);
         auto bad = cave("bad");
         bad.notes = std::string(2001, 'x');
-        session->useVizuProfile(bad);
+        session->caves().useVizuProfile(bad);
         VizuProfileEditorSheet sheet(*session.store, "bad");
         sheet.show();
         QVERIFY(sheet.edited());
@@ -298,7 +299,7 @@ private slots:
     void pointEditorFeaturesDepthAndFlow() {
         Folders folders;
         Session session(folders);
-        QVERIFY(session->upsertVizuProfile(cave("f")));
+        QVERIFY(session->caves().upsertVizuProfile(cave("f")));
         VizuProfileEditorSheet sheet(*session.store, "f");
         sheet.show();
         sheet.choose(std::string("1"));
@@ -347,7 +348,7 @@ private slots:
         for (const auto& c : cases) {
             Folders folders;
             Session session(folders);
-            QVERIFY(session->upsertVizuProfile(cave("b")));
+            QVERIFY(session->caves().upsertVizuProfile(cave("b")));
             VizuProfileEditorSheet sheet(*session.store, "b");
             sheet.show();
             sheet.choose(std::string("1"));
@@ -402,8 +403,8 @@ private slots:
         auto before = cave("before");
         before.licence = "CC-BY-4.0";
         before.author = "Ana";
-        QVERIFY(session->upsertVizuProfile(odd));
-        QVERIFY(session->upsertVizuProfile(before));
+        QVERIFY(session->caves().upsertVizuProfile(odd));
+        QVERIFY(session->caves().upsertVizuProfile(before));
         {
             VizuShareSheet sheet(*session.store, "ODD");
             sheet.show();
@@ -437,8 +438,8 @@ private slots:
         writeSite(folders);
         Session session(folders);
         caveOnSite(session);
-        QVERIFY(session->upsertVizuProfile(cave("r")));
-        session->setVizuProfileSelectedId(std::string("r"));
+        QVERIFY(session->caves().upsertVizuProfile(cave("r")));
+        session->caves().setVizuProfileSelectedId(std::string("r"));
         VizuGoSection section(*session.store);
         QVERIFY(!section.isHidden());
         auto* panel = section.panel();
@@ -559,9 +560,9 @@ private slots:
                                                         .flow = ostrakel::VizuFlowDir::toFrom}};
             p.stations[1].features = {
                 ostrakel::VizuFeature{.kind = ostrakel::VizuFeatureKind::restriction}};
-            QVERIFY(session->upsertVizuProfile(p));
-            QVERIFY(session->upsertVizuProfile(cave("drawn")));
-            session->setVizuProfileSelectedId(std::string("shot"));
+            QVERIFY(session->caves().upsertVizuProfile(p));
+            QVERIFY(session->caves().upsertVizuProfile(cave("drawn")));
+            session->caves().setVizuProfileSelectedId(std::string("shot"));
             QScrollArea window;
             auto* sections = new QWidget;
             auto* column = new QVBoxLayout(sections);

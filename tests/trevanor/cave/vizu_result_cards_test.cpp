@@ -14,6 +14,7 @@
 #include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -59,8 +60,8 @@ bool waitForVizu(Session& session, int timeoutMs = 90000) {
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
-            session->vizuResult()->isFor(session->tech())) {
+        if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
+            session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
             QTest::qWait(20);
             return true;
         }
@@ -179,7 +180,7 @@ private slots:
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
         QVERIFY(waitForVizu(session));
         const auto& input = session->tech();
-        const auto& result = *session->vizuResult();
+        const auto& result = *session->vizu().vizuResult();
         QVERIFY(!result.error);
         QVERIFY(result.max);
         VizuResultsView view(*session.store);
@@ -291,8 +292,8 @@ private slots:
         VizuResultsView view(*session.store);
         view.show();
         flush();
-        const bool failed =
-            session->vizuError() || (session->vizuResult() && session->vizuResult()->error);
+        const bool failed = session->vizu().vizuError() ||
+                            (session->vizu().vizuResult() && session->vizu().vizuResult()->error);
         QVERIFY(failed);
         QVERIFY(view.findChild<QWidget*>("vizuResults.routeError") ||
                 view.findChild<QWidget*>("vizuResults.error"));
@@ -632,7 +633,7 @@ private slots:
         QVERIFY(section);
         QVERIFY(section->isVisibleTo(&view));
         const auto display =
-            ostrakel::VizuAtlasRoutes::display(session->tech(), &*session->vizuResult());
+            ostrakel::VizuAtlasRoutes::display(session->tech(), &*session->vizu().vizuResult());
         QVERIFY(display);
         QCOMPARE(section->title(), q(display->head));
         QVERIFY(labelTexts(section).contains(q(display->total)));
@@ -643,7 +644,7 @@ private slots:
         auto plan = session->tech();
         plan.vizu.mutate().swimSpeedMpm += 1;
         session->setTech(plan);
-        QVERIFY(session->vizuBusy());
+        QVERIFY(session->vizu().vizuBusy());
         flush();
         QTRY_VERIFY(!view.findChild<QWidget*>("vizuResults.atlasRoute"));
         QVERIFY(waitForVizu(session));

@@ -15,6 +15,7 @@
 
 #include "../state/store_fixture.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -63,8 +64,8 @@ bool waitForVizu(Session& session, int timeoutMs = 90000) {
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
-            session->vizuResult()->isFor(session->tech())) {
+        if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
+            session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
             QTest::qWait(20);
             return true;
         }
@@ -224,11 +225,11 @@ private slots:
             cave.turnFraction = 0.25;
         });
         QVERIFY(waitForVizu(session));
-        const auto before = *session->vizuResult();
+        const auto before = *session->vizu().vizuResult();
         type(section.findChild<NumField*>("vizuRules.turnShare"), "30");
         QCOMPARE(session->tech().vizu->turnFraction, std::optional<double>(0.3));
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult()->isFor(session->tech()));
+        QVERIFY(session->vizu().vizuResult()->isFor(session->tech()));
         QVERIFY(!before.isFor(session->tech()));
         // The top of the range stores exactly one third, never a hair above it.
         emit section.findChild<NumField*>("vizuRules.turnShare")->valueEdited(100.0 / 3.0);

@@ -15,6 +15,7 @@
 #include "trevanor/planner/bailout_settings_view.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -58,8 +59,8 @@ bool waitForVizu(Session& session, int timeoutMs = 90000) {
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!session->vizuBusy() && !session->vizuChecking() && session->vizuResult() &&
-            session->vizuResult()->isFor(session->tech())) {
+        if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
+            session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
             QTest::qWait(20);
             return true;
         }
@@ -137,7 +138,7 @@ private slots:
         Session session(folders, caveSample());
         QVERIFY(session->tech().vizu);
         QVERIFY(waitForVizu(session));
-        const auto& result = *session->vizuResult();
+        const auto& result = *session->vizu().vizuResult();
         QVERIFY(!result.error);
         VizuResultsView view(*session.store);
         view.resize(900, 1400);
@@ -234,12 +235,13 @@ private slots:
         session->setTech(plan);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 60000 && (session->vizuBusy() || session->vizuChecking())) {
+        while (clock.elapsed() < 60000 &&
+               (session->vizu().vizuBusy() || session->vizu().vizuChecking())) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         VizuResultsView view(*session.store);
-        const bool failed =
-            session->vizuError() || (session->vizuResult() && session->vizuResult()->error);
+        const bool failed = session->vizu().vizuError() ||
+                            (session->vizu().vizuResult() && session->vizu().vizuResult()->error);
         QVERIFY(failed);
         QVERIFY(view.findChild<QWidget*>("vizuResults.routeError") ||
                 view.findChild<QWidget*>("vizuResults.error"));
@@ -296,7 +298,7 @@ private slots:
         QCOMPARE(point.depthM, 22.0);
         QVERIFY(point.depthKnown);
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult()->isFor(session->tech()));
+        QVERIFY(session->vizu().vizuResult()->isFor(session->tech()));
         // The rebuilt table shows the stored depth.
         QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.point.1.depth") != depth);
         QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth")->value(), 22.0);

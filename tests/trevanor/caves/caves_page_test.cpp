@@ -9,6 +9,7 @@
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -86,13 +87,13 @@ private slots:
     void vizuPlansAreCaveOnesNewestFirstStable() {
         Folders folders;
         Session session(folders);
-        QVERIFY(session->vizuPlans().empty());
+        QVERIFY(session->places().vizuPlans().empty());
         auto plain = ostrakel::PlanInput::sampleTech();
         plain.name = "Open water";
         session->plans().setSaved({plain, cavePlan("Old", 10), cavePlan("Twin A", 50),
                                    cavePlan("New", 90), cavePlan("Twin B", 50)});
         std::vector<std::string> names;
-        for (const auto& plan : session->vizuPlans()) {
+        for (const auto& plan : session->places().vizuPlans()) {
             names.push_back(plan.name);
         }
         QCOMPARE(names, (std::vector<std::string>{"New", "Twin A", "Twin B", "Old"}));
@@ -110,7 +111,7 @@ private slots:
         again.id = ostrakel::Uuid::random();
         const std::string longName(100, 'x');
         again.name = existing.name;
-        session->newVizuPlan(again, false);
+        session->places().newVizuPlan(again, false);
         QCOMPARE(session->siteState().sites().size(), std::size_t(1));
         QVERIFY(session->tech().vizu);
         QCOMPARE(session->tech().siteId, std::optional(existing.id.lowercaseText()));
@@ -122,7 +123,7 @@ private slots:
 
         // A new place is kept; its long name is cut for the plan, whole in the message.
         auto fresh = caveSite(longName, 20.5, -87.3);
-        session->newVizuPlan(fresh, false);
+        session->places().newVizuPlan(fresh, false);
         QCOMPARE(session->siteState().sites().size(), std::size_t(2));
         QCOMPARE(session->tech().name, std::string(80, 'x'));
         QCOMPARE(session->message(), ostrakel::I18n::text(2629, longName));
@@ -132,10 +133,10 @@ private slots:
         Folders folders;
         Session session(folders);
         const auto site = caveSite("Cenote", 20.2, -87.4);
-        session->newVizuPlan(site, false);
+        session->places().newVizuPlan(site, false);
         const auto drawn = session->tech().vizu;
         session->defaults().setBool("vizuFix181", false);
-        session->newVizuPlan(site, false);
+        session->places().newVizuPlan(site, false);
         const auto simple = session->tech().vizu;
         QVERIFY(drawn && simple);
         // The switch off starts from the simple line of the levels, not the placeholder one.
@@ -153,7 +154,7 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         const auto savedBefore = session->saved().size();
-        session->newVizuPlan(caveSite("Cave", 10, 10), true);
+        session->places().newVizuPlan(caveSite("Cave", 10, 10), true);
         QCOMPARE(session->saved().size(), savedBefore + 1);
     }
 
@@ -167,12 +168,12 @@ private slots:
         std::transform(upper.begin(), upper.end(), upper.begin(),
                        [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
         const auto mine = cavePlan("Plan at the spring", 5, upper);
-        session->openVizuPlan(mine);
+        session->places().openVizuPlan(mine);
         QCOMPARE(session->tech().id, mine.id);
         QVERIFY(session->plans().planBeforeChange());
         QCOMPARE(session->message(), ostrakel::I18n::text(2629, site.name));
         const auto orphan = cavePlan("Lost plan", 6, ostrakel::Uuid::random().lowercaseText());
-        session->openVizuPlan(orphan);
+        session->places().openVizuPlan(orphan);
         QCOMPARE(session->message(), ostrakel::I18n::text(2629, orphan.name));
     }
 

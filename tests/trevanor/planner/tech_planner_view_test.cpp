@@ -7,6 +7,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/levels_section.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -352,7 +353,7 @@ private slots:
         ostrakel::DiveSite site;
         site.name = "Dos Ojos";
         session->setTech(ostrakel::VizuEdit::enable(session->tech()));
-        session->pickVizuSite(site);
+        session->places().pickVizuSite(site);
         TechPlannerView view(*session.store);
         view.resize(1200, 800);
         view.show();

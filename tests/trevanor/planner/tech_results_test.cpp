@@ -18,6 +18,7 @@
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -84,7 +85,8 @@ int colours(const QImage& image) {
 }
 
 bool waitForVizu(Session& session, int timeoutMs = 120000) {
-    return waitFor([&] { return !session->vizuBusy() && !session->vizuChecking(); }, timeoutMs);
+    return waitFor([&] { return !session->vizu().vizuBusy() && !session->vizu().vizuChecking(); },
+                   timeoutMs);
 }
 
 QString snapshotDir() {
@@ -660,9 +662,9 @@ private slots:
         session->plans().setShowBailout(false);
         QVERIFY(session.settled());
         QVERIFY(pane.isVizu());
-        if (session->vizuResult() && !session->vizuResult()->error) {
+        if (session->vizu().vizuResult() && !session->vizu().vizuResult()->error) {
             QCOMPARE(pane.whyChain(),
-                     std::optional(ostrakel::HelpWhy::vizu(*session->vizuResult())));
+                     std::optional(ostrakel::HelpWhy::vizu(*session->vizu().vizuResult())));
         } else {
             QVERIFY(!pane.whyChain());
         }
@@ -675,10 +677,10 @@ private slots:
         session->setTech(ostrakel::VizuEdit::enable(trimix()));
         QVERIFY(session.settled());
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult());
+        QVERIFY(session->vizu().vizuResult());
         TechResults pane(*session.store);
         QVERIFY(pane.isVizu());
-        const auto& cave = *session->vizuResult();
+        const auto& cave = *session->vizu().vizuResult();
         QCOMPARE(pane.shown().warnings,
                  ostrakel::PlatformWording::gasWords(cave.warnings, session->tech()));
         QCOMPARE(pane.shown().runtimeMin, cave.plan.runtimeMin);

@@ -7,6 +7,7 @@
 #include "trevanor/planner/results/result_tab.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "../cave/board/board_fixture.hpp"
 #include "../state/store_fixture.hpp"
@@ -198,7 +199,7 @@ private slots:
             QVERIFY2(view.vizuStep() == c.forB, c.name);
             QVERIFY2(view.wizardHost()->view()->step() == c.forB, c.name);
             // The new plan's board holds the step it opened at.
-            const auto& board = session->vizuBoardUI().fields();
+            const auto& board = session->wizard().vizuBoardUI().fields();
             QVERIFY2(board.planId == b.id, c.name);
             QVERIFY2(c.forB == Step::gear || board.visited == std::set{c.forB}, c.name);
             // Back to a plan shown before, with another in between: chosen again.
@@ -214,15 +215,15 @@ private slots:
         session->setTech(placeholder());
         TechPlannerView view(*session.store);
         auto* slate = view.findChild<QToolButton*>("plan.toolbar.slate");
-        const auto before = session->vizuBoardUI().fields().slateRequest;
+        const auto before = session->wizard().vizuBoardUI().fields().slateRequest;
         slate->click();
-        QCOMPARE(session->vizuBoardUI().fields().slateRequest, before + 1);
+        QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
         QVERIFY(view.resultsPane()->tab() == ResultTab::table);
         QVERIFY(view.wizardHost()->view()->slateOpen());
 
         view.toggleClassic();
         slate->click();
-        QCOMPARE(session->vizuBoardUI().fields().slateRequest, before + 1);
+        QCOMPARE(session->wizard().vizuBoardUI().fields().slateRequest, before + 1);
         QVERIFY(view.resultsPane()->tab() == ResultTab::slate);
     }
 };

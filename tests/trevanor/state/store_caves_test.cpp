@@ -2,6 +2,7 @@
 // are read, parsed off the main thread), duplicates, selection, saving and deleting.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"
@@ -27,9 +28,9 @@ const std::string survey = "*begin test\n"
 
 /// Imports and waits for the import to finish.
 bool import(Session& session, const fs::path& file,
-            std::function<void(const Store::SurveyDuplicate&)> onDuplicate = {}) {
+            std::function<void(const StoreCaves::SurveyDuplicate&)> onDuplicate = {}) {
     bool done = false;
-    session->importVizuSurvey(file, std::move(onDuplicate), [&done] { done = true; });
+    session->caves().importVizuSurvey(file, std::move(onDuplicate), [&done] { done = true; });
     QElapsedTimer clock;
     clock.start();
     while (!done && clock.elapsed() < 60000) {
@@ -69,23 +70,24 @@ private slots:
         QVERIFY(import(session, folders.file("cave.svx")));
         QVERIFY2(session->vizuProfiles().size() == 1, session->message().c_str());
         const auto& profile = session->vizuProfiles().front();
-        QCOMPARE(session->vizuProfileSelectedId().value_or(""), profile.id);
+        QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""), profile.id);
         QCOMPARE(session->message(),
                  ostrakel::I18n::text(1908, static_cast<std::int64_t>(profile.stations.size()),
                                       std::int64_t{3}, std::int64_t{0}));
         QVERIFY(folders.read("caveprofiles.json").find(profile.id) != std::string::npos);
 
         // The same survey again: the screen is asked, nothing is saved.
-        std::optional<Store::SurveyDuplicate> asked;
+        std::optional<StoreCaves::SurveyDuplicate> asked;
         QVERIFY(import(session, folders.file("cave.svx"),
-                       [&asked](const Store::SurveyDuplicate& d) { asked = d; }));
+                       [&asked](const StoreCaves::SurveyDuplicate& d) { asked = d; }));
         QVERIFY(asked);
         QCOMPARE(asked->existing.id, profile.id);
         QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
         // Without anyone to ask it is kept as a new profile, first.
         QVERIFY(import(session, folders.file("cave.svx")));
         QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
-        QCOMPARE(session->vizuProfileSelectedId().value_or(""), session->vizuProfiles().front().id);
+        QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""),
+                 session->vizuProfiles().front().id);
     }
 
     void chosenFilesAreCheckedBeforeTheyAreRead() {
@@ -153,41 +155,41 @@ private slots:
         Session session(folders);
         const auto a = savedProfile("cave-a");
         const auto b = savedProfile("cave-b");
-        QVERIFY(session->upsertVizuProfile(a));
-        QVERIFY(session->upsertVizuProfile(b, std::string("Saved")));
+        QVERIFY(session->caves().upsertVizuProfile(a));
+        QVERIFY(session->caves().upsertVizuProfile(b, std::string("Saved")));
         QCOMPARE(session->vizuProfiles().front().id, b.id);
         QCOMPARE(session->message(), std::string("Saved"));
 
         auto broken = savedProfile("cave-c");
         broken.stations.clear();
         broken.legs.clear();
-        QVERIFY(!session->upsertVizuProfile(broken));
+        QVERIFY(!session->caves().upsertVizuProfile(broken));
         QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
 
         // An unsaved profile in use; saving it under its id in other letters takes it over.
         const auto drawn = savedProfile("cave-new");
-        session->useVizuProfile(drawn);
-        QCOMPARE(session->vizuProfileForRoute()->id, drawn.id);
+        session->caves().useVizuProfile(drawn);
+        QCOMPARE(session->caves().vizuProfileForRoute()->id, drawn.id);
         auto upper = drawn;
         upper.id = "CAVE-NEW";
-        QVERIFY(session->upsertVizuProfile(upper));
-        QVERIFY(!session->vizuProfileInUse());
+        QVERIFY(session->caves().upsertVizuProfile(upper));
+        QVERIFY(!session->caves().vizuProfileInUse());
 
         // A selection naming no profile gives none, even when the plan names a saved one.
         auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
         plan.vizu.mutate().nav = ostrakel::VizuNav{};
         plan.vizu.mutate().nav->profileId = a.id;
         session->setTech(plan);
-        session->setVizuProfileSelectedId(std::nullopt);
-        QCOMPARE(session->vizuProfileForRoute()->id, a.id);
-        session->setVizuProfileSelectedId(std::string("gone"));
-        QVERIFY(!session->vizuProfileForRoute());
+        session->caves().setVizuProfileSelectedId(std::nullopt);
+        QCOMPARE(session->caves().vizuProfileForRoute()->id, a.id);
+        session->caves().setVizuProfileSelectedId(std::string("gone"));
+        QVERIFY(!session->caves().vizuProfileForRoute());
 
-        session->useVizuProfile(a);
-        session->deleteVizuProfile(b);
-        QCOMPARE(session->vizuProfileSelectedId().value_or(""), a.id);
-        session->deleteVizuProfile(a);
-        QVERIFY(!session->vizuProfileSelectedId());
+        session->caves().useVizuProfile(a);
+        session->caves().deleteVizuProfile(b);
+        QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""), a.id);
+        session->caves().deleteVizuProfile(a);
+        QVERIFY(!session->caves().vizuProfileSelectedId());
         QVERIFY(folders.read("caveprofiles.json").find("cave-a") == std::string::npos);
     }
 
@@ -200,15 +202,15 @@ private slots:
             Folders folders;
             Session session(folders);
             session->defaults().setBool("vizuFix181", fixOn);
-            const auto drawn = session->drawVizuProfile(site);
+            const auto drawn = session->caves().drawVizuProfile(site);
             QVERIFY(drawn);
             QCOMPARE(drawn->name, std::string(120, 'x'));
             QCOMPARE(drawn->siteName, std::string(120, 'x'));
             QCOMPARE(drawn->siteId.value_or(""), site.id.lowercaseText());
             QCOMPARE(drawn->stations.size(), std::size_t{2});
-            QCOMPARE(session->vizuProfileSelectedId().value_or(""), drawn->id);
+            QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""), drawn->id);
             QCOMPARE(session->vizuProfiles().size(), std::size_t{fixOn ? 0u : 1u});
-            QCOMPARE(session->vizuProfileInUse().has_value(), fixOn);
+            QCOMPARE(session->caves().vizuProfileInUse().has_value(), fixOn);
             QCOMPARE(folders.read("caveprofiles.json").find(drawn->id) != std::string::npos,
                      !fixOn);
         }
@@ -217,15 +219,15 @@ private slots:
     void caveIntroductionIsAskedOnlyForCavePlansNotSeenBefore() {
         Folders folders;
         Session session(folders);
-        session->checkVizuIntro();
-        QVERIFY(!session->vizuIntroVisible());
+        session->caves().checkVizuIntro();
+        QVERIFY(!session->caves().vizuIntroVisible());
         session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
         session->defaults().setBool("vizuProfileIntroSeen", true);
-        session->checkVizuIntro();
-        QVERIFY(!session->vizuIntroVisible());
+        session->caves().checkVizuIntro();
+        QVERIFY(!session->caves().vizuIntroVisible());
         session->defaults().setBool("vizuProfileIntroSeen", false);
-        session->checkVizuIntro();
-        QVERIFY(session->vizuIntroVisible());
+        session->caves().checkVizuIntro();
+        QVERIFY(session->caves().vizuIntroVisible());
     }
 };
 

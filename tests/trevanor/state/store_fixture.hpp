@@ -5,6 +5,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
 
@@ -76,7 +77,7 @@ struct Session {
         while (clock.elapsed() < timeoutMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             if (!store->plans().techBusy() && !store->recPlanner().recBusy() &&
-                !store->vizuBusy() && !store->vizuChecking()) {
+                !store->vizu().vizuBusy() && !store->vizu().vizuChecking()) {
                 // One more round so that a proposal handed back now is applied too.
                 QTest::qWait(50);
                 if (!store->plans().techBusy() && !store->recPlanner().recBusy()) {

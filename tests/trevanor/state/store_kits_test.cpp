@@ -4,6 +4,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -102,7 +103,7 @@ private slots:
         QCOMPARE(session->team().front().name, std::string("Ann"));
         session->setTeam({good});
         QVERIFY(folders.read("team.json").find("\"Bo\"") != std::string::npos);
-        QVERIFY(!session->vizuBusy());
+        QVERIFY(!session->vizu().vizuBusy());
 
         QCOMPARE(session->gasPrices().currency, std::string("EUR"));
         auto prices = session->gasPrices();

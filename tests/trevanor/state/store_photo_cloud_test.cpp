@@ -3,6 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/cave/photo/photo_cloud_reading.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 
 #include "ostrakel/photos/jpeg_scrub.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -29,8 +30,8 @@ using Kind = PhotoPlanHost::Cloud::Kind;
 /// Waits for the reading's answer.
 std::optional<PhotoPlanHost::Cloud> readOnce(Store& store, bool consent = true) {
     std::optional<PhotoPlanHost::Cloud> answer;
-    store.vizuPhotoRead(QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, consent,
-                        [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
+    store.photoPlan().vizuPhotoRead(QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, consent,
+                                    [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
     if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 20000)) {
         return std::nullopt;
     }
@@ -127,8 +128,9 @@ private slots:
         std::optional<PhotoPlanHost::Cloud> answer;
         QElapsedTimer clock;
         clock.start();
-        session->vizuPhotoRead(QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, true,
-                               [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
+        session->photoPlan().vizuPhotoRead(
+            QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, true,
+            [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
         // The call hands the exchange off: the interface never waits for the server.
         QVERIFY(clock.elapsed() < 1000);
         QVERIFY(!answer);

@@ -2,6 +2,7 @@
 // stored cave profiles across a relaunch and a damaged file.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -61,7 +62,7 @@ private slots:
             auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
             plan.siteId = c.record.find("\"S1\"") != std::string::npos ? "S1" : id;
             session->setTech(plan);
-            const auto site = session->vizuSite();
+            const auto site = session->caves().vizuSite();
             QVERIFY2(site.has_value() == c.found, c.name);
             if (site) {
                 QCOMPARE(site->latitude, 1.0);
@@ -73,16 +74,18 @@ private slots:
     void signedOutListsNothingAndRefusesToShare() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->vizuSignedIn());
+        QVERIFY(!session->caves().vizuSignedIn());
         bool listed = false;
-        session->sharedCaves(ostrakel::DiveSite{}, [&listed](std::vector<ostrakel::SharedVizu> c) {
-            listed = true;
-            QVERIFY(c.empty());
-        });
+        session->caves().sharedCaves(ostrakel::DiveSite{},
+                                     [&listed](std::vector<ostrakel::SharedVizu> c) {
+                                         listed = true;
+                                         QVERIFY(c.empty());
+                                     });
         QVERIFY(listed);
-        QVERIFY(session->upsertVizuProfile(twoStations("p")));
+        QVERIFY(session->caves().upsertVizuProfile(twoStations("p")));
         bool done = false;
-        session->shareVizuProfile(twoStations("p"), "CC0-1.0", "Ana", [&done] { done = true; });
+        session->caves().shareVizuProfile(twoStations("p"), "CC0-1.0", "Ana",
+                                          [&done] { done = true; });
         QVERIFY(done);
         QCOMPARE(session->message(), ostrakel::I18n::text(718));
         QCOMPARE(session->vizuProfiles()[0].visibility, ostrakel::VizuVisibility::mine);
@@ -95,9 +98,9 @@ private slots:
         p.visibility = ostrakel::VizuVisibility::shared;
         p.licence = "CC0-1.0";
         p.licenceConfirmed = true;
-        QVERIFY(session->upsertVizuProfile(p));
+        QVERIFY(session->caves().upsertVizuProfile(p));
         bool done = false;
-        session->unshareVizuProfile(p, [&done] { done = true; });
+        session->caves().unshareVizuProfile(p, [&done] { done = true; });
         QVERIFY(done);
         QCOMPARE(session->vizuProfiles()[0].visibility, ostrakel::VizuVisibility::mine);
         QCOMPARE(session->vizuProfiles()[0].licence, std::string("CC0-1.0"));
@@ -108,7 +111,7 @@ private slots:
         Folders folders;
         {
             Session session(folders);
-            QVERIFY(session->upsertVizuProfile(twoStations("kept")));
+            QVERIFY(session->caves().upsertVizuProfile(twoStations("kept")));
         }
         {
             Session session(folders);

@@ -2,6 +2,7 @@
 // run alone reporting, and the cache of twelve results.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -27,7 +28,7 @@ bool waitForVizu(Session& session, int timeoutMs = 60000) {
     clock.start();
     while (clock.elapsed() < timeoutMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (!session->vizuBusy() && !session->vizuChecking()) {
+        if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking()) {
             return true;
         }
     }
@@ -43,54 +44,55 @@ private slots:
     void planWithoutCaveHasNoCaveResult() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->vizuResult());
-        QVERIFY(!session->vizuBusy());
-        QVERIFY(!session->vizuChecking());
-        QVERIFY(session->vizuCacheOrder().empty());
+        QVERIFY(!session->vizu().vizuResult());
+        QVERIFY(!session->vizu().vizuBusy());
+        QVERIFY(!session->vizu().vizuChecking());
+        QVERIFY(session->vizu().vizuCacheOrder().empty());
     }
 
     void quickThenCheckingRunWithProgressThenCached() {
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        std::vector<Store::Progress> reports;
+        std::vector<StoreVizu::Progress> reports;
         bool quickSeen = false;
         connect(session.store.get(), &Store::vizuChanged, this, [&] {
-            if (session->vizuProgress()) {
-                reports.push_back(*session->vizuProgress());
+            if (session->vizu().vizuProgress()) {
+                reports.push_back(*session->vizu().vizuProgress());
             }
-            if (session->vizuChecking() && session->vizuResult()) {
-                quickSeen = quickSeen || !session->vizuResult()->checked;
+            if (session->vizu().vizuChecking() && session->vizu().vizuResult()) {
+                quickSeen = quickSeen || !session->vizu().vizuResult()->checked;
             }
         });
         session->setTech(cavePlan());
-        QVERIFY(session->vizuBusy());
-        QVERIFY(!session->vizuResult());
+        QVERIFY(session->vizu().vizuBusy());
+        QVERIFY(!session->vizu().vizuResult());
         QVERIFY(waitForVizu(session));
         QVERIFY(quickSeen);
-        QVERIFY(session->vizuResult());
-        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
-        QVERIFY(session->vizuResult()->checked);
-        QVERIFY(!session->vizuProgress());
+        QVERIFY(session->vizu().vizuResult());
+        QVERIFY2(!session->vizu().vizuResult()->error,
+                 session->vizu().vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizu().vizuResult()->checked);
+        QVERIFY(!session->vizu().vizuProgress());
         QVERIFY(!reports.empty());
         for (const auto& [done, total] : reports) {
             QVERIFY(done >= 0 && done <= total);
         }
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{1});
 
         // The same plan again: the cached result at once, without a run.
-        const auto generation = session->vizuGeneration();
-        session->recomputeVizu();
-        QCOMPARE(session->vizuGeneration(), generation + 1);
-        QVERIFY(!session->vizuBusy());
-        QVERIFY(session->vizuResult() && session->vizuResult()->checked);
+        const auto generation = session->vizu().vizuGeneration();
+        session->vizu().recomputeVizu();
+        QCOMPARE(session->vizu().vizuGeneration(), generation + 1);
+        QVERIFY(!session->vizu().vizuBusy());
+        QVERIFY(session->vizu().vizuResult() && session->vizu().vizuResult()->checked);
 
         // Another language makes another key.
         const auto language = ostrakel::I18n::language();
         session->changeLanguage(language == "en" ? "de" : "en");
-        QVERIFY(session->vizuBusy());
+        QVERIFY(session->vizu().vizuBusy());
         QVERIFY(waitForVizu(session));
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{2});
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{2});
         session->changeLanguage(language);
         QVERIFY(session.settled());
     }
@@ -107,11 +109,11 @@ private slots:
         bool superseded = false;
         std::int64_t progressDuringQuick = 0;
         connect(session.store.get(), &Store::vizuChanged, this, [&] {
-            if (!superseded && session->vizuChecking() && session->tech() == first) {
+            if (!superseded && session->vizu().vizuChecking() && session->tech() == first) {
                 superseded = true;
                 session->setTech(next);
             }
-            if (session->vizuBusy() && session->vizuProgress()) {
+            if (session->vizu().vizuBusy() && session->vizu().vizuProgress()) {
                 ++progressDuringQuick;
             }
         });
@@ -119,9 +121,9 @@ private slots:
         QVERIFY(waitForVizu(session));
         QVERIFY(superseded);
         QCOMPARE(progressDuringQuick, std::int64_t{0});
-        QVERIFY(session->vizuResult() && session->vizuResult()->checked);
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
-        QCOMPARE(session->vizuCacheOrder().front().input, next.calculationInput());
+        QVERIFY(session->vizu().vizuResult() && session->vizu().vizuResult()->checked);
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{1});
+        QCOMPARE(session->vizu().vizuCacheOrder().front().input, next.calculationInput());
     }
 
     void cacheKeepsTwelveByFirstInsertion() {
@@ -130,22 +132,22 @@ private slots:
         std::vector<VizuKey> keys;
         for (int i = 0; i < 13; ++i) {
             auto plan = cavePlan(20 + i);
-            keys.push_back(session->vizuKey(plan));
+            keys.push_back(session->vizu().vizuKey(plan));
             ostrakel::Vizu::VizuResult result{.plan = ostrakel::Planning::failure(plan, "x"),
                                               .input = plan};
-            session->cacheVizu(keys.back(), result);
+            session->vizu().cacheVizu(keys.back(), result);
             if (i == 5) {
                 // Replacing a stored key and reading one change nothing of the order.
-                session->cacheVizu(keys[0], result);
-                QVERIFY(session->cachedVizu(keys[1]));
+                session->vizu().cacheVizu(keys[0], result);
+                QVERIFY(session->vizu().cachedVizu(keys[1]));
             }
         }
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{12});
-        QVERIFY(!session->cachedVizu(keys[0]));
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{12});
+        QVERIFY(!session->vizu().cachedVizu(keys[0]));
         for (int i = 1; i < 13; ++i) {
-            QVERIFY(session->cachedVizu(keys[static_cast<std::size_t>(i)]));
+            QVERIFY(session->vizu().cachedVizu(keys[static_cast<std::size_t>(i)]));
         }
-        QCOMPARE(session->vizuCacheOrder().front(), keys[1]);
+        QCOMPARE(session->vizu().vizuCacheOrder().front(), keys[1]);
     }
 
     void failedQuickRunIsCachedAndNotChecked() {
@@ -157,35 +159,35 @@ private slots:
         plan.vizu.mutate().stages.back().cylinderId = "no-such-cylinder";
         bool checking = false;
         connect(session.store.get(), &Store::vizuChanged, this,
-                [&] { checking = checking || session->vizuChecking(); });
+                [&] { checking = checking || session->vizu().vizuChecking(); });
         session->setTech(plan);
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult());
-        QVERIFY(session->vizuResult()->error);
+        QVERIFY(session->vizu().vizuResult());
+        QVERIFY(session->vizu().vizuResult()->error);
         QVERIFY(!checking);
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{1});
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{1});
     }
 
     void teamChangeRecalculatesTheCavePlanOnly() {
         Folders folders;
         Session session(folders);
         session->setTeam({});
-        QVERIFY(!session->vizuBusy());
+        QVERIFY(!session->vizu().vizuBusy());
         QVERIFY(folders.exists("team.json") || session->team().empty());
 
         session->setTech(cavePlan());
         QVERIFY(waitForVizu(session));
-        const auto generation = session->vizuGeneration();
+        const auto generation = session->vizu().vizuGeneration();
         ostrakel::TeamMember buddy;
         buddy.name = "Ann";
         ostrakel::TeamMember second;
         second.name = "Bo";
         session->setTeam({buddy, second});
-        QCOMPARE(session->vizuGeneration(), generation + 1);
-        QVERIFY(session->vizuBusy());
+        QCOMPARE(session->vizu().vizuGeneration(), generation + 1);
+        QVERIFY(session->vizu().vizuBusy());
         QVERIFY(waitForVizu(session));
-        QCOMPARE(session->vizuCacheOrder().size(), std::size_t{2});
-        QVERIFY(session->vizuCacheOrder().back().team.has_value());
+        QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{2});
+        QVERIFY(session->vizu().vizuCacheOrder().back().team.has_value());
     }
 
     void scooterPlanCarriesTheExtendedAnalysis() {
@@ -195,11 +197,12 @@ private slots:
         plan.vizu.mutate().dpv = ostrakel::VizuDpv{};
         session->setTech(plan);
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult());
-        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
-        QVERIFY(session->vizuResult()->max.has_value());
-        QVERIFY(session->vizuResult()->max->dpv.has_value());
-        QVERIFY(!session->vizuResult()->max->legs.empty());
+        QVERIFY(session->vizu().vizuResult());
+        QVERIFY2(!session->vizu().vizuResult()->error,
+                 session->vizu().vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizu().vizuResult()->max.has_value());
+        QVERIFY(session->vizu().vizuResult()->max->dpv.has_value());
+        QVERIFY(!session->vizu().vizuResult()->max->legs.empty());
     }
 
     void traverseIsPlannedAsAThroughTrip() {
@@ -209,9 +212,10 @@ private slots:
         plan.vizu.mutate().routeKind = ostrakel::VizuRouteKind::traverse;
         session->setTech(plan);
         QVERIFY(waitForVizu(session));
-        QVERIFY(session->vizuResult());
-        QVERIFY2(!session->vizuResult()->error, session->vizuResult()->error.value_or("").c_str());
-        QVERIFY(session->vizuResult()->through.has_value());
+        QVERIFY(session->vizu().vizuResult());
+        QVERIFY2(!session->vizu().vizuResult()->error,
+                 session->vizu().vizuResult()->error.value_or("").c_str());
+        QVERIFY(session->vizu().vizuResult()->through.has_value());
     }
 };
 

@@ -2,8 +2,11 @@
 // snapshot and actions, and the profile of a plan's site.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -63,18 +66,18 @@ private slots:
         session->plans().setSaved({saved, second});
         const auto before = session->tech().id;
 
-        session->newVizuWizardPlan(false);
+        session->wizard().newVizuWizardPlan(false);
         const auto& plan = session->tech();
         QVERIFY(plan.id != before);
         QVERIFY(plan.vizu.has_value());
         QVERIFY(!plan.isCCR());
         QCOMPARE(QString::fromStdString(plan.name), QString("Vizu plan 3"));
-        const auto ctx = session->vizuWizardContext();
+        const auto ctx = session->wizard().vizuWizardContext();
         QVERIFY(!ctx.canUndo);
         QVERIFY(!ctx.canRedo);
-        QCOMPARE(session->vizuHistory().planId(), std::optional(plan.id));
+        QCOMPARE(session->wizard().vizuHistory().planId(), std::optional(plan.id));
 
-        session->newVizuWizardPlan(true);
+        session->wizard().newVizuWizardPlan(true);
         QVERIFY(session->tech().isCCR());
         QVERIFY(session->tech().vizu.has_value());
     }
@@ -82,13 +85,13 @@ private slots:
     void editsAreRecordedAndUndoRestoresThem() {
         Folders folders;
         Session session(folders);
-        session->newVizuWizardPlan(false);
+        session->wizard().newVizuWizardPlan(false);
         const std::string first = session->tech().name;
         QSignalSpy published(session.store.get(), &Store::changed);
 
-        session->vizuWizardContext().edit(renamed("Second"));
+        session->wizard().vizuWizardContext().edit(renamed("Second"));
         QCOMPARE(session->tech().name, std::string("Second"));
-        auto ctx = session->vizuWizardContext();
+        auto ctx = session->wizard().vizuWizardContext();
         QVERIFY(ctx.canUndo);
         QVERIFY(!ctx.canRedo);
         bool historyPublished = false;
@@ -99,11 +102,11 @@ private slots:
 
         // An edit that changes nothing adds no step.
         ctx.edit([](const PlanInput& input) { return input; });
-        QCOMPARE(session->vizuHistory().undoCount(), std::int64_t{1});
+        QCOMPARE(session->wizard().vizuHistory().undoCount(), std::int64_t{1});
 
         ctx.undo();
         QCOMPARE(session->tech().name, first);
-        ctx = session->vizuWizardContext();
+        ctx = session->wizard().vizuWizardContext();
         QVERIFY(!ctx.canUndo);
         QVERIFY(ctx.canRedo);
         ctx.redo();
@@ -118,20 +121,22 @@ private slots:
         Folders folders;
         Session session(folders);
         session->changeLanguage("en");
-        session->newVizuWizardPlan(false);
+        session->wizard().newVizuWizardPlan(false);
         // An empty cave line gives no run time: the entry is still written, without one.
         const auto before = session->logEntries().size();
-        session->vizuWizardContext().logFromPlan();
+        session->wizard().vizuWizardContext().logFromPlan();
         QCOMPARE(session->logEntries().size(), before + 1);
         QCOMPARE(session->logEntries().front().durationMin, 0.0);
 
         auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
         session->setTech(plan);
-        QTRY_VERIFY_WITH_TIMEOUT(session->vizuResult() && !session->vizuBusy(), 30000);
-        QVERIFY(!session->vizuResult()->error);
-        session->vizuWizardContext().logFromPlan();
+        QTRY_VERIFY_WITH_TIMEOUT(session->vizu().vizuResult() && !session->vizu().vizuBusy(),
+                                 30000);
+        QVERIFY(!session->vizu().vizuResult()->error);
+        session->wizard().vizuWizardContext().logFromPlan();
         const auto logged = session->logEntries().front();
-        QCOMPARE(logged.durationMin, std::ceil(session->vizuResult()->plan.runtimeMin - 0.01));
+        QCOMPARE(logged.durationMin,
+                 std::ceil(session->vizu().vizuResult()->plan.runtimeMin - 0.01));
         QVERIFY(logged.maxDepthM > 0);
         QCOMPARE(QString::fromStdString(session->message()),
                  QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{558})));
@@ -142,27 +147,27 @@ private slots:
         Session session(folders);
         const auto draft = caveWithWork("Emergence");
         session->drafts().stashVizuDraft(draft);
-        session->newVizuWizardPlan(false);
-        session->vizuWizardContext().edit(renamed("Edited"));
-        QVERIFY(session->vizuWizardContext().canUndo);
+        session->wizard().newVizuWizardPlan(false);
+        session->wizard().vizuWizardContext().edit(renamed("Edited"));
+        QVERIFY(session->wizard().vizuWizardContext().canUndo);
 
-        session->resumeVizuDraft(ostrakel::Uuid::random());
+        session->wizard().resumeVizuDraft(ostrakel::Uuid::random());
         QCOMPARE(session->tech().name, std::string("Edited"));
 
-        session->resumeVizuDraft(draft.id);
+        session->wizard().resumeVizuDraft(draft.id);
         QCOMPARE(session->tech().id, draft.id);
         QCOMPARE(session->tech().name, std::string("Emergence"));
         const auto& drafts = session->drafts().vizuDrafts();
         QVERIFY(std::none_of(drafts.begin(), drafts.end(),
                              [&](const PlanInput& d) { return d.id == draft.id; }));
-        QVERIFY(!session->vizuWizardContext().canUndo);
+        QVERIFY(!session->wizard().vizuWizardContext().canUndo);
 
         // The draft already open: history and drafts stay as they are.
-        session->vizuWizardContext().edit(renamed("Emergence II"));
+        session->wizard().vizuWizardContext().edit(renamed("Emergence II"));
         session->drafts().stashVizuDraft(session->tech());
         const auto draftsBefore = session->drafts().vizuDrafts();
-        session->resumeVizuDraft(draft.id);
-        QVERIFY(session->vizuWizardContext().canUndo);
+        session->wizard().resumeVizuDraft(draft.id);
+        QVERIFY(session->wizard().vizuWizardContext().canUndo);
         QCOMPARE(session->drafts().vizuDrafts(), draftsBefore);
     }
 
@@ -170,13 +175,13 @@ private slots:
         Folders folders;
         Session session(folders);
         session->setTech(PlanInput::sampleTech());
-        const auto ctx = session->vizuWizardContext();
+        const auto ctx = session->wizard().vizuWizardContext();
         QCOMPARE(ctx.input, session->tech());
         QVERIFY(ctx.shareText.starts_with(ostrakel::I18n::text(14)));
         QVERIFY(ctx.shareText.size() > ostrakel::I18n::text(14).size());
         QVERIFY(ctx.backdrops);
         QCOMPARE(ctx.backdrops->directory(), folders.dir() / "cavebackdrops");
-        QCOMPARE(session->vizuWizardContext().backdrops.get(), ctx.backdrops.get());
+        QCOMPARE(session->wizard().vizuWizardContext().backdrops.get(), ctx.backdrops.get());
         QVERIFY(!ctx.siteName);
 
         ctx.say("Heads up");
@@ -194,7 +199,7 @@ private slots:
     void actionsOfAGoneStateDoNothing() {
         Folders folders;
         Session session(folders);
-        const auto ctx = session->vizuWizardContext();
+        const auto ctx = session->wizard().vizuWizardContext();
         session.store.reset();
         ctx.edit(renamed("x"));
         ctx.undo();
@@ -208,19 +213,20 @@ private slots:
     void theProfileOfASite() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->planProfileFor(std::nullopt));
-        QVERIFY(!session->planProfileFor(std::string("SITE-1")));
+        QVERIFY(!session->wizard().planProfileFor(std::nullopt));
+        QVERIFY(!session->wizard().planProfileFor(std::string("SITE-1")));
 
         // Only in use, its site written in another letter case.
-        session->useVizuProfile(surveyedCave("INUSE", "site-1"));
-        const auto inUse = session->planProfileFor(std::string("SITE-1"));
+        session->caves().useVizuProfile(surveyedCave("INUSE", "site-1"));
+        const auto inUse = session->wizard().planProfileFor(std::string("SITE-1"));
         QVERIFY(inUse);
         QCOMPARE(inUse->id, std::string("INUSE"));
 
         // A stored profile of the site comes first.
-        QVERIFY(session->upsertVizuProfile(surveyedCave("STORED", "Site-1")));
-        QCOMPARE(session->planProfileFor(std::string("SITE-1"))->id, std::string("STORED"));
-        QVERIFY(!session->planProfileFor(std::string("SITE-2")));
+        QVERIFY(session->caves().upsertVizuProfile(surveyedCave("STORED", "Site-1")));
+        QCOMPARE(session->wizard().planProfileFor(std::string("SITE-1"))->id,
+                 std::string("STORED"));
+        QVERIFY(!session->wizard().planProfileFor(std::string("SITE-2")));
     }
 
     void theIsolatedCaveSampleStartsInANewWizardPlan() {
@@ -228,7 +234,7 @@ private slots:
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "cavenew"},
                                                              {"TREVANOR_NO_SYNC", "1"}});
         QVERIFY(session->tech().vizu.has_value());
-        QCOMPARE(session->vizuHistory().planId(), std::optional(session->tech().id));
+        QCOMPARE(session->wizard().vizuHistory().planId(), std::optional(session->tech().id));
     }
 };
 

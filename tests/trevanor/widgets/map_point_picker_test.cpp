@@ -5,6 +5,7 @@
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -345,8 +346,8 @@ private slots:
                                  .defaults = defaults,
                                  .isolated = true,
                                  .tileFetch = fixture.fetch()});
-        QVERIFY(store.tileCache());
-        QCOMPARE(store.tileCache()->directory(), folders.dir() / "sitemaps" / "tiles");
+        QVERIFY(store.places().tileCache());
+        QCOMPARE(store.places().tileCache()->directory(), folders.dir() / "sitemaps" / "tiles");
         OwnPlaceSheet sheet(store, ostrakel::PlaceCapture::Kind::site, "", {}, {},
                             std::make_unique<NoLocationFeed>());
         // Nothing chosen, no candidates, no sites: the map opens at the default point.

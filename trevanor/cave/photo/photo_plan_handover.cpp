@@ -4,6 +4,7 @@
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 
 #include <QPointer>
 
@@ -17,8 +18,8 @@ VizuPhotoPlanWizardMaker photoPlanWizardMaker(Store& store) {
             return new QWidget(parent);
         }
         auto* wizard = new PhotoPlanWizard(
-            self->photoPlanHost(), PhotoPlanPreset{vizuPictureImage(preset.image), preset.source},
-            parent);
+            self->photoPlan().photoPlanHost(),
+            PhotoPlanPreset{vizuPictureImage(preset.image), preset.source}, parent);
         // Content of the page view's sheet, not a window of its own.
         wizard->setWindowFlags(Qt::Widget);
         QObject::connect(wizard, &QDialog::finished, wizard, [close = std::move(close)] {

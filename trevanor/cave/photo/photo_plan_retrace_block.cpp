@@ -7,6 +7,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -22,7 +24,7 @@ using Rebuild::q;
 bool PhotoPlanRetraceBlock::offered(Store& store) {
     const auto& input = store.tech();
     return input.vizu && input.vizu->photoPlan &&
-           PhotoPlanRetrace::can(input, *store.vizuBackdrops());
+           PhotoPlanRetrace::can(input, *store.wizard().vizuBackdrops());
 }
 
 PhotoPlanRetraceBlock::PhotoPlanRetraceBlock(Store& store, QWidget* parent) : QWidget(parent) {
@@ -33,15 +35,16 @@ PhotoPlanRetraceBlock::PhotoPlanRetraceBlock(Store& store, QWidget* parent) : QW
     column->setSpacing(4);
     auto* button = new QPushButton(q(ostrakel::VizuPhotoPlan::Text::text("AUTO_TRACE")), this);
     button->setObjectName("photoPlanRetrace");
-    PhotoRetraceRun& run = store.photoRetrace();
+    PhotoRetraceRun& run = store.photoPlan().photoRetrace();
     button->setEnabled(!run.running());
-    connect(button, &QPushButton::clicked, this, [&store] { store.retracePhotoPlanRoute(); });
+    connect(button, &QPushButton::clicked, this,
+            [&store] { store.photoPlan().retracePhotoPlanRoute(); });
     connect(&run, &PhotoRetraceRun::changed, button,
             [button, &run] { button->setEnabled(!run.running()); });
     column->addWidget(button, 0, Qt::AlignLeft);
     column->addWidget(new PhotoRetraceBusy(
-        run, [&store] { store.cancelPhotoPlanRetrace(); }, QStringLiteral("photoPlanRetrace"),
-        this));
+        run, [&store] { store.photoPlan().cancelPhotoPlanRetrace(); },
+        QStringLiteral("photoPlanRetrace"), this));
     namespace W = ostrakel::PlatformWording;
     auto* hint = new QLabel(q(W::hasMac("PP_ROUTE_HINT")
                                   ? W::text("MAC_PP_ROUTE_HINT")

@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 #include "trevanor/widgets/map_point_picker.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
@@ -332,7 +333,7 @@ void OwnPlaceSheet::save() {
     if (!site) {
         return;
     }
-    store_.saveOwnPlace(*site);
+    store_.places().saveOwnPlace(*site);
     fix_->stop();
     // The receiver may close the screen that owns this sheet: nothing of it is touched after.
     auto onSaved = onSaved_;
@@ -349,7 +350,7 @@ std::pair<double, double> OwnPlaceSheet::startPoint() const {
     if (const auto candidates = draft_.candidates(); !candidates.empty()) {
         return {candidates.front().fix.latitude, candidates.front().fix.longitude};
     }
-    for (const auto& site : store_.diveSites()) {
+    for (const auto& site : store_.places().diveSites()) {
         if (std::isfinite(site.latitude) && std::isfinite(site.longitude) &&
             std::abs(site.latitude) <= 90 && std::abs(site.longitude) <= 180 &&
             !(site.latitude == 0 && site.longitude == 0)) {
@@ -369,7 +370,7 @@ void OwnPlaceSheet::openMapPicker() {
     }
     const auto [latitude, longitude] = startPoint();
     picker_ = new MapPointPicker(
-        store_.tileCache(), {latitude, longitude},
+        store_.places().tileCache(), {latitude, longitude},
         [this](double lat, double lon) { draft_.pick(lat, lon); }, this);
     picker_->setAttribute(Qt::WA_DeleteOnClose);
     picker_->open();

@@ -8,6 +8,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
@@ -91,7 +92,7 @@ PlaceSearchBox::PlaceSearchBox(Store& store, const ostrakel::VizuAtlasCatalog* a
       onCreate_(std::move(onCreate)), onAtlas_(std::move(onAtlas)) {
     if (!network) {
         ostrakel::PlaceServices services;
-        network = Network{store.placeHttp(services), services, nullptr,
+        network = Network{store.places().placeHttp(services), services, nullptr,
                           ostrakel::PlaceSuggest::debounceMs};
     }
     auto* runner = network->runner ? network->runner : &placeRunner();
@@ -162,8 +163,9 @@ PlaceSearchBox::~PlaceSearchBox() {
 
 void PlaceSearchBox::installSites() {
     QPointer<Store> store(&store_);
-    model_->updateSites(
-        [store] { return store ? store->diveSites() : std::vector<ostrakel::DiveSite>{}; });
+    model_->updateSites([store] {
+        return store ? store->places().diveSites() : std::vector<ostrakel::DiveSite>{};
+    });
 }
 
 void PlaceSearchBox::showEvent(QShowEvent* event) {
@@ -202,7 +204,7 @@ std::string PlaceSearchBox::atlasNote(const ostrakel::PlaceSuggestion& s) const 
 
 void PlaceSearchBox::choose(const ostrakel::DiveSite& site) {
     if (options_.planChoice && options_.caves && ostrakel::VizuFix181::isOn(store_.defaults()) &&
-        ostrakel::VizuFix181::needsConsent(site, store_.diveSites())) {
+        ostrakel::VizuFix181::needsConsent(site, store_.places().diveSites())) {
         std::optional<ostrakel::VizuAtlasRecord> match;
         if (ostrakel::VizuPick::isOn(store_.defaults()) && atlas_) {
             match = ostrakel::VizuPick::forPlace(site, atlas_);

@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -64,7 +65,7 @@ VizuIntroSheet::VizuIntroSheet(Store& store, QWidget* parent) : QDialog(parent),
     column->addLayout(row);
     connect(understood, &QPushButton::clicked, this, [this] {
         store_.defaults().setBool("vizuProfileIntroSeen", true);
-        store_.setVizuIntroVisible(false);
+        store_.caves().setVizuIntroVisible(false);
         accept();
     });
 }

@@ -12,6 +12,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -230,8 +231,8 @@ void VizuPicker::showRows() {
         nameRows(column, true);
         return;
     case VizuPickWay::country:
-        column->addWidget(new VizuPickCountryRows(store_.diveSites(), atlas_, store_.defaults(),
-                                                  pick_, onAtlas_, content_));
+        column->addWidget(new VizuPickCountryRows(store_.places().diveSites(), atlas_,
+                                                  store_.defaults(), pick_, onAtlas_, content_));
         return;
     case VizuPickWay::near:
         nearRows(column);
@@ -327,7 +328,7 @@ void VizuPicker::searchNear(double latitude, double longitude) {
         showRows();
     }
     const auto own =
-        ostrakel::VizuSites::near(store_.diveSites(), latitude, longitude, nearRadiusKm);
+        ostrakel::VizuSites::near(store_.places().diveSites(), latitude, longitude, nearRadiusKm);
     QPointer<VizuPicker> self(this);
     const auto finish = [self, own](std::vector<ostrakel::DiveSites::Near> found) {
         if (!self) {
@@ -347,7 +348,7 @@ void VizuPicker::searchNear(double latitude, double longitude) {
 }
 
 void VizuPicker::chooseNear(const ostrakel::VizuSites::NearResult& result) {
-    const auto own = store_.diveSites();
+    const auto own = store_.places().diveSites();
     if (result.mine || !ostrakel::VizuFix181::isOn(store_.defaults()) ||
         !ostrakel::VizuFix181::needsConsent(result.site, own)) {
         pick_(result.site);

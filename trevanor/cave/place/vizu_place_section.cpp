@@ -13,6 +13,8 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
@@ -96,7 +98,7 @@ VizuPlaceSection::VizuPlaceSection(Store& store, QWidget* parent)
     setObjectName("vizuPlace");
     // The public maps are asked for real; the isolated test build refuses every request.
     const ostrakel::PlaceServices services;
-    fetch_ = vizuPublicFetch(store_.placeHttp(services), services, placePool());
+    fetch_ = vizuPublicFetch(store_.places().placeHttp(services), services, placePool());
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     box_ = new QGroupBox(this);
@@ -180,7 +182,7 @@ void VizuPlaceSection::refresh() {
         return;
     }
     const bool enabled = ostrakel::VizuPick::isOn(store_.defaults());
-    const auto site = store_.vizuSite();
+    const auto site = store_.caves().vizuSite();
     const auto* cat = catalog();
     const auto reference = ostrakel::VizuPick::reference(plan.vizu ? &*plan.vizu : nullptr);
     const ostrakel::VizuAtlasRecord* record = nullptr;
@@ -251,7 +253,7 @@ void VizuPlaceSection::refresh() {
     }
     if (!introChecked_) {
         introChecked_ = true;
-        store_.checkVizuIntro();
+        store_.caves().checkVizuIntro();
     }
     showIntro();
 }
@@ -310,14 +312,14 @@ void VizuPlaceSection::choosingRows(QVBoxLayout* column, bool canReturn) {
     VizuPicker::OnAtlas onAtlas;
     if (enabled) {
         onAtlas = [this](const std::string& id) {
-            store_.pickAtlasVizu(id);
+            store_.places().pickAtlasVizu(id);
             setChanging(false);
         };
     }
     auto* picker = new VizuPicker(
         store_, *atlas_,
         [this](const ostrakel::DiveSite& site) {
-            store_.pickVizuSite(site);
+            store_.places().pickVizuSite(site);
             setChanging(false);
         },
         onAtlas, makeLocator_ ? makeLocator_() : nullptr, fetch_, content_);
@@ -345,7 +347,8 @@ void VizuPlaceSection::introButton(QVBoxLayout* column) {
     QPalette linkColours = intro->palette();
     linkColours.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
     intro->setPalette(linkColours);
-    connect(intro, &QPushButton::clicked, this, [this] { store_.setVizuIntroVisible(true); });
+    connect(intro, &QPushButton::clicked, this,
+            [this] { store_.caves().setVizuIntroVisible(true); });
     column->addWidget(intro, 0, Qt::AlignLeft);
 }
 
@@ -353,7 +356,7 @@ void VizuPlaceSection::showIntro() {
     // The classic form and the wizard each hold a place section; the intro is one sheet for
     // the whole window, opened by whichever section asks first.
     static QPointer<VizuIntroSheet> open;
-    const bool wanted = store_.vizuIntroVisible() && store_.tech().vizu.has_value();
+    const bool wanted = store_.caves().vizuIntroVisible() && store_.tech().vizu.has_value();
     if (wanted && !open) {
         intro_ = new VizuIntroSheet(store_, this);
         intro_->setAttribute(Qt::WA_DeleteOnClose);
@@ -374,7 +377,7 @@ void VizuPlaceSection::importSurvey(const ostrakel::DiveSite& site) {
 }
 
 void VizuPlaceSection::draw(const ostrakel::DiveSite& site) {
-    const auto drawn = store_.drawVizuProfile(site);
+    const auto drawn = store_.caves().drawVizuProfile(site);
     if (!drawn) {
         return;
     }

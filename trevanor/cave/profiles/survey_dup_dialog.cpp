@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -60,9 +61,9 @@ void importSurveyAsking(Store& store, const std::filesystem::path& file,
                         std::optional<ostrakel::DiveSite> site, QWidget* parent) {
     QPointer<QWidget> self(parent);
     Store* target = &store;
-    store.importVizuSurvey(
+    store.caves().importVizuSurvey(
         file,
-        [self, target](const Store::SurveyDuplicate& found) {
+        [self, target](const StoreCaves::SurveyDuplicate& found) {
             if (!self) {
                 return;
             }
@@ -75,8 +76,8 @@ void importSurveyAsking(Store& store, const std::filesystem::path& file,
                     }
                     const auto chosen =
                         ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
-                    if (chosen && target->upsertVizuProfile(*chosen, answered.message)) {
-                        target->setVizuProfileSelectedId(chosen->id);
+                    if (chosen && target->caves().upsertVizuProfile(*chosen, answered.message)) {
+                        target->caves().setVizuProfileSelectedId(chosen->id);
                     }
                 },
                 self);

@@ -9,6 +9,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
@@ -366,7 +367,7 @@ VizuGoSection::VizuGoSection(Store& store, QWidget* parent) : QGroupBox(parent),
 
 void VizuGoSection::refresh() {
     const auto& plan = store_.tech();
-    const auto profile = plan.vizu ? store_.vizuProfileForRoute() : std::nullopt;
+    const auto profile = plan.vizu ? store_.caves().vizuProfileForRoute() : std::nullopt;
     setVisible(profile.has_value());
     if (!profile) {
         return;

@@ -6,6 +6,7 @@
 #include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -162,7 +163,7 @@ std::optional<VizuProfile> VizuProfileEditorSheet::edited() const {
             return profile;
         }
     }
-    const auto& inUse = store_.vizuProfileInUse();
+    const auto& inUse = store_.caves().vizuProfileInUse();
     if (inUse && sameId(inUse->id, profileId_)) {
         return inUse;
     }
@@ -181,7 +182,7 @@ void VizuProfileEditorSheet::save(const VizuProfile& profile) {
         return;
     }
     error_.reset();
-    store_.upsertVizuProfile(profile);
+    store_.caves().upsertVizuProfile(profile);
     refresh();
 }
 

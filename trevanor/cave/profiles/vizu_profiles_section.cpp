@@ -7,6 +7,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
@@ -99,8 +100,8 @@ VizuProfilesSection::VizuProfilesSection(Store& store, QWidget* parent)
 }
 
 void VizuProfilesSection::loadShared() {
-    const auto site = store_.vizuSite();
-    const bool signedIn = store_.vizuSignedIn();
+    const auto site = store_.caves().vizuSite();
+    const bool signedIn = store_.caves().vizuSignedIn();
     std::optional<std::string> key;
     if (site && signedIn) {
         key = site->id.lowercaseText();
@@ -116,7 +117,7 @@ void VizuProfilesSection::loadShared() {
         return;
     }
     QPointer<VizuProfilesSection> self(this);
-    store_.sharedCaves(*site, [self, generation](std::vector<ostrakel::SharedVizu> caves) {
+    store_.caves().sharedCaves(*site, [self, generation](std::vector<ostrakel::SharedVizu> caves) {
         if (!self || self->loadGeneration_ != generation) {
             return;
         }
@@ -126,7 +127,7 @@ void VizuProfilesSection::loadShared() {
 }
 
 void VizuProfilesSection::refresh() {
-    const auto site = store_.vizuSite();
+    const auto site = store_.caves().vizuSite();
     const bool shows = store_.tech().vizu.has_value() && site.has_value();
     setVisible(shows);
     if (!shows) {
@@ -142,7 +143,7 @@ void VizuProfilesSection::refresh() {
     column->addWidget(headline);
 
     const auto profiles = UI::forSite(store_.vizuProfiles(), site->id.lowercaseText());
-    const auto route = store_.vizuProfileForRoute();
+    const auto route = store_.caves().vizuProfileForRoute();
     if (profiles.empty()) {
         column->addWidget(caption(q(text(1902)), content_, "vizuProfiles.empty"));
     }
@@ -156,8 +157,8 @@ void VizuProfilesSection::refresh() {
     draw->setDefault(true);
     buttons->addWidget(draw);
     connect(draw, &QPushButton::clicked, this, [this] {
-        if (const auto current = store_.vizuSite()) {
-            if (const auto drawn = store_.drawVizuProfile(*current)) {
+        if (const auto current = store_.caves().vizuSite()) {
+            if (const auto drawn = store_.caves().drawVizuProfile(*current)) {
                 edit(drawn->id);
             }
         }
@@ -172,7 +173,7 @@ void VizuProfilesSection::refresh() {
     column->addWidget(caption(q(ostrakel::VizuExtraText::text("SURVEY_MORE")), content_,
                               "vizuProfiles.surveyMore"));
 
-    if (!store_.vizuSignedIn()) {
+    if (!store_.caves().vizuSignedIn()) {
         return;
     }
     auto* community = strong(q(text(1904)), content_);
@@ -229,12 +230,13 @@ void VizuProfilesSection::addProfileRow(QVBoxLayout* column, const VizuProfile& 
     const std::string id = profile.id;
     auto* use = smallButton(q(text(1976)), q("vizuProfiles.use." + id), actions);
     flow->addWidget(use);
-    connect(use, &QPushButton::clicked, this, [this, profile] { store_.useVizuProfile(profile); });
+    connect(use, &QPushButton::clicked, this,
+            [this, profile] { store_.caves().useVizuProfile(profile); });
     if (profile.source == ostrakel::VizuProfileSource::manual) {
         auto* editButton = smallButton(q(text(1924)), q("vizuProfiles.edit." + id), actions);
         flow->addWidget(editButton);
         connect(editButton, &QPushButton::clicked, this, [this, profile] {
-            store_.useVizuProfile(profile);
+            store_.caves().useVizuProfile(profile);
             edit(profile.id);
         });
     }
@@ -242,8 +244,9 @@ void VizuProfilesSection::addProfileRow(QVBoxLayout* column, const VizuProfile& 
         auto* unshare = smallButton(q(text(1918)), q("vizuProfiles.unshare." + id), actions);
         flow->addWidget(unshare);
         connect(unshare, &QPushButton::clicked, this,
-                [this, profile] { store_.unshareVizuProfile(profile); });
-    } else if (profile.source != ostrakel::VizuProfileSource::shared && store_.vizuSignedIn()) {
+                [this, profile] { store_.caves().unshareVizuProfile(profile); });
+    } else if (profile.source != ostrakel::VizuProfileSource::shared &&
+               store_.caves().vizuSignedIn()) {
         auto* shareButton = smallButton(q(text(1914)), q("vizuProfiles.share." + id), actions);
         flow->addWidget(shareButton);
         connect(shareButton, &QPushButton::clicked, this, [this, id] { share(id); });
@@ -262,7 +265,7 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
     auto* stack = new QVBoxLayout(row);
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(4);
-    const auto route = store_.vizuProfileForRoute();
+    const auto route = store_.caves().vizuProfileForRoute();
     const bool selected = route && route->sharedId && sameProfileId(*route->sharedId, cave.id);
     stack->addWidget(strong(
         (selected ? check : QString()) + q(cave.name.empty() ? cave.siteName : cave.name), row));
@@ -276,10 +279,12 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
     const std::string id = cave.id;
     auto* use = smallButton(q(text(1976)), q("vizuProfiles.sharedUse." + id), row);
     actions->addWidget(use);
-    connect(use, &QPushButton::clicked, this, [this, id] { store_.openSharedVizu(id, false); });
+    connect(use, &QPushButton::clicked, this,
+            [this, id] { store_.caves().openSharedVizu(id, false); });
     auto* keep = smallButton(q(text(1977)), q("vizuProfiles.sharedCopy." + id), row);
     actions->addWidget(keep);
-    connect(keep, &QPushButton::clicked, this, [this, id] { store_.openSharedVizu(id, true); });
+    connect(keep, &QPushButton::clicked, this,
+            [this, id] { store_.caves().openSharedVizu(id, true); });
     if (reported_.contains(id)) {
         actions->addWidget(caption(q(text(1920)), row, "vizuProfiles.reported"));
     } else {
@@ -287,7 +292,7 @@ void VizuProfilesSection::addSharedRow(QVBoxLayout* column, const ostrakel::Shar
         actions->addWidget(report);
         QPointer<VizuProfilesSection> self(this);
         connect(report, &QPushButton::clicked, this, [this, self, id] {
-            store_.reportSharedVizu(id, [self, id](bool ok) {
+            store_.caves().reportSharedVizu(id, [self, id](bool ok) {
                 if (self && ok) {
                     self->reported_.insert(id);
                     self->refresh();
@@ -330,7 +335,7 @@ void VizuProfilesSection::confirmDelete(const VizuProfile& profile) {
     box->setEscapeButton(cancel);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, profile](QAbstractButton* b) {
         if (b == remove) {
-            store_.deleteVizuProfile(profile);
+            store_.caves().deleteVizuProfile(profile);
         }
     });
     box->setWindowModality(Qt::WindowModal);
@@ -342,7 +347,7 @@ void VizuProfilesSection::importSurvey() {
     if (!file) {
         return;
     }
-    importSurveyAsking(store_, *file, store_.vizuSite(), this);
+    importSurveyAsking(store_, *file, store_.caves().vizuSite(), this);
 }
 
 } // namespace trevanor

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
@@ -164,7 +165,7 @@ void VizuShareSheet::send() {
     busy_ = true;
     refreshButtons();
     QPointer<VizuShareSheet> self(this);
-    store_.shareVizuProfile(*profile, licence_, author_, [self] {
+    store_.caves().shareVizuProfile(*profile, licence_, author_, [self] {
         if (self) {
             self->busy_ = false;
             self->refreshButtons();

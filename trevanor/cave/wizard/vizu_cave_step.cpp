@@ -14,6 +14,7 @@
 #include "trevanor/cave/wizard/vizu_entry_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_atlas.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -144,9 +145,9 @@ void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
     source_ = new VizuRouteSourceSection(
         input, vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_)),
         [this](const ostrakel::VizuAtlasRoute& route) {
-            return store_.applyAtlasRouteToCurrent(route);
+            return store_.atlas().applyAtlasRouteToCurrent(route);
         },
-        [this] { store_.detachAtlasRoute(); }, store_.defaults(), sourceFrame_);
+        [this] { store_.atlas().detachAtlasRoute(); }, store_.defaults(), sourceFrame_);
     sourceFrame_->layout()->addWidget(source_);
 }
 

@@ -6,6 +6,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
@@ -63,7 +65,7 @@ VizuSlatePage::VizuSlatePage(Store& store, QWidget* parent)
 }
 
 void VizuSlatePage::refresh() {
-    const auto& result = store_.vizuResult();
+    const auto& result = store_.vizu().vizuResult();
     progressText_->setText(q(ostrakel::I18n::text(slateCalculatingText)));
     progress_->setVisible(!result);
     if (!result) {
@@ -98,7 +100,7 @@ void VizuSlatePage::refresh() {
         pages_ = new VizuSlatePagesView(
             plan, *result, false,
             [store](const std::function<void(ostrakel::PlanInput&)>& change) {
-                store->editVizuMax([&change](const ostrakel::PlanInput& input) {
+                store->wizard().editVizuMax([&change](const ostrakel::PlanInput& input) {
                     ostrakel::PlanInput next = input;
                     change(next);
                     return next;

@@ -10,6 +10,7 @@
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/guided/vizu_line.hpp"
 
@@ -81,10 +82,11 @@ VizuWizardHost::VizuWizardHost(Store& store, Step step, std::function<void()> li
         return new VizuSlatePage(*state, owner);
     };
 
-    view_ = new VizuWizardView(
-        store_.vizuWizardContext(), step,
-        {.ui = store_.vizuBoardUI(), .defaults = store_.defaults(), .pool = store_.calcPool()},
-        std::move(builders), this);
+    view_ = new VizuWizardView(store_.wizard().vizuWizardContext(), step,
+                               {.ui = store_.wizard().vizuBoardUI(),
+                                .defaults = store_.defaults(),
+                                .pool = store_.calcPool()},
+                               std::move(builders), this);
     view_->gasDetails = [](const VizuBoardData& board, VizuBoardUI& ui) -> QWidget* {
         return new VizuGasDetails(board, ui);
     };
@@ -120,7 +122,7 @@ void VizuWizardHost::scheduleRedraw() {
 
 void VizuWizardHost::redrawNow() {
     pending_ = false;
-    view_->setContext(store_.vizuWizardContext());
+    view_->setContext(store_.wizard().vizuWizardContext());
 }
 
 void VizuWizardHost::showEvent(QShowEvent* event) {

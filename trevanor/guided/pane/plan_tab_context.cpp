@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
@@ -38,7 +39,7 @@ void PlanTabContext::pick(ostrakel::ProvMode mode) {
 }
 
 void PlanTabContext::newVizuPlan(bool ccr) {
-    store_.newVizuWizardPlan(ccr);
+    store_.wizard().newVizuWizardPlan(ccr);
     // The planner follows the plan that was opened, whatever was asked for.
     go(store_.tech().isCCR() ? AppSection::ccr : AppSection::ocTech);
 }

@@ -14,6 +14,7 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -323,7 +324,7 @@ void PlanStartPage::resumeDraft(const ostrakel::Uuid& id, const std::string& nam
         store.say(ostrakel::I18n::text(draftGone, name));
         return;
     }
-    store.resumeVizuDraft(id);
+    store.wizard().resumeVizuDraft(id);
     openPlanSection();
 }
 

@@ -30,6 +30,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
@@ -299,10 +300,10 @@ bool TechResults::isVizu() const {
 }
 
 ostrakel::PlanResult TechResults::shown() const {
-    if (isVizu() && store_.vizuResult()) {
-        auto r = store_.vizuResult()->plan;
-        r.warnings =
-            ostrakel::PlatformWording::gasWords(store_.vizuResult()->warnings, store_.tech());
+    if (isVizu() && store_.vizu().vizuResult()) {
+        auto r = store_.vizu().vizuResult()->plan;
+        r.warnings = ostrakel::PlatformWording::gasWords(store_.vizu().vizuResult()->warnings,
+                                                         store_.tech());
         return r;
     }
     return store_.plans().selectedResult();
@@ -316,14 +317,14 @@ std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
         return ostrakel::HelpWhy::plan(plan, shown(), ostrakel::HelpText::modeOf(plan),
                                        judgeBailout ? &*store_.plans().bailout() : nullptr);
     }
-    if (!isVizu() || !store_.vizuResult() || store_.vizuResult()->error) {
+    if (!isVizu() || !store_.vizu().vizuResult() || store_.vizu().vizuResult()->error) {
         return std::nullopt;
     }
-    return ostrakel::HelpWhy::vizu(*store_.vizuResult());
+    return ostrakel::HelpWhy::vizu(*store_.vizu().vizuResult());
 }
 
 bool TechResults::busy() const {
-    return store_.plans().techBusy() || (isVizu() && store_.vizuBusy());
+    return store_.plans().techBusy() || (isVizu() && store_.vizu().vizuBusy());
 }
 
 bool TechResults::gasOk() const {
@@ -336,10 +337,10 @@ bool TechResults::gasOk() const {
     if (!ostrakel::PlanFormatter::gasOk(r, judged)) {
         return false;
     }
-    if (!isVizu() || !store_.vizuResult()) {
+    if (!isVizu() || !store_.vizu().vizuResult()) {
         return true;
     }
-    const auto& cave = *store_.vizuResult();
+    const auto& cave = *store_.vizu().vizuResult();
     for (const auto& w : cave.warnings) {
         if (w.severity == ostrakel::WarningSeverity::danger) {
             return false;
@@ -402,7 +403,8 @@ void TechResults::refresh() {
     progress_->setVisible(isBusy);
     summary_->setVisible(!isBusy && !r.error);
     if (!isBusy && !r.error) {
-        totals_->setResult(r, vizu && store_.vizuResult() ? &*store_.vizuResult() : nullptr);
+        totals_->setResult(r, vizu && store_.vizu().vizuResult() ? &*store_.vizu().vizuResult()
+                                                                 : nullptr);
         buildSummary(r);
     }
     status_->setVisible(!isBusy);
@@ -410,11 +412,11 @@ void TechResults::refresh() {
     colour(status_, r.hasCriticalWarnings() ? Colours::red : secondary(this));
 
     clear(vizuLines_);
-    if (vizu && store_.vizuChecking()) {
+    if (vizu && store_.vizu().vizuChecking()) {
         vizuLines_->addWidget(new VizuCheckingLine(store_, body_));
     }
-    if (vizu && store_.vizuError()) {
-        vizuLines_->addWidget(new SeverityLine(qs(*store_.vizuError()),
+    if (vizu && store_.vizu().vizuError()) {
+        vizuLines_->addWidget(new SeverityLine(qs(*store_.vizu().vizuError()),
                                                ostrakel::WarningSeverity::danger, false, this));
     }
     warnings_->setWarnings(isBusy ? std::vector<ostrakel::PlanWarning>{} : r.warnings);
@@ -441,8 +443,9 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     using ostrakel::PlanFormatter::clock;
     chip("RT " + qs(clock(r.runtimeMin)), primary);
     if (vizu) {
-        chip(store_.vizuResult()
-                 ? qs(ostrakel::VizuTimePresentation::remainingLine(*store_.vizuResult(), true))
+        chip(store_.vizu().vizuResult()
+                 ? qs(ostrakel::VizuTimePresentation::remainingLine(*store_.vizu().vizuResult(),
+                                                                    true))
                  : qs(ostrakel::VizuExtraText::text("TIME_RETURN_CHIP", "—")),
              primary);
     } else {
@@ -603,7 +606,7 @@ void TechResults::refreshTab() {
             heading = ostrakel::I18n::text(TextId{14});
         }
         const ostrakel::Vizu::VizuResult* cave =
-            vizu && store_.vizuResult() ? &*store_.vizuResult() : nullptr;
+            vizu && store_.vizu().vizuResult() ? &*store_.vizu().vizuResult() : nullptr;
         notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave) +
                         store_.plans().planNotesSuffix());
         break;

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -27,7 +28,7 @@ QString mapText(int id) {
 SiteMapState::SiteMapState(Store& store) : QObject(&store), store_(store), network_(this) {
     pool_.setMaxThreadCount(1);
     const auto folder = store_.dir() / std::string(ostrakel::SiteMaps::folderName);
-    maps_ = std::make_shared<ostrakel::SiteMaps>(folder, store_.tileCache());
+    maps_ = std::make_shared<ostrakel::SiteMaps>(folder, store_.places().tileCache());
     model_ = std::make_shared<ostrakel::SiteMapsModel>(maps_);
     model_->setAutomaticAllowed(osmOn());
     // The model announces from the thread that changed it; the screens hear it on theirs.

@@ -7,7 +7,9 @@
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "../../state/store_fixture.hpp"
@@ -288,7 +290,7 @@ private slots:
         const PlanInput input = photoPlan();
         session->setTech(input);
         QVERIFY(session.settled());
-        keepBackdrop(*session->vizuBackdrops(), session->tech());
+        keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());
 
         VizuRouteSection section(*session.store, false);
         section.show();
@@ -311,23 +313,23 @@ private slots:
         QCOMPARE(session->tech().vizu->points.size(), std::size_t{2});
 
         // A refusal says why and leaves the plan alone.
-        session->vizuBackdrops()->clearMeta(session->tech().id, false);
+        session->wizard().vizuBackdrops()->clearMeta(session->tech().id, false);
         const PlanInput kept = session->tech();
-        session->retracePhotoPlanRoute();
+        session->photoPlan().retracePhotoPlanRoute();
         QTRY_COMPARE(session->message(), PP::Text::text("AUTO_TRACE_FAIL"));
         QVERIFY(session->tech() == kept);
 
         // An outcome for a plan that has changed since is dropped.
-        keepBackdrop(*session->vizuBackdrops(), session->tech());
-        const auto r = PhotoPlanRetrace::run(session->tech(), *session->vizuBackdrops());
+        keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());
+        const auto r = PhotoPlanRetrace::run(session->tech(), *session->wizard().vizuBackdrops());
         QVERIFY(r.retraced());
         PlanInput older = session->tech();
         older.name = "an older copy";
-        QVERIFY(!session->finishPhotoPlanRetrace(older, r));
+        QVERIFY(!session->photoPlan().finishPhotoPlanRetrace(older, r));
         QVERIFY(session->tech() == kept);
 
         // Without its picture the plan form offers nothing.
-        session->vizuBackdrops()->clear(session->tech().id, false);
+        session->wizard().vizuBackdrops()->clear(session->tech().id, false);
         session->setTech(ostrakel::VizuEdit::update(
             session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 2; }));
         QTRY_VERIFY(!shown(section, "photoPlanRetrace"));
@@ -338,12 +340,12 @@ private slots:
         Session session(folders);
         session->setTech(photoPlan());
         QVERIFY(session.settled());
-        keepBackdrop(*session->vizuBackdrops(), session->tech());
-        session->retracePhotoPlanRoute();
-        QVERIFY(session->photoRetrace().running());
+        keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());
+        session->photoPlan().retracePhotoPlanRoute();
+        QVERIFY(session->photoPlan().photoRetrace().running());
         session->setTech(ostrakel::VizuEdit::update(
             session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 3; }));
-        QVERIFY(!session->photoRetrace().running());
+        QVERIFY(!session->photoPlan().photoRetrace().running());
         QTest::qWait(300);
         QCOMPARE(session->tech().vizu->points.size(), std::size_t{2});
         QCOMPARE(session->tech().vizu->targetHoldMin, 3.0);
@@ -358,7 +360,7 @@ private slots:
             session->changeLanguage(language);
             session->setTech(photoPlan());
             QVERIFY(session.settled());
-            keepBackdrop(*session->vizuBackdrops(), session->tech());
+            keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());
             VizuRouteSection section(*session.store, false);
             session->setTech(ostrakel::VizuEdit::update(
                 session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 1; }));
@@ -387,18 +389,18 @@ private slots:
                 }
             });
             session->setTech(busy);
-            QVERIFY(session->vizuBackdrops()->store(busy.id, false, big));
-            session->vizuBackdrops()->saveMeta(busy.id, false, calibration);
+            QVERIFY(session->wizard().vizuBackdrops()->store(busy.id, false, big));
+            session->wizard().vizuBackdrops()->saveMeta(busy.id, false, calibration);
             session->setTech(ostrakel::VizuEdit::update(
                 session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 2; }));
             QTRY_VERIFY(shown(section, "photoPlanRetrace"));
-            session->retracePhotoPlanRoute();
-            QTRY_VERIFY(session->photoRetrace().legs() > 0);
+            session->photoPlan().retracePhotoPlanRoute();
+            QTRY_VERIFY(session->photoPlan().photoRetrace().legs() > 0);
             QTRY_VERIFY(shown(section, "photoPlanRetrace.progress"));
             QVERIFY(section.grab().save(shots + "/route_section_busy_" + language + ".png"));
             QTest::mouseClick(section.findChild<QPushButton*>("photoPlanRetrace.cancel"),
                               Qt::LeftButton);
-            QVERIFY(!session->photoRetrace().running());
+            QVERIFY(!session->photoPlan().photoRetrace().running());
             QTRY_VERIFY(!shown(section, "photoPlanRetrace.busy"));
 
             QTemporaryDir dir;

@@ -4,7 +4,9 @@
 #include "trevanor/cave/photo/photo_canvas.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "../../state/store_fixture.hpp"
@@ -328,7 +330,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        PhotoPlanHost host = session->photoPlanHost();
+        PhotoPlanHost host = session->photoPlan().photoPlanHost();
         const auto recognizer = std::make_shared<FixedRecognizer>(
             std::vector<ostrakel::RecognizedLine>{{"0 10 20 m", 170, 20}, {"-12", 50, 75}});
         host.recognizer = [recognizer] { return recognizer; };
@@ -403,8 +405,8 @@ private slots:
         QVERIFY(ostrakel::VizuPhotoPlan::planBlockers(*plan.vizu).empty());
         QCOMPARE(plan.name, PP::Text::text("TITLE"));
         QVERIFY(session->plans().planBeforeChange());
-        QVERIFY(session->vizuBackdrops()->loadImage(plan.id, false));
-        const auto meta = session->vizuBackdrops()->loadMeta(plan.id, false);
+        QVERIFY(session->wizard().vizuBackdrops()->loadImage(plan.id, false));
+        const auto meta = session->wizard().vizuBackdrops()->loadMeta(plan.id, false);
         QVERIFY(meta);
         // Plan y grows north: the picture is turned so that its top is north, and every point
         // sits on its own pixel of the picture, so neither is drawn mirrored.

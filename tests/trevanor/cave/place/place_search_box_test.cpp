@@ -7,6 +7,7 @@
 #include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/cave/place/place_search_box.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "../../state/store_fixture.hpp"
 
@@ -430,7 +431,7 @@ private slots:
         QCOMPARE(sheet.draft().chosen()->source, std::string("manual"));
         sheet.save();
         QCOMPARE(saved, std::vector<std::string>{"36.20000, 29.63000"});
-        const auto sites = session->diveSites();
+        const auto sites = session->places().diveSites();
         QCOMPARE(sites.front().name, std::string("36.20000, 29.63000"));
         QCOMPARE(sites.front().type, ostrakel::SiteType::vizu);
         const auto stored = nlohmann::json::parse(folders.read("divesites.json"));
@@ -495,15 +496,15 @@ private slots:
         ostrakel::DiveSite bad;
         bad.latitude = 0;
         bad.longitude = 0;
-        session->saveOwnPlace(bad);
+        session->places().saveOwnPlace(bad);
         QCOMPARE(session->message(), ostrakel::I18n::text(PT::invalidPoint));
-        QCOMPARE(session->diveSites().size(), std::size_t{1});
+        QCOMPARE(session->places().diveSites().size(), std::size_t{1});
 
-        ostrakel::DiveSite again = session->diveSites().front();
+        ostrakel::DiveSite again = session->places().diveSites().front();
         again.name = "Orda again";
-        session->saveOwnPlace(again);
-        QCOMPARE(session->diveSites().size(), std::size_t{1});
-        QCOMPARE(session->diveSites().front().name, std::string("Orda again"));
+        session->places().saveOwnPlace(again);
+        QCOMPARE(session->places().diveSites().size(), std::size_t{1});
+        QCOMPARE(session->places().diveSites().front().name, std::string("Orda again"));
 
         // The dive the position came from gets the name when it has none.
         ostrakel::DiveLogEntry dive;
@@ -521,13 +522,13 @@ private slots:
                                        .latitude = 11,
                                        .longitude = 12,
                                        .entryId = dive.id.lowercaseText()};
-        session->saveOwnPlace(fresh);
+        session->places().saveOwnPlace(fresh);
         const auto entries = session->logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
         QCOMPARE(entries[0].site, std::string("Linked"));
         QCOMPARE(*entries[0].latitude, 10.0);
         QCOMPARE(*entries[0].longitude, 12.0);
-        QCOMPARE(session->diveSites().front().name, std::string("Linked"));
+        QCOMPARE(session->places().diveSites().front().name, std::string("Linked"));
     }
 };
 

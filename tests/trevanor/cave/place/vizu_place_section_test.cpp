@@ -10,6 +10,8 @@
 #include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "../../state/store_fixture.hpp"
 
@@ -196,7 +198,7 @@ private slots:
         near.name = "Somewhere else";
         near.latitude = 20.5 + 40 / 111195.0;
         near.longitude = -87.3;
-        session->pickVizuSite(near);
+        session->places().pickVizuSite(near);
         QCOMPARE(session->sites().size(), std::size_t{2});
         QCOMPARE(*session->tech().siteId, siteId);
         // A new site is added and written.
@@ -204,20 +206,20 @@ private slots:
         far.id = ostrakel::Uuid::random();
         far.name = "New cave";
         far.latitude = 21.0;
-        session->pickVizuSite(far);
+        session->places().pickVizuSite(far);
         QCOMPARE(session->sites().size(), std::size_t{3});
         QCOMPARE(*session->tech().siteId, far.id.lowercaseText());
         QVERIFY(QString::fromStdString(folders.read("divesites.json")).contains("New cave"));
-        QCOMPARE(session->vizuSite()->name, std::string("New cave"));
+        QCOMPARE(session->caves().vizuSite()->name, std::string("New cave"));
 
-        session->pickAtlasVizu("dos-ojos");
+        session->places().pickAtlasVizu("dos-ojos");
         QVERIFY(!session->tech().siteId);
         QCOMPARE(*ostrakel::VizuPick::reference(&*session->tech().vizu), std::string("dos-ojos"));
         // Without a cave plan nothing changes.
         auto plain = ostrakel::PlanInput::sampleTech();
         plain.siteId = siteId;
         session->setTech(plain);
-        session->pickAtlasVizu("dos-ojos");
+        session->places().pickAtlasVizu("dos-ojos");
         QCOMPARE(*session->tech().siteId, siteId);
         QVERIFY(!session->tech().vizu);
     }
@@ -277,7 +279,7 @@ private slots:
         QCOMPARE(section.state(), VizuPlaceSection::State::site);
 
         // An atlas cave picked through the section's action.
-        session->pickAtlasVizu("dos-ojos");
+        session->places().pickAtlasVizu("dos-ojos");
         QCOMPARE(section.state(), VizuPlaceSection::State::atlas);
         auto* chosen = find<QWidget>(section, "vizuPick.chosen");
         QVERIFY(chosen);
@@ -337,7 +339,7 @@ private slots:
             dialog->close();
         }
 
-        QVERIFY(session->upsertVizuProfile(profileFor(siteId)));
+        QVERIFY(session->caves().upsertVizuProfile(profileFor(siteId)));
         QVERIFY(!find<QWidget>(section, "vizuPick.empty"));
         QVERIFY(find<QPushButton>(section, "vizuPlace.cards"));
     }
@@ -464,8 +466,8 @@ private slots:
         sheet->draft().pick(20.4, -87.4);
         sheet->save();
         QVERIFY(session->tech().siteId);
-        QCOMPARE(session->diveSites().front().name, std::string("Hidden hole"));
-        QCOMPARE(*session->tech().siteId, session->diveSites().front().id.lowercaseText());
+        QCOMPARE(session->places().diveSites().front().name, std::string("Hidden hole"));
+        QCOMPARE(*session->tech().siteId, session->places().diveSites().front().id.lowercaseText());
     }
 
     void countryRows() {
@@ -579,10 +581,10 @@ private slots:
         QVERIFY(add->isEnabled());
         add->click();
         flush();
-        const auto site = session->vizuSite();
+        const auto site = session->caves().vizuSite();
         QVERIFY(site);
         QCOMPARE(site->name, std::string("45.50000, 13.25000"));
-        QCOMPARE(session->diveSites().back().type, ostrakel::SiteType::vizu);
+        QCOMPARE(session->places().diveSites().back().type, ostrakel::SiteType::vizu);
         QCOMPARE(session->sites().size(), std::size_t{3});
         QCOMPARE(section.state(), VizuPlaceSection::State::site);
     }
@@ -765,17 +767,17 @@ private slots:
         session->setTech(cavePlan());
         {
             VizuPlaceSection section(*session.store);
-            QVERIFY(session->vizuIntroVisible());
+            QVERIFY(session->caves().vizuIntroVisible());
             auto* sheet = find<VizuIntroSheet>(section, "vizuIntro");
             QVERIFY(sheet && sheet->isVisible());
             sheet->reject();
             QVERIFY(sheet->isVisible());
             click(*sheet, "vizuIntro.ok");
-            QVERIFY(!session->vizuIntroVisible());
+            QVERIFY(!session->caves().vizuIntroVisible());
             QCOMPARE(session->defaults().boolValue("vizuProfileIntroSeen"), std::optional{true});
         }
         VizuPlaceSection again(*session.store);
-        QVERIFY(!session->vizuIntroVisible());
+        QVERIFY(!session->caves().vizuIntroVisible());
         QVERIFY(!find<VizuIntroSheet>(again, "vizuIntro"));
         click(again, "vizuPlace.intro");
         QVERIFY(find<VizuIntroSheet>(again, "vizuIntro"));
@@ -789,7 +791,7 @@ private slots:
         // Both screens hold a place section; the diver sees the intro once, not twice.
         VizuPlaceSection form(*session.store);
         VizuPlaceSection wizard(*session.store);
-        QVERIFY(session->vizuIntroVisible());
+        QVERIFY(session->caves().vizuIntroVisible());
         const int sheets = form.findChildren<VizuIntroSheet*>("vizuIntro").size() +
                            wizard.findChildren<VizuIntroSheet*>("vizuIntro").size();
         QCOMPARE(sheets, 1);

@@ -12,6 +12,8 @@
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
@@ -210,7 +212,7 @@ private slots:
         name->selectAll();
         QTest::keyClicks(name, "Ox Bel Ha");
         QCOMPARE(session->tech().name, std::string("Ox Bel Ha"));
-        QVERIFY(!session->vizuHistory().canUndo(session->tech().id));
+        QVERIFY(!session->wizard().vizuHistory().canUndo(session->tech().id));
         host.redrawNow();
         QCOMPARE(name->text(), QStringLiteral("Ox Bel Ha"));
     }
@@ -524,7 +526,7 @@ private slots:
         QTRY_VERIFY(page.slate());
         QVERIFY(!showing(page.findChild<QWidget*>("vizu.slatePage.progress")));
         QVERIFY(page.slate()->minimumHeight() >= 420);
-        QCOMPARE(page.pages() != nullptr, !session->vizuResult()->error.has_value());
+        QCOMPARE(page.pages() != nullptr, !session->vizu().vizuResult()->error.has_value());
     }
 
     void theWindowPictureDelayIsKeptWithinReason() {

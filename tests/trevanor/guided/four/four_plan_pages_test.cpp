@@ -11,6 +11,7 @@
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -209,7 +210,7 @@ private slots:
                  QStringLiteral("Plans live in your account — sign in to see yours"));
 
         auto vizu = rig.store().tech();
-        rig.store().newVizuWizardPlan(true);
+        rig.store().wizard().newVizuWizardPlan(true);
         QVERIFY(rig.store().tech().vizu);
         PlanInput cave = rig.store().tech();
         cave.id = ostrakel::Uuid::random();
@@ -280,7 +281,7 @@ private slots:
 
         // A named cave plan that is not saved comes first, in the planner of its breathing mode
         // at the time of the press.
-        rig.store().newVizuWizardPlan(false);
+        rig.store().wizard().newVizuWizardPlan(false);
         auto cave = rig.store().tech();
         cave.name = "Ruins of the cistern";
         rig.store().setTech(cave);
