@@ -4,6 +4,8 @@
 
 #include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/util/settings.hpp"
 
@@ -29,13 +31,13 @@ void BM_CertTableFiftyCards(benchmark::State& state) {
         card.agency = ostrakel::CertificationAgency::tdi;
         card.level = levels[i % 5];
         card.number = std::to_string(100000 + i);
-        store.upsertCertification(card);
+        store.certCards().upsertCertification(card);
     }
     trevanor::CertificationsView view(store, [] { return nullptr; });
     int flip = 0;
     for (auto _ : state) {
         // Turning the check rebuilds every row, as a sync that touches the cards does.
-        store.setCertCheckUser((++flip % 2) == 0);
+        store.kits().setCertCheckUser((++flip % 2) == 0);
         // The event loop's share: replaced rows are deleted and laid out, as on screen. Left
         // queued, they would make every later rebuild scan a growing event queue.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,7 +5,9 @@
 
 #include "trevanor/profile/profile_home_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid_gear.hpp"
@@ -26,7 +28,7 @@ void fillKits(trevanor::Store& store, int count) {
         auto kit = ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech());
         kit.id = ostrakel::Uuid::random();
         kit.name = "Kit " + std::to_string(i);
-        store.upsertKit(kit, i == 0);
+        store.kits().upsertKit(kit, i == 0);
     }
 }
 
@@ -40,7 +42,7 @@ void BM_ProfileHomeFiftyCardsTwentyKits(benchmark::State& state) {
         card.agency = ostrakel::CertificationAgency::tdi;
         card.level = "Advanced Trimix " + std::to_string(i);
         card.number = std::to_string(100000 + i);
-        store.upsertCertification(card);
+        store.certCards().upsertCertification(card);
     }
     fillKits(store, 20);
     trevanor::ProfileHomeView home(store, [](trevanor::ProfileHomeView::Route) {});

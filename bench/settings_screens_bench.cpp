@@ -8,6 +8,7 @@
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
@@ -117,12 +118,12 @@ BENCHMARK(BM_ToolsDensityEditAllCards)->Unit(benchmark::kMicrosecond);
 void BM_SettingsWritePlanDefaults(benchmark::State& state) {
     bench_app::widgets();
     WritingState s;
-    PlanDefaults defaults = s.store.planDefaults();
+    PlanDefaults defaults = s.store.kits().planDefaults();
     const std::array<double, 2> rates{18, 19};
     std::size_t n = 0;
     for (auto _ : state) {
         defaults.sacBottom = rates[n++ % 2];
-        s.store.savePlanDefaults(defaults);
+        s.store.kits().savePlanDefaults(defaults);
         QCoreApplication::processEvents();
     }
 }
@@ -131,12 +132,12 @@ BENCHMARK(BM_SettingsWritePlanDefaults)->Unit(benchmark::kMillisecond);
 void BM_SettingsWriteGasPrices(benchmark::State& state) {
     bench_app::widgets();
     WritingState s;
-    GasPrices prices = s.store.gasPrices();
+    GasPrices prices = s.store.kits().gasPrices();
     const std::array<double, 2> helium{0.05, 0.06};
     std::size_t n = 0;
     for (auto _ : state) {
         prices.heliumPerL = helium[n++ % 2];
-        s.store.setGasPrices(prices);
+        s.store.kits().setGasPrices(prices);
         QCoreApplication::processEvents();
     }
 }

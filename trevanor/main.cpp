@@ -12,6 +12,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -161,7 +162,7 @@ int main(int argc, char* argv[]) {
         {.dir = dir, .defaults = defaults, .isolated = isolated});
     trevanor::persistOnQuit(store);
     QObject::connect(&store, &trevanor::Store::languageChanged, &store,
-                     [&store] { trevanor::QtDialogTexts::follow(store.language()); });
+                     [&store] { trevanor::QtDialogTexts::follow(store.kits().language()); });
     trevanor::quitOnTerminationSignals();
 
     trevanor::MainWindow window({.store = store, .env = env, .isolated = isolated});

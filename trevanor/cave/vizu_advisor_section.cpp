@@ -14,6 +14,7 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"
@@ -128,7 +129,7 @@ VizuAdvisorSection::VizuAdvisorSection(Store& store, QWidget* parent)
 VizuAdvisorSection::Key VizuAdvisorSection::key() const {
     const ostrakel::PlanInput& tech = store_.tech();
     Key key{tech.calculationInput()};
-    const auto& team = store_.team();
+    const auto& team = store_.kits().team();
     if (!team.empty()) {
         key.team = team;
     }

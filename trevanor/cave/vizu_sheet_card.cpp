@@ -12,6 +12,7 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
@@ -427,7 +428,7 @@ VizuSheetCard::VizuSheetCard(Store& store, QWidget* parent)
 }
 
 void VizuSheetCard::refresh() {
-    const auto& members = store_.team();
+    const auto& members = store_.kits().team();
     std::optional<std::vector<ostrakel::TeamMember>> team;
     if (!members.empty()) {
         team = members;

@@ -6,6 +6,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/cert/cert_form.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -173,7 +174,7 @@ CertificatePresentation::CertificatePresentation(Store& store, ostrakel::DiverCe
                       Qt::AlignTop);
     outer->addLayout(header);
 
-    if (const auto file = store.certFiles().url(card)) {
+    if (const auto file = store.scans().certFiles().url(card)) {
         outer->addWidget(
             new ScanView(*file, card.fileType.value_or(ostrakel::CertificateFileType::jpg), this),
             1);

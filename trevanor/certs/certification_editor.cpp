@@ -11,6 +11,8 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
@@ -235,13 +237,14 @@ void CertificationEditor::build() {
 
     ScanRows::Hooks hooks;
     hooks.stored = [this] { return StoredScan::of(card_); };
-    hooks.storedPath = [this] { return store_.certFiles().url(current()); };
+    hooks.storedPath = [this] { return store_.scans().certFiles().url(current()); };
     hooks.attach = [this](const std::filesystem::path& file, auto done) {
-        store_.attachCertificationFile(file, std::move(done));
+        store_.certCards().attachCertificationFile(file, std::move(done));
     };
-    hooks.openStored = [this] { store_.openCertificationFile(card_); };
+    hooks.openStored = [this] { store_.certCards().openCertificationFile(card_); };
     hooks.openUnsaved = [this](const CertScanDraft& scan) {
-        ScanDraftActions::openUnsaved(store_, store_.certFiles().directory(), card_.id, scan);
+        ScanDraftActions::openUnsaved(store_, store_.scans().certFiles().directory(), card_.id,
+                                      scan);
     };
     hooks.fill = [this](const std::string& found) { return fillFrom(found); };
     hooks.changed = [this] { refresh(); };
@@ -399,7 +402,7 @@ void CertificationEditor::save() {
         return;
     }
     scan_->cancel();
-    if (store_.saveCertification(card, scan_->newScan(), scan_->removesStored())) {
+    if (store_.certCards().saveCertification(card, scan_->newScan(), scan_->removesStored())) {
         accept();
     }
 }

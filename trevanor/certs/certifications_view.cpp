@@ -11,6 +11,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
@@ -150,7 +151,7 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
 
 void CertificationsView::rebuild() {
     summary_->refresh();
-    cards_ = store_.certificationCards();
+    cards_ = store_.certCards().certificationCards();
     body_->setCurrentIndex(cards_.empty() ? 0 : 1);
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = ostrakel::Date::now();
@@ -201,7 +202,7 @@ void CertificationsView::rebuild() {
                         this,
                         [this, id, accepted] {
                             if (const auto* stored = cardWithId(id)) {
-                                store_.upsertCertification(
+                                store_.certCards().upsertCertification(
                                     ostrakel::CertForm::setAccepted(*stored, accepted));
                             }
                         },
@@ -227,7 +228,7 @@ void CertificationsView::rebuild() {
                 const ostrakel::Uuid id = cells.cardId;
                 connect(open, &QPushButton::clicked, this, [this, id] {
                     if (const auto* stored = cardWithId(id)) {
-                        store_.openCertificationFile(*stored);
+                        store_.certCards().openCertificationFile(*stored);
                     }
                 });
                 table_->setCellWidget(row, 6, open);
@@ -345,7 +346,7 @@ void CertificationsView::askDelete(const ostrakel::DiverCertification& card) {
     box->addButton(text(801), QMessageBox::RejectRole);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, card](QAbstractButton* button) {
         if (button == yes) {
-            store_.deleteCertification(card);
+            store_.certCards().deleteCertification(card);
         }
     });
     box->open();
@@ -360,7 +361,7 @@ void CertificationsView::consumeLink() {
     std::transform(wanted.begin(), wanted.end(), wanted.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
-    const auto cards = store_.certificationCards();
+    const auto cards = store_.certCards().certificationCards();
     const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& card) {
         return card.id.lowercaseText() == wanted;
     });

@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_env.hpp"
@@ -104,8 +105,8 @@ void OwEnvCard::rebuild() {
     title->setObjectName("ow.env.title");
     TextStyles::headline(title);
     column->addWidget(title);
-    auto* ask = wrapped(q(ostrakel::OwEnv181::askText(plan, store_.planDefaults())), "ow.env.ask",
-                        content_);
+    auto* ask = wrapped(q(ostrakel::OwEnv181::askText(plan, store_.kits().planDefaults())),
+                        "ow.env.ask", content_);
     ask->setStyleSheet(orange);
     column->addWidget(ask);
 

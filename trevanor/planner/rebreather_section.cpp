@@ -9,6 +9,7 @@
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -262,7 +263,7 @@ void RebreatherSection::rebuild() {
         store_.setTech(std::move(next));
     });
     column->addLayout(row({altitude}));
-    column->addWidget(rebreatherCaption(q(pressureLine(plan.env, store_.units())),
+    column->addWidget(rebreatherCaption(q(pressureLine(plan.env, store_.kits().units())),
                                         "plan.environment.pressure", content_));
 }
 

@@ -9,6 +9,7 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
@@ -86,10 +87,10 @@ TeamView::TeamView(Store& store, QWidget* parent)
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(scroll);
 
-    if (store_.team().empty()) {
+    if (store_.kits().team().empty()) {
         const auto& plan = store_.tech();
-        store_.setTeam(plan.vizu ? ostrakel::Vizu::defaultTeam(plan)
-                                 : ostrakel::TeamPlanning::defaultTeam(plan));
+        store_.kits().setTeam(plan.vizu ? ostrakel::Vizu::defaultTeam(plan)
+                                        : ostrakel::TeamPlanning::defaultTeam(plan));
     }
     connect(&store_, &Store::techChanged, this, &TeamView::rebuild);
     connect(&store_, &Store::vizuChanged, this, &TeamView::rebuild);
@@ -131,19 +132,19 @@ std::vector<ostrakel::TeamCylinder> TeamView::planCylinders(const ostrakel::Plan
 }
 
 void TeamView::writeMember(std::size_t index, const std::function<void(TeamMember&)>& change) {
-    auto team = store_.team();
+    auto team = store_.kits().team();
     // A row of a member removed since writes nothing.
     if (index >= team.size()) {
         return;
     }
     change(team[index]);
-    store_.setTeam(std::move(team));
+    store_.kits().setTeam(std::move(team));
 }
 
 void TeamView::rebuild() {
     QVBoxLayout* column = Rebuild::freshContent(this, outer_, content_);
     const ostrakel::PlanInput& plan = store_.tech();
-    const std::vector<TeamMember> team = store_.team();
+    const std::vector<TeamMember> team = store_.kits().team();
 
     auto* planBox = group({}, "team.plan", content_);
     auto* planForm = new QFormLayout(planBox);
@@ -170,7 +171,7 @@ void TeamView::rebuild() {
         name->setFixedWidth(200);
         connect(name, &QLineEdit::editingFinished, this, [this, i, name] {
             const std::string typed = name->text().toStdString();
-            if (i < store_.team().size() && store_.team()[i].name != typed) {
+            if (i < store_.kits().team().size() && store_.kits().team()[i].name != typed) {
                 writeMember(i, [&](TeamMember& m) { m.name = typed; });
             }
         });
@@ -193,10 +194,10 @@ void TeamView::rebuild() {
         remove->setIcon(symbolIcon(Symbol::minusCircle, QColor(Qt::red)));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, i] {
-            auto next = store_.team();
+            auto next = store_.kits().team();
             if (i < next.size()) {
                 next.erase(next.begin() + static_cast<std::ptrdiff_t>(i));
-                store_.setTeam(std::move(next));
+                store_.kits().setTeam(std::move(next));
             }
         });
         first->addWidget(remove);
@@ -275,12 +276,12 @@ void TeamView::rebuild() {
         new QPushButton(QStringLiteral("+ ") + q(ostrakel::I18n::text(TextId{1250})), content_);
     add->setObjectName("team.add");
     connect(add, &QPushButton::clicked, this, [this] {
-        auto next = store_.team();
+        auto next = store_.kits().team();
         TeamMember member;
         member.sacLpm = store_.tech().settings.sacBottom;
         member.cylinders = planCylinders(store_.tech());
         next.push_back(std::move(member));
-        store_.setTeam(std::move(next));
+        store_.kits().setTeam(std::move(next));
     });
     auto* addRow = new QHBoxLayout;
     addRow->addWidget(add);
@@ -292,7 +293,7 @@ void TeamView::rebuild() {
 
 void TeamView::addReport(QVBoxLayout* column) {
     const ostrakel::PlanInput& plan = store_.tech();
-    const std::vector<TeamMember> team = store_.team();
+    const std::vector<TeamMember> team = store_.kits().team();
     const auto report = ostrakel::TeamPlanning::report(plan, team, 1.0);
     if (report.error) {
         auto* error = coloured(q(*report.error), true, content_);

@@ -13,6 +13,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -124,7 +125,7 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<vo
     declareHelp();
     HelpScreen::of(this)->setFactorsNote(
         [this](std::span<const std::string> sources, const ostrakel::PlanInput* input) {
-            return ostrakel::OwFactorsNote::forCard(sources, input, &store_.planDefaults(),
+            return ostrakel::OwFactorsNote::forCard(sources, input, &store_.kits().planDefaults(),
                                                     ostrakel::OwUi::isOn(store_.defaults()));
         });
     connect(&store_, &Store::techChanged, this, declareHelp);

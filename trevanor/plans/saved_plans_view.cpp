@@ -10,6 +10,7 @@
 #include "trevanor/plans/damaged_plans_box.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/off_main_run.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
@@ -271,7 +272,7 @@ void SavedPlansView::fillTable() {
     table_->setRowCount(static_cast<int>(rows_.size()));
     buttonsMade_.assign(rows_.size(), false);
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QLocale locale(q(store_.language()));
+    const QLocale locale(q(store_.kits().language()));
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const ostrakel::PlanInput& plan = rows_[i];
         const int row = static_cast<int>(i);

@@ -9,6 +9,7 @@
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
@@ -99,9 +100,9 @@ ostrakel::PlanDefaults PlanDefaultsSection::withGf(ostrakel::PlanDefaults defaul
 }
 
 void PlanDefaultsSection::save(ostrakel::PlanDefaults defaults) {
-    store_.savePlanDefaults(defaults);
+    store_.kits().savePlanDefaults(defaults);
     // A refused record shows the stored values again.
-    if (!(store_.planDefaults() == defaults)) {
+    if (!(store_.kits().planDefaults() == defaults)) {
         QMetaObject::invokeMethod(
             this, [this] { refresh(); }, Qt::QueuedConnection);
     }
@@ -109,7 +110,7 @@ void PlanDefaultsSection::save(ostrakel::PlanDefaults defaults) {
 
 void PlanDefaultsSection::refresh() {
     // Values change in place, so the field being edited keeps its focus.
-    const auto& d = store_.planDefaults();
+    const auto& d = store_.kits().planDefaults();
     gfLow_->setValue(static_cast<int>(d.gfLow));
     gfHigh_->setValue(static_cast<int>(d.gfHigh));
     for (auto [field, member] : numbers_) {
@@ -130,10 +131,11 @@ void PlanDefaultsSection::placeDensity() {
         density_->deleteLater();
     }
     // Built for the unit system in force; made anew when it changes.
-    density_ = new WaterDensityField(store_.planDefaults().environment().shownDensity(), this);
+    density_ =
+        new WaterDensityField(store_.kits().planDefaults().environment().shownDensity(), this);
     density_->setObjectName(QStringLiteral("defaults.density"));
     connect(density_, &WaterDensityField::densityEdited, this, [this](double x) {
-        auto next = store_.planDefaults();
+        auto next = store_.kits().planDefaults();
         next.waterDensity = ostrakel::WaterDensity::rounded(x);
         save(next);
     });
@@ -141,7 +143,7 @@ void PlanDefaultsSection::placeDensity() {
 }
 
 void PlanDefaultsSection::build() {
-    const auto& d = store_.planDefaults();
+    const auto& d = store_.kits().planDefaults();
     QWidget* page = this;
     auto* column = column_;
     auto* header = gearLabel(text(982), page);
@@ -159,7 +161,7 @@ void PlanDefaultsSection::build() {
             static_cast<int>(low ? d.gfLow : d.gfHigh), page);
         field->setStem(low ? QStringLiteral("defaults.gfLow") : QStringLiteral("defaults.gfHigh"));
         connect(field, &IntField::valueEdited, this,
-                [this, low](int v) { save(withGf(store_.planDefaults(), low, v)); });
+                [this, low](int v) { save(withGf(store_.kits().planDefaults(), low, v)); });
         (low ? gfLow_ : gfHigh_) = field;
         gfRow->addWidget(field);
     };
@@ -180,7 +182,7 @@ void PlanDefaultsSection::build() {
     const auto bind = [this](NumField* field, Member member) {
         numbers_.emplace_back(field, member);
         connect(field, &NumField::valueEdited, this, [this, member](double v) {
-            auto next = store_.planDefaults();
+            auto next = store_.kits().planDefaults();
             next.*member = v;
             save(next);
         });
@@ -226,7 +228,7 @@ void PlanDefaultsSection::build() {
         stopRow->addWidget(b);
     }
     connect(stops, &QButtonGroup::idClicked, this, [this, options](int id) {
-        auto next = store_.planDefaults();
+        auto next = store_.kits().planDefaults();
         next.lastStopDepth = options[static_cast<std::size_t>(id)].second;
         save(next);
     });
@@ -382,7 +384,7 @@ void EquipmentTab::rebuildKits() {
         name->setObjectName(QStringLiteral("equipment.kit.name"));
         TextStyles::headline(name);
         first->addWidget(name);
-        if (store_.planDefaults().mainKitId == kit.id) {
+        if (store_.kits().planDefaults().mainKitId == kit.id) {
             auto* main = gearLabel(text(978), row);
             main->setObjectName(QStringLiteral("equipment.kit.main"));
             TextStyles::caption(main);
@@ -419,7 +421,7 @@ void EquipmentTab::rebuildKits() {
         connect(editButton, &QPushButton::clicked, this, [this, kit] { edit(editDraft(kit)); });
         connect(apply, &QPushButton::clicked, this, [this, kit] {
             QMetaObject::invokeMethod(
-                this, [this, kit] { store_.applyEquipment(kit); }, Qt::QueuedConnection);
+                this, [this, kit] { store_.kits().applyEquipment(kit); }, Qt::QueuedConnection);
         });
         connect(remove, &QToolButton::clicked, this, [this, kit] { askDelete(kit); });
     }
@@ -433,7 +435,7 @@ KitDraft EquipmentTab::newKitDraft() const {
 }
 
 KitDraft EquipmentTab::editDraft(const ostrakel::EquipmentKit& kit) const {
-    return KitDraft{kit, store_.planDefaults().mainKitId == kit.id};
+    return KitDraft{kit, store_.kits().planDefaults().mainKitId == kit.id};
 }
 
 KitEditor* EquipmentTab::editor() const {
@@ -446,7 +448,9 @@ void EquipmentTab::edit(const KitDraft& draft) {
     }
     auto* sheet = new KitEditor(
         draft,
-        [this](const ostrakel::EquipmentKit& kit, bool main) { store_.upsertKit(kit, main); },
+        [this](const ostrakel::EquipmentKit& kit, bool main) {
+            store_.kits().upsertKit(kit, main);
+        },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     editor_ = sheet;
@@ -465,7 +469,7 @@ void EquipmentTab::askDelete(const ostrakel::EquipmentKit& kit) {
     no->setObjectName(QStringLiteral("equipment.deleteConfirm.cancel"));
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, kit](QAbstractButton* button) {
         if (button == yes) {
-            store_.deleteKit(kit);
+            store_.kits().deleteKit(kit);
         }
     });
     box->open();

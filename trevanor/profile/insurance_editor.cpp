@@ -8,6 +8,8 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_insurance.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/cert/document_parser.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -150,14 +152,14 @@ void InsuranceEditor::build() {
 
     ScanRows::Hooks hooks;
     hooks.stored = [this] { return StoredScan::of(policy_); };
-    hooks.storedPath = [this] { return store_.insuranceFiles().url(current()); };
+    hooks.storedPath = [this] { return store_.scans().insuranceFiles().url(current()); };
     hooks.attach = [this](const std::filesystem::path& file, auto done) {
-        store_.attachInsuranceFile(file, std::move(done));
+        store_.policies().attachInsuranceFile(file, std::move(done));
     };
-    hooks.openStored = [this] { store_.openInsuranceFile(policy_); };
+    hooks.openStored = [this] { store_.policies().openInsuranceFile(policy_); };
     hooks.openUnsaved = [this](const CertScanDraft& scan) {
-        ScanDraftActions::openUnsaved(store_, store_.insuranceFiles().directory(), policy_.id,
-                                      scan);
+        ScanDraftActions::openUnsaved(store_, store_.scans().insuranceFiles().directory(),
+                                      policy_.id, scan);
     };
     hooks.fill = [this](const std::string& found) { return fillFrom(found); };
     hooks.changed = [this] { refresh(); };
@@ -275,7 +277,7 @@ void InsuranceEditor::save() {
         return;
     }
     scan_->cancel();
-    if (store_.saveInsurance(policy, scan_->newScan(), scan_->removesStored())) {
+    if (store_.policies().saveInsurance(policy, scan_->newScan(), scan_->removesStored())) {
         accept();
     }
 }

@@ -8,6 +8,7 @@
 #include "trevanor/profile/insurance_editor.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_insurance.hpp"
 
 #include "ostrakel/cert/document_text.hpp"
 
@@ -104,7 +105,7 @@ void InsuranceTab::rebuild() {
             auto* open = new QPushButton(text(608), table_);
             open->setObjectName(QStringLiteral("insurance.row.open"));
             connect(open, &QPushButton::clicked, this,
-                    [this, policy] { store_.openInsuranceFile(policy); });
+                    [this, policy] { store_.policies().openInsuranceFile(policy); });
             cell(6, open);
         } else {
             auto* none = policyCell(text(609), table_);
@@ -163,7 +164,7 @@ void InsuranceTab::askDelete(const ostrakel::InsurancePolicy& policy) {
     no->setObjectName(QStringLiteral("insurance.deleteConfirm.cancel"));
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, policy](QAbstractButton* button) {
         if (button == yes) {
-            store_.deleteInsurance(policy);
+            store_.policies().deleteInsurance(policy);
         }
     });
     box->open();

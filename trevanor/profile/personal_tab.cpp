@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -224,7 +225,7 @@ void PersonalTab::save() {
     if (!stored.isValid()) {
         return;
     }
-    store_.saveProfile(stored);
+    store_.certCards().saveProfile(stored);
     load();
 }
 

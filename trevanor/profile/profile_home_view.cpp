@@ -11,7 +11,9 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -237,9 +239,10 @@ std::filesystem::path ProfileHomeView::privateFolder() const {
 std::optional<std::filesystem::path> ProfileHomeView::exportCards() {
     const auto file = privateFolder() / "cards.pdf";
     try {
-        PDFExport::write(both("Карты дайвера", "Diver cards").toStdString(),
-                         cardsPdfText(store_.certificationCards(), store_.profile().name), file,
-                         false);
+        PDFExport::write(
+            both("Карты дайвера", "Diver cards").toStdString(),
+            cardsPdfText(store_.certCards().certificationCards(), store_.profile().name), file,
+            false);
     } catch (const std::exception& error) {
         store_.say(ostrakel::I18n::text(2, error.what()));
         return std::nullopt;
@@ -338,7 +341,7 @@ QWidget* ProfileHomeView::headerCard() {
 QWidget* ProfileHomeView::cardsSection() {
     QVBoxLayout* rows = nullptr;
     auto* box = section(QString(), this, rows);
-    const auto cards = store_.certificationCards();
+    const auto cards = store_.certCards().certificationCards();
     auto* header = new QHBoxLayout;
     auto* title = homeText(both("Мои карты", "My cards"), box);
     TextStyles::headline(title);
@@ -737,7 +740,7 @@ void ProfileHomeView::applyRecalc(const ostrakel::GearPending& pending,
 QWidget* ProfileHomeView::breathingSection() {
     QVBoxLayout* rows = nullptr;
     auto* box = section(both("Дыхание", "Breathing"), this, rows);
-    const auto& d = store_.planDefaults();
+    const auto& d = store_.kits().planDefaults();
     const std::string unit = ostrakel::Units::label(ostrakel::UnitQuantity::gasRate);
     auto* planned = homeText(
         both({"RMV дно {0} · деко {1} {2}", {rateText(d.sacBottom), rateText(d.sacDeco), unit}},

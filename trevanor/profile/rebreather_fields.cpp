@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include "ostrakel/deco/rebreather_models.hpp"
 
@@ -177,7 +178,7 @@ MyRebreatherSection::MyRebreatherSection(Store& store, QWidget* parent)
     connect(save_, &QPushButton::clicked, this, [this] {
         auto profile = store_.profile();
         profile.rebreather = draft_;
-        store_.saveProfile(std::move(profile));
+        store_.certCards().saveProfile(std::move(profile));
     });
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         // A stored change (a sync, another window) replaces the working copy.

@@ -10,6 +10,7 @@
 #include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -91,7 +92,7 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     setTitle(ow ? q(ostrakel::OwUiText::text("breathTitle")) : Catalog::text(breathHeader));
     auto* column = new QVBoxLayout(this);
     auto* rates = new QHBoxLayout;
-    const auto& d = store_.planDefaults();
+    const auto& d = store_.kits().planDefaults();
     bottom_ = settingsField(Catalog::text(206), 1, 5, 60, 0, true, 64, d.sacBottom,
                             "settings.sacBottom", this);
     deco_ = settingsField(Catalog::text(207), 1, 5, 60, 0, true, 64, d.sacDeco, "settings.sacDeco",
@@ -99,9 +100,9 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     // Each rate goes through the defaults' own check; refused ones leave the defaults in force.
     const auto write = [this](double ostrakel::PlanDefaults::*member) {
         return [this, member](double value) {
-            auto next = store_.planDefaults();
+            auto next = store_.kits().planDefaults();
             next.*member = value;
-            store_.savePlanDefaults(next);
+            store_.kits().savePlanDefaults(next);
             refresh();
         };
     };
@@ -132,13 +133,13 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     auto* take = new QPushButton(Catalog::text(takeMeasured), measuredRow_);
     take->setObjectName("settings.logRmv.take");
     connect(take, &QPushButton::clicked, this, [this] {
-        const auto rate = store_.logRMV();
+        const auto rate = store_.kits().logRMV();
         if (!rate) {
             return;
         }
-        auto next = store_.planDefaults();
+        auto next = store_.kits().planDefaults();
         next.sacBottom = takenRate(*rate);
-        store_.savePlanDefaults(next);
+        store_.kits().savePlanDefaults(next);
         refresh();
     });
     row->addWidget(take);
@@ -153,7 +154,7 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
 }
 
 void BreathingSection::refresh() {
-    const auto& d = store_.planDefaults();
+    const auto& d = store_.kits().planDefaults();
     bottom_->setValue(d.sacBottom);
     bottom_->refresh();
     deco_->setValue(d.sacDeco);
@@ -161,7 +162,7 @@ void BreathingSection::refresh() {
     if (factors_) {
         factors_->setValues(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom);
     }
-    const auto rate = store_.logRMV();
+    const auto rate = store_.kits().logRMV();
     measuredRow_->setVisible(rate.has_value());
     if (rate) {
         measured_->setText(
@@ -196,9 +197,9 @@ GasPricesSection::GasPricesSection(Store& store, QWidget* parent)
     currency_->setFixedWidth(220);
     connect(currency_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (const auto code = currency(typed)) {
-            auto next = store_.gasPrices();
+            auto next = store_.kits().gasPrices();
             next.currency = *code;
-            store_.setGasPrices(next);
+            store_.kits().setGasPrices(next);
         }
     });
     connect(currency_, &QLineEdit::editingFinished, this, &GasPricesSection::refresh);
@@ -210,9 +211,9 @@ GasPricesSection::GasPricesSection(Store& store, QWidget* parent)
         auto* field = settingsField({}, step, 0, 1000, 3, false, 70, 0, stem, this);
         field->setProperty("labelId", label);
         connect(field, &NumField::valueEdited, this, [this, member](double shown) {
-            auto next = store_.gasPrices();
+            auto next = store_.kits().gasPrices();
             next.*member = notNegative(shown) / priceFactor();
-            store_.setGasPrices(next);
+            store_.kits().setGasPrices(next);
             refresh();
         });
         return field;
@@ -223,9 +224,9 @@ GasPricesSection::GasPricesSection(Store& store, QWidget* parent)
     fee_ = settingsField(Catalog::text(1281), 1, 0, 10000, 2, false, 70, 0, "settings.prices.fee",
                          this);
     connect(fee_, &NumField::valueEdited, this, [this](double fee) {
-        auto next = store_.gasPrices();
+        auto next = store_.kits().gasPrices();
         next.fillFee = notNegative(fee);
-        store_.setGasPrices(next);
+        store_.kits().setGasPrices(next);
         refresh();
     });
     // One price a line: the labels name the unit and run long in some languages.
@@ -241,7 +242,7 @@ GasPricesSection::GasPricesSection(Store& store, QWidget* parent)
 }
 
 void GasPricesSection::refresh() {
-    const auto& prices = store_.gasPrices();
+    const auto& prices = store_.kits().gasPrices();
     if (!currency_->hasFocus()) {
         currency_->setText(q(prices.currency));
     }
@@ -270,22 +271,23 @@ CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
     auto* check = new QCheckBox(Catalog::text(certSwitch), this);
     check->setObjectName("settings.cert.check");
     check->setChecked(store_.cert().checkOn());
-    connect(check, &QCheckBox::toggled, this, [this](bool on) { store_.setCertCheckUser(on); });
+    connect(check, &QCheckBox::toggled, this,
+            [this](bool on) { store_.kits().setCertCheckUser(on); });
     column->addWidget(check);
     column->addWidget(settingsNote(Catalog::text(certNote), "settings.cert.note", this));
     serverOff_ = settingsNote(Catalog::text(certServerOff), "settings.cert.serverOff", this);
     column->addWidget(serverOff_);
     auto* ask = new QCheckBox(Catalog::text(eqSwitch), this);
     ask->setObjectName("settings.cert.eqDontAsk");
-    ask->setChecked(store_.eqDontAsk());
-    connect(ask, &QCheckBox::toggled, this, [this](bool on) { store_.setEqDontAsk(on); });
+    ask->setChecked(store_.kits().eqDontAsk());
+    connect(ask, &QCheckBox::toggled, this, [this](bool on) { store_.kits().setEqDontAsk(on); });
     column->addWidget(ask);
     connect(&store_, &Store::changed, this, [this, check, ask](Store::Field f) {
         if (f == Store::Field::certCheckUser || f == Store::Field::eqDontAsk) {
             const QSignalBlocker quietCheck(check);
             const QSignalBlocker quietAsk(ask);
             check->setChecked(store_.cert().checkOn());
-            ask->setChecked(store_.eqDontAsk());
+            ask->setChecked(store_.kits().eqDontAsk());
             refresh();
         }
     });
@@ -293,7 +295,7 @@ CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)
 }
 
 void CertSettingsSection::refresh() {
-    serverOff_->setVisible(!store_.certCheckUser().has_value() && !store_.cert().checkOn());
+    serverOff_->setVisible(!store_.kits().certCheckUser().has_value() && !store_.cert().checkOn());
 }
 
 LegalSection::LegalSection(QWidget* parent) : QGroupBox(Catalog::text(legalHeader), parent) {

@@ -7,6 +7,7 @@
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -31,7 +32,7 @@ namespace {} // namespace
 GearMenuButton::GearMenuButton(Store& store, std::function<void(AppSection)> go, bool isolated,
                                QWidget* parent)
     : QToolButton(parent), store_(store), go_(std::move(go)), isolated_(isolated) {
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     using ostrakel::ProvL10n::s;
     setObjectName(QStringLiteral("nav.gear"));
     setIcon(symbolIcon("preferences-system"));
@@ -55,7 +56,8 @@ GearMenuButton::GearMenuButton(Store& store, std::function<void(AppSection)> go,
         action->setChecked(entry.code == language);
         choices->addAction(action);
         const std::string code(entry.code);
-        connect(action, &QAction::triggered, this, [this, code] { store_.changeLanguage(code); });
+        connect(action, &QAction::triggered, this,
+                [this, code] { store_.kits().changeLanguage(code); });
     }
     auto* update =
         menu->addAction(symbolIcon("view-refresh"), q(nav::text("fsUpdateCheck", language)));
@@ -100,7 +102,7 @@ void GearMenuButton::checkUpdate() {
 }
 
 void GearMenuButton::showUpdate(const std::optional<std::string>& latest) {
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     const auto note = updateNote(latest, ostrakel::AppUpdate::installedVersion(), language);
     if (prompt_) {
         prompt_->setText(q(note));

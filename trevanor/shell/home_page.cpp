@@ -10,6 +10,7 @@
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/manual_button.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -108,7 +109,8 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
     big.setPointSizeF(big.pointSizeF() * 2.2);
     name->setFont(big);
     auto* defaults = new QPushButton(
-        QString::fromStdString(store_.planDefaults().homeLine(std::nullopt, std::nullopt)), header);
+        QString::fromStdString(store_.kits().planDefaults().homeLine(std::nullopt, std::nullopt)),
+        header);
     defaults->setObjectName(QStringLiteral("home.defaultsLine"));
     defaults->setFlat(true);
     defaults->setToolTip(QString::fromStdString(ostrakel::I18n::text(TextId{982})));
@@ -126,7 +128,7 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
     auto* language = new QToolButton(header);
     language->setObjectName(QStringLiteral("home.language"));
     language->setAccessibleName(QString::fromStdString(ostrakel::I18n::text(TextId{382})));
-    language->setText(languageLabel(store_.language()) + QStringLiteral("  ⇅"));
+    language->setText(languageLabel(store_.kits().language()) + QStringLiteral("  ⇅"));
     language->setPopupMode(QToolButton::InstantPopup);
     language->setStyleSheet(QStringLiteral(
         "QToolButton { color: white; background: rgba(255, 255, 255, 40); border: 1px solid "
@@ -139,10 +141,11 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
         auto* action = menu->addAction(q(entry.name));
         action->setObjectName(QStringLiteral("home.language.") + q(entry.code));
         action->setCheckable(true);
-        action->setChecked(entry.code == store_.language());
+        action->setChecked(entry.code == store_.kits().language());
         choices->addAction(action);
         const std::string code(entry.code);
-        connect(action, &QAction::triggered, this, [this, code] { store_.changeLanguage(code); });
+        connect(action, &QAction::triggered, this,
+                [this, code] { store_.kits().changeLanguage(code); });
     }
     language->setMenu(menu);
     headerRow->addWidget(language, 0, Qt::AlignTop);

@@ -44,6 +44,7 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
@@ -407,7 +408,8 @@ void MainWindow::buildMenus() {
     auto* tips = help->addAction(q(ostrakel::HelpText::text("ui.tips_again")));
     tips->setObjectName(QStringLiteral("menu.tipsAgain"));
     connect(tips, &QAction::triggered, this, [this] { HelpTourStore::reset(store_.defaults()); });
-    auto* manual = help->addAction(q(ostrakel::ManualText::text("ui.title", store_.language())));
+    auto* manual =
+        help->addAction(q(ostrakel::ManualText::text("ui.title", store_.kits().language())));
     manual->setObjectName(QStringLiteral("menu.manual"));
     connect(manual, &QAction::triggered, this, &MainWindow::openManual);
 }
@@ -424,7 +426,7 @@ void MainWindow::buildSidebar() {
     delete sideButtons_;
     sideButtons_ = new QButtonGroup(this);
     sideButtons_->setExclusive(true);
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     for (const auto& group : sidebarGroups(fourSection_, language)) {
         if (!group.header.empty()) {
             auto* header = new QLabel(q(group.header), sidebar_);
@@ -516,7 +518,7 @@ void MainWindow::rebuildDetail() {
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
 
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     const auto backTitle = nav_.backTitle(language);
     back_->setVisible(backTitle.has_value());
     if (backTitle) {

@@ -10,6 +10,7 @@
 #include "trevanor/shell/manual_button.hpp"
 #include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -118,7 +119,7 @@ bool MorePage::showsCommon() const {
 }
 
 void MorePage::setCommon(bool common) {
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     pages_->setCurrentIndex(common ? 1 : 0);
     setObjectName(common ? QStringLiteral("nav.common") : QStringLiteral("nav.more.page"));
     title_->setText(common ? q(nav::text("fsCommon", language))
@@ -127,7 +128,7 @@ void MorePage::setCommon(bool common) {
 }
 
 QWidget* MorePage::morePage() {
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     using ostrakel::ProvL10n::s;
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
@@ -241,7 +242,7 @@ void MorePage::startDeviceLogin() {
 }
 
 QWidget* MorePage::commonPage() {
-    const auto language = store_.language();
+    const auto language = store_.kits().language();
     using ostrakel::ProvL10n::s;
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);

@@ -2,6 +2,7 @@
 #include "trevanor/shell/report_problem_view.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -139,8 +140,8 @@ ostrakel::AnyJSON ReportProblemView::reportBody() const {
         if (const auto plan = any(store_.tech())) {
             payload = ostrakel::ReportPayload::build(
                 version, version, std::string(platform), plan, any(store_.plans().result()),
-                settingsJSON(store_.planDefaults(),
-                             store_.units() == ostrakel::UnitSystem::imperial));
+                settingsJSON(store_.kits().planDefaults(),
+                             store_.kits().units() == ostrakel::UnitSystem::imperial));
         }
     }
     return ostrakel::ReportPayload::reportBody(trimmed(text_), trimmed(expected_), trimmed(got_),

@@ -10,6 +10,7 @@
 #include "trevanor/shell/account_section.hpp"
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/units.hpp"
@@ -64,12 +65,12 @@ void SettingsWindow::build() {
                           static_cast<int>(ostrakel::UnitSystem::metric)},
                          {QString::fromStdString(ostrakel::I18n::text(TextId{12643})),
                           static_cast<int>(ostrakel::UnitSystem::imperial)}},
-                        static_cast<int>(store_.units()), units);
+                        static_cast<int>(store_.kits().units()), units);
     unitChoice->setStem(QStringLiteral("settings.units"));
     connect(unitChoice, &ChoiceChips::selectionWritten, this,
             [this, unitChoice](const QVariant& v) {
                 unitChoice->setSelection(v);
-                store_.setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
+                store_.kits().setUnits(static_cast<ostrakel::UnitSystem>(v.toInt()));
             });
     unitRows->addWidget(unitChoice);
     auto* unitNote = new QLabel(QString::fromStdString(ostrakel::I18n::text(TextId{1122})), units);

@@ -8,16 +8,20 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_insurance.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_scans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
@@ -67,6 +71,10 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     requests_ = std::make_unique<StoreRequests>(*this);
     drafts_ = std::make_unique<StoreDrafts>(*this);
     vizu_ = std::make_unique<StoreVizu>(*this);
+    kits_ = std::make_unique<StoreKits>(*this);
+    certCards_ = std::make_unique<StoreCertCards>(*this);
+    policies_ = std::make_unique<StoreInsurance>(*this);
+    scans_ = std::make_unique<StoreScans>(*this);
     caves_ = std::make_unique<StoreCaves>(*this);
     atlas_ = std::make_unique<StoreAtlas>(*this);
     wizard_ = std::make_unique<StoreWizard>(*this);
@@ -106,7 +114,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
             ostrakel::Units::set(*system);
-            units_ = *system;
+            kits_->units_ = *system;
         }
     }
     plans_->result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
@@ -247,6 +255,14 @@ void Store::sayWithUndo(std::string text) {
     showUndoMessage_ = true;
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
+}
+
+void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
+    // Every keystroke writes: a failing folder is said once, not once per digit.
+    std::string text = ostrakel::I18n::text(2, describe(error));
+    if (!(showMessage_ && message_ == text)) {
+        say(std::move(text));
+    }
 }
 
 ostrakel::RecordSnapshot Store::snapshot() const {

@@ -21,6 +21,10 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreCertCards;
+class StoreInsurance;
+class StoreKits;
+class StoreScans;
 class StoreAtlas;
 class StoreCaves;
 class StorePhotoPlan;
@@ -84,6 +88,7 @@ public:
     void say(std::string text);
     /// `say` with the undo offer for `plans().planBeforeChange`.
     void sayWithUndo(std::string text);
+    void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- The current plan (store_tech.cpp) ------------------------------------------------------
 
@@ -126,52 +131,17 @@ public:
     /// The cave plan's place: the sites as places, map tiles and services.
     StorePlace& places() const { return *places_; }
 
-    // --- Kits, team, prices, language, units (store_kits.cpp) -----------------------------------
+    // --- Settings and documents' roads --------------------------------------------------------
 
     const std::vector<ostrakel::EquipmentKit>& equipment() const { return equipment_; }
-    const ostrakel::PlanDefaults& planDefaults() const { return planDefaults_; }
-    /// Saves `tech` as the first kit; refused with catalogue text 422 for an invalid plan.
-    void saveEquipment();
-    /// Puts a kit's equipment into `tech`, keeping the levels' gas choices.
-    void applyEquipment(const ostrakel::EquipmentKit& kit);
-    /// Inserts or replaces a kit from the kit editor and saves; `main` makes it the main kit.
-    void upsertKit(const ostrakel::EquipmentKit& kit, bool main);
-    /// Removes a kit (and its main mark) and saves.
-    void deleteKit(const ostrakel::EquipmentKit& kit);
-    /// Keeps and writes valid plan defaults; invalid ones change nothing.
-    void savePlanDefaults(const ostrakel::PlanDefaults& defaults);
-    /// Keeps and writes plan defaults adopted from the account; a failed write is ignored.
-    void storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults);
-    /// The cave team from "team.json", read on first use.
-    const std::vector<ostrakel::TeamMember>& team();
-    /// Keeps and writes the team; recalculates the cave plan of `tech`.
-    void setTeam(std::vector<ostrakel::TeamMember> members);
-    /// The gas prices from "gasprices.json", read on first use.
-    const ostrakel::GasPrices& gasPrices();
-    /// Keeps and writes valid prices; invalid ones change nothing.
-    void setGasPrices(ostrakel::GasPrices prices);
-    /// Puts a gas tool's mix into the first cylinder of `tech` as one change, with an undo offer.
-    void useToolGas(const ostrakel::Gas& gas);
-    /// A measured rate, whole and held within each planner's range, for `tech` and the series.
-    void takeToolRate(double rate);
-    /// The average breathing rate of the logged dives of the last year, L/min; none without one.
-    std::optional<double> logRMV() const;
-    const std::string& language() const { return language_; }
-    /// Switches the interface language to one of the six and recalculates.
-    void changeLanguage(const std::string& code);
-    ostrakel::UnitSystem units() const { return units_; }
-    /// A new system is made process-wide, remembered and recalculated; the same one does
-    /// nothing.
-    void setUnits(ostrakel::UnitSystem units);
-
-    // --- Certification switches (store_kits.cpp) ------------------------------------------------
-
-    const std::optional<bool>& certCheckUser() const { return certCheckUser_; }
-    void setCertCheckUser(std::optional<bool> on);
-    bool testerAccount() const { return testerAccount_; }
-    void setTesterAccount(bool tester);
-    bool eqDontAsk() const { return eqDontAsk_; }
-    void setEqDontAsk(bool dontAsk);
+    /// Kits, plan defaults, team, prices, language, units and the certification switches.
+    StoreKits& kits() const { return *kits_; }
+    /// The diver's profile and certification cards.
+    StoreCertCards& certCards() const { return *certCards_; }
+    /// The diver's insurance policies.
+    StoreInsurance& policies() const { return *policies_; }
+    /// The scanned documents of cards and policies.
+    StoreScans& scans() const { return *scans_; }
 
     // --- Records carried for their own screens --------------------------------------------------
 
@@ -361,7 +331,6 @@ public:
     /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
     StoreLegacyImport& legacyImport();
     void reloadDataFiles();
-    void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
 
@@ -458,52 +427,7 @@ public:
     /// Makes the next sync pull every record again, and schedules a sync.
     void resetPullCursor();
 
-    // --- Profile and cards (store_cert_cards.cpp; contracts there) ------------------------------
-public:
-    void saveProfile(ostrakel::DiverProfile profile);
-    std::vector<ostrakel::DiverCertification> certificationCards() const;
-    void upsertCertification(ostrakel::DiverCertification card);
-    bool saveCertification(ostrakel::DiverCertification card,
-                           const std::optional<CertScanDraft>& scan, bool removeScan);
-    void deleteCertification(const ostrakel::DiverCertification& card);
-    void openCertificationFile(const ostrakel::DiverCertification& card);
-    void attachCertificationFile(const std::filesystem::path& file,
-                                 std::function<void(std::optional<CertScanDraft>)> done);
-
-    // --- Insurance policies (store_insurance.cpp; contracts there) -----------------------------
-public:
-    void upsertInsurance(ostrakel::InsurancePolicy policy);
-    bool saveInsurance(ostrakel::InsurancePolicy policy, const std::optional<CertScanDraft>& scan,
-                       bool removeScan);
-    void deleteInsurance(const ostrakel::InsurancePolicy& policy);
-    void openInsuranceFile(const ostrakel::InsurancePolicy& policy);
-    void attachInsuranceFile(const std::filesystem::path& file,
-                             std::function<void(std::optional<CertScanDraft>)> done);
-
-    // --- Scanned documents of cards and policies (store_scans.cpp) ------------------------------
-public:
-    /// The folder "certificates" of the data folder.
-    const ostrakel::CertificateFileStore& certFiles() const { return certFiles_; }
-    /// The folder "insurance" of the data folder.
-    const ostrakel::CertificateFileStore& insuranceFiles() const { return insuranceFiles_; }
-
 private:
-    /// Moves the scans of cards and policies in the background, then stores the fetched files
-    /// here; `done` runs on the main thread with the counts, or with the error that ended the
-    /// transfer (fetched files before it are stored all the same).
-    using ScanFilesDone = std::function<void(std::exception_ptr error, int sent, int received)>;
-    void syncScanFiles(ScanFilesDone done);
-    /// Stores fetched scans for the records still in their lists; the number stored.
-    int storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>& downloads);
-    /// Removes the scan of the first card or policy with this lower-case id (a pulled deletion).
-    void removeScanOf(std::string_view collection, std::string_view id);
-    /// A pulled card or policy merged with the local one so that a present local scan is kept;
-    /// false when it is not valid. A local scan that the kept record no longer names goes.
-    bool placePulledCard(const nlohmann::json& data, const std::string& id);
-    bool placePulledPolicy(ostrakel::InsurancePolicy policy);
-    /// Every card's and policy's scan file removed.
-    void removeAllScans();
-
     /// Moves the trip photo files in the background and publishes the outcome; `done` runs on
     /// the main thread with the result, or with the error that ended the transfer.
     using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
@@ -555,6 +479,10 @@ private:
     friend class StoreProposal;
     friend class StoreRec;
     friend class StoreRequests;
+    friend class StoreCertCards;
+    friend class StoreInsurance;
+    friend class StoreKits;
+    friend class StoreScans;
     friend class StoreAtlas;
     friend class StoreCaves;
     friend class StorePhotoPlan;
@@ -585,8 +513,6 @@ private:
     /// announce last, so that a screen writing back from a signal finds the state whole.
     void announce(std::initializer_list<Field> fields);
     void publish(Field field) { announce({field}); }
-    void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
-    void setPlanDefaults(ostrakel::PlanDefaults defaults);
     /// A calculation of its own that nothing supersedes; its result is compared with `tech`
     /// by its caller when it arrives.
     template <class Body, class Done>

@@ -117,7 +117,7 @@ void StoreAccount::afterSignIn() {
 
 void StoreAccount::signOut() {
     store_.autoSync().reset();
-    store_.setTesterAccount(false);
+    store_.kits().setTesterAccount(false);
     store_.sync_->signOut();
     store_.publishSyncAccount();
     store_.syncStatus_.clear();
@@ -186,7 +186,7 @@ void StoreAccount::resolveSwitchMerge() {
 void StoreAccount::resolveSwitchWipe() {
     dismissSwitchPrompt();
     // Scans first, so no file of a removed record is left behind.
-    store_.removeAllScans();
+    store_.scans().removeAllScans();
     // The backdrop photos belong to the plans that go with the account.
     store_.wizard().vizuBackdrops()->deleteEverything();
     store_.plans().setSaved({});
@@ -196,7 +196,7 @@ void StoreAccount::resolveSwitchWipe() {
     store_.centers_.clear();
     store_.certifications_.clear();
     store_.insurance_.clear();
-    store_.setEquipment({});
+    store_.kits().setEquipment({});
     store_.profile_ = ostrakel::RecordSnapshot::Profile{};
     store_.announce({Store::Field::log, Store::Field::diveProfiles, Store::Field::sites,
                      Store::Field::centers, Store::Field::certifications, Store::Field::insurance,

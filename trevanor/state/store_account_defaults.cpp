@@ -29,18 +29,18 @@ void StoreAccount::takeDefaults(const ostrakel::AccountDefaults::Adopted& values
     defaultsAdopting_ = true;
     // Limits, travel rates, last stop and the main kit belong to this device's gear.
     auto next = values.defaults;
-    next.mainKitId = store_.planDefaults_.mainKitId;
-    next.bottomPpO2 = store_.planDefaults_.bottomPpO2;
-    next.decoPpO2 = store_.planDefaults_.decoPpO2;
-    next.endLimit = store_.planDefaults_.endLimit;
-    next.descentRate = store_.planDefaults_.descentRate;
-    next.ascentRate = store_.planDefaults_.ascentRate;
-    next.lastStopDepth = store_.planDefaults_.lastStopDepth;
+    next.mainKitId = store_.kits().planDefaults().mainKitId;
+    next.bottomPpO2 = store_.kits().planDefaults().bottomPpO2;
+    next.decoPpO2 = store_.kits().planDefaults().decoPpO2;
+    next.endLimit = store_.kits().planDefaults().endLimit;
+    next.descentRate = store_.kits().planDefaults().descentRate;
+    next.ascentRate = store_.kits().planDefaults().ascentRate;
+    next.lastStopDepth = store_.kits().planDefaults().lastStopDepth;
     if (next.isValid()) {
-        store_.storeDefaultsAndProfile(next);
+        store_.kits().storeDefaultsAndProfile(next);
     }
-    if (values.units && *values.units != store_.units_) {
-        store_.setUnits(*values.units);
+    if (values.units && *values.units != store_.kits().units()) {
+        store_.kits().setUnits(*values.units);
     }
     defaultsAdopting_ = false;
 }
@@ -49,7 +49,7 @@ void StoreAccount::defaultsPulled() {
     const auto who = defaultsWho();
     const auto decision = ostrakel::AccountDefaultsPull::decide(
         ostrakel::AccountDefaults::isOn(store_.defaults_), store_.profile_.planDefaults,
-        store_.planDefaults_, store_.units_, who,
+        store_.kits().planDefaults(), store_.kits().units(), who,
         store_.defaults_.textValue(ostrakel::AccountDefaultsPull::metKey));
     using Pull = ostrakel::AccountDefaultsPull;
     if (const auto* adopt = std::get_if<Pull::Adopt>(&decision.decision)) {
@@ -74,8 +74,8 @@ void StoreAccount::pushDefaults() {
         store_.defaults_.textValue(ostrakel::AccountDefaultsPull::metKey) != who) {
         return;
     }
-    auto next = ostrakel::AccountDefaults::merged(store_.profile_.planDefaults,
-                                                  store_.planDefaults_, store_.units_);
+    auto next = ostrakel::AccountDefaults::merged(
+        store_.profile_.planDefaults, store_.kits().planDefaults(), store_.kits().units());
     if (store_.profile_.planDefaults == next) {
         return;
     }
@@ -95,8 +95,8 @@ void StoreAccount::answerDefaults(bool keepMine) {
     if (keepMine) {
         pushDefaults();
     } else {
-        takeDefaults(
-            ostrakel::AccountDefaults::adopt(store_.profile_.planDefaults, store_.planDefaults_));
+        takeDefaults(ostrakel::AccountDefaults::adopt(store_.profile_.planDefaults,
+                                                      store_.kits().planDefaults()));
     }
 }
 

@@ -28,7 +28,7 @@ bool StoreAtlas::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route)
     if (store_.tech_ == before) {
         return false;
     }
-    store_.plans_->setPlanBeforeChange(before);
+    store_.plans().setPlanBeforeChange(before);
     store_.wizard().vizuHistory().reset(store_.tech_.id);
     store_.sayWithUndo(ostrakel::VizuAtlasChoice::text("APPLIED", store_.tech_.name));
     return true;
@@ -36,16 +36,16 @@ bool StoreAtlas::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route)
 
 void StoreAtlas::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool saveFirst) {
     if (saveFirst) {
-        store_.plans_->saveCurrent();
+        store_.plans().saveCurrent();
     }
     const ostrakel::PlanInput before = store_.tech_;
-    store_.plans_->newTechPlan(false);
+    store_.plans().newTechPlan(false);
     ostrakel::PlanInput plan =
         ostrakel::VizuAtlasRoutes::applyTo(ostrakel::VizuEdit::enable(store_.tech_), route);
     plan.name = ostrakel::firstGraphemes(route.source.placeName, maxPlanName);
     store_.setTech(std::move(plan));
-    store_.plans_->markTemplate();
-    store_.plans_->setPlanBeforeChange(before);
+    store_.plans().markTemplate();
+    store_.plans().setPlanBeforeChange(before);
     store_.sayWithUndo(ostrakel::VizuAtlasRoutes::text("RESULT_HEAD") + ": " +
                        route.source.placeName);
 }

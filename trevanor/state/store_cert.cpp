@@ -90,8 +90,8 @@ const ostrakel::CertificationCapabilities& StoreCert::caps() const {
 }
 
 bool StoreCert::checkOn() const {
-    return ostrakel::CertCheckSwitch::enabled(store_.certCheckUser_, serverMode_, false,
-                                              store_.testerAccount_);
+    return ostrakel::CertCheckSwitch::enabled(store_.kits().certCheckUser(), serverMode_, false,
+                                              store_.kits().testerAccount());
 }
 
 std::optional<ostrakel::Rebreather> StoreCert::rebreather(const PlanInput& plan) const {
@@ -200,8 +200,8 @@ void StoreCert::checkEquipmentPrompt() {
                            store_.plans().templatePlan()->first == store_.tech_.id &&
                            store_.plans().templatePlan()->second == store_.tech_.cylinders;
     const auto kind = ostrakel::EquipmentPrompt::needed(
-        store_.tech_, store_.profile_.rebreather, store_.eqDontAsk_,
-        store_.kitApplied_.contains(store_.tech_.id), untouched, false);
+        store_.tech_, store_.profile_.rebreather, store_.kits().eqDontAsk(),
+        store_.kits().kitApplied_.contains(store_.tech_.id), untouched, false);
     if (!kind) {
         return;
     }

@@ -1,5 +1,7 @@
 // The diver's profile and certification cards in the state: saving, deleting, and the scans the
 // editor attaches, which reach the scan folder only when the card is saved.
+#include "trevanor/state/store_cert_cards.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -22,6 +24,12 @@
 #include <memory>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreCertCards::StoreCertCards(Store& store) : store_(store) {}
 
 namespace {
 
@@ -112,26 +120,26 @@ CertScanDraft readScan(const std::filesystem::path& file) {
 
 /// A valid profile replaces the stored one, stamped now, with the stored plan defaults (and the
 /// stored computer when it names none); an invalid one is dropped without a word.
-void Store::saveProfile(ostrakel::DiverProfile profile) {
+void StoreCertCards::saveProfile(ostrakel::DiverProfile profile) {
     if (!profile.isValid()) {
         return;
     }
     profile.updatedAt = ostrakel::Date::now();
-    profile.planDefaults = profile_.planDefaults;
+    profile.planDefaults = store_.profile_.planDefaults;
     if (!profile.computer) {
-        profile.computer = profile_.computer;
+        profile.computer = store_.profile_.computer;
     }
-    profile_ = std::move(profile);
-    publish(Field::profile);
-    if (persist()) {
-        say(ostrakel::I18n::text(profileSavedText));
+    store_.profile_ = std::move(profile);
+    store_.publish(Field::profile);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(profileSavedText));
     }
 }
 
-std::vector<ostrakel::DiverCertification> Store::certificationCards() const {
+std::vector<ostrakel::DiverCertification> StoreCertCards::certificationCards() const {
     std::vector<ostrakel::DiverCertification> cards;
-    cards.reserve(certifications_.size());
-    for (const auto& record : certifications_) {
+    cards.reserve(store_.certifications_.size());
+    for (const auto& record : store_.certifications_) {
         try {
             cards.push_back(ostrakel::diverCertificationFromJson(ostrakel::toJson(record.value),
                                                                  ostrakel::DateCoding::store));
@@ -145,13 +153,13 @@ std::vector<ostrakel::DiverCertification> Store::certificationCards() const {
 
 /// A valid card, stamped now, replaces the one with its id in place or goes first in the
 /// list; an invalid one is dropped without a word.
-void Store::upsertCertification(ostrakel::DiverCertification card) {
+void StoreCertCards::upsertCertification(ostrakel::DiverCertification card) {
     if (!card.isValid()) {
         return;
     }
     card.updatedAt = ostrakel::Date::now();
     const std::string id = card.id.lowercaseText();
-    auto records = certifications_;
+    auto records = store_.certifications_;
     const auto at = std::find_if(records.begin(), records.end(),
                                  [&](const ostrakel::JsonRecord& r) { return r.matchId() == id; });
     if (at != records.end()) {
@@ -159,16 +167,16 @@ void Store::upsertCertification(ostrakel::DiverCertification card) {
     } else {
         records.insert(records.begin(), ostrakel::JsonRecord{cardRecord(card, nullptr)});
     }
-    certifications_ = std::move(records);
-    publish(Field::certifications);
-    proposal_->certLimitsChanged();
-    if (persist()) {
-        say(ostrakel::I18n::text(cardSavedText));
+    store_.certifications_ = std::move(records);
+    store_.publish(Field::certifications);
+    store_.proposal().certLimitsChanged();
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(cardSavedText));
     }
 }
 
-bool Store::saveCertification(ostrakel::DiverCertification card,
-                              const std::optional<CertScanDraft>& scan, bool removeScan) {
+bool StoreCertCards::saveCertification(ostrakel::DiverCertification card,
+                                       const std::optional<CertScanDraft>& scan, bool removeScan) {
     if (!card.isValid()) {
         return false;
     }
@@ -181,14 +189,15 @@ bool Store::saveCertification(ostrakel::DiverCertification card,
     onDisk.id = card.id;
     try {
         if (scan) {
-            const auto attached = certFiles_.attach(*scan->bytes, scan->originalName, onDisk);
+            const auto attached =
+                store_.scans().certFiles().attach(*scan->bytes, scan->originalName, onDisk);
             card.fileName = attached.fileName;
             card.fileType = attached.fileType;
             card.fileSize = attached.fileSize;
             card.originalFileName = attached.originalFileName;
             card.scanRemovedAt.reset();
         } else if (removeScan) {
-            const auto detached = certFiles_.detach(onDisk);
+            const auto detached = store_.scans().certFiles().detach(onDisk);
             card.fileName.reset();
             card.fileType.reset();
             card.fileSize.reset();
@@ -197,10 +206,10 @@ bool Store::saveCertification(ostrakel::DiverCertification card,
                                                         : std::optional(ostrakel::Date::now());
         }
     } catch (const ostrakel::CertificateError& error) {
-        say(error.errorDescription());
+        store_.say(error.errorDescription());
         return false;
     } catch (const std::exception& error) {
-        say(ostrakel::I18n::text(unreadableText, error.what()));
+        store_.say(ostrakel::I18n::text(unreadableText, error.what()));
         return false;
     }
     upsertCertification(std::move(card));
@@ -208,25 +217,25 @@ bool Store::saveCertification(ostrakel::DiverCertification card,
 }
 
 /// Removes the card and its scan file; says so once the folder is written.
-void Store::deleteCertification(const ostrakel::DiverCertification& card) {
-    certFiles_.remove(card);
+void StoreCertCards::deleteCertification(const ostrakel::DiverCertification& card) {
+    store_.scans().certFiles().remove(card);
     const std::string id = card.id.lowercaseText();
-    auto records = certifications_;
+    auto records = store_.certifications_;
     std::erase_if(records, [&](const ostrakel::JsonRecord& r) { return r.matchId() == id; });
-    certifications_ = std::move(records);
-    publish(Field::certifications);
-    proposal_->certLimitsChanged();
-    if (persist()) {
-        say(ostrakel::I18n::text(cardDeletedText));
+    store_.certifications_ = std::move(records);
+    store_.publish(Field::certifications);
+    store_.proposal().certLimitsChanged();
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(cardDeletedText));
     }
 }
 
 /// Opens the stored scan with the desktop's application for its type; says there is none
 /// when the card names no file of its own in the scan folder.
-void Store::openCertificationFile(const ostrakel::DiverCertification& card) {
-    const auto path = certFiles_.url(card);
+void StoreCertCards::openCertificationFile(const ostrakel::DiverCertification& card) {
+    const auto path = store_.scans().certFiles().url(card);
     if (!path) {
-        say(ostrakel::I18n::text(noScanText));
+        store_.say(ostrakel::I18n::text(noScanText));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path->string())));
@@ -234,24 +243,24 @@ void Store::openCertificationFile(const ostrakel::DiverCertification& card) {
 
 /// Reads the chosen scan off the main thread; an unreadable, oversized or foreign file gives
 /// its message and no scan, leaving the card as it was.
-void Store::attachCertificationFile(const std::filesystem::path& file,
-                                    std::function<void(std::optional<CertScanDraft>)> done) {
+void StoreCertCards::attachCertificationFile(
+    const std::filesystem::path& file, std::function<void(std::optional<CertScanDraft>)> done) {
     auto result = std::make_shared<std::optional<CertScanDraft>>();
-    inBackground([file, result] { *result = readScan(file); },
-                 [this, result, done = std::move(done)](const std::exception_ptr& error) {
-                     if (error) {
-                         try {
-                             std::rethrow_exception(error);
-                         } catch (const ostrakel::CertificateError& e) {
-                             say(e.errorDescription());
-                         } catch (const std::exception& e) {
-                             say(ostrakel::I18n::text(unreadableText, e.what()));
-                         }
-                         done(std::nullopt);
-                         return;
-                     }
-                     done(std::move(*result));
-                 });
+    store_.inBackground([file, result] { *result = readScan(file); },
+                        [this, result, done = std::move(done)](const std::exception_ptr& error) {
+                            if (error) {
+                                try {
+                                    std::rethrow_exception(error);
+                                } catch (const ostrakel::CertificateError& e) {
+                                    store_.say(e.errorDescription());
+                                } catch (const std::exception& e) {
+                                    store_.say(ostrakel::I18n::text(unreadableText, e.what()));
+                                }
+                                done(std::nullopt);
+                                return;
+                            }
+                            done(std::move(*result));
+                        });
 }
 
 } // namespace trevanor

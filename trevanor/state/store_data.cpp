@@ -5,15 +5,19 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_insurance.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_scans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
@@ -29,8 +33,7 @@
 namespace trevanor {
 
 StoreData::StoreData(StoreSetup& setup)
-    : dir_(std::move(setup.dir)), certFiles_(dir_ / "certificates"),
-      insuranceFiles_(dir_ / "insurance"), defaults_(setup.defaults), env_(std::move(setup.env)),
+    : dir_(std::move(setup.dir)), defaults_(setup.defaults), env_(std::move(setup.env)),
       isolated_(setup.isolated), timing_(setup.timing), tech_(ostrakel::PlanInput::sampleTech()) {}
 
 StoreData::~StoreData() = default;

@@ -97,6 +97,10 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreCertCards;
+class StoreInsurance;
+class StoreKits;
+class StoreScans;
 class StoreAtlas;
 class StoreCaves;
 class StorePhotoPlan;
@@ -181,9 +185,7 @@ struct StoreData {
     std::unique_ptr<StorePhotoPlan> photoPlan_;
     std::vector<ostrakel::PhotoRecord> seenPhotoRecords_;
     std::filesystem::path dir_;
-    // The scans of certification cards and of insurance policies, fixed for the state's life.
-    ostrakel::CertificateFileStore certFiles_;
-    ostrakel::CertificateFileStore insuranceFiles_;
+    std::unique_ptr<StoreScans> scans_;
     ostrakel::Settings& defaults_;
     ostrakel::LaunchEnvironment env_;
     bool isolated_;
@@ -210,13 +212,12 @@ struct StoreData {
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
     std::unique_ptr<StoreGarmin> garmin_;
     // Technical planner and gas set.
-    std::string language_;
+    std::unique_ptr<StoreKits> kits_;
     ostrakel::PlanInput tech_;
     bool gasSetInternal_ = false;
     int techHookDepth_ = 0;
     // Records and defaults.
     std::vector<ostrakel::EquipmentKit> equipment_;
-    ostrakel::PlanDefaults planDefaults_;
     std::vector<ostrakel::PlanInput> saved_;
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
     std::optional<LogDraft> logDraft_;
@@ -225,18 +226,15 @@ struct StoreData {
     std::vector<ostrakel::VizuProfile> vizuProfiles_;
     std::unique_ptr<StoreCaves> caves_;
     std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
-    std::optional<bool> certCheckUser_;
-    bool testerAccount_ = false;
-    bool eqDontAsk_ = false;
-    std::set<ostrakel::Uuid> kitApplied_;
     std::unique_ptr<StoreRequests> requests_;
     std::vector<ostrakel::RecordSnapshot::Site> sites_;
     std::vector<ostrakel::RecordSnapshot::Center> centers_;
     ostrakel::RecordSnapshot::Profile profile_;
     std::vector<ostrakel::RecordSnapshot::InsurancePolicy> insurance_;
     std::unique_ptr<StoreCert> cert_;
+    std::unique_ptr<StoreCertCards> certCards_;
+    std::unique_ptr<StoreInsurance> policies_;
     // Results and messages.
-    ostrakel::UnitSystem units_ = ostrakel::UnitSystem::metric;
     bool showMessage_ = false;
     std::string message_;
     /// Messages not read yet, oldest first; the window shows the first until it is dismissed.
@@ -249,8 +247,6 @@ struct StoreData {
     bool showUndoMessage_ = false;
     std::unique_ptr<StoreAtlas> atlas_;
     // Read on first use.
-    std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
-    std::optional<ostrakel::GasPrices> gasPricesStore_;
     std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
     std::unique_ptr<ostrakel::TripBook> tripBook_;
     std::unique_ptr<StorePlace> places_;

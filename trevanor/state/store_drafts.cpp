@@ -5,6 +5,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 
@@ -123,7 +124,7 @@ void StoreDrafts::enterPlanner(bool ccr) {
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
-    plan = store_.planDefaults_.applied(plan, store_.equipment_);
+    plan = store_.kits().planDefaults().applied(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     plan.settings.gasSetProposed = true;
     plan.settings.gasSetAccepted.reset();
@@ -147,7 +148,7 @@ bool StoreDrafts::newMultiLevelPlan(bool ccr) {
     plan.levels.push_back(shallowerLevel(plan.levels.back()));
     store_.setTech(std::move(plan));
     store_.plans().setPlanBeforeChange(left);
-    store_.sayWithUndo(ostrakel::MenuThreeActions::text("m3NewMulti", store_.language_));
+    store_.sayWithUndo(ostrakel::MenuThreeActions::text("m3NewMulti", store_.kits().language()));
     return true;
 }
 
@@ -169,7 +170,7 @@ void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
 }
 
 PlanInput StoreDrafts::gasSetDraft() const {
-    auto settings = store_.planDefaults_.applied(PlanInput::sampleTech(), {}).settings;
+    auto settings = store_.kits().planDefaults().applied(PlanInput::sampleTech(), {}).settings;
     settings.model = ostrakel::DecoModel::buhlmannGF(30, 70);
     if (auto stored =
             store_.storage_->load<PlanInput>(gasSetFile, std::nullopt, [](const PlanInput& p) {
@@ -207,7 +208,7 @@ void StoreDrafts::gasSetSaveKit(const PlanInput& set) {
     named.name = ostrakel::GasProposal::planName(set);
     auto kits = store_.equipment_;
     kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(named));
-    store_.setEquipment(std::move(kits));
+    store_.kits().setEquipment(std::move(kits));
     if (store_.persist()) {
         store_.say(ostrakel::I18n::text(draftKitSavedText));
     }

@@ -3,6 +3,8 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cert/cert_grant.hpp"
@@ -137,10 +139,11 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
     if (contextMemo_) {
         return *contextMemo_;
     }
-    const auto defaults = store_.planDefaults_.applied(PlanInput::sampleTech(), store_.equipment_);
-    const auto& crew = store_.team();
+    const auto defaults =
+        store_.kits().planDefaults().applied(PlanInput::sampleTech(), store_.equipment_);
+    const auto& crew = store_.kits().team();
     ostrakel::DuzeduridContext c(
-        defaults.settings, store_.planDefaults_.environment(),
+        defaults.settings, store_.kits().planDefaults().environment(),
         store_.proposal().certGasLimits(store_.tech_),
         crew.empty() ? std::nullopt : std::optional<std::vector<ostrakel::TeamMember>>(crew),
         [](const std::string&) { return std::optional<PlanInput>{}; }, std::nullopt);
@@ -258,10 +261,10 @@ void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswe
             review ? review->kit
                    : ostrakel::OnboardingSeed::kit(*answers, ostrakel::PT::firstKitName());
         if (kit) {
-            store_.setEquipment({*kit});
-            auto defaults = store_.planDefaults_;
+            store_.kits().setEquipment({*kit});
+            auto defaults = store_.kits().planDefaults();
             defaults.mainKitId = kit->id;
-            store_.savePlanDefaults(defaults);
+            store_.kits().savePlanDefaults(defaults);
             kitMade = true;
         }
     }
@@ -289,7 +292,7 @@ void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswe
             computer && (!store_.profile_.computer || store_.profile_.computer->empty())) {
             auto profile = store_.profile_;
             profile.computer = *computer;
-            store_.saveProfile(std::move(profile));
+            store_.certCards().saveProfile(std::move(profile));
         }
     }
     if (const auto sac = ostrakel::OnboardingSeed::sac(*answers)) {
@@ -354,7 +357,8 @@ std::vector<PlanInput> StoreGuided::changeGearPressure(const GearRef& ref, doubl
     if (bar == ref.bar) {
         return plans;
     }
-    store_.setEquipment(ostrakel::DuzeduridGear::withKitPressure(store_.equipment_, ref, bar));
+    store_.kits().setEquipment(
+        ostrakel::DuzeduridGear::withKitPressure(store_.equipment_, ref, bar));
     store_.persist();
     return plans;
 }
@@ -369,13 +373,13 @@ std::vector<PlanInput> StoreGuided::recalcPlansWithGear(const GearRef& ref, doub
 void StoreGuided::applySac(double bottom, double deco) {
     const double b = snappedRate(bottom);
     const double d = snappedRate(deco);
-    if (b == store_.planDefaults_.sacBottom && d == store_.planDefaults_.sacDeco) {
+    if (b == store_.kits().planDefaults().sacBottom && d == store_.kits().planDefaults().sacDeco) {
         return;
     }
-    auto defaults = store_.planDefaults_;
+    auto defaults = store_.kits().planDefaults();
     defaults.sacBottom = b;
     defaults.sacDeco = d;
-    store_.savePlanDefaults(defaults);
+    store_.kits().savePlanDefaults(defaults);
 }
 
 std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date now) const {

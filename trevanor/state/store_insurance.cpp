@@ -1,8 +1,12 @@
 // The diver's insurance policies in the state: saving with the scan change the editor holds,
 // deleting with the scan, and opening a stored scan.
+#include "trevanor/state/store_insurance.hpp"
+
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/cert/certificate_error.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -15,6 +19,12 @@
 #include <array>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreInsurance::StoreInsurance(Store& store) : store_(store) {}
 
 namespace {
 
@@ -36,12 +46,12 @@ bool ownScanName(const ostrakel::InsurancePolicy& policy, const std::filesystem:
 
 /// A valid policy, stamped now, replaces the one with its id in place or goes first in the
 /// list; an invalid one is dropped without a word.
-void Store::upsertInsurance(ostrakel::InsurancePolicy policy) {
+void StoreInsurance::upsertInsurance(ostrakel::InsurancePolicy policy) {
     if (!policy.isValid()) {
         return;
     }
     policy.updatedAt = ostrakel::Date::now();
-    auto policies = insurance_;
+    auto policies = store_.insurance_;
     const auto at = std::find_if(policies.begin(), policies.end(),
                                  [&](const auto& p) { return p.id == policy.id; });
     if (at != policies.end()) {
@@ -49,37 +59,38 @@ void Store::upsertInsurance(ostrakel::InsurancePolicy policy) {
     } else {
         policies.insert(policies.begin(), std::move(policy));
     }
-    insurance_ = std::move(policies);
-    publish(Field::insurance);
-    if (persist()) {
-        say(ostrakel::I18n::text(policySavedText));
+    store_.insurance_ = std::move(policies);
+    store_.publish(Field::insurance);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(policySavedText));
     }
 }
 
 /// The scan the editor chose (or its removal) reaches the scan folder here, at Save, so that a
 /// cancelled sheet leaves the stored policy and its file as they were. False, with the message,
 /// when the scan cannot be written; the policy is then not saved either.
-bool Store::saveInsurance(ostrakel::InsurancePolicy policy,
-                          const std::optional<CertScanDraft>& scan, bool removeScan) {
+bool StoreInsurance::saveInsurance(ostrakel::InsurancePolicy policy,
+                                   const std::optional<CertScanDraft>& scan, bool removeScan) {
     if (!policy.isValid()) {
         return false;
     }
     // The stored policy names the file on disk; the editor's copy may already show another.
-    const auto stored = std::find_if(insurance_.begin(), insurance_.end(),
+    const auto stored = std::find_if(store_.insurance_.begin(), store_.insurance_.end(),
                                      [&](const auto& p) { return p.id == policy.id; });
     ostrakel::InsurancePolicy onDisk =
-        stored != insurance_.end() ? *stored : ostrakel::InsurancePolicy{};
+        stored != store_.insurance_.end() ? *stored : ostrakel::InsurancePolicy{};
     onDisk.id = policy.id;
     try {
         if (scan) {
-            const auto attached = insuranceFiles_.attach(*scan->bytes, scan->originalName, onDisk);
+            const auto attached =
+                store_.scans().insuranceFiles().attach(*scan->bytes, scan->originalName, onDisk);
             policy.fileName = attached.fileName;
             policy.fileType = attached.fileType;
             policy.fileSize = attached.fileSize;
             policy.originalFileName = attached.originalFileName;
             policy.scanRemovedAt.reset();
         } else if (removeScan) {
-            const auto detached = insuranceFiles_.detach(onDisk);
+            const auto detached = store_.scans().insuranceFiles().detach(onDisk);
             policy.fileName.reset();
             policy.fileType.reset();
             policy.fileSize.reset();
@@ -88,10 +99,10 @@ bool Store::saveInsurance(ostrakel::InsurancePolicy policy,
                                                           : std::optional(ostrakel::Date::now());
         }
     } catch (const ostrakel::CertificateError& error) {
-        say(error.errorDescription());
+        store_.say(error.errorDescription());
         return false;
     } catch (const std::exception& error) {
-        say(ostrakel::I18n::text(policyUnreadableText, error.what()));
+        store_.say(ostrakel::I18n::text(policyUnreadableText, error.what()));
         return false;
     }
     upsertInsurance(std::move(policy));
@@ -99,25 +110,25 @@ bool Store::saveInsurance(ostrakel::InsurancePolicy policy,
 }
 
 /// Removes the policy and its scan file; says so once the folder is written.
-void Store::deleteInsurance(const ostrakel::InsurancePolicy& policy) {
-    const auto stored = std::find_if(insurance_.begin(), insurance_.end(),
+void StoreInsurance::deleteInsurance(const ostrakel::InsurancePolicy& policy) {
+    const auto stored = std::find_if(store_.insurance_.begin(), store_.insurance_.end(),
                                      [&](const auto& p) { return p.id == policy.id; });
-    insuranceFiles_.remove(stored != insurance_.end() ? *stored : policy);
-    auto policies = insurance_;
+    store_.scans().insuranceFiles().remove(stored != store_.insurance_.end() ? *stored : policy);
+    auto policies = store_.insurance_;
     std::erase_if(policies, [&](const auto& p) { return p.id == policy.id; });
-    insurance_ = std::move(policies);
-    publish(Field::insurance);
-    if (persist()) {
-        say(ostrakel::I18n::text(policyDeletedText));
+    store_.insurance_ = std::move(policies);
+    store_.publish(Field::insurance);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(policyDeletedText));
     }
 }
 
 /// Opens the stored scan with the desktop's application for its type; any name but the
 /// policy's own JPEG, PNG or PDF in the insurance folder counts as no scan.
-void Store::openInsuranceFile(const ostrakel::InsurancePolicy& policy) {
-    const auto path = insuranceFiles_.url(policy);
+void StoreInsurance::openInsuranceFile(const ostrakel::InsurancePolicy& policy) {
+    const auto path = store_.scans().insuranceFiles().url(policy);
     if (!path || !ownScanName(policy, *path)) {
-        say(ostrakel::I18n::text(noPolicyScanText));
+        store_.say(ostrakel::I18n::text(noPolicyScanText));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path->string())));
@@ -125,9 +136,9 @@ void Store::openInsuranceFile(const ostrakel::InsurancePolicy& policy) {
 
 /// The same reader as a card's scan: a regular file only, its size checked before it is read,
 /// read off the main thread, photo metadata stripped.
-void Store::attachInsuranceFile(const std::filesystem::path& file,
-                                std::function<void(std::optional<CertScanDraft>)> done) {
-    attachCertificationFile(file, std::move(done));
+void StoreInsurance::attachInsuranceFile(const std::filesystem::path& file,
+                                         std::function<void(std::optional<CertScanDraft>)> done) {
+    store_.certCards().attachCertificationFile(file, std::move(done));
 }
 
 } // namespace trevanor

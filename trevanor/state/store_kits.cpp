@@ -1,5 +1,7 @@
 // Kits, the cave team, gas prices, the interface language, units and the certification
 // switches.
+#include "trevanor/state/store_kits.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/texts/interface_language.hpp"
@@ -22,6 +24,14 @@
 namespace trevanor {
 
 namespace {
+using Field = Store::Field;
+}
+
+StoreKits::StoreKits(Store& store) : store_(store) {}
+
+StoreKits::~StoreKits() = default;
+
+namespace {
 
 constexpr int kitDoesNotFitText = 8;
 constexpr int kitAppliedText = 9;
@@ -33,81 +43,74 @@ constexpr const char* teamFile = "team.json";
 
 } // namespace
 
-void Store::setEquipment(std::vector<ostrakel::EquipmentKit> kits) {
-    equipment_ = std::move(kits);
-    publish(Field::equipment);
+void StoreKits::setEquipment(std::vector<ostrakel::EquipmentKit> kits) {
+    store_.equipment_ = std::move(kits);
+    store_.publish(Field::equipment);
 }
 
-void Store::saveEquipment() {
-    if (ostrakel::validationError(tech_)) {
-        say(ostrakel::I18n::text(invalidKitText));
+void StoreKits::saveEquipment() {
+    if (ostrakel::validationError(store_.tech_)) {
+        store_.say(ostrakel::I18n::text(invalidKitText));
         return;
     }
-    auto kits = equipment_;
-    kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(tech_));
+    auto kits = store_.equipment_;
+    kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(store_.tech_));
     setEquipment(std::move(kits));
-    if (persist()) {
-        say(ostrakel::I18n::text(kitSavedText));
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(kitSavedText));
     }
 }
 
-void Store::applyEquipment(const ostrakel::EquipmentKit& kit) {
-    auto plan = kit.appliedKeepingLevels(tech_);
+void StoreKits::applyEquipment(const ostrakel::EquipmentKit& kit) {
+    auto plan = kit.appliedKeepingLevels(store_.tech_);
     if (!plan) {
-        say(ostrakel::I18n::text(kitDoesNotFitText));
+        store_.say(ostrakel::I18n::text(kitDoesNotFitText));
         return;
     }
     // A rebreather kit brings its unit; any other kit leaves the plan's record as it was.
-    plan->rebreather = kit.mode == ostrakel::BreathingMode::ccr ? kit.rebreather : tech_.rebreather;
+    plan->rebreather =
+        kit.mode == ostrakel::BreathingMode::ccr ? kit.rebreather : store_.tech_.rebreather;
     if (!plan->equipmentChoice) {
         plan->equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
     }
     kitApplied_.insert(plan->id);
-    setTech(std::move(*plan));
-    say(ostrakel::I18n::text(kitAppliedText));
+    store_.setTech(std::move(*plan));
+    store_.say(ostrakel::I18n::text(kitAppliedText));
 }
 
-void Store::setPlanDefaults(ostrakel::PlanDefaults defaults) {
+void StoreKits::setPlanDefaults(ostrakel::PlanDefaults defaults) {
     planDefaults_ = std::move(defaults);
-    publish(Field::planDefaults);
+    store_.publish(Field::planDefaults);
 }
 
-void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
-    // Every keystroke writes: a failing folder is said once, not once per digit.
-    std::string text = ostrakel::I18n::text(2, describe(error));
-    if (!(showMessage_ && message_ == text)) {
-        say(std::move(text));
-    }
-}
-
-void Store::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
+void StoreKits::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {
     if (!defaults.isValid()) {
         return;
     }
     setPlanDefaults(defaults);
     // A rate typed digit by digit writes the file once, the defaults in memory as they are then.
-    settingsWrites_.later(planDefaultsFile, [this] {
+    store_.settingsWrites_.later(planDefaultsFile, [this] {
         try {
-            storage_->save(planDefaults_, planDefaultsFile);
+            store_.storage_->save(planDefaults_, planDefaultsFile);
         } catch (const ostrakel::Error&) {
             // Kept in memory; the next change writes the defaults again.
-            saySettingsWriteFailed(std::current_exception());
+            store_.saySettingsWriteFailed(std::current_exception());
         }
     });
-    account_->pushDefaults();
+    store_.account_->pushDefaults();
 }
 
-void Store::storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults) {
+void StoreKits::storeDefaultsAndProfile(const ostrakel::PlanDefaults& defaults) {
     setPlanDefaults(defaults);
     try {
-        storage_->save(planDefaults_, planDefaultsFile);
+        store_.storage_->save(planDefaults_, planDefaultsFile);
     } catch (const ostrakel::Error&) {
         // Kept in memory; the next change writes the defaults again.
     }
 }
 
-void Store::upsertKit(const ostrakel::EquipmentKit& kit, bool main) {
-    auto kits = equipment_;
+void StoreKits::upsertKit(const ostrakel::EquipmentKit& kit, bool main) {
+    auto kits = store_.equipment_;
     const auto same = std::find_if(kits.begin(), kits.end(),
                                    [&kit](const auto& other) { return other.id == kit.id; });
     if (same != kits.end()) {
@@ -116,7 +119,7 @@ void Store::upsertKit(const ostrakel::EquipmentKit& kit, bool main) {
         kits.push_back(kit);
     }
     setEquipment(std::move(kits));
-    persist();
+    store_.persist();
     auto defaults = planDefaults_;
     if (main) {
         defaults.mainKitId = kit.id;
@@ -128,8 +131,8 @@ void Store::upsertKit(const ostrakel::EquipmentKit& kit, bool main) {
     }
 }
 
-void Store::deleteKit(const ostrakel::EquipmentKit& kit) {
-    auto kits = equipment_;
+void StoreKits::deleteKit(const ostrakel::EquipmentKit& kit) {
+    auto kits = store_.equipment_;
     std::erase_if(kits, [&kit](const auto& other) { return other.id == kit.id; });
     setEquipment(std::move(kits));
     if (planDefaults_.mainKitId == kit.id) {
@@ -137,15 +140,15 @@ void Store::deleteKit(const ostrakel::EquipmentKit& kit) {
         defaults.mainKitId.reset();
         savePlanDefaults(defaults);
     }
-    if (persist()) {
-        say(ostrakel::I18n::text(kitDeletedText));
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(kitDeletedText));
     }
 }
 
-const std::vector<ostrakel::TeamMember>& Store::team() {
+const std::vector<ostrakel::TeamMember>& StoreKits::team() {
     if (!teamStore_) {
         // A refused member is held aside by the file store and written back with the team.
-        teamStore_ = storage_
+        teamStore_ = store_.storage_
                          ->load<std::vector<ostrakel::TeamMember>>(
                              teamFile, std::nullopt,
                              [](const ostrakel::TeamMember& member) { return member.isValid(); })
@@ -154,95 +157,95 @@ const std::vector<ostrakel::TeamMember>& Store::team() {
     return *teamStore_;
 }
 
-void Store::setTeam(std::vector<ostrakel::TeamMember> members) {
+void StoreKits::setTeam(std::vector<ostrakel::TeamMember> members) {
     teamStore_ = std::move(members);
-    publish(Field::team);
+    store_.publish(Field::team);
     try {
-        storage_->save(*teamStore_, teamFile);
+        store_.storage_->save(*teamStore_, teamFile);
     } catch (const ostrakel::Error&) {
         // Kept in memory; the next change writes the team again.
     }
-    if (tech_.vizu) {
-        vizu_->recomputeVizu();
+    if (store_.tech_.vizu) {
+        store_.vizu().recomputeVizu();
     }
 }
 
-const ostrakel::GasPrices& Store::gasPrices() {
+const ostrakel::GasPrices& StoreKits::gasPrices() {
     if (!gasPricesStore_) {
-        gasPricesStore_ = ostrakel::GasPricesFile::load(dir_);
+        gasPricesStore_ = ostrakel::GasPricesFile::load(store_.dir_);
     }
     return *gasPricesStore_;
 }
 
-void Store::setGasPrices(ostrakel::GasPrices prices) {
+void StoreKits::setGasPrices(ostrakel::GasPrices prices) {
     if (!prices.isValid()) {
         return;
     }
     gasPricesStore_ = std::move(prices);
-    publish(Field::gasPrices);
-    settingsWrites_.later("gasprices.json", [this] {
+    store_.publish(Field::gasPrices);
+    store_.settingsWrites_.later("gasprices.json", [this] {
         try {
-            ostrakel::GasPricesFile::save(dir_, *gasPricesStore_);
+            ostrakel::GasPricesFile::save(store_.dir_, *gasPricesStore_);
         } catch (const ostrakel::Error&) {
             // Kept in memory; the next change writes the prices again.
-            saySettingsWriteFailed(std::current_exception());
+            store_.saySettingsWriteFailed(std::current_exception());
         }
     });
 }
 
-void Store::changeLanguage(const std::string& code) {
+void StoreKits::changeLanguage(const std::string& code) {
     if (code == language_ || !ostrakel::I18n::isLanguage(code)) {
         return;
     }
-    defaults_.setText("appLanguage", code);
+    store_.defaults_.setText("appLanguage", code);
     useInterfaceLanguage(code);
     language_ = code;
-    publish(Field::language);
-    emit languageChanged();
-    plans_->recompute();
-    recPlanner_->recomputeRec();
+    store_.publish(Field::language);
+    emit store_.languageChanged();
+    store_.plans().recompute();
+    store_.recPlanner().recomputeRec();
     // Cards of the former language would be in the wrong words.
-    if (!promos_.empty() || promoLoadedOnce_) {
-        loadPromo();
+    if (!store_.promos_.empty() || store_.promoLoadedOnce_) {
+        store_.loadPromo();
     }
 }
 
-void Store::setUnits(ostrakel::UnitSystem units) {
+void StoreKits::setUnits(ostrakel::UnitSystem units) {
     if (units == units_) {
         return;
     }
     ostrakel::Units::set(units);
     units_ = units;
-    defaults_.setText("units", std::string(ostrakel::toString(units)));
-    publish(Field::units);
-    emit unitsChanged();
-    plans_->recompute();
-    recPlanner_->recomputeRec();
-    account_->pushDefaults();
+    store_.defaults_.setText("units", std::string(ostrakel::toString(units)));
+    store_.publish(Field::units);
+    emit store_.unitsChanged();
+    store_.plans().recompute();
+    store_.recPlanner().recomputeRec();
+    store_.account_->pushDefaults();
 }
 
-void Store::setCertCheckUser(std::optional<bool> on) {
+void StoreKits::setCertCheckUser(std::optional<bool> on) {
     certCheckUser_ = on;
-    publish(Field::certCheckUser);
+    store_.publish(Field::certCheckUser);
     if (on) {
-        defaults_.setBool("certCheckUser", *on);
+        store_.defaults_.setBool("certCheckUser", *on);
     } else {
-        defaults_.remove("certCheckUser");
+        store_.defaults_.remove("certCheckUser");
     }
-    proposal_->certLimitsChanged();
+    store_.proposal().certLimitsChanged();
 }
 
-void Store::setTesterAccount(bool tester) {
+void StoreKits::setTesterAccount(bool tester) {
     testerAccount_ = tester;
-    publish(Field::testerAccount);
-    defaults_.setBool("certTesterAccount", tester);
-    proposal_->certLimitsChanged();
+    store_.publish(Field::testerAccount);
+    store_.defaults_.setBool("certTesterAccount", tester);
+    store_.proposal().certLimitsChanged();
 }
 
-void Store::setEqDontAsk(bool dontAsk) {
+void StoreKits::setEqDontAsk(bool dontAsk) {
     eqDontAsk_ = dontAsk;
-    publish(Field::eqDontAsk);
-    defaults_.setBool("eqDontAsk", dontAsk);
+    store_.publish(Field::eqDontAsk);
+    store_.defaults_.setBool("eqDontAsk", dontAsk);
 }
 
 } // namespace trevanor

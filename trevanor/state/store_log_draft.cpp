@@ -87,10 +87,10 @@ void Store::useLoggedSAC(double bottom, double deco) {
     plan.settings.sacBottom = b;
     plan.settings.sacDeco = d;
     setTech(std::move(plan));
-    auto defaults = planDefaults_;
+    auto defaults = kits_->planDefaults_;
     defaults.sacBottom = b;
     defaults.sacDeco = d;
-    savePlanDefaults(defaults);
+    kits_->savePlanDefaults(defaults);
     say(ostrakel::I18n::text(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
                              ostrakel::WaterDensity::decimalText(d, 1)));
 }

@@ -32,7 +32,7 @@ bool Store::persist() {
     attempt([this] { storage_->save(tech_, "current.json"); });
     attempt([this] { storage_->save(recPlanner_->rec_, "rec.json"); });
     attempt([this] { snapshot().save(*storage_); });
-    defaults_.setText("units", std::string(ostrakel::toString(units_)));
+    defaults_.setText("units", std::string(ostrakel::toString(kits_->units_)));
     const bool ok = !first;
     if (!ok) {
         say(ostrakel::I18n::text(2, describe(first)));

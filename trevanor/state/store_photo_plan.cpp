@@ -62,9 +62,9 @@ void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, c
                                   ostrakel::VizuPhotoPlan::Px origin,
                                   const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source) {
     constexpr std::size_t maxNameChars = 80;
-    store_.plans_->saveCurrent();
+    store_.plans().saveCurrent();
     ostrakel::PlanInput before = store_.tech_;
-    store_.plans_->newTechPlan(false);
+    store_.plans().newTechPlan(false);
     ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(store_.tech_);
     // A sheet without a title would leave the plan nameless in the list of plans.
     const bool titled = source && source->title.find_first_not_of(" \t\n") != std::string::npos;
@@ -91,9 +91,9 @@ void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, c
             backdrops->saveMeta(store_.tech_.id, false, meta);
         }
     }
-    store_.plans_->markTemplate();
+    store_.plans().markTemplate();
     store_.wizard().vizuHistory().reset(store_.tech_.id);
-    store_.plans_->setPlanBeforeChange(std::move(before));
+    store_.plans().setPlanBeforeChange(std::move(before));
     store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
 }
 

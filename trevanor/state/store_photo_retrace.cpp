@@ -56,8 +56,8 @@ bool StorePhotoPlan::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
     }
     ostrakel::PlanInput before = store_.tech_;
     store_.setTech(PhotoPlanRetrace::applied(*retraced)(store_.tech_));
-    store_.plans_->saveCurrent();
-    store_.plans_->setPlanBeforeChange(std::move(before));
+    store_.plans().saveCurrent();
+    store_.plans().setPlanBeforeChange(std::move(before));
     store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
     return true;
 }

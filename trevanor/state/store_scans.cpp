@@ -1,6 +1,8 @@
 // The scanned documents of certification cards and insurance policies in the state: moving
 // them in a sync, keeping a local scan when a pulled record does not name one, and removing
 // scans with their records.
+#include "trevanor/state/store_scans.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_proposal.hpp"
 
@@ -19,6 +21,16 @@
 #include <algorithm>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
+
+StoreScans::StoreScans(Store& store)
+    : store_(store), certFiles_(store.dir_ / "certificates"),
+      insuranceFiles_(store.dir_ / "insurance") {}
+
+StoreScans::~StoreScans() = default;
 
 namespace {
 
@@ -99,26 +111,26 @@ void copyFileKeys(const AnyJSON& from, AnyJSON& to) {
 
 } // namespace
 
-void Store::syncScanFiles(ScanFilesDone done) {
+void StoreScans::syncScanFiles(ScanFilesDone done) {
     std::vector<ostrakel::ScanFileTransfer::Kind> kinds(2);
     kinds[certKind].folder = certFiles_.directory();
-    for (const auto& record : certifications_) {
+    for (const auto& record : store_.certifications_) {
         if (const auto card = scanCard(record.value)) {
             kinds[certKind].records.push_back(
                 ostrakel::ScanFileTransfer::entry(*card, card->id.lowercaseText(), certFiles_));
         }
     }
     kinds[insuranceKind].folder = insuranceFiles_.directory();
-    for (const auto& policy : insurance_) {
+    for (const auto& policy : store_.insurance_) {
         kinds[insuranceKind].records.push_back(
             ostrakel::ScanFileTransfer::entry(policy, policy.syncFileID(), insuranceFiles_));
     }
-    auto* client = sync_.get();
-    const auto stop = netStop_.get_token();
-    const std::filesystem::path scratch = dir_;
+    auto* client = store_.sync_.get();
+    const auto stop = store_.netStop_.get_token();
+    const std::filesystem::path scratch = store_.dir_;
     auto outcome = std::make_shared<ostrakel::ScanFileTransfer::Outcome>();
-    inBackground(
-        [client, kinds = std::move(kinds), scratch, stop, outcome, moves = fileMoves()] {
+    store_.inBackground(
+        [client, kinds = std::move(kinds), scratch, stop, outcome, moves = store_.fileMoves()] {
             *outcome = ostrakel::ScanFileTransfer::run(*client, kinds, scratch, stop, moves);
         },
         [this, outcome, done = std::move(done)](const std::exception_ptr& error) {
@@ -132,43 +144,44 @@ void Store::syncScanFiles(ScanFilesDone done) {
         });
 }
 
-int Store::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>& downloads) {
+int StoreScans::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>& downloads) {
     int received = 0;
     for (const auto& download : downloads) {
         const std::string id = download.id.lowercaseText();
         try {
             if (download.kind == certKind) {
                 const auto at =
-                    std::find_if(certifications_.begin(), certifications_.end(),
+                    std::find_if(store_.certifications_.begin(), store_.certifications_.end(),
                                  [&](const JsonRecord& r) { return r.matchId() == id; });
-                const auto card = at == certifications_.end() ? std::nullopt : scanCard(at->value);
+                const auto card =
+                    at == store_.certifications_.end() ? std::nullopt : scanCard(at->value);
                 if (!card) {
                     continue;
                 }
                 const auto stored = certFiles_.storeDownloaded(
                     ostrakel::ScanFileTransfer::bytes(download), download.originalName, *card);
                 if (stored != *card) {
-                    auto& sync = autoSync();
+                    auto& sync = store_.autoSync();
                     sync.applying = true;
                     putScanFields(at->value, stored);
-                    publish(Field::certifications);
-                    proposal_->certLimitsChanged();
+                    store_.publish(Field::certifications);
+                    store_.proposal().certLimitsChanged();
                     sync.applying = false;
                 }
             } else {
                 const auto at =
-                    std::find_if(insurance_.begin(), insurance_.end(),
+                    std::find_if(store_.insurance_.begin(), store_.insurance_.end(),
                                  [&](const InsurancePolicy& p) { return p.id == download.id; });
-                if (at == insurance_.end()) {
+                if (at == store_.insurance_.end()) {
                     continue;
                 }
                 const auto stored = insuranceFiles_.storeDownloaded(
                     ostrakel::ScanFileTransfer::bytes(download), download.originalName, *at);
                 if (stored != *at) {
-                    auto& sync = autoSync();
+                    auto& sync = store_.autoSync();
                     sync.applying = true;
                     *at = stored;
-                    publish(Field::insurance);
+                    store_.publish(Field::insurance);
                     sync.applying = false;
                 }
             }
@@ -182,25 +195,25 @@ int Store::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Download>&
     return received;
 }
 
-void Store::removeScanOf(std::string_view collection, std::string_view id) {
+void StoreScans::removeScanOf(std::string_view collection, std::string_view id) {
     if (collection == "certifications") {
-        const auto at = std::find_if(certifications_.begin(), certifications_.end(),
+        const auto at = std::find_if(store_.certifications_.begin(), store_.certifications_.end(),
                                      [&](const JsonRecord& r) { return r.matchId() == id; });
-        if (at != certifications_.end()) {
+        if (at != store_.certifications_.end()) {
             if (const auto card = scanCard(at->value)) {
                 certFiles_.remove(*card);
             }
         }
     } else if (collection == "insurance") {
-        const auto at = std::find_if(insurance_.begin(), insurance_.end(),
+        const auto at = std::find_if(store_.insurance_.begin(), store_.insurance_.end(),
                                      [&](const auto& p) { return p.id.lowercaseText() == id; });
-        if (at != insurance_.end()) {
+        if (at != store_.insurance_.end()) {
             insuranceFiles_.remove(*at);
         }
     }
 }
 
-bool Store::placePulledCard(const nlohmann::json& data, const std::string& id) {
+bool StoreScans::placePulledCard(const nlohmann::json& data, const std::string& id) {
     const auto pulled = ostrakel::diverCertificationFromJson(data, ostrakel::DateCoding::sync);
     if (!pulled.isValid()) {
         return false;
@@ -209,10 +222,10 @@ bool Store::placePulledCard(const nlohmann::json& data, const std::string& id) {
     if (record.matchId() != id) {
         return false;
     }
-    const auto at = std::find_if(certifications_.begin(), certifications_.end(),
+    const auto at = std::find_if(store_.certifications_.begin(), store_.certifications_.end(),
                                  [&](const JsonRecord& r) { return r.matchId() == id; });
     std::optional<DiverCertification> local;
-    if (at != certifications_.end()) {
+    if (at != store_.certifications_.end()) {
         local = scanCard(at->value);
     }
     const bool localFileExists = local && certFiles_.url(*local).has_value();
@@ -223,22 +236,22 @@ bool Store::placePulledCard(const nlohmann::json& data, const std::string& id) {
     if (ostrakel::CertificateScanSync::dropsLocalFile(kept, local)) {
         certFiles_.removeFile(*local);
     }
-    if (at != certifications_.end()) {
+    if (at != store_.certifications_.end()) {
         *at = std::move(record);
     } else {
-        certifications_.insert(certifications_.begin(), std::move(record));
+        store_.certifications_.insert(store_.certifications_.begin(), std::move(record));
     }
     return true;
 }
 
-bool Store::placePulledPolicy(InsurancePolicy policy) {
+bool StoreScans::placePulledPolicy(InsurancePolicy policy) {
     if (!policy.isValid()) {
         return false;
     }
-    const auto at = std::find_if(insurance_.begin(), insurance_.end(),
+    const auto at = std::find_if(store_.insurance_.begin(), store_.insurance_.end(),
                                  [&](const InsurancePolicy& p) { return p.id == policy.id; });
     std::optional<InsurancePolicy> local;
-    if (at != insurance_.end()) {
+    if (at != store_.insurance_.end()) {
         local = *at;
     }
     const bool localFileExists = local && insuranceFiles_.url(*local).has_value();
@@ -246,21 +259,21 @@ bool Store::placePulledPolicy(InsurancePolicy policy) {
     if (ostrakel::CertificateScanSync::dropsLocalFile(kept, local)) {
         insuranceFiles_.removeFile(*local);
     }
-    if (at != insurance_.end()) {
+    if (at != store_.insurance_.end()) {
         *at = std::move(kept);
     } else {
-        insurance_.insert(insurance_.begin(), std::move(kept));
+        store_.insurance_.insert(store_.insurance_.begin(), std::move(kept));
     }
     return true;
 }
 
-void Store::removeAllScans() {
-    for (const auto& record : certifications_) {
+void StoreScans::removeAllScans() {
+    for (const auto& record : store_.certifications_) {
         if (const auto card = scanCard(record.value)) {
             certFiles_.remove(*card);
         }
     }
-    for (const auto& policy : insurance_) {
+    for (const auto& policy : store_.insurance_) {
         insuranceFiles_.remove(policy);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/atlas/atlas_route_sample.hpp"
@@ -116,10 +117,10 @@ std::optional<PlanInput> sampleFromEnvironment(std::string_view sample,
 } // namespace
 
 void Store::readUserDefaults() {
-    language_ = ostrakel::I18n::language();
-    certCheckUser_ = defaults_.boolValue("certCheckUser");
-    testerAccount_ = defaults_.boolValue("certTesterAccount").value_or(false);
-    eqDontAsk_ = defaults_.boolValue("eqDontAsk").value_or(false);
+    kits_->language_ = ostrakel::I18n::language();
+    kits_->certCheckUser_ = defaults_.boolValue("certCheckUser");
+    kits_->testerAccount_ = defaults_.boolValue("certTesterAccount").value_or(false);
+    kits_->eqDontAsk_ = defaults_.boolValue("eqDontAsk").value_or(false);
     requests_->scrollToPlanDefaults_ =
         env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");
     recPlanner_->rec_ = RecState::first(defaults_);
@@ -190,11 +191,11 @@ void Store::loadRecordFiles() {
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
     advanceLoadProgress(RecordSnapshot::equipmentFile);
-    planDefaults_ = store
-                        .load<ostrakel::PlanDefaults>(
-                            "plandefaults.json", std::nullopt,
-                            [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
-                        .value_or(ostrakel::PlanDefaults{});
+    kits_->planDefaults_ = store
+                               .load<ostrakel::PlanDefaults>(
+                                   "plandefaults.json", std::nullopt,
+                                   [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
+                               .value_or(ostrakel::PlanDefaults{});
     advanceLoadProgress("plandefaults.json");
     auto plans = store
                      .load<std::vector<PlanInput>>(

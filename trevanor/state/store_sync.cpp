@@ -4,6 +4,7 @@
 #include "trevanor/state/store_account.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/promo_client.hpp"
@@ -171,16 +172,16 @@ void Store::loadPromo() {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (promoLoadedOnce_ && language_ == promoKey_ && now - promoLoadedAt_ < promoFreshFor) {
+    if (promoLoadedOnce_ && kits_->language_ == promoKey_ && now - promoLoadedAt_ < promoFreshFor) {
         return;
     }
-    promoKey_ = language_;
+    promoKey_ = kits_->language_;
     promoLoadedAt_ = now;
     promoLoadedOnce_ = true;
     auto cards = std::make_shared<std::vector<ostrakel::PromoCard>>();
     auto http = http_;
     const auto server = promoServer();
-    const auto language = language_;
+    const auto language = kits_->language_;
     inBackground([cards, http, server,
                   language] { *cards = ostrakel::PromoClient::fetch(*http, server, language, 2); },
                  [this, cards, language](const std::exception_ptr&) {

@@ -317,10 +317,10 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
             } else if (collection == "diveprofiles") {
                 eraseJson(diveProfiles_, Field::diveProfiles);
             } else if (collection == "certifications") {
-                removeScanOf(collection, id);
+                scans_->removeScanOf(collection, id);
                 eraseJson(certifications_, Field::certifications);
             } else if (collection == "insurance") {
-                removeScanOf(collection, id);
+                scans_->removeScanOf(collection, id);
                 if (std::erase_if(insurance_,
                                   [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
                     ++counts.deleted;
@@ -383,7 +383,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
             } else if (collection == "centers") {
                 placed = jsonRecord(centers_, Field::centers, false);
             } else if (collection == "certifications") {
-                placed = placePulledCard(data, id);
+                placed = scans_->placePulledCard(data, id);
                 if (placed) {
                     touched.insert(Field::certifications);
                 }
@@ -391,7 +391,8 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 placed = jsonRecord(diveProfiles_, Field::diveProfiles, true);
             } else if (collection == "insurance") {
                 auto policy = ostrakel::insurancePolicyFromJson(data, ostrakel::DateCoding::sync);
-                if (policy.id.lowercaseText() == id && placePulledPolicy(std::move(policy))) {
+                if (policy.id.lowercaseText() == id &&
+                    scans_->placePulledPolicy(std::move(policy))) {
                     touched.insert(Field::insurance);
                     placed = true;
                 }
@@ -643,8 +644,8 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
     const auto counts = run->counts;
 
     // The scans first, then the trip photos; the status line counts both.
-    syncScanFiles([this, run, counts, hashes](std::exception_ptr error, int scansSent,
-                                              int scansReceived) {
+    scans_->syncScanFiles([this, run, counts, hashes](std::exception_ptr error, int scansSent,
+                                                      int scansReceived) {
         if (error) {
             syncFailed(run, error);
             return;

@@ -7,6 +7,7 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
@@ -267,7 +268,7 @@ void StorePlans::newTechPlan(std::optional<bool> ccr) {
     for (auto& level : plan.levels) {
         level.cylinderIndex = 0;
     }
-    plan = store_.planDefaults_.applied(plan, store_.equipment_);
+    plan = store_.kits().planDefaults().applied(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     plan.settings.gasSetProposed = true;
     plan.settings.gasSetAccepted.reset();

@@ -1,5 +1,7 @@
 // What the gas tools write into the planners: a mix into the first cylinder and a measured
 // breathing rate.
+#include "trevanor/state/store_kits.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
@@ -20,32 +22,32 @@ constexpr int toolGasUsed = 14610;
 
 } // namespace
 
-void Store::useToolGas(const ostrakel::Gas& gas) {
-    if (tech_.cylinders.empty()) {
+void StoreKits::useToolGas(const ostrakel::Gas& gas) {
+    if (store_.tech_.cylinders.empty()) {
         return;
     }
-    ostrakel::PlanInput plan = tech_;
+    ostrakel::PlanInput plan = store_.tech_;
     plan.cylinders.front().gas = gas;
-    plans_->setPlanBeforeChange(tech_);
-    setTech(std::move(plan));
-    sayWithUndo(ostrakel::I18n::text(toolGasUsed, gas.name()));
+    store_.plans().setPlanBeforeChange(store_.tech_);
+    store_.setTech(std::move(plan));
+    store_.sayWithUndo(ostrakel::I18n::text(toolGasUsed, gas.name()));
 }
 
-void Store::takeToolRate(double rate) {
-    ostrakel::PlanInput plan = tech_;
+void StoreKits::takeToolRate(double rate) {
+    ostrakel::PlanInput plan = store_.tech_;
     using namespace ostrakel::DiveLog;
     plan.settings.sacBottom = takenRate(rate, planRateLowest, techRateHighest);
-    setTech(std::move(plan));
-    RecState series = recPlanner_->rec_;
+    store_.setTech(std::move(plan));
+    RecState series = store_.recPlanner().rec();
     series.sac = takenRate(rate, planRateLowest, recRateHighest);
-    recPlanner_->setRec(std::move(series));
+    store_.recPlanner().setRec(std::move(series));
 }
 
-std::optional<double> Store::logRMV() const {
+std::optional<double> StoreKits::logRMV() const {
     // A year back in the calendar, not a fixed number of days.
     const QDateTime since = QDateTime::currentDateTime().addYears(-1);
     return ostrakel::DiveLog::averageRMV(
-        logEntries(),
+        store_.logEntries(),
         ostrakel::Date::fromMillisecondsSince1970(static_cast<double>(since.toMSecsSinceEpoch())));
 }
 

@@ -18,6 +18,7 @@
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include <fmt/format.h>
 
@@ -91,7 +92,7 @@ TripUI& Store::tripUI() {
         hooks.pool = &calcPool_;
         hooks.sites = [this] { return siteState().sites(); };
         hooks.centers = [this] { return siteState().centers(); };
-        hooks.certs = [this] { return certificationCards(); };
+        hooks.certs = [this] { return certCards_->certificationCards(); };
         hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(defaults_); };
         hooks.judgeKey = [this] {
             // Appended piece by piece: GCC 12 at -O3 misreads `"|" + std::to_string(...)`.

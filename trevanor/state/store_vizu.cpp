@@ -38,7 +38,7 @@ ostrakel::Vizu::EngineHooks vizuEngineHooks() {
 }
 
 VizuKey StoreVizu::vizuKey(const ostrakel::PlanInput& plan) {
-    const auto& members = store_.team();
+    const auto& members = store_.kits().team();
     return VizuKey{plan.calculationInput(),
                    members.empty() ? std::nullopt : std::make_optional(members),
                    ostrakel::I18n::language(), ostrakel::Units::isImperial()};
@@ -85,7 +85,7 @@ void StoreVizu::recomputeVizu() {
         store_.announce(fields);
         return;
     }
-    const auto& members = store_.team();
+    const auto& members = store_.kits().team();
     const auto crew = members.empty() ? std::nullopt : std::make_optional(members);
     const ostrakel::PlanInput input = store_.tech_;
     const std::int64_t generation = vizuGeneration_;
@@ -181,7 +181,7 @@ void StoreVizu::vizuFullCheck(const ostrakel::PlanInput& plan, QObject* receiver
         }
         return;
     }
-    const auto& members = store_.team();
+    const auto& members = store_.kits().team();
     const auto crew = members.empty() ? std::nullopt : std::make_optional(members);
     QPointer<Store> self(&store_);
     // A run of its own: the wizard may ask again before an earlier check is back, and the

@@ -39,11 +39,11 @@ std::vector<ostrakel::PlanInput> StorePlace::vizuPlans() const {
 
 void StorePlace::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     if (saveFirst) {
-        store_.plans_->saveCurrent();
+        store_.plans().saveCurrent();
     }
     const ostrakel::PlanInput before = store_.tech_;
     const auto kept = keepVizuSite(site);
-    store_.plans_->newTechPlan(false);
+    store_.plans().newTechPlan(false);
     // The new plan comes from the samples, so it never carries an earlier cave line.
     ostrakel::PlanInput plan = store_.tech_;
     plan.vizu.reset();
@@ -52,15 +52,15 @@ void StorePlace::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     plan.siteId = kept.id.lowercaseText();
     plan.name = ostrakel::firstGraphemes(kept.name, maxVizuPlanName);
     store_.setTech(std::move(plan));
-    store_.plans_->markTemplate();
-    store_.plans_->setPlanBeforeChange(before);
+    store_.plans().markTemplate();
+    store_.plans().setPlanBeforeChange(before);
     store_.sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, kept.name));
 }
 
 void StorePlace::openVizuPlan(const ostrakel::PlanInput& plan) {
     const ostrakel::PlanInput before = store_.tech_;
-    store_.plans_->load(plan);
-    store_.plans_->setPlanBeforeChange(before);
+    store_.plans().load(plan);
+    store_.plans().setPlanBeforeChange(before);
     const std::string wanted = ostrakel::lowerCased(plan.siteId.value_or(std::string()));
     std::string name = plan.name;
     if (!wanted.empty()) {
@@ -77,8 +77,8 @@ void StorePlace::openVizuPlan(const ostrakel::PlanInput& plan) {
 void StorePlace::replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName) {
     const ostrakel::PlanInput before = store_.tech_;
     store_.setTech(std::move(plan));
-    store_.plans_->markTemplate();
-    store_.plans_->setPlanBeforeChange(before);
+    store_.plans().markTemplate();
+    store_.plans().setPlanBeforeChange(before);
     store_.sayWithUndo(ostrakel::I18n::text(sitePlanMadeText, siteName));
 }
 

@@ -103,8 +103,8 @@ std::string StoreWizard::vizuWetNotes() const {
     }
     std::string text = ostrakel::I18n::text(wetNotesHeadingText);
     text +=
-        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans_->selectedResult(), nullptr);
-    text += store_.plans_->planNotesSuffix();
+        ostrakel::PlanFormatter::wetNotes(store_.tech_, store_.plans().selectedResult(), nullptr);
+    text += store_.plans().planNotesSuffix();
     return text;
 }
 
@@ -145,13 +145,13 @@ StoreWizard::planProfileFor(const std::optional<std::string>& siteId) const {
 }
 
 void StoreWizard::newVizuWizardPlan(bool ccr) {
-    store_.plans_->newTechPlan(ccr);
+    store_.plans().newTechPlan(ccr);
     std::vector<std::string> taken;
-    taken.reserve(store_.saved_.size() + store_.drafts_->vizuDrafts_.size());
+    taken.reserve(store_.saved_.size() + store_.drafts().vizuDrafts().size());
     for (const auto& plan : store_.saved_) {
         taken.push_back(plan.name);
     }
-    for (const auto& draft : store_.drafts_->vizuDrafts_) {
+    for (const auto& draft : store_.drafts().vizuDrafts()) {
         taken.push_back(draft.name);
     }
     PlanInput plan = ostrakel::VizuKits::forNewPlan(ostrakel::VizuEdit::empty(store_.tech_));
@@ -165,14 +165,14 @@ void StoreWizard::newVizuWizardPlan(bool ccr) {
 
 void StoreWizard::resumeVizuDraft(const ostrakel::Uuid& id) {
     const auto draft =
-        std::find_if(store_.drafts_->vizuDrafts_.begin(), store_.drafts_->vizuDrafts_.end(),
+        std::find_if(store_.drafts().vizuDrafts().begin(), store_.drafts().vizuDrafts().end(),
                      [&id](const PlanInput& d) { return d.id == id; });
-    if (draft == store_.drafts_->vizuDrafts_.end() || store_.tech_.id == id) {
+    if (draft == store_.drafts().vizuDrafts().end() || store_.tech_.id == id) {
         return;
     }
     PlanInput plan = *draft; // the hook may change the drafts under the iterator
     store_.setTech(std::move(plan));
-    store_.drafts_->removeVizuDraft(id);
+    store_.drafts().removeVizuDraft(id);
     vizuHistory_.reset(store_.tech_.id);
 }
 
@@ -191,7 +191,7 @@ VizuWizardContext StoreWizard::vizuWizardContext() {
     ctx.entryProfile = planProfileFor(ctx.input.siteId);
     ctx.defaults = &store_.defaults_;
     ctx.diveLog = store_.log_;
-    ctx.planDefaults = store_.planDefaults_;
+    ctx.planDefaults = store_.kits().planDefaults();
 
     const QPointer<Store> self(&store_);
     ctx.edit = [self](const VizuWizardContext::Transform& transform) {

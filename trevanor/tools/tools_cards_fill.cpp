@@ -8,6 +8,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
@@ -145,7 +146,7 @@ void ToolsView::refreshBlend() {
     // Made anew only when the fill pressure changed; a change of units goes through refresh.
     fillSize_->setValue(in_.fillL, in_.targetBar);
 
-    const ostrakel::GasPrices& prices = store_.gasPrices();
+    const ostrakel::GasPrices& prices = store_.kits().gasPrices();
     if (prices.heliumPerL > 0 || prices.oxygenPerL > 0 || prices.airPerL > 0 ||
         prices.fillFee > 0) {
         const double helium = r.addHe * in_.fillL * prices.heliumPerL;

@@ -6,6 +6,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
@@ -155,7 +156,7 @@ void ToolsView::refreshBestMix() {
         auto* use = new QPushButton(Catalog::text(ToolsText::useInPlan), row);
         use->setObjectName("tools.bestMix.use");
         // The mix shown when pressed: the card always shows the current inputs' mix.
-        connect(use, &QPushButton::clicked, this, [this] { store_.useToolGas(bestMix()); });
+        connect(use, &QPushButton::clicked, this, [this] { store_.kits().useToolGas(bestMix()); });
         flow->addWidget(use);
         return row;
     });

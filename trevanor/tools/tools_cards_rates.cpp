@@ -5,6 +5,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
@@ -136,7 +137,8 @@ void ToolsView::refreshBreathing() {
         auto* use = new QPushButton(Catalog::text(ToolsText::useRate), row);
         use->setObjectName("tools.sac.use");
         // The rate shown when pressed: the card always shows the current inputs' rate.
-        connect(use, &QPushButton::clicked, this, [this] { store_.takeToolRate(measuredRate()); });
+        connect(use, &QPushButton::clicked, this,
+                [this] { store_.kits().takeToolRate(measuredRate()); });
         flow->addWidget(use);
         return row;
     });

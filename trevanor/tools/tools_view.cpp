@@ -11,6 +11,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
@@ -101,7 +102,7 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
 }
 
 ostrakel::DiveEnvironment ToolsView::env() const {
-    ostrakel::DiveEnvironment water = store_.planDefaults().environment();
+    ostrakel::DiveEnvironment water = store_.kits().planDefaults().environment();
     if (in_.density) {
         water.setWaterDensity(in_.density);
     }

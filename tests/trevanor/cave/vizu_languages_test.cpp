@@ -5,6 +5,7 @@
 #include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
 
@@ -137,7 +138,7 @@ private slots:
             const QString language = QString::fromLatin1(info.code.data(), info.code.size());
             Folders folders;
             Session session(folders);
-            session->changeLanguage(std::string(info.code));
+            session->kits().changeLanguage(std::string(info.code));
             // The scooter plan carries a stage, a team and a scooter: most cards show.
             auto plan = ostrakel::VizuMaxDemo::oc().plan;
             plan.id = ostrakel::Uuid::random();

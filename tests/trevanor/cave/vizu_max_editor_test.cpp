@@ -14,6 +14,7 @@
 #include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
@@ -389,7 +390,7 @@ private slots:
         QCOMPARE(cylinders()[0], (ostrakel::TeamCylinder{ostrakel::Gas::air, 11.1, 200, false}));
         // Imperial: the volume stays in litres with one decimal.
         Imperial imperial;
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         auto* volume = child<VizuMaxField>(sections, "vizuTeam.diver.0.cylinder.0.volume");
         QCOMPARE(volume->lineEdit()->text(), QStringLiteral("11.1"));
         QVERIFY(child<QLabel>(sections, "vizuTeam.diver.0.cylinder.0.volume.label")
@@ -766,9 +767,9 @@ private slots:
             Session session(folders,
                             ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"},
                                                         {"TREVANOR_SCREEN", "cavemaxteam"}});
-            session->changeLanguage(c.language);
-            session->setUnits(c.imperial ? ostrakel::UnitSystem::imperial
-                                         : ostrakel::UnitSystem::metric);
+            session->kits().changeLanguage(c.language);
+            session->kits().setUnits(c.imperial ? ostrakel::UnitSystem::imperial
+                                                : ostrakel::UnitSystem::metric);
             auto plan = ostrakel::VizuMaxEdit::setDpv(session->tech(), true);
             plan = ostrakel::VizuMaxEdit::addDiver(ostrakel::VizuMaxEdit::addDiver(plan));
             plan.vizu.mutate().team->at(1).id = "b";

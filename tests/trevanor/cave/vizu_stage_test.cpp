@@ -9,6 +9,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -467,9 +468,9 @@ private slots:
         QVERIFY(!(section.key() == english));
         ostrakel::I18n::setLanguage("en");
         QVERIFY(section.key() == english);
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QVERIFY(!(section.key() == english));
-        session->setUnits(ostrakel::UnitSystem::metric);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
         QVERIFY(section.key() == english);
         PlanInput ccr = session->tech();
         ccr.settings.mode = ostrakel::BreathingMode::ccr;

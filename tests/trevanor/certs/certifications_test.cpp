@@ -8,6 +8,8 @@
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/certs/status_badge.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -97,7 +99,7 @@ void pressLater(const QString& box, const QString& button) {
 std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
     std::optional<CertScanDraft> out;
     bool done = false;
-    store.attachCertificationFile(file, [&](std::optional<CertScanDraft> scan) {
+    store.certCards().attachCertificationFile(file, [&](std::optional<CertScanDraft> scan) {
         out = std::move(scan);
         done = true;
     });
@@ -139,18 +141,18 @@ private slots:
                       "[{\"id\":\"" + std::string(cardId) +
                           "\",\"agency\":\"padi\",\"level\":\"Open Water\",\"future\":7}]");
         Session session(folders);
-        auto cards = session->certificationCards();
+        auto cards = session->certCards().certificationCards();
         QCOMPARE(cards.size(), std::size_t{1});
         auto card = cards.front();
         card.number = "123";
-        session->upsertCertification(card);
+        session->certCards().upsertCertification(card);
         DiverCertification fresh;
         fresh.level = "Nitrox";
-        session->upsertCertification(fresh);
+        session->certCards().upsertCertification(fresh);
         DiverCertification tooLong;
         tooLong.level = std::string(121, 'a');
-        session->upsertCertification(tooLong);
-        cards = session->certificationCards();
+        session->certCards().upsertCertification(tooLong);
+        cards = session->certCards().certificationCards();
         QCOMPARE(cards.size(), std::size_t{2});
         QCOMPARE(cards[0].level, std::string("Nitrox"));
         QCOMPARE(cards[1].number, std::string("123"));
@@ -167,19 +169,19 @@ private slots:
         const auto scan = attached(*session.store, writeFile(folders, "card.jpg", jpegBytes()));
         QVERIFY(scan);
         // Nothing is written before Save.
-        QVERIFY(!fs::exists(session->certFiles().directory()) ||
-                fs::is_empty(session->certFiles().directory()));
-        QVERIFY(session->saveCertification(card, scan, false));
-        auto saved = session->certificationCards().front();
-        QVERIFY(session->certFiles().url(saved).has_value());
+        QVERIFY(!fs::exists(session->scans().certFiles().directory()) ||
+                fs::is_empty(session->scans().certFiles().directory()));
+        QVERIFY(session->certCards().saveCertification(card, scan, false));
+        auto saved = session->certCards().certificationCards().front();
+        QVERIFY(session->scans().certFiles().url(saved).has_value());
         QCOMPARE(saved.originalFileName,
                  std::optional<std::string>(folders.dir().filename().string() + "-card.jpg"));
         // Removing is also kept until Save; then the file goes and the removal is stamped.
-        QVERIFY(session->saveCertification(saved, std::nullopt, true));
-        saved = session->certificationCards().front();
+        QVERIFY(session->certCards().saveCertification(saved, std::nullopt, true));
+        saved = session->certCards().certificationCards().front();
         QVERIFY(!saved.fileName);
         QVERIFY(saved.scanRemovedAt);
-        QVERIFY(fs::is_empty(session->certFiles().directory()));
+        QVERIFY(fs::is_empty(session->scans().certFiles().directory()));
     }
 
     void chosenFilesAreCheckedBeforeTheyAreRead() {
@@ -262,7 +264,7 @@ private slots:
         table->cellWidget(0, 1)
             ->findChild<QPushButton*>(QStringLiteral("cert.expired.accept"))
             ->click();
-        QTRY_COMPARE(session->certificationCards().front().expiredAccepted,
+        QTRY_COMPARE(session->certCards().certificationCards().front().expiredAccepted,
                      std::optional<bool>(true));
         QTRY_COMPARE(table->cellWidget(0, 5)->findChild<StatusBadge*>()->colourName(),
                      QStringLiteral("#e67e00"));
@@ -270,7 +272,8 @@ private slots:
         table->cellWidget(0, 1)
             ->findChild<QPushButton*>(QStringLiteral("cert.expired.undo"))
             ->click();
-        QTRY_COMPARE(session->certificationCards().front().expiredAccepted, std::optional<bool>());
+        QTRY_COMPARE(session->certCards().certificationCards().front().expiredAccepted,
+                     std::optional<bool>());
 
         table->cellWidget(0, 7)
             ->findChild<QToolButton*>(QStringLiteral("cert.row.present"))
@@ -280,11 +283,11 @@ private slots:
         QVERIFY(presentation->findChild<QLabel*>(QStringLiteral("cert.presentation.noScan")));
         presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"))->click();
 
-        view.askDelete(session->certificationCards().front());
+        view.askDelete(session->certCards().certificationCards().front());
         auto* confirm = view.findChild<QMessageBox*>(QStringLiteral("cert.deleteConfirm"));
         QVERIFY(confirm);
         confirm->findChild<QAbstractButton*>(QStringLiteral("cert.deleteConfirm.delete"))->click();
-        QTRY_VERIFY(session->certificationCards().empty());
+        QTRY_VERIFY(session->certCards().certificationCards().empty());
         QTRY_VERIFY(body->isVisible());
     }
 
@@ -328,7 +331,7 @@ private slots:
                  QString::fromStdString(ostrakel::I18n::text(768, 3)));
         // Cancel: nothing reached the store or the scan folder.
         editor.reject();
-        QVERIFY(session->certificationCards().empty());
+        QVERIFY(session->certCards().certificationCards().empty());
     }
 
     void closingTheSheetStopsRecognition() {

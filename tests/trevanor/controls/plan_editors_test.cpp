@@ -6,6 +6,7 @@
 #include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -116,10 +117,10 @@ private slots:
     void setpointPresetIsWrittenWithTheLanguagesDecimalSign() {
         Folders folders;
         Session session(folders);
-        const auto english = qScopeGuard([&] { session->changeLanguage("en"); });
+        const auto english = qScopeGuard([&] { session->kits().changeLanguage("en"); });
         for (const auto& [language, preset] :
              {std::pair{"ru", "1,3"}, std::pair{"de", "1,3"}, std::pair{"en", "1.3"}}) {
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             ManualSetpointsView view(*session.store);
             const QString chip = view.chips()->chip(1)->text();
             QVERIFY2(chip.contains(QLatin1String(preset)), qPrintable(chip));
@@ -132,7 +133,7 @@ private slots:
         PaddingListView view(*session.store);
         QVERIFY(view.findChild<QLabel*>("plan.padding.none"));
 
-        session->setUnits(UnitSystem::imperial);
+        session->kits().setUnits(UnitSystem::imperial);
         settleWidgets();
         view.addButton()->click();
         settleWidgets();
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(view.rowCount(), 1);
         QCOMPARE(view.row(0)->lineEdit()->text(), QStringLiteral("2"));
 
-        session->setUnits(UnitSystem::metric);
+        session->kits().setUnits(UnitSystem::metric);
         settleWidgets();
         view.addButton()->click();
         settleWidgets();

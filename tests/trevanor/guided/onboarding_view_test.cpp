@@ -6,6 +6,7 @@
 #include "trevanor/guided/kit_review_sheet.hpp"
 #include "trevanor/guided/onboarding_view.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -195,7 +196,7 @@ private slots:
             Session session(folders);
             session->defaults().setBool(ostrakel::Fix181Gate::firstRunKey, switchOn);
             if (switchOn) {
-                session->upsertKit(
+                session->kits().upsertKit(
                     ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech()), true);
             }
             OnboardingView view(*session.store);

@@ -8,6 +8,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -399,28 +400,28 @@ private slots:
         entry.weightsKg = 5;
         {
             Editor e;
-            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
             e.open(entry, false, false);
             QCOMPARE(e.number("log.weights")->value(), 11.0);
             QCOMPARE(e.find<QLabel>("log.weights.unit")->text(), QString("lb"));
             e.type("log.weights", "88");
             QCOMPARE(e.sheet->entry().weightsKg, 39.92);
-            e.session->setUnits(ostrakel::UnitSystem::metric);
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
         }
         {
             Editor e;
             e.session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
-            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
             e.open(entry, false, false);
             // Pounds whatever the log switch says.
             QCOMPARE(e.number("log.weights")->value(), 11.0);
             QCOMPARE(e.find<QLabel>("log.weights.unit")->text(), QString("lb"));
-            e.session->setUnits(ostrakel::UnitSystem::metric);
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
         }
         {
             // Typed imperial values come back as typed.
             Editor e;
-            e.session->setUnits(ostrakel::UnitSystem::imperial);
+            e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
             e.open(entry, false, false);
             e.type("log.weights", "14");
             e.type("log.minTemp", "70");
@@ -432,7 +433,7 @@ private slots:
             QVERIFY(e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14")));
             QVERIFY(!e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14.1")));
             QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().startsWith(QString("70")));
-            e.session->setUnits(ostrakel::UnitSystem::metric);
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
         }
     }
 
@@ -443,7 +444,7 @@ private slots:
         auto plan = session->tech();
         plan.settings.weightsKg = 4;
         session->setTech(plan);
-        session->saveEquipment();
+        session->kits().saveEquipment();
         QVERIFY(!session->equipment().empty());
         std::vector<ostrakel::DiveLogEntry> saved;
         DiveLogEditor hand(*session.store, {}, true, false, {});
@@ -546,7 +547,7 @@ private slots:
         QVERIFY(std::fmod(settings.sacBottom * 2, 1.0) == 0);
         QVERIFY(settings.sacBottom >= 5 && settings.sacBottom <= 50);
         QCOMPARE(settings.sacDeco, settings.sacBottom);
-        QCOMPARE(e.session->planDefaults().sacBottom, settings.sacBottom);
+        QCOMPARE(e.session->kits().planDefaults().sacBottom, settings.sacBottom);
         QVERIFY(QString::fromStdString(e.session->message()).contains("L/min"));
 
         // The SAC shows a dash without a bottom cylinder.
@@ -647,7 +648,7 @@ private slots:
             Folders folders;
             Session session{folders};
             QVERIFY(session.settled());
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             QVERIFY(session.settled());
             auto plan = session->tech();
             const auto draft =

@@ -8,6 +8,7 @@
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/gas_review_header.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -612,7 +613,7 @@ private slots:
         plan.levels[0].durationMin = 0;
         session->setTech(plan);
         for (const char* language : {"en", "de"}) {
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             QScrollArea area;
             auto* form = new TechEditor(*session.store);
             area.setWidget(form);

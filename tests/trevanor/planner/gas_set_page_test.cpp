@@ -9,6 +9,7 @@
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -494,7 +495,7 @@ private slots:
         for (const char* language : {"en", "zh"}) {
             Folders folders;
             Session session(folders);
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             Page p(session, session->tech());
             click(p.page, "gasSet.config.2");
             QTRY_VERIFY_WITH_TIMEOUT(p.draft().isCCR(), 60000);
@@ -513,7 +514,7 @@ private slots:
                 oxygen.save(folder + QStringLiteral("/oxygen-sheet-%1.png").arg(language));
             }
             sheet->reject();
-            session->changeLanguage("en");
+            session->kits().changeLanguage("en");
         }
     }
 };

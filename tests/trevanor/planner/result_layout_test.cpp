@@ -8,6 +8,7 @@
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -143,9 +144,9 @@ private slots:
         session->setTech(PlanInput::sampleTech());
         QVERIFY(session.settled());
         for (const auto units : ostrakel::allUnitSystems) {
-            session->setUnits(units);
+            session->kits().setUnits(units);
             for (const auto& language : ostrakel::I18n::languages) {
-                session->changeLanguage(std::string(language.code));
+                session->kits().changeLanguage(std::string(language.code));
                 QVERIFY(session.settled());
                 RuntimeTable table(*session.store, false);
                 table.resize(700, 600);
@@ -203,9 +204,9 @@ private slots:
         for (const auto& sample : samples) {
             session->setTech(sample.plan);
             for (const auto units : ostrakel::allUnitSystems) {
-                session->setUnits(units);
+                session->kits().setUnits(units);
                 for (const char* language : {"de", "es", "ru", "en"}) {
-                    session->changeLanguage(language);
+                    session->kits().changeLanguage(language);
                     QVERIFY(session.settled());
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     QCoreApplication::processEvents();

@@ -17,6 +17,7 @@
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 
@@ -205,13 +206,13 @@ private slots:
 
         // Setpoints stay partial pressures in bar under imperial units: 1.3 is typed and kept
         // as 1.3, never read as psi.
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
         QCOMPARE(find<QLineEdit>(form, "plan.setpointBottom.field")->text().replace(',', '.'),
                  QStringLiteral("1.30"));
         type(find<QLineEdit>(form, "plan.setpointBottom.field"), "1.25");
         QCOMPARE(session->tech().settings.bottomSetpoint, 1.25);
-        session->setUnits(ostrakel::UnitSystem::metric);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void environmentLineFollowsAltitude() {
@@ -268,9 +269,9 @@ private slots:
     void imperialWaterDensityIsTypedAndShownInPoundsPerCubicFoot() {
         Folders folders;
         Session session(folders);
-        session->setUnits(UnitSystem::imperial);
+        session->kits().setUnits(UnitSystem::imperial);
         // Metric again however the test ends: the unit system is the process's.
-        const auto metricAgain = qScopeGuard([&] { session->setUnits(UnitSystem::metric); });
+        const auto metricAgain = qScopeGuard([&] { session->kits().setUnits(UnitSystem::metric); });
         TechEditor form(*session.store);
         auto plan = session->tech();
         plan.env.setWaterDensity(1.025);
@@ -309,7 +310,7 @@ private slots:
         QCOMPARE(*session->tech().env.waterDensity(), 1.03);
 
         // Back in metric units the same density reads in kg/L.
-        session->setUnits(UnitSystem::metric);
+        session->kits().setUnits(UnitSystem::metric);
         QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
         QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("1.030"));
     }
@@ -682,25 +683,25 @@ private slots:
 
         Folders folders;
         Session session(folders);
-        session->setTeam({});
+        session->kits().setTeam({});
         TeamView page(*session.store);
-        QCOMPARE(session->team().size(), std::size_t{2});
-        QCOMPARE(session->team()[0].name, std::string("A"));
+        QCOMPARE(session->kits().team().size(), std::size_t{2});
+        QCOMPARE(session->kits().team()[0].name, std::string("A"));
         QVERIFY(!has<QWidget>(page, "team.vizu"));
         QVERIFY(!has<QCheckBox>(page, "team.member.0.cyl.0.stage"));
 
         find<QPushButton>(page, "team.add")->click();
-        QCOMPARE(session->team().size(), std::size_t{3});
-        QCOMPARE(session->team()[2].sacLpm, session->tech().settings.sacBottom);
+        QCOMPARE(session->kits().team().size(), std::size_t{3});
+        QCOMPARE(session->kits().team()[2].sacLpm, session->tech().settings.sacBottom);
         QTRY_VERIFY(has<QLineEdit>(page, "team.member.0.cyl.0.start.field"));
         type(find<QLineEdit>(page, "team.member.0.cyl.0.start.field"), "150");
-        QCOMPARE(session->team()[0].cylinders[0].startBar, 150.0);
+        QCOMPARE(session->kits().team()[0].cylinders[0].startBar, 150.0);
         QTRY_VERIFY(has<QPushButton>(page, "team.member.0.planCylinders"));
         find<QPushButton>(page, "team.member.0.planCylinders")->click();
-        QVERIFY(session->team()[0].cylinders == TeamView::planCylinders(session->tech()));
+        QVERIFY(session->kits().team()[0].cylinders == TeamView::planCylinders(session->tech()));
         QTRY_VERIFY(has<QToolButton>(page, "team.member.2.delete"));
         find<QToolButton>(page, "team.member.2.delete")->click();
-        QCOMPARE(session->team().size(), std::size_t{2});
+        QCOMPARE(session->kits().team().size(), std::size_t{2});
     }
 
     void formSnapshotIsNotBlank() {
@@ -713,7 +714,7 @@ private slots:
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         for (const char* language : {"en", "de"}) {
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             QVERIFY(session.settled());
             QCoreApplication::processEvents();
             auto* form = find<TechEditor>(view, "plan.form");

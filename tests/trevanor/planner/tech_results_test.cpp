@@ -17,6 +17,7 @@
 #include "trevanor/planner/results/two_plan_compare.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
@@ -227,7 +228,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         session->setTech(trimix());
         QVERIFY(session.settled());
         TechResults pane(*session.store);
@@ -237,7 +238,7 @@ private slots:
         const QString line = minimum->text();
         QVERIFY2(line.contains(QStringLiteral(" cu ft cylinder")), qPrintable(line));
         QVERIFY2(!line.contains(QStringLiteral(" L ")), qPrintable(line));
-        session->setUnits(ostrakel::UnitSystem::metric);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
         ostrakel::I18n::setLanguage(language);
     }
 
@@ -461,8 +462,8 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->changeLanguage(c.language);
-            session->setUnits(c.units);
+            session->kits().changeLanguage(c.language);
+            session->kits().setUnits(c.units);
             // A long trimix plan: stops from 33 m up, switches, the oxygen stop and surfacing.
             session->setTech(ostrakel::PlanInput::sampleTech().withDepth(60, 0));
             QVERIFY(session.settled());
@@ -503,8 +504,8 @@ private slots:
                 pictured += static_cast<std::size_t>(table->drawnLines());
             }
             QCOMPARE(pictured, tableLines);
-            session->setUnits(ostrakel::UnitSystem::metric);
-            session->changeLanguage("en");
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+            session->kits().changeLanguage("en");
         }
     }
 
@@ -575,7 +576,7 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             session->setTech(trimix());
             QVERIFY(session.settled());
             TechResults pane(*session.store);
@@ -692,7 +693,7 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             session->setTech(trimix());
             QVERIFY(session.settled());
             RuntimeTable table(*session.store, false);
@@ -723,7 +724,7 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             session->setTech(ostrakel::PlanInput::sampleCCR());
             QVERIFY(session.settled());
             TechResults pane(*session.store);

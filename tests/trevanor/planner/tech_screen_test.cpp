@@ -8,6 +8,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 
@@ -184,7 +185,7 @@ private slots:
         view.resize(680, 600);
         view.show();
         for (const char* language : {"ru", "en", "de", "es", "zh", "zh-Hant"}) {
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             QCoreApplication::processEvents();
             auto* bar = view.findChild<PlannerToolbar*>("plan.toolbar");
             QTRY_VERIFY(bar->isVisible());
@@ -212,7 +213,7 @@ private slots:
                 taken << box;
             }
         }
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
     }
 
     void glossaryOpensAtLaunchOnlyForAGlossaryHelpRequest() {
@@ -297,7 +298,7 @@ private slots:
             ostrakel::Units::set(UnitSystem::metric);
             Folders folders;
             Session session(folders);
-            session->setUnits(c.units);
+            session->kits().setUnits(c.units);
             QVERIFY(session.settled());
             TechPlannerView view(*session.store);
             view.resize(1360, 880);
@@ -593,7 +594,7 @@ private slots:
         QCOMPARE(visible<NumField>(editor, "sacFactorDeco")->value(), 1.0);
         QVERIFY(visible<QPushButton>(editor, "sacUseRule"));
 
-        session->setUnits(UnitSystem::imperial);
+        session->kits().setUnits(UnitSystem::imperial);
         type(visible<QLineEdit>(editor, "sacFactorBottom.field"), "1.75");
         QCOMPARE(*session->tech().settings.sacBottomFactor, 1.75);
         QCOMPARE(visible<QLineEdit>(editor, "sacFactorBottom.field")->text(), QString("1.75"));
@@ -625,7 +626,7 @@ private slots:
             ostrakel::Units::set(UnitSystem::metric);
             Folders folders;
             Session session(folders);
-            session->setUnits(c.units);
+            session->kits().setUnits(c.units);
             auto plan = session->tech();
             plan.env.setWaterDensity(c.density);
             plan.env.setAltitudeM(c.altitudeM);

@@ -5,6 +5,7 @@
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -192,7 +193,7 @@ private slots:
                  qsizetype(f.card()->advice().lines.size()));
         QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("12 kg"));
 
-        f.session->setUnits(ostrakel::UnitSystem::imperial);
+        f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         f.settle();
         QCOMPARE(f.field("cylw.endBar")->text(), QString("725"));
         QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains("26.5 lb"));
@@ -290,7 +291,7 @@ private slots:
 
     void adjustPromptTakesOnlyAWeightInRange() {
         Fixture f;
-        f.session->setUnits(ostrakel::UnitSystem::imperial);
+        f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         f.settle();
         auto* dialog = f.prompt("cylw.adjust", "cylw.adjustPrompt");
         QVERIFY(dialog);
@@ -324,7 +325,7 @@ private slots:
         dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
         QCOMPARE(f.session->logEntries().size(), std::size_t{1});
         QCOMPARE(ostrakel::LogFix181::weightShown(f.session->logEntries().front().weightsKg), 14.0);
-        f.session->setUnits(ostrakel::UnitSystem::metric);
+        f.session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void toLogPromptAddsALogEntry() {
@@ -393,7 +394,7 @@ private slots:
     void snapshotsOfThePaneWithTheCard() {
         for (const char* language : {"en", "ru"}) {
             Fixture f(true);
-            f.session->changeLanguage(language);
+            f.session->kits().changeLanguage(language);
             QVERIFY(f.session.settled());
             QTest::qWait(50);
             QVERIFY(f.card()->isVisible());

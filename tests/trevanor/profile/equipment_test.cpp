@@ -9,6 +9,7 @@
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/profile_view.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -82,22 +83,22 @@ private slots:
         QCOMPARE(first.kit.cylinders.size(), session->tech().cylinders.size());
 
         auto a = kitNamed("Twinset", BreathingMode::oc);
-        session->upsertKit(a, true);
+        session->kits().upsertKit(a, true);
         auto b = kitNamed("Sidemount", BreathingMode::oc);
         QVERIFY(!tab.newKitDraft().main);
-        session->upsertKit(b, false);
+        session->kits().upsertKit(b, false);
         QCOMPARE(session->equipment().back().name, std::string("Sidemount"));
         QTRY_COMPARE(tab.findChildren<QLabel*>(QStringLiteral("equipment.kit.main")).size(), 1);
         QVERIFY(tab.editDraft(a).main);
         QVERIFY(!tab.editDraft(b).main);
 
         // Saving the main kit without its mark leaves no main kit.
-        session->upsertKit(a, false);
-        QVERIFY(!session->planDefaults().mainKitId);
+        session->kits().upsertKit(a, false);
+        QVERIFY(!session->kits().planDefaults().mainKitId);
         QTRY_COMPARE(tab.findChildren<QLabel*>(QStringLiteral("equipment.kit.main")).size(), 0);
 
         // A rebreather kit cannot be applied to an open-circuit plan.
-        session->upsertKit(kitNamed("JJ", BreathingMode::ccr), false);
+        session->kits().upsertKit(kitNamed("JJ", BreathingMode::ccr), false);
         QTRY_COMPARE(tab.findChildren<QPushButton*>(QStringLiteral("equipment.kit.apply")).size(),
                      3);
         const auto applies = tab.findChildren<QPushButton*>(QStringLiteral("equipment.kit.apply"));
@@ -111,7 +112,7 @@ private slots:
         Session session(folders);
         EquipmentTab tab(*session.store);
         const auto kit = kitNamed("Twinset", BreathingMode::oc);
-        session->upsertKit(kit, true);
+        session->kits().upsertKit(kit, true);
         clickWhenShown(QStringLiteral("equipment.deleteConfirm"),
                        QStringLiteral("equipment.deleteConfirm.cancel"));
         tab.askDelete(kit);
@@ -121,7 +122,7 @@ private slots:
                        QStringLiteral("equipment.deleteConfirm.delete"));
         tab.askDelete(kit);
         QTRY_VERIFY(session->equipment().empty());
-        QVERIFY(!session->planDefaults().mainKitId);
+        QVERIFY(!session->kits().planDefaults().mainKitId);
         QCOMPARE(session->message(), ostrakel::I18n::text(760));
     }
 
@@ -325,7 +326,7 @@ private slots:
 
         Folders folders;
         Session session(folders);
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         EquipmentTab tab(*session.store);
         tab.show();
         auto* endField = tab.findChild<QLineEdit*>(QStringLiteral("defaults.endLimit.field"));
@@ -335,8 +336,8 @@ private slots:
         QTest::keyClicks(endField, QStringLiteral("131"));
         QTest::keyClick(endField, Qt::Key_Return);
         QTRY_VERIFY2(
-            std::abs(session->planDefaults().endLimit - 39.93) < 0.05,
-            qPrintable(QString::number(session->planDefaults().endLimit) +
+            std::abs(session->kits().planDefaults().endLimit - 39.93) < 0.05,
+            qPrintable(QString::number(session->kits().planDefaults().endLimit) +
                        tab.findChild<NumField*>(QStringLiteral("defaults.endLimit"))->rejected()));
         const auto storedEnd = [&folders] {
             const auto stored =
@@ -348,7 +349,7 @@ private slots:
         QTRY_VERIFY(std::abs(storedEnd() - 39.93) < 0.05);
 
         tab.findChild<QRadioButton*>(QStringLiteral("defaults.lastStop.1"))->click();
-        QCOMPARE(session->planDefaults().lastStopDepth, 6.0);
+        QCOMPARE(session->kits().planDefaults().lastStopDepth, 6.0);
     }
 
     void ownRebreatherSavesOnlyAChange() {

@@ -5,6 +5,8 @@
 
 #include "trevanor/profile/insurance_editor.hpp"
 #include "trevanor/profile/insurance_tab.hpp"
+#include "trevanor/state/store_insurance.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -75,7 +77,7 @@ fs::path outside(const Folders& folders, const std::string& name, const std::str
 std::optional<CertScanDraft> chosen(Store& store, const fs::path& file) {
     std::optional<CertScanDraft> out;
     bool done = false;
-    store.attachInsuranceFile(file, [&](std::optional<CertScanDraft> scan) {
+    store.policies().attachInsuranceFile(file, [&](std::optional<CertScanDraft> scan) {
         out = std::move(scan);
         done = true;
     });
@@ -120,38 +122,38 @@ private slots:
         first.plan = "Gold";
         const auto scan = chosen(*session.store, outside(folders, "policy.jpg", policyJpeg()));
         QVERIFY(scan);
-        QVERIFY(!fs::exists(session->insuranceFiles().directory()) ||
-                fs::is_empty(session->insuranceFiles().directory()));
-        QVERIFY(session->saveInsurance(first, scan, false));
+        QVERIFY(!fs::exists(session->scans().insuranceFiles().directory()) ||
+                fs::is_empty(session->scans().insuranceFiles().directory()));
+        QVERIFY(session->policies().saveInsurance(first, scan, false));
         QCOMPARE(session->message(), ostrakel::I18n::text(753));
         auto stored = session->insurance().front();
-        QVERIFY(session->insuranceFiles().url(stored).has_value());
+        QVERIFY(session->scans().insuranceFiles().url(stored).has_value());
         QCOMPARE(stored.originalFileName,
                  std::optional<std::string>(folders.dir().filename().string() + "-policy.jpg"));
 
         // A second policy goes above the first; an invalid one is dropped without a word.
         InsurancePolicy second;
         second.plan = "Silver";
-        session->upsertInsurance(second);
+        session->policies().upsertInsurance(second);
         InsurancePolicy tooLong;
         tooLong.policyNumber = std::string(81, '7');
-        QVERIFY(!session->saveInsurance(tooLong, std::nullopt, false));
+        QVERIFY(!session->policies().saveInsurance(tooLong, std::nullopt, false));
         QCOMPARE(session->insurance().size(), std::size_t{2});
         QCOMPARE(session->insurance().front().plan, std::string("Silver"));
         const auto onDisk = nlohmann::json::parse(folders.read("insurance.json"));
         QCOMPARE(onDisk.size(), std::size_t{2});
 
         // Removing the scan at Save stamps it; deleting the policy removes its file too.
-        QVERIFY(session->saveInsurance(stored, std::nullopt, true));
+        QVERIFY(session->policies().saveInsurance(stored, std::nullopt, true));
         stored = session->insurance()[1];
         QVERIFY(!stored.fileName && stored.scanRemovedAt);
-        QVERIFY(fs::is_empty(session->insuranceFiles().directory()));
-        QVERIFY(session->saveInsurance(stored, scan, false));
+        QVERIFY(fs::is_empty(session->scans().insuranceFiles().directory()));
+        QVERIFY(session->policies().saveInsurance(stored, scan, false));
         stored = session->insurance()[1];
-        session->deleteInsurance(stored);
+        session->policies().deleteInsurance(stored);
         QCOMPARE(session->message(), ostrakel::I18n::text(754));
         QCOMPARE(session->insurance().size(), std::size_t{1});
-        QVERIFY(fs::is_empty(session->insuranceFiles().directory()));
+        QVERIFY(fs::is_empty(session->scans().insuranceFiles().directory()));
     }
 
     void chosenFilesAreCheckedAndStripped() {
@@ -174,7 +176,7 @@ private slots:
         Session session(folders);
         InsurancePolicy policy;
         const std::string id = policy.id.text();
-        fs::create_directories(session->insuranceFiles().directory());
+        fs::create_directories(session->scans().insuranceFiles().directory());
         struct Case {
             const char* name;
             std::string fileName;
@@ -188,13 +190,14 @@ private slots:
         };
         for (const auto& c : cases) {
             if (c.writeIt) {
-                std::ofstream(session->insuranceFiles().directory() / c.fileName) << "%PDF-1.4";
+                std::ofstream(session->scans().insuranceFiles().directory() / c.fileName)
+                    << "%PDF-1.4";
             }
             auto p = policy;
             p.fileName = c.fileName;
             p.fileType = ostrakel::CertificateFileType::pdf;
             session->setShowMessage(false);
-            session->openInsuranceFile(p);
+            session->policies().openInsuranceFile(p);
             QVERIFY2(session->message() == ostrakel::I18n::text(609), c.name);
         }
     }
@@ -262,9 +265,9 @@ private slots:
         InsurancePolicy policy;
         policy.plan = "Typed plan";
         const auto first = chosen(*session.store, outside(folders, "a.jpg", policyJpeg()));
-        QVERIFY(session->saveInsurance(policy, first, false));
+        QVERIFY(session->policies().saveInsurance(policy, first, false));
         const auto stored = session->insurance().front();
-        const auto storedBytes = session->insuranceFiles().contents(stored);
+        const auto storedBytes = session->scans().insuranceFiles().contents(stored);
 
         auto* editor = new InsuranceEditor(
             *session.store, stored,
@@ -285,7 +288,7 @@ private slots:
         delete editor;
         // Cancel: the stored policy and its file are as they were.
         QCOMPARE(session->insurance().front(), stored);
-        QCOMPARE(session->insuranceFiles().contents(stored), storedBytes);
+        QCOMPARE(session->scans().insuranceFiles().contents(stored), storedBytes);
     }
 
     void closingTheSheetStopsRecognition() {

@@ -5,7 +5,9 @@
 
 #include "trevanor/profile/gear_sheets.hpp"
 #include "trevanor/profile/profile_home_view.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -134,7 +136,7 @@ private slots:
         home.findChild<QPushButton*>(QStringLiteral("profile.cardAdd"))->click();
 
         for (int i = 0; i < 6; ++i) {
-            session->upsertCertification(
+            session->certCards().upsertCertification(
                 homeCard("Level " + std::to_string(i), "N" + std::to_string(i)));
         }
         QTRY_VERIFY(home.findChild<QPushButton*>(QStringLiteral("profile.card.5")));
@@ -196,7 +198,7 @@ private slots:
         Session session(folders);
         auto kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
         kit.name = "Twinset";
-        session->upsertKit(kit, true);
+        session->kits().upsertKit(kit, true);
         const auto ref = ostrakel::DuzeduridGear::refs(session->equipment()).front();
         auto a = PlanInput::sampleTech();
         a.name = "Reef";

@@ -5,6 +5,7 @@
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/profile/profile_view.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -169,12 +170,12 @@ private slots:
         ostrakel::DiverProfile stored;
         stored.name = "Anna";
         stored.phone = "1";
-        session->saveProfile(stored);
+        session->certCards().saveProfile(stored);
         PersonalTab tab(*session.store);
         // A sync changes the phone while the tab is open.
         auto synced = session->profile();
         synced.phone = "2";
-        session->saveProfile(synced);
+        session->certCards().saveProfile(synced);
         tab.findChild<QLineEdit*>(QStringLiteral("profile.personal.bloodType"))
             ->setText(QStringLiteral("0+"));
         auto* birth = tab.findChild<QCheckBox*>(QStringLiteral("profile.personal.hasBirth"));

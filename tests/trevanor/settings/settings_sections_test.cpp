@@ -4,6 +4,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/settings/settings_sections.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -72,22 +73,22 @@ private slots:
         // Something that is no file stands where each setting is written.
         fs::create_directories(folders.file("plandefaults.json"));
         fs::create_directories(folders.file("gasprices.json"));
-        auto defaults = session->planDefaults();
+        auto defaults = session->kits().planDefaults();
         defaults.sacBottom = 18;
-        session->savePlanDefaults(defaults);
+        session->kits().savePlanDefaults(defaults);
         QTRY_VERIFY(session->showMessage());
         const std::string failed = session->message();
         QVERIFY(failed.find("plandefaults.json") != std::string::npos);
         QSignalSpy messages(session.store.get(), &Store::messageChanged);
         defaults.sacBottom = 19;
-        session->savePlanDefaults(defaults);
+        session->kits().savePlanDefaults(defaults);
         QTest::qWait(2 * static_cast<int>(session.timing.settingsDelay.count()));
         QCOMPARE(messages.count(), 0);
-        QCOMPARE(session->planDefaults().sacBottom, 19.0); // kept in memory
+        QCOMPARE(session->kits().planDefaults().sacBottom, 19.0); // kept in memory
         session->setShowMessage(false);
-        auto prices = session->gasPrices();
+        auto prices = session->kits().gasPrices();
         prices.heliumPerL = 0.05;
-        session->setGasPrices(prices);
+        session->kits().setGasPrices(prices);
         QTRY_VERIFY(session->showMessage());
         QVERIFY(session->message().find("gasprices.json") != std::string::npos);
     }
@@ -99,7 +100,7 @@ private slots:
         BreathingSection section(*session.store);
         section.show();
         type(section, "settings.sacBottom", "18");
-        QCOMPARE(session->planDefaults().sacBottom, 18.0);
+        QCOMPARE(session->kits().planDefaults().sacBottom, 18.0);
         QVERIFY(section.findChild<RmvFactorFields*>("rmvFactors"));
         // No measured rate without logged dives.
         QVERIFY(!section.findChild<QWidget*>("settings.logRmv")->isVisibleTo(&section));
@@ -114,16 +115,16 @@ private slots:
         currency->setFocus();
         currency->setText(QString::fromUtf8("€ usd"));
         emit currency->textEdited(currency->text());
-        QCOMPARE(session->gasPrices().currency, std::string("USD"));
+        QCOMPARE(session->kits().gasPrices().currency, std::string("USD"));
         type(section, "settings.prices.fee", "7.5");
-        QCOMPARE(session->gasPrices().fillFee, 7.5);
+        QCOMPARE(session->kits().gasPrices().fillFee, 7.5);
 
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         type(section, "settings.prices.helium", "1");
-        QVERIFY(std::fabs(session->gasPrices().heliumPerL - 1 / 28.316846592) < 1e-9);
+        QVERIFY(std::fabs(session->kits().gasPrices().heliumPerL - 1 / 28.316846592) < 1e-9);
         // The fee is per fill in every system.
-        QCOMPARE(session->gasPrices().fillFee, 7.5);
-        session->setUnits(ostrakel::UnitSystem::metric);
+        QCOMPARE(session->kits().gasPrices().fillFee, 7.5);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
         QVERIFY(std::fabs(section.findChild<NumField*>("settings.prices.helium")->value() -
                           1 / 28.316846592) < 1e-9);
         // Written once the typing pauses.
@@ -138,10 +139,10 @@ private slots:
         auto* check = section.findChild<QCheckBox*>("settings.cert.check");
         const bool was = check->isChecked();
         check->click();
-        QCOMPARE(session->certCheckUser(), std::optional<bool>(!was));
+        QCOMPARE(session->kits().certCheckUser(), std::optional<bool>(!was));
         QVERIFY(!section.findChild<QLabel*>("settings.cert.serverOff")->isVisibleTo(&section));
         section.findChild<QCheckBox*>("settings.cert.eqDontAsk")->click();
-        QVERIFY(session->eqDontAsk());
+        QVERIFY(session->kits().eqDontAsk());
     }
 };
 

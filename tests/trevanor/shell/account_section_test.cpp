@@ -11,6 +11,7 @@
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -380,13 +381,13 @@ private slots:
         };
         QCOMPARE(groupTitle(), QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{707})));
         const QString english = groupTitle();
-        session->changeLanguage("ru");
+        session->kits().changeLanguage("ru");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(groupTitle(), QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{707})));
         QVERIFY(groupTitle() != english);
         QCOMPARE(window.windowTitle(),
                  QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{400})));
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
     }
 
     void settingsChooseTheUnitSystem() {
@@ -394,7 +395,7 @@ private slots:
         trevanor::SettingsWindow window(*session.store, false);
         window.show();
         child<QAbstractButton>(window, "settings.units.1")->click();
-        QVERIFY(session->units() == ostrakel::UnitSystem::imperial);
+        QVERIFY(session->kits().units() == ostrakel::UnitSystem::imperial);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         {
             // Built in imperial units, the metric choice still names the metric units.
@@ -405,7 +406,7 @@ private slots:
                      qPrintable(metricChoice));
         }
         child<QAbstractButton>(window, "settings.units.0")->click();
-        QVERIFY(session->units() == ostrakel::UnitSystem::metric);
+        QVERIFY(session->kits().units() == ostrakel::UnitSystem::metric);
     }
 
     /// Pictures for looking at by eye (TREVANOR_TEST_SHOTS), in English and German.

@@ -9,6 +9,7 @@
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 
@@ -184,7 +185,7 @@ private slots:
             {.store = *session.store, .env = {{"TREVANOR_SECTION", "settings"}}, .isolated = true});
         window.show();
         QPointer<QWidget> before = window.currentPage();
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QTRY_VERIFY(!before);
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
         QCOMPARE(window.navigation().section(), std::optional(AppSection::settings));
@@ -198,7 +199,7 @@ private slots:
         before = window.currentPage();
         german->trigger();
         QTRY_VERIFY(!before);
-        QCOMPARE(session->language(), std::string("de"));
+        QCOMPARE(session->kits().language(), std::string("de"));
         QCOMPARE(session->defaults().textValue("appLanguage"), std::optional<std::string>("de"));
         QCOMPARE(button(window, "side.more")->text(),
                  QString::fromStdString(ostrakel::FourSectionNav::title(
@@ -298,7 +299,7 @@ private slots:
     void theOpenSharedMenuOpensAnOfflineShareInTheInterfaceLanguage() {
         Folders folders;
         Session session(folders);
-        session->changeLanguage("ru");
+        session->kits().changeLanguage("ru");
         const ostrakel::LaunchEnvironment env{{"TREVANOR_SECTION", "saved"}};
         MainWindow window({.store = *session.store, .env = env, .isolated = true});
         window.show();
@@ -324,7 +325,7 @@ private slots:
                  qPrintable(buttons.join('|')));
         QVERIFY(!buttons.contains(QStringLiteral("Cancel")));
         QCOMPARE(session->tech().name, std::string("From the boat"));
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
     }
 
     void openedLinksChooseTheirScreen() {

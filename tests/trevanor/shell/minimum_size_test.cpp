@@ -2,6 +2,7 @@
 // sidebar at the window's minimum size, in every language and both unit systems: no one-line text
 // is cut and no button is narrower than its words.
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -110,8 +111,8 @@ private slots:
                     const bool classic = std::string_view(section) == "classic";
                     Folders folders;
                     Session session(folders);
-                    session->changeLanguage(std::string(language.code));
-                    session->setUnits(units);
+                    session->kits().changeLanguage(std::string(language.code));
+                    session->kits().setUnits(units);
                     // The classic sidebar lists every pane by its full name.
                     session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, !classic);
                     MainWindow window({.store = *session.store,

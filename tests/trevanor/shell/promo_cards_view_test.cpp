@@ -1,6 +1,7 @@
 // Partner cards: what a card shows, which links it offers, the view and click reports, and
 // when the state asks the server for cards.
 #include "trevanor/shell/promo_cards_view.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -126,9 +127,9 @@ private slots:
         QCOMPARE(session.server.count("GET", "/v1/promo"), std::size_t(1));
         QVERIFY(session.server.requests("GET", "/v1/promo").front().target.find("lang=en") !=
                 std::string::npos);
-        session->changeLanguage("de");
+        session->kits().changeLanguage("de");
         QTRY_COMPARE(session.server.count("GET", "/v1/promo"), std::size_t(2));
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
         QTRY_COMPARE(session.server.count("GET", "/v1/promo"), std::size_t(3));
         ostrakel::I18n::setLanguage("en");
     }

@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
@@ -195,7 +196,7 @@ private slots:
         rig.start();
         rig.login("ann@example.org", "ann-password");
         rig->account().setSyncOnLaunch(false);
-        rig->setTesterAccount(true);
+        rig->kits().setTesterAccount(true);
         rig->plans().saveCurrent();
         rig->account().signOut();
         QVERIFY(!rig->syncAccount().isSignedIn());
@@ -203,7 +204,7 @@ private slots:
         QCOMPARE(rig->syncAccount().server, rig.server.baseUrl());
         QVERIFY(!rig->syncAccount().syncOnLaunch);
         QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
-        QVERIFY(!rig->testerAccount());
+        QVERIFY(!rig->kits().testerAccount());
         QCOMPARE(rig->saved().size(), std::size_t(1));
         QTRY_COMPARE(rig.server.count("POST", "/v1/auth/logout"), std::size_t(1));
     }
@@ -212,7 +213,7 @@ private slots:
         Rig rig;
         rig.start();
         rig.login("ann@example.org", "ann-password");
-        rig->setTesterAccount(true);
+        rig->kits().setTesterAccount(true);
         rig->plans().saveCurrent();
         bool finished = false;
         rig->account().deleteAccount([&] { finished = true; });
@@ -220,7 +221,7 @@ private slots:
         QCOMPARE(rig->message(), text(788));
         QVERIFY(!rig->syncAccount().isSignedIn());
         QVERIFY(!rig.server.hasUser("ann@example.org"));
-        QVERIFY(rig->testerAccount());
+        QVERIFY(rig->kits().testerAccount());
         QCOMPARE(rig->saved().size(), std::size_t(1));
         const auto sent = rig.server.requests("DELETE", "/v1/me");
         QCOMPARE(sent.size(), std::size_t(1));
@@ -433,43 +434,43 @@ private slots:
             rig.folders.write("profile.json",
                               R"({"planDefaults":{"sacBottom":18,"units":"metric","x":1}})");
             rig.start();
-            auto mine = rig->planDefaults();
+            auto mine = rig->kits().planDefaults();
             mine.sacBottom = 25;
             mine.decoPpO2 = 1.5;
-            rig->savePlanDefaults(mine);
+            rig->kits().savePlanDefaults(mine);
             rig.login("Ann@example.org", "ann-password");
             rig->account().defaultsPulled();
             QVERIFY2(rig->account().defaultsChoice(), c.name);
             QVERIFY2(!rig->account().defaultsTransfer(), c.name);
             // While the question is open the device sends nothing.
-            rig->setUnits(ostrakel::UnitSystem::metric);
-            rig->savePlanDefaults(mine);
+            rig->kits().setUnits(ostrakel::UnitSystem::metric);
+            rig->kits().savePlanDefaults(mine);
             QVERIFY2(nlohmann::json(ostrakel::toJson(*rig->profile().planDefaults))["sacBottom"] ==
                          18,
                      c.name);
 
             rig->account().answerDefaults(c.keepMine);
             QVERIFY2(!rig->account().defaultsChoice(), c.name);
-            QVERIFY2(rig->planDefaults().sacBottom == c.sacBottom, c.name);
-            QVERIFY2(rig->planDefaults().decoPpO2 == 1.5, c.name);
+            QVERIFY2(rig->kits().planDefaults().sacBottom == c.sacBottom, c.name);
+            QVERIFY2(rig->kits().planDefaults().decoPpO2 == 1.5, c.name);
             const auto stored = ostrakel::toJson(*rig->profile().planDefaults);
             QVERIFY2(stored["sacBottom"] == c.accountSac, c.name);
             QVERIFY2(stored["x"] == 1, c.name);
             QCOMPARE(rig->defaults().textValue("accountDefaultsFor").value_or(""),
                      std::string("ann@example.org"));
             // A second answer without a question does nothing.
-            const auto before = rig->planDefaults();
+            const auto before = rig->kits().planDefaults();
             rig->account().answerDefaults(!c.keepMine);
-            QCOMPARE(rig->planDefaults(), before);
+            QCOMPARE(rig->kits().planDefaults(), before);
         }
     }
 
     void accountDefaultsOfferAndPush() {
         Rig rig;
         rig.start();
-        auto mine = rig->planDefaults();
+        auto mine = rig->kits().planDefaults();
         mine.gfLow = 40;
-        rig->savePlanDefaults(mine);
+        rig->kits().savePlanDefaults(mine);
         rig.login("ann@example.org", "ann-password");
         rig->account().defaultsPulled();
         QVERIFY(rig->account().defaultsTransfer());
@@ -481,12 +482,12 @@ private slots:
         QCOMPARE(sent["units"], nlohmann::json("metric"));
         // Settled now: every later change of the units is written for the next sync, and the
         // profile file holds it.
-        rig->setUnits(ostrakel::UnitSystem::imperial);
+        rig->kits().setUnits(ostrakel::UnitSystem::imperial);
         QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults)["units"],
                  nlohmann::json("imperial"));
         QVERIFY(nlohmann::json::parse(rig.folders.read("profile.json")).dump().find("imperial") !=
                 std::string::npos);
-        rig->setUnits(ostrakel::UnitSystem::metric);
+        rig->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void accountDefaultsTakenSilently() {
@@ -496,12 +497,12 @@ private slots:
         rig.login("ann@example.org", "ann-password");
         rig->account().defaultsPulled();
         QVERIFY(!rig->account().defaultsChoice());
-        QCOMPARE(rig->planDefaults().sacDeco, 12.0);
-        QVERIFY(rig->units() == ostrakel::UnitSystem::imperial);
+        QCOMPARE(rig->kits().planDefaults().sacDeco, 12.0);
+        QVERIFY(rig->kits().units() == ostrakel::UnitSystem::imperial);
         // The take-over itself wrote nothing back.
         QCOMPARE(ostrakel::toJson(*rig->profile().planDefaults),
                  nlohmann::json::parse(R"({"sacDeco":12,"units":"imperial"})"));
-        rig->setUnits(ostrakel::UnitSystem::metric);
+        rig->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void signInNudgeHiddenIsKept() {

@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_requests.hpp"
@@ -218,9 +219,9 @@ private slots:
         QVERIFY(session->cert().issues(session->tech(), &session->plans().result()).empty());
         QVERIFY(!session->proposal().certGasLimits(session->tech()));
         QVERIFY(!session->cert().note());
-        session->setCertCheckUser(true);
+        session->kits().setCertCheckUser(true);
         QVERIFY(session->cert().checkOn());
-        session->setCertCheckUser(false);
+        session->kits().setCertCheckUser(false);
         session->cert().setServerMode(ostrakel::CertCheckSwitch::ServerMode::on);
         QVERIFY(!session->cert().checkOn());
 

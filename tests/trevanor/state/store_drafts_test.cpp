@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
 
@@ -178,7 +179,7 @@ private slots:
     void gasSetSavedAsTheFirstKit() {
         Folders folders;
         Session session(folders);
-        session->saveEquipment();
+        session->kits().saveEquipment();
         QCOMPARE(session->equipment().size(), std::size_t{1});
         session->drafts().gasSetSaveKit(PlanInput::sampleCCR());
         QCOMPARE(session->equipment().size(), std::size_t{2});

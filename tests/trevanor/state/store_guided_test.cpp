@@ -6,6 +6,7 @@
 #include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
@@ -90,8 +91,8 @@ private slots:
         } cases[] = {{4.7, 13.26, 5, 13.5}, {13.25, 60, 13.5, 50}, {22.2, 14.9, 22, 15}};
         for (const auto& c : cases) {
             session->guided().applySac(c.bottom, c.deco);
-            QCOMPARE(session->planDefaults().sacBottom, c.wantBottom);
-            QCOMPARE(session->planDefaults().sacDeco, c.wantDeco);
+            QCOMPARE(session->kits().planDefaults().sacBottom, c.wantBottom);
+            QCOMPARE(session->kits().planDefaults().sacDeco, c.wantDeco);
         }
         QSignalSpy changed(session.store.get(), &Store::changed);
         session->guided().applySac(22.1, 15.2); // the same after snapping
@@ -103,7 +104,7 @@ private slots:
         Session session(folders);
         auto kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
         kit.name = "Twinset";
-        session->upsertKit(kit, true);
+        session->kits().upsertKit(kit, true);
         const auto refs = ostrakel::DuzeduridGear::refs(session->equipment());
         QVERIFY(!refs.empty());
         const auto ref = refs.front();
@@ -168,8 +169,9 @@ private slots:
         answers.sacBottom = 17.3;
         session->guided().finishOnboarding(answers, ProvMode::ocTech);
         QCOMPARE(session->equipment().size(), std::size_t{1});
-        QCOMPARE(session->planDefaults().mainKitId, std::optional(session->equipment().front().id));
-        QCOMPARE(session->planDefaults().sacBottom, 17.5);
+        QCOMPARE(session->kits().planDefaults().mainKitId,
+                 std::optional(session->equipment().front().id));
+        QCOMPARE(session->kits().planDefaults().sacBottom, 17.5);
         const auto kit = session->equipment().front();
         session->guided().finishOnboarding(answers, std::nullopt);
         QCOMPARE(session->equipment().size(), std::size_t{1});
@@ -193,12 +195,13 @@ private slots:
         answers.owLevel = "aow";
         {
             Session session(folders);
-            const auto rates =
-                std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco);
+            const auto rates = std::pair(session->kits().planDefaults().sacBottom,
+                                         session->kits().planDefaults().sacDeco);
             session->guided().finishOnboarding(ostrakel::OnboardingAnswers{}, ProvMode::rec);
             QVERIFY(session->certifications().empty());
             QVERIFY(session->equipment().empty());
-            QCOMPARE(std::pair(session->planDefaults().sacBottom, session->planDefaults().sacDeco),
+            QCOMPARE(std::pair(session->kits().planDefaults().sacBottom,
+                               session->kits().planDefaults().sacDeco),
                      rates);
             session->guided().finishOnboarding(answers, ProvMode::ocTech);
             const auto& cards = session->certifications();

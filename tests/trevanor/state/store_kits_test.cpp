@@ -2,6 +2,7 @@
 // interface language, the unit system and the certification switches.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
@@ -31,7 +32,7 @@ private slots:
         auto ccrKit = EquipmentKit::captured(PlanInput::sampleCCR());
         ccrKit.rebreather = ostrakel::Rebreather{};
         ccrKit.rebreather->name = "Unit of the kit";
-        session->applyEquipment(ccrKit);
+        session->kits().applyEquipment(ccrKit);
         QCOMPARE(session->message(), ostrakel::I18n::text(9));
         QVERIFY(session->tech().rebreather);
         QCOMPARE(session->tech().rebreather->name, std::string("Unit of the kit"));
@@ -39,7 +40,7 @@ private slots:
 
         // An open-circuit kit does not fit a rebreather plan.
         const auto before = session->tech();
-        session->applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
+        session->kits().applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
         QCOMPARE(session->message(), ostrakel::I18n::text(8));
         QCOMPARE(session->tech(), before);
 
@@ -49,7 +50,7 @@ private slots:
         oc.rebreather = ostrakel::Rebreather{};
         oc.rebreather->name = "Plan's own";
         session->setTech(oc);
-        session->applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
+        session->kits().applyEquipment(EquipmentKit::captured(PlanInput::sampleTech()));
         QCOMPARE(session->tech().equipmentChoice.value_or(""), std::string("typical"));
         QCOMPARE(session->tech().rebreather->name, std::string("Plan's own"));
     }
@@ -59,33 +60,33 @@ private slots:
         Session session(folders);
         const auto kit = EquipmentKit::captured(PlanInput::sampleTech());
         const auto other = EquipmentKit::captured(PlanInput::sampleCCR());
-        session->upsertKit(kit, true);
-        QCOMPARE(session->planDefaults().mainKitId, std::optional(kit.id));
-        session->upsertKit(other, false);
-        QCOMPARE(session->planDefaults().mainKitId, std::optional(kit.id));
+        session->kits().upsertKit(kit, true);
+        QCOMPARE(session->kits().planDefaults().mainKitId, std::optional(kit.id));
+        session->kits().upsertKit(other, false);
+        QCOMPARE(session->kits().planDefaults().mainKitId, std::optional(kit.id));
         QCOMPARE(session->equipment().back().id, other.id);
-        session->upsertKit(kit, false);
-        QVERIFY(!session->planDefaults().mainKitId);
+        session->kits().upsertKit(kit, false);
+        QVERIFY(!session->kits().planDefaults().mainKitId);
         QCOMPARE(session->equipment().size(), std::size_t{2});
 
-        session->upsertKit(kit, true);
-        session->deleteKit(kit);
-        QVERIFY(!session->planDefaults().mainKitId);
+        session->kits().upsertKit(kit, true);
+        session->kits().deleteKit(kit);
+        QVERIFY(!session->kits().planDefaults().mainKitId);
         QCOMPARE(session->message(), ostrakel::I18n::text(760));
         QCOMPARE(session->equipment().size(), std::size_t{1});
         QVERIFY(folders.read("plandefaults.json").find("mainKitId") == std::string::npos);
 
         // Defaults survive a relaunch; invalid ones are refused.
-        auto defaults = session->planDefaults();
+        auto defaults = session->kits().planDefaults();
         defaults.gfLow = 45;
-        session->savePlanDefaults(defaults);
+        session->kits().savePlanDefaults(defaults);
         auto invalid = defaults;
         invalid.gfLow = 95;
         invalid.gfHigh = 20;
-        session->savePlanDefaults(invalid);
-        QCOMPARE(session->planDefaults().gfLow, std::int64_t{45});
+        session->kits().savePlanDefaults(invalid);
+        QCOMPARE(session->kits().planDefaults().gfLow, std::int64_t{45});
         session.start();
-        QCOMPARE(session->planDefaults().gfLow, std::int64_t{45});
+        QCOMPARE(session->kits().planDefaults().gfLow, std::int64_t{45});
     }
 
     void teamAndPricesLiveInTheirOwnFiles() {
@@ -99,22 +100,22 @@ private slots:
                                        ostrakel::toJson(bad).dump() + "]");
         Session session(folders);
         // The refused member is held aside by the file store, not dropped from the file.
-        QCOMPARE(session->team().size(), std::size_t{1});
-        QCOMPARE(session->team().front().name, std::string("Ann"));
-        session->setTeam({good});
+        QCOMPARE(session->kits().team().size(), std::size_t{1});
+        QCOMPARE(session->kits().team().front().name, std::string("Ann"));
+        session->kits().setTeam({good});
         QVERIFY(folders.read("team.json").find("\"Bo\"") != std::string::npos);
         QVERIFY(!session->vizu().vizuBusy());
 
-        QCOMPARE(session->gasPrices().currency, std::string("EUR"));
-        auto prices = session->gasPrices();
+        QCOMPARE(session->kits().gasPrices().currency, std::string("EUR"));
+        auto prices = session->kits().gasPrices();
         prices.heliumPerL = 0.05;
-        session->setGasPrices(prices);
+        session->kits().setGasPrices(prices);
         auto invalid = prices;
         invalid.currency = "";
-        session->setGasPrices(invalid);
-        QCOMPARE(session->gasPrices().currency, std::string("EUR"));
+        session->kits().setGasPrices(invalid);
+        QCOMPARE(session->kits().gasPrices().currency, std::string("EUR"));
         session.start();
-        QCOMPARE(session->gasPrices().heliumPerL, 0.05);
+        QCOMPARE(session->kits().gasPrices().heliumPerL, 0.05);
     }
 
     void settingsFilesWaitForAPauseInTyping() {
@@ -126,18 +127,18 @@ private slots:
         const Case cases[] = {
             {"plandefaults.json",
              [](Store& store, double v) {
-                 auto d = store.planDefaults();
+                 auto d = store.kits().planDefaults();
                  d.sacBottom = v;
-                 store.savePlanDefaults(d);
+                 store.kits().savePlanDefaults(d);
              },
-             [](Store& store) { return store.planDefaults().sacBottom; }},
+             [](Store& store) { return store.kits().planDefaults().sacBottom; }},
             {"gasprices.json",
              [](Store& store, double v) {
-                 auto p = store.gasPrices();
+                 auto p = store.kits().gasPrices();
                  p.fillFee = v;
-                 store.setGasPrices(p);
+                 store.kits().setGasPrices(p);
              },
-             [](Store& store) { return store.gasPrices().fillFee; }},
+             [](Store& store) { return store.kits().gasPrices().fillFee; }},
         };
         for (const auto& c : cases) {
             Folders folders;
@@ -172,13 +173,13 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         QSignalSpy busy(session.store.get(), &Store::busyChanged);
-        session->setUnits(ostrakel::UnitSystem::metric);
-        session->changeLanguage(session->language());
-        session->changeLanguage("xx");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        session->kits().changeLanguage(session->kits().language());
+        session->kits().changeLanguage("xx");
         QVERIFY(busy.isEmpty());
 
-        const auto language = session->language();
-        session->changeLanguage(language == "en" ? "de" : "en");
+        const auto language = session->kits().language();
+        session->kits().changeLanguage(language == "en" ? "de" : "en");
         QVERIFY(session->plans().techBusy() && session->recPlanner().recBusy());
         QCOMPARE(session->defaults().textValue("appLanguage").value_or(""),
                  ostrakel::I18n::language());
@@ -190,12 +191,12 @@ private slots:
                 imperialBeforeRun = ostrakel::Units::isImperial();
             }
         });
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QVERIFY(imperialBeforeRun);
         QCOMPARE(session->defaults().textValue("units").value_or(""), std::string("imperial"));
         QVERIFY(session.settled());
-        session->setUnits(ostrakel::UnitSystem::metric);
-        session->changeLanguage(language);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        session->kits().changeLanguage(language);
         QVERIFY(session.settled());
     }
 
@@ -203,15 +204,15 @@ private slots:
         Folders folders;
         {
             Session session(folders);
-            session->setCertCheckUser(false);
-            session->setTesterAccount(true);
-            session->setEqDontAsk(true);
+            session->kits().setCertCheckUser(false);
+            session->kits().setTesterAccount(true);
+            session->kits().setEqDontAsk(true);
         }
         Session session(folders);
-        QCOMPARE(session->certCheckUser(), std::optional(false));
-        QVERIFY(session->testerAccount());
-        QVERIFY(session->eqDontAsk());
-        session->setCertCheckUser(std::nullopt);
+        QCOMPARE(session->kits().certCheckUser(), std::optional(false));
+        QVERIFY(session->kits().testerAccount());
+        QVERIFY(session->kits().eqDontAsk());
+        session->kits().setCertCheckUser(std::nullopt);
         QVERIFY(!session->defaults().boolValue("certCheckUser"));
     }
 };

@@ -6,6 +6,7 @@
 #include "trevanor/platform/termination_signals.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/persist_on_quit.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -77,7 +78,7 @@ private slots:
         auto plan = session->tech();
         plan.name = "Kept in memory";
         session->setTech(plan);
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QVERIFY(!session->persist());
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find("current.json") != std::string::npos);
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(folders.exists("caveprofiles.json"));
         QCOMPARE(session->defaults().textValue("units").value_or(""), std::string("imperial"));
         QCOMPARE(session->tech().name, std::string("Kept in memory"));
-        session->setUnits(ostrakel::UnitSystem::metric);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void quittingWithinTheSaveDelayKeepsTheEdit() {

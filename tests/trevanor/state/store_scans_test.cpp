@@ -3,6 +3,7 @@
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/profile/insurance_policy.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -130,8 +131,8 @@ private slots:
             f.write("certificates/" + std::string(cardId) + ".jpg", jpeg(120));
             f.write("insurance/" + *policy.fileName, pdf(300));
         });
-        QCOMPARE(a->certFiles().directory(), a.folders.file("certificates"));
-        QCOMPARE(a->insuranceFiles().directory(), a.folders.file("insurance"));
+        QCOMPARE(a->scans().certFiles().directory(), a.folders.file("certificates"));
+        QCOMPARE(a->scans().insuranceFiles().directory(), a.folders.file("insurance"));
         QVERIFY(a.sync());
         QVERIFY2(a->syncStatus().ends_with(filesPart(2, 0)), a->syncStatus().c_str());
         QCOMPARE(server.certificateFile(email, cardKey), std::optional(jpeg(120)));

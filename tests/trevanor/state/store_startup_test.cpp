@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
@@ -57,7 +58,7 @@ private slots:
         QVERIFY(session->drafts().vizuDrafts().empty());
         QVERIFY(session->equipment().empty());
         QVERIFY(session->vizuProfiles().empty());
-        QCOMPARE(session->planDefaults(), ostrakel::PlanDefaults());
+        QCOMPARE(session->kits().planDefaults(), ostrakel::PlanDefaults());
         QCOMPARE(session->recPlanner().rec().dives.size(), std::size_t{1});
         QCOMPARE(session->recPlanner().rec().cylinderL, 12.0);
         QCOMPARE(session->recPlanner().rec().dives.front().durationMin, 15.0);
@@ -65,7 +66,7 @@ private slots:
         QVERIFY(session->plans().templatePlan());
         QCOMPARE(session->plans().templatePlan()->first, session->tech().id);
         QVERIFY(!session->showMessage());
-        QVERIFY(session->units() == ostrakel::UnitSystem::metric);
+        QVERIFY(session->kits().units() == ostrakel::UnitSystem::metric);
         QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(0));
         QVERIFY(folders.exists("storage-meta.json"));
         QVERIFY(!folders.exists("drafts-vizu.json"));
@@ -215,7 +216,7 @@ private slots:
                 defaults.setText("units", stored);
             }
             Session session(folders);
-            QVERIFY2(session->units() == expected, stored);
+            QVERIFY2(session->kits().units() == expected, stored);
             QVERIFY2(ostrakel::Units::system() == expected, stored);
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);

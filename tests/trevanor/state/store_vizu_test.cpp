@@ -2,6 +2,7 @@
 // run alone reporting, and the cache of twelve results.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -89,11 +90,11 @@ private slots:
 
         // Another language makes another key.
         const auto language = ostrakel::I18n::language();
-        session->changeLanguage(language == "en" ? "de" : "en");
+        session->kits().changeLanguage(language == "en" ? "de" : "en");
         QVERIFY(session->vizu().vizuBusy());
         QVERIFY(waitForVizu(session));
         QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{2});
-        session->changeLanguage(language);
+        session->kits().changeLanguage(language);
         QVERIFY(session.settled());
     }
 
@@ -171,9 +172,9 @@ private slots:
     void teamChangeRecalculatesTheCavePlanOnly() {
         Folders folders;
         Session session(folders);
-        session->setTeam({});
+        session->kits().setTeam({});
         QVERIFY(!session->vizu().vizuBusy());
-        QVERIFY(folders.exists("team.json") || session->team().empty());
+        QVERIFY(folders.exists("team.json") || session->kits().team().empty());
 
         session->setTech(cavePlan());
         QVERIFY(waitForVizu(session));
@@ -182,7 +183,7 @@ private slots:
         buddy.name = "Ann";
         ostrakel::TeamMember second;
         second.name = "Bo";
-        session->setTeam({buddy, second});
+        session->kits().setTeam({buddy, second});
         QCOMPARE(session->vizu().vizuGeneration(), generation + 1);
         QVERIFY(session->vizu().vizuBusy());
         QVERIFY(waitForVizu(session));

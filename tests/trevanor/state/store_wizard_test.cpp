@@ -4,6 +4,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
@@ -58,7 +59,7 @@ private slots:
     void aNewPlanIsAnEmptyCavePlanNamedApartFromSavedPlansAndDrafts() {
         Folders folders;
         Session session(folders);
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
         auto saved = PlanInput::sampleTech();
         saved.name = "Vizu plan";
         auto second = PlanInput::sampleTech();
@@ -120,7 +121,7 @@ private slots:
     void theCavePlanIsLoggedWithTheResultsRunTimeOnlyWhenItHasOne() {
         Folders folders;
         Session session(folders);
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
         session->wizard().newVizuWizardPlan(false);
         // An empty cave line gives no run time: the entry is still written, without one.
         const auto before = session->logEntries().size();

@@ -5,6 +5,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -133,7 +134,7 @@ private slots:
                 QString::fromStdString("maxDepthM: " +
                                        ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
         }
-        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
         {
             SyncConflictView sheet(*session.store, shown);
             QCOMPARE(
@@ -147,7 +148,7 @@ private slots:
                         ->text()
                         .contains(QString::fromStdString(feet)));
         }
-        session->setUnits(ostrakel::UnitSystem::metric);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void mergeWithoutABaseChoosesPerField() {

@@ -6,6 +6,7 @@
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/tools/tools_math.hpp"
@@ -199,11 +200,11 @@ private slots:
         QVERIFY(!red(view, "tools.gasAtDepth.ppO2"));
         // A typed density changes the pressure at depth, and only here.
         const QString before = shown(view, "tools.minGas.litres");
-        const auto defaults = session->planDefaults();
+        const auto defaults = session->kits().planDefaults();
         type(view, "waterDensity", "1.000");
         QVERIFY(view.env().water() == ostrakel::WaterType::fresh);
         QVERIFY(shown(view, "tools.minGas.litres") != before);
-        QCOMPARE(session->planDefaults(), defaults);
+        QCOMPARE(session->kits().planDefaults(), defaults);
     }
 
     void pricesOfABlend() {
@@ -211,7 +212,7 @@ private slots:
         Session session(folders);
         ostrakel::GasPrices prices;
         prices.fillFee = 7;
-        session->setGasPrices(prices);
+        session->kits().setGasPrices(prices);
         ToolsView view(*session.store);
         view.show();
         QCOMPARE(shown(view, "tools.blend.cost"),
@@ -251,7 +252,7 @@ private slots:
         const Case cases[] = {
             {12.5, 13, 13}, {12.49, 12, 12}, {63.7, 60, 50}, {4.2, 5, 5}, {std::nan(""), 5, 5}};
         for (const Case& c : cases) {
-            session->takeToolRate(c.measured);
+            session->kits().takeToolRate(c.measured);
             QCOMPARE(session->tech().settings.sacBottom, c.tech);
             QCOMPARE(session->recPlanner().rec().sac, c.rec);
         }

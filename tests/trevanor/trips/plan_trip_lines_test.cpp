@@ -1,6 +1,7 @@
 // The plan's trip lines in the result pane and the sheet that adds the plan to a trip.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -290,7 +291,7 @@ private slots:
             Folders folders;
             Session session(folders);
             QVERIFY(session.settled());
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             const std::string key = session->tech().id.lowercaseText();
             QVERIFY(session->tripBook().upsert(tooSoon(key)));
             QVERIFY(session.settled());

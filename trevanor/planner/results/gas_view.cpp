@@ -3,6 +3,7 @@
 
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
@@ -117,7 +118,7 @@ void GasView::present(const ostrakel::PlanInput& input, const ostrakel::PlanResu
                       ostrakel::GasRemaining::Scenario scenario) {
     clear(column_);
     bool approximate = false;
-    if (const auto cost = costLines(input, result, store_.gasPrices(), approximate)) {
+    if (const auto cost = costLines(input, result, store_.kits().gasPrices(), approximate)) {
         auto* head = headline(qs(cost->first), this);
         head->setObjectName("gasView.cost");
         column_->addWidget(head);

@@ -7,6 +7,7 @@
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/photo/photo_retrace_run.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
@@ -286,7 +287,7 @@ private slots:
     void stateRetracesTheCurrentPlanWithUndo() {
         Folders folders;
         Session session(folders);
-        session->changeLanguage("en");
+        session->kits().changeLanguage("en");
         const PlanInput input = photoPlan();
         session->setTech(input);
         QVERIFY(session.settled());
@@ -357,7 +358,7 @@ private slots:
         for (const char* language : {"en", "de"}) {
             Folders folders;
             Session session(folders);
-            session->changeLanguage(language);
+            session->kits().changeLanguage(language);
             session->setTech(photoPlan());
             QVERIFY(session.settled());
             keepBackdrop(*session->wizard().vizuBackdrops(), session->tech());

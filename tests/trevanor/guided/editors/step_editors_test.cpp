@@ -7,6 +7,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -114,7 +115,7 @@ private slots:
         });
         auto editor = bench.open(ProvMode::ocTech, ProvNode::dt);
         QCOMPARE(labelText(*editor, "plan.depth"), QString("Depth: 30.5 m"));
-        bench.session->setUnits(ostrakel::UnitSystem::imperial);
+        bench.session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QCOMPARE(labelText(*editor, "plan.depth"), QString("Depth: 100 ft"));
     }
 
@@ -193,7 +194,7 @@ private slots:
         };
         for (const auto& c : cases) {
             EditorBench bench;
-            bench.session->setCertCheckUser(c.check);
+            bench.session->kits().setCertCheckUser(c.check);
             QCOMPARE(bench.vm().context().vizuCertMissing, c.check);
             auto editor = bench.open(c.mode, ProvNode::dt);
             QCOMPARE(visibleIn(*editor, "plan.noVizuCert"), c.warning);
@@ -417,10 +418,10 @@ private slots:
 
     void ruleButtonSetsTheRuleOverAProfileWithoutIt() {
         EditorBench bench;
-        auto defaults = bench.session->planDefaults();
+        auto defaults = bench.session->kits().planDefaults();
         defaults.sacBottomFactor = 1.0;
         defaults.sacDecoFactor = 1.0;
-        bench.session->savePlanDefaults(defaults);
+        bench.session->kits().savePlanDefaults(defaults);
         QCOMPARE(bench.vm().context().settings.bottomSacFactor(), 1.0);
         auto editor = bench.open(ProvMode::ocTech, ProvNode::env);
         auto* bottom = editor->findChild<NumField*>("plan.sacFactorBottom");

@@ -7,6 +7,7 @@
 #include "trevanor/guided/pane/shared_file.hpp"
 #include "trevanor/guided/pane/sheet_fit.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
@@ -109,9 +110,9 @@ private slots:
         const auto first = guided.duzeduridContext();
         QCOMPARE(guided.duzeduridContext().settings.sacBottom, first.settings.sacBottom);
         // A change in the same turn, before any redraw, is read at once.
-        auto defaults = session->planDefaults();
+        auto defaults = session->kits().planDefaults();
         defaults.sacBottom = first.settings.sacBottom + 3;
-        session->savePlanDefaults(defaults);
+        session->kits().savePlanDefaults(defaults);
         QCOMPARE(guided.duzeduridContext().settings.sacBottom, first.settings.sacBottom + 3);
         QCOMPARE(guided.duzedurid().context().settings.sacBottom, first.settings.sacBottom + 3);
         QCoreApplication::processEvents();

@@ -18,6 +18,7 @@
 #include "trevanor/guided/tree/step_tree_page.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -300,12 +301,12 @@ private slots:
         PlanTabView view(rig.pane, {});
         view.show();
         QCOMPARE(rig.pane.unitRefreshes(), 0);
-        const auto other = rig.session->units() == ostrakel::UnitSystem::metric
+        const auto other = rig.session->kits().units() == ostrakel::UnitSystem::metric
                                ? ostrakel::UnitSystem::imperial
                                : ostrakel::UnitSystem::metric;
-        rig.session->setUnits(other);
+        rig.session->kits().setUnits(other);
         QCOMPARE(rig.pane.unitRefreshes(), 1);
-        rig.session->setUnits(other);
+        rig.session->kits().setUnits(other);
         QCOMPARE(rig.pane.unitRefreshes(), 1);
     }
 
@@ -529,9 +530,9 @@ private slots:
         view = back();
         QVERIFY(view);
         QCOMPARE(view->shown(), (PlanTabView::Choice{Page::tree, ProvMode::ocTech}));
-        session->setUnits(session->units() == ostrakel::UnitSystem::metric
-                              ? ostrakel::UnitSystem::imperial
-                              : ostrakel::UnitSystem::metric);
+        session->kits().setUnits(session->kits().units() == ostrakel::UnitSystem::metric
+                                     ? ostrakel::UnitSystem::imperial
+                                     : ostrakel::UnitSystem::metric);
         view = window.currentPage()->findChild<PlanTabView*>();
         QVERIFY(view);
         QCOMPARE(view->shown().page, Page::tree);

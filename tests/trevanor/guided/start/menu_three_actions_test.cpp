@@ -8,6 +8,7 @@
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/menu_three_actions.hpp"
 #include "trevanor/shell/manual_window.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/menu_three_actions.hpp"
@@ -253,12 +254,12 @@ private slots:
         // The menu follows a change of language.
         Pane pane;
         MenuThreeActions menu(pane.ctx);
-        pane.session->changeLanguage("ru");
+        pane.session->kits().changeLanguage("ru");
         ostrakel::I18n::setLanguage("ru");
-        pane.session->changeLanguage("en");
+        pane.session->kits().changeLanguage("en");
         auto* plans = menu.findChild<QPushButton*>("menu3.plans");
         QCOMPARE(plans->accessibleName(), QStringLiteral("My plans"));
-        pane.session->changeLanguage("ru");
+        pane.session->kits().changeLanguage("ru");
         plans = menu.findChild<QPushButton*>("menu3.plans");
         QCOMPARE(plans->accessibleName(), QStringLiteral("Мои планы"));
     }

@@ -11,6 +11,7 @@
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -425,12 +426,12 @@ private slots:
     void russianTexts() {
         LocaleGuard locale;
         Pane pane(false);
-        pane.store().changeLanguage("ru");
+        pane.store().kits().changeLanguage("ru");
         ostrakel::I18n::setLanguage("ru");
         PlanStartPage page(pane.ctx, ProvMode::ccrTech);
         QCOMPARE(title(button(page, "plan.new")), QStringLiteral("Новый план"));
         QCOMPARE(title(button(page, "plan.saved")), QStringLiteral("Сохранённый план"));
-        pane.store().changeLanguage("en");
+        pane.store().kits().changeLanguage("en");
         settle();
         QCOMPARE(title(button(page, "plan.new")), QStringLiteral("New plan"));
     }

@@ -8,6 +8,7 @@
 #include "trevanor/guided/pane/screenshots.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/model/units.hpp"
@@ -267,7 +268,7 @@ private slots:
         world.answerDt(ProvMode::ocTech, 30, 25);
         auto page = openPage(world, ProvMode::ocTech);
         QVERIFY(shown<QLabel>(*page, "plan.value.dt")->text().contains("30 m"));
-        world.session.store->setUnits(ostrakel::UnitSystem::imperial);
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
         settle(*page);
         QVERIFY(shown<QLabel>(*page, "plan.value.dt")->text().contains("ft"));
 
@@ -280,7 +281,7 @@ private slots:
                  QString::fromStdString(ostrakel::PT::modeShort(ProvMode::rec)));
         QVERIFY(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Назад"));
         QVERIFY(shown<QPushButton>(*page, "plan.fast")->text().contains("Рассчитать план"));
-        world.session.store->setUnits(ostrakel::UnitSystem::metric);
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 };
 
