@@ -17,6 +17,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
@@ -115,12 +116,14 @@ VizuResultsView::VizuResultsView(Store& store, std::function<void()> openSlate, 
       scroll_(new QTimer(this)), sheet_(new VizuSheetCard(store, this)),
       max_(new VizuMaxResultCards(
           store,
-          {[&store] { return store.logEntries(); },
-           [&store](const ostrakel::DiveLogEntry& entry) { return store.diveProfileFor(entry); }},
+          {[&store] { return store.diveLog().logEntries(); },
+           [&store](const ostrakel::DiveLogEntry& entry) {
+               return store.diveLog().diveProfileFor(entry);
+           }},
           this,
           {[&store] { return store.saved(); },
            [&store](const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId) {
-               store.linkLoggedDive(entryId, planId);
+               store.diveLog().linkLoggedDive(entryId, planId);
            }})),
       atlas_(new AtlasRouteResultSection(this)) {
     sheet_->hide();

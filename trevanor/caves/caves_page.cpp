@@ -11,6 +11,7 @@
 #include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/sites/site_map_card.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
@@ -262,7 +263,7 @@ void CavesPage::startCreating(const std::string& name) {
     }
     QPointer<CavesPage> self(this);
     auto* sheet = new OwnPlaceSheet(
-        store_, ostrakel::PlaceCapture::Kind::vizu, name, store_.logEntries(),
+        store_, ostrakel::PlaceCapture::Kind::vizu, name, store_.diveLog().logEntries(),
         [self](const DiveSite& site) {
             if (self) {
                 self->pick(site);

@@ -9,7 +9,9 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/gas_use_section.hpp"
 #include "trevanor/log/log_undersuit_fields.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/proposal_line.hpp"
 
@@ -112,7 +114,7 @@ DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool is
                              OnSave onSave, QWidget* parent)
     : QDialog(parent), store_(store), entry_(std::move(entry)), opened_(entry_), isNew_(isNew),
       fromPlan_(fromPlan), logOn_(ostrakel::Fix181Gate::logOn(store.defaults())),
-      hasProfile_(store.diveProfileFor(entry_).has_value()), onSave_(std::move(onSave)) {
+      hasProfile_(store.diveLog().diveProfileFor(entry_).has_value()), onSave_(std::move(onSave)) {
     setObjectName("log.editor");
     setWindowTitle(q(text(isNew_ ? 586 : 574)));
     setFixedWidth(sheetWidth);
@@ -396,7 +398,7 @@ QWidget* DiveLogEditor::buildForm() {
     connect(gasUse_, &GasUseSection::changed, this, &DiveLogEditor::edited);
     column->addWidget(gasUse_);
 
-    auto* trip = new DiveTripSection(store_.tripUI(), entry_.id.lowercaseText(), body);
+    auto* trip = new DiveTripSection(store_.trips().tripUI(), entry_.id.lowercaseText(), body);
     column->addWidget(trip);
 
     compareNote_ = new QWidget(body);
@@ -494,7 +496,7 @@ QWidget* DiveLogEditor::buildCompare() {
         if (!entry_.planId) {
             return;
         }
-        const auto profile = store_.diveProfileFor(entry_);
+        const auto profile = store_.diveLog().diveProfileFor(entry_);
         for (const auto& plan : store_.saved()) {
             if (plan.id == *entry_.planId) {
                 if (plan.vizu && profile) {

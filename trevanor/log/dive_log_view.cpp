@@ -9,6 +9,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/divelog/dive_log_hours.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -370,7 +371,8 @@ QPushButton* DiveLogView::addActions(QBoxLayout* row, QWidget* parent, const QSt
     row->addWidget(newButton);
     auto* fromPlan =
         logButton(Catalog::text(fromPlanText), "list-add", name("fromPlan").constData(), parent);
-    connect(fromPlan, &QPushButton::clicked, this, [this] { store_.addLogFromPlan(std::nullopt); });
+    connect(fromPlan, &QPushButton::clicked, this,
+            [this] { store_.diveLog().addLogFromPlan(std::nullopt); });
     row->addWidget(fromPlan);
     return newButton;
 }
@@ -407,7 +409,7 @@ QWidget* DiveLogView::buildEmptyState() {
 }
 
 void DiveLogView::reload() {
-    const auto entries = store_.logEntries();
+    const auto entries = store_.diveLog().logEntries();
     // One pass over the profiles rather than one per row: a long log has many of both.
     std::set<ostrakel::Uuid> withProfile;
     for (const auto& record : store_.diveProfiles()) {
@@ -476,7 +478,7 @@ void DiveLogView::newEntry() {
     LogDraft draft;
     draft.entry = ostrakel::DiveLogEntry{};
     draft.fromPlan = false;
-    store_.setLogDraft(std::move(draft));
+    store_.logDrafts().setLogDraft(std::move(draft));
 }
 
 void DiveLogView::act(int row, DiveLogDelegate::Action action) {

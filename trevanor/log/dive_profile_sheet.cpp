@@ -140,7 +140,7 @@ bool DiveProfileSheet::pending() const {
 DiveProfileSheet::Key DiveProfileSheet::currentKey() const {
     Key key;
     key.entry = entry_;
-    key.profile = store_.diveProfileFor(entry_);
+    key.profile = store_.diveLog().diveProfileFor(entry_);
     key.model = store_.tech().settings.model;
     if (entry_.planId) {
         for (const auto& plan : store_.saved()) {
@@ -155,7 +155,7 @@ DiveProfileSheet::Key DiveProfileSheet::currentKey() const {
 
 void DiveProfileSheet::refresh() {
     // The entry as the log holds it now; a deleted one stays as it was shown.
-    for (const auto& e : store_.logEntries()) {
+    for (const auto& e : store_.diveLog().logEntries()) {
         if (e.id == entry_.id) {
             entry_ = e;
             break;
@@ -248,7 +248,7 @@ void DiveProfileSheet::showReplay() {
 }
 
 void DiveProfileSheet::refreshButtons() {
-    const bool hasProfile = store_.hasDiveProfile(entry_.id);
+    const bool hasProfile = store_.diveLog().hasDiveProfile(entry_.id);
     const bool busy = store_.garmin().busy();
     download_->setVisible(entry_.garminActivityId.has_value() && !hasProfile);
     download_->setEnabled(!busy);

@@ -8,7 +8,9 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/logged_cylinder_model_picker.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/log_cylinder_edits.hpp"
@@ -377,7 +379,7 @@ void GasUseSection::refreshSummary() {
         auto* button = new QPushButton(q(text(1011)), summary_);
         button->setObjectName("log.gas.useRates");
         connect(button, &QPushButton::clicked, this,
-                [this, bottom, deco] { store_.useLoggedSAC(bottom, deco); });
+                [this, bottom, deco] { store_.logDrafts().useLoggedSAC(bottom, deco); });
         summaryColumn_->addWidget(button, 0, Qt::AlignLeft);
     };
     switch (entry_.mode) {
@@ -404,7 +406,7 @@ void GasUseSection::refreshSummary() {
     head->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     std::optional<ostrakel::GasUseSplit> split;
-    if (const auto profile = store_.diveProfileFor(entry_)) {
+    if (const auto profile = store_.diveLog().diveProfileFor(entry_)) {
         split = ostrakel::GasUse::split(entry_.cylinders, *profile, switchPpO2, env);
     }
     if (split && split->bottomRmvLpm) {

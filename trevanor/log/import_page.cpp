@@ -10,6 +10,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_import.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -175,7 +176,7 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     garminLine->addWidget(garminOpen_);
     loadProfiles_ = button(q(text(900)), "import.garmin.loadProfiles", garminControls);
     connect(loadProfiles_, &QPushButton::clicked, this,
-            [this] { store_.garmin().loadProfiles(store_.logEntries()); });
+            [this] { store_.garmin().loadProfiles(store_.diveLog().logEntries()); });
     garminLine->addWidget(loadProfiles_);
     signOut_ = button(q(text(564)), "import.garmin.signOut", garminControls);
     signOut_->setStyleSheet(QStringLiteral("color: #c0392b;"));
@@ -343,8 +344,8 @@ void ImportPage::refreshImport() {
 }
 
 bool ImportPage::profilesMissing() const {
-    for (const auto& entry : store_.logEntries()) {
-        if (entry.garminActivityId && !store_.hasDiveProfile(entry.id)) {
+    for (const auto& entry : store_.diveLog().logEntries()) {
+        if (entry.garminActivityId && !store_.diveLog().hasDiveProfile(entry.id)) {
             return true;
         }
     }
@@ -365,7 +366,7 @@ void ImportPage::refresh() {
     signOut_->setEnabled(!busy);
     busy_->setVisible(busy);
 
-    const auto& last = store_.lastImport();
+    const auto& last = store_.imports().lastImport();
     lastSection_->setVisible(last.has_value());
     if (last) {
         const auto when = QDateTime::fromMSecsSinceEpoch(

@@ -8,6 +8,7 @@
 #include "trevanor/output/pdf_export.hpp"
 #include "trevanor/profile/gear_sheets.hpp"
 #include "trevanor/profile/profile_home_rows.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -318,7 +319,7 @@ QWidget* ProfileHomeView::headerCard() {
     semibold.setPointSizeF(semibold.pointSizeF() * 1.2);
     nameLine->setFont(semibold);
     lines->addWidget(nameLine);
-    const auto entries = store_.logEntries();
+    const auto entries = store_.diveLog().logEntries();
     double deepest = 0;
     for (const auto& entry : entries) {
         deepest = std::max(deepest, entry.maxDepthM);

@@ -9,6 +9,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -242,7 +243,7 @@ QWidget* AccountSection::buildSignedOut() {
 
 QWidget* AccountSection::photoSettings(QWidget* block) {
     return new PhotoSyncSettings(
-        store_.tripUI(), [this] { store_.resetPullCursor(); }, block);
+        store_.trips().tripUI(), [this] { store_.resetPullCursor(); }, block);
 }
 
 void AccountSection::applyServer() {

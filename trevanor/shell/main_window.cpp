@@ -45,8 +45,10 @@
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -160,7 +162,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     });
     connect(&store_, &Store::unitsChanged, this, &MainWindow::rebuildDetail);
     // A trip asked for from the log or the planner opens in the Trips section.
-    connect(&store_.tripUI(), &TripUI::tripRequested, this,
+    connect(&store_.trips().tripUI(), &TripUI::tripRequested, this,
             [this] { navigate([](Navigation& nav) { nav.setSection(AppSection::trips); }); });
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         switch (field) {
@@ -262,7 +264,7 @@ QDialog* MainWindow::logEditor() const {
 }
 
 void MainWindow::showLogDraft() {
-    const auto& draft = store_.logDraft();
+    const auto& draft = store_.logDrafts().logDraft();
     if (logEditor_ && (!draft || draft->id != logEditorDraft_)) {
         // A draft replaced or cleared elsewhere: its sheet goes without clearing the new one.
         auto* old = logEditor_.data();
@@ -276,14 +278,15 @@ void MainWindow::showLogDraft() {
     }
     auto* sheet = new DiveLogEditor(
         store_, draft->entry, true, draft->fromPlan,
-        [this](const ostrakel::DiveLogEntry& entry) { store_.saveLogDraft(entry); }, this);
+        [this](const ostrakel::DiveLogEntry& entry) { store_.logDrafts().saveLogDraft(entry); },
+        this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     logEditor_ = sheet;
     logEditorDraft_ = draft->id;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (logEditor_ == sheet) {
             logEditor_ = nullptr;
-            store_.setLogDraft(std::nullopt);
+            store_.logDrafts().setLogDraft(std::nullopt);
         }
     });
     sheet->open();
@@ -631,7 +634,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return new ProfileView(store_, {}, detail_);
         }
         if (pane.section == AppSection::trips) {
-            return new TripsPage(store_.tripUI(), detail_);
+            return new TripsPage(store_.trips().tripUI(), detail_);
         }
         if (pane.section == AppSection::importDives) {
             return new ImportPage(

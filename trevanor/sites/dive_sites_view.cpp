@@ -14,6 +14,7 @@
 #include "trevanor/sites/site_locator.hpp"
 #include "trevanor/sites/site_sheets.hpp"
 #include "trevanor/sites/sites_text.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
@@ -273,7 +274,7 @@ void DiveSitesView::showEvent(QShowEvent* event) {
 }
 
 void DiveSitesView::refreshDives() {
-    const auto log = store_.logEntries();
+    const auto log = store_.diveLog().logEntries();
     const auto sites = ownSites_;
     dives_ = ostrakel::MyDives::counts(sites, log);
     spots_ = ostrakel::MyDives::clusters(log, sites);

@@ -5,8 +5,10 @@
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/list_detail_layout.hpp"
 #include "trevanor/sites/site_plan_buttons.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 
 #include "ostrakel/model/environment.hpp"
@@ -243,7 +245,7 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
     if (!site.season.empty()) {
         column->addWidget(plain(pt(643) + ": " + q(site.season), pane, "sitesDetail.season"));
     }
-    const auto dives = ostrakel::MyDives::entries(site, store_.logEntries());
+    const auto dives = ostrakel::MyDives::entries(site, store_.diveLog().logEntries());
     if (!dives.empty()) {
         column->addWidget(myDivesView(dives, true, pane));
     }
@@ -265,7 +267,7 @@ QWidget* DiveSitesView::siteDetail(const ostrakel::DiveSite& site) {
     photoColumn->setContentsMargins(0, 0, 0, 0);
     photoColumn->setSpacing(6);
     photoColumn->addWidget(headline(pt(892), photos, "sitesDetail.photos.title"));
-    photoColumn->addWidget(new PhotoGallery(store_.tripUI(), ostrakel::PhotoOwnerKind::site,
+    photoColumn->addWidget(new PhotoGallery(store_.trips().tripUI(), ostrakel::PhotoOwnerKind::site,
                                             site.id.lowercaseText(), std::nullopt, photos));
     column->addWidget(photos);
     auto* apply = new QPushButton(pt(651), pane);
@@ -387,7 +389,7 @@ QWidget* DiveSitesView::spotDetail(const ostrakel::MyDives::Cluster& spot) {
     connect(save, &QPushButton::clicked, this, [this, spot] { saveSpot(spot); });
     column->addWidget(save);
     std::vector<ostrakel::DiveLogEntry> entries;
-    for (const auto& entry : store_.logEntries()) {
+    for (const auto& entry : store_.diveLog().logEntries()) {
         if (std::find(spot.entryIDs.begin(), spot.entryIDs.end(), entry.id) !=
             spot.entryIDs.end()) {
             entries.push_back(entry);

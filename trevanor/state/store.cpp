@@ -12,9 +12,11 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_insurance.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -22,6 +24,7 @@
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
@@ -75,6 +78,9 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     certCards_ = std::make_unique<StoreCertCards>(*this);
     policies_ = std::make_unique<StoreInsurance>(*this);
     scans_ = std::make_unique<StoreScans>(*this);
+    logDrafts_ = std::make_unique<StoreLogDraft>(*this);
+    imports_ = std::make_unique<StoreImport>(*this);
+    trips_ = std::make_unique<StoreTrips>(*this);
     caves_ = std::make_unique<StoreCaves>(*this);
     atlas_ = std::make_unique<StoreAtlas>(*this);
     wizard_ = std::make_unique<StoreWizard>(*this);
@@ -97,7 +103,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
         readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
                   : ostrakel::JSONFileStore::Access::readWrite);
     startLoadProgress(std::move(setup.loadProgress));
-    loadTrips();
+    trips_->loadTrips();
     auto garminSecrets = setup.secrets;
     startSync(std::move(setup.http), std::move(setup.secrets));
     garmin_ = std::make_unique<StoreGarmin>(*this, std::move(garminSecrets),
@@ -119,7 +125,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     }
     plans_->result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
     applyStartSample();
-    applyTripSample();
+    trips_->applyTripSample();
     plans_->recompute();
     recPlanner_->recomputeRec();
     stampStorage();

@@ -21,6 +21,9 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreImport;
+class StoreLogDraft;
+class StoreTrips;
 class StoreCertCards;
 class StoreInsurance;
 class StoreKits;
@@ -305,23 +308,16 @@ public:
     /// What the diver's cards allow, the issues of a plan and the prompts they raise.
     StoreCert& cert() const { return *cert_; }
 
-    // --- Dive log entries from the planner (store_divelog.cpp) ---------------------------------
+    // --- The log's and the trips' roads -------------------------------------------------------
 
-    /// The logged dives that read as entries, in log order; a stored record that does not read
-    /// is left out here and stays in the file as it is.
-    std::vector<ostrakel::DiveLogEntry> logEntries() const;
-    /// With the log switch on and no cave plan open, opens a draft of the current plan for
-    /// review (`openLogDraftFromPlan`). Otherwise logs the current plan with its result (none
-    /// while computing) at the top of the log and saves; `weightsKg`, when given, replaces the
-    /// plan's ballast. An entry that is not valid is refused with catalogue text 15; a logged
-    /// one says catalogue text 558.
-    void addLogFromPlan(std::optional<double> weightsKg);
-    /// Logs the current cave plan as dived: its place, its deepest point and the cave result's
-    /// run time (none while the result is missing or failed); refused with catalogue text 15
-    /// when the entry is not valid, catalogue text 558 once saved.
-    void addVizuLogFromPlan();
     /// The log's own operations and the import of dive files (store_dive_log.cpp).
     DiveLogState& diveLog() const { return *diveLog_; }
+    /// The new log entry waiting in the log editor.
+    StoreLogDraft& logDrafts() const { return *logDrafts_; }
+    /// The report of the last import of dives.
+    StoreImport& imports() const { return *imports_; }
+    /// The trip book and the trip screens' model.
+    StoreTrips& trips() const { return *trips_; }
     /// The diver's sites and centres with their operations (sites/store_sites.cpp).
     SiteState& siteState() const { return *siteState_; }
     /// The site map pictures, the network flag and the OpenStreetMap switch.
@@ -331,66 +327,6 @@ public:
     /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
     StoreLegacyImport& legacyImport();
     void reloadDataFiles();
-
-    // --- Log drafts (store_log_draft.cpp) --------------------------------------------------------
-
-    /// The new entry waiting in the log editor; announced as `Field::logDraft`.
-    const std::optional<LogDraft>& logDraft() const { return logDraft_; }
-    /// Set by the screens: none when the editor closes.
-    void setLogDraft(std::optional<LogDraft> draft);
-    /// Sets `logDraft` to a draft of the current plan, its run time (none while computing or
-    /// after a failed calculation) and its site's name; false with the log switch off or a cave
-    /// plan open.
-    bool openLogDraftFromPlan(std::optional<double> weightsKg);
-    /// A valid entry goes to the front of the log, which is then ordered newest first (stable)
-    /// and saved, saying catalogue text 558; an invalid one says catalogue text 15.
-    void saveLogDraft(const ostrakel::DiveLogEntry& entry);
-    /// Both rates rounded to 0.5 L/min within 5 to 50 into the open plan and the plan defaults,
-    /// saved, and said with catalogue text 913. Rates that are not numbers change nothing.
-    void useLoggedSAC(double bottom, double deco);
-    /// The stored profile of a logged dive (same id, ignoring letter case), or none when there is
-    /// none or it does not read.
-    std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
-    /// A profile record of that id is stored, readable or not: an unreadable one (another
-    /// build's) is never replaced by a download.
-    bool hasDiveProfile(const ostrakel::Uuid& id) const;
-
-    // --- Import report (store_import.cpp) --------------------------------------------------------
-
-    using LastImport = StoreData::LastImport;
-    static constexpr std::string_view lastImportTextKey = "lastImportText";
-    /// Seconds since 1970.
-    static constexpr std::string_view lastImportAtKey = "lastImportAt";
-    /// When the last import of dives finished and its summary; kept across launches.
-    const std::optional<LastImport>& lastImport() const { return lastImport_; }
-    /// Records `text` as the last import, now; publishes `Field::lastImport`.
-    void noteImport(std::string text);
-
-    // --- Plan and logged dive link (store_vizu_compare.cpp) ----------------------------------
-
-    /// Links the logged dive `entryId` to the saved plan `planId` (none: removes the link) and
-    /// saves; an unknown dive, or one whose record does not read, changes nothing.
-    void linkLoggedDive(const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId);
-
-    // --- Trips (store_trips.cpp) ----------------------------------------------------------------
-
-    /// The trip book, loaded with the data folder; its changes announce `Field::trips`.
-    ostrakel::TripBook& tripBook();
-    /// The trip screens' model, made on first use.
-    TripUI& tripUI();
-    /// The dive sites' own photo folder "sitephotos", made with the trip book.
-    ostrakel::SitePhotoStore& sitePhotos();
-    /// Puts a valid plan that is not saved yet first among the saved plans and saves.
-    void keepPlan(const ostrakel::PlanInput& plan);
-    /// The log as the trip checks read it; entries without a usable id or date are left out.
-    std::vector<ostrakel::DiveLogEntry> tripLog() const;
-    /// Judges these logged dives (deco, clear-to-fly time) at the current plan's gradient factors
-    /// from copies of their profiles, so that it may run on any thread.
-    std::function<std::pair<std::optional<bool>, std::optional<ostrakel::Date>>(
-        const ostrakel::DiveLogEntry&)>
-    tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const;
-    /// The demo trip of `TREVANOR_SAMPLE=trips`, with its dives and plan (store_trips.cpp).
-    void applyTripSample();
 
     // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
 
@@ -479,6 +415,9 @@ private:
     friend class StoreProposal;
     friend class StoreRec;
     friend class StoreRequests;
+    friend class StoreImport;
+    friend class StoreLogDraft;
+    friend class StoreTrips;
     friend class StoreCertCards;
     friend class StoreInsurance;
     friend class StoreKits;
@@ -489,9 +428,6 @@ private:
     friend class StorePlace;
     friend class StoreVizu;
     friend class StoreWizard;
-    /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
-    /// be stored, text 558 once saved.
-    void logAtTop(const ostrakel::DiveLogEntry& entry);
 
     // Start-up (store_startup.cpp).
     void loadVizuDrafts();
@@ -523,21 +459,12 @@ private:
     void startSync(std::shared_ptr<ostrakel::HttpClient> http,
                    std::shared_ptr<ostrakel::SecretStore> secrets);
 
-    void readLastImport();
-    /// Links `profile` to `log_[index]` (a valid index): it takes the entry's id, replaces the
-    /// entry's earlier profile, and fills the entry's average depth and lowest temperature when
-    /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
-    /// be read or written.
-    bool attach(ostrakel::DiveProfile profile, std::size_t index);
     friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
     friend class SiteState;
     SiteState* siteState_ = nullptr;
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
-
-    // Trips (store_trips.cpp).
-    void loadTrips();
 
     // Plan sharing (store_share.cpp).
     void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);

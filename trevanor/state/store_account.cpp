@@ -159,7 +159,7 @@ bool StoreAccount::hasLocalData() const {
     return !store_.profile_.isEmpty() || !store_.saved_.empty() || !store_.log_.empty() ||
            !store_.sites_.empty() || !store_.centers_.empty() || !store_.certifications_.empty() ||
            !store_.insurance_.empty() || !store_.equipment_.empty() ||
-           !store_.vizuProfiles_.empty() || !store_.tripBook_->isEmpty();
+           !store_.vizuProfiles_.empty() || !store_.trips().tripBook_->isEmpty();
 }
 
 void StoreAccount::showSwitchPrompt() {
@@ -221,7 +221,7 @@ void StoreAccount::resolveSwitchWipe() {
     store_.caves().setVizuProfiles({});
     store_.caves().setVizuProfileInUse(std::nullopt);
     store_.persist();
-    store_.tripBook_->wipe();
+    store_.trips().tripBook_->wipe();
     store_.sync_->setPendingSwitchDecision(false);
     store_.publishSyncAccount();
     store_.say(ostrakel::I18n::text(813));

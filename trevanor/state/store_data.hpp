@@ -97,6 +97,9 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreImport;
+class StoreLogDraft;
+class StoreTrips;
 class StoreCertCards;
 class StoreInsurance;
 class StoreKits;
@@ -159,13 +162,6 @@ struct StoreSetup {
 /// The members of `Store`, in the order they are made and (in reverse) destroyed.
 struct StoreData {
 
-    struct LastImport {
-        ostrakel::Date at;
-        std::string text;
-
-        friend bool operator==(const LastImport&, const LastImport&) = default;
-    };
-
     explicit StoreData(StoreSetup& setup);
     ~StoreData();
     StoreData(const StoreData&) = delete;
@@ -183,7 +179,6 @@ struct StoreData {
     std::unique_ptr<StoreAccount> account_;
     std::unique_ptr<StoreWizard> wizard_;
     std::unique_ptr<StorePhotoPlan> photoPlan_;
-    std::vector<ostrakel::PhotoRecord> seenPhotoRecords_;
     std::filesystem::path dir_;
     std::unique_ptr<StoreScans> scans_;
     ostrakel::Settings& defaults_;
@@ -220,9 +215,9 @@ struct StoreData {
     std::vector<ostrakel::EquipmentKit> equipment_;
     std::vector<ostrakel::PlanInput> saved_;
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
-    std::optional<LogDraft> logDraft_;
+    std::unique_ptr<StoreLogDraft> logDrafts_;
     std::vector<ostrakel::RecordSnapshot::DiveProfile> diveProfiles_;
-    std::optional<LastImport> lastImport_;
+    std::unique_ptr<StoreImport> imports_;
     std::vector<ostrakel::VizuProfile> vizuProfiles_;
     std::unique_ptr<StoreCaves> caves_;
     std::vector<ostrakel::RecordSnapshot::Certification> certifications_;
@@ -246,11 +241,8 @@ struct StoreData {
     std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
     std::unique_ptr<StoreAtlas> atlas_;
-    // Read on first use.
-    std::unique_ptr<ostrakel::SitePhotoStore> sitePhotos_;
-    std::unique_ptr<ostrakel::TripBook> tripBook_;
+    std::unique_ptr<StoreTrips> trips_;
     std::unique_ptr<StorePlace> places_;
-    TripUI* tripUI_ = nullptr;
     std::optional<ostrakel::DeepLink> pendingLink_;
     std::unique_ptr<StoreDrafts> drafts_;
     std::unique_ptr<StoreGuided> guided_;

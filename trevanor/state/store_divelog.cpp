@@ -1,6 +1,7 @@
 // Dive log entries made from the technical planner's current plan, and the profiles of logged
 // dives.
 #include "trevanor/state/divelog/store_dive_log.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/route/vizu_place_card.hpp"
@@ -19,16 +20,20 @@
 namespace trevanor {
 
 namespace {
+using Field = Store::Field;
+}
+
+namespace {
 
 constexpr ostrakel::TextId invalidEntryText{15};
 constexpr ostrakel::TextId loggedText{558};
 
 } // namespace
 
-std::vector<ostrakel::DiveLogEntry> Store::logEntries() const {
+std::vector<ostrakel::DiveLogEntry> DiveLogState::logEntries() const {
     std::vector<ostrakel::DiveLogEntry> entries;
-    entries.reserve(log_.size());
-    for (const auto& record : log_) {
+    entries.reserve(store_.log_.size());
+    for (const auto& record : store_.log_) {
         nlohmann::json json;
         ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(record, json);
         try {
@@ -40,19 +45,19 @@ std::vector<ostrakel::DiveLogEntry> Store::logEntries() const {
     return entries;
 }
 
-void Store::addLogFromPlan(std::optional<double> weightsKg) {
-    if (openLogDraftFromPlan(weightsKg)) {
+void DiveLogState::addLogFromPlan(std::optional<double> weightsKg) {
+    if (store_.logDrafts().openLogDraftFromPlan(weightsKg)) {
         return;
     }
-    auto entry =
-        ostrakel::DiveLogEntry::from(tech_, plans_->techBusy_ ? nullptr : &plans_->result_);
+    auto entry = ostrakel::DiveLogEntry::from(
+        store_.tech_, store_.plans().techBusy() ? nullptr : &store_.plans().result());
     if (weightsKg) {
         entry.weightsKg = *weightsKg;
     }
     logAtTop(entry);
 }
 
-void Store::logAtTop(const ostrakel::DiveLogEntry& entry) {
+void DiveLogState::logAtTop(const ostrakel::DiveLogEntry& entry) {
     std::optional<ostrakel::JsonRecord> record;
     if (entry.isValid()) {
         try {
@@ -63,35 +68,35 @@ void Store::logAtTop(const ostrakel::DiveLogEntry& entry) {
         }
     }
     if (!record) {
-        say(ostrakel::I18n::text(invalidEntryText));
+        store_.say(ostrakel::I18n::text(invalidEntryText));
         return;
     }
-    log_.insert(log_.begin(), std::move(*record));
-    publish(Field::log);
-    if (persist()) {
-        say(ostrakel::I18n::text(loggedText));
+    store_.log_.insert(store_.log_.begin(), std::move(*record));
+    store_.publish(Field::log);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(loggedText));
     }
 }
 
-void Store::addVizuLogFromPlan() {
-    if (!tech_.vizu) {
+void DiveLogState::addVizuLogFromPlan() {
+    if (!store_.tech_.vizu) {
         return;
     }
     std::optional<double> runtime;
-    if (vizu_->vizuResult_ && !vizu_->vizuResult_->error) {
-        runtime = vizu_->vizuResult_->plan.runtimeMin;
+    if (store_.vizu().vizuResult() && !store_.vizu().vizuResult()->error) {
+        runtime = store_.vizu().vizuResult()->plan.runtimeMin;
     }
-    const auto site = caves_->vizuSite();
+    const auto site = store_.caves().vizuSite();
     // The app carries no atlas catalogue of its own yet: the place falls back to the site and
     // the atlas route's own place name.
     const std::string place = ostrakel::VizuFix181Cards::placeName(
-        tech_, site ? std::make_optional(site->name) : std::nullopt, nullptr);
-    logAtTop(ostrakel::VizuFix181Cards::logEntry(tech_, place, runtime));
+        store_.tech_, site ? std::make_optional(site->name) : std::nullopt, nullptr);
+    logAtTop(ostrakel::VizuFix181Cards::logEntry(store_.tech_, place, runtime));
 }
 
 std::optional<ostrakel::DiveProfile>
-Store::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
-    for (const auto& record : diveProfiles_) {
+DiveLogState::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
+    for (const auto& record : store_.diveProfiles_) {
         if (ostrakel::Uuid::parse(record.id()) != entry.id) {
             continue;
         }
@@ -114,20 +119,20 @@ Store::diveProfileFor(const ostrakel::DiveLogEntry& entry) const {
     return std::nullopt;
 }
 
-bool Store::hasDiveProfile(const ostrakel::Uuid& id) const {
-    return std::any_of(diveProfiles_.begin(), diveProfiles_.end(), [&](const auto& record) {
-        return ostrakel::Uuid::parse(record.id()) == id;
-    });
+bool DiveLogState::hasDiveProfile(const ostrakel::Uuid& id) const {
+    return std::any_of(
+        store_.diveProfiles_.begin(), store_.diveProfiles_.end(),
+        [&](const auto& record) { return ostrakel::Uuid::parse(record.id()) == id; });
 }
 
-bool Store::attach(ostrakel::DiveProfile profile, std::size_t index) {
+bool DiveLogState::attach(ostrakel::DiveProfile profile, std::size_t index) {
     bool logChanged = false;
-    const bool attached = diveLog_->attachQuietly(std::move(profile), index, logChanged);
+    const bool attached = store_.diveLog().attachQuietly(std::move(profile), index, logChanged);
     if (attached) {
-        publish(Field::diveProfiles);
+        store_.publish(Field::diveProfiles);
     }
     if (logChanged) {
-        publish(Field::log);
+        store_.publish(Field::log);
     }
     return attached;
 }

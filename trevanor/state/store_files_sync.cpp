@@ -1,6 +1,7 @@
 // The trip book in the state's sync: its photo files moved in the background, its hashes and
 // retained keys, the photo quota and the pull position reset of the photo settings.
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/sync/app_config_fetch.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
@@ -36,7 +37,7 @@ std::function<void(int, int)> Store::fileMoves() {
 }
 
 void Store::syncTripFiles(TripFilesDone done) {
-    auto& book = tripBook();
+    auto& book = trips_->tripBook();
     auto* client = sync_.get();
     auto* photos = &book.photoStore();
     const auto prefs = book.prefs();
@@ -51,7 +52,7 @@ void Store::syncTripFiles(TripFilesDone done) {
                     qApp,
                     [self, usage] {
                         if (self) {
-                            self->tripBook().setUsage(usage);
+                            self->trips().tripBook().setUsage(usage);
                         }
                     },
                     Qt::QueuedConnection);
@@ -64,14 +65,14 @@ void Store::syncTripFiles(TripFilesDone done) {
                 done(error, 0, 0, std::nullopt);
                 return;
             }
-            tripBook().filesDone(*outcome);
+            trips_->tripBook().filesDone(*outcome);
             done(nullptr, outcome->result.sent, outcome->result.received, outcome->result.quota);
         });
 }
 
 ostrakel::SyncEngine::HashTable
 Store::tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const {
-    return tripBook_->hashesForPush(hashes);
+    return trips_->tripBook_->hashesForPush(hashes);
 }
 
 std::set<std::string> Store::retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const {
@@ -80,7 +81,7 @@ std::set<std::string> Store::retainedSyncKeys(const ostrakel::SyncEngine::HashTa
     for (const auto& [key, hash] : hashes) {
         known.insert(key);
     }
-    retained.merge(tripBook_->retainedKeys(known));
+    retained.merge(trips_->tripBook_->retainedKeys(known));
     return retained;
 }
 
@@ -101,8 +102,8 @@ std::string Store::filesStatus(int sent, int received,
 }
 
 void Store::notePhotoRecords() {
-    if (tripBook_->photoRecords() != seenPhotoRecords_) {
-        seenPhotoRecords_ = tripBook_->photoRecords();
+    if (trips_->tripBook_->photoRecords() != trips_->seenPhotoRecords_) {
+        trips_->seenPhotoRecords_ = trips_->tripBook_->photoRecords();
         autoSync().localChange();
     }
 }
@@ -125,7 +126,7 @@ void Store::refreshPhotoQuota(std::function<void()> done) {
         },
         [this, quota, done = std::move(done)](const std::exception_ptr&) {
             if (*quota) {
-                tripBook().setQuotaMb(**quota);
+                trips_->tripBook().setQuotaMb(**quota);
             }
             if (done) {
                 done();

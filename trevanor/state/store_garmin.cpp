@@ -2,7 +2,9 @@
 // imports of recent dives, and the download of their profiles.
 #include "trevanor/state/store_garmin.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/divefile/fit_reader.hpp"
@@ -259,7 +261,7 @@ void StoreGarmin::importDives(int limit, std::function<void()> done) {
                                     const auto text =
                                         ostrakel::I18n::text(importedText, added, updated);
                                     store_.say(text);
-                                    store_.noteImport(text);
+                                    store_.imports().noteImport(text);
                                     markImported();
                                 }
                             }
@@ -322,7 +324,7 @@ void StoreGarmin::loadProfiles(std::vector<ostrakel::DiveLogEntry> entries,
     };
     std::vector<Wanted> wanted;
     for (const auto& entry : entries) {
-        if (entry.garminActivityId && !store_.hasDiveProfile(entry.id)) {
+        if (entry.garminActivityId && !store_.diveLog().hasDiveProfile(entry.id)) {
             wanted.push_back({entry.id, *entry.garminActivityId});
         }
     }
@@ -367,8 +369,8 @@ void StoreGarmin::loadProfiles(std::vector<ostrakel::DiveLogEntry> entries,
                     ++*failed; // deleted while its file was on the way
                     continue;
                 }
-                if (store_.attach(std::move(profile),
-                                  static_cast<std::size_t>(at - store_.log_.begin()))) {
+                if (store_.diveLog().attach(std::move(profile),
+                                            static_cast<std::size_t>(at - store_.log_.begin()))) {
                     ++loaded;
                 } else {
                     ++*failed;
@@ -391,7 +393,7 @@ void StoreGarmin::markImported() {
 
 void StoreGarmin::scheduleTimer() {
     std::optional<std::int64_t> lastEnd;
-    for (const auto& entry : store_.logEntries()) {
+    for (const auto& entry : store_.diveLog().logEntries()) {
         const auto end = ostrakel::Date::fromSecondsSince1970(entry.date.secondsSince1970() +
                                                               entry.durationMin * 60.0)
                              .roundedMillisecondsSince1970();

@@ -1,6 +1,7 @@
 // The guided planner's bridge to the application state, and the diver's profile saved.
 #include "trevanor/state/store_guided.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
@@ -384,11 +385,11 @@ void StoreGuided::applySac(double bottom, double deco) {
 
 std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date now) const {
     std::deque<ostrakel::DiveProfile> held; // stays where it is while more are added
-    const auto entries = store_.logEntries();
+    const auto entries = store_.diveLog().logEntries();
     return ostrakel::DuzeduridGear::loggedRmv(
         entries,
         [&](const ostrakel::DiveLogEntry& entry) -> const ostrakel::DiveProfile* {
-            auto profile = store_.diveProfileFor(entry);
+            auto profile = store_.diveLog().diveProfileFor(entry);
             if (!profile) {
                 return nullptr;
             }

@@ -1,4 +1,6 @@
 // The report of the last import of dives, kept in the user's defaults across launches.
+#include "trevanor/state/store_import.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/util/settings.hpp"
@@ -7,9 +9,15 @@
 
 namespace trevanor {
 
-void Store::readLastImport() {
-    const auto text = defaults_.textValue(lastImportTextKey);
-    const auto at = defaults_.doubleValue(lastImportAtKey);
+namespace {
+using Field = Store::Field;
+}
+
+StoreImport::StoreImport(Store& store) : store_(store) {}
+
+void StoreImport::readLastImport() {
+    const auto text = store_.defaults_.textValue(lastImportTextKey);
+    const auto at = store_.defaults_.doubleValue(lastImportAtKey);
     if (text && at && std::isfinite(*at)) {
         lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at), *text};
     } else {
@@ -17,12 +25,12 @@ void Store::readLastImport() {
     }
 }
 
-void Store::noteImport(std::string text) {
+void StoreImport::noteImport(std::string text) {
     const auto now = ostrakel::Date::now();
-    defaults_.setText(lastImportTextKey, text);
-    defaults_.setDouble(lastImportAtKey, now.secondsSince1970());
+    store_.defaults_.setText(lastImportTextKey, text);
+    store_.defaults_.setDouble(lastImportAtKey, now.secondsSince1970());
     lastImport_ = LastImport{now, std::move(text)};
-    publish(Field::lastImport);
+    store_.publish(Field::lastImport);
 }
 
 } // namespace trevanor

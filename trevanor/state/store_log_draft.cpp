@@ -1,5 +1,7 @@
 // Log entries drafted from the open plan, reviewed in the log editor and then saved, and the
 // breathing rates a logged dive hands back to the planner.
+#include "trevanor/state/store_log_draft.hpp"
+
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -20,6 +22,12 @@
 namespace trevanor {
 
 namespace {
+using Field = Store::Field;
+}
+
+StoreLogDraft::StoreLogDraft(Store& store) : store_(store) {}
+
+namespace {
 
 constexpr int draftInvalidEntryText = 15;
 constexpr int draftLoggedText = 558;
@@ -31,31 +39,31 @@ double roundedRate(double lpm) {
 
 } // namespace
 
-void Store::setLogDraft(std::optional<LogDraft> draft) {
+void StoreLogDraft::setLogDraft(std::optional<LogDraft> draft) {
     if (logDraft_ == draft) {
         return;
     }
     logDraft_ = std::move(draft);
-    publish(Field::logDraft);
+    store_.publish(Field::logDraft);
 }
 
-bool Store::openLogDraftFromPlan(std::optional<double> weightsKg) {
-    if (!ostrakel::Fix181Gate::logOn(defaults_) || tech_.vizu) {
+bool StoreLogDraft::openLogDraftFromPlan(std::optional<double> weightsKg) {
+    if (!ostrakel::Fix181Gate::logOn(store_.defaults_) || store_.tech_.vizu) {
         return false;
     }
     std::optional<double> runtime;
-    if (!plans_->techBusy_ && !plans_->result_.error) {
-        runtime = plans_->result_.runtimeMin;
+    if (!store_.plans().techBusy() && !store_.plans().result().error) {
+        runtime = store_.plans().result().runtimeMin;
     }
     LogDraft draft;
-    draft.entry = ostrakel::LogFix181::fromPlan(tech_, runtime, wizard_->vizuSiteName(), weightsKg,
-                                                ostrakel::Date::now());
+    draft.entry = ostrakel::LogFix181::fromPlan(
+        store_.tech_, runtime, store_.wizard().vizuSiteName(), weightsKg, ostrakel::Date::now());
     draft.fromPlan = true;
     setLogDraft(std::move(draft));
     return true;
 }
 
-void Store::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
+void StoreLogDraft::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
     std::optional<ostrakel::JsonRecord> record;
     if (entry.isValid()) {
         try {
@@ -66,33 +74,33 @@ void Store::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
         }
     }
     if (!record) {
-        say(ostrakel::I18n::text(draftInvalidEntryText));
+        store_.say(ostrakel::I18n::text(draftInvalidEntryText));
         return;
     }
-    log_.insert(log_.begin(), std::move(*record));
-    diveLog_->sortNewestFirst();
-    publish(Field::log);
-    if (persist()) {
-        say(ostrakel::I18n::text(draftLoggedText));
+    store_.log_.insert(store_.log_.begin(), std::move(*record));
+    store_.diveLog().sortNewestFirst();
+    store_.publish(Field::log);
+    if (store_.persist()) {
+        store_.say(ostrakel::I18n::text(draftLoggedText));
     }
 }
 
-void Store::useLoggedSAC(double bottom, double deco) {
+void StoreLogDraft::useLoggedSAC(double bottom, double deco) {
     if (!std::isfinite(bottom) || !std::isfinite(deco)) {
         return;
     }
     const double b = roundedRate(bottom);
     const double d = roundedRate(deco);
-    auto plan = tech_;
+    auto plan = store_.tech_;
     plan.settings.sacBottom = b;
     plan.settings.sacDeco = d;
-    setTech(std::move(plan));
-    auto defaults = kits_->planDefaults_;
+    store_.setTech(std::move(plan));
+    auto defaults = store_.kits().planDefaults();
     defaults.sacBottom = b;
     defaults.sacDeco = d;
-    kits_->savePlanDefaults(defaults);
-    say(ostrakel::I18n::text(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
-                             ostrakel::WaterDensity::decimalText(d, 1)));
+    store_.kits().savePlanDefaults(defaults);
+    store_.say(ostrakel::I18n::text(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
+                                    ostrakel::WaterDensity::decimalText(d, 1)));
 }
 
 } // namespace trevanor

@@ -3,9 +3,11 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "trevanor/atlas/atlas_route_sample.hpp"
 #include "trevanor/texts/startup_text.hpp"
@@ -124,7 +126,7 @@ void Store::readUserDefaults() {
     requests_->scrollToPlanDefaults_ =
         env_.value("TREVANOR_SCREEN") == std::optional<std::string_view>("defaults");
     recPlanner_->rec_ = RecState::first(defaults_);
-    readLastImport();
+    imports_->readLastImport();
 }
 
 void Store::loadVizuDrafts() {
@@ -260,7 +262,7 @@ void Store::showStartupIssues(const std::vector<std::string>& shellNotices) {
     for (auto& issue : storage_->issues()) {
         issues.push_back(std::move(issue));
     }
-    for (auto& issue : tripBook().issues()) {
+    for (auto& issue : trips_->tripBook().issues()) {
         issues.push_back(std::move(issue));
     }
     // The plan open in the planner is what the diver meets first: say what happened to it in

@@ -7,6 +7,7 @@
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
@@ -247,7 +248,7 @@ void Store::loadSyncTables() {
 
 std::vector<SyncItem> Store::localSnapshot() const {
     auto items = ostrakel::SyncSnapshot::items(snapshot());
-    for (auto& item : tripBook_->syncItems()) {
+    for (auto& item : trips_->tripBook_->syncItems()) {
         items.push_back(std::move(item));
     }
     return items;
@@ -271,7 +272,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     for (const auto& pulled : items) {
         const std::string id = ostrakel::lowerCased(pulled.id);
         const std::string& collection = pulled.collection;
-        if (const auto applied = tripBook_->apply(pulled)) {
+        if (const auto applied = trips_->tripBook_->apply(pulled)) {
             switch (*applied) {
             case ostrakel::TripBook::Applied::received:
                 ++counts.received;
@@ -441,9 +442,9 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     if (touched.contains(Field::certifications)) {
         proposal_->certLimitsChanged();
     }
-    tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
+    trips_->tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
     // Ids of another form may still own trip book photos.
-    tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
+    trips_->tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
     std::set<ostrakel::Uuid> deletedSiteIds;
     for (const auto& id : deletedSites) {
         if (const auto uuid = ostrakel::Uuid::parse(id)) {

@@ -47,7 +47,7 @@ std::optional<double> StoreKits::logRMV() const {
     // A year back in the calendar, not a fixed number of days.
     const QDateTime since = QDateTime::currentDateTime().addYears(-1);
     return ostrakel::DiveLog::averageRMV(
-        store_.logEntries(),
+        store_.diveLog().logEntries(),
         ostrakel::Date::fromMillisecondsSince1970(static_cast<double>(since.toMSecsSinceEpoch())));
 }
 

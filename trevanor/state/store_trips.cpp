@@ -1,4 +1,6 @@
 // The state's trip book, the trip screens' model and the callbacks it gets from the state.
+#include "trevanor/state/store_trips.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/trips/trip_ui.hpp"
@@ -31,6 +33,14 @@
 namespace trevanor {
 
 namespace {
+using Field = Store::Field;
+}
+
+StoreTrips::StoreTrips(Store& store) : store_(store) {}
+
+StoreTrips::~StoreTrips() = default;
+
+namespace {
 
 std::optional<double> tripNumberOf(const ostrakel::AnyJSON& record, std::string_view key) {
     const auto* value = record.find(key);
@@ -42,43 +52,44 @@ std::optional<double> tripNumberOf(const ostrakel::AnyJSON& record, std::string_
 
 } // namespace
 
-void Store::loadTrips() {
+void StoreTrips::loadTrips() {
     // The book copies the site photos into its own store the first time it meets them.
-    const auto access = readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
-                                  : ostrakel::JSONFileStore::Access::readWrite;
-    sitePhotos_ = std::make_unique<ostrakel::SitePhotoStore>(dir_ / "sitephotos",
+    const auto access = store_.readOnly_ ? ostrakel::JSONFileStore::Access::readOnly
+                                         : ostrakel::JSONFileStore::Access::readWrite;
+    sitePhotos_ = std::make_unique<ostrakel::SitePhotoStore>(store_.dir_ / "sitephotos",
                                                              ostrakel::Date::now, access);
-    tripBook_ = std::make_unique<ostrakel::TripBook>(dir_, ostrakel::Date::now, &defaults_,
-                                                     sitePhotos_.get(), access);
-    tripBook_->setOnChange([this] { publish(Field::trips); });
+    tripBook_ = std::make_unique<ostrakel::TripBook>(store_.dir_, ostrakel::Date::now,
+                                                     &store_.defaults_, sitePhotos_.get(), access);
+    tripBook_->setOnChange([this] { store_.publish(Field::trips); });
     seenPhotoRecords_ = tripBook_->photoRecords();
-    tripBook_->setOnPhotoChange([this] { publish(Field::tripPhotos); });
+    tripBook_->setOnPhotoChange([this] { store_.publish(Field::tripPhotos); });
 }
 
-ostrakel::TripBook& Store::tripBook() {
+ostrakel::TripBook& StoreTrips::tripBook() {
     if (!tripBook_) {
         loadTrips();
     }
     return *tripBook_;
 }
 
-ostrakel::SitePhotoStore& Store::sitePhotos() {
+ostrakel::SitePhotoStore& StoreTrips::sitePhotos() {
     if (!sitePhotos_) {
         loadTrips();
     }
     return *sitePhotos_;
 }
 
-TripUI& Store::tripUI() {
+TripUI& StoreTrips::tripUI() {
     if (tripUI_ == nullptr) {
         TripUI::Hooks hooks;
         hooks.log = [this] { return tripLog(); };
         hooks.plans = [this] {
-            auto plans = saved_;
-            const bool savedAlready = std::any_of(
-                plans.begin(), plans.end(), [this](const auto& p) { return p.id == tech_.id; });
+            auto plans = store_.saved_;
+            const bool savedAlready =
+                std::any_of(plans.begin(), plans.end(),
+                            [this](const auto& p) { return p.id == store_.tech_.id; });
             if (!savedAlready) {
-                plans.insert(plans.begin(), tech_);
+                plans.insert(plans.begin(), store_.tech_);
             }
             return plans;
         };
@@ -86,51 +97,51 @@ TripUI& Store::tripUI() {
             return tripJudge(dives);
         };
         hooks.pending = [] { return std::vector<ostrakel::PhoneDive>{}; };
-        hooks.show = [this](const std::string& text) { say(text); };
+        hooks.show = [this](const std::string& text) { store_.say(text); };
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
-        hooks.signedIn = [this] { return sync_->account().isSignedIn(); };
-        hooks.pool = &calcPool_;
-        hooks.sites = [this] { return siteState().sites(); };
-        hooks.centers = [this] { return siteState().centers(); };
-        hooks.certs = [this] { return certCards_->certificationCards(); };
-        hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(defaults_); };
+        hooks.signedIn = [this] { return store_.sync_->account().isSignedIn(); };
+        hooks.pool = &store_.calcPool_;
+        hooks.sites = [this] { return store_.siteState().sites(); };
+        hooks.centers = [this] { return store_.siteState().centers(); };
+        hooks.certs = [this] { return store_.certCards().certificationCards(); };
+        hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(store_.defaults_); };
         hooks.judgeKey = [this] {
             // Appended piece by piece: GCC 12 at -O3 misreads `"|" + std::to_string(...)`.
             std::string key;
-            if (const auto* gf = tech_.settings.model.buhlmann()) {
+            if (const auto* gf = store_.tech_.settings.model.buhlmann()) {
                 key = fmt::format("{}/{}", static_cast<int>(gf->low), static_cast<int>(gf->high));
             }
-            fmt::format_to(std::back_inserter(key), "|{}", diveProfiles_.size());
-            for (const auto& profile : diveProfiles_) {
+            fmt::format_to(std::back_inserter(key), "|{}", store_.diveProfiles_.size());
+            for (const auto& profile : store_.diveProfiles_) {
                 key.push_back('|');
                 key.append(profile.id());
             }
             return key;
         };
-        tripUI_ = new TripUI(tripBook(), std::move(hooks), this);
-        connect(this, &Store::changed, tripUI_, &TripUI::changed);
+        tripUI_ = new TripUI(tripBook(), std::move(hooks), &store_);
+        QObject::connect(&store_, &Store::changed, tripUI_, &TripUI::changed);
     }
     return *tripUI_;
 }
 
-void Store::keepPlan(const ostrakel::PlanInput& plan) {
-    const bool known = std::any_of(saved_.begin(), saved_.end(),
+void StoreTrips::keepPlan(const ostrakel::PlanInput& plan) {
+    const bool known = std::any_of(store_.saved_.begin(), store_.saved_.end(),
                                    [&plan](const auto& p) { return p.id == plan.id; });
     if (known || ostrakel::validationError(plan)) {
         return;
     }
     auto copy = plan;
     copy.savedAt = ostrakel::Date::now();
-    auto plans = saved_;
+    auto plans = store_.saved_;
     plans.insert(plans.begin(), std::move(copy));
-    plans_->setSaved(std::move(plans));
-    persist();
+    store_.plans().setSaved(std::move(plans));
+    store_.persist();
 }
 
-std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
+std::vector<ostrakel::DiveLogEntry> StoreTrips::tripLog() const {
     std::vector<ostrakel::DiveLogEntry> out;
-    out.reserve(log_.size());
-    for (const auto& record : log_) {
+    out.reserve(store_.log_.size());
+    for (const auto& record : store_.log_) {
         const auto id = ostrakel::Uuid::parse(record.id());
         const auto* date = record.value.find("date");
         if (!id || date == nullptr) {
@@ -164,20 +175,20 @@ std::vector<ostrakel::DiveLogEntry> Store::tripLog() const {
 
 std::function<
     std::pair<std::optional<bool>, std::optional<ostrakel::Date>>(const ostrakel::DiveLogEntry&)>
-Store::tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const {
+StoreTrips::tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const {
     // The current plan's gradient factors; a bubble-model plan judges at 30/70.
     int gfLow = 30;
     int gfHigh = 70;
-    if (const auto* gf = tech_.settings.model.buhlmann()) {
+    if (const auto* gf = store_.tech_.settings.model.buhlmann()) {
         gfLow = ostrakel::clampedInt(static_cast<double>(gf->low), 0, 100, 30);
         gfHigh = ostrakel::clampedInt(static_cast<double>(gf->high), 1, 100, 70);
     }
     auto profiles =
         std::make_shared<std::map<ostrakel::Uuid, std::optional<ostrakel::DiveProfile>>>();
     for (const auto& entry : dives) {
-        profiles->emplace(entry.id, diveProfileFor(entry));
+        profiles->emplace(entry.id, store_.diveLog().diveProfileFor(entry));
     }
-    return [gfLow, gfHigh, settings = tech_.settings,
+    return [gfLow, gfHigh, settings = store_.tech_.settings,
             profiles = std::shared_ptr<const decltype(profiles)::element_type>(
                 std::move(profiles))](const ostrakel::DiveLogEntry& entry) {
         const auto found = profiles->find(entry.id);
@@ -187,22 +198,22 @@ Store::tripJudge(const std::vector<ostrakel::DiveLogEntry>& dives) const {
     };
 }
 
-void Store::applyTripSample() {
-    const auto sample = env_.value("TREVANOR_SAMPLE");
-    if (!sample || *sample != "trips" || readOnly_) {
+void StoreTrips::applyTripSample() {
+    const auto sample = store_.env_.value("TREVANOR_SAMPLE");
+    if (!sample || *sample != "trips" || store_.readOnly_) {
         return;
     }
     auto demo = ostrakel::TripDemo::install(tripBook(), ostrakel::Date::now());
     bool logChanged = false;
     for (const auto& entry : demo.log) {
         const std::string id = entry.id.lowercaseText();
-        if (std::any_of(log_.begin(), log_.end(),
+        if (std::any_of(store_.log_.begin(), store_.log_.end(),
                         [&id](const auto& record) { return record.matchId() == id; })) {
             continue;
         }
         try {
             const nlohmann::json json(ostrakel::toJson(entry, ostrakel::DateCoding::store));
-            log_.push_back(ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json));
+            store_.log_.push_back(ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(json));
             logChanged = true;
         } catch (const ostrakel::Error&) {
             // A sample entry the log cannot hold stays out; the trip still shows.
@@ -221,15 +232,15 @@ void Store::applyTripSample() {
                 return 0.0;
             }
         };
-        std::stable_sort(log_.begin(), log_.end(),
+        std::stable_sort(store_.log_.begin(), store_.log_.end(),
                          [&when](const auto& a, const auto& b) { return when(a) > when(b); });
-        publish(Field::log);
+        store_.publish(Field::log);
     }
-    if (std::none_of(saved_.begin(), saved_.end(),
+    if (std::none_of(store_.saved_.begin(), store_.saved_.end(),
                      [&demo](const auto& plan) { return plan.id == demo.plan.id; })) {
-        auto plans = saved_;
+        auto plans = store_.saved_;
         plans.insert(plans.begin(), demo.plan);
-        plans_->setSaved(std::move(plans));
+        store_.plans().setSaved(std::move(plans));
     }
     // The sample reaches the data folder with the state's next save.
 }

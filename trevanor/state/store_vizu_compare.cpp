@@ -1,4 +1,6 @@
 // The link of a logged dive to the saved plan it is compared with.
+#include "trevanor/state/divelog/store_dive_log.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -9,9 +11,13 @@
 
 namespace trevanor {
 
-void Store::linkLoggedDive(const ostrakel::Uuid& entryId,
-                           const std::optional<ostrakel::Uuid>& planId) {
-    for (auto& record : log_) {
+namespace {
+using Field = Store::Field;
+}
+
+void DiveLogState::linkLoggedDive(const ostrakel::Uuid& entryId,
+                                  const std::optional<ostrakel::Uuid>& planId) {
+    for (auto& record : store_.log_) {
         if (ostrakel::Uuid::parse(record.id()) != entryId) {
             continue;
         }
@@ -33,8 +39,8 @@ void Store::linkLoggedDive(const ostrakel::Uuid& entryId,
         } catch (const ostrakel::Error&) {
             return;
         }
-        publish(Field::log);
-        persist();
+        store_.publish(Field::log);
+        store_.persist();
         return;
     }
 }

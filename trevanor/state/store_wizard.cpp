@@ -1,6 +1,7 @@
 // The cave wizard's side of the state: its context, new and resumed plans, undo and redo.
 #include "trevanor/state/store_wizard.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_caves.hpp"
@@ -252,12 +253,12 @@ VizuWizardContext StoreWizard::vizuWizardContext() {
     };
     ctx.logWithWeights = [self](double kilograms) {
         if (self) {
-            self->addLogFromPlan(kilograms);
+            self->diveLog().addLogFromPlan(kilograms);
         }
     };
     ctx.logFromPlan = [self] {
         if (self) {
-            self->addVizuLogFromPlan();
+            self->diveLog().addVizuLogFromPlan();
         }
     };
     ctx.saveProfile = [self](const VizuProfile& profile) {

@@ -1,5 +1,6 @@
 // The cave samples of the start-up: each opens its demo.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_caves.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
@@ -61,9 +62,9 @@ void VizuCaveSamplesTest::extendedPlannerSamples() {
         QVERIFY(!session->log().empty());
         QVERIFY(!session->diveProfiles().empty());
         // The demo dive opens with its profile.
-        const auto entries = session->logEntries();
+        const auto entries = session->diveLog().logEntries();
         QVERIFY(!entries.empty());
-        QVERIFY(session->diveProfileFor(entries.front()));
+        QVERIFY(session->diveLog().diveProfileFor(entries.front()));
     }
     {
         Folders folders;

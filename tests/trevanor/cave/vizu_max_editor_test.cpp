@@ -14,6 +14,7 @@
 #include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
 #include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
@@ -680,25 +681,26 @@ private slots:
         Session session(folders);
         session->setTech(cavePlan());
         QVERIFY(session.settled(120000));
-        session->addLogFromPlan(std::nullopt);
-        QCOMPARE(session->logEntries().size(), std::size_t(1));
+        session->diveLog().addLogFromPlan(std::nullopt);
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t(1));
         const auto input = session->tech();
-        QCOMPARE(session->logEntries()[0].planId, std::optional<ostrakel::Uuid>(input.id));
+        QCOMPARE(session->diveLog().logEntries()[0].planId,
+                 std::optional<ostrakel::Uuid>(input.id));
         ostrakel::DiveProfile profile;
         for (std::int64_t s = 0; s <= 1800; s += 60) {
             profile.t.push_back(s);
             profile.d.push_back(s < 900 ? s * 2 : (1800 - s) * 2);
         }
-        const auto entryId = session->logEntries()[0].id;
+        const auto entryId = session->diveLog().logEntries()[0].id;
         {
             VizuMaxResultCards block(
                 *session.store,
-                {[&] { return session->logEntries(); },
+                {[&] { return session->diveLog().logEntries(); },
                  [=](const ostrakel::DiveLogEntry&) { return std::optional(profile); }},
                 nullptr,
                 {[&] { return session->saved(); },
                  [&](const ostrakel::Uuid& entry, const std::optional<ostrakel::Uuid>& plan) {
-                     session->linkLoggedDive(entry, plan);
+                     session->diveLog().linkLoggedDive(entry, plan);
                  }});
             auto result = ostrakel::Vizu::VizuResult{.plan = ostrakel::Planning::failure(input, ""),
                                                      .input = input};
@@ -712,16 +714,17 @@ private slots:
             QVERIFY(picker);
             picker->menu()->findChild<QAction*>("vizuComparePicker.unlink")->trigger();
             flush();
-            QVERIFY(!session->logEntries()[0].planId);
+            QVERIFY(!session->diveLog().logEntries()[0].planId);
             QVERIFY(child<QLabel>(block, "vizuMaxDives.none"));
         }
         // The link is saved with the log and an unknown dive changes nothing.
         const auto log = session->log();
-        session->linkLoggedDive(ostrakel::Uuid::random(), input.id);
+        session->diveLog().linkLoggedDive(ostrakel::Uuid::random(), input.id);
         QVERIFY(session->log() == log);
-        session->linkLoggedDive(entryId, input.id);
+        session->diveLog().linkLoggedDive(entryId, input.id);
         session.start();
-        QCOMPARE(session->logEntries()[0].planId, std::optional<ostrakel::Uuid>(input.id));
+        QCOMPARE(session->diveLog().logEntries()[0].planId,
+                 std::optional<ostrakel::Uuid>(input.id));
     }
 
     void comparisonShowsItsRowsForADiveThatFollowedThePlan() {

@@ -8,7 +8,9 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/num_field.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -138,7 +140,7 @@ private slots:
         ostrakel::LaunchEnvironment env;
         MainWindow window({*session.store, env, true});
         window.show();
-        session->addLogFromPlan(6.5);
+        session->diveLog().addLogFromPlan(6.5);
         QCoreApplication::processEvents();
         auto* editor = qobject_cast<DiveLogEditor*>(window.logEditor());
         QVERIFY(editor);
@@ -156,8 +158,8 @@ private slots:
         editor->findChild<QPushButton*>("log.save")->click();
         QCoreApplication::processEvents();
         QVERIFY(!window.logEditor());
-        QVERIFY(!session->logDraft());
-        const auto entries = session->logEntries();
+        QVERIFY(!session->logDrafts().logDraft());
+        const auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
         QCOMPARE(entries.front().site, std::string("Blue wall"));
         QCOMPARE(entries.front().weightsKg, 6.5);
@@ -172,7 +174,7 @@ private slots:
         ostrakel::LaunchEnvironment env;
         MainWindow window({*session.store, env, true});
         window.show();
-        session->addLogFromPlan(std::nullopt);
+        session->diveLog().addLogFromPlan(std::nullopt);
         QCoreApplication::processEvents();
         auto* editor = window.logEditor();
         QVERIFY(editor);
@@ -187,9 +189,9 @@ private slots:
         QCOMPARE(asked, 1);
         QCoreApplication::processEvents();
         QVERIFY(!window.logEditor());
-        QVERIFY(!session->logDraft());
+        QVERIFY(!session->logDrafts().logDraft());
         QVERIFY(session->log().empty());
-        QVERIFY(!folders.exists("log.json") || session->logEntries().empty());
+        QVERIFY(!folders.exists("log.json") || session->diveLog().logEntries().empty());
     }
 
     void aCaveOrSwitchedOffLogIsLoggedDirectly() {
@@ -197,8 +199,8 @@ private slots:
         Session session{folders};
         QVERIFY(session.settled());
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
-        QVERIFY(!session->openLogDraftFromPlan(3));
-        QVERIFY(!session->logDraft());
+        QVERIFY(!session->logDrafts().openLogDraftFromPlan(3));
+        QVERIFY(!session->logDrafts().logDraft());
     }
 
     void refusedSavesShowTheirMessage() {

@@ -8,6 +8,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/model/units.hpp"
@@ -144,9 +145,9 @@ private slots:
         // The new-entry button drafts a blank entry for the editor.
         LogRig rig({});
         rig.child<QPushButton>("log.new")->click();
-        QVERIFY(rig.store().logDraft());
-        QVERIFY(!rig.store().logDraft()->fromPlan);
-        QVERIFY(rig.store().logDraft()->entry.site.empty());
+        QVERIFY(rig.store().logDrafts().logDraft());
+        QVERIFY(!rig.store().logDrafts().logDraft()->fromPlan);
+        QVERIFY(rig.store().logDrafts().logDraft()->entry.site.empty());
     }
 
     void cellsAndBadges() {
@@ -217,7 +218,7 @@ private slots:
         editor->save();
         QTRY_VERIFY(!editor);
         QCOMPARE(rig.sites(), QStringList{"After"});
-        QCOMPARE(rig.store().logEntries().size(), std::size_t{1});
+        QCOMPARE(rig.store().diveLog().logEntries().size(), std::size_t{1});
         QVERIFY(rig.folders.read("divelog.json").find("After") != std::string::npos);
     }
 

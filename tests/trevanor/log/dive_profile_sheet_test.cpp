@@ -142,7 +142,7 @@ private slots:
                  QString::fromStdString(sheet->summary().front().text));
 
         sheet->findChild<QPushButton*>(QStringLiteral("profileSheet.remove"))->click();
-        QVERIFY(!session->hasDiveProfile(garmin.id));
+        QVERIFY(!session->diveLog().hasDiveProfile(garmin.id));
         QVERIFY(shown("profileSheet.none"));
         QVERIFY(shown("profileSheet.download"));
         // The sheet was never signed in: the download says so through the state.
@@ -180,7 +180,7 @@ private slots:
         finished = false;
         store.garmin().importDives(10, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        const auto entry = store.logEntries().front();
+        const auto entry = store.diveLog().logEntries().front();
         const auto fit = fitDiveAt(t0);
         server.setFile("5", std::string(fit.begin(), fit.end()));
 

@@ -12,6 +12,7 @@
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_import.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"
@@ -111,7 +112,7 @@ struct Rig {
         finished = false;
         store->garmin().importDives(10, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QCOMPARE(store->logEntries().size(), std::size_t(1));
+        QCOMPARE(store->diveLog().logEntries().size(), std::size_t(1));
     }
 };
 
@@ -212,7 +213,7 @@ private slots:
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
                  QString::fromStdString(text(567, 1, 0)));
         QVERIFY(!rig.child<QLabel>("import.last.at")->text().isEmpty());
-        rig.store->noteImport("2 dives found");
+        rig.store->imports().noteImport("2 dives found");
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(), QStringLiteral("2 dives found"));
         rig.child<QPushButton>("import.openLog")->click();
         QCOMPARE(rig.logOpened, 1);
@@ -234,7 +235,7 @@ private slots:
         rig.child<QPushButton>("import.shearwater.files")->click();
         QCOMPARE(asked, 1);
         QVERIFY(!rig.store->diveLog().importing());
-        QVERIFY(!rig.store->lastImport());
+        QVERIFY(!rig.store->imports().lastImport());
 
         answer = {dir / "dive.fit", dir / "dives.uddf"};
         rig.child<QPushButton>("import.other.files")->click();
@@ -246,7 +247,7 @@ private slots:
         QVERIFY(!rig.child<QPushButton>("import.other.files")->isEnabled());
         QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
         QVERIFY(!rig.shown("import.files.running"));
-        QCOMPARE(rig.store->logEntries().size(), std::size_t{2});
+        QCOMPARE(rig.store->diveLog().logEntries().size(), std::size_t{2});
         QVERIFY(rig.shown("import.last"));
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
                  QString::fromStdString(text(918, 2, 2, 0, 0, 0)));
@@ -268,7 +269,7 @@ private slots:
         QVERIFY(rig.shown("import.files.running"));
         QTest::mouseClick(rig.child<QPushButton>("import.files.cancel"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
-        QVERIFY(rig.store->logEntries().empty());
+        QVERIFY(rig.store->diveLog().logEntries().empty());
         QVERIFY(rig.store->diveProfiles().empty());
         QCOMPARE(rig.store->message(), text(15401));
     }

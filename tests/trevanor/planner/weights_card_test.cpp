@@ -5,7 +5,9 @@
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_log_draft.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -60,7 +62,7 @@ struct Fixture {
         if (logged) {
             // Logged straight away, as with the log switch off.
             session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
-            session->addLogFromPlan(6);
+            session->diveLog().addLogFromPlan(6);
             session->defaults().remove(ostrakel::Fix181Gate::logKey);
         }
         pane = std::make_unique<TechResults>(*session.store);
@@ -323,8 +325,10 @@ private slots:
         dialog = f.prompt("cylw.log", "cylw.logPrompt");
         dialog->findChild<QLineEdit*>("cylw.kgText")->setText("14");
         dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
-        QCOMPARE(f.session->logEntries().size(), std::size_t{1});
-        QCOMPARE(ostrakel::LogFix181::weightShown(f.session->logEntries().front().weightsKg), 14.0);
+        QCOMPARE(f.session->diveLog().logEntries().size(), std::size_t{1});
+        QCOMPARE(
+            ostrakel::LogFix181::weightShown(f.session->diveLog().logEntries().front().weightsKg),
+            14.0);
         f.session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
@@ -347,7 +351,7 @@ private slots:
         kg->setText("8,46");
         dialog->findChild<QPushButton*>("cylw.promptAccept")->click();
         QVERIFY(!dialog->isVisible());
-        const auto entries = f.session->logEntries();
+        const auto entries = f.session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
         QCOMPARE(entries.front().weightsKg, 8.5);
         QCOMPARE(QString::fromStdString(f.session->message()),
@@ -367,7 +371,7 @@ private slots:
         QVERIFY(!dialog->isVisible());
         // Nothing is logged yet: the draft waits for review in the log editor.
         QVERIFY(f.session->log().empty());
-        const auto& draft = f.session->logDraft();
+        const auto& draft = f.session->logDrafts().logDraft();
         QVERIFY(draft);
         QVERIFY(draft->fromPlan);
         QCOMPARE(draft->entry.weightsKg, 7.0);

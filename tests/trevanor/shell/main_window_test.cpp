@@ -9,6 +9,7 @@
 #include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
@@ -93,7 +94,7 @@ private slots:
     void importSectionIsTheImportPageAndLeadsToTheLog() {
         Folders folders;
         Session session(folders);
-        session->noteImport("2 dives found");
+        session->imports().noteImport("2 dives found");
         MainWindow window(
             {.store = *session.store, .env = {{"TREVANOR_SECTION", "import"}}, .isolated = true});
         window.show();

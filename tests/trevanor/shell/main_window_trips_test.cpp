@@ -3,6 +3,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
@@ -47,11 +48,11 @@ private slots:
         ostrakel::Trip second;
         second.id = "b";
         second.name = "Second";
-        QVERIFY(session->tripBook().upsert(first));
-        QVERIFY(session->tripBook().upsert(second));
+        QVERIFY(session->trips().tripBook().upsert(first));
+        QVERIFY(session->trips().tripBook().upsert(second));
         MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
-        session->tripUI().openTrip("a");
+        session->trips().tripUI().openTrip("a");
         QTRY_COMPARE(window.currentPage()->objectName(), QStringLiteral("page.trips"));
         auto* page = qobject_cast<TripsPage*>(window.currentPage());
         QVERIFY(page);

@@ -2,6 +2,7 @@
 // sidebar at the window's minimum size, in every language and both unit systems: no one-line text
 // is cut and no button is narrower than its words.
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
@@ -140,7 +141,7 @@ private slots:
                         continue;
                     }
                     // The log editor opens from the plan, over the window.
-                    session->addLogFromPlan(6.5);
+                    session->diveLog().addLogFromPlan(6.5);
                     settle();
                     QDialog* editor = window.logEditor();
                     QVERIFY(editor);

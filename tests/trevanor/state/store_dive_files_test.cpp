@@ -5,6 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_import.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -34,7 +35,7 @@ bool importAndWait(Store& store, std::vector<fs::path> paths) {
 }
 
 std::optional<ostrakel::DiveLogEntry> entryWithId(const Store& store, const ostrakel::Uuid& id) {
-    for (const auto& e : store.logEntries()) {
+    for (const auto& e : store.diveLog().logEntries()) {
         if (e.id == id) {
             return e;
         }
@@ -77,23 +78,23 @@ private slots:
         // file are three failures.
         const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
         QCOMPARE(session->message(), report);
-        QVERIFY(session->lastImport());
-        QCOMPARE(session->lastImport()->text, report);
-        auto entries = session->logEntries();
+        QVERIFY(session->imports().lastImport());
+        QCOMPARE(session->imports().lastImport()->text, report);
+        auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{5});
         QVERIFY(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
             return a.date.secondsSince2001 > b.date.secondsSince2001;
         }));
-        QVERIFY(session->hasDiveProfile(e1.id));
-        QVERIFY(!session->hasDiveProfile(e3.id));
-        QVERIFY(!session->hasDiveProfile(garmin.id));
-        QVERIFY(!session->hasDiveProfile(e2.id));
+        QVERIFY(session->diveLog().hasDiveProfile(e1.id));
+        QVERIFY(!session->diveLog().hasDiveProfile(e3.id));
+        QVERIFY(!session->diveLog().hasDiveProfile(garmin.id));
+        QVERIFY(!session->diveLog().hasDiveProfile(e2.id));
         // The new entry is the far FIT dive's own, with its profile and its figures.
         const auto created = std::find_if(entries.begin(), entries.end(), [&](const auto& e) {
             return e.id != e1.id && e.id != e2.id && e.id != e3.id && e.id != garmin.id;
         });
         QVERIFY(created != entries.end());
-        QVERIFY(session->hasDiveProfile(created->id));
+        QVERIFY(session->diveLog().hasDiveProfile(created->id));
         QCOMPARE(created->date.secondsSince1970(), t0 + 2 * day + 1200);
         QCOMPARE(created->maxDepthM, 10.0);
         // The attached entry got the profile's mean depth, to one decimal.
@@ -102,8 +103,8 @@ private slots:
 
         // All of it is saved.
         session.start();
-        QCOMPARE(session->logEntries().size(), std::size_t{5});
-        QVERIFY(session->hasDiveProfile(e1.id));
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t{5});
+        QVERIFY(session->diveLog().hasDiveProfile(e1.id));
     }
 
     void emptyAndCancelledImports() {
@@ -114,12 +115,12 @@ private slots:
         // An empty selection still orders and saves the log, and says so with zeros.
         QVERIFY(importAndWait(*session.store, {}));
         QCOMPARE(session->message(), ostrakel::I18n::text(918, 0, 0, 0, 0, 0));
-        QCOMPARE(session->logEntries().front().site, std::string("New"));
+        QCOMPARE(session->diveLog().logEntries().front().site, std::string("New"));
 
         // A cancelled import leaves the log, the profiles and the last report alone.
         writeBytes(folders.file("dive.fit"), fitDiveAt(t0 + 5 * day));
         const auto before = session->log();
-        const auto lastBefore = session->lastImport();
+        const auto lastBefore = session->imports().lastImport();
         bool finished = false;
         session->diveLog().importDiveFiles({folders.file("dive.fit")}, [&] { finished = true; });
         QVERIFY(session->diveLog().importing());
@@ -129,7 +130,7 @@ private slots:
         QCOMPARE(session->message(), ostrakel::I18n::text(15401));
         QVERIFY(session->log() == before);
         QVERIFY(session->diveProfiles().empty());
-        QVERIFY(session->lastImport() == lastBefore);
+        QVERIFY(session->imports().lastImport() == lastBefore);
     }
 
     void aFailedSaveKeepsItsOwnMessage() {
@@ -140,9 +141,9 @@ private slots:
         fs::create_directory(folders.file("divelog.json"));
         QVERIFY(importAndWait(*session.store, {folders.file("dive.fit")}));
         QVERIFY(session->message() != ostrakel::I18n::text(918, 1, 1, 0, 0, 0));
-        QVERIFY(!session->lastImport());
+        QVERIFY(!session->imports().lastImport());
         // The dive is in the log in memory all the same.
-        QCOMPARE(session->logEntries().size(), std::size_t{1});
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
     }
 
     void divesBeyondTheEntryLimitsOrTheLogCapAreNotAdded() {
@@ -160,7 +161,7 @@ private slots:
         Session session(folders);
         QVERIFY(
             importAndWait(*session.store, {folders.file("three.uddf"), folders.file("long.uddf")}));
-        QCOMPARE(session->logEntries().size(), ostrakel::DiveLog::maxEntries);
+        QCOMPARE(session->diveLog().logEntries().size(), ostrakel::DiveLog::maxEntries);
         QCOMPARE(session->diveProfiles().size(), std::size_t{1});
         QCOMPARE(session->notices().size(), std::size_t{2});
         QCOMPARE(session->notices()[0], ostrakel::I18n::text(918, 4, 1, 0, 0, 1));
@@ -178,7 +179,7 @@ private slots:
         writeBytes(folders.file("a.fit"), fitDiveAt(t0 + 60));
         Session session(folders);
         QVERIFY(importAndWait(*session.store, {folders.file("a.fit")}));
-        QVERIFY(session->hasDiveProfile(a.id));
+        QVERIFY(session->diveLog().hasDiveProfile(a.id));
         auto& log = session->diveLog();
 
         // An invalid entry and an unknown one change nothing.
@@ -193,22 +194,22 @@ private slots:
         edited.maxDepthM = 12;
         edited.date = ostrakel::Date::fromSecondsSince1970(t0 + 2 * day);
         log.updateLog(edited);
-        QCOMPARE(session->logEntries().front().id, a.id);
+        QCOMPARE(session->diveLog().logEntries().front().id, a.id);
         QVERIFY(folders.read("divelog.json").find("\"future\"") != std::string::npos);
         session.start();
         QCOMPARE(entryWithId(*session.store, a.id)->maxDepthM, 12.0);
 
         session->diveLog().removeDiveProfile(*entryWithId(*session.store, a.id));
-        QVERIFY(!session->hasDiveProfile(a.id));
+        QVERIFY(!session->diveLog().hasDiveProfile(a.id));
         QVERIFY(entryWithId(*session.store, a.id));
 
         QVERIFY(importAndWait(*session.store, {folders.file("a.fit")}));
         session->diveLog().deleteLog(b.id);
-        QCOMPARE(session->logEntries().size(), std::size_t{2});
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t{2});
         session->diveLog().deleteLog(a.id);
         session.start();
-        QCOMPARE(session->logEntries().size(), std::size_t{1});
-        QVERIFY(session->diveProfiles().empty() || !session->hasDiveProfile(a.id));
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
+        QVERIFY(session->diveProfiles().empty() || !session->diveLog().hasDiveProfile(a.id));
     }
 
     void secondComputerMergeCounts() {
@@ -234,7 +235,7 @@ private slots:
         }
         const auto counts = session->diveLog().mergeSecondComputer(std::move(pairs));
         QCOMPARE(counts, (DiveLogState::SecondCounts{1, 0, 2}));
-        const auto made = session->logEntries().front();
+        const auto made = session->diveLog().logEntries().front();
         QCOMPARE(made.gases, std::vector<std::string>{"EAN32"});
         QCOMPARE(made.importedFrom(), std::optional<std::string>("Shearwater"));
     }

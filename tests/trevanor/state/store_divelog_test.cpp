@@ -1,6 +1,7 @@
 // The dive log of the state: reading the stored entries and logging the current plan.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -44,13 +45,13 @@ private slots:
                       R"({"id":"0A1B2C3D-8D4A-4E0B-9C1D-2A3B4C5D6E7F","start":1,"t":"x",)"
                       R"("d":[0],"c":[],"source":"fit","updatedAt":2}])");
         Session session(folders);
-        const auto entries = session->logEntries();
+        const auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{2});
-        const auto found = session->diveProfileFor(entries[0]);
+        const auto found = session->diveLog().diveProfileFor(entries[0]);
         QVERIFY(found);
         QCOMPARE(found->d, (std::vector<std::int64_t>{0, 900}));
-        QVERIFY(!session->diveProfileFor(entries[1]));
-        QVERIFY(!session->diveProfileFor(ostrakel::DiveLogEntry{}));
+        QVERIFY(!session->diveLog().diveProfileFor(entries[1]));
+        QVERIFY(!session->diveLog().diveProfileFor(ostrakel::DiveLogEntry{}));
     }
 
     void storedEntriesReadAndUnreadableOnesStay() {
@@ -63,12 +64,12 @@ private slots:
         // Logged at once: the log switch that opens a draft first is off.
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QCOMPARE(session->log().size(), std::size_t{2});
-        const auto entries = session->logEntries();
+        const auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
         QCOMPARE(entries.front().id.text(), id);
         QCOMPARE(entries.front().weightsKg, 6.0);
 
-        session->addLogFromPlan(7.5);
+        session->diveLog().addLogFromPlan(7.5);
         const auto file = folders.read("divelog.json");
         QVERIFY(file.find("\"future\"") != std::string::npos);
         QVERIFY(file.find("\"scr\"") != std::string::npos);
@@ -83,9 +84,9 @@ private slots:
         // Logged at once: the log switch that opens a draft first is off.
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
-        session->addLogFromPlan(7.5);
+        session->diveLog().addLogFromPlan(7.5);
         QCOMPARE(session->message(), ostrakel::I18n::text(558));
-        auto entries = session->logEntries();
+        auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{2});
         QCOMPARE(entries.front().weightsKg, 7.5);
         QCOMPARE(entries.front().planId, std::optional(session->tech().id));
@@ -95,9 +96,9 @@ private slots:
         auto plan = session->tech();
         plan.settings.weightsKg = 4;
         session->setTech(plan);
-        session->addLogFromPlan(std::nullopt);
+        session->diveLog().addLogFromPlan(std::nullopt);
         session.start();
-        entries = session->logEntries();
+        entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{3});
         QCOMPARE(entries.front().weightsKg, 4.0);
         QCOMPARE(entries.back().site, std::string("Stored"));
@@ -111,8 +112,8 @@ private slots:
         // Logged at once: the log switch that opens a draft first is off.
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
-        session->addLogFromPlan(5);
-        QCOMPARE(session->logEntries().size(), std::size_t{1});
+        session->diveLog().addLogFromPlan(5);
+        QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
         bool kept = false;
         for (const auto& copy : fs::directory_iterator(folders.file("safety-copies"))) {
             std::ifstream in(copy.path(), std::ios::binary);
@@ -128,10 +129,10 @@ private slots:
         // Logged at once: the log switch that opens a draft first is off.
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
-        session->addLogFromPlan(40.5);
+        session->diveLog().addLogFromPlan(40.5);
         QCOMPARE(session->message(), ostrakel::I18n::text(15));
         QVERIFY(session->log().empty());
-        session->addLogFromPlan(40);
+        session->diveLog().addLogFromPlan(40);
         QCOMPARE(session->log().size(), std::size_t{1});
     }
 };

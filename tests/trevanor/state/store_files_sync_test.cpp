@@ -5,6 +5,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -63,7 +64,7 @@ struct Device {
                          .secrets = secrets});
     }
     Store* operator->() const { return store.get(); }
-    ostrakel::TripBook& book() const { return store->tripBook(); }
+    ostrakel::TripBook& book() const { return store->trips().tripBook(); }
 
     bool sync(bool quiet = true) {
         store->syncNow(quiet);

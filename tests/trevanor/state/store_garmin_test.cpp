@@ -5,7 +5,9 @@
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_import.hpp"
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/divelog/garmin_error.hpp"
@@ -185,14 +187,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(567, 2, 0));
         QCOMPARE(rig->log().size(), std::size_t(2));
-        const auto entries = rig->logEntries();
+        const auto entries = rig->diveLog().logEntries();
         QCOMPARE(entries[0].garminActivityId.value_or(0), std::int64_t(6));
         QCOMPARE(entries[0].id, ostrakel::DiveLog::garminEntryID(6));
         QVERIFY(rig->garmin().lastAutoImport());
         QVERIFY(rig.defaults->doubleValue(StoreGarmin::lastImportKey));
         QVERIFY(!rig->garmin().busy());
-        QVERIFY(rig->lastImport());
-        QCOMPARE(rig->lastImport()->text, text(567, 2, 0));
+        QVERIFY(rig->imports().lastImport());
+        QCOMPARE(rig->imports().lastImport()->text, text(567, 2, 0));
     }
 
     void profileDownloadAttachesSkipsAndStopsAtRateLimit() {
@@ -213,7 +215,7 @@ private slots:
         rig.folders.write("diveprofiles.json", held.dump());
         rig.start();
         rig.signIn();
-        auto log = rig->logEntries();
+        auto log = rig->diveLog().logEntries();
         QCOMPARE(log.size(), std::size_t(4));
         QCOMPARE(rig->diveProfiles().size(), std::size_t(1));
         // 5: a dive every second for 12 s; 6: no file; 7: a file with a single sample.
@@ -235,7 +237,7 @@ private slots:
         const auto entry5 = *std::find_if(log.begin(), log.end(), [](const auto& e) {
             return e.garminActivityId == std::int64_t(5);
         });
-        const auto profile = rig->diveProfileFor(entry5);
+        const auto profile = rig->diveLog().diveProfileFor(entry5);
         QVERIFY(profile);
         QCOMPARE(profile->id, entry5.id);
         // A 4 s step, and the deepest sample at 6 s kept with it.
@@ -243,20 +245,20 @@ private slots:
         QCOMPARE(profile->d, (std::vector<std::int64_t>{0, 800, 1200, 400, 0}));
         // The entry takes the profile's average depth and lowest temperature; with the deepest
         // sample kept the average is the dive's own, 6 m.
-        const auto entries = rig->logEntries();
+        const auto entries = rig->diveLog().logEntries();
         const auto filled = *std::find_if(entries.begin(), entries.end(),
                                           [&](const auto& e) { return e.id == entry5.id; });
         QCOMPARE(filled.avgDepthM.value_or(-1), 6.0);
         QCOMPARE(filled.minTempC.value_or(-1), 18.0);
         // Saved at once: a relaunch reads the profile back.
         rig.start();
-        QCOMPARE(rig->diveProfileFor(entry5), profile);
+        QCOMPARE(rig->diveLog().diveProfileFor(entry5), profile);
 
         // Again: 5 has its profile now and is not fetched; a rate limit on 7 ends the run
         // before 6 is tried (the log runs newest first: 8, 7, 6, 5).
         rig.signIn();
         rig.server.script("/download-service/files/activity/7", {429, "{}"});
-        rig.loadProfiles(rig->logEntries());
+        rig.loadProfiles(rig->diveLog().logEntries());
         QCOMPARE(rig->message(), text(902, 0, 0, 1));
         QCOMPARE(rig.fileRequests(5), std::size_t(0));
         QCOMPARE(rig.fileRequests(7), std::size_t(1));

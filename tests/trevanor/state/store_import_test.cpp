@@ -1,6 +1,7 @@
 // The last import report: recorded now, kept across launches, none until both parts are stored.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_import.hpp"
 
 namespace trevanor::tests::store_import_test {
 
@@ -14,30 +15,30 @@ private slots:
     void noteImportIsKeptAcrossLaunches() {
         Folders folders;
         Session session(folders);
-        QVERIFY(!session->lastImport());
+        QVERIFY(!session->imports().lastImport());
         QSignalSpy changed(session.store.get(), &Store::changed);
         const double before = ostrakel::Date::now().secondsSince1970();
-        session->noteImport("3 dives found");
-        QVERIFY(session->lastImport());
-        QCOMPARE(session->lastImport()->text, std::string("3 dives found"));
-        QVERIFY(session->lastImport()->at.secondsSince1970() >= before);
+        session->imports().noteImport("3 dives found");
+        QVERIFY(session->imports().lastImport());
+        QCOMPARE(session->imports().lastImport()->text, std::string("3 dives found"));
+        QVERIFY(session->imports().lastImport()->at.secondsSince1970() >= before);
         QVERIFY(changed.contains(QVariantList{QVariant::fromValue(Store::Field::lastImport)}));
-        const auto noted = *session->lastImport();
+        const auto noted = *session->imports().lastImport();
         session.start();
-        QVERIFY(session->lastImport());
-        QCOMPARE(*session->lastImport(), noted);
+        QVERIFY(session->imports().lastImport());
+        QCOMPARE(*session->imports().lastImport(), noted);
     }
 
     void halfAReportIsNone() {
         Folders folders;
         Session session(folders);
-        session.defaults->setText(Store::lastImportTextKey, "only a text");
+        session.defaults->setText(StoreImport::lastImportTextKey, "only a text");
         session.start();
-        QVERIFY(!session->lastImport());
-        session.defaults->remove(Store::lastImportTextKey);
-        session.defaults->setDouble(Store::lastImportAtKey, 1.7e9);
+        QVERIFY(!session->imports().lastImport());
+        session.defaults->remove(StoreImport::lastImportTextKey);
+        session.defaults->setDouble(StoreImport::lastImportAtKey, 1.7e9);
         session.start();
-        QVERIFY(!session->lastImport());
+        QVERIFY(!session->imports().lastImport());
     }
 };
 

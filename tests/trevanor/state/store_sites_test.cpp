@@ -7,6 +7,7 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/model/units.hpp"
@@ -169,14 +170,14 @@ private slots:
         auto& state = session->siteState();
         state.upsertSite(siteAt(10, 20, "Wall"));
         const auto site = state.sites().front();
-        session->sitePhotos().add(jpeg(), site.id, ostrakel::Date::now());
-        QCOMPARE(session->sitePhotos().all().size(), std::size_t(1));
+        session->trips().sitePhotos().add(jpeg(), site.id, ostrakel::Date::now());
+        QCOMPARE(session->trips().sitePhotos().all().size(), std::size_t(1));
         QSignalSpy photosChanged(&state, &SiteState::sitePhotosChanged);
 
         // An unlisted site: saved, said, and the photos stay.
         state.deleteSite(siteAt(1, 1, "Elsewhere"));
         QCOMPARE(session->message(), ostrakel::I18n::text(663));
-        QCOMPARE(session->sitePhotos().all().size(), std::size_t(1));
+        QCOMPARE(session->trips().sitePhotos().all().size(), std::size_t(1));
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(0));
         state.removeSitePhotos({});
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(0));
@@ -191,7 +192,7 @@ private slots:
 
         state.deleteSite(site);
         QVERIFY(state.sites().empty());
-        QVERIFY(session->sitePhotos().all().empty());
+        QVERIFY(session->trips().sitePhotos().all().empty());
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(1));
         QCOMPARE(photosChanged.count(), 1);
     }
@@ -248,11 +249,11 @@ private slots:
         auto& state = session->siteState();
         state.upsertSite(siteAt(10, 20, "Kept"));
         const auto kept = state.sites().front().id;
-        session->sitePhotos().add(jpeg(), kept, ostrakel::Date::now());
-        session->sitePhotos().add(jpeg(), ostrakel::Uuid::random(), ostrakel::Date::now());
+        session->trips().sitePhotos().add(jpeg(), kept, ostrakel::Date::now());
+        session->trips().sitePhotos().add(jpeg(), ostrakel::Uuid::random(), ostrakel::Date::now());
         state.pruneSitePhotos();
-        QCOMPARE(session->sitePhotos().all().size(), std::size_t(1));
-        QCOMPARE(session->sitePhotos().all().front().siteID, kept);
+        QCOMPARE(session->trips().sitePhotos().all().size(), std::size_t(1));
+        QCOMPARE(session->trips().sitePhotos().all().front().siteID, kept);
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(1));
         state.pruneSitePhotos();
         QCOMPARE(state.sitePhotosVersion(), std::int64_t(1));

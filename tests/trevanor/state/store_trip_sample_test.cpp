@@ -1,6 +1,7 @@
 // The demo trip of a start-up sample: the trip, its dives in the log and its plan, once.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
@@ -27,15 +28,17 @@ private slots:
         {
             Session session(folders, env);
             QVERIFY(session.settled());
-            QVERIFY(session->tripBook().trip(ostrakel::TripDemo::tripId));
-            const auto log = session->tripLog();
+            QVERIFY(session->trips().tripBook().trip(ostrakel::TripDemo::tripId));
+            const auto log = session->trips().tripLog();
             QCOMPARE(log.size(), 2u);
             QVERIFY(log[0].date.secondsSince2001 >= log[1].date.secondsSince2001); // newest first
             QCOMPARE(log[1].site, std::string("Carless Reef"));
             QVERIFY(!session->saved().empty());
             QCOMPARE(session->saved().front().name, std::string("Salem Express 32 m"));
-            QTRY_VERIFY(
-                !session->tripUI().checks(*session->tripBook().trip("demo-trip-red-sea")).empty());
+            QTRY_VERIFY(!session->trips()
+                             .tripUI()
+                             .checks(*session->trips().tripBook().trip("demo-trip-red-sea"))
+                             .empty());
             QVERIFY(session->persist());
             logSize = session->log().size();
             savedSize = session->saved().size();
@@ -44,7 +47,7 @@ private slots:
         QVERIFY(again.settled());
         QCOMPARE(again->log().size(), logSize);
         QCOMPARE(again->saved().size(), savedSize);
-        QCOMPARE(again->tripBook().trips().size(), 1u);
+        QCOMPARE(again->trips().tripBook().trips().size(), 1u);
     }
 };
 

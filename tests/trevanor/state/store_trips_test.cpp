@@ -3,6 +3,7 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
@@ -22,8 +23,8 @@ private slots:
         Folders folders;
         folders.write("trips.json", R"([{"id":"a","name":"Dahab"},{"id":"b","timeZone":"CET"}])");
         Session session(folders);
-        QCOMPARE(int(session->tripBook().trips().size()), 1);
-        QCOMPARE(session->tripBook().trips()[0].name, std::string("Dahab"));
+        QCOMPARE(int(session->trips().tripBook().trips().size()), 1);
+        QCOMPARE(session->trips().tripBook().trips()[0].name, std::string("Dahab"));
         QVERIFY(session->showMessage());
         QVERIFY(session->message().find("trips.json") != std::string::npos);
         QVERIFY(folders.read("trips.json").find("CET") != std::string::npos);
@@ -41,11 +42,11 @@ private slots:
             sites.add(ostrakel::ImageCodec::encodeJpeg(picture, 80), site, ostrakel::Date::now());
         }
         Session session(folders);
-        QCOMPARE(session->sitePhotos().all().size(), std::size_t(1));
-        const auto copied =
-            session->tripBook().photos(ostrakel::PhotoOwnerKind::site, site.lowercaseText());
+        QCOMPARE(session->trips().sitePhotos().all().size(), std::size_t(1));
+        const auto copied = session->trips().tripBook().photos(ostrakel::PhotoOwnerKind::site,
+                                                               site.lowercaseText());
         QCOMPARE(copied.size(), std::size_t(1));
-        QVERIFY(session->tripBook().hasFile(copied[0]));
+        QVERIFY(session->trips().tripBook().hasFile(copied[0]));
         QVERIFY(folders.exists("photos/sitephotos-copied"));
     }
 
@@ -55,14 +56,14 @@ private slots:
         QSignalSpy spy(session.store.get(), &Store::changed);
         ostrakel::Trip trip;
         trip.name = "Bali";
-        QVERIFY(session->tripBook().upsert(trip));
+        QVERIFY(session->trips().tripBook().upsert(trip));
         bool announced = false;
         for (const auto& args : spy) {
             announced |= args.at(0).value<Store::Field>() == Store::Field::trips;
         }
         QVERIFY(announced);
         Session again(folders);
-        QCOMPARE(again->tripBook().trips().size(), std::size_t(1));
+        QCOMPARE(again->trips().tripBook().trips().size(), std::size_t(1));
     }
 
     void keepPlanTakesOnlyNewValidPlans() {
@@ -72,15 +73,15 @@ private slots:
         const auto before = session->saved().size();
         auto plan = ostrakel::PlanInput::sampleTech();
         plan.id = ostrakel::Uuid::random();
-        session->keepPlan(plan);
+        session->trips().keepPlan(plan);
         QCOMPARE(session->saved().size(), before + 1);
         QCOMPARE(session->saved().front().id, plan.id);
-        session->keepPlan(plan);
+        session->trips().keepPlan(plan);
         QCOMPARE(session->saved().size(), before + 1);
         auto broken = plan;
         broken.id = ostrakel::Uuid::random();
         broken.levels.clear();
-        session->keepPlan(broken);
+        session->trips().keepPlan(broken);
         QCOMPARE(session->saved().size(), before + 1);
     }
 
@@ -88,7 +89,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        const auto plans = session->tripUI().hooks().plans();
+        const auto plans = session->trips().tripUI().hooks().plans();
         QVERIFY(!plans.empty());
         QCOMPARE(plans.front().id, session->tech().id);
     }

@@ -2,6 +2,7 @@
 // snapshot and actions, and the profile of a plan's site.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -124,10 +125,10 @@ private slots:
         session->kits().changeLanguage("en");
         session->wizard().newVizuWizardPlan(false);
         // An empty cave line gives no run time: the entry is still written, without one.
-        const auto before = session->logEntries().size();
+        const auto before = session->diveLog().logEntries().size();
         session->wizard().vizuWizardContext().logFromPlan();
-        QCOMPARE(session->logEntries().size(), before + 1);
-        QCOMPARE(session->logEntries().front().durationMin, 0.0);
+        QCOMPARE(session->diveLog().logEntries().size(), before + 1);
+        QCOMPARE(session->diveLog().logEntries().front().durationMin, 0.0);
 
         auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
         session->setTech(plan);
@@ -135,7 +136,7 @@ private slots:
                                  30000);
         QVERIFY(!session->vizu().vizuResult()->error);
         session->wizard().vizuWizardContext().logFromPlan();
-        const auto logged = session->logEntries().front();
+        const auto logged = session->diveLog().logEntries().front();
         QCOMPARE(logged.durationMin,
                  std::ceil(session->vizu().vizuResult()->plan.runtimeMin - 0.01));
         QVERIFY(logged.maxDepthM > 0);

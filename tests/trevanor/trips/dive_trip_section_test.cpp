@@ -2,6 +2,7 @@
 // unlinks the dive, the dive's gallery, and the look of it all in snapshots.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/texts/interface_language.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
@@ -139,7 +140,7 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        QVERIFY(session->tripBook().upsert(trip("red", "Red Sea", "2030-05-01")));
+        QVERIFY(session->trips().tripBook().upsert(trip("red", "Red Sea", "2030-05-01")));
         ostrakel::DiveLogEntry entry;
         entry.site = "Blue Hole";
         {
@@ -150,7 +151,7 @@ private slots:
             pick(*section, "red")->trigger();
             editor.reject();
         }
-        QVERIFY(session->tripBook().trip("red")->linksDive(entry.id.lowercaseText()));
+        QVERIFY(session->trips().tripBook().trip("red")->linksDive(entry.id.lowercaseText()));
     }
 
     void snapshots() {

@@ -2,6 +2,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 #include "trevanor/trips/trip_ui.hpp"
@@ -72,16 +73,17 @@ private slots:
         Session session(folders);
         QVERIFY(session.settled());
         const std::string key = session->tech().id.lowercaseText();
-        QVERIFY(session->tripBook().upsert(tooSoon(key)));
+        QVERIFY(session->trips().tripBook().upsert(tooSoon(key)));
         ostrakel::Trip other = tooSoon("another-plan", "trip-2");
-        QVERIFY(session->tripBook().upsert(other));
-        PlanTripLines lines(session->tripUI(), [&] { return session->tech(); });
+        QVERIFY(session->trips().tripBook().upsert(other));
+        PlanTripLines lines(session->trips().tripUI(), [&] { return session->tech(); });
         // The checks are worked out off the main thread; the lines follow when they are done.
         QTRY_COMPARE(warningLines(lines).size(), 2);
         const auto shown = warningLines(lines);
         QVERIFY(shown[0]->text().contains("Red Sea"));
         const auto deviceZone = ostrakel::TripTime::deviceZone();
-        const auto checks = session->tripUI().checks(*session->tripBook().trip("trip-1"));
+        const auto checks =
+            session->trips().tripUI().checks(*session->trips().tripBook().trip("trip-1"));
         QCOMPARE(int(checks.size()), 2);
         QVERIFY(shown[0]->text().contains(QString::fromStdString(*ostrakel::TripSafety::warningText(
             checks[0], deviceZone, ostrakel::I18n::language()))));
@@ -92,11 +94,11 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        PlanTripLines lines(session->tripUI(), [&] { return session->tech(); });
+        PlanTripLines lines(session->trips().tripUI(), [&] { return session->tech(); });
         QVERIFY(lines.addButton()->isHidden());
         QVERIFY(warningLines(lines).isEmpty());
         ostrakel::Trip unrelated = tooSoon("another-plan");
-        QVERIFY(session->tripBook().upsert(unrelated));
+        QVERIFY(session->trips().tripBook().upsert(unrelated));
         QTRY_VERIFY(!lines.addButton()->isHidden());
         QVERIFY(warningLines(lines).isEmpty());
     }
@@ -119,10 +121,10 @@ private slots:
         undated.name = "Someday";
         undated.timeZone = "Pacific/Kiritimati";
         for (const auto& t : {later, sooner, undated}) {
-            QVERIFY(session->tripBook().upsert(t));
+            QVERIFY(session->trips().tripBook().upsert(t));
         }
         auto plan = session->tech();
-        AddPlanToTripSheet sheet(session->tripUI(), plan);
+        AddPlanToTripSheet sheet(session->trips().tripUI(), plan);
         QCOMPARE(sheet.tripId(), std::string("sooner"));
         QCOMPARE(sheet.at(), std::string("2031-05-01T09:00"));
         QVERIFY(sheet.saveButton()->isEnabled());
@@ -143,13 +145,13 @@ private slots:
         sheet.setAt("2031-05-02T9:00");
         QVERIFY(!sheet.saveButton()->isEnabled());
         sheet.trySave();
-        QVERIFY(session->tripBook().trip("sooner")->plannedDives.empty());
+        QVERIFY(session->trips().tripBook().trip("sooner")->plannedDives.empty());
 
         sheet.setAt("2031-05-02T10:30");
         QVERIFY(sheet.saveButton()->isEnabled());
         QVERIFY(sheet.save());
         QVERIFY(sheet.save());
-        const auto stored = session->tripBook().trip("sooner")->plannedDives;
+        const auto stored = session->trips().tripBook().trip("sooner")->plannedDives;
         QCOMPARE(int(stored.size()), 2);
         QCOMPARE(stored[0].planId, plan.id.lowercaseText());
         QCOMPARE(stored[0].at, std::string("2031-05-02T10:30"));
@@ -168,8 +170,8 @@ private slots:
         ostrakel::Trip undated;
         undated.id = "undated";
         undated.timeZone = "Pacific/Kiritimati";
-        QVERIFY(session->tripBook().upsert(undated));
-        AddPlanToTripSheet sheet(session->tripUI(), session->tech());
+        QVERIFY(session->trips().tripBook().upsert(undated));
+        AddPlanToTripSheet sheet(session->trips().tripUI(), session->tech());
         const auto today = ostrakel::TripTime::dateString(ostrakel::nowMs(), "Pacific/Kiritimati",
                                                           ostrakel::TripTime::deviceZone());
         QCOMPARE(sheet.at(), today + "T09:00");
@@ -185,12 +187,12 @@ private slots:
         for (int i = 0; i < 200; ++i) {
             full.plannedDives.push_back(ostrakel::PlannedDive{std::to_string(i), "x", "", {}, ""});
         }
-        QVERIFY(session->tripBook().upsert(full));
+        QVERIFY(session->trips().tripBook().upsert(full));
         auto plan = session->tech();
-        AddPlanToTripSheet sheet(session->tripUI(), plan);
+        AddPlanToTripSheet sheet(session->trips().tripUI(), plan);
         QVERIFY(sheet.saveButton()->isEnabled());
         sheet.trySave();
-        QCOMPARE(int(session->tripBook().trip("full")->plannedDives.size()), 200);
+        QCOMPARE(int(session->trips().tripBook().trip("full")->plannedDives.size()), 200);
         QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::TripText::tripBad));
         QCOMPARE(sheet.result(), int(QDialog::Rejected));
         QVERIFY(std::any_of(session->saved().begin(), session->saved().end(),
@@ -262,13 +264,13 @@ private slots:
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        auto& ui = session->tripUI();
+        auto& ui = session->trips().tripUI();
         ostrakel::Trip backwards;
         backwards.startDate = "2030-05-10";
         backwards.endDate = "2030-05-09";
         QVERIFY(!ui.save(backwards));
         QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::TripText::tripEndBeforeStart));
-        QVERIFY(session->tripBook().trips().empty());
+        QVERIFY(session->trips().tripBook().trips().empty());
         ostrakel::Trip tooLong;
         tooLong.name = std::string(121, 'x');
         QVERIFY(!ui.save(tooLong));
@@ -293,7 +295,7 @@ private slots:
             QVERIFY(session.settled());
             session->kits().changeLanguage(language);
             const std::string key = session->tech().id.lowercaseText();
-            QVERIFY(session->tripBook().upsert(tooSoon(key)));
+            QVERIFY(session->trips().tripBook().upsert(tooSoon(key)));
             QVERIFY(session.settled());
             TechResults pane(*session.store);
             pane.resize(900, 900);

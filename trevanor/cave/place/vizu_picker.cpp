@@ -11,6 +11,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_place.hpp"
 
@@ -261,7 +262,7 @@ void VizuPicker::nameRows(QVBoxLayout* column, bool withAtlas) {
 void VizuPicker::createOwn(const std::string& name) {
     QPointer<VizuPicker> self(this);
     auto* sheet = new OwnPlaceSheet(
-        store_, ostrakel::PlaceCapture::Kind::vizu, name, store_.logEntries(),
+        store_, ostrakel::PlaceCapture::Kind::vizu, name, store_.diveLog().logEntries(),
         [self](const ostrakel::DiveSite& site) {
             if (self) {
                 self->pick_(site);

@@ -27,9 +27,11 @@
 #include "trevanor/planner/results/two_plan_compare.hpp"
 #include "trevanor/planner/tissue_heat_map.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
 
@@ -144,7 +146,7 @@ void TechResults::build() {
             change(plan);
             store_.setTech(std::move(plan));
         },
-        [this](double kg) { store_.addLogFromPlan(kg); }, summary_);
+        [this](double kg) { store_.diveLog().addLogFromPlan(kg); }, summary_);
     vizuLines_ = new QVBoxLayout();
     warnings_ = new WarningsView(upper);
     tabBar_ = new QTabBar(body_);
@@ -192,7 +194,7 @@ void TechResults::build() {
     warnings_->setObjectName("techResults.warnings");
     column->addWidget(warnings_);
     tripLines_ = new PlanTripLines(
-        store_.tripUI(), [this] { return store_.tech(); }, body_);
+        store_.trips().tripUI(), [this] { return store_.tech(); }, body_);
     column->addWidget(tripLines_);
 
     tabBar_->setObjectName("techResults.tabs");
@@ -525,7 +527,7 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     const bool weighting = ostrakel::Cylinders::isOn(store_.defaults()) && !vizu;
     weights_->setVisible(weighting);
     if (weighting) {
-        weights_->setPlan(plan, store_.logEntries());
+        weights_->setPlan(plan, store_.diveLog().logEntries());
         summaryLines_->addWidget(weights_);
     }
 }

@@ -3,6 +3,8 @@
 
 #include "ostrakel/divelog/dive_file_placement.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_import.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/divelog/dive_log_merge.hpp"
@@ -170,7 +172,7 @@ void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
         store_.publish(Store::Field::diveProfiles);
     }
     store_.persist();
-    store_.tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
+    store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
 }
 
 void DiveLogState::removeDiveProfile(const ostrakel::DiveLogEntry& entry) {
@@ -214,7 +216,7 @@ ostrakel::ProfileAnalysis DiveLogState::analyse(const ostrakel::DiveProfile& pro
 
 std::optional<ostrakel::ProfileAnalysis>
 DiveLogState::analysis(const ostrakel::DiveLogEntry& entry) const {
-    const auto profile = store_.diveProfileFor(entry);
+    const auto profile = store_.diveLog().diveProfileFor(entry);
     if (!profile) {
         return std::nullopt;
     }
@@ -227,7 +229,7 @@ std::optional<double> DiveLogState::logRMV() const {
                            ? ostrakel::Date::fromSecondsSince1970(
                                  static_cast<double>(yearAgo.toMSecsSinceEpoch()) / 1000.0)
                            : ostrakel::Date{-1e12};
-    return ostrakel::DiveLog::averageRMV(store_.logEntries(), since);
+    return ostrakel::DiveLog::averageRMV(store_.diveLog().logEntries(), since);
 }
 
 bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t index,
@@ -362,7 +364,8 @@ DiveLogState::SecondCounts DiveLogState::mergeSecondComputer(
         dive.gases = std::move(recorded.gases);
         dives.push_back(std::move(dive));
     }
-    const auto plan = DiveFilePlacement::place(std::move(dives), store_.logEntries(), profileIds());
+    const auto plan =
+        DiveFilePlacement::place(std::move(dives), store_.diveLog().logEntries(), profileIds());
     const int notAdded = apply(plan);
     return {plan.createdCount - notAdded, plan.attachedCount, plan.kept};
 }
@@ -401,7 +404,7 @@ void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
     emit importChanged();
 
     QPointer<DiveLogState> self(this);
-    auto entries = store_.logEntries();
+    auto entries = store_.diveLog().logEntries();
     auto withProfile = profileIds();
     const auto storeStop = store_.netStop_.get_token();
     store_.inBackground(
@@ -451,10 +454,10 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         store_.say(ostrakel::I18n::text(cancelledText));
     } else {
         // The log changed while the files were read: the dives are placed again against it.
-        const auto plan =
-            run->generation == generation_
-                ? std::move(run->plan)
-                : DiveFilePlacement::place(run->read.dives, store_.logEntries(), profileIds());
+        const auto plan = run->generation == generation_
+                              ? std::move(run->plan)
+                              : DiveFilePlacement::place(
+                                    run->read.dives, store_.diveLog().logEntries(), profileIds());
         const int notAdded = apply(plan);
         const int failures = run->preFailures + run->read.failures + plan.failures;
         if (store_.persist()) {
@@ -464,7 +467,7 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                                                          plan.createdCount - notAdded,
                                                          plan.attachedCount, plan.kept, failures);
             store_.say(text);
-            store_.noteImport(text);
+            store_.imports().noteImport(text);
             if (notAdded > 0) {
                 store_.say(ostrakel::I18n::text(notAddedText, notAdded,
                                                 static_cast<int>(ostrakel::DiveLog::maxEntries)));
@@ -479,7 +482,7 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
 
 void DiveLogState::countDuplicates() {
     const int pairs =
-        static_cast<int>(ostrakel::DiveLog::likelyDuplicates(store_.logEntries()).size());
+        static_cast<int>(ostrakel::DiveLog::likelyDuplicates(store_.diveLog().logEntries()).size());
     if (pairs != possibleDuplicatePairs_) {
         possibleDuplicatePairs_ = pairs;
         store_.publish(Store::Field::possibleDuplicatePairs);

@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -35,6 +36,34 @@ class DiveLogState : public QObject {
 public:
     explicit DiveLogState(Store& store);
     ~DiveLogState() override;
+
+    // The logged dives and the planner's entries into the log (store_divelog.cpp).
+
+    /// The logged dives that read as entries, in log order; a stored record that does not read
+    /// is left out here and stays in the file as it is.
+    std::vector<ostrakel::DiveLogEntry> logEntries() const;
+    /// With the log switch on and no cave plan open, opens a draft of the current plan for
+    /// review (`openLogDraftFromPlan`). Otherwise logs the current plan with its result (none
+    /// while computing) at the top of the log and saves; `weightsKg`, when given, replaces the
+    /// plan's ballast. An entry that is not valid is refused with catalogue text 15; a logged
+    /// one says catalogue text 558.
+    void addLogFromPlan(std::optional<double> weightsKg);
+    /// Logs the current cave plan as dived: its place, its deepest point and the cave result's
+    /// run time (none while the result is missing or failed); refused with catalogue text 15
+    /// when the entry is not valid, catalogue text 558 once saved.
+    void addVizuLogFromPlan();
+    /// The stored profile of a logged dive (same id, ignoring letter case), or none when there is
+    /// none or it does not read.
+    std::optional<ostrakel::DiveProfile> diveProfileFor(const ostrakel::DiveLogEntry& entry) const;
+    /// A profile record of that id is stored, readable or not: an unreadable one (another
+    /// build's) is never replaced by a download.
+    bool hasDiveProfile(const ostrakel::Uuid& id) const;
+    /// Links the logged dive `entryId` to the saved plan `planId` (none: removes the link) and
+    /// saves; an unknown dive, or one whose record does not read, changes nothing
+    /// (store_vizu_compare.cpp).
+    void linkLoggedDive(const ostrakel::Uuid& entryId, const std::optional<ostrakel::Uuid>& planId);
+
+    // The log's own operations (store_dive_log.cpp).
 
     /// Replaces the valid entry of the same id, orders the log newest first and saves; an
     /// invalid entry or an unknown id changes nothing.
@@ -93,6 +122,19 @@ signals:
     void importChanged();
 
 private:
+    friend class StoreGarmin;
+    friend class StoreGuided;
+    friend class StoreLogDraft;
+
+    /// Puts a checked entry first in the log and saves; text 15 when it is not valid or cannot
+    /// be stored, text 558 once saved.
+    void logAtTop(const ostrakel::DiveLogEntry& entry);
+    /// Links `profile` to `log[index]` (a valid index): it takes the entry's id, replaces the
+    /// entry's earlier profile, and fills the entry's average depth and lowest temperature when
+    /// the entry has none. Publishes; the caller saves. False when the entry or the profile cannot
+    /// be read or written.
+    bool attach(ostrakel::DiveProfile profile, std::size_t index);
+
     struct Running;
     void finishImport(const std::shared_ptr<Running>& run);
     /// Makes the planned entries (up to the log's cap) and attaches the profiles, in one step;

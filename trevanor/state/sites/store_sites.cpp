@@ -4,6 +4,7 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
@@ -334,7 +335,7 @@ std::int64_t SiteState::mergeSites(const std::vector<ostrakel::DiveSite>& add, i
 }
 
 void SiteState::importSitesFromLog() {
-    const auto fresh = ostrakel::DiveSites::fromLog(store_.logEntries(), sites());
+    const auto fresh = ostrakel::DiveSites::fromLog(store_.diveLog().logEntries(), sites());
     mergeSites(fresh, logSitesText, false);
 }
 
@@ -455,7 +456,7 @@ void SiteState::applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::A
 }
 
 std::size_t SiteState::photoCount() {
-    return store_.sitePhotos().all().size();
+    return store_.trips().sitePhotos().all().size();
 }
 
 void SiteState::notePhotoCount(std::size_t before) {
@@ -477,12 +478,12 @@ void SiteState::removeSitePhotos(const std::set<ostrakel::Uuid>& asked) {
         return;
     }
     const auto before = photoCount();
-    store_.sitePhotos().removeSites(ids);
+    store_.trips().sitePhotos().removeSites(ids);
     std::set<std::string> owners;
     for (const auto& id : ids) {
         owners.insert(id.lowercaseText());
     }
-    store_.tripBook().removeOwners(ostrakel::PhotoOwnerKind::site, owners);
+    store_.trips().tripBook().removeOwners(ostrakel::PhotoOwnerKind::site, owners);
     // The saved map pictures belong to the site as much as its photos do.
     auto& maps = store_.siteMaps().model();
     for (const auto& id : ids) {
@@ -499,7 +500,7 @@ void SiteState::pruneSitePhotos() {
             keeping.insert(*id);
         }
     }
-    store_.sitePhotos().prune(keeping);
+    store_.trips().sitePhotos().prune(keeping);
     // Site by site rather than the store's prune, which keeps everything for an empty list: with
     // no site left (another account's data), every picture goes.
     auto& maps = store_.siteMaps().model();

@@ -7,6 +7,7 @@
 #include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/cave/place/place_search_box.hpp"
 #include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_place.hpp"
 
 #include "../../state/store_fixture.hpp"
@@ -523,7 +524,7 @@ private slots:
                                        .longitude = 12,
                                        .entryId = dive.id.lowercaseText()};
         session->places().saveOwnPlace(fresh);
-        const auto entries = session->logEntries();
+        const auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{1});
         QCOMPARE(entries[0].site, std::string("Linked"));
         QCOMPARE(*entries[0].latitude, 10.0);
