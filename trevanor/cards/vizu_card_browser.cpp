@@ -12,6 +12,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/community/vizu_card_calc.hpp"
@@ -225,7 +226,7 @@ void VizuCardBrowser::located() {
 void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::string> query,
                           std::optional<double> latitude, std::optional<double> longitude,
                           double km, bool aroundWhenEmpty) {
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     phase_ = Phase::loading;
     rebuildList();
     auto answer = std::make_shared<std::vector<ostrakel::VizuCardSummary>>();
@@ -261,7 +262,7 @@ void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::
 void VizuCardBrowser::openPlan(const ostrakel::PlanInput& plan, const ostrakel::VizuCard& card) {
     const auto known = site_ ? site_ : VizuCardSites::known(card, store_.places().diveSites());
     const ostrakel::DiveSite site = VizuCardSites::site(card, known);
-    if (store_.openCardPlan(plan, site) && onPlanner_) {
+    if (store_.cards().openCardPlan(plan, site) && onPlanner_) {
         onPlanner_();
     }
 }
@@ -330,7 +331,7 @@ void VizuCardBrowser::rebuildList() {
     }
     }
     if (site_ && (phase_ == Phase::loaded || phase_ == Phase::failed)) {
-        if (store_.cardContributions()) {
+        if (store_.cards().cardContributions()) {
             auto* propose = new QPushButton(QString::fromUtf8("+ ") + t(Text::addCard), page);
             propose->setObjectName("vizuCard.browser.propose");
             connect(propose, &QPushButton::clicked, this, [this] {

@@ -7,6 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
@@ -615,7 +616,7 @@ void VizuCardFormSheet::send() {
     }
     busy_ = true;
     showState();
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     QPointer<VizuCardFormSheet> self(this);
     // Closing the sheet does not stop the request; its outcome is then not shown.
     store_.inBackground(

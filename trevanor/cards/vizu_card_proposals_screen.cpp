@@ -5,6 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -46,7 +47,7 @@ VizuCardProposalsScreen::VizuCardProposalsScreen(Store& store, QWidget* parent)
     setObjectName("vizuCard.proposals");
     column_->setContentsMargins(16, 12, 16, 12);
     rebuild();
-    if (store_.cardContributions()) {
+    if (store_.cards().cardContributions()) {
         load();
     }
 }
@@ -55,7 +56,7 @@ void VizuCardProposalsScreen::load() {
     error_.reset();
     rebuild();
     auto answer = std::make_shared<std::vector<ostrakel::VizuCardProposal>>();
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     QPointer<VizuCardProposalsScreen> self(this);
     store_.inBackground([client, answer] { *answer = client->myVizuCardProposals(); },
                         [self, answer](const std::exception_ptr& error) {
@@ -73,7 +74,7 @@ void VizuCardProposalsScreen::load() {
 
 void VizuCardProposalsScreen::rebuild() {
     Rebuild::clear(column_);
-    if (!store_.cardContributions()) {
+    if (!store_.cards().cardContributions()) {
         column_->addWidget(secondary(t(Text::signIn), this, "vizuCard.proposals.signIn"));
     } else if (error_) {
         column_->addWidget(

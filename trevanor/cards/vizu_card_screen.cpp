@@ -10,6 +10,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_place.hpp"
 
 #include "ostrakel/community/vizu_card_calc.hpp"
@@ -90,7 +91,7 @@ void VizuCardScreen::load() {
     failed_ = false;
     rebuild();
     auto answer = std::make_shared<ostrakel::VizuCard>();
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     QPointer<VizuCardScreen> self(this);
     store_.inBackground([client, answer, id = cardId_] { *answer = client->vizuCard(id); },
                         [self, answer](const std::exception_ptr& error) {
@@ -137,19 +138,20 @@ void VizuCardScreen::calculate() {
     rebuild();
     const ostrakel::VizuCard card = *card_;
     QPointer<VizuCardScreen> self(this);
-    store_.calculateCard(card, targetId_, withStages_, this,
-                         [self, card](std::optional<ostrakel::VizuCards::Calculation> calc) {
-                             if (!self) {
-                                 return;
-                             }
-                             if (!calc) {
-                                 self->calcError_ = ostrakel::I18n::text(Text::noPoints);
-                             } else if (self->showResult_) {
-                                 self->showResult_(card, *calc);
-                             }
-                             self->calculating_ = false;
-                             self->rebuild();
-                         });
+    store_.cards().calculateCard(
+        card, targetId_, withStages_, this,
+        [self, card](std::optional<ostrakel::VizuCards::Calculation> calc) {
+            if (!self) {
+                return;
+            }
+            if (!calc) {
+                self->calcError_ = ostrakel::I18n::text(Text::noPoints);
+            } else if (self->showResult_) {
+                self->showResult_(card, *calc);
+            }
+            self->calculating_ = false;
+            self->rebuild();
+        });
 }
 
 void VizuCardScreen::rebuild() {
@@ -192,7 +194,7 @@ void VizuCardScreen::rebuild() {
 
 void VizuCardScreen::cardSections(QVBoxLayout* column, const ostrakel::VizuCard& card) {
     QWidget* page = column->parentWidget();
-    const bool own = store_.hasPrivateProfile(card, knownSite(card));
+    const bool own = store_.cards().hasPrivateProfile(card, knownSite(card));
 
     auto* head = VizuCardParts::section(
         page, column, t(own ? Text::cardSecondary : Text::cardTitle), "vizuCard.heading");
@@ -366,7 +368,7 @@ void VizuCardScreen::calculateSection(QVBoxLayout* column, const ostrakel::VizuC
 void VizuCardScreen::contributeSection(QVBoxLayout* column, const ostrakel::VizuCard& card) {
     QWidget* page = column->parentWidget();
     auto* rows = VizuCardParts::section(page, column, {}, "vizuCard.contribute");
-    if (!store_.cardContributions()) {
+    if (!store_.cards().cardContributions()) {
         rows->addWidget(VizuCardParts::secondary(t(Text::signIn), page, "vizuCard.signIn"));
         return;
     }

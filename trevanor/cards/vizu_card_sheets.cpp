@@ -3,6 +3,7 @@
 
 #include "trevanor/cards/vizu_card_support.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 
 #include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -150,7 +151,7 @@ void VizuCardConfirmSheet::send() {
     if (busy_) {
         return;
     }
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     sendRequest([client, id = card_.id,
                  day = VizuCardDates::string(date_->date())] { client->confirmVizuCard(id, day); },
                 Text::confirmed);
@@ -186,7 +187,7 @@ void VizuCardReportSheet::send() {
     if (busy_ || reason.isEmpty()) {
         return;
     }
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     sendRequest(
         [client, id = card_.id, text = reason.toStdString()] { client->reportVizuCard(id, text); },
         Text::reported);

@@ -22,6 +22,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -184,7 +185,7 @@ void VizuRouteSection::rebuildContent() {
     if (input.vizu->atlasRoute) {
         if (auto* community = AtlasCommunityModel::installed()) {
             column->addWidget(new AtlasPinBanner(
-                input, &store_.sync(),
+                input, &store_.sync().client(),
                 [this](const ostrakel::VizuAtlasRoute& route) {
                     store_.atlas().editAtlasRoute(route);
                 },

@@ -12,6 +12,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_links.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
@@ -353,7 +354,7 @@ void CertificationsView::askDelete(const ostrakel::DiverCertification& card) {
 }
 
 void CertificationsView::consumeLink() {
-    const auto& link = store_.pendingLink();
+    const auto& link = store_.links().pendingLink();
     if (!link || link->kind != ostrakel::DeepLink::Kind::cert) {
         return;
     }
@@ -365,7 +366,7 @@ void CertificationsView::consumeLink() {
     const auto found = std::find_if(cards.begin(), cards.end(), [&](const auto& card) {
         return card.id.lowercaseText() == wanted;
     });
-    store_.setPendingLink(std::nullopt);
+    store_.links().setPendingLink(std::nullopt);
     if (found != cards.end()) {
         edit(*found);
     }

@@ -9,6 +9,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/divelog/dive_log_hours.hpp"
@@ -453,7 +454,7 @@ void DiveLogView::showEvent(QShowEvent* event) {
 }
 
 void DiveLogView::consumeLink() {
-    const auto& link = store_.pendingLink();
+    const auto& link = store_.links().pendingLink();
     if (!link || link->kind != ostrakel::DeepLink::Kind::log) {
         return;
     }
@@ -468,7 +469,7 @@ void DiveLogView::consumeLink() {
     if (editor_) {
         editor_->close();
     }
-    store_.setPendingLink(std::nullopt);
+    store_.links().setPendingLink(std::nullopt);
     if (found) {
         edit(*found);
     }

@@ -7,6 +7,8 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_links.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/plan_share.hpp"
@@ -265,7 +267,7 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         row->addWidget(make);
         row->addStretch(1);
         column->addLayout(row);
-        if (!store_.syncAccount().isSignedIn()) {
+        if (!store_.sync().syncAccount().isSignedIn()) {
             column->addWidget(explanation(ostrakel::ShareText::notSignedIn,
                                           QStringLiteral("plan.share.signIn"), pane_));
         }
@@ -310,7 +312,7 @@ void SharePlanSheet::create() {
     failure_.reset();
     rebuild();
     QPointer<SharePlanSheet> self(this);
-    store_.createShareLink(
+    store_.links().createShareLink(
         plan_, [self](std::optional<ostrakel::PlanShareLink> link, std::string failure) {
             if (!self) {
                 return;

@@ -11,6 +11,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
@@ -422,12 +423,12 @@ void SavedPlansView::askDelete(const ostrakel::PlanInput& plan) {
 
 void SavedPlansView::paste() {
     const QString text = QApplication::clipboard()->text();
-    store_.receivePlanText(text.toStdString(),
-                           [this, guard = QPointer<SavedPlansView>(this)](bool taken) {
-                               if (guard && taken && onOpen_) {
-                                   onOpen_();
-                               }
-                           });
+    store_.links().receivePlanText(text.toStdString(),
+                                   [this, guard = QPointer<SavedPlansView>(this)](bool taken) {
+                                       if (guard && taken && onOpen_) {
+                                           onOpen_();
+                                       }
+                                   });
 }
 
 bool SavedPlansView::eventFilter(QObject* watched, QEvent* event) {

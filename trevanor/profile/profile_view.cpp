@@ -7,6 +7,7 @@
 #include "trevanor/profile/insurance_tab.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_requests.hpp"
 
 #include <QHBoxLayout>
@@ -206,7 +207,7 @@ void ProfileView::openEquipmentIfAsked() {
 
 void ProfileView::followLink() {
     // A card link switches at once; the personal tab keeps valid changes as it goes.
-    if (isCertLink(store_.pendingLink())) {
+    if (isCertLink(store_.links().pendingLink())) {
         showTab(Tab::certifications);
         certs_->consumeLink();
     }

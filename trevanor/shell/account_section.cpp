@@ -9,6 +9,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
 
@@ -89,10 +90,10 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
     column->addWidget(signedOut_);
 
     // The first showing stores the default address, so that the sign-in buttons work at once.
-    const auto stored = store_.syncAccount().server;
+    const auto stored = store_.sync().syncAccount().server;
     if (stored.empty()) {
-        store_.sync().setServer(ostrakel::BuildInfo::defaultServer());
-        store_.publishSyncAccount();
+        store_.sync().client().setServer(ostrakel::BuildInfo::defaultServer());
+        store_.sync().publishSyncAccount();
         server_->setText(q(ostrakel::BuildInfo::defaultServer()));
     } else {
         server_->setText(QString::fromStdString(stored));
@@ -110,7 +111,7 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
     });
     refresh();
     // The photo settings show the quota of the server the account uses.
-    store_.refreshPhotoQuota();
+    store_.sync().refreshPhotoQuota();
 }
 
 QWidget* AccountSection::buildSignedIn() {
@@ -136,7 +137,7 @@ QWidget* AccountSection::buildSignedIn() {
     row->setSpacing(8);
     syncNow_ = new QPushButton(T(714), block);
     syncNow_->setObjectName(QStringLiteral("account.syncNow"));
-    connect(syncNow_, &QPushButton::clicked, this, [this] { store_.syncNow(false); });
+    connect(syncNow_, &QPushButton::clicked, this, [this] { store_.sync().syncNow(false); });
     spinner_ = new QProgressBar(block);
     spinner_->setObjectName(QStringLiteral("account.spinner"));
     spinner_->setRange(0, 0);
@@ -145,7 +146,7 @@ QWidget* AccountSection::buildSignedIn() {
     auto* open = new QPushButton(T(721), block);
     open->setObjectName(QStringLiteral("account.openServer"));
     connect(open, &QPushButton::clicked, this,
-            [this] { store_.openWebPage(store_.syncAccount().server); });
+            [this] { store_.openWebPage(store_.sync().syncAccount().server); });
     auto* signOut = new QPushButton(T(713), block);
     signOut->setObjectName(QStringLiteral("account.signOut"));
     signOut->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
@@ -243,12 +244,12 @@ QWidget* AccountSection::buildSignedOut() {
 
 QWidget* AccountSection::photoSettings(QWidget* block) {
     return new PhotoSyncSettings(
-        store_.trips().tripUI(), [this] { store_.resetPullCursor(); }, block);
+        store_.trips().tripUI(), [this] { store_.sync().resetPullCursor(); }, block);
 }
 
 void AccountSection::applyServer() {
-    store_.sync().setServer(server_->text().toStdString());
-    store_.publishSyncAccount();
+    store_.sync().client().setServer(server_->text().toStdString());
+    store_.sync().publishSyncAccount();
 }
 
 void AccountSection::startLogin() {
@@ -287,8 +288,8 @@ void AccountSection::confirmDelete() {
 }
 
 void AccountSection::refresh() {
-    const auto& account = store_.syncAccount();
-    const bool busy = store_.syncBusy();
+    const auto& account = store_.sync().syncAccount();
+    const bool busy = store_.sync().syncBusy();
     applyServer_->setEnabled(server_->text().toStdString() != account.server);
     const bool in = account.isSignedIn();
     // Hiding the focused block would pass the focus on to the next field of the settings page
@@ -317,7 +318,7 @@ void AccountSection::refresh() {
     syncNow_->setEnabled(!busy);
     spinner_->setVisible(busy);
     // While files move the bar counts them; otherwise it only says that a sync runs.
-    const auto [moved, total] = store_.syncFiles();
+    const auto [moved, total] = store_.sync().syncFiles();
     const bool moving = busy && total > 0;
     spinner_->setRange(0, moving ? total : 0);
     spinner_->setValue(moving ? moved : 0);

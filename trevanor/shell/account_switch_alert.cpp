@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -48,9 +49,9 @@ AccountSwitchAlert::AccountSwitchAlert(Store& store, QWidget* parent)
     auto* wipe = new QPushButton(switchAlertText(812), this);
     wipe->setObjectName(QStringLiteral("alert.accountSwitch.wipe"));
     wipe->setStyleSheet(QStringLiteral("color: rgb(215, 58, 50);"));
-    auto* merge = new QPushButton(
-        QString::fromStdString(ostrakel::I18n::text(811, store_.syncAccount().email.value_or(""))),
-        this);
+    auto* merge = new QPushButton(QString::fromStdString(ostrakel::I18n::text(
+                                      811, store_.sync().syncAccount().email.value_or(""))),
+                                  this);
     merge->setObjectName(QStringLiteral("alert.accountSwitch.merge"));
     merge->setDefault(true);
     row->addWidget(cancel);

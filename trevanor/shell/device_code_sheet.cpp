@@ -4,6 +4,7 @@
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -42,7 +43,7 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
       onCancel_(std::move(onCancel)),
       open_(open ? std::move(open)
                  : Opener([](const QUrl& address) { return openExternal(address); })),
-      signedIn_(store.syncAccount().isSignedIn()) {
+      signedIn_(store.sync().syncAccount().isSignedIn()) {
     setObjectName(QStringLiteral("device.sheet"));
     setWindowTitle(deviceCodeText(709));
     setWindowModality(Qt::WindowModal);
@@ -122,7 +123,7 @@ DeviceCodeSheet::DeviceCodeSheet(Store& store, QString code, QString url,
 
     // Only a change to signed in closes the sheet; a sign-in that was already there does not.
     connect(&store_, &Store::syncAccountChanged, this, [this] {
-        const bool now = store_.syncAccount().isSignedIn();
+        const bool now = store_.sync().syncAccount().isSignedIn();
         const bool became = now && !signedIn_;
         signedIn_ = now;
         if (became) {

@@ -4,6 +4,7 @@
 #include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -20,9 +21,9 @@ void DeviceSignIn::start(bool web) {
         return;
     }
     // A first sign-in on a fresh installation goes to the system's own server.
-    if (store_.syncAccount().server.empty()) {
-        store_.sync().setServer(ostrakel::BuildInfo::defaultServer());
-        store_.publishSyncAccount();
+    if (store_.sync().syncAccount().server.empty()) {
+        store_.sync().client().setServer(ostrakel::BuildInfo::defaultServer());
+        store_.sync().publishSyncAccount();
     }
     stop_ = std::make_shared<std::stop_source>();
     emit runningChanged();
@@ -54,7 +55,7 @@ void DeviceSignIn::start(bool web) {
     if (web) {
         store_.account().webLogin(std::move(progress), std::move(done), stop->get_token());
     } else {
-        store_.syncDeviceLogin(std::move(progress), std::move(done), stop->get_token());
+        store_.sync().syncDeviceLogin(std::move(progress), std::move(done), stop->get_token());
     }
 }
 

@@ -45,9 +45,11 @@
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 #include "trevanor/tools/tools_view.hpp"
@@ -194,14 +196,14 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
             break;
         }
         case Store::Field::pendingLink:
-            if (const auto& link = store_.pendingLink()) {
+            if (const auto& link = store_.links().pendingLink()) {
                 const bool ccr = store_.tech().settings.mode == ostrakel::BreathingMode::ccr;
                 const auto kind = link->kind;
                 bool taken = false;
                 navigate([&](Navigation& nav) { taken = nav.linkOpened(kind, ccr); });
                 // The planner shows a plan link by itself; the other screens read theirs.
                 if (taken) {
-                    store_.setPendingLink(std::nullopt);
+                    store_.links().setPendingLink(std::nullopt);
                 }
             }
             break;
@@ -218,7 +220,7 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState state) {
                 if (state == Qt::ApplicationActive) {
-                    store_.appBecameActive();
+                    store_.sync().appBecameActive();
                 }
             });
 }
@@ -228,7 +230,7 @@ QDialog* MainWindow::conflictSheet() const {
 }
 
 void MainWindow::showConflict() {
-    const auto& conflicts = store_.syncConflicts();
+    const auto& conflicts = store_.sync().syncConflicts();
     if (conflictSheet_ &&
         (conflicts.empty() || conflicts.front().id() != conflictSheet_->conflict().id())) {
         // Settled or replaced: closing it is no dismissal by the user.
@@ -253,7 +255,7 @@ void MainWindow::showConflict() {
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (conflictSheet_ == sheet) {
             conflictSheet_ = nullptr;
-            store_.dropFirstConflict();
+            store_.sync().dropFirstConflict();
         }
     });
     sheet->open();
@@ -749,7 +751,7 @@ void MainWindow::openGlossary() {
 }
 
 void MainWindow::openLink(const QString& link) {
-    store_.open(link.toStdString());
+    store_.links().open(link.toStdString());
 }
 
 void MainWindow::openSharedPlan() {
@@ -766,7 +768,7 @@ void MainWindow::openSharedPlan() {
     }
     const QString text = dialog.textValue().trimmed();
     if (!text.isEmpty()) {
-        store_.open(text.toStdString());
+        store_.links().open(text.toStdString());
     }
 }
 

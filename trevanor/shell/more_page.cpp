@@ -12,6 +12,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -219,7 +220,7 @@ void MorePage::startDeviceLogin() {
             self->deviceSheet_->close();
         }
     };
-    store_.syncDeviceLogin(
+    store_.sync().syncDeviceLogin(
         [self, stop](const std::string& code, const std::string& url) {
             if (!self || self->deviceStop_ != stop || stop->stop_requested()) {
                 return;

@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_promos.hpp"
 
 #include "ostrakel/sync/promo_card.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -62,10 +63,10 @@ void PromoCardsView::rebuild() {
         }
         delete item;
     }
-    for (const auto& card : store_.promos()) {
+    for (const auto& card : store_.promoCards().promos()) {
         column->addWidget(new PromoCardWidget(store_, card, open_, this));
     }
-    setVisible(!store_.promos().empty());
+    setVisible(!store_.promoCards().promos().empty());
 }
 
 PromoCardWidget::PromoCardWidget(Store& store, const ostrakel::PromoCard& card,
@@ -105,7 +106,7 @@ PromoCardWidget::PromoCardWidget(Store& store, const ostrakel::PromoCard& card,
         const std::string id = card.id;
         connect(button, &QPushButton::clicked, this, [this, id, open, url = *address] {
             // The report goes first and never holds the link back.
-            store_.promoEvent(id, "click");
+            store_.promoCards().promoEvent(id, "click");
             open(url);
         });
         column->addWidget(button, 0, Qt::AlignLeft);
@@ -115,7 +116,7 @@ PromoCardWidget::PromoCardWidget(Store& store, const ostrakel::PromoCard& card,
 void PromoCardWidget::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     if (!event->spontaneous()) {
-        store_.promoEvent(id_, "view");
+        store_.promoCards().promoEvent(id_, "view");
     }
 }
 

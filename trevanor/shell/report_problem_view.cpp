@@ -4,6 +4,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
@@ -254,7 +255,7 @@ void ReportProblemView::send() {
     sending_ = true;
     setEnabled(false);
     refresh();
-    auto* client = &store_.sync();
+    auto* client = &store_.sync().client();
     QPointer<ReportProblemView> self(this);
     store_.inBackground(
         [client, words, expected = text(body, "expected"), got = text(body, "got"), version,

@@ -5,6 +5,7 @@
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -107,12 +108,12 @@ SignInNudgeCard::SignInNudgeCard(Store& store, std::function<void()> openSetting
 }
 
 void SignInNudgeCard::refresh() {
-    const bool shown = !store_.syncAccount().isSignedIn() &&
+    const bool shown = !store_.sync().syncAccount().isSignedIn() &&
                        !store_.account().signInNudgeHidden() && !store_.isolated();
     // A card without a parent would open as a window of its own.
     setVisible(shown && parentWidget());
-    buttons_->setEnabled(!store_.syncBusy());
-    spinner_->setVisible(store_.syncBusy());
+    buttons_->setEnabled(!store_.sync().syncBusy());
+    spinner_->setVisible(store_.sync().syncBusy());
 }
 
 } // namespace trevanor

@@ -18,7 +18,9 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_promos.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/places/osm_dive_sites.hpp"
@@ -143,7 +145,7 @@ DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWi
         }
     });
     connect(&store_, &Store::languageChanged, this, [this] {
-        store_.loadPromo();
+        store_.promoCards().loadPromo();
         refreshAll();
     });
 }
@@ -269,7 +271,7 @@ void DiveSitesView::showEvent(QShowEvent* event) {
         QTimer::singleShot(0, this, &DiveSitesView::goToPlace);
     }
     consumeLink();
-    store_.loadPromo();
+    store_.promoCards().loadPromo();
     refreshAll();
 }
 
@@ -286,13 +288,13 @@ void DiveSitesView::refreshDives() {
 }
 
 void DiveSitesView::consumeLink() {
-    const auto& link = store_.pendingLink();
+    const auto& link = store_.links().pendingLink();
     if (!link || link->kind != ostrakel::DeepLink::Kind::site) {
         return;
     }
     const auto id = ostrakel::Uuid::parse(link->id);
     const std::optional<ostrakel::Uuid> wanted = id;
-    store_.setPendingLink(std::nullopt);
+    store_.links().setPendingLink(std::nullopt);
     if (!wanted) {
         return;
     }

@@ -8,6 +8,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 
@@ -436,7 +437,7 @@ QWidget* DiveSitesView::myDivesView(const std::vector<ostrakel::DiveLogEntry>& e
         row->setText(locale.toString(when.date(), "d MMM yyyy") + "   " + q(depth) + " · " +
                      q(fmt::format("{:.0f}", entry.durationMin)) + QString::fromUtf8("′  ›"));
         connect(row, &QPushButton::clicked, this, [this, id = entry.id] {
-            store_.setPendingLink(
+            store_.links().setPendingLink(
                 ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, id.lowercaseText()});
         });
         column->addWidget(row);

@@ -6,6 +6,7 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_atlas.hpp"
+#include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
@@ -16,14 +17,17 @@
 #include "trevanor/state/store_insurance.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_promos.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
@@ -81,6 +85,10 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     logDrafts_ = std::make_unique<StoreLogDraft>(*this);
     imports_ = std::make_unique<StoreImport>(*this);
     trips_ = std::make_unique<StoreTrips>(*this);
+    syncRoad_ = std::make_unique<StoreSync>(*this);
+    promoCards_ = std::make_unique<StorePromos>(*this);
+    links_ = std::make_unique<StoreLinks>(*this);
+    cards_ = std::make_unique<StoreCards>(*this);
     caves_ = std::make_unique<StoreCaves>(*this);
     atlas_ = std::make_unique<StoreAtlas>(*this);
     wizard_ = std::make_unique<StoreWizard>(*this);
@@ -105,7 +113,7 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     startLoadProgress(std::move(setup.loadProgress));
     trips_->loadTrips();
     auto garminSecrets = setup.secrets;
-    startSync(std::move(setup.http), std::move(setup.secrets));
+    syncRoad_->startSync(std::move(setup.http), std::move(setup.secrets));
     garmin_ = std::make_unique<StoreGarmin>(*this, std::move(garminSecrets),
                                             std::move(setup.garminServices));
     places_->tiles_ = ostrakel::SiteMaps::makeTileCache(
@@ -134,16 +142,16 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     if (!isolated_ && !readOnly_ && account.isSignedIn() && account.syncOnLaunch &&
         !env_.value("TREVANOR_NO_SYNC")) {
         // After the constructor returns: the start-up never waits for the network.
-        QTimer::singleShot(0, this, [this] { syncNow(true); });
+        QTimer::singleShot(0, this, [this] { syncRoad_->syncNow(true); });
     }
     proposal_->verifyProposal();
     if (isolated_ && env_.value("TREVANOR_SAMPLE") == "cavenew") {
         wizard_->newVizuWizardPlan(false);
     }
     if (!env_.value("TREVANOR_NO_SYNC")) {
-        loadPromo();
+        promoCards_->loadPromo();
     }
-    watchSyncedData();
+    syncRoad_->watchSyncedData();
 }
 
 Store::~Store() {
@@ -269,6 +277,26 @@ void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
     if (!(showMessage_ && message_ == text)) {
         say(std::move(text));
     }
+}
+
+void Store::inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
+    QPointer<Store> self(this);
+    netPool_.start([self, work = std::move(work), done = std::move(done)]() mutable {
+        std::exception_ptr error;
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, error, done = std::move(done)] {
+                if (self) {
+                    done(error);
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ostrakel::RecordSnapshot Store::snapshot() const {

@@ -21,6 +21,10 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreCards;
+class StoreLinks;
+class StorePromos;
+class StoreSync;
 class StoreImport;
 class StoreLogDraft;
 class StoreTrips;
@@ -158,132 +162,21 @@ public:
     /// The ten synced collections as they stand.
     ostrakel::RecordSnapshot snapshot() const;
 
-    // --- Account server (store_sync.cpp) ---------------------------------------------------------
+    // --- The server's roads ---------------------------------------------------------------------
 
-    ostrakel::SyncClient& sync() { return *sync_; }
-    /// The published copy of the client's account.
-    const ostrakel::SyncAccount& syncAccount() const { return syncAccount_; }
-    void publishSyncAccount();
-    bool syncBusy() const { return syncBusy_; }
-
-    using DeviceProgress = std::function<void(const std::string& userCode, const std::string& url)>;
-    /// Device-code sign-in: `progress` gets the code and the page as soon as the server gave
-    /// them, then the server is asked every `devicePoll` until the code is confirmed or
-    /// expires. Success and failure become the message; a stop ends it silently. `done` runs
-    /// on the main thread however it ended, unless the state is gone.
-    void syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
-                         std::stop_token stop = {});
+    /// The account server: client, account, sign-in, record sync and conflicts.
+    StoreSync& sync() const { return *syncRoad_; }
+    /// The partner cards.
+    StorePromos& promoCards() const { return *promoCards_; }
+    /// Opened links and shared plans.
+    StoreLinks& links() const { return *links_; }
+    /// The community cave cards.
+    StoreCards& cards() const { return *cards_; }
     /// Runs `work` (a blocking server exchange) off the main thread and hands its failure, or
     /// none, to `done` on the main thread while the state lives.
     void inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done);
-
-    // --- Partner cards (store_sync.cpp) ---------------------------------------------------------
-
-    const std::vector<ostrakel::PromoCard>& promos() const { return promos_; }
-    void setPromos(std::vector<ostrakel::PromoCard> cards);
-    /// Fetches at most two cards in the current language, at most once in six hours per
-    /// language; nothing in the isolated build.
-    void loadPromo();
-    /// Reports that a card was shown ("view") or followed ("click"); the outcome is ignored.
-    void promoEvent(const std::string& id, const std::string& kind);
-
-    // --- Technical planner screen and plan sharing (store_share.cpp) ---------------------------
-
     /// The launch environment the state was set up with, read by screens when they open.
     const ostrakel::LaunchEnvironment& launchEnvironment() const { return env_; }
-    /// Asks the account server for a share link of `plan` off the main thread; `done` gets the
-    /// link, or the failure's description, on the main thread while the state lives.
-    void createShareLink(
-        const ostrakel::PlanInput& plan,
-        std::function<void(std::optional<ostrakel::PlanShareLink> link, std::string failure)> done);
-    /// Takes in any text that may hold a shared plan: the first share text in it, else the
-    /// first share link, fetched off the main thread. A plan found becomes `tech` under a new
-    /// identity, with the plan it replaced kept for undo; every failure becomes the message.
-    /// `done` gets whether a plan was taken over, on the main thread while the state lives.
-    void receivePlanText(std::string_view text, std::function<void(bool taken)> done = {});
-    /// A record the window is asked to show; set when a received plan was taken over.
-    const std::optional<ostrakel::DeepLink>& pendingLink() const { return pendingLink_; }
-    void setPendingLink(std::optional<ostrakel::DeepLink> link);
-
-    // --- Opened links (store_links.cpp) -------------------------------------------------------
-
-    /// Takes a link the system opened the application with: a share link is fetched and taken
-    /// over as `receivePlanText` does; a record link becomes `pendingLink`, and one naming a
-    /// saved plan (its id compared without letter case) also makes that plan `tech`. Any other
-    /// text is ignored without a message.
-    void open(std::string_view link);
-
-    // --- Record sync, automatic sync and conflicts (store_sync_road.cpp,
-    // store_sync_conflicts.cpp) --------------------------------------------------------------
-
-    /// One exchange of every synced record with the account server; the network waits run off
-    /// the main thread. `quiet` keeps the outcome out of the message box; `syncStatus` gets it
-    /// either way. Returns at once while a sync runs or nobody is signed in.
-    void syncNow(bool quiet);
-    /// The automatic sync driver, made on first use and kept for the life of the state.
-    ostrakel::AutoSyncDriver& autoSync();
-    /// Starts watching the synced lists for the automatic sync; again replaces the watch.
-    void watchSyncedData();
-    /// The application came to the front.
-    void appBecameActive();
-    /// The push a sync would make now is not empty (or the records cannot be read).
-    bool hasUnsyncedChanges();
-    const std::string& syncStatus() const { return syncStatus_; }
-    std::pair<int, int> syncFiles() const { return syncFiles_; }
-    /// Records changed on both sides, held back from every sync until settled.
-    const auto& syncConflicts() const { return syncConflicts_; }
-    void setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts);
-    /// The sheet of the first conflict was closed without a choice.
-    void dropFirstConflict();
-    /// Every synced list as sync items, in collection order. Throws the first encoding error.
-    std::vector<ostrakel::SyncItem> localSnapshot() const;
-    using PulledCounts = StorePulledCounts;
-    /// Writes records that came from the server into the lists, each checked for its
-    /// collection; what does not fit is skipped. Never throws.
-    PulledCounts applyPulled(const std::vector<ostrakel::SyncItem>& items);
-    /// The last version of each record both sides agreed on, by sync key.
-    const std::map<std::string, ostrakel::AnyJSON>& syncBases() const { return syncBases_; }
-
-    // Settling one conflict; `done` runs on the main thread when the exchange is over.
-    void resolveSyncConflictKeepMine(const ostrakel::SyncRecordConflict& conflict,
-                                     std::function<void()> done = {});
-    void resolveSyncConflictTakeServer(const ostrakel::SyncRecordConflict& conflict);
-    bool conflictHasBase(const ostrakel::SyncRecordConflict& conflict) const;
-    void resolveSyncConflictMerge(const ostrakel::SyncRecordConflict& conflict,
-                                  std::function<void()> done = {});
-    void resolveSyncConflictChoices(const ostrakel::SyncRecordConflict& conflict,
-                                    const std::set<std::string>& chosenTheirs,
-                                    std::function<void()> done = {});
-
-private:
-    struct SyncRun;
-    void syncPushed(std::shared_ptr<SyncRun> run);
-    void syncPulled(std::shared_ptr<SyncRun> run);
-    /// Applies `apply` (pulled or merged records) while the automatic sync looks away, then
-    /// moves the merge bases and the remembered server fields to `server`, the server version
-    /// behind each; a merged record that does not fit is held as a conflict against its `local`
-    /// version. Throws when a sync file cannot be written.
-    PulledCounts applyServerVersions(const std::vector<ostrakel::SyncItem>& apply,
-                                     const std::vector<ostrakel::SyncItem>& server,
-                                     const std::vector<ostrakel::SyncItem>& local);
-    /// Saves the state, advances the account and reports, once the files moved.
-    void syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
-                      const ostrakel::SyncEngine::HashTable& hashes, const std::string& filesPart);
-    void syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error);
-    void syncEnded();
-    bool autoSyncAllowed() const;
-    void settleBase(const std::string& key, const ostrakel::SyncItem& version);
-    void dropConflict(const ostrakel::SyncRecordConflict& conflict);
-    void writeLocally(const ostrakel::SyncItem& version);
-    /// Sends one resolved version; `taken` runs when the server accepted it.
-    void sendResolved(const ostrakel::SyncRecordConflict& conflict, ostrakel::SyncItem version,
-                      std::function<void()> taken, std::function<void()> done);
-    void pushResolved(const ostrakel::SyncRecordConflict& conflict, ostrakel::SyncItem item,
-                      std::function<void()> done);
-    void refreshConflict(const ostrakel::SyncRecordConflict& conflict,
-                         const std::vector<ostrakel::SyncItem>& newer);
-
-    void loadSyncTables();
 
 public:
     // --- Account: sign-in, sign-out, deletion and account switch (store_account.cpp) ---------
@@ -333,56 +226,7 @@ public:
     /// The sign-in, the imports of recent dives and the download of their profiles.
     StoreGarmin& garmin() const { return *garmin_; }
 
-    // --- Community cave cards (store_cards.cpp) -----------------------------------------------
-public:
-    /// The account server client of every server feature; an empty server address is first
-    /// set to the default one (outside the isolated build) and the account published.
-    ostrakel::SyncClient& cardClient();
-    /// Signed in to a server, outside the isolated build: contributions are offered.
-    bool cardContributions() const;
-    /// One of the diver's cave profiles belongs to the given site or to the card's place.
-    bool hasPrivateProfile(const ostrakel::VizuCard& card,
-                           const std::optional<ostrakel::DiveSite>& site) const;
-    using CardCalculated = std::function<void(std::optional<ostrakel::VizuCards::Calculation>)>;
-    /// The planner's plan as it is now, routed over the card to the target and calculated off
-    /// the main thread with its own time-out. `done` runs on the main thread while `receiver`
-    /// lives, with none when no route leads there, the plan follows an atlas route, or the run
-    /// failed or timed out. Nothing published changes.
-    void calculateCard(const ostrakel::VizuCard& card, const std::optional<std::string>& targetId,
-                       bool withStages, QObject* receiver, CardCalculated done);
-    /// The plan calculated from a card becomes the planner's plan, with the site as its site.
-    bool openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site);
-
 private:
-    // --- Trip photos in the sync (store_files_sync.cpp) -----------------------------------------
-public:
-    /// Fetches the trips' photo quota from the account's server (the default server when none
-    /// is set) in the background; a failure leaves the quota as it was. `done` runs on the main
-    /// thread afterwards.
-    void refreshPhotoQuota(std::function<void()> done = {});
-    /// Makes the next sync pull every record again, and schedules a sync.
-    void resetPullCursor();
-
-private:
-    /// Moves the trip photo files in the background and publishes the outcome; `done` runs on
-    /// the main thread with the result, or with the error that ended the transfer.
-    using TripFilesDone = std::function<void(std::exception_ptr error, int sent, int received,
-                                             std::optional<ostrakel::PhotoUploadError> quota)>;
-    void syncTripFiles(TripFilesDone done);
-    /// Tells `syncFiles` from a transfer's thread.
-    std::function<void(int, int)> fileMoves();
-    /// The sync hashes with the keys of photos that do not sync now left out.
-    ostrakel::SyncEngine::HashTable
-    tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const;
-    /// Keys the push must not turn into deletions: records of every synced file, the trip
-    /// book's included, that could not be loaded.
-    std::set<std::string> retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const;
-    /// The status line's part for moved files and a photo quota refusal; empty when neither.
-    static std::string filesStatus(int sent, int received,
-                                   const std::optional<ostrakel::PhotoUploadError>& quota);
-    /// Announces a local change when the photo records differ from the last ones seen.
-    void notePhotoRecords();
-
 public:
 signals:
     void syncAccountChanged();
@@ -415,6 +259,10 @@ private:
     friend class StoreProposal;
     friend class StoreRec;
     friend class StoreRequests;
+    friend class StoreCards;
+    friend class StoreLinks;
+    friend class StorePromos;
+    friend class StoreSync;
     friend class StoreImport;
     friend class StoreLogDraft;
     friend class StoreTrips;
@@ -455,19 +303,12 @@ private:
     void runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
                      std::function<void()> failed);
 
-    std::string promoServer() const;
-    void startSync(std::shared_ptr<ostrakel::HttpClient> http,
-                   std::shared_ptr<ostrakel::SecretStore> secrets);
-
     friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
     friend class SiteState;
     SiteState* siteState_ = nullptr;
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
-
-    // Plan sharing (store_share.cpp).
-    void takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName);
 };
 
 } // namespace trevanor

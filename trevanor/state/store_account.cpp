@@ -43,13 +43,13 @@ StoreAccount::~StoreAccount() = default;
 
 void StoreAccount::login(std::string email, std::string password, bool registering,
                          std::string name, std::function<void()> done) {
-    if (store_.syncBusy_) {
+    if (store_.sync().syncBusy()) {
         if (done) {
             done();
         }
         return;
     }
-    store_.syncBusy_ = true;
+    store_.sync().syncBusy_ = true;
     store_.publish(Store::Field::syncBusy);
     auto* client = store_.sync_.get();
     store_.inBackground(
@@ -64,16 +64,16 @@ void StoreAccount::login(std::string email, std::string password, bool registeri
         [this, email, done = std::move(done)](const std::exception_ptr& error) {
             if (error) {
                 store_.say(ostrakel::I18n::text(717, syncFailure(error)));
-                store_.syncBusy_ = false;
+                store_.sync().syncBusy_ = false;
                 store_.publish(Store::Field::syncBusy);
             } else {
                 store_.say(
                     ostrakel::I18n::text(712, store_.sync_->account().email.value_or(email)));
-                store_.syncBusy_ = false;
+                store_.sync().syncBusy_ = false;
                 store_.publish(Store::Field::syncBusy);
                 afterSignIn();
             }
-            store_.publishSyncAccount();
+            store_.sync().publishSyncAccount();
             if (done) {
                 done();
             }
@@ -83,7 +83,7 @@ void StoreAccount::login(std::string email, std::string password, bool registeri
 void StoreAccount::webLogin(DeviceProgress progress, std::function<void()> done,
                             std::stop_token stop) {
     QPointer<Store> self(&store_);
-    store_.syncDeviceLogin(
+    store_.sync().syncDeviceLogin(
         [self, progress = std::move(progress)](const std::string& code, const std::string& url) {
             if (progress) {
                 progress(code, url);
@@ -106,21 +106,21 @@ void Store::openWebPage(const std::string& url) {
 void StoreAccount::afterSignIn() {
     if (store_.sync_->switchedAccount() && hasLocalData()) {
         store_.sync_->setPendingSwitchDecision(true);
-        store_.publishSyncAccount();
+        store_.sync().publishSyncAccount();
         showSwitchPrompt();
         return;
     }
     store_.sync_->setPendingSwitchDecision(false);
-    store_.publishSyncAccount();
-    store_.syncNow(true);
+    store_.sync().publishSyncAccount();
+    store_.sync().syncNow(true);
 }
 
 void StoreAccount::signOut() {
-    store_.autoSync().reset();
+    store_.sync().autoSync().reset();
     store_.kits().setTesterAccount(false);
     store_.sync_->signOut();
-    store_.publishSyncAccount();
-    store_.syncStatus_.clear();
+    store_.sync().publishSyncAccount();
+    store_.sync().syncStatus_.clear();
     store_.publish(Store::Field::syncStatus);
 }
 
@@ -131,9 +131,9 @@ void StoreAccount::deleteAccount(std::function<void()> done) {
                             if (error) {
                                 store_.say(ostrakel::I18n::text(568, syncFailure(error)));
                             } else {
-                                store_.autoSync().reset();
-                                store_.publishSyncAccount();
-                                store_.syncStatus_.clear();
+                                store_.sync().autoSync().reset();
+                                store_.sync().publishSyncAccount();
+                                store_.sync().syncStatus_.clear();
                                 store_.publish(Store::Field::syncStatus);
                                 store_.say(ostrakel::I18n::text(788));
                             }
@@ -147,11 +147,11 @@ void StoreAccount::setSyncOnLaunch(bool on) {
     const bool stored = on && !store_.isolated_;
     store_.sync_->update(
         [stored](ostrakel::SyncAccount& account) { account.syncOnLaunch = stored; });
-    store_.publishSyncAccount();
+    store_.sync().publishSyncAccount();
     if (on) {
-        store_.autoSync().foreground();
+        store_.sync().autoSync().foreground();
     } else {
-        store_.autoSync().stop();
+        store_.sync().autoSync().stop();
     }
 }
 
@@ -179,8 +179,8 @@ void StoreAccount::dismissSwitchPrompt() {
 void StoreAccount::resolveSwitchMerge() {
     dismissSwitchPrompt();
     store_.sync_->setPendingSwitchDecision(false);
-    store_.publishSyncAccount();
-    store_.syncNow(true);
+    store_.sync().publishSyncAccount();
+    store_.sync().syncNow(true);
 }
 
 void StoreAccount::resolveSwitchWipe() {
@@ -204,9 +204,9 @@ void StoreAccount::resolveSwitchWipe() {
     // The photos of the previous account's sites go with the sites.
     store_.siteState_->pruneSitePhotos();
     // The sync keeps both tables in memory once read; the new account starts from none.
-    store_.syncExtras_.clear();
-    store_.syncBases_.clear();
-    store_.syncTablesLoaded_ = true;
+    store_.sync().syncExtras_.clear();
+    store_.sync().syncBases_.clear();
+    store_.sync().syncTablesLoaded_ = true;
     try {
         ostrakel::SyncExtras::save(*store_.storage_, {});
     } catch (const std::exception& failure) {
@@ -223,9 +223,9 @@ void StoreAccount::resolveSwitchWipe() {
     store_.persist();
     store_.trips().tripBook_->wipe();
     store_.sync_->setPendingSwitchDecision(false);
-    store_.publishSyncAccount();
+    store_.sync().publishSyncAccount();
     store_.say(ostrakel::I18n::text(813));
-    store_.syncNow(true);
+    store_.sync().syncNow(true);
 }
 
 void StoreAccount::hideSignInNudge() {

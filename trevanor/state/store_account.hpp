@@ -86,6 +86,7 @@ public:
 
 private:
     friend class Store;
+    friend class StoreSync;
     /// Asks about the device's records when another account signed in on it, else syncs.
     void afterSignIn();
     std::string defaultsWho() const;

@@ -1,5 +1,7 @@
 // The community cave cards in the application state: the server client, private profiles of a
 // card's place and opening a plan calculated from a card.
+#include "trevanor/state/store_cards.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -13,20 +15,22 @@
 
 namespace trevanor {
 
-ostrakel::SyncClient& Store::cardClient() {
-    if (sync_->account().server.empty() && !isolated_) {
-        sync_->setServer(ostrakel::BuildInfo::defaultServer());
-        publishSyncAccount();
+StoreCards::StoreCards(Store& store) : store_(store) {}
+
+ostrakel::SyncClient& StoreCards::cardClient() {
+    if (store_.sync_->account().server.empty() && !store_.isolated_) {
+        store_.sync_->setServer(ostrakel::BuildInfo::defaultServer());
+        store_.sync().publishSyncAccount();
     }
-    return *sync_;
+    return *store_.sync_;
 }
 
-bool Store::cardContributions() const {
-    return !isolated_ && syncAccount_.isSignedIn();
+bool StoreCards::cardContributions() const {
+    return !store_.isolated_ && store_.sync().syncAccount().isSignedIn();
 }
 
-bool Store::hasPrivateProfile(const ostrakel::VizuCard& card,
-                              const std::optional<ostrakel::DiveSite>& site) const {
+bool StoreCards::hasPrivateProfile(const ostrakel::VizuCard& card,
+                                   const std::optional<ostrakel::DiveSite>& site) const {
     std::vector<std::string> keys;
     if (site) {
         keys.push_back(site->id.lowercaseText());
@@ -38,7 +42,7 @@ bool Store::hasPrivateProfile(const ostrakel::VizuCard& card,
         keys.push_back(ostrakel::lowerCased(*card.site.siteId));
     }
     for (const auto& key : keys) {
-        for (const auto& profile : vizuProfiles_) {
+        for (const auto& profile : store_.vizuProfiles_) {
             if (profile.siteId && ostrakel::lowerCased(*profile.siteId) == key) {
                 return true;
             }
@@ -47,14 +51,14 @@ bool Store::hasPrivateProfile(const ostrakel::VizuCard& card,
     return false;
 }
 
-void Store::calculateCard(const ostrakel::VizuCard& card,
-                          const std::optional<std::string>& targetId, bool withStages,
-                          QObject* receiver, CardCalculated done) {
+void StoreCards::calculateCard(const ostrakel::VizuCard& card,
+                               const std::optional<std::string>& targetId, bool withStages,
+                               QObject* receiver, CardCalculated done) {
     QPointer<QObject> target(receiver);
     // A run of its own: a card calculation must not cancel the planner's recalculation.
-    runDetached(
-        timing_.cardTimeout,
-        [base = tech_, card, targetId, withStages](const ostrakel::CancellationToken&) {
+    store_.runDetached(
+        store_.timing_.cardTimeout,
+        [base = store_.tech_, card, targetId, withStages](const ostrakel::CancellationToken&) {
             return ostrakel::VizuCards::calculate(base, card, targetId, withStages, true,
                                                   vizuEngineHooks());
         },
@@ -70,10 +74,10 @@ void Store::calculateCard(const ostrakel::VizuCard& card,
         });
 }
 
-bool Store::openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site) {
-    setTech(std::move(plan));
-    caves_->setVizuProfileSelectedId(std::nullopt);
-    places_->pickVizuSite(site);
+bool StoreCards::openCardPlan(ostrakel::PlanInput plan, const ostrakel::DiveSite& site) {
+    store_.setTech(std::move(plan));
+    store_.caves().setVizuProfileSelectedId(std::nullopt);
+    store_.places().pickVizuSite(site);
     return true;
 }
 

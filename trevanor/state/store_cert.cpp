@@ -249,7 +249,7 @@ void StoreCert::fetchServerDefault() {
     if (!http) {
         return;
     }
-    const std::string server = store_.promoServer();
+    const std::string server = store_.promoCards().promoServer();
     auto config = std::make_shared<std::optional<ostrakel::AppConfigFetch::Config>>();
     store_.inBackground(
         [http, server, config, isolated = store_.isolated_] {

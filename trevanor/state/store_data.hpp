@@ -97,6 +97,10 @@ class StorePlans;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
+class StoreCards;
+class StoreLinks;
+class StorePromos;
+class StoreSync;
 class StoreImport;
 class StoreLogDraft;
 class StoreTrips;
@@ -125,14 +129,6 @@ struct StoreTiming {
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
     /// How far this device's clock is off, added to the time that stamps synced records.
     std::chrono::milliseconds clockSkew{0};
-};
-
-/// What records pulled from the server did to the lists.
-struct StorePulledCounts {
-    int received = 0;
-    int deleted = 0;
-    int skipped = 0;
-    ostrakel::SyncEngine::ItemSet acceptedItems;
 };
 
 struct StoreSetup {
@@ -167,15 +163,7 @@ struct StoreData {
     StoreData(const StoreData&) = delete;
     StoreData& operator=(const StoreData&) = delete;
 
-    std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
-    std::string syncStatus_;
-    // Files moved of all in the running sync's file transfer; none outside one.
-    std::pair<int, int> syncFiles_{0, 0};
-    std::map<std::string, ostrakel::AnyJSON> syncBases_;
-    std::map<std::string, ostrakel::AnyJSON> syncExtras_;
-    bool syncTablesLoaded_ = false;
-    std::unique_ptr<ostrakel::AutoSyncDriver> autoSync_;
-    QMetaObject::Connection autoSyncWatch_;
+    std::unique_ptr<StoreSync> syncRoad_;
     std::unique_ptr<StoreAccount> account_;
     std::unique_ptr<StoreWizard> wizard_;
     std::unique_ptr<StorePhotoPlan> photoPlan_;
@@ -188,12 +176,7 @@ struct StoreData {
     std::unique_ptr<ostrakel::JSONFileStore> storage_;
     std::shared_ptr<ostrakel::HttpClient> http_;
     std::unique_ptr<ostrakel::SyncClient> sync_;
-    ostrakel::SyncAccount syncAccount_;
-    bool syncBusy_ = false;
-    std::vector<ostrakel::PromoCard> promos_;
-    std::string promoKey_;
-    std::chrono::steady_clock::time_point promoLoadedAt_{};
-    bool promoLoadedOnce_ = false;
+    std::unique_ptr<StorePromos> promoCards_;
     /// Server exchanges; the destructor stops and waits for them.
     QThreadPool netPool_;
     std::stop_source netStop_;
@@ -241,9 +224,10 @@ struct StoreData {
     std::uintmax_t loadTotal_ = 0;
     bool showUndoMessage_ = false;
     std::unique_ptr<StoreAtlas> atlas_;
+    std::unique_ptr<StoreCards> cards_;
     std::unique_ptr<StoreTrips> trips_;
     std::unique_ptr<StorePlace> places_;
-    std::optional<ostrakel::DeepLink> pendingLink_;
+    std::unique_ptr<StoreLinks> links_;
     std::unique_ptr<StoreDrafts> drafts_;
     std::unique_ptr<StoreGuided> guided_;
 };

@@ -36,8 +36,8 @@ namespace {
 
 using ostrakel::PlanInput;
 
-constexpr int saveFailedText = 2;
-constexpr int newPlanNameText = 10;
+constexpr int draftSaveFailedText = 2;
+constexpr int draftPlanNameText = 10;
 constexpr int draftInvalidKitText = 422;
 constexpr int handedText = 1417;
 constexpr const char* ocDraftFile = "draft-oc.json";
@@ -123,7 +123,7 @@ void StoreDrafts::enterPlanner(bool ccr) {
     }
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
-    plan.name = ostrakel::I18n::text(newPlanNameText);
+    plan.name = ostrakel::I18n::text(draftPlanNameText);
     plan = store_.kits().planDefaults().applied(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     plan.settings.gasSetProposed = true;
@@ -140,7 +140,7 @@ bool StoreDrafts::newMultiLevelPlan(bool ccr) {
     const PlanInput left = store_.tech_;
     std::string error;
     if (!writeCircuitDraft(left, "current.json", &error)) {
-        store_.say(ostrakel::I18n::text(saveFailedText, error));
+        store_.say(ostrakel::I18n::text(draftSaveFailedText, error));
         return false;
     }
     store_.plans().newTechPlan(ccr);

@@ -1,6 +1,9 @@
 // The trip book in the state's sync: its photo files moved in the background, its hashes and
 // retained keys, the photo quota and the pull position reset of the photo settings.
+#include "trevanor/state/store_sync.hpp"
+
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_promos.hpp"
 #include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/sync/app_config_fetch.hpp"
@@ -16,19 +19,23 @@
 namespace trevanor {
 
 namespace {
+using Field = Store::Field;
+}
+
+namespace {
 
 constexpr ostrakel::TextId filesMovedText{725};
 
 } // namespace
 
-std::function<void(int, int)> Store::fileMoves() {
-    QPointer<Store> self(this);
+std::function<void(int, int)> StoreSync::fileMoves() {
+    QPointer<Store> self(&store_);
     return [self](int moved, int total) {
         QMetaObject::invokeMethod(
             qApp,
             [self, moved, total] {
-                if (self && self->syncBusy_) {
-                    self->syncFiles_ = {moved, total};
+                if (self && self->sync().syncBusy_) {
+                    self->sync().syncFiles_ = {moved, total};
                     self->publish(Field::syncFiles);
                 }
             },
@@ -36,15 +43,15 @@ std::function<void(int, int)> Store::fileMoves() {
     };
 }
 
-void Store::syncTripFiles(TripFilesDone done) {
-    auto& book = trips_->tripBook();
-    auto* client = sync_.get();
+void StoreSync::syncTripFiles(TripFilesDone done) {
+    auto& book = store_.trips().tripBook();
+    auto* client = store_.sync_.get();
     auto* photos = &book.photoStore();
     const auto prefs = book.prefs();
-    const auto stop = netStop_.get_token();
+    const auto stop = store_.netStop_.get_token();
     auto outcome = std::make_shared<ostrakel::TripBook::FileRun>();
-    QPointer<Store> self(this);
-    inBackground(
+    QPointer<Store> self(&store_);
+    store_.inBackground(
         [client, photos, prefs, stop, outcome, self, moves = fileMoves()] {
             // The listed usage shows while the files still move.
             const auto listed = [self](const ostrakel::PhotoUsage& usage) {
@@ -65,28 +72,29 @@ void Store::syncTripFiles(TripFilesDone done) {
                 done(error, 0, 0, std::nullopt);
                 return;
             }
-            trips_->tripBook().filesDone(*outcome);
+            store_.trips().tripBook().filesDone(*outcome);
             done(nullptr, outcome->result.sent, outcome->result.received, outcome->result.quota);
         });
 }
 
 ostrakel::SyncEngine::HashTable
-Store::tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const {
-    return trips_->tripBook_->hashesForPush(hashes);
+StoreSync::tripHashesForPush(const ostrakel::SyncEngine::HashTable& hashes) const {
+    return store_.trips().tripBook_->hashesForPush(hashes);
 }
 
-std::set<std::string> Store::retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const {
-    auto retained = ostrakel::SyncSnapshot::retainedKeys(*storage_, hashes);
+std::set<std::string>
+StoreSync::retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const {
+    auto retained = ostrakel::SyncSnapshot::retainedKeys(*store_.storage_, hashes);
     std::set<std::string> known;
     for (const auto& [key, hash] : hashes) {
         known.insert(key);
     }
-    retained.merge(trips_->tripBook_->retainedKeys(known));
+    retained.merge(store_.trips().tripBook_->retainedKeys(known));
     return retained;
 }
 
-std::string Store::filesStatus(int sent, int received,
-                               const std::optional<ostrakel::PhotoUploadError>& quota) {
+std::string StoreSync::filesStatus(int sent, int received,
+                                   const std::optional<ostrakel::PhotoUploadError>& quota) {
     std::string out;
     if (sent + received > 0) {
         out += " \u00B7 ";
@@ -101,32 +109,32 @@ std::string Store::filesStatus(int sent, int received,
     return out;
 }
 
-void Store::notePhotoRecords() {
-    if (trips_->tripBook_->photoRecords() != trips_->seenPhotoRecords_) {
-        trips_->seenPhotoRecords_ = trips_->tripBook_->photoRecords();
+void StoreSync::notePhotoRecords() {
+    if (store_.trips().tripBook_->photoRecords() != store_.trips().seenPhotoRecords_) {
+        store_.trips().seenPhotoRecords_ = store_.trips().tripBook_->photoRecords();
         autoSync().localChange();
     }
 }
 
-void Store::refreshPhotoQuota(std::function<void()> done) {
-    auto http = http_;
+void StoreSync::refreshPhotoQuota(std::function<void()> done) {
+    auto http = store_.http_;
     if (!http) {
         if (done) {
             done();
         }
         return;
     }
-    const std::string server = promoServer();
+    const std::string server = store_.promoCards().promoServer();
     auto quota = std::make_shared<std::optional<std::int64_t>>();
-    inBackground(
-        [http, server, quota, isolated = isolated_] {
+    store_.inBackground(
+        [http, server, quota, isolated = store_.isolated_] {
             if (const auto config = ostrakel::AppConfigFetch::fetch(*http, server, isolated)) {
                 *quota = config->photoQuotaMb;
             }
         },
         [this, quota, done = std::move(done)](const std::exception_ptr&) {
             if (*quota) {
-                trips_->tripBook().setQuotaMb(**quota);
+                store_.trips().tripBook().setQuotaMb(**quota);
             }
             if (done) {
                 done();
@@ -134,8 +142,8 @@ void Store::refreshPhotoQuota(std::function<void()> done) {
         });
 }
 
-void Store::resetPullCursor() {
-    sync_->update([](ostrakel::SyncAccount& account) { account.lastServerTime = 0; });
+void StoreSync::resetPullCursor() {
+    store_.sync_->update([](ostrakel::SyncAccount& account) { account.lastServerTime = 0; });
     publishSyncAccount();
     autoSync().localChange();
 }

@@ -8,6 +8,7 @@
 
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_promos.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
@@ -205,8 +206,8 @@ void StoreKits::changeLanguage(const std::string& code) {
     store_.plans().recompute();
     store_.recPlanner().recomputeRec();
     // Cards of the former language would be in the wrong words.
-    if (!store_.promos_.empty() || store_.promoLoadedOnce_) {
-        store_.loadPromo();
+    if (!store_.promoCards().promos().empty() || store_.promoCards().promoLoadedOnce_) {
+        store_.promoCards().loadPromo();
     }
 }
 

@@ -1,5 +1,7 @@
 // Links the system opens the application with: share links of plans and links to the user's
 // own records.
+#include "trevanor/state/store_links.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
@@ -11,7 +13,9 @@
 
 namespace trevanor {
 
-void Store::open(std::string_view link) {
+StoreLinks::StoreLinks(Store& store) : store_(store) {}
+
+void StoreLinks::open(std::string_view link) {
     // A share link wins over the record routes: its path could also read as one.
     // So does an offline share text (a QR code holds the same), whatever surrounds it.
     if (ostrakel::PlanShare::linkId(link) || ostrakel::PlanShare::findPayload(link)) {
@@ -21,17 +25,17 @@ void Store::open(std::string_view link) {
     auto parsed = ostrakel::DeepLink::parse(link);
     if (!parsed) {
         // A link that leads nowhere says so instead of doing nothing.
-        say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
+        store_.say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
         return;
     }
     if (parsed->kind == ostrakel::DeepLink::Kind::plan) {
         const std::string wanted = ostrakel::lowerCased(parsed->id);
-        const auto found = std::find_if(saved_.begin(), saved_.end(), [&](const auto& plan) {
-            return plan.id.lowercaseText() == wanted;
-        });
-        if (found != saved_.end()) {
+        const auto found =
+            std::find_if(store_.saved_.begin(), store_.saved_.end(),
+                         [&](const auto& plan) { return plan.id.lowercaseText() == wanted; });
+        if (found != store_.saved_.end()) {
             // A copy: the change hook may rewrite the saved plans while it runs.
-            setTech(ostrakel::PlanInput(*found));
+            store_.setTech(ostrakel::PlanInput(*found));
         }
     }
     setPendingLink(std::move(*parsed));

@@ -2,6 +2,7 @@
 #include "trevanor/state/store_photo_plan.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cards.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -13,7 +14,7 @@
 namespace trevanor {
 
 void StorePhotoPlan::vizuPhotoRecipient(std::function<void(std::optional<std::string>)> done) {
-    auto* client = &store_.cardClient();
+    auto* client = &store_.cards().cardClient();
     auto recipient = std::make_shared<std::optional<std::string>>();
     store_.inBackground(
         [client, recipient] { *recipient = client->vizuPhotoRecipient(); },
@@ -23,8 +24,9 @@ void StorePhotoPlan::vizuPhotoRecipient(std::function<void(std::optional<std::st
 void StorePhotoPlan::vizuPhotoRead(const QByteArray& jpeg, int w, int h, bool consent,
                                    std::function<void(PhotoPlanHost::Cloud)> done) {
     using Kind = PhotoPlanHost::Cloud::Kind;
-    if (!store_.syncAccount_.refreshToken || store_.syncAccount_.refreshToken->empty() ||
-        store_.syncAccount_.server.empty()) {
+    if (!store_.sync().syncAccount().refreshToken ||
+        store_.sync().syncAccount().refreshToken->empty() ||
+        store_.sync().syncAccount().server.empty()) {
         done({Kind::signIn, std::nullopt});
         return;
     }

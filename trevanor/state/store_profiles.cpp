@@ -99,7 +99,7 @@ std::optional<ostrakel::DiveSite> StoreCaves::vizuSite() const {
 }
 
 bool StoreCaves::vizuSignedIn() const {
-    return !store_.isolated_ && store_.syncAccount_.isSignedIn();
+    return !store_.isolated_ && store_.sync().syncAccount().isSignedIn();
 }
 
 void StoreCaves::sharedCaves(const ostrakel::DiveSite& site,

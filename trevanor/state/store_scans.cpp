@@ -5,6 +5,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/cert/certificate_scan_sync.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
@@ -130,7 +131,8 @@ void StoreScans::syncScanFiles(ScanFilesDone done) {
     const std::filesystem::path scratch = store_.dir_;
     auto outcome = std::make_shared<ostrakel::ScanFileTransfer::Outcome>();
     store_.inBackground(
-        [client, kinds = std::move(kinds), scratch, stop, outcome, moves = store_.fileMoves()] {
+        [client, kinds = std::move(kinds), scratch, stop, outcome,
+         moves = store_.sync().fileMoves()] {
             *outcome = ostrakel::ScanFileTransfer::run(*client, kinds, scratch, stop, moves);
         },
         [this, outcome, done = std::move(done)](const std::exception_ptr& error) {
@@ -161,7 +163,7 @@ int StoreScans::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Downl
                 const auto stored = certFiles_.storeDownloaded(
                     ostrakel::ScanFileTransfer::bytes(download), download.originalName, *card);
                 if (stored != *card) {
-                    auto& sync = store_.autoSync();
+                    auto& sync = store_.sync().autoSync();
                     sync.applying = true;
                     putScanFields(at->value, stored);
                     store_.publish(Field::certifications);
@@ -178,7 +180,7 @@ int StoreScans::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Downl
                 const auto stored = insuranceFiles_.storeDownloaded(
                     ostrakel::ScanFileTransfer::bytes(download), download.originalName, *at);
                 if (stored != *at) {
-                    auto& sync = store_.autoSync();
+                    auto& sync = store_.sync().autoSync();
                     sync.applying = true;
                     *at = stored;
                     store_.publish(Field::insurance);

@@ -1,5 +1,7 @@
 // Plans handed between people: share links made by the account server, and received share
 // texts and links taken over as the current plan.
+#include "trevanor/state/store_links.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
 
@@ -18,12 +20,16 @@
 
 namespace trevanor {
 
-void Store::createShareLink(
+namespace {
+using Field = Store::Field;
+}
+
+void StoreLinks::createShareLink(
     const ostrakel::PlanInput& plan,
     std::function<void(std::optional<ostrakel::PlanShareLink>, std::string)> done) {
     auto made = std::make_shared<std::optional<ostrakel::PlanShareLink>>();
-    auto* client = sync_.get();
-    inBackground(
+    auto* client = store_.sync_.get();
+    store_.inBackground(
         [made, client, plan, lang = ostrakel::I18n::language()] {
             *made = client->createShare(ostrakel::PlanShare::record(plan), lang);
         },
@@ -45,25 +51,25 @@ void Store::createShareLink(
         });
 }
 
-void Store::setPendingLink(std::optional<ostrakel::DeepLink> link) {
+void StoreLinks::setPendingLink(std::optional<ostrakel::DeepLink> link) {
     pendingLink_ = std::move(link);
-    publish(Field::pendingLink);
+    store_.publish(Field::pendingLink);
 }
 
-void Store::takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName) {
+void StoreLinks::takeOverSharedPlan(ostrakel::PlanInput plan, const std::string& shownName) {
     // The new identity comes first: its failure must leave the state as it was.
     ostrakel::PlanInput fresh =
         ostrakel::PlanShare::asNewPlan(std::move(plan), ostrakel::Date::now());
-    plans_->setPlanBeforeChange(tech_);
+    store_.plans().setPlanBeforeChange(store_.tech_);
     fresh.settings.gasSetProposed.reset();
     fresh.settings.gasSwitchMinutes = std::max(fresh.settings.gasSwitchMinutes, 1.0);
     const std::string id = fresh.id.text();
-    setTech(std::move(fresh));
+    store_.setTech(std::move(fresh));
     setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, id});
-    sayWithUndo(ostrakel::I18n::text(1198, shownName));
+    store_.sayWithUndo(ostrakel::I18n::text(1198, shownName));
 }
 
-void Store::receivePlanText(std::string_view text, std::function<void(bool)> done) {
+void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)> done) {
     auto finish = [done](bool taken) {
         if (done) {
             done(taken);
@@ -78,40 +84,40 @@ void Store::receivePlanText(std::string_view text, std::function<void(bool)> don
         }
     } catch (const std::exception& failure) {
         // Only the random source of a new identity can fail here.
-        say(ostrakel::syncFailureText(failure));
+        store_.say(ostrakel::syncFailureText(failure));
         finish(false);
         return;
     }
     const auto id = ostrakel::PlanShare::linkId(text);
     if (!id) {
-        say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
+        store_.say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
         finish(false);
         return;
     }
     auto fetched = std::make_shared<std::optional<ostrakel::SharedPlan>>();
-    auto* client = sync_.get();
-    inBackground([fetched, client, id = *id] { *fetched = client->fetchShare(id); },
-                 [this, fetched, finish](std::exception_ptr error) {
-                     if (!error) {
-                         auto& shared = **fetched;
-                         const std::string name = shared.name.value_or(shared.plan.name);
-                         try {
-                             takeOverSharedPlan(std::move(shared.plan), name);
-                             finish(true);
-                             return;
-                         } catch (...) {
-                             error = std::current_exception();
-                         }
-                     }
-                     try {
-                         std::rethrow_exception(error);
-                     } catch (const std::exception& failure) {
-                         say(ostrakel::syncFailureText(failure));
-                     } catch (...) {
-                         say(ostrakel::syncFailureText(std::runtime_error("")));
-                     }
-                     finish(false);
-                 });
+    auto* client = store_.sync_.get();
+    store_.inBackground([fetched, client, id = *id] { *fetched = client->fetchShare(id); },
+                        [this, fetched, finish](std::exception_ptr error) {
+                            if (!error) {
+                                auto& shared = **fetched;
+                                const std::string name = shared.name.value_or(shared.plan.name);
+                                try {
+                                    takeOverSharedPlan(std::move(shared.plan), name);
+                                    finish(true);
+                                    return;
+                                } catch (...) {
+                                    error = std::current_exception();
+                                }
+                            }
+                            try {
+                                std::rethrow_exception(error);
+                            } catch (const std::exception& failure) {
+                                store_.say(ostrakel::syncFailureText(failure));
+                            } catch (...) {
+                                store_.say(ostrakel::syncFailureText(std::runtime_error("")));
+                            }
+                            finish(false);
+                        });
 }
 
 } // namespace trevanor

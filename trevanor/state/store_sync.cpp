@@ -1,13 +1,13 @@
-// The state's account server client: the published account, device-code sign-in, background
-// exchanges and the partner cards.
+// The state's account server client: the published account and device-code sign-in.
+#include "trevanor/state/store_sync.hpp"
+
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 
-#include "ostrakel/sync/build_info.hpp"
-#include "ostrakel/sync/promo_client.hpp"
+#include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
@@ -24,11 +24,21 @@
 
 namespace trevanor {
 
+namespace {
+using Field = Store::Field;
+}
+
+StoreSync::StoreSync(Store& store) : store_(store) {}
+
+StoreSync::~StoreSync() = default;
+
+ostrakel::SyncClient& StoreSync::client() {
+    return *store_.sync_;
+}
+
 using ostrakel::TextId;
 
 namespace {
-
-constexpr auto promoFreshFor = std::chrono::hours(6);
 
 /// Sleeps in short slices so that a stop is seen at once.
 bool pause(std::chrono::milliseconds length, const std::stop_token& a, const std::stop_token& b) {
@@ -44,53 +54,35 @@ bool pause(std::chrono::milliseconds length, const std::stop_token& a, const std
 
 } // namespace
 
-void Store::startSync(std::shared_ptr<ostrakel::HttpClient> http,
-                      std::shared_ptr<ostrakel::SecretStore> secrets) {
-    netPool_.setMaxThreadCount(4);
-    http_ = http ? std::move(http) : std::make_shared<ostrakel::CurlHttpClient>();
+void StoreSync::startSync(std::shared_ptr<ostrakel::HttpClient> http,
+                          std::shared_ptr<ostrakel::SecretStore> secrets) {
+    store_.netPool_.setMaxThreadCount(4);
+    store_.http_ = http ? std::move(http) : std::make_shared<ostrakel::CurlHttpClient>();
     if (!secrets) {
-        secrets = ostrakel::SecretStores::forDesktop(dir_ / ostrakel::SyncClient::secretFileName);
+        secrets =
+            ostrakel::SecretStores::forDesktop(store_.dir_ / ostrakel::SyncClient::secretFileName);
     }
-    sync_ = std::make_unique<ostrakel::SyncClient>(
-        dir_ / "account.json", http_, std::move(secrets),
-        ostrakel::SyncClientOptions{.isolated = isolated_, .stop = netStop_.get_token()});
-    syncAccount_ = sync_->account();
+    store_.sync_ = std::make_unique<ostrakel::SyncClient>(
+        store_.dir_ / "account.json", store_.http_, std::move(secrets),
+        ostrakel::SyncClientOptions{.isolated = store_.isolated_,
+                                    .stop = store_.netStop_.get_token()});
+    syncAccount_ = store_.sync_->account();
 }
 
-void Store::publishSyncAccount() {
-    syncAccount_ = sync_->account();
-    publish(Field::syncAccount);
-    emit syncAccountChanged();
+void StoreSync::publishSyncAccount() {
+    syncAccount_ = store_.sync_->account();
+    store_.publish(Field::syncAccount);
+    emit store_.syncAccountChanged();
 }
 
-void Store::inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
-    QPointer<Store> self(this);
-    netPool_.start([self, work = std::move(work), done = std::move(done)]() mutable {
-        std::exception_ptr error;
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        QMetaObject::invokeMethod(
-            qApp,
-            [self, error, done = std::move(done)] {
-                if (self) {
-                    done(error);
-                }
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
-                            std::stop_token stop) {
+void StoreSync::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
+                                std::stop_token stop) {
     syncBusy_ = true;
-    publish(Field::syncBusy);
-    QPointer<Store> self(this);
-    const auto poll = timing_.devicePoll;
-    auto client = sync_.get();
-    const auto storeStop = netStop_.get_token();
+    store_.publish(Field::syncBusy);
+    QPointer<Store> self(&store_);
+    const auto poll = store_.timing_.devicePoll;
+    auto client = store_.sync_.get();
+    const auto storeStop = store_.netStop_.get_token();
     auto finish = [self, done = std::move(done)](std::exception_ptr error, bool cancelled) {
         if (!self) {
             return;
@@ -101,20 +93,20 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
             } else {
                 self->say(ostrakel::I18n::text(712, self->sync_->account().email.value_or("")));
                 // Released before the follow-up so that its first sync can start at once.
-                self->syncBusy_ = false;
+                self->sync().syncBusy_ = false;
                 self->publish(Field::syncBusy);
                 self->account_->afterSignIn();
             }
         }
-        self->syncBusy_ = false;
+        self->sync().syncBusy_ = false;
         self->publish(Field::syncBusy);
-        self->publishSyncAccount();
+        self->sync().publishSyncAccount();
         if (done) {
             done();
         }
     };
-    netPool_.start([self, client, progress = std::move(progress), finish = std::move(finish), stop,
-                    storeStop, poll]() mutable {
+    store_.netPool_.start([self, client, progress = std::move(progress), finish = std::move(finish),
+                           stop, storeStop, poll]() mutable {
         std::exception_ptr error;
         bool cancelled = false;
         try {
@@ -154,53 +146,6 @@ void Store::syncDeviceLogin(DeviceProgress progress, std::function<void()> done,
             qApp, [finish = std::move(finish), error, cancelled] { finish(error, cancelled); },
             Qt::QueuedConnection);
     });
-}
-
-void Store::setPromos(std::vector<ostrakel::PromoCard> cards) {
-    promos_ = std::move(cards);
-    publish(Field::promos);
-    emit promosChanged();
-}
-
-std::string Store::promoServer() const {
-    const auto server = sync_->account().server;
-    return server.empty() ? std::string(ostrakel::BuildInfo::defaultServer()) : server;
-}
-
-void Store::loadPromo() {
-    if (isolated_) {
-        return;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (promoLoadedOnce_ && kits_->language_ == promoKey_ && now - promoLoadedAt_ < promoFreshFor) {
-        return;
-    }
-    promoKey_ = kits_->language_;
-    promoLoadedAt_ = now;
-    promoLoadedOnce_ = true;
-    auto cards = std::make_shared<std::vector<ostrakel::PromoCard>>();
-    auto http = http_;
-    const auto server = promoServer();
-    const auto language = kits_->language_;
-    inBackground([cards, http, server,
-                  language] { *cards = ostrakel::PromoClient::fetch(*http, server, language, 2); },
-                 [this, cards, language](const std::exception_ptr&) {
-                     // A load for another language has started since; its cards win.
-                     if (promoKey_ == language) {
-                         setPromos(std::move(*cards));
-                     }
-                 });
-}
-
-void Store::promoEvent(const std::string& id, const std::string& kind) {
-    if (isolated_) {
-        return;
-    }
-    auto http = http_;
-    const auto server = promoServer();
-    inBackground([http, server, id,
-                  kind] { ostrakel::PromoClient::event(*http, server, id, kind, "linux"); },
-                 [](const std::exception_ptr&) {});
 }
 
 } // namespace trevanor

@@ -1,5 +1,7 @@
 // Settling a record changed on both sides: keep mine, take the server's, merge, or choose per
 // field.
+#include "trevanor/state/store_sync.hpp"
+
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -11,6 +13,10 @@
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
 
 using ostrakel::SyncItem;
 using ostrakel::SyncRecordConflict;
@@ -42,7 +48,7 @@ std::string navText(std::string_view id) {
 
 } // namespace
 
-void Store::settleBase(const std::string& syncKey, const SyncItem& version) {
+void StoreSync::settleBase(const std::string& syncKey, const SyncItem& version) {
     loadSyncTables();
     if (version.deleted || !version.data) {
         syncBases_.erase(syncKey);
@@ -50,27 +56,27 @@ void Store::settleBase(const std::string& syncKey, const SyncItem& version) {
         syncBases_[syncKey] = *version.data;
     }
     try {
-        ostrakel::SyncBases::save(*storage_, syncBases_);
+        ostrakel::SyncBases::save(*store_.storage_, syncBases_);
     } catch (...) {
         // Kept in memory; the next sync writes the file again.
     }
 }
 
-void Store::dropConflict(const SyncRecordConflict& conflict) {
+void StoreSync::dropConflict(const SyncRecordConflict& conflict) {
     const auto id = conflict.id();
     std::erase_if(syncConflicts_, [&](const auto& c) { return c.id() == id; });
-    publish(Field::syncConflicts);
+    store_.publish(Field::syncConflicts);
 }
 
-void Store::writeLocally(const SyncItem& version) {
+void StoreSync::writeLocally(const SyncItem& version) {
     autoSync().applying = true;
     applyPulled({version});
     autoSync().applying = false;
-    persist();
+    store_.persist();
 }
 
-void Store::refreshConflict(const SyncRecordConflict& conflict,
-                            const std::vector<SyncItem>& newer) {
+void StoreSync::refreshConflict(const SyncRecordConflict& conflict,
+                                const std::vector<SyncItem>& newer) {
     const auto wanted = key(conflict);
     const auto item = std::find_if(newer.begin(), newer.end(), [&](const SyncItem& i) {
         return ostrakel::syncKey(i.collection, i.id) == wanted;
@@ -85,25 +91,25 @@ void Store::refreshConflict(const SyncRecordConflict& conflict,
         return;
     }
     *listed = SyncRecordConflict{conflict.collection, conflict.itemId, conflict.mine, *item};
-    publish(Field::syncConflicts);
+    store_.publish(Field::syncConflicts);
 }
 
-void Store::sendResolved(const SyncRecordConflict& conflict, SyncItem version,
-                         std::function<void()> taken, std::function<void()> done) {
+void StoreSync::sendResolved(const SyncRecordConflict& conflict, SyncItem version,
+                             std::function<void()> taken, std::function<void()> done) {
     auto reply = std::make_shared<ostrakel::PushResult>();
-    auto* client = sync_.get();
-    inBackground(
+    auto* client = store_.sync_.get();
+    store_.inBackground(
         [reply, client, version = std::move(version)] { *reply = client->push({version}); },
         [this, conflict, reply, taken = std::move(taken),
          done = std::move(done)](const std::exception_ptr& error) {
             if (error) {
-                say(navText("conflictPushFailed"));
+                store_.say(navText("conflictPushFailed"));
             } else if (const auto wanted = key(conflict);
                        std::any_of(reply->newer.begin(), reply->newer.end(), [&](const auto& i) {
                            return ostrakel::syncKey(i.collection, i.id) == wanted;
                        })) {
                 refreshConflict(conflict, reply->newer);
-                say(navText("conflictPushNewer"));
+                store_.say(navText("conflictPushNewer"));
             } else {
                 taken();
             }
@@ -113,8 +119,8 @@ void Store::sendResolved(const SyncRecordConflict& conflict, SyncItem version,
         });
 }
 
-void Store::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
-                                        std::function<void()> done) {
+void StoreSync::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
+                                            std::function<void()> done) {
     if (!conflict.mine) {
         dropConflict(conflict);
         if (done) {
@@ -123,7 +129,8 @@ void Store::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
         return;
     }
     SyncItem mine = *conflict.mine;
-    mine.updatedAt = resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew);
+    mine.updatedAt =
+        resolutionStamp(conflict, store_.sync_->account().highestStamp, store_.timing_.clockSkew);
     sendResolved(
         conflict, mine,
         [this, conflict, mine] {
@@ -133,18 +140,18 @@ void Store::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
         std::move(done));
 }
 
-void Store::resolveSyncConflictTakeServer(const SyncRecordConflict& conflict) {
+void StoreSync::resolveSyncConflictTakeServer(const SyncRecordConflict& conflict) {
     writeLocally(conflict.theirs);
     settleBase(key(conflict), conflict.theirs);
     dropConflict(conflict);
 }
 
-bool Store::conflictHasBase(const SyncRecordConflict& conflict) const {
+bool StoreSync::conflictHasBase(const SyncRecordConflict& conflict) const {
     return syncBases_.contains(key(conflict));
 }
 
-void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
-                                     std::function<void()> done) {
+void StoreSync::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
+                                         std::function<void()> done) {
     loadSyncTables();
     const auto base = syncBases_.find(key(conflict));
     if (base == syncBases_.end()) {
@@ -154,7 +161,8 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
         return;
     }
     auto merged = conflict.mergedItem(
-        base->second, resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
+        base->second,
+        resolutionStamp(conflict, store_.sync_->account().highestStamp, store_.timing_.clockSkew));
     if (!merged) {
         if (done) {
             done();
@@ -172,7 +180,7 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
                              }
                              text += path;
                          }
-                         say(std::move(text));
+                         store_.say(std::move(text));
                      }
                      if (done) {
                          done();
@@ -180,11 +188,12 @@ void Store::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
                  });
 }
 
-void Store::resolveSyncConflictChoices(const SyncRecordConflict& conflict,
-                                       const std::set<std::string>& chosenTheirs,
-                                       std::function<void()> done) {
+void StoreSync::resolveSyncConflictChoices(const SyncRecordConflict& conflict,
+                                           const std::set<std::string>& chosenTheirs,
+                                           std::function<void()> done) {
     auto item = conflict.choiceItem(
-        chosenTheirs, resolutionStamp(conflict, sync_->account().highestStamp, timing_.clockSkew));
+        chosenTheirs,
+        resolutionStamp(conflict, store_.sync_->account().highestStamp, store_.timing_.clockSkew));
     if (!item) {
         if (done) {
             done();
@@ -194,8 +203,8 @@ void Store::resolveSyncConflictChoices(const SyncRecordConflict& conflict,
     pushResolved(conflict, std::move(*item), std::move(done));
 }
 
-void Store::pushResolved(const SyncRecordConflict& conflict, SyncItem item,
-                         std::function<void()> done) {
+void StoreSync::pushResolved(const SyncRecordConflict& conflict, SyncItem item,
+                             std::function<void()> done) {
     sendResolved(
         conflict, item,
         [this, conflict, item] {

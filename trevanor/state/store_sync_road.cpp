@@ -1,5 +1,7 @@
 // One sync of the state's records with the account server, the synced lists as sync items,
 // and the automatic sync's wiring.
+#include "trevanor/state/store_sync.hpp"
+
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
@@ -40,6 +42,10 @@
 #include <climits>
 
 namespace trevanor {
+
+namespace {
+using Field = Store::Field;
+}
 
 using ostrakel::SyncItem;
 
@@ -114,7 +120,7 @@ template <class T, class Same> void place(std::vector<T>& list, T record, Same s
 } // namespace
 
 /// What one run carries from one step to the next.
-struct Store::SyncRun {
+struct StoreSync::SyncRun {
     bool quiet = false;
     std::int64_t stamp = 0;
     bool plansUncertain = false;
@@ -131,9 +137,9 @@ struct Store::SyncRun {
 
 // --- Automatic sync --------------------------------------------------------------------------
 
-ostrakel::AutoSyncDriver& Store::autoSync() {
+ostrakel::AutoSyncDriver& StoreSync::autoSync() {
     if (!autoSync_) {
-        QPointer<Store> self(this);
+        QPointer<Store> self(&store_);
         auto scheduler = [self](std::int64_t delayMs,
                                 std::function<void()> fire) -> std::function<void()> {
             if (!self) {
@@ -165,22 +171,22 @@ ostrakel::AutoSyncDriver& Store::autoSync() {
     return *autoSync_;
 }
 
-bool Store::autoSyncAllowed() const {
-    if (isolated_ || env_.value("TREVANOR_NO_SYNC")) {
+bool StoreSync::autoSyncAllowed() const {
+    if (store_.isolated_ || store_.env_.value("TREVANOR_NO_SYNC")) {
         return false;
     }
-    const auto account = sync_->account();
+    const auto account = store_.sync_->account();
     return account.isSignedIn() && account.syncOnLaunch && !account.pendingSwitchDecision;
 }
 
-void Store::watchSyncedData() {
+void StoreSync::watchSyncedData() {
     loadSyncTables();
-    disconnect(autoSyncWatch_);
-    if (readOnly_) {
+    QObject::disconnect(autoSyncWatch_);
+    if (store_.readOnly_) {
         return; // what a sync pulls could not be kept
     }
     // Cave profiles are synced but not watched: their edits reach the server with the next sync.
-    autoSyncWatch_ = connect(this, &Store::changed, this, [this](Field field) {
+    autoSyncWatch_ = QObject::connect(&store_, &Store::changed, &store_, [this](Field field) {
         switch (field) {
         case Field::saved:
         case Field::equipment:
@@ -204,15 +210,15 @@ void Store::watchSyncedData() {
     });
 }
 
-void Store::appBecameActive() {
-    if (readOnly_) {
+void StoreSync::appBecameActive() {
+    if (store_.readOnly_) {
         return;
     }
     autoSync().foreground();
-    QTimer::singleShot(0, this, [this] { garmin_->autoImport(false); });
+    QTimer::singleShot(0, &store_, [this] { store_.garmin_->autoImport(false); });
 }
 
-bool Store::hasUnsyncedChanges() {
+bool StoreSync::hasUnsyncedChanges() {
     loadSyncTables();
     std::vector<SyncItem> local;
     try {
@@ -220,41 +226,41 @@ bool Store::hasUnsyncedChanges() {
     } catch (...) {
         return true;
     }
-    const auto hashes = tripHashesForPush(sync_->account().hashes);
+    const auto hashes = tripHashesForPush(store_.sync_->account().hashes);
     return !ostrakel::SyncEngine::plan(local, hashes, 0, retainedSyncKeys(hashes)).toPush.empty();
 }
 
-void Store::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
+void StoreSync::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
     syncConflicts_ = std::move(conflicts);
-    publish(Field::syncConflicts);
+    store_.publish(Field::syncConflicts);
 }
 
-void Store::dropFirstConflict() {
+void StoreSync::dropFirstConflict() {
     if (!syncConflicts_.empty()) {
         syncConflicts_.erase(syncConflicts_.begin());
-        publish(Field::syncConflicts);
+        store_.publish(Field::syncConflicts);
     }
 }
 
-void Store::loadSyncTables() {
+void StoreSync::loadSyncTables() {
     if (!syncTablesLoaded_) {
         syncTablesLoaded_ = true;
-        syncBases_ = ostrakel::SyncBases::load(*storage_);
-        syncExtras_ = ostrakel::SyncExtras::load(*storage_);
+        syncBases_ = ostrakel::SyncBases::load(*store_.storage_);
+        syncExtras_ = ostrakel::SyncExtras::load(*store_.storage_);
     }
 }
 
 // --- The synced lists as sync items ----------------------------------------------------------
 
-std::vector<SyncItem> Store::localSnapshot() const {
-    auto items = ostrakel::SyncSnapshot::items(snapshot());
-    for (auto& item : trips_->tripBook_->syncItems()) {
+std::vector<SyncItem> StoreSync::localSnapshot() const {
+    auto items = ostrakel::SyncSnapshot::items(store_.snapshot());
+    for (auto& item : store_.trips().tripBook_->syncItems()) {
         items.push_back(std::move(item));
     }
     return items;
 }
 
-Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
+StoreSync::PulledCounts StoreSync::applyPulled(const std::vector<SyncItem>& items) {
     PulledCounts counts;
     std::set<Field> touched;
     bool profilePulled = false;
@@ -265,14 +271,14 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
     std::optional<std::vector<ostrakel::PlanInput>> plans;
     auto savedPlans = [&]() -> std::vector<ostrakel::PlanInput>& {
         if (!plans) {
-            plans = saved_;
+            plans = store_.saved_;
         }
         return *plans;
     };
     for (const auto& pulled : items) {
         const std::string id = ostrakel::lowerCased(pulled.id);
         const std::string& collection = pulled.collection;
-        if (const auto applied = trips_->tripBook_->apply(pulled)) {
+        if (const auto applied = store_.trips().tripBook_->apply(pulled)) {
             switch (*applied) {
             case ostrakel::TripBook::Applied::received:
                 ++counts.received;
@@ -302,40 +308,40 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                     ++counts.deleted;
                 }
             } else if (collection == "equipment") {
-                if (std::erase_if(equipment_,
+                if (std::erase_if(store_.equipment_,
                                   [&](const auto& k) { return k.id.lowercaseText() == id; }) > 0) {
                     ++counts.deleted;
                     touched.insert(Field::equipment);
                 }
             } else if (collection == "log") {
-                eraseJson(log_, Field::log);
+                eraseJson(store_.log_, Field::log);
                 deletedDives.insert(id);
             } else if (collection == "sites") {
-                eraseJson(sites_, Field::sites);
+                eraseJson(store_.sites_, Field::sites);
                 deletedSites.insert(id);
             } else if (collection == "centers") {
-                eraseJson(centers_, Field::centers);
+                eraseJson(store_.centers_, Field::centers);
             } else if (collection == "diveprofiles") {
-                eraseJson(diveProfiles_, Field::diveProfiles);
+                eraseJson(store_.diveProfiles_, Field::diveProfiles);
             } else if (collection == "certifications") {
-                scans_->removeScanOf(collection, id);
-                eraseJson(certifications_, Field::certifications);
+                store_.scans().removeScanOf(collection, id);
+                eraseJson(store_.certifications_, Field::certifications);
             } else if (collection == "insurance") {
-                scans_->removeScanOf(collection, id);
-                if (std::erase_if(insurance_,
+                store_.scans().removeScanOf(collection, id);
+                if (std::erase_if(store_.insurance_,
                                   [&](const auto& p) { return p.id.lowercaseText() == id; }) > 0) {
                     ++counts.deleted;
                     touched.insert(Field::insurance);
                 }
             } else if (collection == "caveprofiles") {
-                if (std::erase_if(vizuProfiles_, [&](const auto& p) {
+                if (std::erase_if(store_.vizuProfiles_, [&](const auto& p) {
                         return ostrakel::lowerCased(p.id) == id;
                     }) > 0) {
                     ++counts.deleted;
                     touched.insert(Field::vizuProfiles);
                 }
             } else if (collection == "profile") {
-                profile_ = ostrakel::DiverProfile();
+                store_.profile_ = ostrakel::DiverProfile();
                 ++counts.deleted;
                 touched.insert(Field::profile);
             }
@@ -372,28 +378,28 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 if (kit.id.lowercaseText() == id) {
                     const auto uuid = kit.id;
                     place(
-                        equipment_, std::move(kit), [&](const auto& k) { return k.id == uuid; },
-                        false);
+                        store_.equipment_, std::move(kit),
+                        [&](const auto& k) { return k.id == uuid; }, false);
                     touched.insert(Field::equipment);
                     placed = true;
                 }
             } else if (collection == "log") {
-                placed = jsonRecord(log_, Field::log, false);
+                placed = jsonRecord(store_.log_, Field::log, false);
             } else if (collection == "sites") {
-                placed = jsonRecord(sites_, Field::sites, false);
+                placed = jsonRecord(store_.sites_, Field::sites, false);
             } else if (collection == "centers") {
-                placed = jsonRecord(centers_, Field::centers, false);
+                placed = jsonRecord(store_.centers_, Field::centers, false);
             } else if (collection == "certifications") {
-                placed = scans_->placePulledCard(data, id);
+                placed = store_.scans().placePulledCard(data, id);
                 if (placed) {
                     touched.insert(Field::certifications);
                 }
             } else if (collection == "diveprofiles") {
-                placed = jsonRecord(diveProfiles_, Field::diveProfiles, true);
+                placed = jsonRecord(store_.diveProfiles_, Field::diveProfiles, true);
             } else if (collection == "insurance") {
                 auto policy = ostrakel::insurancePolicyFromJson(data, ostrakel::DateCoding::sync);
                 if (policy.id.lowercaseText() == id &&
-                    scans_->placePulledPolicy(std::move(policy))) {
+                    store_.scans().placePulledPolicy(std::move(policy))) {
                     touched.insert(Field::insurance);
                     placed = true;
                 }
@@ -401,7 +407,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
                 auto cave = ostrakel::RecordCoding<ostrakel::VizuProfile>::decode(data);
                 if (!cave.validationError() && ostrakel::lowerCased(cave.id) == id) {
                     place(
-                        vizuProfiles_, std::move(cave),
+                        store_.vizuProfiles_, std::move(cave),
                         [&](const auto& p) { return ostrakel::lowerCased(p.id) == id; }, true);
                     touched.insert(Field::vizuProfiles);
                     placed = true;
@@ -409,7 +415,7 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
             } else if (collection == "profile") {
                 auto profile = ostrakel::diverProfileFromJson(data, ostrakel::DateCoding::sync);
                 if (profile.isValid()) {
-                    profile_ = std::move(profile);
+                    store_.profile_ = std::move(profile);
                     touched.insert(Field::profile);
                     profilePulled = true;
                     placed = true;
@@ -428,50 +434,50 @@ Store::PulledCounts Store::applyPulled(const std::vector<SyncItem>& items) {
         }
     }
     if (plans) {
-        plans_->setSaved(std::move(*plans));
+        store_.plans().setSaved(std::move(*plans));
     }
-    diveLog_->countDuplicates();
-    std::stable_sort(log_.begin(), log_.end(), LogOrder{});
+    store_.diveLog().countDuplicates();
+    std::stable_sort(store_.log_.begin(), store_.log_.end(), LogOrder{});
     touched.insert(Field::log);
     for (const Field field : touched) {
-        publish(field);
+        store_.publish(field);
     }
     if (profilePulled) {
-        account_->defaultsPulled();
+        store_.account_->defaultsPulled();
     }
     if (touched.contains(Field::certifications)) {
-        proposal_->certLimitsChanged();
+        store_.proposal().certLimitsChanged();
     }
-    trips_->tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
+    store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, deletedDives);
     // Ids of another form may still own trip book photos.
-    trips_->tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
+    store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::site, deletedSites);
     std::set<ostrakel::Uuid> deletedSiteIds;
     for (const auto& id : deletedSites) {
         if (const auto uuid = ostrakel::Uuid::parse(id)) {
             deletedSiteIds.insert(*uuid);
         }
     }
-    siteState_->removeSitePhotos(deletedSiteIds);
+    store_.siteState_->removeSitePhotos(deletedSiteIds);
     return counts;
 }
 
 // --- One sync --------------------------------------------------------------------------------
 
-void Store::syncNow(bool quiet) {
-    if (isolated_) {
+void StoreSync::syncNow(bool quiet) {
+    if (store_.isolated_) {
         return;
     }
     auto run = std::make_shared<SyncRun>();
     run->quiet = quiet;
-    run->account = sync_->account();
+    run->account = store_.sync_->account();
     // The user first decides what becomes of the previous account's records.
     if (run->account.pendingSwitchDecision) {
-        account_->showSwitchPrompt();
+        store_.account_->showSwitchPrompt();
         return;
     }
     if (!run->account.isSignedIn()) {
         if (!quiet) {
-            say(ostrakel::I18n::text(signedOutText));
+            store_.say(ostrakel::I18n::text(signedOutText));
         }
         return;
     }
@@ -479,12 +485,12 @@ void Store::syncNow(bool quiet) {
         return;
     }
     syncBusy_ = true;
-    publish(Field::syncBusy);
+    store_.publish(Field::syncBusy);
     autoSync().started();
     loadSyncTables();
 
-    run->stamp = nowMs() + timing_.clockSkew.count();
-    run->plansUncertain = storage_->deletionUncertain(plansFile);
+    run->stamp = nowMs() + store_.timing_.clockSkew.count();
+    run->plansUncertain = store_.storage_->deletionUncertain(plansFile);
     run->pushHashes = tripHashesForPush(run->account.hashes);
     try {
         (void)ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -497,9 +503,9 @@ void Store::syncNow(bool quiet) {
     // one was away is never overwritten by a push that did not see it.
     // Lost deletions of plans could leave stale records: everything is pulled again.
     const std::int64_t since = run->plansUncertain ? 0 : run->account.lastServerTime;
-    auto* client = sync_.get();
-    const auto stop = netStop_.get_token();
-    inBackground(
+    auto* client = store_.sync_.get();
+    const auto stop = store_.netStop_.get_token();
+    store_.inBackground(
         [run, client, since, stop] {
             if (!stop.stop_requested()) {
                 run->pulled = client->pull(since);
@@ -514,9 +520,9 @@ void Store::syncNow(bool quiet) {
         });
 }
 
-Store::PulledCounts Store::applyServerVersions(const std::vector<SyncItem>& apply,
-                                               const std::vector<SyncItem>& server,
-                                               const std::vector<SyncItem>& local) {
+StoreSync::PulledCounts StoreSync::applyServerVersions(const std::vector<SyncItem>& apply,
+                                                       const std::vector<SyncItem>& server,
+                                                       const std::vector<SyncItem>& local) {
     autoSync().applying = true;
     const PulledCounts applied = applyPulled(apply);
     // Counted and remembered as the server's versions: hashes and bases follow the server, so
@@ -550,7 +556,7 @@ Store::PulledCounts Store::applyServerVersions(const std::vector<SyncItem>& appl
     }
     syncBases_ =
         ostrakel::SyncBases::afterApply(std::move(syncBases_), counts.acceptedItems, deleted);
-    ostrakel::SyncBases::save(*storage_, syncBases_);
+    ostrakel::SyncBases::save(*store_.storage_, syncBases_);
     std::vector<SyncItem> after;
     try {
         after = localSnapshot();
@@ -558,12 +564,12 @@ Store::PulledCounts Store::applyServerVersions(const std::vector<SyncItem>& appl
     }
     syncExtras_ = ostrakel::SyncExtras::remember(std::move(syncExtras_), counts.acceptedItems,
                                                  deleted, after);
-    ostrakel::SyncExtras::save(*storage_, syncExtras_);
+    ostrakel::SyncExtras::save(*store_.storage_, syncExtras_);
     autoSync().applying = false;
     return counts;
 }
 
-void Store::syncPulled(std::shared_ptr<SyncRun> run) {
+void StoreSync::syncPulled(std::shared_ptr<SyncRun> run) {
     std::vector<SyncItem> local;
     try {
         local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -581,8 +587,8 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
         return;
     }
 
-    run->highest =
-        ostrakel::SyncReconcile::highestStamp(run->pulled.items, sync_->account().highestStamp);
+    run->highest = ostrakel::SyncReconcile::highestStamp(run->pulled.items,
+                                                         store_.sync_->account().highestStamp);
     const auto stamp = ostrakel::SyncReconcile::pushStamp(run->stamp, run->highest);
     run->plan =
         ostrakel::SyncHold::prepare(ostrakel::SyncEngine::plan(local, run->pushHashes, stamp,
@@ -592,9 +598,9 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
         run->highest = std::max(run->highest, stamp);
     }
 
-    auto* client = sync_.get();
-    const auto stop = netStop_.get_token();
-    inBackground(
+    auto* client = store_.sync_.get();
+    const auto stop = store_.netStop_.get_token();
+    store_.inBackground(
         [run, client, stop] {
             if (!stop.stop_requested()) {
                 run->pushed = client->push(run->plan.toPush);
@@ -609,7 +615,7 @@ void Store::syncPulled(std::shared_ptr<SyncRun> run) {
         });
 }
 
-void Store::syncPushed(std::shared_ptr<SyncRun> run) {
+void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
     auto snapshotOrEmpty = [this] {
         try {
             return ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -621,7 +627,7 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
     ostrakel::SyncEngine::HashTable hashes;
     try {
         syncBases_ = ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
-        ostrakel::SyncBases::save(*storage_, syncBases_);
+        ostrakel::SyncBases::save(*store_.storage_, syncBases_);
         // A device that pushed between this run's pull and its push: its version wins on the
         // server and is held against the local one.
         const auto local = newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty();
@@ -645,8 +651,8 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
     const auto counts = run->counts;
 
     // The scans first, then the trip photos; the status line counts both.
-    scans_->syncScanFiles([this, run, counts, hashes](std::exception_ptr error, int scansSent,
-                                                      int scansReceived) {
+    store_.scans().syncScanFiles([this, run, counts, hashes](std::exception_ptr error,
+                                                             int scansSent, int scansReceived) {
         if (error) {
             syncFailed(run, error);
             return;
@@ -664,16 +670,16 @@ void Store::syncPushed(std::shared_ptr<SyncRun> run) {
     });
 }
 
-void Store::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
-                         const ostrakel::SyncEngine::HashTable& hashes,
-                         const std::string& filesPart) {
-    if (!persist()) {
-        syncFailed(run, std::make_exception_ptr(ostrakel::FileError(dir_, "not written")));
+void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
+                             const ostrakel::SyncEngine::HashTable& hashes,
+                             const std::string& filesPart) {
+    if (!store_.persist()) {
+        syncFailed(run, std::make_exception_ptr(ostrakel::FileError(store_.dir_, "not written")));
         return;
     }
     try {
         const auto serverTime = run->pulled.serverTime;
-        sync_->updatePersisted([&](ostrakel::SyncAccount& account) {
+        store_.sync_->updatePersisted([&](ostrakel::SyncAccount& account) {
             account.hashes = hashes;
             account.lastServerTime = serverTime;
             account.highestStamp = std::max(account.highestStamp, run->highest);
@@ -684,7 +690,7 @@ void Store::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts
         return;
     }
     if (run->plansUncertain) {
-        storage_->clearDeletionUncertain(plansFile);
+        store_.storage_->clearDeletionUncertain(plansFile);
     }
 
     const auto sent = std::count_if(run->plan.toPush.begin(), run->plan.toPush.end(),
@@ -693,33 +699,33 @@ void Store::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts
                                               counts.received, counts.deleted, counts.skipped);
     status += filesPart;
     syncStatus_ = status;
-    publish(Field::syncStatus);
+    store_.publish(Field::syncStatus);
     if (!run->quiet) {
-        say(std::move(status));
+        store_.say(std::move(status));
     }
     autoSync().succeeded();
     syncEnded();
 }
 
-void Store::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error) {
+void StoreSync::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error) {
     autoSync().applying = false;
     std::string text = ostrakel::I18n::text(failedText, failureText(error));
     syncStatus_ = text;
-    publish(Field::syncStatus);
+    store_.publish(Field::syncStatus);
     if (!run->quiet) {
-        say(std::move(text));
+        store_.say(std::move(text));
     }
     autoSync().failed();
     syncEnded();
 }
 
-void Store::syncEnded() {
+void StoreSync::syncEnded() {
     syncBusy_ = false;
     if (syncFiles_ != std::pair{0, 0}) {
         syncFiles_ = {0, 0};
-        publish(Field::syncFiles);
+        store_.publish(Field::syncFiles);
     }
-    publish(Field::syncBusy);
+    store_.publish(Field::syncBusy);
     publishSyncAccount();
 }
 

@@ -5,6 +5,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/sync/sync_conflict_text.hpp"
@@ -224,7 +225,7 @@ void SyncConflictView::buildMain() {
     auto* take = button(T("conflictTakeServer"), "document-import",
                         QStringLiteral("conflict.takeServer"), content);
     connect(take, &QPushButton::clicked, this,
-            [this] { store_.resolveSyncConflictTakeServer(conflict_); });
+            [this] { store_.sync().resolveSyncConflictTakeServer(conflict_); });
     row->addWidget(take);
     if (conflict_.canMerge()) {
         auto* mergeButton =
@@ -351,15 +352,15 @@ template <class Start> void SyncConflictView::whileBusy(Start start) {
 void SyncConflictView::keepMine() {
     const auto conflict = conflict_;
     whileBusy([this, conflict](std::function<void()> done) {
-        store_.resolveSyncConflictKeepMine(conflict, std::move(done));
+        store_.sync().resolveSyncConflictKeepMine(conflict, std::move(done));
     });
 }
 
 void SyncConflictView::merge() {
-    if (store_.conflictHasBase(conflict_)) {
+    if (store_.sync().conflictHasBase(conflict_)) {
         const auto conflict = conflict_;
         whileBusy([this, conflict](std::function<void()> done) {
-            store_.resolveSyncConflictMerge(conflict, std::move(done));
+            store_.sync().resolveSyncConflictMerge(conflict, std::move(done));
         });
         return;
     }
@@ -373,7 +374,7 @@ void SyncConflictView::apply() {
     const auto conflict = conflict_;
     const auto chosen = pickTheirs_;
     whileBusy([this, conflict, chosen](std::function<void()> done) {
-        store_.resolveSyncConflictChoices(conflict, chosen, std::move(done));
+        store_.sync().resolveSyncConflictChoices(conflict, chosen, std::move(done));
     });
 }
 

@@ -3,8 +3,10 @@
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
@@ -113,8 +115,8 @@ class VizuCardScreensTest : public QObject {
         session->store->account().login("ann@example.org", "ann-password", false, {},
                                         [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!session->store->syncBusy(), 10000);
-        QVERIFY(session->store->cardContributions());
+        QTRY_VERIFY_WITH_TIMEOUT(!session->store->sync().syncBusy(), 10000);
+        QVERIFY(session->store->cards().cardContributions());
     }
 
 private slots:
@@ -206,7 +208,7 @@ private slots:
             VizuCardProposalsScreen screen(*session->store);
             QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.proposals.empty"), 10000);
         }
-        auto& client = session->store->cardClient();
+        auto& client = session->store->cards().cardClient();
         client.proposeVizuCardEdit("Card01abc", 4, {{"hazards", ostrakel::AnyJSON("Silt")}}, false,
                                    "");
         VizuCardProposalsScreen screen(*session->store);
@@ -242,7 +244,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), std::size_t(1), 10000);
         QVERIFY(same(notices[0], t(Text::confirmed)));
         QVERIFY(closedBeforeNotice);
-        const auto stored = session->store->cardClient().vizuCard("Card01abc");
+        const auto stored = session->store->cards().cardClient().vizuCard("Card01abc");
         QVERIFY(same(stored.lastConfirmed, VizuCardDates::string(QDate::currentDate())));
         QVERIFY(same(stored.confirmations, std::int64_t(13)));
         delete sheet;
@@ -502,7 +504,7 @@ private slots:
     }
 
     void resultScreenMarksTheTurnAndEmptyParts() {
-        auto card = session->store->cardClient().vizuCard("Card01abc");
+        auto card = session->store->cards().cardClient().vizuCard("Card01abc");
         card.requiredLevel.reset();
         card.guideRequired = false;
         auto calc =
@@ -707,7 +709,7 @@ private slots:
         const auto sitesBefore = store->places().diveSites().size();
         int planners = 0;
         VizuCardBrowser browser(*store, std::nullopt, [&] { ++planners; });
-        auto card = store->cardClient().vizuCard("Card01abc");
+        auto card = store->cards().cardClient().vizuCard("Card01abc");
         card.site.siteId = "3F0A7C7E-2B7C-4C41-9A53-8F5F3B1F2D10";
         const auto calc = ostrakel::VizuCards::calculate(store->tech(), card, "p2", false, false);
         QVERIFY(calc);
@@ -729,7 +731,7 @@ private slots:
         QVERIFY(browser && browser->isVisible());
         button->click(); // one browser at a time
         QVERIFY(same(button->browser(), browser.data()));
-        auto card = session->store->cardClient().vizuCard("Card02xyz");
+        auto card = session->store->cards().cardClient().vizuCard("Card02xyz");
         card.points = {ostrakel::VizuCardPoint{.name = "End", .distanceM = 100, .depthM = 10}};
         const auto calc = ostrakel::VizuCards::calculate(session->store->tech(), card, std::nullopt,
                                                          false, false);
@@ -830,7 +832,7 @@ private slots:
 
     void formSheetSending() {
         signIn();
-        auto original = session->store->cardClient().vizuCard("Card01abc");
+        auto original = session->store->cards().cardClient().vizuCard("Card01abc");
         VizuCardFormSheet edit(*session->store,
                                VizuCardFormRequest{.original = original, .card = original});
         edit.show();

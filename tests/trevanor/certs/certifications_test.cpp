@@ -9,6 +9,7 @@
 #include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
@@ -297,16 +298,17 @@ private slots:
                                                  "\",\"agency\":\"tdi\",\"level\":\"Trimix\"}]");
         Session session(folders);
         CertificationsView view(*session.store, [] { return fixed(""); });
-        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "abc"});
-        QVERIFY(session->pendingLink().has_value());
+        session->links().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "abc"});
+        QVERIFY(session->links().pendingLink().has_value());
         QVERIFY(view.editor() == nullptr);
-        session->setPendingLink(ostrakel::DeepLink{
+        session->links().setPendingLink(ostrakel::DeepLink{
             ostrakel::DeepLink::Kind::cert, QString::fromLatin1(cardId).toLower().toStdString()});
-        QVERIFY(!session->pendingLink());
+        QVERIFY(!session->links().pendingLink());
         QVERIFY(view.editor() != nullptr);
         QCOMPARE(view.editor()->current().level, std::string("Trimix"));
-        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::cert, "no-such-card"});
-        QVERIFY(!session->pendingLink());
+        session->links().setPendingLink(
+            ostrakel::DeepLink{ostrakel::DeepLink::Kind::cert, "no-such-card"});
+        QVERIFY(!session->links().pendingLink());
     }
 
     void recognitionFillsOnlyEmptyFieldsAndSaysHowMany() {

@@ -8,6 +8,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
@@ -226,20 +227,21 @@ private slots:
         const auto entry = entryAt(t0, 20, 45, "Linked");
         LogRig rig({entry, entryAt(t0 - day, 10, 30, "Other")});
         // A plan link is not the list's to take.
-        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "x"});
-        QVERIFY(rig.store().pendingLink());
+        rig.store().links().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "x"});
+        QVERIFY(rig.store().links().pendingLink());
         QVERIFY(!rig.view->editor());
         // The id in another letter case names the same entry.
         auto id = entry.id.text();
         std::transform(id.begin(), id.end(), id.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, id});
-        QVERIFY(!rig.store().pendingLink());
+        rig.store().links().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, id});
+        QVERIFY(!rig.store().links().pendingLink());
         QVERIFY(rig.view->editor());
         QCOMPARE(rig.view->editor()->entry().id, entry.id);
         // A link naming no entry closes the editor and is dropped.
-        rig.store().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, "nope"});
-        QVERIFY(!rig.store().pendingLink());
+        rig.store().links().setPendingLink(
+            ostrakel::DeepLink{ostrakel::DeepLink::Kind::log, "nope"});
+        QVERIFY(!rig.store().links().pendingLink());
         QTRY_VERIFY(!rig.view->editor());
     }
 

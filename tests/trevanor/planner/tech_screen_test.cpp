@@ -9,8 +9,10 @@
 #include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/planner/tech_planner_view.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "../shell/online_store_fixture.hpp"
 #include "../state/store_fixture.hpp"
@@ -409,8 +411,8 @@ private slots:
     void signedInSheetMakesALinkThatBringsThePlanBack() {
         OnlineSession session;
         session.server.addUser("ann@example.org", "secret-pass", "Ann");
-        session->sync().login("ann@example.org", "secret-pass", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("ann@example.org", "secret-pass", "test");
+        session->sync().publishSyncAccount();
         const ostrakel::PlanInput shared = session->tech();
 
         SharePlanSheet sheet(*session.store, shared);
@@ -438,8 +440,8 @@ private slots:
         other.id = ostrakel::Uuid::random();
         session->setTech(other);
         std::optional<bool> taken;
-        session->receivePlanText(std::string("see ").append(link).append(" tonight"),
-                                 [&](bool t) { taken = t; });
+        session->links().receivePlanText(std::string("see ").append(link).append(" tonight"),
+                                         [&](bool t) { taken = t; });
         QTRY_VERIFY_WITH_TIMEOUT(taken.has_value(), 10000);
         QVERIFY(*taken);
         QVERIFY(session->tech().levels == shared.levels);
@@ -448,8 +450,8 @@ private slots:
         QCOMPARE(session->plans().planBeforeChange()->id, other.id);
         QCOMPARE(session->message(), ostrakel::I18n::text(1198, shared.name));
         QVERIFY(session->showUndoMessage());
-        QVERIFY(session->pendingLink());
-        QCOMPARE(session->pendingLink()->id, session->tech().id.text());
+        QVERIFY(session->links().pendingLink());
+        QCOMPARE(session->links().pendingLink()->id, session->tech().id.text());
     }
 
     void receivedTextsAreTakenOverOrRefused() {
@@ -483,7 +485,7 @@ private slots:
             session->setShowMessage(false);
             const auto before = session.server.requests().size();
             std::optional<bool> taken;
-            session->receivePlanText(c.text, [&](bool t) { taken = t; });
+            session->links().receivePlanText(c.text, [&](bool t) { taken = t; });
             QTRY_VERIFY2_WITH_TIMEOUT(taken.has_value(), c.name, 10000);
             QVERIFY2(*taken == c.taken, c.name);
             QVERIFY2(session.server.requests().size() - before == c.requests, c.name);
@@ -510,16 +512,16 @@ private slots:
             auto sent = start;
             sent.settings.gasSwitchMinutes = s.sent;
             sent.settings.gasSetProposed = true;
-            session->receivePlanText(ostrakel::PlanShare::encode(sent));
+            session->links().receivePlanText(ostrakel::PlanShare::encode(sent));
             QCOMPARE(session->tech().settings.gasSwitchMinutes, s.arrives);
             QVERIFY(!session->tech().settings.gasSetProposed);
         }
 
         session->setTech(start);
         const std::string token = ostrakel::PlanShare::encode(start);
-        session->receivePlanText(token);
+        session->links().receivePlanText(token);
         const auto first = session->tech();
-        session->receivePlanText(token);
+        session->links().receivePlanText(token);
         QVERIFY(session->tech().id != first.id);
         QVERIFY(first.id != start.id);
         QCOMPARE(session->plans().planBeforeChange()->id, first.id);

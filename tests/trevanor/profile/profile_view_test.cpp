@@ -6,6 +6,7 @@
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/profile/profile_view.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_links.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -154,14 +155,14 @@ private slots:
         folders.write("certifications.json",
                       "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"level\":\"Nitrox\"}]");
         Session session(folders);
-        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "x"});
+        session->links().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, "x"});
         ProfileView view(*session.store);
         QCOMPARE(view.tab(), ProfileView::Tab::personal);
-        session->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::cert,
-                                                   "6f9619ff-8b86-d011-b42d-00c04fc964ff"});
+        session->links().setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::cert,
+                                                           "6f9619ff-8b86-d011-b42d-00c04fc964ff"});
         QCOMPARE(view.tab(), ProfileView::Tab::certifications);
         QVERIFY(view.certifications()->editor() != nullptr);
-        QVERIFY(!session->pendingLink());
+        QVERIFY(!session->links().pendingLink());
     }
 
     void personalTabSavesOnlyWhatWasEdited() {

@@ -13,6 +13,7 @@
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -152,12 +153,12 @@ private slots:
         auto* autoSync = child<QCheckBox>(host, "account.autoSync");
         QVERIFY(autoSync->isChecked());
         autoSync->click();
-        QVERIFY(!session->syncAccount().syncOnLaunch);
-        QVERIFY(!session->sync().account().syncOnLaunch);
+        QVERIFY(!session->sync().syncAccount().syncOnLaunch);
+        QVERIFY(!session->sync().client().account().syncOnLaunch);
 
         child<QPushButton>(host, "account.signOut")->setFocus();
         child<QPushButton>(host, "account.signOut")->click();
-        QVERIFY(!session->syncAccount().isSignedIn());
+        QVERIFY(!session->sync().syncAccount().isSignedIn());
         QVERIFY(child<QWidget>(host, "account.signedOut")->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(email));
         QVERIFY(!below->hasSelectedText());
@@ -166,8 +167,8 @@ private slots:
     void deletionAsksFirst() {
         OnlineSession session;
         session.server.addUser("bo@example.org", "bo-password", "Bo");
-        session->sync().login("bo@example.org", "bo-password", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("bo@example.org", "bo-password", "test");
+        session->sync().publishSyncAccount();
         QWidget host;
         auto* section = new AccountSection(*session.store, &host);
         host.show();
@@ -183,7 +184,7 @@ private slots:
         child<QPushButton>(host, "account.delete")->click();
         QTRY_VERIFY(section->deleteConfirmation());
         child<QPushButton>(*section->deleteConfirmation(), "account.deleteConfirm.delete")->click();
-        QTRY_VERIFY(!session->syncAccount().isSignedIn());
+        QTRY_VERIFY(!session->sync().syncAccount().isSignedIn());
         QVERIFY(!session.server.hasUser("bo@example.org"));
         QCOMPARE(session->message(), ostrakel::I18n::text(788));
     }
@@ -191,8 +192,8 @@ private slots:
     void serverAddress() {
         OnlineSession session;
         session.server.addUser("cy@example.org", "cy-password", "Cy");
-        session->sync().login("cy@example.org", "cy-password", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("cy@example.org", "cy-password", "test");
+        session->sync().publishSyncAccount();
         QWidget host;
         new AccountSection(*session.store, &host);
         host.show();
@@ -206,30 +207,30 @@ private slots:
         server->setText(base + QLatin1Char('/'));
         QVERIFY(apply->isEnabled());
         apply->click();
-        QCOMPARE(session->syncAccount().server, session.server.baseUrl());
-        QVERIFY(session->syncAccount().isSignedIn());
+        QCOMPARE(session->sync().syncAccount().server, session.server.baseUrl());
+        QVERIFY(session->sync().syncAccount().isSignedIn());
         QVERIFY(apply->isEnabled());
         QCOMPARE(server->text(), base + QLatin1Char('/'));
 
         // Another address signs out.
         server->setText(QStringLiteral("http://127.0.0.1:9"));
         QTest::keyClick(server, Qt::Key_Return);
-        QCOMPARE(session->syncAccount().server, std::string("http://127.0.0.1:9"));
-        QVERIFY(!session->syncAccount().isSignedIn());
+        QCOMPARE(session->sync().syncAccount().server, std::string("http://127.0.0.1:9"));
+        QVERIFY(!session->sync().syncAccount().isSignedIn());
         QVERIFY(!apply->isEnabled());
     }
 
     void firstShowingStoresTheDefaultServer() {
         OnlineSession session;
-        session->sync().setServer("");
-        session->publishSyncAccount();
-        QVERIFY(session->syncAccount().server.empty());
+        session->sync().client().setServer("");
+        session->sync().publishSyncAccount();
+        QVERIFY(session->sync().syncAccount().server.empty());
         QWidget host;
         new AccountSection(*session.store, &host);
         host.show();
         const auto fallback = std::string(ostrakel::BuildInfo::defaultServer());
         QCOMPARE(child<QLineEdit>(host, "account.server")->text().toStdString(), fallback);
-        QCOMPARE(session->syncAccount().server, fallback);
+        QCOMPARE(session->sync().syncAccount().server, fallback);
         QVERIFY(child<QPushButton>(host, "account.code")->isEnabled());
     }
 
@@ -245,7 +246,7 @@ private slots:
         const auto code =
             section->signIn().sheet()->findChild<QLabel*>("device.code")->text().toStdString();
         session.server.approveDevice(code, "di@example.org");
-        QTRY_VERIFY(session->syncAccount().isSignedIn());
+        QTRY_VERIFY(session->sync().syncAccount().isSignedIn());
         QTRY_VERIFY(!section->signIn().running());
         QTRY_VERIFY(!section->signIn().sheet());
         QVERIFY(child<QWidget>(host, "account.signedIn")->isVisible());
@@ -272,14 +273,14 @@ private slots:
         card->signIn().sheet()->findChild<QPushButton*>("device.cancel")->click();
         QTRY_VERIFY(!card->signIn().running());
         QTRY_VERIFY(child<QPushButton>(host, "home.signIn.web")->isEnabled());
-        QVERIFY(!session->syncAccount().isSignedIn());
+        QVERIFY(!session->sync().syncAccount().isSignedIn());
 
         child<QPushButton>(host, "home.signIn.code")->click();
         QTRY_VERIFY(card->signIn().sheet());
         const auto code =
             card->signIn().sheet()->findChild<QLabel*>("device.code")->text().toStdString();
         session.server.approveDevice(code, "ed@example.org");
-        QTRY_VERIFY(session->syncAccount().isSignedIn());
+        QTRY_VERIFY(session->sync().syncAccount().isSignedIn());
         QTRY_VERIFY(!card->isVisible());
         // Signed out, the card comes back until it is closed; closed, it stays away.
         session->account().signOut();
@@ -300,13 +301,13 @@ private slots:
             .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"}},
             .http = http,
             .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "t.secret")});
-        QVERIFY(store.syncAccount().server.empty());
+        QVERIFY(store.sync().syncAccount().server.empty());
         QWidget host;
         auto* card = new SignInNudgeCard(store, {}, &host);
         host.show();
         child<QPushButton>(host, "home.signIn.web")->click();
         const auto fallback = std::string(ostrakel::BuildInfo::defaultServer());
-        QCOMPARE(store.syncAccount().server, fallback);
+        QCOMPARE(store.sync().syncAccount().server, fallback);
         QTRY_VERIFY(!card->signIn().running());
         const auto urls = http->urls();
         QVERIFY(!urls.empty());
@@ -319,7 +320,7 @@ private slots:
         QWidget host;
         auto* card = new SignInNudgeCard(*session.store, {}, &host);
         host.show();
-        QVERIFY(!session->syncAccount().isSignedIn());
+        QVERIFY(!session->sync().syncAccount().isSignedIn());
         QVERIFY(!card->isVisible());
     }
 
@@ -341,7 +342,7 @@ private slots:
             OnlineSession session;
             session.server.addUser("fa@example.org", "fa-password", "Fa");
             session.server.addUser("gu@example.org", "gu-password", "Gu");
-            session->sync().login("fa@example.org", "fa-password", "test");
+            session->sync().client().login("fa@example.org", "fa-password", "test");
             session->account().signOut();
             session->plans().saveCurrent();
             bool done = false;
@@ -365,8 +366,8 @@ private slots:
                 QTest::keyClick(alert, Qt::Key_Escape);
             }
             QVERIFY2(!session->account().switchPrompt(), c.name);
-            QVERIFY2(session->syncAccount().isSignedIn() == c.signedIn, c.name);
-            QVERIFY2(session->syncAccount().pendingSwitchDecision == c.pending, c.name);
+            QVERIFY2(session->sync().syncAccount().isSignedIn() == c.signedIn, c.name);
+            QVERIFY2(session->sync().syncAccount().pendingSwitchDecision == c.pending, c.name);
             QVERIFY2(session->saved().size() == c.saved, c.name);
         }
     }
@@ -425,11 +426,11 @@ private slots:
                     &window, (std::string("settings-registering-") + language).c_str());
             }
             session.server.addUser("hu@example.org", "hu-password", "Hu");
-            session->sync().login("hu@example.org", "hu-password", "test");
-            session->sync().update([](ostrakel::SyncAccount& a) {
+            session->sync().client().login("hu@example.org", "hu-password", "test");
+            session->sync().client().update([](ostrakel::SyncAccount& a) {
                 a.lastSyncAt = ostrakel::Date::fromSecondsSince1970(1.76e9);
             });
-            session->publishSyncAccount();
+            session->sync().publishSyncAccount();
             trevanor::SettingsWindow window(*session.store, false);
             window.show();
             trevanor::tests::keepShot(&window,

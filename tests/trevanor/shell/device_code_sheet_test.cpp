@@ -3,6 +3,7 @@
 #include "trevanor/shell/device_code_sheet.hpp"
 
 #include "trevanor/shell/more_page.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -69,19 +70,19 @@ private slots:
     void onlyAChangeToSignedInCloses() {
         OnlineSession session;
         session.server.addUser("ann@example.org", "secret-pass", "Ann");
-        session->sync().login("ann@example.org", "secret-pass", "test");
-        session->publishSyncAccount();
-        QVERIFY(session->syncAccount().isSignedIn());
+        session->sync().client().login("ann@example.org", "secret-pass", "test");
+        session->sync().publishSyncAccount();
+        QVERIFY(session->sync().syncAccount().isSignedIn());
         int cancelled = 0;
         DeviceCodeSheet sheet(*session.store, QStringLiteral("C"), QString(), [&] { ++cancelled; });
         sheet.open();
-        session->publishSyncAccount();
+        session->sync().publishSyncAccount();
         QVERIFY(sheet.isVisible());
-        session->sync().signOut();
-        session->publishSyncAccount();
+        session->sync().client().signOut();
+        session->sync().publishSyncAccount();
         QVERIFY(sheet.isVisible());
-        session->sync().login("ann@example.org", "secret-pass", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("ann@example.org", "secret-pass", "test");
+        session->sync().publishSyncAccount();
         QVERIFY(!sheet.isVisible());
         QCOMPARE(sheet.result(), int(QDialog::Accepted));
         QCOMPARE(cancelled, 0);
@@ -106,14 +107,14 @@ private slots:
         auto* sheet = window.findChild<DeviceCodeSheet*>("device.sheet");
         const auto code = sheet->findChild<QLabel*>("device.code")->text().toStdString();
         session.server.approveDevice(code, "bo@example.org");
-        QTRY_VERIFY(session->syncAccount().isSignedIn());
+        QTRY_VERIFY(session->sync().syncAccount().isSignedIn());
         QTRY_VERIFY(!more->deviceLoginRunning());
         QTRY_VERIFY(!window.findChild<DeviceCodeSheet*>("device.sheet"));
         QCOMPARE(session->message(), ostrakel::I18n::text(712, "bo@example.org"));
 
         // Cancelling stops the polling; the next press starts afresh.
-        session->sync().signOut();
-        session->publishSyncAccount();
+        session->sync().client().signOut();
+        session->sync().publishSyncAccount();
         row->click();
         QTRY_VERIFY(window.findChild<DeviceCodeSheet*>("device.sheet"));
         window.findChild<DeviceCodeSheet*>("device.sheet")
@@ -123,7 +124,7 @@ private slots:
         const auto polls = session.server.count("POST", "/v1/auth/device/token");
         QTest::qWait(200);
         QCOMPARE(session.server.count("POST", "/v1/auth/device/token"), polls);
-        QVERIFY(!session->syncAccount().isSignedIn());
+        QVERIFY(!session->sync().syncAccount().isSignedIn());
         const auto starts = session.server.count("POST", "/v1/auth/device/start");
         row->click();
         QTRY_COMPARE(session.server.count("POST", "/v1/auth/device/start"), starts + 1);

@@ -11,6 +11,7 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 
@@ -284,7 +285,7 @@ private slots:
         window.show();
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.plans"));
         const auto before = session->tech();
-        session->receivePlanText(ostrakel::PlanShare::encode(before));
+        session->links().receivePlanText(ostrakel::PlanShare::encode(before));
         QVERIFY(session->tech().id != before.id);
         QVERIFY(window.navigation().section() == AppSection::ocTech);
         QTRY_VERIFY(window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
@@ -342,13 +343,13 @@ private slots:
         window.openLink(QString::fromStdString("trevanor://plan/" + saved.id.lowercaseText()));
         QCOMPARE(session->tech().id, saved.id);
         QVERIFY(window.navigation().section() == AppSection::ccr);
-        QVERIFY(!session->pendingLink());
+        QVERIFY(!session->links().pendingLink());
 
         // A log entry's link waits for the log screen.
         window.openLink(QStringLiteral("trevanor://log/7f3a"));
         QVERIFY(window.navigation().section() == AppSection::log);
-        QVERIFY(session->pendingLink());
-        QCOMPARE(session->pendingLink()->id, std::string("7f3a"));
+        QVERIFY(session->links().pendingLink());
+        QCOMPARE(session->links().pendingLink()->id, std::string("7f3a"));
         QCOMPARE(session->tech().id, saved.id);
     }
 

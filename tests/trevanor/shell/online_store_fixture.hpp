@@ -3,6 +3,7 @@
 
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/secret_store.hpp"
@@ -26,8 +27,8 @@ struct OnlineSession {
             .isolated = false,
             .timing = timing,
             .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret")});
-        store->sync().setServer(server.baseUrl());
-        store->publishSyncAccount();
+        store->sync().client().setServer(server.baseUrl());
+        store->sync().publishSyncAccount();
     }
     Store* operator->() const { return store.get(); }
 };

@@ -2,6 +2,7 @@
 // when the state asks the server for cards.
 #include "trevanor/shell/promo_cards_view.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_promos.hpp"
 
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(view->isHidden());
         QVERIFY(view->findChildren<QFrame*>().isEmpty());
 
-        session->setPromos({
+        session->promoCards().setPromos({
             ostrakel::PromoCard{.id = "a/b c",
                                 .partner = "Blue Hole Divers",
                                 .title = "Cave course",
@@ -110,7 +111,7 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://shop.example.org/deal"))});
         QTRY_COMPARE(events(session, "click"), std::size_t(1));
 
-        session->setPromos({});
+        session->promoCards().setPromos({});
         QVERIFY(view->isHidden());
     }
 
@@ -119,10 +120,10 @@ private slots:
         const std::string reply =
             R"({"items": [{"id": "k1", "title": "Cave course", "url": "https://x.example/a"}]})";
         session.server.script("GET", "/v1/promo", {.body = reply}, 3);
-        session->loadPromo();
-        QTRY_COMPARE(session->promos().size(), std::size_t(1));
-        QCOMPARE(session->promos().front().id, std::string("k1"));
-        session->loadPromo();
+        session->promoCards().loadPromo();
+        QTRY_COMPARE(session->promoCards().promos().size(), std::size_t(1));
+        QCOMPARE(session->promoCards().promos().front().id, std::string("k1"));
+        session->promoCards().loadPromo();
         QTest::qWait(100);
         QCOMPARE(session.server.count("GET", "/v1/promo"), std::size_t(1));
         QVERIFY(session.server.requests("GET", "/v1/promo").front().target.find("lang=en") !=

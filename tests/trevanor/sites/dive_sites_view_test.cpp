@@ -8,6 +8,7 @@
 #include "trevanor/sites/site_sheets.hpp"
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -147,11 +148,11 @@ private slots:
         QCOMPARE(view.visibleSites().size(), std::size_t{0});
         find<QCheckBox>(view, "sites.divedOnly")->setChecked(false);
         // A site link, in lower case, selects the site and is taken.
-        session.store->setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::site,
-                                                         "1a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"});
+        session.store->links().setPendingLink(ostrakel::DeepLink{
+            ostrakel::DeepLink::Kind::site, "1a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"});
         QCOMPARE(view.selectedSiteID()->lowercaseText(),
                  std::string("1a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"));
-        QVERIFY(!session.store->pendingLink());
+        QVERIFY(!session.store->links().pendingLink());
         QVERIFY(find<QWidget>(view, "sitesDetail.site") != nullptr);
         QVERIFY(find<QWidget>(view, DiveSitesView::mapCardSlotName) != nullptr);
         QVERIFY(find<QWidget>(view, "sitesDetail.photos") != nullptr);

@@ -5,6 +5,7 @@
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "tests/fake_server/fake_account_server.hpp"
 
@@ -47,8 +48,8 @@ struct Rig {
             .isolated = isolated,
             .timing = StoreTiming{.devicePoll = std::chrono::milliseconds(30)},
             .secrets = std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret")});
-        store->sync().setServer(server.baseUrl());
-        store->publishSyncAccount();
+        store->sync().client().setServer(server.baseUrl());
+        store->sync().publishSyncAccount();
     }
 
     /// Signs in by password and waits for the outcome.
@@ -58,7 +59,7 @@ struct Rig {
         store->account().login(email, password, registering, name, [&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         // A successful sign-in goes on with a quiet sync; the outcome is complete after it.
-        QTRY_VERIFY_WITH_TIMEOUT(!store->syncBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!store->sync().syncBusy(), 10000);
     }
 
     /// The other account signs in on a device holding one saved plan.
@@ -93,13 +94,14 @@ private slots:
         rig.login("ann@example.org", "ann-password");
         QCOMPARE(rig->message(), text(712, "ann@example.org"));
         QVERIFY(rig->showMessage());
-        QVERIFY(rig->syncAccount().isSignedIn());
-        QVERIFY(!rig->syncBusy());
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncBusy());
         // The follow-up ran: no question on a first sign-in, and this account is now the one
         // the device knows.
         QVERIFY(!rig->account().switchPrompt());
-        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
-        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
+        QVERIFY(!rig->sync().syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->sync().syncAccount().previousEmail.value_or(""),
+                 std::string("ann@example.org"));
         const auto login = rig.server.requests("POST", "/v1/auth/login");
         QCOMPARE(login.size(), std::size_t(1));
         QCOMPARE(login[0].json().value("client", ""), std::string(StoreAccount::signInClientName));
@@ -108,19 +110,20 @@ private slots:
     void passwordSignInFailures() {
         Rig rig;
         rig.start();
-        const auto expected =
-            failureOf([&] { rig->sync().login("ann@example.org", "wrong-password", "probe"); });
+        const auto expected = failureOf(
+            [&] { rig->sync().client().login("ann@example.org", "wrong-password", "probe"); });
         QVERIFY(!expected.empty());
         rig.login("ann@example.org", "wrong-password");
         QCOMPARE(rig->message(), text(717, expected));
-        QVERIFY(!rig->syncAccount().isSignedIn());
-        QVERIFY(!rig->syncBusy());
+        QVERIFY(!rig->sync().syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncBusy());
 
-        const auto taken = failureOf(
-            [&] { rig->sync().registerAccount("bo@example.org", "long-password", "B", "probe"); });
+        const auto taken = failureOf([&] {
+            rig->sync().client().registerAccount("bo@example.org", "long-password", "B", "probe");
+        });
         rig.login("bo@example.org", "long-password", true, "Bo again");
         QCOMPARE(rig->message(), text(717, taken));
-        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncAccount().isSignedIn());
     }
 
     void registration() {
@@ -128,7 +131,7 @@ private slots:
         rig.start();
         rig.login("cy@example.org", "cy-password-long", true, "Cy");
         QVERIFY(rig.server.hasUser("cy@example.org"));
-        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
         QCOMPARE(rig->message(), text(712, "cy@example.org"));
     }
 
@@ -138,12 +141,12 @@ private slots:
         rig.server.delay("POST", "/v1/auth/login", std::chrono::milliseconds(300));
         int finished = 0;
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
-        QVERIFY(rig->syncBusy());
+        QVERIFY(rig->sync().syncBusy());
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig->syncBusy(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig->sync().syncBusy(), 10000);
         QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));
-        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
     }
 
     void deviceAndBrowserSignIn() {
@@ -162,15 +165,16 @@ private slots:
             if (web) {
                 rig->account().webLogin(progress, [&] { finished = true; });
             } else {
-                rig->syncDeviceLogin(progress, [&] { finished = true; });
+                rig->sync().syncDeviceLogin(progress, [&] { finished = true; });
             }
             QTRY_VERIFY(!code.empty());
             QCOMPARE(opened, web ? std::vector<std::string>{page} : std::vector<std::string>{});
             rig.server.approveDevice(code, "bo@example.org");
             QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
             QCOMPARE(rig->message(), text(712, "bo@example.org"));
-            QVERIFY(!rig->syncBusy());
-            QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
+            QVERIFY(!rig->sync().syncBusy());
+            QCOMPARE(rig->sync().syncAccount().previousEmail.value_or(""),
+                     std::string("bo@example.org"));
         }
     }
 
@@ -182,13 +186,13 @@ private slots:
         rig->plans().saveCurrent();
         std::string code;
         bool finished = false;
-        rig->syncDeviceLogin([&](const std::string& c, const std::string&) { code = c; },
-                             [&] { finished = true; });
+        rig->sync().syncDeviceLogin([&](const std::string& c, const std::string&) { code = c; },
+                                    [&] { finished = true; });
         QTRY_VERIFY(!code.empty());
         rig.server.approveDevice(code, "bo@example.org");
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QVERIFY(rig->account().switchPrompt());
-        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->sync().syncAccount().pendingSwitchDecision);
     }
 
     void signOut() {
@@ -199,11 +203,12 @@ private slots:
         rig->kits().setTesterAccount(true);
         rig->plans().saveCurrent();
         rig->account().signOut();
-        QVERIFY(!rig->syncAccount().isSignedIn());
-        QVERIFY(!rig->syncAccount().email);
-        QCOMPARE(rig->syncAccount().server, rig.server.baseUrl());
-        QVERIFY(!rig->syncAccount().syncOnLaunch);
-        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("ann@example.org"));
+        QVERIFY(!rig->sync().syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncAccount().email);
+        QCOMPARE(rig->sync().syncAccount().server, rig.server.baseUrl());
+        QVERIFY(!rig->sync().syncAccount().syncOnLaunch);
+        QCOMPARE(rig->sync().syncAccount().previousEmail.value_or(""),
+                 std::string("ann@example.org"));
         QVERIFY(!rig->kits().testerAccount());
         QCOMPARE(rig->saved().size(), std::size_t(1));
         QTRY_COMPARE(rig.server.count("POST", "/v1/auth/logout"), std::size_t(1));
@@ -219,7 +224,7 @@ private slots:
         rig->account().deleteAccount([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(788));
-        QVERIFY(!rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncAccount().isSignedIn());
         QVERIFY(!rig.server.hasUser("ann@example.org"));
         QVERIFY(rig->kits().testerAccount());
         QCOMPARE(rig->saved().size(), std::size_t(1));
@@ -233,13 +238,13 @@ private slots:
         rig.start();
         rig.login("bo@example.org", "bo-password");
         rig.server.script("DELETE", "/v1/me", {.status = 500, .body = R"({"detail":"down"})"}, 2);
-        const auto expected = failureOf([&] { rig->sync().deleteAccount({}, {}, {}); });
+        const auto expected = failureOf([&] { rig->sync().client().deleteAccount({}, {}, {}); });
         QVERIFY(!expected.empty());
         bool finished = false;
         rig->account().deleteAccount([&] { finished = true; });
         QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
         QCOMPARE(rig->message(), text(568, expected));
-        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
         QVERIFY(rig.server.hasUser("bo@example.org"));
     }
 
@@ -258,10 +263,11 @@ private slots:
         for (const auto& c : cases) {
             Rig rig;
             rig.start(c.isolated);
-            rig->sync().update([](ostrakel::SyncAccount& a) { a.syncOnLaunch = !a.syncOnLaunch; });
+            rig->sync().client().update(
+                [](ostrakel::SyncAccount& a) { a.syncOnLaunch = !a.syncOnLaunch; });
             rig->account().setSyncOnLaunch(c.on);
-            QVERIFY2(rig->syncAccount().syncOnLaunch == c.stored, c.name);
-            QVERIFY2(rig->sync().account().syncOnLaunch == c.stored, c.name);
+            QVERIFY2(rig->sync().syncAccount().syncOnLaunch == c.stored, c.name);
+            QVERIFY2(rig->sync().client().account().syncOnLaunch == c.stored, c.name);
         }
     }
 
@@ -286,8 +292,8 @@ private slots:
             }
             rig.login(c.secondEmail, c.secondPassword);
             QVERIFY2(!rig->account().switchPrompt(), c.name);
-            QVERIFY2(!rig->syncAccount().pendingSwitchDecision, c.name);
-            QVERIFY2(rig->syncAccount().isSignedIn(), c.name);
+            QVERIFY2(!rig->sync().syncAccount().pendingSwitchDecision, c.name);
+            QVERIFY2(rig->sync().syncAccount().isSignedIn(), c.name);
         }
     }
 
@@ -306,8 +312,8 @@ private slots:
         Rig rig;
         rig.start();
         rig.switchWithLocalData();
-        QVERIFY(rig->syncAccount().isSignedIn());
-        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
+        QVERIFY(rig->sync().syncAccount().pendingSwitchDecision);
         QCOMPARE(rig->account().switchPrompt().value_or(""),
                  text(810, "ann@example.org", 1, 0, 0, 0, 0, "bo@example.org"));
 
@@ -315,7 +321,7 @@ private slots:
         rig->account().dismissSwitchPrompt();
         QVERIFY(!rig->account().switchPrompt());
         rig.start();
-        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->sync().syncAccount().pendingSwitchDecision);
         rig->account().showSwitchPrompt();
         QVERIFY(rig->account().switchPrompt());
     }
@@ -325,7 +331,7 @@ private slots:
         rig.start();
         rig->plans().saveCurrent();
         rig.login("ann@example.org", "ann-password");
-        rig->sync().update([](ostrakel::SyncAccount& a) { a.previousEmail.reset(); });
+        rig->sync().client().update([](ostrakel::SyncAccount& a) { a.previousEmail.reset(); });
         rig->account().showSwitchPrompt();
         QCOMPARE(rig->account().switchPrompt().value_or(""),
                  text(810, "\u2014", 1, 0, 0, 0, 0, "ann@example.org"));
@@ -338,8 +344,9 @@ private slots:
         const auto saved = rig->saved();
         rig->account().resolveSwitchMerge();
         QVERIFY(!rig->account().switchPrompt());
-        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
-        QCOMPARE(rig->syncAccount().previousEmail.value_or(""), std::string("bo@example.org"));
+        QVERIFY(!rig->sync().syncAccount().pendingSwitchDecision);
+        QCOMPARE(rig->sync().syncAccount().previousEmail.value_or(""),
+                 std::string("bo@example.org"));
         QCOMPARE(rig->saved(), saved);
     }
 
@@ -350,8 +357,8 @@ private slots:
         // What the alert's cancel button does.
         rig->account().dismissSwitchPrompt();
         rig->account().signOut();
-        QVERIFY(!rig->syncAccount().isSignedIn());
-        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(!rig->sync().syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncAccount().pendingSwitchDecision);
         QCOMPARE(rig->saved().size(), std::size_t(1));
         // Signing in with the account held before now names the cancelled one.
         rig.login("ann@example.org", "ann-password");
@@ -402,8 +409,8 @@ private slots:
         QCOMPARE(nlohmann::json::parse(rig.folders.read("sync-extras.json")),
                  nlohmann::json::object());
         QCOMPARE(rig->message(), text(813));
-        QVERIFY(!rig->syncAccount().pendingSwitchDecision);
-        QVERIFY(rig->syncAccount().isSignedIn());
+        QVERIFY(!rig->sync().syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->sync().syncAccount().isSignedIn());
     }
 
     void wipeStopsWhenTheRememberedFieldsCannotBeWritten() {
@@ -415,7 +422,7 @@ private slots:
         fs::create_directories(rig.folders.file("sync-extras.json") / "blocked");
         rig->account().resolveSwitchWipe();
         QVERIFY(rig->message().starts_with(text(2, "").substr(0, 10)));
-        QVERIFY(rig->syncAccount().pendingSwitchDecision);
+        QVERIFY(rig->sync().syncAccount().pendingSwitchDecision);
         QVERIFY(rig->saved().empty());
         // The emptied list reaches its file only at the next save.
         QVERIFY(nlohmann::json::parse(rig.folders.read("plans.json")).size() == 1);

@@ -5,6 +5,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
@@ -67,8 +68,8 @@ struct Device {
     ostrakel::TripBook& book() const { return store->trips().tripBook(); }
 
     bool sync(bool quiet = true) {
-        store->syncNow(quiet);
-        return QTest::qWaitFor([this] { return !store->syncBusy(); }, 20000);
+        store->sync().syncNow(quiet);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
     }
     ostrakel::PhotoRecord addPhoto(const std::string& id, ostrakel::PhotoOwnerKind kind,
                                    const std::string& ownerId, std::size_t size = 64) {
@@ -109,24 +110,24 @@ private slots:
         Device a(server);
         QVERIFY(a.book().upsert(trip("T1", "Dahab")));
         const auto photo = a.addPhoto("p1", ostrakel::PhotoOwnerKind::trip, "t1");
-        QVERIFY(a->hasUnsyncedChanges());
+        QVERIFY(a->sync().hasUnsyncedChanges());
         // The files moving are counted while the sync runs, and no longer once it ended.
         std::vector<std::pair<int, int>> moves;
         const auto watch = QObject::connect(a.store.get(), &Store::changed, [&](Store::Field f) {
             if (f == Store::Field::syncFiles) {
-                moves.push_back(a->syncFiles());
+                moves.push_back(a->sync().syncFiles());
             }
         });
         QVERIFY(a.sync());
         QObject::disconnect(watch);
         QCOMPARE(moves, (std::vector<std::pair<int, int>>{{0, 1}, {1, 1}, {0, 0}}));
-        QVERIFY(!a->hasUnsyncedChanges());
+        QVERIFY(!a->sync().hasUnsyncedChanges());
         const auto stored = serverRecord(server, "trips", "t1");
         QVERIFY(stored);
         QCOMPARE((*stored)["data"].value("id", ""), std::string("T1"));
         QVERIFY(serverRecord(server, "photos", "p1"));
         QCOMPARE(server.photo(email, "p1"), std::optional(jpeg(64)));
-        QVERIFY(a->syncStatus().ends_with(filesPart(1, 0)));
+        QVERIFY(a->sync().syncStatus().ends_with(filesPart(1, 0)));
 
         Device b(server);
         QVERIFY(b.sync());
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(b.book().trips()[0].name, std::string("Dahab"));
         QCOMPARE(b.book().photoRecords().size(), std::size_t(1));
         QCOMPARE(b.book().photoStore().data(photo), std::optional(jpeg(64)));
-        QVERIFY(b->syncStatus().ends_with(filesPart(0, 1)));
+        QVERIFY(b->sync().syncStatus().ends_with(filesPart(0, 1)));
         QVERIFY(b.book().usage());
         QCOMPARE(b.book().usage()->count, std::optional<std::int64_t>(1));
 
@@ -169,15 +170,15 @@ private slots:
         QVERIFY(a.book().upsert(mine));
         QVERIFY(a.sync());
 
-        QCOMPARE(a->syncConflicts().size(), std::size_t(1));
-        const auto conflict = a->syncConflicts()[0];
+        QCOMPARE(a->sync().syncConflicts().size(), std::size_t(1));
+        const auto conflict = a->sync().syncConflicts()[0];
         QCOMPARE(conflict.collection, std::string("trips"));
         QCOMPARE(a.book().trips()[0].name, std::string("Dahab south"));
         QCOMPARE(a.book().trips()[0].destination, std::string("Egypt"));
-        QVERIFY(a->hasUnsyncedChanges());
+        QVERIFY(a->sync().hasUnsyncedChanges());
 
-        a->resolveSyncConflictTakeServer(conflict);
-        QVERIFY(a->syncConflicts().empty());
+        a->sync().resolveSyncConflictTakeServer(conflict);
+        QVERIFY(a->sync().syncConflicts().empty());
         QCOMPARE(a.book().trips()[0].name, std::string("Dahab north"));
         QCOMPARE(a.book().trips()[0].destination, std::string());
     }
@@ -214,9 +215,9 @@ private slots:
         QVERIFY(a.sync(false));
         QVERIFY(a.book().quotaError());
         const auto description = a.book().quotaError()->errorDescription();
-        QVERIFY(a->syncStatus().ends_with(filesPart(1, 0) + "\n" + description));
-        QCOMPARE(a->message(), a->syncStatus());
-        QVERIFY(a->syncAccount().lastSyncAt);
+        QVERIFY(a->sync().syncStatus().ends_with(filesPart(1, 0) + "\n" + description));
+        QCOMPARE(a->message(), a->sync().syncStatus());
+        QVERIFY(a->sync().syncAccount().lastSyncAt);
         QVERIFY(!server.photo(email, "p2"));
     }
 
@@ -228,8 +229,8 @@ private slots:
         a.addPhoto("p1", ostrakel::PhotoOwnerKind::trip, "t1");
         server.script("PUT", "/v1/photos/p1", {500, R"({"detail":"boom"})"});
         QVERIFY(a.sync());
-        QVERIFY(a->syncStatus().starts_with(ostrakel::I18n::text(717, "").substr(0, 10)));
-        QCOMPARE(a->syncAccount().lastServerTime, std::int64_t(0));
+        QVERIFY(a->sync().syncStatus().starts_with(ostrakel::I18n::text(717, "").substr(0, 10)));
+        QCOMPARE(a->sync().syncAccount().lastServerTime, std::int64_t(0));
         QVERIFY(a.book().photoStore().hasFile("p1"));
         QVERIFY(a.sync());
         QCOMPARE(server.photo(email, "p1"), std::optional(jpeg(64)));
@@ -256,7 +257,7 @@ private slots:
             server.script("GET", "/v1/app/config", {c.status, c.body});
             Device a(server);
             bool done = false;
-            a->refreshPhotoQuota([&] { done = true; });
+            a->sync().refreshPhotoQuota([&] { done = true; });
             QVERIFY2(QTest::qWaitFor([&] { return done; }, 10000), c.name);
             QVERIFY2(a.book().quotaMb() == c.quotaMb, c.name);
             // The quota outlives the run.
@@ -281,7 +282,7 @@ private slots:
             bool finished = false;
             a->account().login("bo@example.org", "bo-password", false, {},
                                [&] { finished = true; });
-            QVERIFY(QTest::qWaitFor([&] { return finished && !a->syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return finished && !a->sync().syncBusy(); }, 20000));
             QVERIFY(a->account().switchPrompt());
 
             if (wipe) {
@@ -289,7 +290,7 @@ private slots:
             } else {
                 a->account().resolveSwitchMerge();
             }
-            QVERIFY(QTest::qWaitFor([&] { return !a->syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !a->sync().syncBusy(); }, 20000));
             QCOMPARE(a.book().trips().empty(), wipe);
             QCOMPARE(a.book().photoRecords().empty(), wipe);
             QCOMPARE(a.book().photoStore().data(photo).has_value(), !wipe);

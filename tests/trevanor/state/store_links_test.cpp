@@ -1,6 +1,7 @@
 // Links the system opens the application with: share links, record links and saved plans.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
@@ -42,10 +43,10 @@ private slots:
         // The stored form is upper case; links are written in lower case.
         const std::string id = lowered(saved.id.text());
         QVERIFY(id != saved.id.text());
-        session->open("trevanor://plan/" + id);
+        session->links().open("trevanor://plan/" + id);
         QCOMPARE(session->tech().id, saved.id);
         QCOMPARE(session->tech().name, std::string("Linked"));
-        QVERIFY(session->pendingLink() == (DeepLink{DeepLink::Kind::plan, id}));
+        QVERIFY(session->links().pendingLink() == (DeepLink{DeepLink::Kind::plan, id}));
         // Taken through the setter: the plan is computed again.
         QVERIFY(session.settled());
         QVERIFY(!session->plans().result().error);
@@ -70,9 +71,9 @@ private slots:
         Session session(folders);
         const auto plan = session->tech();
         for (const auto& c : cases) {
-            session->setPendingLink(std::nullopt);
-            session->open(c.link);
-            QVERIFY2(session->pendingLink() == (DeepLink{c.kind, c.id}), c.name);
+            session->links().setPendingLink(std::nullopt);
+            session->links().open(c.link);
+            QVERIFY2(session->links().pendingLink() == (DeepLink{c.kind, c.id}), c.name);
             QVERIFY2(session->tech() == plan, c.name);
             QVERIFY2(!session->showMessage(), c.name);
         }
@@ -85,9 +86,9 @@ private slots:
             Folders folders;
             Session session(folders);
             const auto plan = session->tech();
-            session->open(link);
+            session->links().open(link);
             QTRY_VERIFY2(session->showMessage(), link);
-            QVERIFY2(!session->pendingLink(), link);
+            QVERIFY2(!session->links().pendingLink(), link);
             QVERIFY2(session->tech().id == plan.id, link);
         }
     }
@@ -100,8 +101,8 @@ private slots:
              {"hello", "trevanor://", "trevanor://x/1", "https://example.com/",
               "trevanor://plan/../../etc", "mailto:someone@example.com", "TRVAN1.abc"}) {
             session->setShowMessage(false);
-            session->open(text);
-            QVERIFY2(!session->pendingLink(), text);
+            session->links().open(text);
+            QVERIFY2(!session->links().pendingLink(), text);
             QVERIFY2(session->showMessage(), text);
             QCOMPARE(session->message(), ostrakel::I18n::text(ostrakel::ShareText::invalid));
             QVERIFY2(session->tech() == plan, text);
@@ -118,7 +119,7 @@ private slots:
         for (const std::string& text :
              {ostrakel::PlanShare::message(shared, payload), payload, "  " + payload + "\n"}) {
             session->setTech(PlanInput::sampleCCR());
-            session->open(text);
+            session->links().open(text);
             QCOMPARE(session->tech().name, std::string("Offline share"));
             QVERIFY(session->tech().id != shared.id);
         }

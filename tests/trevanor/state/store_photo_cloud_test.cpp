@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/photo/photo_cloud_reading.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/photos/jpeg_scrub.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -70,8 +71,8 @@ private slots:
         QVERIFY(session.server.requests("POST", "/v1/vizu-photo/read").empty());
 
         session.server.addUser("ann@example.org", "secret-pass", "Ann");
-        session->sync().login("ann@example.org", "secret-pass", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("ann@example.org", "secret-pass", "test");
+        session->sync().publishSyncAccount();
         answer = readOnce(*session.store, false);
         QVERIFY(answer);
         QCOMPARE(answer->kind, Kind::offline);
@@ -118,8 +119,8 @@ private slots:
     void aServerThatNeverAnswersEndsAsOffline() {
         OnlineSession session;
         session.server.addUser("ann@example.org", "secret-pass", "Ann");
-        session->sync().login("ann@example.org", "secret-pass", "test");
-        session->publishSyncAccount();
+        session->sync().client().login("ann@example.org", "secret-pass", "test");
+        session->sync().publishSyncAccount();
         // Accepted, then silent well past the client's 30 s pause limit (the pause is measured
         // over a moving window, so it ends a few seconds after 30 s).
         ostrakel::tests::FakeAccountServer::Reply silent{200, routeOf(2)};

@@ -4,6 +4,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/profile/insurance_policy.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -91,8 +92,8 @@ struct Device {
     Store* operator->() const { return store.get(); }
 
     bool sync() {
-        store->syncNow(true);
-        return QTest::qWaitFor([this] { return !store->syncBusy(); }, 20000);
+        store->sync().syncNow(true);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
     }
     json card() const { return ostrakel::toJson(store->certifications().at(0).value); }
 };
@@ -134,13 +135,13 @@ private slots:
         QCOMPARE(a->scans().certFiles().directory(), a.folders.file("certificates"));
         QCOMPARE(a->scans().insuranceFiles().directory(), a.folders.file("insurance"));
         QVERIFY(a.sync());
-        QVERIFY2(a->syncStatus().ends_with(filesPart(2, 0)), a->syncStatus().c_str());
+        QVERIFY2(a->sync().syncStatus().ends_with(filesPart(2, 0)), a->sync().syncStatus().c_str());
         QCOMPARE(server.certificateFile(email, cardKey), std::optional(jpeg(120)));
         QCOMPARE(server.certificateFile(email, policy.syncFileID()), std::optional(pdf(300)));
 
         Device b(server);
         QVERIFY(b.sync());
-        QVERIFY2(b->syncStatus().ends_with(filesPart(0, 2)), b->syncStatus().c_str());
+        QVERIFY2(b->sync().syncStatus().ends_with(filesPart(0, 2)), b->sync().syncStatus().c_str());
         QCOMPARE(b.folders.read("certificates/" + std::string(cardId) + ".jpg"), jpeg(120));
         QCOMPARE(b.folders.read("insurance/" + *policy.fileName), pdf(300));
         QCOMPARE(b.card().value("originalFileName", ""), std::string("front.jpg"));
@@ -167,7 +168,7 @@ private slots:
         });
         server.putCertificateFile(email, cardKey, jpeg(77), "image/jpeg", "card.jpg");
         QVERIFY(a.sync());
-        QVERIFY2(a->syncStatus().ends_with(filesPart(0, 1)), a->syncStatus().c_str());
+        QVERIFY2(a->sync().syncStatus().ends_with(filesPart(0, 1)), a->sync().syncStatus().c_str());
         const auto card = a.card();
         QCOMPARE(card.value("fileName", ""), std::string(cardId) + ".jpg");
         QCOMPARE(card.value("fileType", ""), std::string("jpg"));
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(a.folders.read("certificates/" + std::string(cardId) + ".jpg"), jpeg(77));
         // The filled record was saved and goes out with the next sync as a change of its own.
         QVERIFY(a.folders.read("certifications.json").find("card.jpg") != std::string::npos);
-        QVERIFY(a->hasUnsyncedChanges());
+        QVERIFY(a->sync().hasUnsyncedChanges());
     }
 
     void aPulledRecordKeepsOrDropsTheLocalScan() {
@@ -204,7 +205,7 @@ private slots:
         QVERIFY(server.certificateFile(email, cardKey));
         // The merged card, which names the scan again, goes back to the server.
         QVERIFY(a.sync());
-        QVERIFY(!a->hasUnsyncedChanges());
+        QVERIFY(!a->sync().hasUnsyncedChanges());
 
         // A removal there removes the file here and, being later, the server's copy.
         auto removed = edited;
@@ -260,7 +261,7 @@ private slots:
                       {.status = 500, .body = R"({"detail":"disk full"})"});
         QVERIFY(a.sync());
         QVERIFY(!server.certificateFile(email, cardKey));
-        QVERIFY(!a->syncStatus().ends_with(filesPart(1, 0)));
+        QVERIFY(!a->sync().syncStatus().ends_with(filesPart(1, 0)));
         QVERIFY(a.folders.exists("certificates/" + std::string(cardId) + ".jpg"));
         // The next run tries again.
         QVERIFY(a.sync());

@@ -5,6 +5,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
@@ -50,8 +51,8 @@ struct Device {
     Store* operator->() const { return store.get(); }
 
     bool sync() {
-        store->syncNow(true);
-        return QTest::qWaitFor([this] { return !store->syncBusy(); }, 20000);
+        store->sync().syncNow(true);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
     }
     ostrakel::PlanInput plan() const { return store->saved().front(); }
     void edit(const std::function<void(ostrakel::PlanInput&)>& change) {
@@ -108,12 +109,12 @@ private slots:
             QVERIFY2(second.sync(), c.name);
             QVERIFY2(first.sync(), c.name);
             for (Device* device : {&a, &b}) {
-                QVERIFY2(device->store->syncConflicts().empty(), c.name);
+                QVERIFY2(device->store->sync().syncConflicts().empty(), c.name);
                 QVERIFY2(device->plan().name == "Renamed on A", c.name);
                 QVERIFY2(device->plan().settings.sacBottom == 22 &&
                              device->plan().settings.sacDeco == 17,
                          c.name);
-                QVERIFY2(!device->store->hasUnsyncedChanges(), c.name);
+                QVERIFY2(!device->store->sync().hasUnsyncedChanges(), c.name);
             }
         }
     }
@@ -149,18 +150,18 @@ private slots:
             QVERIFY2(first.sync() && second.sync(), c.name);
 
             // The first device's change stays on the server; the second holds a conflict.
-            QVERIFY2(first->syncConflicts().empty(), c.name);
-            QVERIFY2(second->syncConflicts().size() == 1, c.name);
+            QVERIFY2(first->sync().syncConflicts().empty(), c.name);
+            QVERIFY2(second->sync().syncConflicts().size() == 1, c.name);
             QVERIFY2(second.plan().name == secondName, c.name);
             QVERIFY2(first.sync(), c.name);
             QVERIFY2(first.plan().name == firstName, c.name);
 
             // Keep mine wins, whatever the second device's clock says.
             bool done = false;
-            second->resolveSyncConflictKeepMine(second->syncConflicts().front(),
-                                                [&] { done = true; });
+            second->sync().resolveSyncConflictKeepMine(second->sync().syncConflicts().front(),
+                                                       [&] { done = true; });
             QVERIFY2(QTest::qWaitFor([&] { return done; }, 20000), c.name);
-            QVERIFY2(second->syncConflicts().empty(), c.name);
+            QVERIFY2(second->sync().syncConflicts().empty(), c.name);
             QVERIFY2(first.sync(), c.name);
             QVERIFY2(first.plan().name == secondName, c.name);
         }
@@ -185,12 +186,12 @@ private slots:
             p.settings.sacDeco = 12;
         });
         QVERIFY(a.sync() && b.sync());
-        QCOMPARE(b->syncConflicts().size(), std::size_t{1});
-        QVERIFY(b->conflictHasBase(b->syncConflicts().front()));
+        QCOMPARE(b->sync().syncConflicts().size(), std::size_t{1});
+        QVERIFY(b->sync().conflictHasBase(b->sync().syncConflicts().front()));
         bool done = false;
-        b->resolveSyncConflictMerge(b->syncConflicts().front(), [&] { done = true; });
+        b->sync().resolveSyncConflictMerge(b->sync().syncConflicts().front(), [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
-        QVERIFY(b->syncConflicts().empty());
+        QVERIFY(b->sync().syncConflicts().empty());
         QVERIFY(a.sync());
         // The merge keeps every change that did not collide; the local name stood.
         QCOMPARE(QString::fromStdString(a.plan().name), QStringLiteral("From B"));

@@ -4,6 +4,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
@@ -66,8 +67,8 @@ struct Online {
 
     /// One sync, waited for.
     bool sync(bool quiet = true) {
-        store->syncNow(quiet);
-        return QTest::qWaitFor([this] { return !store->syncBusy(); }, 20000);
+        store->sync().syncNow(quiet);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
     }
     std::optional<json> serverRecord(const std::string& collection, const std::string& id) const {
         for (const auto& record : server.records(email)) {
@@ -117,16 +118,16 @@ private slots:
         Online online;
         const auto plan = freshPlan("Pushed");
         online->plans().setSaved({plan});
-        QVERIFY(online->hasUnsyncedChanges());
+        QVERIFY(online->sync().hasUnsyncedChanges());
         QVERIFY(online.sync());
         const auto record = online.serverRecord("plans", plan.id.lowercaseText());
         QVERIFY(record.has_value());
         QCOMPARE(QString::fromStdString((*record)["data"].value("name", "")),
                  QStringLiteral("Pushed"));
-        const auto account = online->sync().account();
+        const auto account = online->sync().client().account();
         QVERIFY(account.hashes.contains("plans/" + plan.id.lowercaseText()));
         QVERIFY(account.lastServerTime > 0);
-        QVERIFY(!online->hasUnsyncedChanges());
+        QVERIFY(!online->sync().hasUnsyncedChanges());
         QVERIFY(online.folders.exists("sync-bases.json"));
         QVERIFY(online.folders.exists("sync-extras.json"));
     }
@@ -138,9 +139,9 @@ private slots:
         QVERIFY(online.sync(false));
         QCOMPARE(online->log().size(), std::size_t{2});
         QCOMPARE(QString::fromStdString(online->log()[0].id()), QStringLiteral("Dive-New"));
-        QCOMPARE(QString::fromStdString(online->syncStatus()),
+        QCOMPARE(QString::fromStdString(online->sync().syncStatus()),
                  QString::fromStdString(ostrakel::I18n::text(715, 0, 2, 0, 0)));
-        QVERIFY(!online->hasUnsyncedChanges());
+        QVERIFY(!online->sync().hasUnsyncedChanges());
         // The pulled records reached their file with the sync's save.
         QVERIFY(online.folders.read("divelog.json").find("Dive-New") != std::string::npos);
     }
@@ -168,7 +169,7 @@ private slots:
                                                {"deleted", false}}},
         };
         for (const auto& c : cases) {
-            const auto counts = online->applyPulled({ostrakel::syncItemFromJson(c.item)});
+            const auto counts = online->sync().applyPulled({ostrakel::syncItemFromJson(c.item)});
             QVERIFY2(counts.skipped == 1 && counts.received == 0 && counts.acceptedItems.empty(),
                      c.name);
         }
@@ -182,9 +183,9 @@ private slots:
         QVERIFY(online.sync());
         QCOMPARE(online->log().size(), std::size_t{1});
         const auto counts =
-            online->applyPulled({ostrakel::SyncItem{"log", "DIVE-1", std::nullopt, 5, true},
-                                 ostrakel::SyncItem{"log", "missing", std::nullopt, 5, true},
-                                 ostrakel::SyncItem{"gadgets", "x", std::nullopt, 5, true}});
+            online->sync().applyPulled({ostrakel::SyncItem{"log", "DIVE-1", std::nullopt, 5, true},
+                                        ostrakel::SyncItem{"log", "missing", std::nullopt, 5, true},
+                                        ostrakel::SyncItem{"gadgets", "x", std::nullopt, 5, true}});
         QCOMPARE(counts.deleted, 1);
         QCOMPARE(counts.skipped, 0);
         QVERIFY(online->log().empty());
@@ -201,39 +202,40 @@ private slots:
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
         QVERIFY(online.sync());
-        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
-        const auto conflict = online->syncConflicts().front();
+        QCOMPARE(online->sync().syncConflicts().size(), std::size_t{1});
+        const auto conflict = online->sync().syncConflicts().front();
         QCOMPARE(QString::fromStdString(conflict.collection), QStringLiteral("plans"));
         // Neither pushed nor applied while held.
         QCOMPARE(QString::fromStdString(online->saved().front().name),
                  QStringLiteral("Mine, edited"));
-        QVERIFY(online->hasUnsyncedChanges());
-        QVERIFY(online->conflictHasBase(conflict));
+        QVERIFY(online->sync().hasUnsyncedChanges());
+        QVERIFY(online->sync().conflictHasBase(conflict));
 
         // The server changed the record again after the conflict was shown: the conflict
         // stays, now against that version, and says so.
         theirs.name = "Theirs, again";
         putPlan(online.server, theirs, nowMs() + 7'200'000);
         bool done = false;
-        online->resolveSyncConflictKeepMine(conflict, [&] { done = true; });
+        online->sync().resolveSyncConflictKeepMine(conflict, [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
-        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(online->sync().syncConflicts().size(), std::size_t{1});
         QCOMPARE(online->message(), nav("conflictPushNewer"));
-        QCOMPARE(
-            QString::fromStdString(
-                ostrakel::toJson(*online->syncConflicts().front().theirs.data).value("name", "")),
-            QStringLiteral("Theirs, again"));
+        QCOMPARE(QString::fromStdString(
+                     ostrakel::toJson(*online->sync().syncConflicts().front().theirs.data)
+                         .value("name", "")),
+                 QStringLiteral("Theirs, again"));
 
         // Decided against the newest version, keep mine goes through even though the server's
         // stamp is ahead of this clock, and settles the base.
         done = false;
-        online->resolveSyncConflictKeepMine(online->syncConflicts().front(), [&] { done = true; });
+        online->sync().resolveSyncConflictKeepMine(online->sync().syncConflicts().front(),
+                                                   [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
-        QVERIFY(online->syncConflicts().empty());
+        QVERIFY(online->sync().syncConflicts().empty());
         const auto record = online.serverRecord("plans", plan.id.lowercaseText());
         QCOMPARE(QString::fromStdString((*record)["data"].value("name", "")),
                  QStringLiteral("Mine, edited"));
-        const auto base = online->syncBases().at("plans/" + plan.id.lowercaseText());
+        const auto base = online->sync().syncBases().at("plans/" + plan.id.lowercaseText());
         QCOMPARE(QString::fromStdString(ostrakel::toJson(base).value("name", "")),
                  QStringLiteral("Mine, edited"));
     }
@@ -249,15 +251,15 @@ private slots:
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
         QVERIFY(online.sync());
-        QCOMPARE(online->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(online->sync().syncConflicts().size(), std::size_t{1});
         const auto requests = online.server.requests().size();
 
         // The applied version is no local change for the automatic sync.
-        online->resolveSyncConflictTakeServer(online->syncConflicts().front());
+        online->sync().resolveSyncConflictTakeServer(online->sync().syncConflicts().front());
         QCOMPARE(online.server.requests().size(), requests);
-        QVERIFY(online->syncConflicts().empty());
+        QVERIFY(online->sync().syncConflicts().empty());
         QCOMPARE(QString::fromStdString(online->saved().front().name), QStringLiteral("Theirs"));
-        QCOMPARE(online->autoSync().policy().pendingChangeAt(), std::int64_t{0});
+        QCOMPARE(online->sync().autoSync().policy().pendingChangeAt(), std::int64_t{0});
         QVERIFY(online.folders.read("plans.json").find("Theirs") != std::string::npos);
     }
 
@@ -272,16 +274,16 @@ private slots:
         theirs.name = "Theirs";
         putPlan(online.server, theirs, nowMs() + 3'600'000);
         QVERIFY(online.sync());
-        const auto before = online->syncConflicts();
-        const auto bases = online->syncBases();
+        const auto before = online->sync().syncConflicts();
+        const auto bases = online->sync().syncBases();
         online.server.script(
             "PUT", "/v1/sync",
             FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
         bool done = false;
-        online->resolveSyncConflictKeepMine(before.front(), [&] { done = true; });
+        online->sync().resolveSyncConflictKeepMine(before.front(), [&] { done = true; });
         QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
-        QVERIFY(online->syncConflicts() == before);
-        QVERIFY(online->syncBases() == bases);
+        QVERIFY(online->sync().syncConflicts() == before);
+        QVERIFY(online->sync().syncBases() == bases);
         QCOMPARE(QString::fromStdString(online->saved().front().name),
                  QStringLiteral("Mine, edited"));
         QCOMPARE(online->message(), nav("conflictPushFailed"));
@@ -292,10 +294,10 @@ private slots:
         ostrakel::SyncRecordConflict conflict{
             "plans", "abc", std::nullopt,
             ostrakel::SyncItem{"plans", "abc", ostrakel::AnyJSON::Object{}, 5, false}};
-        online->setSyncConflicts({conflict, conflict});
+        online->sync().setSyncConflicts({conflict, conflict});
         const auto requests = online.server.requests().size();
-        online->resolveSyncConflictKeepMine(conflict);
-        QVERIFY(online->syncConflicts().empty());
+        online->sync().resolveSyncConflictKeepMine(conflict);
+        QVERIFY(online->sync().syncConflicts().empty());
         QCOMPARE(online.server.requests().size(), requests);
     }
 
@@ -305,14 +307,14 @@ private slots:
             "GET", "/v1/sync",
             FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
         QVERIFY(online.sync(true));
-        QCOMPARE(online->autoSync().policy().failures(), 1);
-        QVERIFY(online->autoSync().policy().retryAt() >= nowMs() + 25000);
+        QCOMPARE(online->sync().autoSync().policy().failures(), 1);
+        QVERIFY(online->sync().autoSync().policy().retryAt() >= nowMs() + 25000);
         QVERIFY(!online->showMessage());
-        QVERIFY(QString::fromStdString(online->syncStatus())
+        QVERIFY(QString::fromStdString(online->sync().syncStatus())
                     .startsWith(QString::fromStdString(ostrakel::I18n::text(717, "")).left(10)));
-        QVERIFY(!online->autoSync().applying);
+        QVERIFY(!online->sync().autoSync().applying);
         QVERIFY(online.sync(true));
-        QCOMPARE(online->autoSync().policy().failures(), 0);
+        QCOMPARE(online->sync().autoSync().policy().failures(), 0);
     }
 
     void messagesQuietAndNot() {
@@ -332,12 +334,12 @@ private slots:
             Online online(true, c.signedIn);
             online.sync(c.quiet);
             QVERIFY2(online->showMessage() == c.message, c.name);
-            QVERIFY2(online->syncStatus().empty() != c.statusSet, c.name);
+            QVERIFY2(online->sync().syncStatus().empty() != c.statusSet, c.name);
             if (!c.signedIn && c.message) {
                 QCOMPARE(online->message(), ostrakel::I18n::text(718));
             }
             if (c.signedIn && c.message) {
-                QCOMPARE(online->message(), online->syncStatus());
+                QCOMPARE(online->message(), online->sync().syncStatus());
             }
         }
     }
@@ -351,12 +353,13 @@ private slots:
         for (const auto& c : cases) {
             Online online(c.noSync);
             // The launch sync of a signed-in account runs unless switched off.
-            QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
             QTest::qWait(50);
-            QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
             online->plans().setSaved({freshPlan("Watched")});
-            QVERIFY2((online->autoSync().policy().pendingChangeAt() != 0) == c.recorded, c.name);
-            QVERIFY2(online->autoSync().timerArmed() == c.recorded, c.name);
+            QVERIFY2((online->sync().autoSync().policy().pendingChangeAt() != 0) == c.recorded,
+                     c.name);
+            QVERIFY2(online->sync().autoSync().timerArmed() == c.recorded, c.name);
             QVERIFY2(online.sync(), c.name);
             QVERIFY2(online.serverRecord("plans", online->saved().front().id.lowercaseText()),
                      c.name);
@@ -365,7 +368,7 @@ private slots:
 
     void launchSyncRunsForASignedInAccount() {
         Online online(false);
-        QVERIFY(QTest::qWaitFor([&] { return !online->syncStatus().empty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncStatus().empty(); }, 20000));
         QVERIFY(online.server.count("GET", "/v1/sync") >= 1);
         QVERIFY(!online->showMessage());
     }
@@ -373,10 +376,10 @@ private slots:
     void quittingDoesNotWaitForAServerThatDoesNotAnswer() {
         Online online;
         online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(6000));
-        online->syncNow(true);
+        online->sync().syncNow(true);
         // The pull is on the wire and the server keeps silent.
         QTest::qWait(300);
-        QVERIFY(online->syncBusy());
+        QVERIFY(online->sync().syncBusy());
         QElapsedTimer clock;
         clock.start();
         online.store.reset();
@@ -386,11 +389,11 @@ private slots:
     void secondCallWhileRunningReturnsAtOnce() {
         Online online;
         online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(300));
-        online->syncNow(true);
-        QVERIFY(online->syncBusy());
-        online->syncNow(false);
+        online->sync().syncNow(true);
+        QVERIFY(online->sync().syncBusy());
+        online->sync().syncNow(false);
         QVERIFY(!online->showMessage());
-        QVERIFY(QTest::qWaitFor([&] { return !online->syncBusy(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
         QCOMPARE(online.server.count("GET", "/v1/sync"), std::size_t{1});
     }
 };

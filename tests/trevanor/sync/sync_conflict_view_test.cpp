@@ -6,6 +6,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_sync.hpp"
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -198,14 +199,14 @@ private slots:
         Session session(folders);
         const auto data = object({{"id", "dive-1"}});
         const auto shown = conflict(item(data), item(object({{"id", "dive-1"}, {"a", 1}})));
-        session->setSyncConflicts({shown});
+        session->sync().setSyncConflicts({shown});
         SyncConflictView sheet(*session.store, shown);
         child<QPushButton>(&sheet, "conflict.keepMine")->click();
         QVERIFY(sheet.busy());
         QVERIFY(!child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
         QVERIFY(QTest::qWaitFor([&] { return !sheet.busy(); }, 20000));
         QVERIFY(child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
-        QCOMPARE(session->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(session->message()), nav("conflictPushFailed"));
     }
 
@@ -220,7 +221,7 @@ private slots:
         auto second = conflict(std::nullopt, item(data));
         second.itemId = "dive-2";
         second.theirs.id = "dive-2";
-        session->setSyncConflicts({conflict(item(data), item(data)), second});
+        session->sync().setSyncConflicts({conflict(item(data), item(data)), second});
         auto* sheet = qobject_cast<SyncConflictView*>(window.conflictSheet());
         QVERIFY(sheet);
         QCOMPARE(QString::fromStdString(sheet->conflict().itemId), QStringLiteral("dive-1"));
@@ -228,7 +229,7 @@ private slots:
 
         // Later closes the sheet; the window drops that conflict and shows the next.
         child<QPushButton>(sheet, "conflict.later")->click();
-        QCOMPARE(session->syncConflicts().size(), std::size_t{1});
+        QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
         QVERIFY(QTest::qWaitFor([&] {
             auto* next = qobject_cast<SyncConflictView*>(window.conflictSheet());
             return next && next->conflict().itemId == "dive-2";
@@ -236,7 +237,7 @@ private slots:
 
         // Keep mine without a local version settles it offline; the sheet goes with it.
         child<QPushButton>(window.conflictSheet(), "conflict.keepMine")->click();
-        QVERIFY(session->syncConflicts().empty());
+        QVERIFY(session->sync().syncConflicts().empty());
         QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }));
     }
 };

@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -218,7 +219,7 @@ void FourLanding::refresh() {
     last_->setVisible(lastPlan_.has_value());
 
     none_->setText(
-        FourParts::nav(signedIn(ctx_.store().syncAccount()) ? "fsNoPlans" : "fsGuestPlans"));
+        FourParts::nav(signedIn(ctx_.store().sync().syncAccount()) ? "fsNoPlans" : "fsGuestPlans"));
     none_->setVisible(!item && !lastPlan_);
     allPlans_->setTitle(FourParts::nav("fsAllMyPlans"));
 
