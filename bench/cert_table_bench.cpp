@@ -6,6 +6,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/util/settings.hpp"
 

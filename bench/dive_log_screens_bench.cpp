@@ -7,6 +7,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/divelog/dive_file_placement.hpp"
 #include "ostrakel/util/settings.hpp"

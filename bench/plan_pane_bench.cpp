@@ -5,6 +5,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"

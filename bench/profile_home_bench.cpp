@@ -9,6 +9,7 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/guided/duzedurid_gear.hpp"
 #include "ostrakel/model/equipment_kit.hpp"

@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
 #include "ostrakel/docs/plan_defaults.hpp"

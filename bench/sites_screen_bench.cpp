@@ -5,6 +5,7 @@
 
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/util/settings.hpp"

@@ -8,6 +8,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"

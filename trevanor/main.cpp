@@ -13,6 +13,7 @@
 #include "trevanor/state/persist_on_quit.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/sync/build_info.hpp"

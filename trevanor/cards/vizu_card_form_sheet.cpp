@@ -13,6 +13,7 @@
 #include "ostrakel/community/vizu_card_check.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

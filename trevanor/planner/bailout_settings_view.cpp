@@ -14,6 +14,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>

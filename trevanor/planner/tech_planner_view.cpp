@@ -15,6 +15,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_wizard.hpp"
+#include "trevanor/state/vizu_board_ui.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_factors_note.hpp"

@@ -27,6 +27,7 @@
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/store_vizu.hpp"

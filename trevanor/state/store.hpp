@@ -1,11 +1,26 @@
-// The application state: every record of the user, the planners' results and the messages.
+// The application state: the data folder and saving, the message channel, the current plan,
+// the synced records, the announcements of every field, and the roads that carry the rest.
 #pragma once
 
-#include "trevanor/state/cert_scan_draft.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
 
 #include <QObject>
+
+#include <chrono>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ostrakel {
+class JSONFileStore;
+class Settings;
+} // namespace ostrakel
 
 namespace trevanor {
 
@@ -13,31 +28,6 @@ class DiveLogState;
 class SiteState;
 class SiteMapState;
 class StoreLegacyImport;
-class StoreGarmin;
-class StoreAccount;
-class StoreCert;
-class StoreDrafts;
-class StorePlans;
-class StoreProposal;
-class StoreRec;
-class StoreRequests;
-class StoreCards;
-class StoreLinks;
-class StorePromos;
-class StoreSync;
-class StoreImport;
-class StoreLogDraft;
-class StoreTrips;
-class StoreCertCards;
-class StoreInsurance;
-class StoreKits;
-class StoreScans;
-class StoreAtlas;
-class StoreCaves;
-class StorePhotoPlan;
-class StorePlace;
-class StoreVizu;
-class StoreWizard;
 
 /// The one application state object, living on the GUI thread from start-up to quit. Screens
 /// hold no records: they read here and write whole values back through the setters, whose
@@ -45,6 +35,10 @@ class StoreWizard;
 /// Every setter announces each assignment (`changed`, and the field's own signal where there
 /// is one), even of an equal value; only `setUnits` of the current system does nothing.
 /// Operations report through the message channel (`message`, then `showMessage`) and never throw.
+///
+/// What belongs to one road of the application (a planner, the caves, the log, the sync...)
+/// lives in that road's object, reached from here (`plans()`, `caves()`, `sync()`...) and
+/// declared in its own header, so that a screen includes only the roads it uses.
 class Store : public QObject, private StoreData {
     Q_OBJECT
 public:
@@ -76,7 +70,7 @@ public:
     /// A late save is waiting.
     bool savePending() const { return saveTimer_.isActive(); }
 
-    // --- Message channel ------------------------------------------------------------------------
+    // --- Message channel (store.cpp) ------------------------------------------------------------
 
     /// The latest message.
     const std::string& message() const { return message_; }
@@ -102,13 +96,44 @@ public:
     const ostrakel::PlanInput& tech() const { return tech_; }
     /// Stores the plan, then runs its change hook with the plan before.
     void setTech(ostrakel::PlanInput plan);
+
+    // --- The synced records, as they stand
+    // --------------------------------------------------------
+
+    const std::vector<ostrakel::PlanInput>& saved() const { return saved_; }
+    const std::vector<ostrakel::EquipmentKit>& equipment() const { return equipment_; }
+    const std::vector<ostrakel::RecordSnapshot::LogEntry>& log() const { return log_; }
+    const auto& diveProfiles() const { return diveProfiles_; }
+    const std::vector<ostrakel::VizuProfile>& vizuProfiles() const { return vizuProfiles_; }
+    const std::vector<ostrakel::RecordSnapshot::Site>& sites() const { return sites_; }
+    const std::vector<ostrakel::RecordSnapshot::Center>& centers() const { return centers_; }
+    const ostrakel::RecordSnapshot::Profile& profile() const { return profile_; }
+    const auto& certifications() const { return certifications_; }
+    const auto& insurance() const { return insurance_; }
+    /// The ten synced collections as they stand.
+    ostrakel::RecordSnapshot snapshot() const;
+
+    // --- What the roads share -------------------------------------------------------------------
+
     /// The pool of the state's own calculations, for screens that run further variants of a
     /// plan through an `OffMainRun`.
     QThreadPool& calcPool() { return calcPool_; }
     const StoreTiming& timing() const { return timing_; }
-    const std::vector<ostrakel::PlanInput>& saved() const { return saved_; }
+    /// The launch environment the state was set up with, read by screens when they open.
+    const ostrakel::LaunchEnvironment& launchEnvironment() const { return env_; }
+    /// The automated user-interface test build: nothing automatic reaches the server.
+    bool isolated() const { return isolated_; }
+    /// Runs `work` (a blocking server exchange) off the main thread and hands its failure, or
+    /// none, to `done` on the main thread while the state lives.
+    void inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done);
+    /// Opens an address in the browser; the system's handler unless a test gave its own.
+    void setWebOpener(std::function<void(const std::string&)> open) {
+        webOpener_ = std::move(open);
+    }
+    void openWebPage(const std::string& url);
 
-    // --- The planners' roads --------------------------------------------------------------------
+    // --- The roads
+    // --------------------------------------------------------------------------------
 
     /// The technical planner: the plan's result, opening, saving and undo, the saved plans.
     StorePlans& plans() const { return *plans_; }
@@ -118,116 +143,60 @@ public:
     StoreDrafts& drafts() const { return *drafts_; }
     /// The recreational planner.
     StoreRec& recPlanner() const { return *recPlanner_; }
-    /// What the state asks of the window.
-    StoreRequests& requests() const { return *requests_; }
-
-    // --- The caves' roads -----------------------------------------------------------------------
-
-    /// The diver's cave profiles, as synced.
-    const std::vector<ostrakel::VizuProfile>& vizuProfiles() const { return vizuProfiles_; }
     /// The cave calculations of the current plan.
     StoreVizu& vizu() const { return *vizu_; }
     /// The diver's cave profiles and the community caves.
     StoreCaves& caves() const { return *caves_; }
-    /// The current plan's atlas route.
-    StoreAtlas& atlas() const { return *atlas_; }
-    /// The cave wizard: its context, undo history, interface state and backdrops.
-    StoreWizard& wizard() const { return *wizard_; }
-    /// The photo-to-plan wizard and the retrace of a photo plan's route.
-    StorePhotoPlan& photoPlan() const { return *photoPlan_; }
-    /// The cave plan's place: the sites as places, map tiles and services.
-    StorePlace& places() const { return *places_; }
-
-    // --- Settings and documents' roads --------------------------------------------------------
-
-    const std::vector<ostrakel::EquipmentKit>& equipment() const { return equipment_; }
     /// Kits, plan defaults, team, prices, language, units and the certification switches.
     StoreKits& kits() const { return *kits_; }
+    /// What the state asks of the window.
+    StoreRequests& requests() const { return *requests_; }
+    /// What the diver's cards allow, the issues of a plan and the prompts they raise.
+    StoreCert& cert() const { return *cert_; }
     /// The diver's profile and certification cards.
     StoreCertCards& certCards() const { return *certCards_; }
     /// The diver's insurance policies.
     StoreInsurance& policies() const { return *policies_; }
     /// The scanned documents of cards and policies.
     StoreScans& scans() const { return *scans_; }
-
-    // --- Records carried for their own screens --------------------------------------------------
-
-    const std::vector<ostrakel::RecordSnapshot::LogEntry>& log() const { return log_; }
-    const auto& diveProfiles() const { return diveProfiles_; }
-    const std::vector<ostrakel::RecordSnapshot::Site>& sites() const { return sites_; }
-    const std::vector<ostrakel::RecordSnapshot::Center>& centers() const { return centers_; }
-    const ostrakel::RecordSnapshot::Profile& profile() const { return profile_; }
-    const auto& certifications() const { return certifications_; }
-    const auto& insurance() const { return insurance_; }
-    /// The ten synced collections as they stand.
-    ostrakel::RecordSnapshot snapshot() const;
-
-    // --- The server's roads ---------------------------------------------------------------------
-
-    /// The account server: client, account, sign-in, record sync and conflicts.
-    StoreSync& sync() const { return *syncRoad_; }
-    /// The partner cards.
-    StorePromos& promoCards() const { return *promoCards_; }
-    /// Opened links and shared plans.
-    StoreLinks& links() const { return *links_; }
-    /// The community cave cards.
-    StoreCards& cards() const { return *cards_; }
-    /// Runs `work` (a blocking server exchange) off the main thread and hands its failure, or
-    /// none, to `done` on the main thread while the state lives.
-    void inBackground(std::function<void()> work, std::function<void(std::exception_ptr)> done);
-    /// The launch environment the state was set up with, read by screens when they open.
-    const ostrakel::LaunchEnvironment& launchEnvironment() const { return env_; }
-
-public:
-    // --- Account: sign-in, sign-out, deletion and account switch (store_account.cpp) ---------
-
-    /// The account's sign-in and deletion, the account switch question and the plan defaults
-    /// that follow the account.
-    StoreAccount& account() const { return *account_; }
-    /// Opens an address in the browser; the system's handler unless a test gave its own.
-    void setWebOpener(std::function<void(const std::string&)> open) {
-        webOpener_ = std::move(open);
-    }
-    void openWebPage(const std::string& url);
-    /// The automated user-interface test build: nothing automatic reaches the server.
-    bool isolated() const { return isolated_; }
-
-private:
-    std::function<void(const std::string&)> webOpener_;
-
-public:
-    // --- Certification check and the planner's prompts (store_cert.cpp) ------------------------
-
-    /// What the diver's cards allow, the issues of a plan and the prompts they raise.
-    StoreCert& cert() const { return *cert_; }
-
-    // --- The log's and the trips' roads -------------------------------------------------------
-
     /// The log's own operations and the import of dive files (store_dive_log.cpp).
     DiveLogState& diveLog() const { return *diveLog_; }
     /// The new log entry waiting in the log editor.
     StoreLogDraft& logDrafts() const { return *logDrafts_; }
     /// The report of the last import of dives.
     StoreImport& imports() const { return *imports_; }
-    /// The trip book and the trip screens' model.
-    StoreTrips& trips() const { return *trips_; }
     /// The diver's sites and centres with their operations (sites/store_sites.cpp).
     SiteState& siteState() const { return *siteState_; }
     /// The site map pictures, the network flag and the OpenStreetMap switch.
     SiteMapState& siteMaps() const { return *siteMaps_; }
-
+    /// The cave plan's place: the sites as places, map tiles and services.
+    StorePlace& places() const { return *places_; }
+    /// The trip book and the trip screens' model.
+    StoreTrips& trips() const { return *trips_; }
+    /// The current plan's atlas route.
+    StoreAtlas& atlas() const { return *atlas_; }
+    /// The cave wizard: its context, undo history, interface state and backdrops.
+    StoreWizard& wizard() const { return *wizard_; }
+    /// The photo-to-plan wizard and the retrace of a photo plan's route.
+    StorePhotoPlan& photoPlan() const { return *photoPlan_; }
+    /// The community cave cards.
+    StoreCards& cards() const { return *cards_; }
+    /// The account server: client, account, sign-in, record sync and conflicts.
+    StoreSync& sync() const { return *syncRoad_; }
+    /// The account's sign-in and deletion, the account switch question and the plan defaults
+    /// that follow the account.
+    StoreAccount& account() const { return *account_; }
+    /// The partner cards.
+    StorePromos& promoCards() const { return *promoCards_; }
+    /// Opened links and shared plans.
+    StoreLinks& links() const { return *links_; }
+    /// The sign-in, the imports of recent dives and the download of their profiles.
+    StoreGarmin& garmin() const { return *garmin_; }
     StoreGuided& guided() { return *guided_; } ///< the guided planner's bridge
     /// An older data folder's copy; reading the copied files again (store_legacy_import.cpp).
     StoreLegacyImport& legacyImport();
     void reloadDataFiles();
 
-    // --- Garmin Connect (store_garmin.cpp) -------------------------------------------------------
-
-    /// The sign-in, the imports of recent dives and the download of their profiles.
-    StoreGarmin& garmin() const { return *garmin_; }
-
-private:
-public:
 signals:
     void syncAccountChanged();
     void promosChanged();
@@ -250,30 +219,32 @@ signals:
     void gasSetChanged();
 
 private:
-    friend class StoreGuided;
-    friend class StoreGarmin;
+    friend class DiveLogState;
+    friend class SiteState;
     friend class StoreAccount;
+    friend class StoreAtlas;
+    friend class StoreCards;
+    friend class StoreCaves;
     friend class StoreCert;
+    friend class StoreCertCards;
     friend class StoreDrafts;
+    friend class StoreGarmin;
+    friend class StoreGuided;
+    friend class StoreImport;
+    friend class StoreInsurance;
+    friend class StoreKits;
+    friend class StoreLinks;
+    friend class StoreLogDraft;
+    friend class StorePhotoPlan;
+    friend class StorePlace;
     friend class StorePlans;
+    friend class StorePromos;
     friend class StoreProposal;
     friend class StoreRec;
     friend class StoreRequests;
-    friend class StoreCards;
-    friend class StoreLinks;
-    friend class StorePromos;
-    friend class StoreSync;
-    friend class StoreImport;
-    friend class StoreLogDraft;
-    friend class StoreTrips;
-    friend class StoreCertCards;
-    friend class StoreInsurance;
-    friend class StoreKits;
     friend class StoreScans;
-    friend class StoreAtlas;
-    friend class StoreCaves;
-    friend class StorePhotoPlan;
-    friend class StorePlace;
+    friend class StoreSync;
+    friend class StoreTrips;
     friend class StoreVizu;
     friend class StoreWizard;
 
@@ -303,12 +274,11 @@ private:
     void runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
                      std::function<void()> failed);
 
-    friend class DiveLogState;
     DiveLogState* diveLog_ = nullptr;
-    friend class SiteState;
     SiteState* siteState_ = nullptr;
     SiteMapState* siteMaps_ = nullptr;
     StoreLegacyImport* legacyImport_ = nullptr;
+    std::function<void(const std::string&)> webOpener_;
 };
 
 } // namespace trevanor

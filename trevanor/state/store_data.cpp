@@ -1,4 +1,4 @@
-// What the application state holds.
+// What the application state holds itself, and its roads, made and destroyed in member order.
 #include "trevanor/state/store_data.hpp"
 
 #include "trevanor/state/store_account.hpp"
@@ -23,19 +23,14 @@
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
-#include "trevanor/state/vizu_backdrop_store.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
-#include "ostrakel/deco/planning.hpp"
-#include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/store/json_file_store.hpp"
-#include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
-#include "ostrakel/trips/trip_book.hpp"
 
 namespace trevanor {
 

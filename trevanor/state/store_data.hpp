@@ -1,121 +1,65 @@
-// What the application state holds: the user's records, results, timers, pools and clients,
-// and how it is set up. A private base of `Store`, so that its members read them directly.
+// What the application state holds itself: the synced records, the current plan, the data
+// folder, the pools and clients every road shares, and the roads. A private base of `Store`, so
+// that its members and roads read them directly.
 #pragma once
 
-#include "trevanor/state/log_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
-#include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/settings_writes.hpp"
-#include "trevanor/state/vizu_board_ui.hpp"
-#include "trevanor/state/vizu_key.hpp"
-#include "trevanor/state/vizu_wizard_context.hpp"
 
-#include "ostrakel/cave/edit/vizu_history.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
-#include "ostrakel/cert/cert_capabilities.hpp"
-#include "ostrakel/cert/certificate_file_store.hpp"
-#include "ostrakel/deco/gas_set_draft_model.hpp"
-#include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/divelog/garmin_connect_client.hpp"
-#include "ostrakel/docs/damaged_plan_record.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/gas/cert_limits.hpp"
-#include "ostrakel/gas/gas_prices.hpp"
+#include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
-#include "ostrakel/photos/photo_record.hpp"
-#include "ostrakel/places/dive_site.hpp"
-#include "ostrakel/sites/osm_tile_cache.hpp"
 #include "ostrakel/store/record_snapshot.hpp"
-#include "ostrakel/sync/deep_link.hpp"
-#include "ostrakel/sync/photo_upload_error.hpp"
-#include "ostrakel/sync/promo_card.hpp"
-#include "ostrakel/sync/scan_file_transfer.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
-#include "ostrakel/sync/sync_account.hpp"
-#include "ostrakel/sync/sync_conflict.hpp"
-#include "ostrakel/sync/sync_engine.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
-#include <QObject>
-#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <exception>
 #include <filesystem>
 #include <functional>
-#include <initializer_list>
-#include <map>
 #include <memory>
-#include <optional>
-#include <set>
 #include <stop_token>
 #include <string>
-#include <string_view>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace ostrakel {
-struct DiveSite;
-class PlaceHttp;
-struct PlaceServices;
-struct PlanShareLink;
-class JSONFileStore;
 class HttpClient;
-class SecretStore;
-class SyncClient;
-struct VizuCard;
-namespace VizuCards {
-struct Calculation;
-}
-class AutoSyncDriver;
+class JSONFileStore;
 class Settings;
-class SitePhotoStore;
-class TripBook;
-struct DiveLogEntry;
+class SyncClient;
 } // namespace ostrakel
 
 namespace trevanor {
 
-class StoreGuided;
-class StoreGarmin;
 class StoreAccount;
+class StoreAtlas;
+class StoreCards;
+class StoreCaves;
 class StoreCert;
+class StoreCertCards;
 class StoreDrafts;
+class StoreGarmin;
+class StoreGuided;
+class StoreImport;
+class StoreInsurance;
+class StoreKits;
+class StoreLinks;
+class StoreLogDraft;
+class StorePhotoPlan;
+class StorePlace;
 class StorePlans;
+class StorePromos;
 class StoreProposal;
 class StoreRec;
 class StoreRequests;
-class StoreCards;
-class StoreLinks;
-class StorePromos;
-class StoreSync;
-class StoreImport;
-class StoreLogDraft;
-class StoreTrips;
-class StoreCertCards;
-class StoreInsurance;
-class StoreKits;
 class StoreScans;
-class StoreAtlas;
-class StoreCaves;
-class StorePhotoPlan;
-class StorePlace;
+class StoreSync;
+class StoreTrips;
 class StoreVizu;
 class StoreWizard;
-class TripUI;
-class PhotoRetraceRun;
+struct StoreSetup;
 
 /// Pauses and time-outs of the state's timed work.
 struct StoreTiming {
@@ -131,33 +75,9 @@ struct StoreTiming {
     std::chrono::milliseconds clockSkew{0};
 };
 
-struct StoreSetup {
-    std::filesystem::path dir; ///< the data folder, already created and locked
-    ostrakel::Settings& defaults;
-    ostrakel::LaunchEnvironment env{};
-    bool isolated = false; ///< the automated user-interface test build
-    StoreTiming timing{};
-    /// The transport of the account server client; curl when none is given.
-    std::shared_ptr<ostrakel::HttpClient> http{};
-    /// Where the account's tokens live; the desktop's secret service when none is given.
-    std::shared_ptr<ostrakel::SecretStore> secrets{};
-    /// The Garmin services; Garmin's own when none are given.
-    std::optional<ostrakel::GarminServices> garminServices{};
-    /// How map tiles are fetched; over `http` (refused while isolated) when not given.
-    ostrakel::OSMTileCache::Fetch tileFetch{};
-    /// The folder cannot be written: everything is read, nothing is saved or synced.
-    bool readOnly = false;
-    /// Texts of the shell about this start (a read-only folder, reset settings), shown before
-    /// the load problems of the data folder in the first message.
-    std::vector<std::string> startNotices{};
-    /// Told after each file read at start-up: the bytes of the data files read so far and in
-    /// all; the window may draw meanwhile.
-    std::function<void(std::uintmax_t done, std::uintmax_t total)> loadProgress{};
-};
-
-/// The members of `Store`, in the order they are made and (in reverse) destroyed.
+/// The members of `Store`, in the order they are made and (in reverse) destroyed. The roads are
+/// made with the state, before anything is loaded, and each sits where its own members sat.
 struct StoreData {
-
     explicit StoreData(StoreSetup& setup);
     ~StoreData();
     StoreData(const StoreData&) = delete;
@@ -189,12 +109,12 @@ struct StoreData {
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
     std::unique_ptr<StoreGarmin> garmin_;
-    // Technical planner and gas set.
     std::unique_ptr<StoreKits> kits_;
+    // The current plan.
     ostrakel::PlanInput tech_;
     bool gasSetInternal_ = false;
     int techHookDepth_ = 0;
-    // Records and defaults.
+    // The synced records.
     std::vector<ostrakel::EquipmentKit> equipment_;
     std::vector<ostrakel::PlanInput> saved_;
     std::vector<ostrakel::RecordSnapshot::LogEntry> log_;
@@ -212,7 +132,7 @@ struct StoreData {
     std::unique_ptr<StoreCert> cert_;
     std::unique_ptr<StoreCertCards> certCards_;
     std::unique_ptr<StoreInsurance> policies_;
-    // Results and messages.
+    // Messages.
     bool showMessage_ = false;
     std::string message_;
     /// Messages not read yet, oldest first; the window shows the first until it is dismissed.

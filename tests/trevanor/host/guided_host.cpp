@@ -16,6 +16,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"

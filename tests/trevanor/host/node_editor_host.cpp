@@ -6,6 +6,8 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
@@ -57,9 +59,9 @@ int main(int argc, char** argv) {
                              .timing = {}});
     ostrakel::I18n::setLanguage(args.size() > 1 ? args[1].toStdString() : "en");
     if (args.contains("imperial")) {
-        store.setUnits(ostrakel::UnitSystem::imperial);
+        store.kits().setUnits(ostrakel::UnitSystem::imperial);
     }
-    store.setCertCheckUser(true);
+    store.kits().setCertCheckUser(true);
     PlanTabContext ctx(store, [](AppSection) {});
     auto& vm = store.guided().duzedurid();
     vm.update(ProvMode::vizu,

@@ -6,6 +6,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"

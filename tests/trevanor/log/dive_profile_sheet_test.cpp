@@ -8,6 +8,7 @@
 #include "trevanor/log/dive_profile_chart.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 

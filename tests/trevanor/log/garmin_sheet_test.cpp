@@ -7,6 +7,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 

@@ -13,6 +13,7 @@
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_import.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/secret_store.hpp"

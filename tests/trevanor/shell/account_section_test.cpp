@@ -13,6 +13,7 @@
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/build_info.hpp"

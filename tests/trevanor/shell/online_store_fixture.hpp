@@ -3,6 +3,7 @@
 
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"

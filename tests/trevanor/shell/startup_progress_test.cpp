@@ -4,6 +4,7 @@
 
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/texts/startup_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"

@@ -5,6 +5,7 @@
 #include "trevanor/sites/site_map_card.hpp"
 
 #include "trevanor/state/sites/site_map_state.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "tests/fake_server/fake_place_services.hpp"

@@ -5,6 +5,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"

@@ -6,6 +6,7 @@
 
 #include "trevanor/cave/place/own_place_sheet.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_setup.hpp"
 
 #include "../state/store_fixture.hpp"
 
