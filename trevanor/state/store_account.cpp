@@ -6,7 +6,14 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/platform/url_opener.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_scans.hpp"
+#include "trevanor/state/store_sync.hpp"
+#include "trevanor/state/store_trips.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/sync/auto_sync.hpp"

@@ -3,6 +3,7 @@
 #include "trevanor/state/store_account.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/settings.hpp"

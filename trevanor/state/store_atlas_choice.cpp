@@ -2,6 +2,8 @@
 #include "trevanor/state/store_atlas.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"

@@ -4,7 +4,10 @@
 
 #include "trevanor/state/store.hpp"
 
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/community/vizu_card.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"

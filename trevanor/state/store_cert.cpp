@@ -3,6 +3,11 @@
 #include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_promos.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cert/card_text.hpp"

@@ -5,6 +5,8 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/cert/certificate_error.hpp"
 #include "ostrakel/cert/diver_certification.hpp"

@@ -3,6 +3,10 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 

@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include <QDateTime>
 

@@ -2,11 +2,13 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
 
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"

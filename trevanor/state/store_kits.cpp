@@ -9,6 +9,7 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_promos.hpp"
+#include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
 

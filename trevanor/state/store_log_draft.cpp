@@ -4,6 +4,7 @@
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 

@@ -2,6 +2,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"

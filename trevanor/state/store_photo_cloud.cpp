@@ -3,6 +3,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/sync/sync_client.hpp"

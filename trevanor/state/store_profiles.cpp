@@ -4,6 +4,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"

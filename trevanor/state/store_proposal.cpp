@@ -2,6 +2,7 @@
 #include "trevanor/state/store_proposal.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"

@@ -7,6 +7,8 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
+#include "trevanor/state/store_requests.hpp"
 #include "trevanor/state/store_trips.hpp"
 
 #include "trevanor/atlas/atlas_route_sample.hpp"

@@ -9,6 +9,7 @@
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_scans.hpp"
 #include "trevanor/state/store_trips.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"

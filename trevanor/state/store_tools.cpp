@@ -2,7 +2,10 @@
 // breathing rate.
 #include "trevanor/state/store_kits.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -19,8 +19,10 @@
 #include "ostrakel/util/date_coding.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include <fmt/format.h>
 

@@ -4,6 +4,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"

@@ -2,6 +2,7 @@
 #include "trevanor/state/store_plans.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/docs/wet_notes.hpp"

@@ -6,6 +6,7 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"

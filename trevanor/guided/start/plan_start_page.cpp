@@ -19,6 +19,7 @@
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
+#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 

@@ -1,6 +1,7 @@
 // The diver's dive sites and dive centres in the state.
 #include "trevanor/state/sites/store_sites.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
