@@ -21,10 +21,6 @@ namespace trevanor {
 
 StorePhotoPlan::StorePhotoPlan(Store& store) : store_(store) {}
 
-PhotoPlanPlacement photoPlanPlacement(double mPerPx, ostrakel::VizuPhotoPlan::Px origin) {
-    return {mPerPx, -mPerPx, -origin.x * mPerPx, origin.y * mPerPx};
-}
-
 PhotoPlanHost StorePhotoPlan::photoPlanHost() {
     QPointer<Store> self(&store_);
     PhotoPlanHost host;

@@ -2,7 +2,7 @@
 // names who receives it.
 #pragma once
 
-#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/photo_plan_host.hpp"
 
 #include <QPointer>
 #include <QWidget>

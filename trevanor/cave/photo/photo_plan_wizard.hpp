@@ -2,7 +2,7 @@
 #pragma once
 
 #include "trevanor/cave/photo/photo_plan_model.hpp"
-#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/photo_plan_host.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 
