@@ -4,7 +4,6 @@
 #include "bench_app.hpp"
 #include "bench_folder.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
@@ -12,10 +11,11 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_setup.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <benchmark/benchmark.h>

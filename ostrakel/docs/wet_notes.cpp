@@ -1,19 +1,19 @@
 // The wet notes of a computed plan and its four total lines.
 #include "ostrakel/docs/wet_notes.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/docs/plan_phrases.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // Cylinder hulls and buoyancy: empty, full and at the end of a dive, in kilograms.
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/hash.hpp"
 

@@ -3,18 +3,18 @@
 
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
-#include "trevanor/cave/place/vizu_own_empty_line.hpp"
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_own_empty_line.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_atlas_choice.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

@@ -2,16 +2,16 @@
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 
 #include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
-#include "trevanor/cave/ux/vizu_schematic_view.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <QLabel>
 #include <QToolButton>

@@ -8,16 +8,16 @@
 #include "trevanor/cards/vizu_card_screen.hpp"
 #include "trevanor/cards/vizu_card_summary_row.hpp"
 #include "trevanor/cards/vizu_card_support.hpp"
-#include "trevanor/cave/place/vizu_picker.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_place.hpp"
 
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

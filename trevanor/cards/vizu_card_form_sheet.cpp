@@ -3,19 +3,19 @@
 
 #include "trevanor/cards/vizu_card_optional_number.hpp"
 #include "trevanor/cards/vizu_card_parts.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
 
-#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -4,14 +4,14 @@
 #include "trevanor/cave/vizu_max_card_body.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_through.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -9,7 +9,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QGroupBox>

@@ -4,16 +4,16 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/guided/guided_ui.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 

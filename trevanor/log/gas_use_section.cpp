@@ -2,8 +2,6 @@
 #include "trevanor/log/gas_use_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -11,14 +9,16 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/log_cylinder_edits.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QComboBox>

@@ -1,24 +1,24 @@
 // The text page of a cave plan's print.
 #include "trevanor/output/vizu_plan_text.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_provenance.hpp"
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <charconv>

@@ -2,19 +2,19 @@
 #include "trevanor/planner/levels_section.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,24 +1,24 @@
 // The loop settings of a closed-circuit plan and the water and altitude of every plan.
 #include "trevanor/planner/rebreather_section.hpp"
 
-#include "trevanor/controls/manual_setpoints_view.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
+#include "trevanor/planner/manual_setpoints_view.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QCheckBox>

@@ -2,16 +2,16 @@
 #include "trevanor/planner/scr_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/scr.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QCheckBox>

@@ -3,16 +3,16 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/padding_list_view.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

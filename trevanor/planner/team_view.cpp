@@ -2,23 +2,23 @@
 // report for that team.
 #include "trevanor/planner/team_view.hpp"
 
-#include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/field_parts.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QCheckBox>

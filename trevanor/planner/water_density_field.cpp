@@ -3,13 +3,13 @@
 #include "trevanor/planner/water_density_field.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QVBoxLayout>
 

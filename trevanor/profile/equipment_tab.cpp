@@ -1,8 +1,6 @@
 // The equipment tab and its plan defaults section.
 #include "trevanor/profile/equipment_tab.hpp"
 
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/water_density_field.hpp"
@@ -11,12 +9,14 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -6,10 +6,10 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/output/pdf_export.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/profile/gear_sheets.hpp"
 #include "trevanor/profile/profile_home_rows.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
-#include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
@@ -22,9 +22,9 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/plural.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

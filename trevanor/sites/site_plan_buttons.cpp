@@ -6,9 +6,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_place.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/sites/site_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

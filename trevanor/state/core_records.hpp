@@ -3,7 +3,7 @@
 // the state's own).
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"

@@ -5,10 +5,10 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_choice.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/route/vizu_atlas_choice.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 namespace trevanor {

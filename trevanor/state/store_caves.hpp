@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
 #include "ostrakel/places/dive_site.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
 
 #include <filesystem>
 #include <functional>

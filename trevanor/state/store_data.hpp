@@ -8,7 +8,7 @@
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QThreadPool>

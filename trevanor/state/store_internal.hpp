@@ -1,7 +1,7 @@
 // Helpers shared by the files of the application state; not for screens.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"

@@ -3,11 +3,11 @@
 // switches.
 #pragma once
 
-#include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/team_member.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <optional>

@@ -4,10 +4,10 @@
 
 #include "trevanor/state/photo_plan_host.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/cave/photo/vizu_photo_retrace.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <QByteArray>
 #include <QImage>

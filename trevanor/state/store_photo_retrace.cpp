@@ -5,10 +5,10 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
-#include "trevanor/cave/photo/photo_plan_retrace.hpp"
-#include "trevanor/cave/photo/photo_retrace_run.hpp"
+#include "trevanor/state/photo_plan_retrace.hpp"
+#include "trevanor/state/photo_retrace_run.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 namespace trevanor {
 

@@ -2,12 +2,12 @@
 // undoing plans, the saved plans, and the wet notes of the current plan.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/docs/damaged_plan_record.hpp"
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <functional>

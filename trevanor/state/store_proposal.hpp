@@ -2,7 +2,7 @@
 // diver's certification limits, checking and accepting it.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/model/plan_input.hpp"

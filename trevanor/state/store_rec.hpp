@@ -2,7 +2,7 @@
 // screens read of it.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/rec_state.hpp"
 
 #include "ostrakel/model/plan_input.hpp"

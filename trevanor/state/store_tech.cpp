@@ -1,7 +1,6 @@
 // The technical plan: its change hook, recalculation, opening, saving and undo.
 #include "trevanor/state/store_plans.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
@@ -10,16 +9,17 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -2,12 +2,12 @@
 // progress, the wizard's checked run of any plan, and a small cache of results.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/vizu_key.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <exception>

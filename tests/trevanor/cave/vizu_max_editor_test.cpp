@@ -3,6 +3,7 @@
 // rows that have gone, the cave sheet section, the plan picker and the comparison of a logged
 // dive, and the form's cave slot at its width.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_compare_picker.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
@@ -11,28 +12,27 @@
 #include "trevanor/cave/vizu_max_editor_team.hpp"
 #include "trevanor/cave/vizu_max_field.hpp"
 #include "trevanor/cave/vizu_max_result_cards.hpp"
-#include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
-#include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
+#include "trevanor/tech/tech_editor.hpp"
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_compare.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -10,15 +10,15 @@
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
 #include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/state/store_caves.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_stage_controls.hpp"
 #include "trevanor/cave/vizu_update.hpp"
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/severity_line.hpp"
-#include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -17,13 +17,13 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <QCheckBox>

@@ -11,11 +11,11 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
-#include "trevanor/planner/tech_editor.hpp"
 #include "trevanor/state/store_vizu.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/tech/tech_results.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -24,9 +24,9 @@
 #include "ostrakel/cave/edit/vizu_section_chart.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_route_rows.hpp"
 #include "ostrakel/cave/team/bailout_settings_rows.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

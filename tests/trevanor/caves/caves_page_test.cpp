@@ -7,7 +7,7 @@
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
-#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -16,9 +16,9 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QGroupBox>

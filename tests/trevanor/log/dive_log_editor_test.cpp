@@ -6,11 +6,11 @@
 #include "trevanor/trips/proposal_line.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/widgets/num_field.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"
@@ -19,9 +19,9 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QApplication>

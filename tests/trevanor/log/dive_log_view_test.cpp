@@ -12,8 +12,8 @@
 #include "trevanor/state/store_log_draft.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QLineEdit>

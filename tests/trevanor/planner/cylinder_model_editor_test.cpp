@@ -3,15 +3,15 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinder_model_editor.hpp"
 
-#include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
+#include "trevanor/tech/cylinders_section.hpp"
 
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QComboBox>

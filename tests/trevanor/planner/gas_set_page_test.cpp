@@ -3,7 +3,6 @@
 // sheet of a rebreather set.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/gas_set_page.hpp"
@@ -11,13 +10,14 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The weighting card in the result pane: its figures in both unit systems, the settings it
 // writes, the suit section, taking a weight into the plan and into the dive log.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/tech/tech_results.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -16,8 +16,8 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QApplication>

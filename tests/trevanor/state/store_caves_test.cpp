@@ -5,8 +5,8 @@
 #include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -8,7 +8,7 @@
 #include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
 #include "ostrakel/text/i18n.hpp"
 

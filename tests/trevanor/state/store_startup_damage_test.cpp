@@ -7,8 +7,8 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/texts/startup_text.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>

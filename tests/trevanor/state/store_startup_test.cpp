@@ -9,8 +9,8 @@
 #include "trevanor/state/store_requests.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <nlohmann/json.hpp>

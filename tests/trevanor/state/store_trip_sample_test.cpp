@@ -2,7 +2,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_trips.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_demo.hpp"

@@ -4,7 +4,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/state/store_trips.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"

@@ -6,7 +6,7 @@
 #include "trevanor/state/store_vizu.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 

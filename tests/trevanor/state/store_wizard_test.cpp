@@ -11,8 +11,8 @@
 #include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>

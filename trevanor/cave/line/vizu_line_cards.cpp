@@ -1,20 +1,20 @@
 // Cards of the guided line flow: bailout cylinders, the deco schedule after the exit, printing.
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_slate.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -4,20 +4,20 @@
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

@@ -1,18 +1,18 @@
 // The what-if table of a computed cave plan, computed off the main thread, one card per row.
 #include "trevanor/cave/ux/vizu_what_if_view.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/sized_label.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <QEvent>

@@ -2,12 +2,12 @@
 #include "trevanor/cave/wizard/vizu_time_slider.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

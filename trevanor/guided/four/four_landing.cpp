@@ -1,7 +1,6 @@
 // The landing page of the four-section layout.
 #include "trevanor/guided/four/four_landing.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/four/four_parts.hpp"
@@ -11,6 +10,7 @@
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_sync.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"

@@ -3,7 +3,6 @@
 
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
@@ -15,13 +14,14 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QDateTime>
 #include <QLabel>

@@ -1,24 +1,24 @@
 // The cave place of a plan: the chosen site or atlas cave, the picker with its ways, the rows
 // by country and region, the atlas section, the gap notices and the introduction sheet.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/atlas/vizu_own_empty_line.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
-#include "trevanor/cave/place/vizu_own_empty_line.hpp"
-#include "trevanor/cave/place/vizu_pick_country_rows.hpp"
-#include "trevanor/cave/place/vizu_picker.hpp"
-#include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
+#include "trevanor/places/vizu_pick_country_rows.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_place.hpp"
 
 #include "../../state/store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

@@ -3,15 +3,15 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_entry_drop_field.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QLineEdit>

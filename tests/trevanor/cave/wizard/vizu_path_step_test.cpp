@@ -3,20 +3,20 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_path_step.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QDir>

@@ -3,16 +3,16 @@
 #include "tests/trevanor/guided/editors/editor_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/widgets/num_field.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/node_value.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 
