@@ -4,11 +4,11 @@
 #include "bench_app.hpp"
 #include "bench_folder.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices.hpp"

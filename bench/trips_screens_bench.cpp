@@ -1,7 +1,7 @@
 // The trip list redrawn with 200 trips whose fly-after-dive checks are cached.
 #include "bench_app.hpp"
 
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
 #include "bench/bench_folder.hpp"

@@ -3,8 +3,8 @@
 
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
-#include "trevanor/cave/place/vizu_own_empty_line.hpp"
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_own_empty_line.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"

@@ -10,7 +10,7 @@
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/secret_store.hpp"
 #include "ostrakel/util/settings.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -2,8 +2,8 @@
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 
 #include "trevanor/atlas/atlas_route_text.hpp"
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
-#include "trevanor/cave/ux/vizu_schematic_view.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"

@@ -2,9 +2,9 @@
 // each comes from, and opens each inside the program or at its web address.
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
 #include "trevanor/controls/severity_line.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"

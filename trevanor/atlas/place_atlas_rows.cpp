@@ -3,8 +3,8 @@
 #include "trevanor/atlas/vizu_atlas_destinations.hpp"
 
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
-#include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"

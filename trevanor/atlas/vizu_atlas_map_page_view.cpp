@@ -3,7 +3,7 @@
 // photo-to-plan wizard.
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/util/numeric.hpp"

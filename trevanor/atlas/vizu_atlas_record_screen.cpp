@@ -6,7 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_record_internal.hpp"
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
-#include "trevanor/cave/ux/vizu_schematic_store.hpp"
+#include "trevanor/atlas/vizu_schematic_store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_scheme_profile.hpp"

@@ -2,7 +2,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
 #include "trevanor/atlas/atlas_back_bar.hpp"
-#include "trevanor/cave/fix/atlas_choosing_banner.hpp"
+#include "trevanor/atlas/atlas_choosing_banner.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"

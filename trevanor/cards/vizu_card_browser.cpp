@@ -8,9 +8,9 @@
 #include "trevanor/cards/vizu_card_screen.hpp"
 #include "trevanor/cards/vizu_card_summary_row.hpp"
 #include "trevanor/cards/vizu_card_support.hpp"
-#include "trevanor/cave/place/vizu_picker.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/community/vizu_card_calc.hpp"

@@ -3,10 +3,10 @@
 
 #include "trevanor/cards/vizu_card_optional_number.hpp"
 #include "trevanor/cards/vizu_card_parts.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"

@@ -2,7 +2,7 @@
 #include "trevanor/cards/vizu_card_result_screen.hpp"
 
 #include "trevanor/cards/vizu_card_parts.hpp"
-#include "trevanor/cave/vizu_sheet_card.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"

@@ -4,7 +4,7 @@
 #include "trevanor/cave/vizu_max_card_body.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"

@@ -2,10 +2,10 @@
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 
 #include "trevanor/cave/vizu_update.hpp"
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/units.hpp"

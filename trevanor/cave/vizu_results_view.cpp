@@ -2,6 +2,7 @@
 #include "trevanor/cave/vizu_results_view.hpp"
 
 #include "trevanor/atlas/atlas_route_result_section.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_beta_banner.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_card_grid.hpp"
@@ -10,7 +11,6 @@
 #include "trevanor/cave/vizu_itinerary_list.hpp"
 #include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
-#include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_stage_checks_view.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/severity_line.hpp"

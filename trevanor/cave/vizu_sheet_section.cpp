@@ -1,7 +1,7 @@
 // The cave sheet in the plan form.
 #include "trevanor/cave/vizu_sheet_section.hpp"
 
-#include "trevanor/cave/vizu_sheet_card.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 

@@ -1,7 +1,7 @@
 // A labelled number field for a metric value shown in the user's unit system.
 #include "trevanor/cave/vizu_unit_field.hpp"
 
-#include "trevanor/controls/num_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include <QVBoxLayout>
 

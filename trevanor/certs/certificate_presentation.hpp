@@ -1,7 +1,7 @@
 // One card at a large size with its stored scan, to show at a dive centre.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
 

@@ -1,7 +1,7 @@
 // The scan actions shared by the card and policy editors.
 #include "trevanor/certs/scan_draft_actions.hpp"
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"

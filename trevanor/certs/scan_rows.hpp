@@ -2,8 +2,8 @@
 // remove buttons, and the recognise row with progress and stop.
 #pragma once
 
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/cert_scan_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
 
 #include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/cert/document_text.hpp"

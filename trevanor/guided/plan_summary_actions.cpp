@@ -2,7 +2,6 @@
 // and open all parameters, with the questions that guard against out-of-date numbers.
 #include "trevanor/guided/plan_summary_view.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_run.hpp"
@@ -11,6 +10,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"

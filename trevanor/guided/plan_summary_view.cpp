@@ -2,7 +2,6 @@
 #include "trevanor/guided/plan_summary_view.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/bailout_block.hpp"
@@ -16,6 +15,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"

@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 

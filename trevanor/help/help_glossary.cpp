@@ -3,8 +3,8 @@
 
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/help/help_debug.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/text/i18n.hpp"

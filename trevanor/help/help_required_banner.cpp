@@ -2,7 +2,7 @@
 #include "trevanor/help/help_required_banner.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/text/i18n.hpp"

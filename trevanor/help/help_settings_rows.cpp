@@ -1,9 +1,9 @@
 // The help rows of the settings: show the tips again, open the glossary.
 #include "trevanor/help/help_settings_rows.hpp"
 
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_tour_store.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 

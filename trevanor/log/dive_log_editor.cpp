@@ -4,7 +4,6 @@
 
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/gas_use_section.hpp"
@@ -12,6 +11,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/proposal_line.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/cylinder_log_text.hpp"
 #include "ostrakel/divelog/log_fix181.hpp"

@@ -2,10 +2,10 @@
 #include "trevanor/log/dive_log_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
 #include "trevanor/log/source_badge.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"

@@ -2,11 +2,11 @@
 #include "trevanor/log/dive_profile_sheet.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_rows.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
-#include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
 

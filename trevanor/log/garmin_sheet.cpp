@@ -2,11 +2,11 @@
 // the import of recent dives.
 #include "trevanor/log/garmin_sheet.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"

@@ -2,13 +2,13 @@
 #include "trevanor/log/gas_use_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/logged_cylinder_model_picker.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/log_cylinder_edits.hpp"

@@ -1,8 +1,8 @@
 // Printing a plan's text through the system's print dialog.
 #include "trevanor/output/plan_print.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/output/text_pages.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include "ostrakel/docs/print_fail_mark.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "ostrakel/docs/print_fail_mark.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QImage>
 #include <QMessageBox>

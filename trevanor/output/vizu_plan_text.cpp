@@ -1,7 +1,7 @@
 // The text page of a cave plan's print.
 #include "trevanor/output/vizu_plan_text.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_provenance.hpp"

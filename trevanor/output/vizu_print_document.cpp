@@ -2,11 +2,11 @@
 // pages and reference pages, all on A4, numbered and marked when the plan fails.
 #include "trevanor/output/vizu_print_document.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/output/text_pages.hpp"
 #include "trevanor/output/vizu_plan_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"

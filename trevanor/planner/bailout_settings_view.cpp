@@ -2,12 +2,12 @@
 #include "trevanor/planner/bailout_settings_view.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/team/bailout_settings_rows.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"

@@ -3,10 +3,10 @@
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"

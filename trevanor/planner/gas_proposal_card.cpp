@@ -10,7 +10,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/gas_alternative_block.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/text/i18n.hpp"

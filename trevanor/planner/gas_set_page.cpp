@@ -4,9 +4,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
-#include "trevanor/controls/sac_rule_editor.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
@@ -14,6 +12,8 @@
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
+#include "trevanor/widgets/sac_rule_editor.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_draft_model.hpp"

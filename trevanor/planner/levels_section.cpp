@@ -2,13 +2,13 @@
 #include "trevanor/planner/levels_section.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/model/plan_input.hpp"

@@ -1,7 +1,7 @@
 // What losing one decompression gas costs: the plan made again without it, in the background.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/lost_gas.hpp"
 #include "ostrakel/model/plan_input.hpp"

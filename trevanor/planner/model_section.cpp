@@ -2,11 +2,11 @@
 #include "trevanor/planner/model_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/int_field.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

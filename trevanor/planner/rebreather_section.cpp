@@ -1,14 +1,14 @@
 // The loop settings of a closed-circuit plan and the water and altitude of every plan.
 #include "trevanor/planner/rebreather_section.hpp"
 
-#include "trevanor/controls/manual_setpoints_view.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
+#include "trevanor/planner/manual_setpoints_view.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/docs/feature_switches.hpp"

@@ -2,11 +2,11 @@
 #include "trevanor/planner/reserve_section.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
-#include "trevanor/controls/sac_rule_editor.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/sac_rule_editor.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"

@@ -2,10 +2,10 @@
 #include "trevanor/planner/scr_section.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/scr.hpp"
 #include "ostrakel/model/plan_input.hpp"

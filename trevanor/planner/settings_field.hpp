@@ -1,7 +1,7 @@
 // A number field over one decimal setting of the current plan.
 #pragma once
 
-#include "trevanor/controls/num_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/plan_settings.hpp"
 

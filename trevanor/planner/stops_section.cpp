@@ -3,9 +3,9 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/padding_list_view.hpp"
 #include "trevanor/planner/settings_field.hpp"
 #include "trevanor/state/store.hpp"
 

@@ -2,13 +2,13 @@
 // report for that team.
 #include "trevanor/planner/team_view.hpp"
 
-#include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/field_parts.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"

@@ -3,8 +3,8 @@
 #include "trevanor/planner/water_density_field.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"

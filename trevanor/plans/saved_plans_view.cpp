@@ -5,11 +5,11 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/plans/damaged_plans_box.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"

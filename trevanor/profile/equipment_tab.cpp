@@ -1,14 +1,14 @@
 // The equipment tab and its plan defaults section.
 #include "trevanor/profile/equipment_tab.hpp"
 
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/environment.hpp"

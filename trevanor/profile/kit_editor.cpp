@@ -1,12 +1,12 @@
 // The kit editor sheet.
 #include "trevanor/profile/kit_editor.hpp"
 
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/number_field_rules.hpp"

@@ -1,10 +1,10 @@
 // The rebreather fields and the diver's own rebreather section.
 #include "trevanor/profile/rebreather_fields.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/rebreather_models.hpp"
 

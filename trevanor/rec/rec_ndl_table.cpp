@@ -2,10 +2,10 @@
 // after the series.
 #include "trevanor/rec/rec_ndl_table.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/rec/rec_text.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"

@@ -2,12 +2,10 @@
 // left, each dive's card and the no-stop tables on the right (two tabs on a narrow window).
 #include "trevanor/rec/rec_planner_view.hpp"
 
-#include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_glossary.hpp"
@@ -19,7 +17,9 @@
 #include "trevanor/rec/rec_ndl_table.hpp"
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/rec_basis.hpp"

@@ -2,14 +2,14 @@
 // breathing rates and factors, the certification checks, the gas prices and the legal links.
 #include "trevanor/settings/settings_sections.hpp"
 
-#include "trevanor/controls/num_field.hpp"
+#include "trevanor/controls/app_links.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
-#include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/docs/feature_switches.hpp"

@@ -1,9 +1,9 @@
 // The about page: the product and its build, the update check, and the maker's addresses.
 #include "trevanor/shell/about_page.hpp"
 
+#include "trevanor/controls/app_links.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/platform/url_opener.hpp"
-#include "trevanor/shell/app_links.hpp"
-#include "trevanor/shell/centred_column.hpp"
 #include "trevanor/shell/update_section.hpp"
 
 #include "ostrakel/sync/app_update.hpp"

@@ -4,9 +4,9 @@
 #include "trevanor/shell/account_section.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/device_sign_in.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"

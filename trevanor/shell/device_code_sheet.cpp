@@ -1,8 +1,8 @@
 // The device-code sign-in sheet.
 #include "trevanor/shell/device_code_sheet.hpp"
 
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/platform/url_opener.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/sync/sync_account.hpp"

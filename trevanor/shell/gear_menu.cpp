@@ -2,10 +2,10 @@
 #include "trevanor/shell/gear_menu.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 
+#include "trevanor/controls/app_links.hpp"
 #include "trevanor/platform/url_opener.hpp"
-#include "trevanor/shell/app_links.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"

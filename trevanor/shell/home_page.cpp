@@ -2,13 +2,13 @@
 #include "trevanor/shell/home_page.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/promo_cards_view.hpp"
 #include "trevanor/shell/sign_in_nudge_card.hpp"
+#include "trevanor/sites/promo_cards_view.hpp"
 
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 
-#include "trevanor/shell/centred_column.hpp"
-#include "trevanor/shell/manual_button.hpp"
+#include "trevanor/controls/centred_column.hpp"
+#include "trevanor/help/manual_button.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/text/i18n.hpp"

@@ -2,12 +2,12 @@
 #include "trevanor/shell/more_page.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 
-#include "trevanor/shell/centred_column.hpp"
+#include "trevanor/controls/centred_column.hpp"
+#include "trevanor/help/manual_button.hpp"
 #include "trevanor/shell/device_code_sheet.hpp"
 #include "trevanor/shell/gear_menu.hpp"
-#include "trevanor/shell/manual_button.hpp"
 #include "trevanor/shell/report_problem_view.hpp"
 #include "trevanor/state/store.hpp"
 

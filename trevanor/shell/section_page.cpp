@@ -2,7 +2,7 @@
 #include "trevanor/shell/section_page.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 
 #include <QIcon>
 #include <QLabel>

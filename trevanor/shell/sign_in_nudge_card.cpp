@@ -1,8 +1,8 @@
 // The home page's invitation to sign in, with the browser and code sign-ins.
 #include "trevanor/shell/sign_in_nudge_card.hpp"
 
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/shell/device_sign_in.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 

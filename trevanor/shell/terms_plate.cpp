@@ -1,10 +1,10 @@
 // The notice asking to accept the current terms of use, and the page with the full terms.
 #include "trevanor/shell/terms_plate.hpp"
 
+#include "trevanor/controls/app_links.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
-#include "trevanor/shell/app_links.hpp"
-#include "trevanor/shell/centred_column.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"

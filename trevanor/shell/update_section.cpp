@@ -1,8 +1,8 @@
 // The installed version, the latest published one and the button to get it.
 #include "trevanor/shell/update_section.hpp"
 
+#include "trevanor/controls/app_links.hpp"
 #include "trevanor/platform/url_opener.hpp"
-#include "trevanor/shell/app_links.hpp"
 
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,8 +1,8 @@
 // Small helpers shared by the dive sites screen's sources.
 #pragma once
 
-#include "trevanor/cave/place/place_runner.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/places/place_runner.hpp"
 #include "trevanor/sites/sites_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"

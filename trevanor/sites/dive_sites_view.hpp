@@ -2,7 +2,7 @@
 // places of logged dives, in a sidebar beside the map.
 #pragma once
 
-#include "trevanor/cave/place/vizu_position_locator.hpp"
+#include "trevanor/places/vizu_position_locator.hpp"
 #include "trevanor/sites/dive_sites_logic.hpp"
 
 #include "ostrakel/divelog/my_dives.hpp"

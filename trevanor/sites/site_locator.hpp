@@ -1,7 +1,7 @@
 // The computer's own position, once per request, for the distances of the dive sites screen.
 #pragma once
 
-#include "trevanor/cave/place/vizu_position_locator.hpp"
+#include "trevanor/places/vizu_position_locator.hpp"
 
 #include <QObject>
 

@@ -2,7 +2,7 @@
 #include "trevanor/sites/site_map_card.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
 

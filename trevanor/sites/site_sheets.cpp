@@ -2,9 +2,9 @@
 #include "trevanor/sites/site_sheets.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/sites/dive_sites_logic.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/units.hpp"

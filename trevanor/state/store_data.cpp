@@ -5,8 +5,8 @@
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"

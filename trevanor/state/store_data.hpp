@@ -2,8 +2,8 @@
 // and how it is set up. A private base of `Store`, so that its members read them directly.
 #pragma once
 
+#include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/log_draft.hpp"
-#include "trevanor/state/off_main_run.hpp"
 #include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/settings_writes.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"

@@ -2,8 +2,8 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_draft_list.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"

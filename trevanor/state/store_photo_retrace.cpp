@@ -1,8 +1,8 @@
 // The state's retrace of a photo plan's route over its saved backdrop photo.
 #include "trevanor/state/store.hpp"
 
-#include "trevanor/cave/photo/photo_plan_retrace.hpp"
-#include "trevanor/cave/photo/photo_retrace_run.hpp"
+#include "trevanor/state/photo_plan_retrace.hpp"
+#include "trevanor/state/photo_retrace_run.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "trevanor/atlas/atlas_route_sample.hpp"
+#include "trevanor/state/atlas_route_sample.hpp"
 #include "trevanor/texts/startup_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"

@@ -2,9 +2,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"

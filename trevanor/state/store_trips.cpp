@@ -1,7 +1,7 @@
 // The state's trip book, the trip screens' model and the callbacks it gets from the state.
 #include "trevanor/state/store.hpp"
 
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/divelog/after_dive_snapshot.hpp"

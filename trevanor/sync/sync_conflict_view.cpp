@@ -2,8 +2,8 @@
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/controls/text_styles.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"

@@ -1,16 +1,16 @@
 // The gas tools' blending and top-up cards.
 #include "trevanor/tools/tools_view.hpp"
 
-#include "trevanor/controls/cylinder_size_field.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/gas_editor.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/gas_editor.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"

@@ -2,13 +2,13 @@
 #include "trevanor/tools/tools_view.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/gas_editor.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
+#include "trevanor/widgets/gas_editor.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/model/environment.hpp"

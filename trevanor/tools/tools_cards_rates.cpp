@@ -2,12 +2,12 @@
 #include "trevanor/tools/tools_view.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"

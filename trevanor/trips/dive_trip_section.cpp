@@ -4,8 +4,8 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"

@@ -3,9 +3,9 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_thumb.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,7 +1,7 @@
 // Stored photo files decoded off the main thread for the photo screens.
 #pragma once
 
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
 

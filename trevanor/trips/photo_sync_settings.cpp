@@ -3,7 +3,7 @@
 #include "trevanor/trips/photo_sync_settings.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"

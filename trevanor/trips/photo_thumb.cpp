@@ -2,8 +2,8 @@
 #include "trevanor/trips/photo_thumb.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_picture.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"

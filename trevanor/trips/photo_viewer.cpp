@@ -3,9 +3,9 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_picture.hpp"
 #include "trevanor/trips/photo_thumb.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"

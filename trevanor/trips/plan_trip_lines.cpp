@@ -2,8 +2,8 @@
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_text.hpp"

@@ -2,7 +2,7 @@
 #include "trevanor/trips/trip_controls.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/model/units.hpp"
 #include "ostrakel/store/file_store_error.hpp"

@@ -3,11 +3,11 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/platform/url_opener.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/docs/feature_switches.hpp"

@@ -2,9 +2,9 @@
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"

@@ -2,8 +2,8 @@
 #include "trevanor/trips/trip_detail.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -2,10 +2,10 @@
 #include "trevanor/trips/trips_page.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"

@@ -4,7 +4,7 @@
 #include "trevanor/atlas/place_atlas_rows.hpp"
 
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
-#include "trevanor/cave/place/vizu_place_parts.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -22,7 +22,7 @@
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "trevanor/cave/place/vizu_picker.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 
 #include <nlohmann/json.hpp>
 

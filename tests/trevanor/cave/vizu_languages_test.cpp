@@ -2,9 +2,9 @@
 // English on screen.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
-#include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
-#include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
 

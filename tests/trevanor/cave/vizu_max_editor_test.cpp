@@ -3,6 +3,7 @@
 // rows that have gone, the cave sheet section, the plan picker and the comparison of a logged
 // dive, and the form's cave slot at its width.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_compare_picker.hpp"
 #include "trevanor/cave/vizu_max_editor_bailout.hpp"
@@ -11,9 +12,8 @@
 #include "trevanor/cave/vizu_max_editor_team.hpp"
 #include "trevanor/cave/vizu_max_field.hpp"
 #include "trevanor/cave/vizu_max_result_cards.hpp"
-#include "trevanor/cave/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_sheet_section.hpp"
-#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/tech/tech_editor.hpp"
 
 #include "../state/store_fixture.hpp"
 

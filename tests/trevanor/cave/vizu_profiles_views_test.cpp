@@ -10,7 +10,7 @@
 #include "trevanor/cave/profiles/vizu_profiles_section.hpp"
 #include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -4,16 +4,16 @@
 // rewording rules.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
+#include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_card.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/cave/vizu_max_card_body.hpp"
 #include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_results_view.hpp"
-#include "trevanor/cave/vizu_sheet_card.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -10,8 +10,8 @@
 #include "trevanor/cave/vizu_unit_field.hpp"
 #include "trevanor/cave/vizu_update.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
-#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "trevanor/state/store_cert.hpp"

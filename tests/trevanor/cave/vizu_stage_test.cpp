@@ -5,10 +5,10 @@
 #include "trevanor/cave/vizu_proposal_edit_sheet.hpp"
 #include "trevanor/cave/vizu_stage_controls.hpp"
 #include "trevanor/cave/vizu_update.hpp"
-#include "trevanor/controls/cylinder_size_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/severity_line.hpp"
-#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -11,10 +11,10 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/bailout_settings_view.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
-#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/tech/tech_results.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -7,7 +7,7 @@
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
-#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 
 #include "../state/store_fixture.hpp"

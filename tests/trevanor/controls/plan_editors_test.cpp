@@ -1,11 +1,11 @@
 // The plan's totals block and the manual setpoint and stop padding editors over the state.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/manual_setpoints_view.hpp"
-#include "trevanor/controls/num_field.hpp"
-#include "trevanor/controls/padding_list_view.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/planner/manual_setpoints_view.hpp"
+#include "trevanor/planner/padding_list_view.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "controls_gallery.hpp"

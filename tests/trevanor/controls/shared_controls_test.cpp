@@ -4,11 +4,11 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/gas_editor.hpp"
-#include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/metric_card.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/widgets/gas_editor.hpp"
+#include "trevanor/widgets/int_field.hpp"
 
 #include "controls_gallery.hpp"
 

@@ -5,7 +5,7 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/help/help_tour_store.hpp"
-#include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -6,8 +6,8 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_ui.hpp"
 #include "trevanor/help/help_why_block.hpp"
-#include "trevanor/planner/tech_planner_view.hpp"
-#include "trevanor/shell/manual_window.hpp"
+#include "trevanor/help/manual_window.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -6,8 +6,8 @@
 #include "trevanor/trips/proposal_line.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/widgets/num_field.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"

@@ -3,10 +3,10 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/log/garmin_sheet.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 

@@ -3,8 +3,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/cylinder_model_editor.hpp"
 
-#include "trevanor/planner/cylinders_section.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
+#include "trevanor/tech/cylinders_section.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -2,12 +2,12 @@
 // and the cylinder sheet, in the plan form and on their own.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/help/help_required_banner.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/gas_review_header.hpp"
-#include "trevanor/planner/tech_editor.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -3,11 +3,11 @@
 // sheet of a rebreather set.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/planner/gas_set_page.hpp"
 #include "trevanor/planner/oxygen_sheet.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -5,9 +5,9 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
-#include "trevanor/planner/tech_editor.hpp"
-#include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/tech_results.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -1,10 +1,10 @@
 // The weighting card in the result pane: its figures in both unit systems, the settings it
 // writes, the suit section, taking a weight into the plan and into the dive log.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
 #include "trevanor/planner/weights/cyl_ui.hpp"
 #include "trevanor/planner/weights/weights_card.hpp"
+#include "trevanor/tech/tech_results.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -2,7 +2,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
-#include "trevanor/shell/app_links.hpp"
+#include "trevanor/controls/app_links.hpp"
 
 #include <QUrlQuery>
 #include <QtTest>

@@ -3,12 +3,12 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/profile/equipment_tab.hpp"
 #include "trevanor/profile/kit_editor.hpp"
 #include "trevanor/profile/profile_view.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units.hpp"

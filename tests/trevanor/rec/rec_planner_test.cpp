@@ -1,14 +1,14 @@
 // The recreational planner: its layout by width, the dive cards' figures and warnings, the
 // no-stop tables, the factor fields and the edits that go to the state.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/controls/int_field.hpp"
 #include "trevanor/controls/metric_card.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/rec/rec_dive_card.hpp"
 #include "trevanor/rec/rec_ndl_table.hpp"
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

@@ -1,9 +1,9 @@
 // The settings sections: default breathing rates and factors, the measured rate, gas prices in
 // both unit systems with the currency filter, and the certification switches.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/settings/settings_sections.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

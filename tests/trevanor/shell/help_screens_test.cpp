@@ -2,8 +2,8 @@
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/help/help_tour_store.hpp"
+#include "trevanor/help/manual_window.hpp"
 #include "trevanor/shell/main_window.hpp"
-#include "trevanor/shell/manual_window.hpp"
 #include "trevanor/state/defaults.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"

@@ -4,9 +4,9 @@
 
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/help/manual_window.hpp"
 #include "trevanor/shell/gear_menu.hpp"
 #include "trevanor/shell/home_page.hpp"
-#include "trevanor/shell/manual_window.hpp"
 #include "trevanor/shell/more_page.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"

@@ -3,7 +3,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/main_window.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"

@@ -5,7 +5,7 @@
 #include "trevanor/state/store_cert.hpp"
 
 #include "trevanor/planner/results/plan_notes_lines.hpp"
-#include "trevanor/planner/tech_planner_view.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
 
 #include "ostrakel/cert/cert_confirmations.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,7 +1,7 @@
 // The demo trip of a start-up sample: the trip, its dives in the log and its plan, once.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_demo.hpp"

@@ -1,13 +1,13 @@
 // The gas tools page: the worked numbers of its seven cards in salt water at sea level, the
 // density colours, the typed water, and the two buttons that write into the planners.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/controls/gas_editor.hpp"
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/widgets/gas_editor.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 

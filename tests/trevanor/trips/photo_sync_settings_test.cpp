@@ -1,8 +1,8 @@
 // The photo sync block of the account settings: its switches, the cursor reset they trigger,
 // and the quota, usage and refusal lines.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/text/i18n.hpp"

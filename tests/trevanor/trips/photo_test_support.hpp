@@ -1,7 +1,7 @@
 // Picture files and a bare trip model for the photo screen tests.
 #pragma once
 
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/trips/trip_book.hpp"

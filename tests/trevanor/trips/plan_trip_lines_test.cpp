@@ -1,9 +1,9 @@
 // The plan's trip lines in the result pane and the sheet that adds the plan to a trip.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/planner/results/tech_results.hpp"
+#include "trevanor/state/trip_ui.hpp"
+#include "trevanor/tech/tech_results.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "../state/store_fixture.hpp"
 

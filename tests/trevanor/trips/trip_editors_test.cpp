@@ -2,9 +2,9 @@
 // the price read in every locale, the notes field, the zone list and the dive picker.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_time.hpp"

@@ -1,7 +1,7 @@
 // The screen model's look-ups, suggestions, phone links and the check cache's key.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
-#include "trevanor/trips/trip_ui.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_time.hpp"

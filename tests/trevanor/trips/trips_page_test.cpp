@@ -2,10 +2,10 @@
 // rows, suggestions, places, copying, deleting and the requests from other screens.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
-#include "trevanor/trips/trip_ui.hpp"
 #include "trevanor/trips/trips_page.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"

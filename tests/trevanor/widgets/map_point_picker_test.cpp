@@ -4,7 +4,7 @@
 #include "trevanor/widgets/map_point_picker.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
-#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
 
 #include "../state/store_fixture.hpp"
 

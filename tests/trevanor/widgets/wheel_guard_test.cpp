@@ -3,8 +3,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
-#include "trevanor/controls/int_field.hpp"
-#include "trevanor/controls/num_field.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include <QApplication>
 #include <QComboBox>

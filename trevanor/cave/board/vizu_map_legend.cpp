@@ -1,7 +1,7 @@
 // The legend lines under the board's maps.
 #include "trevanor/cave/board/vizu_map_legend.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
 #include <QHBoxLayout>

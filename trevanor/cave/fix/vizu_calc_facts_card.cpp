@@ -3,7 +3,7 @@
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/text_styles.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"

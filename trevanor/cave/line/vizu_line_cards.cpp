@@ -1,11 +1,11 @@
 // Cards of the guided line flow: bailout cylinders, the deco schedule after the exit, printing.
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"

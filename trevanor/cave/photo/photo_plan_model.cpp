@@ -1,7 +1,7 @@
 // The photo-to-plan wizard's working state, with the slow work off the main thread.
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 
-#include "trevanor/cave/photo/photo_gray.hpp"
+#include "trevanor/state/photo_gray.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"

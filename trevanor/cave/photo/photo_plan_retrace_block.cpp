@@ -1,11 +1,11 @@
 // The plan form's offer to trace a photo plan's route again over its saved map photo.
 #include "trevanor/cave/photo/photo_plan_retrace_block.hpp"
 
-#include "trevanor/cave/photo/photo_plan_retrace.hpp"
 #include "trevanor/cave/photo/photo_retrace_busy.hpp"
-#include "trevanor/cave/photo/photo_retrace_run.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/photo_plan_retrace.hpp"
+#include "trevanor/state/photo_retrace_run.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"

@@ -1,9 +1,9 @@
 // The progress of a running retrace with its cancel button; hidden while none runs.
 #include "trevanor/cave/photo/photo_retrace_busy.hpp"
 
-#include "trevanor/cave/photo/photo_retrace_run.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/state/photo_retrace_run.hpp"
 
 #include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"

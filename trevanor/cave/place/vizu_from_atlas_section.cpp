@@ -2,10 +2,10 @@
 // published maps and numbered sources.
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 
-#include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
 
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/text/i18n.hpp"

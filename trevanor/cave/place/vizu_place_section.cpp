@@ -1,16 +1,16 @@
 // Where a cave plan's dive takes place: the chosen site or atlas cave, or the cave picker.
 #include "trevanor/cave/place/vizu_place_section.hpp"
 
-#include "trevanor/cave/place/place_runner.hpp"
+#include "trevanor/atlas/vizu_own_empty_line.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
-#include "trevanor/cave/place/vizu_own_empty_line.hpp"
-#include "trevanor/cave/place/vizu_place_parts.hpp"
-#include "trevanor/cave/place/vizu_public_fetch.hpp"
 #include "trevanor/cave/profiles/survey_dup_dialog.hpp"
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
+#include "trevanor/places/place_runner.hpp"
+#include "trevanor/places/vizu_public_fetch.hpp"
 #include "trevanor/sites/site_map_card.hpp"
 #include "trevanor/state/store.hpp"
 

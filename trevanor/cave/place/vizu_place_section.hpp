@@ -1,7 +1,7 @@
 // Where a cave plan's dive takes place: the chosen site or atlas cave, or the cave picker.
 #pragma once
 
-#include "trevanor/cave/place/vizu_picker.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
 #include "ostrakel/util/uuid.hpp"

@@ -3,9 +3,9 @@
 
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/model/units.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,9 +3,9 @@
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/util/raw_enum.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/symbols.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,10 +4,10 @@
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -10,11 +10,11 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/atomic_file.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/cave/plan/vizu_format.hpp"

@@ -1,8 +1,8 @@
 // The drawing of a surveyed cave: side or plan view, route highlight and station picking.
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"

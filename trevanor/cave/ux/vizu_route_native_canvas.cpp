@@ -2,7 +2,7 @@
 // and target; a click hands back the drawing point under it.
 #include "trevanor/cave/ux/vizu_route_native_canvas.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 

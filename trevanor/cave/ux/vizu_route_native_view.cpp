@@ -4,12 +4,12 @@
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"

@@ -2,10 +2,10 @@
 // gas rows, the procedure and the button that opens the plan.
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/plan/vizu_depths.hpp"

@@ -1,11 +1,11 @@
 // The what-if table of a computed cave plan, computed off the main thread, one card per row.
 #include "trevanor/cave/ux/vizu_what_if_view.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/sized_label.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/common/vizu_verdict_level.hpp"
 #include "ostrakel/cave/plan/vizu_plan.hpp"

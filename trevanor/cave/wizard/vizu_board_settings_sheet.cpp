@@ -2,10 +2,10 @@
 #include "trevanor/cave/wizard/vizu_board_settings_sheet.hpp"
 
 #include "trevanor/cave/board/vizu_board.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/drawing/vizu_backdrop_folder.hpp"

@@ -1,6 +1,6 @@
 #include "trevanor/cave/wizard/vizu_check_print.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The depth at which a stage left at the cave's entry is dropped, inside a stage row.
 #include "trevanor/cave/wizard/vizu_entry_drop_field.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"

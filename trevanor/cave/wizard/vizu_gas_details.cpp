@@ -4,11 +4,11 @@
 
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 

@@ -11,10 +11,10 @@
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 #include "trevanor/cave/ux/vizu_route_kind_chooser.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_problems.hpp"

@@ -12,11 +12,11 @@
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
-#include "trevanor/shell/centred_column.hpp"
 
 #include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"

@@ -1,8 +1,8 @@
 // The strip of the cave wizard's steps: numbered dots, back and forward, the beta badge.
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/vizu_line.hpp"

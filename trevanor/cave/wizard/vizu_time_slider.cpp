@@ -2,8 +2,8 @@
 #include "trevanor/cave/wizard/vizu_time_slider.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 

@@ -1,9 +1,9 @@
 // The verdict of a cave plan as a tinted card, and the warning of a plan without a guideline.
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/sized_label.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"

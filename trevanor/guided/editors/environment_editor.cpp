@@ -1,11 +1,11 @@
 // The environment step: water, altitude, breathing rates and their factors, and the reserve
 // left in every cylinder. Values start from the diver's profile; changes are answers of this
 // plan only.
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/guided/editors/editor_texts.hpp"
 #include "trevanor/guided/editors/step_body.hpp"
 #include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"

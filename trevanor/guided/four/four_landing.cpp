@@ -1,13 +1,13 @@
 // The landing page of the four-section layout.
 #include "trevanor/guided/four/four_landing.hpp"
 
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"

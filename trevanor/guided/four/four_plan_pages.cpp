@@ -1,13 +1,13 @@
 // The four-section plan pages: the landing page, the creation page and the cave page.
 #include "trevanor/guided/four/four_plan_pages.hpp"
 
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/four/four_create.hpp"
 #include "trevanor/guided/four/four_landing.hpp"
 #include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
-#include "trevanor/shell/centred_column.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 

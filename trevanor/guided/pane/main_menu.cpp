@@ -2,7 +2,7 @@
 #include "trevanor/guided/pane/main_menu.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/help/manual_text.hpp"

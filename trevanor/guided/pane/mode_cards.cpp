@@ -2,8 +2,8 @@
 #include "trevanor/guided/pane/mode_cards.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"

@@ -3,6 +3,7 @@
 #include "trevanor/guided/pane/plan_tab_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/guided/four/four_plan_pages.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/kit_review_sheet.hpp"
@@ -14,7 +15,6 @@
 #include "trevanor/guided/start/menu_three_actions.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/guided/tree/step_tree_page.hpp"
-#include "trevanor/shell/symbol_icon.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 

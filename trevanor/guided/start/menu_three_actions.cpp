@@ -6,8 +6,8 @@
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/start_buttons.hpp"
-#include "trevanor/shell/manual_button.hpp"
-#include "trevanor/shell/manual_window.hpp"
+#include "trevanor/help/manual_button.hpp"
+#include "trevanor/help/manual_window.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/help/manual_text.hpp"

@@ -3,7 +3,6 @@
 
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/ux/vizu_plan_start_buttons.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
@@ -12,6 +11,7 @@
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"

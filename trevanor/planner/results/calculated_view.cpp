@@ -2,7 +2,7 @@
 #include "trevanor/planner/results/calculated_view.hpp"
 
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -2,7 +2,7 @@
 #include "trevanor/planner/results/compare_view.hpp"
 
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/planning_variants.hpp"
 #include "ostrakel/model/plan_result.hpp"

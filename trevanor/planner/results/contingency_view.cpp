@@ -3,7 +3,7 @@
 
 #include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/planning_variants.hpp"
 

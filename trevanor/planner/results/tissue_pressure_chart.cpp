@@ -4,7 +4,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/planner/results/profile_chart.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/state/off_main_run.hpp"
+#include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/zhl16c.hpp"
 #include "ostrakel/text/text_id.hpp"

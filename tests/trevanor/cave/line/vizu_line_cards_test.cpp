@@ -2,8 +2,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 

@@ -1,15 +1,15 @@
 // The cave place of a plan: the chosen site or atlas cave, the picker with its ways, the rows
 // by country and region, the atlas section, the gap notices and the introduction sheet.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/cave/place/own_place_sheet.hpp"
+#include "trevanor/atlas/vizu_own_empty_line.hpp"
 #include "trevanor/cave/place/vizu_from_atlas_section.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
-#include "trevanor/cave/place/vizu_own_empty_line.hpp"
-#include "trevanor/cave/place/vizu_pick_country_rows.hpp"
-#include "trevanor/cave/place/vizu_picker.hpp"
-#include "trevanor/cave/place/vizu_place_parts.hpp"
 #include "trevanor/cave/place/vizu_place_section.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/vizu_place_parts.hpp"
+#include "trevanor/places/own_place_sheet.hpp"
+#include "trevanor/places/vizu_pick_country_rows.hpp"
+#include "trevanor/places/vizu_picker.hpp"
 
 #include "../../state/store_fixture.hpp"
 

@@ -4,10 +4,10 @@
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/playback/vizu_playback_transport.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

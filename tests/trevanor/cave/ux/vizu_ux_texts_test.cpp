@@ -3,7 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/ux/vizu_ux_gear.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

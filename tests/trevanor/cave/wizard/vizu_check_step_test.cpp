@@ -2,11 +2,11 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/line/vizu_line_cards.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
-#include "trevanor/cave/playback/vizu_playback_text.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/cave/wizard/vizu_check_step.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
+#include "trevanor/texts/vizu_playback_text.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

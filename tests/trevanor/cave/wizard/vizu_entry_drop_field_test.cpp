@@ -3,7 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/wizard/vizu_entry_drop_field.hpp"
 
-#include "trevanor/cave/wizard/vizu_colours.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_wizard_context.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

@@ -3,10 +3,10 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
-#include "trevanor/cave/vizu_ux_drafts.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_path_step.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"

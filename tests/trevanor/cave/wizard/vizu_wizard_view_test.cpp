@@ -8,10 +8,10 @@
 #include "trevanor/cave/wizard/vizu_slate_page.hpp"
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 #include "trevanor/cave/wizard/vizu_window_shot.hpp"
-#include "trevanor/cave/wizard/vizu_wizard_host.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"

@@ -1,10 +1,10 @@
 // The cave wizard's step bar, beta badge, verdict card and no-line banner, driven by object
 // names.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/cave/wizard/vizu_line_anchor.hpp"
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
+#include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/plan/vizu_nav.hpp"

@@ -3,10 +3,10 @@
 #include "tests/trevanor/guided/editors/editor_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
-#include "trevanor/controls/num_field.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/num_field.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"

@@ -7,7 +7,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/menu_three_actions.hpp"
-#include "trevanor/shell/manual_window.hpp"
+#include "trevanor/help/manual_window.hpp"
 
 #include "ostrakel/docs/menu_three_actions.hpp"
 

@@ -1,0 +1,743 @@
+// The technical plan form's sections and cards over the state: which sections a plan kind
+// shows, what each writes back, the open-water cards, the cylinder sheet, the lost-gas check,
+// the issues button, the heat map and the slate cards.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/help/help_glossary.hpp"
+#include "trevanor/planner/cylinder_edit_sheet.hpp"
+#include "trevanor/planner/levels_section.hpp"
+#include "trevanor/planner/lost_gas_section.hpp"
+#include "trevanor/planner/ow_cards.hpp"
+#include "trevanor/planner/plan_cylinders.hpp"
+#include "trevanor/planner/plan_issues_button.hpp"
+#include "trevanor/planner/scr_section.hpp"
+#include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/planner/team_view.hpp"
+#include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/widgets/num_field.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/help/help_text.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/water_density_units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace trevanor::tests::tech_form_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::BreathingMode;
+using ostrakel::GasRole;
+using ostrakel::PlanInput;
+using ostrakel::UnitSystem;
+
+namespace {
+
+void type(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Rows rebuilt from the state leave their old widgets for the event loop to delete; those
+// go first, so that a name finds the row that stands now.
+void dropStale() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+template <class T> T* find(QWidget& root, const QString& name) {
+    dropStale();
+    T* found = root.findChild<T*>(name);
+    if (!found) {
+        qWarning() << "missing" << name;
+    }
+    return found;
+}
+
+template <class T> T* has(QWidget& root, const char* name) {
+    dropStale();
+    return root.findChild<T*>(QString::fromLatin1(name));
+}
+
+// Decimals as the interface language writes them.
+std::string dec(double value, int digits) {
+    return ostrakel::WaterDensity::decimalText(value, digits);
+}
+
+bool shown(QWidget& root, const char* name) {
+    dropStale();
+    auto* widget = root.findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && !widget->isHidden();
+}
+
+ostrakel::Cylinder cylinder(GasRole role, double o2 = 0.21) {
+    return {ostrakel::Uuid::random(), ostrakel::Gas{o2, 0}, role, 11.1, 200, true};
+}
+
+PlanInput withCylinders(PlanInput plan, std::vector<ostrakel::Cylinder> cylinders) {
+    plan.cylinders = std::move(cylinders);
+    for (auto& level : plan.levels) {
+        level.cylinderIndex = 0;
+    }
+    return plan;
+}
+
+PlanInput oneLevel(PlanInput plan) {
+    plan.levels.erase(plan.levels.begin() + 1, plan.levels.end());
+    return plan;
+}
+
+} // namespace
+
+class TechFormTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionsFollowThePlanKind() {
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        struct Case {
+            const char* name;
+            BreathingMode mode;
+            bool scr;
+            int loopTitle;
+            bool scrSection;
+            bool gasSourceAllowed;
+        };
+        const Case cases[] = {
+            {"open circuit", BreathingMode::oc, false, 782, true, true},
+            {"semi-closed", BreathingMode::oc, true, 782, true, false},
+            {"closed circuit", BreathingMode::ccr, false, 155, false, true},
+        };
+        for (const Case& c : cases) {
+            auto plan = session->tech();
+            plan.settings.mode = c.mode;
+            plan.settings.scr = c.scr ? std::optional(ostrakel::ScrSettings{}) : std::nullopt;
+            session->setTech(plan);
+            QVERIFY2(shown(form, "plan.section.levels"), c.name);
+            QCOMPARE(find<QGroupBox>(form, "plan.section.loop")->title(),
+                     QString::fromStdString(ostrakel::I18n::text(c.loopTitle)));
+            QVERIFY2(shown(form, "plan.section.scr") == c.scrSection, c.name);
+            QVERIFY2(TechEditor::showsGasSource(session->tech()) == c.gasSourceAllowed, c.name);
+            if (!c.gasSourceAllowed) {
+                QVERIFY2(!shown(form, "plan.section.gasSource"), c.name);
+            }
+        }
+        // A cave plan edits a route in place of the levels; a closed-circuit one keeps its
+        // gas source section, an open-circuit one has none.
+        auto cave = PlanInput::sampleTech();
+        cave.vizu = PlanInput::sampleTech().vizu;
+        if (!cave.vizu) {
+            return;
+        }
+        session->setTech(cave);
+        QVERIFY(!shown(form, "plan.section.levels"));
+        QVERIFY(!TechEditor::showsGasSource(cave));
+        cave.settings.mode = BreathingMode::ccr;
+        QVERIFY(TechEditor::showsGasSource(cave));
+    }
+
+    void rebreatherSettingsShowAndWrite() {
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = BreathingMode::oc;
+        session->setTech(plan);
+        QVERIFY(!has<QWidget>(form, "plan.setpointBottom"));
+        QVERIFY(has<QWidget>(form, "waterDensity"));
+        QVERIFY(has<QWidget>(form, "plan.altitude"));
+
+        plan = session->tech();
+        plan.settings.mode = BreathingMode::ccr;
+        if (plan.levels.size() < 2) {
+            plan = LevelsSection::withAddedLevel(plan);
+        }
+        session->setTech(plan);
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
+        QVERIFY(!find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled());
+        QVERIFY(has<QLabel>(form, "plan.setpointByDepth.blocked"));
+        type(find<QLineEdit>(form, "plan.setpointBottom.field"), "1.2");
+        QCOMPARE(session->tech().settings.bottomSetpoint, 1.2);
+        // Out of range: the field refuses and the plan keeps its setpoint.
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
+        type(find<QLineEdit>(form, "plan.setpointBottom.field"), "abc");
+        QCOMPARE(session->tech().settings.bottomSetpoint, 1.2);
+
+        plan = oneLevel(session->tech());
+        plan.settings.descentLowSetpoint = 0.7;
+        plan.settings.descentSwitchDepth = 6;
+        plan.settings.bottomSetpoint = 1.3;
+        plan.settings.decoSetpoint = 1.4;
+        plan.settings.ascentSwitchDepth = 3;
+        plan.settings.ascentLowSetpoint = 0.7;
+        session->setTech(plan);
+        QTRY_VERIFY(find<QCheckBox>(form, "plan.setpointByDepth")->isEnabled());
+        QVERIFY(!has<QLabel>(form, "plan.setpointByDepth.blocked"));
+        find<QCheckBox>(form, "plan.setpointByDepth")->click();
+        QVERIFY(session->tech().settings.setpointByDepth);
+        QTRY_VERIFY(has<QLabel>(form, "plan.setpointByDepth.summary"));
+        QCOMPARE(find<QLabel>(form, "plan.setpointByDepth.summary")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(433, dec(0.7, 1), "6", dec(1.3, 1),
+                                                             dec(1.4, 1), "3", dec(0.7, 1))));
+        QVERIFY(has<QWidget>(form, "plan.descentLow"));
+        QVERIFY(has<QWidget>(form, "plan.ascentSwitch"));
+
+        // Setpoints stay partial pressures in bar under imperial units: 1.3 is typed and kept
+        // as 1.3, never read as psi.
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
+        QCOMPARE(find<QLineEdit>(form, "plan.setpointBottom.field")->text().replace(',', '.'),
+                 QStringLiteral("1.30"));
+        type(find<QLineEdit>(form, "plan.setpointBottom.field"), "1.25");
+        QCOMPARE(session->tech().settings.bottomSetpoint, 1.25);
+        session->setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void environmentLineFollowsAltitude() {
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        struct Case {
+            double altitude;
+            double surface;
+        };
+        for (const Case c : {Case{0, 1.01}, Case{1000, 0.90}, Case{2000, 0.79}}) {
+            auto plan = session->tech();
+            plan.env = ostrakel::DiveEnvironment(c.altitude, 1.0, ostrakel::WaterType::fresh);
+            session->setTech(plan);
+            QTRY_VERIFY(has<QLabel>(form, "plan.environment.pressure"));
+            QCOMPARE(find<QLabel>(form, "plan.environment.pressure")->text(),
+                     QString::fromStdString(
+                         ostrakel::I18n::text(438, dec(c.surface, 2), dec(0.098, 3))));
+        }
+        type(find<QLineEdit>(form, "plan.altitude.field"), "1500");
+        QCOMPARE(session->tech().env.altitudeM(), 1500.0);
+    }
+
+    void waterDensityFieldRoundsAndChipsWriteAsTheyStand() {
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        auto plan = session->tech();
+        plan.env = ostrakel::DiveEnvironment::fromStored(0, ostrakel::WaterType::salt, 1.0249,
+                                                         std::nullopt);
+        session->setTech(plan);
+        QTRY_VERIFY(has<ChoiceChips>(form, "waterDensity.chips"));
+        QCOMPARE(find<ChoiceChips>(form, "waterDensity.chips")->selection().toDouble(), 1.025);
+        QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("1.025"));
+
+        type(find<QLineEdit>(form, "waterDensity.field"), "1.0237");
+        QCOMPARE(*session->tech().env.waterDensity(), 1.024);
+        QTRY_VERIFY(has<ChoiceChip>(form, "waterDensity.chips.2"));
+        find<ChoiceChip>(form, "waterDensity.chips.2")->click();
+        QCOMPARE(*session->tech().env.waterDensity(), 1.025);
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+        type(find<QLineEdit>(form, "waterDensity.field"), "abc");
+        QCOMPARE(*session->tech().env.waterDensity(), 1.025);
+
+        // A stored density outside the range falls back to the water type's default.
+        plan = session->tech();
+        plan.env = ostrakel::DiveEnvironment::fromStored(0, ostrakel::WaterType::fresh, 0.98,
+                                                         std::nullopt);
+        session->setTech(plan);
+        QTRY_VERIFY(has<ChoiceChips>(form, "waterDensity.chips"));
+        QCOMPARE(find<ChoiceChips>(form, "waterDensity.chips")->selection().toDouble(), 1.0);
+    }
+
+    void imperialWaterDensityIsTypedAndShownInPoundsPerCubicFoot() {
+        Folders folders;
+        Session session(folders);
+        session->setUnits(UnitSystem::imperial);
+        // Metric again however the test ends: the unit system is the process's.
+        const auto metricAgain = qScopeGuard([&] { session->setUnits(UnitSystem::metric); });
+        TechEditor form(*session.store);
+        auto plan = session->tech();
+        plan.env.setWaterDensity(1.025);
+        session->setTech(plan);
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+        QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("64.0"));
+        QStringList words;
+        for (auto* label : find<QWidget>(form, "waterDensity")->findChildren<QLabel*>()) {
+            words << label->text();
+        }
+        const QString shown = words.join(' ');
+        QVERIFY2(shown.contains(QString::fromStdString(
+                     ostrakel::WaterDensityUnits::label(UnitSystem::imperial))),
+                 qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("kg")) && !shown.contains(QStringLiteral("кг")),
+                 qPrintable(shown));
+        QVERIFY(find<ChoiceChip>(form, "waterDensity.chips.2")
+                    ->text()
+                    .replace(',', '.')
+                    .contains("64.0"));
+
+        // Typed tenths come back as typed; one outside the range is refused.
+        struct Case {
+            const char* typed;
+            double storedKgL;
+        } cases[] = {{"63.7", 1.02}, {"62.4", 1.0}, {"65.5", 1.049}, {"64.3", 1.03}};
+        for (const auto& c : cases) {
+            QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+            type(find<QLineEdit>(form, "waterDensity.field"), QString::fromLatin1(c.typed));
+            QCOMPARE(*session->tech().env.waterDensity(), c.storedKgL);
+            QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+            QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(),
+                     QString::fromLatin1(c.typed));
+        }
+        type(find<QLineEdit>(form, "waterDensity.field"), "70");
+        QCOMPARE(*session->tech().env.waterDensity(), 1.03);
+
+        // Back in metric units the same density reads in kg/L.
+        session->setUnits(UnitSystem::metric);
+        QTRY_VERIFY(has<QLineEdit>(form, "waterDensity.field"));
+        QCOMPARE(find<QLineEdit>(form, "waterDensity.field")->text(), QStringLiteral("1.030"));
+    }
+
+    void semiClosedLoopStartsAndKeepsItsSettings() {
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        auto plan = session->tech();
+        plan.settings.mode = BreathingMode::oc;
+        plan.settings.scr.reset();
+        session->setTech(plan);
+        find<QCheckBox>(form, "plan.scr.on")->click();
+        QVERIFY(session->tech().settings.scr == ostrakel::ScrSettings{});
+        QTRY_VERIFY(has<NumField>(form, "plan.scr.ratio"));
+        QCOMPARE(find<NumField>(form, "plan.scr.ratio")->value(), 10.0);
+        QCOMPARE(find<NumField>(form, "plan.scr.vo2")->value(), 1.3);
+        type(find<QLineEdit>(form, "plan.scr.ratio.field"), "4");
+        QCOMPARE(session->tech().settings.scr->ratio, 0.25);
+
+        QTRY_VERIFY(has<ChoiceChip>(form, "plan.scr.type.1"));
+        find<ChoiceChip>(form, "plan.scr.type.1")->click();
+        QTRY_VERIFY(has<QLineEdit>(form, "plan.scr.flow.field"));
+        type(find<QLineEdit>(form, "plan.scr.flow.field"), "12");
+        QTRY_VERIFY(has<ChoiceChip>(form, "plan.scr.type.0"));
+        find<ChoiceChip>(form, "plan.scr.type.0")->click();
+        QCOMPARE(session->tech().settings.scr->ratio, 0.25);
+        QCOMPARE(session->tech().settings.scr->flowLpm, 12.0);
+
+        QTRY_VERIFY(has<QCheckBox>(form, "plan.scr.on"));
+        find<QCheckBox>(form, "plan.scr.on")->click();
+        QVERIFY(!session->tech().settings.scr);
+        QTRY_VERIFY(has<QCheckBox>(form, "plan.scr.on"));
+        find<QCheckBox>(form, "plan.scr.on")->click();
+        QVERIFY(session->tech().settings.scr == ostrakel::ScrSettings{});
+        QTRY_VERIFY(has<QLabel>(form, "plan.scr.loop"));
+        QVERIFY(session.settled());
+        QVERIFY(!session->result().error);
+    }
+
+    void semiClosedNumbers() {
+        struct Ratio {
+            double stored;
+            double shown;
+        };
+        for (const Ratio r : {Ratio{0.3, 3}, Ratio{0.4, 3}, Ratio{0.1, 10}, Ratio{0, 20},
+                              Ratio{-1, 20}, Ratio{std::nan(""), 20}}) {
+            QCOMPARE(ScrSection::ratioShown(r.stored), r.shown);
+        }
+        ostrakel::PlanSettings settings;
+        settings.sacDecoCalc.reset();
+        settings.sacDecoFactor.reset();
+        settings.sacDeco = 20;
+        settings.sacRuleStored = 1;
+        QCOMPARE(ScrSection::bailoutDefault(settings), 40.0);
+        settings.sacRuleStored.reset();
+        QCOMPARE(ScrSection::bailoutDefault(settings), 20.0);
+        settings.sacDecoCalc = 33;
+        QCOMPARE(ScrSection::bailoutDefault(settings), 33.0);
+    }
+
+    void openWaterEnvironmentCard() {
+        Folders folders;
+        Session session(folders);
+        auto plan = session->tech();
+        plan.vizu.reset();
+        plan.env = ostrakel::DiveEnvironment(0, ostrakel::WaterType::en13319);
+        session->setTech(plan);
+        OwEnvCard card(*session.store);
+        QVERIFY(card.asks());
+        QCOMPARE(find<ChoiceChips>(card, "ow.env.chips")->selection().toDouble(), 1.02);
+        auto* altitude = find<QLineEdit>(card, "ow.env.altitude");
+        QCOMPARE(altitude->text(), QStringLiteral("0"));
+
+        struct Typed {
+            const char* text;
+            std::optional<double> metres; ///< none: refused
+        };
+        for (const Typed t : {Typed{"6000", 6000}, Typed{"6001", {}}, Typed{"-501", {}},
+                              Typed{"abc", {}}, Typed{"-500", -500}}) {
+            const double before = session->tech().env.altitudeM();
+            QTRY_VERIFY(has<QLineEdit>(card, "ow.env.altitude"));
+            type(find<QLineEdit>(card, "ow.env.altitude"), QString::fromLatin1(t.text));
+            QTRY_VERIFY2((has<QLabel>(card, "ow.env.range") == nullptr) == t.metres.has_value(),
+                         t.text);
+            if (t.metres) {
+                QCOMPARE(session->tech().env.altitudeM(), *t.metres);
+            } else {
+                QCOMPARE(session->tech().env.altitudeM(), before);
+                QCOMPARE(find<QLabel>(card, "ow.env.range")->text().left(9),
+                         QStringLiteral("-500…6000"));
+            }
+        }
+        QVERIFY(card.asks());
+        auto* typing = find<QLineEdit>(card, "ow.env.altitude");
+        typing->setFocus();
+        typing->selectAll();
+        QTest::keyClick(typing, Qt::Key_Backspace);
+        QTest::keyClicks(typing, "  ");
+        QVERIFY(!find<QPushButton>(card, "ow.env.apply")->isEnabled());
+        QTest::keyClick(typing, Qt::Key_Return);
+        QTRY_VERIFY(has<QLabel>(card, "ow.env.range"));
+
+        find<ChoiceChip>(card, "ow.env.chips.1")->click();
+        QCOMPARE(*session->tech().env.waterDensity(), 1.02);
+        QVERIFY(session->tech().env.water() == ostrakel::WaterType::en13319);
+        QVERIFY(session->tech().env.stated().value_or(false));
+        QVERIFY(!card.asks());
+        QTRY_VERIFY(!has<QWidget>(card, "ow.env.chips"));
+    }
+
+    void firstEditableCylinderAndTheSheet() {
+        struct Case {
+            const char* name;
+            BreathingMode mode;
+            std::vector<GasRole> roles;
+            std::optional<std::size_t> index;
+        };
+        const Case cases[] = {
+            {"ccr diluent bailout deco",
+             BreathingMode::ccr,
+             {GasRole::diluent, GasRole::bailout, GasRole::deco},
+             1},
+            {"oc two deco: fallback", BreathingMode::oc, {GasRole::deco, GasRole::deco}, 0},
+            {"oc deco then bottom", BreathingMode::oc, {GasRole::deco, GasRole::bottom}, 1},
+            {"no cylinders", BreathingMode::oc, {}, std::nullopt},
+        };
+        for (const Case& c : cases) {
+            auto plan = PlanInput::sampleTech();
+            plan.settings.mode = c.mode;
+            plan.cylinders.clear();
+            for (const auto role : c.roles) {
+                plan.cylinders.push_back(cylinder(role));
+            }
+            const auto first = PlanCylinders::owFirstEditableCylinder(plan);
+            QVERIFY2(first.has_value() == c.index.has_value(), c.name);
+            if (first) {
+                QVERIFY2(first->second == *c.index, c.name);
+                QVERIFY2(first->first == plan.cylinders[*c.index], c.name);
+            }
+        }
+
+        Folders folders;
+        Session session(folders);
+        TechEditor form(*session.store);
+        auto plan = withCylinders(session->tech(),
+                                  {cylinder(GasRole::bottom, 0.21), cylinder(GasRole::deco, 0.5)});
+        plan.settings.mode = BreathingMode::oc;
+        session->setTech(plan);
+        session->setOpenCylindersRequest(true);
+        QVERIFY(!session->openCylindersRequest());
+        QVERIFY(form.sheet());
+        QCOMPARE(form.sheet()->cylinder().id, plan.cylinders[0].id);
+
+        // The list changes under the open sheet: the edit still lands on its own cylinder.
+        auto moved = session->tech();
+        moved.cylinders.insert(moved.cylinders.begin(), cylinder(GasRole::deco, 1.0));
+        for (auto& level : moved.levels) {
+            level.cylinderIndex = 1;
+        }
+        session->setTech(moved);
+        // Return in a field of the sheet applies it, as its default button does.
+        type(find<QLineEdit>(*form.sheet(), "plan.cylinderSheet.pressure.field"), "180");
+        const auto& after = session->tech().cylinders;
+        QCOMPARE(after.size(), std::size_t{3});
+        QCOMPARE(after[1].id, plan.cylinders[0].id);
+        QCOMPARE(after[1].startPressureBar, 180.0);
+        QCOMPARE(after[0].startPressureBar, 200.0);
+        QVERIFY(after[0].gas == (ostrakel::Gas{1.0, 0}));
+
+        // Without cylinders the request is consumed and nothing opens.
+        QTRY_VERIFY(!form.sheet());
+        auto empty = session->tech();
+        empty.cylinders.clear();
+        session->setTech(empty);
+        session->setOpenCylindersRequest(true);
+        QVERIFY(!session->openCylindersRequest());
+        QVERIFY(!form.sheet());
+    }
+
+    void lostGasCheckRunsInTheBackground() {
+        Folders folders;
+        Session session(folders);
+        auto plan = withCylinders(session->tech(),
+                                  {cylinder(GasRole::bottom, 0.21), cylinder(GasRole::deco, 0.5),
+                                   cylinder(GasRole::deco, 1.0)});
+        plan.settings.mode = BreathingMode::oc;
+        plan.vizu.reset();
+        QVERIFY(LostGasSection::shows(plan));
+        auto ccr = plan;
+        ccr.settings.mode = BreathingMode::ccr;
+        QVERIFY(!LostGasSection::shows(ccr));
+        auto disabled = plan;
+        disabled.cylinders[1].enabled = false;
+        disabled.cylinders[2].enabled = false;
+        QVERIFY(!LostGasSection::shows(disabled));
+
+        LostGasSection section(*session.store, plan);
+        QVERIFY(section.busy());
+        QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
+        QVERIFY(has<QWidget>(section, "lostgas.progress"));
+        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QVERIFY(has<QWidget>(section, "lostgas.result"));
+        QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
+
+        // A second pick supersedes the first; only the newest answer lands.
+        find<ChoiceChip>(section, "lostgas.chips.1")->click();
+        QVERIFY(section.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QCOMPARE(section.result()->cylinderIndex, std::int64_t{2});
+
+        // The pick is disabled: the check falls back to the first candidate.
+        plan.cylinders[2].enabled = false;
+        section.setInput(plan);
+        QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
+        QTRY_VERIFY(!has<ChoiceChips>(section, "lostgas.chips"));
+        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
+    }
+
+    void issuesButtonSummarisesTheWorstIssue() {
+        using ostrakel::WarningSeverity;
+        using Issue = ostrakel::PlanIssues::Issue;
+        const auto issue = [](WarningSeverity s) {
+            return Issue{s, ostrakel::PlanIssues::Category::gas, "x", false};
+        };
+        struct Case {
+            const char* name;
+            std::vector<Issue> issues;
+            Symbol symbol;
+        };
+        const Case cases[] = {
+            {"none", {}, Symbol::checkmark},
+            {"info", {issue(WarningSeverity::info)}, Symbol::infoCircle},
+            {"info and warning",
+             {issue(WarningSeverity::info), issue(WarningSeverity::warning)},
+             Symbol::warningTriangleFill},
+            {"danger wins",
+             {issue(WarningSeverity::warning), issue(WarningSeverity::danger),
+              issue(WarningSeverity::warning)},
+             Symbol::dangerOctagonFill},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(PlanIssuesButton::symbolFor(c.issues) == c.symbol, c.name);
+        }
+
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto plan = session->tech();
+        auto result = session->result();
+        result.warnings.clear();
+        PlanIssuesButton quiet(plan, result, std::nullopt, {}, std::nullopt);
+        if (quiet.issues().empty()) {
+            QVERIFY(!quiet.isEnabled());
+            QCOMPARE(quiet.text(), QString::fromStdString(ostrakel::I18n::text(1272)));
+            PlanIssuesButton noted(plan, result, std::nullopt, {}, std::string("note"));
+            QVERIFY(noted.isEnabled());
+            noted.click();
+            QVERIFY(noted.popover());
+            QCOMPARE(find<QLabel>(*noted.popover(), "plan.issues.note")->text(),
+                     QStringLiteral("note"));
+        }
+        PlanIssuesButton certified(plan, result, std::nullopt, {"cert issue"}, std::nullopt);
+        QVERIFY(!certified.issues().empty());
+        QVERIFY(certified.isEnabled());
+        certified.click();
+        QVERIFY(certified.popover());
+    }
+
+    void heatMapColoursAndLeader() {
+        struct Colour {
+            double v;
+            QColor expected;
+        };
+        const Colour colours[] = {
+            {0, QColor::fromRgbF(0.85F, 0.92F, 1.0F)},
+            {1, QColor::fromRgbF(0.10F, 0.32F, 0.70F)},
+            {1.25, QColor::fromRgbF(0.6F, 0.75F, 0.2F)},
+            {1.5, QColor::fromRgbF(1.0F, 0.75F, 0.15F)},
+            {2, QColor::fromRgbF(1.0F, 0.05F, 0.15F)},
+            {std::nan(""), QColor::fromRgbF(1.0F, 0.05F, 0.15F)},
+        };
+        for (const Colour& c : colours) {
+            const QColor got = TissueHeatMap::colour(c.v);
+            QVERIFY2(std::abs(got.redF() - c.expected.redF()) < 0.01 &&
+                         std::abs(got.greenF() - c.expected.greenF()) < 0.01 &&
+                         std::abs(got.blueF() - c.expected.blueF()) < 0.01,
+                     qPrintable(QString::number(c.v)));
+        }
+        struct Load {
+            double v;
+            const char* text;
+        };
+        for (const Load l : {Load{0.92, "92%"}, Load{1.855, "GF 86%"}, Load{1.0, "100%"},
+                             Load{std::nan(""), "—%"}, Load{HUGE_VAL, "GF —%"}}) {
+            QCOMPARE(TissueHeatMap::loadText(l.v), QString::fromUtf8(l.text));
+        }
+        std::vector<ostrakel::TissueChart::Column> grid;
+        QVERIFY(!TissueHeatMap::leader(grid));
+        ostrakel::TissueChart::Column column{};
+        column.values.fill(0.5);
+        column.values[3] = 1.2;
+        column.values[7] = 1.2;
+        grid.push_back(column);
+        QCOMPARE(TissueHeatMap::leader(grid)->first, 4);
+
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TissueHeatMap map(session->result(), session->tech().env);
+        QVERIFY(!map.grid().empty());
+        QVERIFY(map.grid().size() <= 241);
+        QVERIFY(has<QLabel>(map, "tissueHeatMap.leader"));
+        ostrakel::PlanResult empty = session->result();
+        empty.profile.clear();
+        TissueHeatMap blank(empty, session->tech().env);
+        QVERIFY(!has<QLabel>(blank, "tissueHeatMap.leader"));
+    }
+
+    void slateCardPicksTheLargestSizeThatFits() {
+        const QString text = QStringLiteral("Plan name\n 12m  3  24  EAN50\n 9m  4  28  O2\n\n!  "
+                                            "warning  line");
+        QCOMPARE(slateLinesId(13), QStringLiteral("slate.fixedFontMinimum.13.0"));
+        QCOMPARE(slateLinesId(6.5), QStringLiteral("slate.fixedFontMinimum.6.5"));
+        SlateCard card(text);
+        card.show();
+        card.resize(2000, 400);
+        QTRY_COMPARE(card.chosenSize(), 17.0);
+        QVERIFY(
+            !(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0")).isEmpty());
+        card.resize(60, 400);
+        QTRY_VERIFY(card.shrinking());
+        QTRY_VERIFY(
+            (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0")).isEmpty());
+        QVERIFY(!(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5")).isEmpty());
+        QVERIFY(
+            !(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.13.0")).isEmpty());
+        const auto tables = (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5"));
+        QCOMPARE(tables.front()->property("slateLines").toStringList().front(),
+                 QStringLiteral(" 12m, 3, 24, EAN50"));
+    }
+
+    void teamPageFillsAnEmptyTeamAndNamesItsDivers() {
+        std::vector<ostrakel::TeamMember> team(3);
+        team[0].name = "  Ann\t";
+        team[1].name = "Bo";
+        team[2].name = "   ";
+        struct Name {
+            std::string id;
+            const char* shown;
+        };
+        for (const Name& n :
+             {Name{team[0].id, "Ann"}, Name{team[2].id, "#3"}, Name{"unknown-id", "unknown-id"}}) {
+            QCOMPARE(TeamView::shownName(team, n.id), QString::fromUtf8(n.shown));
+        }
+        struct Turn {
+            double bar;
+            const char* text;
+        };
+        const QString bar =
+            QStringLiteral(" ") +
+            QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+        for (const Turn t : {Turn{120.2, "121"}, Turn{120, "120"}}) {
+            QCOMPARE(TeamView::turnText(t.bar), QString::fromUtf8(t.text) + bar);
+        }
+        for (const double bad : {std::nan(""), HUGE_VAL}) {
+            QCOMPARE(TeamView::turnText(bad), QStringLiteral("—"));
+        }
+
+        Folders folders;
+        Session session(folders);
+        session->setTeam({});
+        TeamView page(*session.store);
+        QCOMPARE(session->team().size(), std::size_t{2});
+        QCOMPARE(session->team()[0].name, std::string("A"));
+        QVERIFY(!has<QWidget>(page, "team.vizu"));
+        QVERIFY(!has<QCheckBox>(page, "team.member.0.cyl.0.stage"));
+
+        find<QPushButton>(page, "team.add")->click();
+        QCOMPARE(session->team().size(), std::size_t{3});
+        QCOMPARE(session->team()[2].sacLpm, session->tech().settings.sacBottom);
+        QTRY_VERIFY(has<QLineEdit>(page, "team.member.0.cyl.0.start.field"));
+        type(find<QLineEdit>(page, "team.member.0.cyl.0.start.field"), "150");
+        QCOMPARE(session->team()[0].cylinders[0].startBar, 150.0);
+        QTRY_VERIFY(has<QPushButton>(page, "team.member.0.planCylinders"));
+        find<QPushButton>(page, "team.member.0.planCylinders")->click();
+        QVERIFY(session->team()[0].cylinders == TeamView::planCylinders(session->tech()));
+        QTRY_VERIFY(has<QToolButton>(page, "team.member.2.delete"));
+        find<QToolButton>(page, "team.member.2.delete")->click();
+        QCOMPARE(session->team().size(), std::size_t{2});
+    }
+
+    void formSnapshotIsNotBlank() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(PlanInput::sampleTech());
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1300, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (const char* language : {"en", "de"}) {
+            session->changeLanguage(language);
+            QVERIFY(session.settled());
+            QCoreApplication::processEvents();
+            auto* form = find<TechEditor>(view, "plan.form");
+            // The toolbar's glossary button speaks the interface language.
+            QCOMPARE(find<HelpGlossaryButton>(view, "plan.glossary")->text(),
+                     QString::fromStdString(ostrakel::HelpText::text("ui.glossary")));
+            const QImage shot = form->grab().toImage();
+            QVERIFY2(shot.width() >= 500, language);
+            QVERIFY2(shot.height() >= 800, language);
+            const QRgb first = shot.pixel(0, 0);
+            bool varied = false;
+            for (int y = 0; y < shot.height() && !varied; y += 7) {
+                for (int x = 0; x < shot.width() && !varied; x += 7) {
+                    varied = shot.pixel(x, y) != first;
+                }
+            }
+            QVERIFY2(varied, language);
+            // For looking at the form by eye.
+            const QString folder = qEnvironmentVariable("TECH_FORM_SHOT_DIR");
+            if (!folder.isEmpty()) {
+                shot.save(folder + QStringLiteral("/tech-form-%1.png").arg(language));
+            }
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(TechFormTest)
+} // namespace trevanor::tests::tech_form_test
+#include "tech_form_test.moc"

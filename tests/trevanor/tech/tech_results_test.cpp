@@ -1,0 +1,776 @@
+// The technical planner's result pane over the state: every tab with a trimix plan and with a
+// rebreather plan and its bailout, the exports, the off-main grids and the tab picker.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/help/help_why_block.hpp"
+#include "trevanor/planner/lost_gas_section.hpp"
+#include "trevanor/planner/plan_issues_button.hpp"
+#include "trevanor/planner/results/compare_view.hpp"
+#include "trevanor/planner/results/contingency_view.hpp"
+#include "trevanor/planner/results/gas_view.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/profile_chart.hpp"
+#include "trevanor/planner/results/result_tab.hpp"
+#include "trevanor/planner/results/runtime_table.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/planner/results/two_plan_compare.hpp"
+#include "trevanor/planner/slate_cards.hpp"
+#include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/tech/tech_results.hpp"
+
+#include "../state/store_fixture.hpp"
+
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/help/help_why.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+
+#include <QAction>
+#include <QChart>
+#include <QChartView>
+#include <QLabel>
+#include <QMenu>
+#include <QPdfDocument>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <set>
+
+namespace trevanor::tests::tech_results_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+/// The start of the bailout time chip in the current language.
+QString bailoutTts() {
+    return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12623}, "")).trimmed();
+}
+
+template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        if (ready()) {
+            return true;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(10);
+    }
+    return ready();
+}
+
+/// Distinct colours of a sample of pixels: a blank picture has one or two.
+int colours(const QImage& image) {
+    std::set<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 3) {
+        for (int x = 0; x < image.width(); x += 3) {
+            seen.insert(image.pixel(x, y));
+        }
+    }
+    return int(seen.size());
+}
+
+bool waitForVizu(Session& session, int timeoutMs = 120000) {
+    return waitFor([&] { return !session->vizuBusy() && !session->vizuChecking(); }, timeoutMs);
+}
+
+QString snapshotDir() {
+    const QString dir = QDir::currentPath() + "/tech_results_snapshots";
+    QDir().mkpath(dir);
+    return dir;
+}
+
+ostrakel::PlanInput trimix() {
+    auto plan = ostrakel::PlanInput::sampleTech();
+    plan.name = "Wreck dive #2 / deep";
+    return plan;
+}
+
+/// A trimix plan whose run time passes 100 minutes, for the timing benches.
+ostrakel::PlanInput hundredMinutes() {
+    auto plan = trimix();
+    plan.levels.back().durationMin = 55;
+    return plan;
+}
+
+} // namespace
+
+class TechResultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void tabRawValuesAreExact() {
+        struct Case {
+            const char* raw;
+            std::optional<ResultTab> tab;
+        };
+        const Case cases[] = {{"Bailout", ResultTab::bailout}, {"bailout", std::nullopt},
+                              {"Схема", ResultTab::table},     {"Схема ", std::nullopt},
+                              {"Слейт", ResultTab::slate},     {"", std::nullopt}};
+        for (const auto& c : cases) {
+            QCOMPARE(resultTabFromRaw(c.raw), c.tab);
+        }
+        for (auto tab : allResultTabs) {
+            QCOMPARE(resultTabFromRaw(rawValue(tab)), tab);
+        }
+    }
+
+    void pickerOffersEveryTabButBailoutWhichStillShows() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        QCOMPARE(pane.tabBar()->count(), 8);
+        for (int i = 0; i < pane.tabBar()->count(); ++i) {
+            QVERIFY(pane.tabBar()->tabText(i) != label(ResultTab::bailout) ||
+                    pane.tabBar()->tabData(i).toInt() != int(ResultTab::bailout));
+        }
+        pane.setTab(ResultTab::bailout);
+        QCOMPARE(pane.tab(), ResultTab::bailout);
+        auto* pages = pane.findChild<QStackedWidget*>("techResults.pages");
+        QVERIFY(pages->currentWidget() != pane.findChild<QLabel*>("techResults.busy"));
+    }
+
+    void trimixPlanFillsEveryTab() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        const auto& result = session->result();
+        QVERIFY(!result.error);
+        TechResults pane(*session.store);
+        pane.resize(900, 900);
+
+        // Summary chips: run time first, the gas verdict among them.
+        const auto chips = pane.chipTexts();
+        QVERIFY(chips.size() >= 6);
+        QVERIFY(chips.front().startsWith("RT "));
+        QVERIFY(chips.at(1).startsWith("TTS "));
+        auto* issues = pane.findChild<PlanIssuesButton*>("plan.issues");
+        QVERIFY(issues);
+        QVERIFY(pane.findChild<QWidget*>("techResults.summary")->isAncestorOf(issues));
+
+        // Schedule: a row per shown step with the run time of the last one.
+        pane.setTab(ResultTab::table);
+        auto* table = pane.runtimeTable()->table();
+        QVERIFY(table->rowCount() > 3);
+        QCOMPARE(table->columnCount(), 5);
+
+        pane.setTab(ResultTab::chart);
+        const auto& chart = pane.profileChart()->model();
+        QCOMPARE(chart.depth.size(), result.profile.size());
+        QVERIFY(chart.depthTop > result.maxDepthM);
+        QVERIFY(!chart.switches.empty());
+
+        pane.setTab(ResultTab::gas);
+        QVERIFY(pane.findChild<QLabel*>("gasView.minimumGas"));
+        QVERIFY(pane.findChild<QLabel*>("gasView.thirds"));
+        QVERIFY(!pane.findChild<QLabel*>("gasView.ccr"));
+
+        pane.setTab(ResultTab::tissues);
+        QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
+        QVERIFY(!pane.tissuePressure()->current()->points.empty());
+        QVERIFY(pane.tissuePressure()->current()->points.size() <= 320);
+        QVERIFY(pane.tissueHeatMap());
+        QVERIFY(!pane.tissueHeatMap()->grid().empty());
+        QVERIFY(pane.tissueHeatMap()->findChild<QLabel*>("tissueHeatMap.leader"));
+
+        pane.setTab(ResultTab::compare);
+        QVERIFY(
+            waitFor([&] { return pane.compareView()->state() == CalculatedView::State::ready; }));
+        QCOMPARE(pane.compareView()->grid().columns.size(), std::size_t{6});
+        QVERIFY(waitFor([&] { return pane.twoPlanCompare()->b().has_value(); }));
+        QVERIFY(pane.findChild<QWidget*>("twoPlanCompare.table"));
+
+        pane.setTab(ResultTab::contingency);
+        QVERIFY(waitFor(
+            [&] { return pane.contingencyView()->state() == CalculatedView::State::ready; }));
+        const auto& grid = pane.contingencyView()->grid();
+        QCOMPARE(grid.cells.size(), std::size_t{4});
+        QCOMPARE(grid.cells[0].size(), std::size_t{4});
+        QVERIFY(grid.cells[0][0].highlight);
+        QVERIFY(LostGasSection::shows(session->tech()));
+        QVERIFY(pane.contingencyView()->lostGas());
+        QVERIFY(pane.contingencyView()->findChild<QFrame*>("contingencyView.lostGasDivider"));
+        QTRY_VERIFY_WITH_TIMEOUT(!pane.contingencyView()->lostGas()->busy(), 30000);
+        QVERIFY(pane.contingencyView()->findChild<QWidget*>("lostgas.result"));
+
+        pane.setTab(ResultTab::notes);
+        const std::string& notes = pane.notesView()->text();
+        QVERIFY(notes.find(ostrakel::PlanFormatter::wetNotes(session->tech(), result, nullptr)) !=
+                std::string::npos);
+
+        pane.setTab(ResultTab::slate);
+        QVERIFY(pane.findChild<QWidget*>("slateView.card"));
+        QCOMPARE(pane.slateView()->documentTitle(), std::string("Wreck dive #2 / deep"));
+    }
+
+    void imperialGasTabNamesTheCylinderByItsCubicFeet() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setUnits(ostrakel::UnitSystem::imperial);
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.setTab(ResultTab::gas);
+        auto* minimum = pane.findChild<QLabel*>("gasView.minimumGas");
+        QVERIFY(minimum);
+        const QString line = minimum->text();
+        QVERIFY2(line.contains(QStringLiteral(" cu ft cylinder")), qPrintable(line));
+        QVERIFY2(!line.contains(QStringLiteral(" L ")), qPrintable(line));
+        session->setUnits(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage(language);
+    }
+
+    void rebreatherPlanShowsItsBailout() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::PlanInput::sampleCCR());
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout().has_value());
+        TechResults pane(*session.store);
+        QVERIFY(pane.findChild<QWidget*>("techResults.bailoutBox")->isVisibleTo(&pane));
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).size() == 1);
+
+        pane.setTab(ResultTab::gas);
+        QVERIFY(pane.findChild<QLabel*>("gasView.ccr"));
+        QVERIFY(!pane.findChild<QLabel*>("gasView.minimumGas"));
+
+        pane.setTab(ResultTab::bailout);
+        auto* cards = pane.findChild<QWidget*>("bailoutView.tts");
+        QVERIFY(cards);
+        QVERIFY(pane.findChild<QWidget*>("bailoutView.gas"));
+
+        // The bailout view: the pane shows the bailout result and heads the notes with it.
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        QCOMPARE(pane.shown().decoTimeMin, session->bailout()->decoTimeMin);
+        QVERIFY(pane.chipTexts().filter(bailoutTts()).isEmpty());
+        pane.setTab(ResultTab::notes);
+        QVERIFY(pane.notesView()->text().rfind(ostrakel::I18n::text(ostrakel::TextId{425}), 0) ==
+                0);
+    }
+
+    void aBailoutThatCannotBePlannedSaysSo() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // At 80 m none of the sample's bailout gases can be breathed.
+        session->setTech(ostrakel::PlanInput::sampleCCR().withDepth(80, 0));
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout().has_value());
+        QVERIFY(session->bailout()->error.has_value());
+        TechResults pane(*session.store);
+        const auto chips = pane.chipTexts();
+        QVERIFY(chips.filter(bailoutTts()).isEmpty());
+        QVERIFY(
+            chips.contains(QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12624}))));
+        const QString gas = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{968}));
+        QVERIFY(chips.contains(gas + " ✗"));
+        QVERIFY(!chips.contains(gas + " ✓"));
+    }
+
+    void busyPlanHidesSummaryAndTabs() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.setTab(ResultTab::chart);
+        auto plan = session->tech();
+        plan.levels[0].depthM += 3;
+        session->setTech(plan);
+        if (session->techBusy()) {
+            QVERIFY(pane.findChild<QLabel*>("techResults.progress")->isVisibleTo(&pane));
+            QVERIFY(!pane.findChild<QWidget*>("techResults.summary")->isVisibleTo(&pane));
+            auto* pages = pane.findChild<QStackedWidget*>("techResults.pages");
+            QCOMPARE(pages->currentWidget(), pane.findChild<QWidget*>("techResults.busy"));
+        }
+        QVERIFY(session.settled());
+        QVERIFY(!pane.findChild<QLabel*>("techResults.progress")->isVisibleTo(&pane));
+    }
+
+    void stopPaddingFromTheTable() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        RuntimeTable table(*session.store, false);
+        table.setResult(session->result());
+        QToolButton* pad = nullptr;
+        for (int r = 0; r < table.table()->rowCount() && !pad; ++r) {
+            pad = table.findChild<QToolButton*>(QString("runtimeTable.pad.%1").arg(r));
+        }
+        QVERIFY(pad);
+        QCOMPARE(pad->menu()->actions().size(), 11);
+        const QString name = pad->objectName();
+        auto* three = table.findChild<QAction*>(name + ".3");
+        QVERIFY(three);
+        three->trigger();
+        bool padded = false;
+        for (const auto& entry :
+             session->tech().settings.stopPadding.value_or(std::vector<ostrakel::StopPadding>{})) {
+            padded = padded || entry.minutes == 3;
+        }
+        QVERIFY(padded);
+
+        RuntimeTable fromBottom(*session.store, true);
+        fromBottom.setResult(session->result());
+        QVERIFY(!fromBottom.findChild<QToolButton*>());
+    }
+
+    void calculatedGridsNeverShowAnOldPlan() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        CompareView view;
+        view.setPlan(session->tech(), false);
+        QCOMPARE(view.state(), CalculatedView::State::computing);
+        QVERIFY(view.statusLine()->isVisibleTo(&view));
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+
+        // A renamed plan keeps its grid; a deeper one clears it at once.
+        auto renamed = session->tech();
+        renamed.name = "other";
+        view.setPlan(renamed, false);
+        QCOMPARE(view.state(), CalculatedView::State::ready);
+        auto deeper = renamed;
+        deeper.levels[0].depthM += 6;
+        view.setPlan(deeper, false);
+        QCOMPARE(view.state(), CalculatedView::State::computing);
+        QVERIFY(!view.findChild<QLabel*>("compareView.cell.0.0") ||
+                !view.findChild<QLabel*>("compareView.cell.0.0")->isVisibleTo(&view));
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+    }
+
+    void textAndPdfExports() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        NotesView notes(*session.store);
+        notes.setText("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min");
+        const auto dir = folders.dir();
+
+        QVERIFY(notes.saveText(dir / "plan.txt"));
+        QCOMPARE(QString::fromStdString(folders.read("plan.txt")),
+                 QString("WET NOTES\nTx 18/45 60 m 25 min\nRT 95 min"));
+        QVERIFY(session->showMessage());
+        QVERIFY(session->message().find("plan.txt") != std::string::npos);
+
+        // A folder that does not exist: the failure is said, no success.
+        session->setShowMessage(false);
+        QVERIFY(!notes.saveText(dir / "missing" / "plan.txt"));
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->message().find(ostrakel::I18n::text(ostrakel::TextId{865}, "plan.txt")),
+                 std::string::npos);
+
+        QVERIFY(notes.savePdf(dir / "plan.pdf"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(QString::fromStdString((dir / "plan.pdf").string())),
+                 QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 1);
+        const QSizeF page = pdf.pagePointSize(0);
+        QVERIFY(std::abs(page.width() - 595.3) < 2 && std::abs(page.height() - 841.9) < 2);
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("Tx 18/45 60 m 25 min"), qPrintable(pdfText));
+    }
+
+    void slateExports() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        SlateView slate(*session.store);
+        slate.resize(600, 500);
+        slate.setSlate("Tx 45 m\n21 m  1  EAN50\n 6 m  5  O2", "", false);
+        QCOMPARE(slate.documentTitle(), std::string("Trevanor"));
+        const auto dir = folders.dir();
+        QVERIFY(slate.savePng(dir / "slate.png"));
+        QImage png;
+        QVERIFY(png.load(QString::fromStdString((dir / "slate.png").string())));
+        // Rendered at font size 20 at twice the points: the 360-point floor plus padding.
+        QVERIFY(png.width() >= 2 * (360 + 40));
+        QVERIFY(colours(png) > 2);
+        QVERIFY(session->message().find("slate.png") != std::string::npos);
+
+        session->setShowMessage(false);
+        QVERIFY(!slate.savePng(dir / "missing" / "slate.png"));
+        QVERIFY(session->showMessage());
+        QCOMPARE(session->message().find(ostrakel::I18n::text(ostrakel::TextId{828}, "slate.png")),
+                 std::string::npos);
+
+        QVERIFY(slate.savePdf(dir / "slate.pdf"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(QString::fromStdString((dir / "slate.pdf").string())),
+                 QPdfDocument::Error::None);
+        const QString pdfText = pdf.getAllText(0).text();
+        QVERIFY2(pdfText.contains("EAN50"), qPrintable(pdfText));
+
+        // A failing plan's copy carries the fail mark once.
+        slate.setSlate("line", "x", true);
+        const std::string once = slate.copiedText();
+        slate.setSlate(once, "x", true);
+        QCOMPARE(slate.copiedText(), once);
+    }
+
+    void slateLayoutRules() {
+        struct Case {
+            const char* name;
+            const char* base;
+        };
+        for (const Case& c : {Case{"", "plan"}, Case{"Wreck dive #2 / deep", "Wreck_dive_2_deep"},
+                              Case{"a.b-c_d", "a.b-c_d"}}) {
+            QCOMPARE(QString::fromStdString(SlateLayout::fileNameBase(c.name)), QString(c.base));
+        }
+        QCOMPARE(SlateLayout::fontSize(5000, 40), 20.0);
+        QCOMPARE(SlateLayout::fontSize(100, 40), 9.0);
+        QVERIFY(!SlateLayout::fitsWidth(100, 40));
+        QCOMPARE(SlateLayout::fontSize(68.6, 0), 20.0);
+        QCOMPARE(SlateLayout::contentWidth(20, 0, std::nullopt), 360.0);
+        QCOMPARE(ostrakel::SlateText::tableColumns("ab\nабв\n"), std::size_t{3});
+    }
+
+    void everySlateRowIsDrawnInEveryLanguageAndUnitSystem() {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+        } cases[] = {{"en", ostrakel::UnitSystem::metric},
+                     {"ru", ostrakel::UnitSystem::metric},
+                     {"en", ostrakel::UnitSystem::imperial},
+                     {"de", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(c.language);
+            session->setUnits(c.units);
+            // A long trimix plan: stops from 33 m up, switches, the oxygen stop and surfacing.
+            session->setTech(ostrakel::PlanInput::sampleTech().withDepth(60, 0));
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 700);
+            pane.show();
+            pane.setTab(ResultTab::slate);
+            QVERIFY(QTest::qWaitForWindowExposed(&pane));
+            auto* card = pane.slateView()->findChild<QWidget*>("slateView.card");
+            QVERIFY(card);
+            (void)card->grab();
+            std::size_t tableLines = 0;
+            for (const auto& block : ostrakel::SlateText::blocks(pane.slateView()->copiedText())) {
+                if (block.table) {
+                    tableLines += block.lines.size();
+                }
+            }
+            QVERIFY(tableLines > 20);
+            std::size_t drawn = 0;
+            for (auto* table : card->findChildren<SlateTableLabel*>()) {
+                QVERIFY2(table->drawnLines() == table->lines().size(),
+                         qPrintable(QString("%1 %2: %3 of %4")
+                                        .arg(c.language)
+                                        .arg(int(c.units))
+                                        .arg(table->drawnLines())
+                                        .arg(table->lines().size())));
+                drawn += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(drawn, tableLines);
+            // The card the PNG is rendered from draws every row too.
+            QVERIFY(!pane.slateView()->image().isNull());
+            std::unique_ptr<QWidget> pictureCard(pane.slateView()->slateCard(20, std::nullopt));
+            pictureCard->ensurePolished();
+            pictureCard->adjustSize();
+            (void)pictureCard->grab();
+            std::size_t pictured = 0;
+            for (auto* table : pictureCard->findChildren<SlateTableLabel*>()) {
+                pictured += static_cast<std::size_t>(table->drawnLines());
+            }
+            QCOMPARE(pictured, tableLines);
+            session->setUnits(ostrakel::UnitSystem::metric);
+            session->changeLanguage("en");
+        }
+    }
+
+    void slateSizedByItsTableNotItsLongestLine() {
+        Folders folders;
+        Session session(folders);
+        SlateView slate(*session.store);
+        slate.resize(700, 500);
+        slate.show();
+        const std::string note(80, 'n');
+        slate.setSlate("Head\n21  3  EAN50\n" + note, "x", false);
+        QCOMPARE(slate.columns(), 12);
+        QVERIFY(slate.shownFontSize() > 15);
+        // One element per block, each tagged with the card's size.
+        const QString id = slateLinesId(slate.shownFontSize());
+        const auto blocks = slate.findChildren<QLabel*>(id);
+        QCOMPARE(blocks.size(), 3);
+        QCOMPARE(blocks.at(1)->property("slateLines").toStringList(), QStringList{"21, 3, EAN50"});
+
+        // A table sized to fill the pane really fits on it.
+        slate.setSlate("A  " + std::string(64, 'x'), "x", false);
+        QVERIFY(slate.shownFontSize() < 20);
+        const auto* table = slate.findChild<QLabel*>(slateLinesId(slate.shownFontSize()));
+        QVERIFY(table);
+        QVERIFY2(table->sizeHint().width() + 40 <= slate.width(),
+                 qPrintable(QString::number(table->sizeHint().width())));
+    }
+
+    void lostGasNeverInTheBailoutView() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto plan = trimix();
+        QVERIFY(LostGasSection::shows(plan));
+        ContingencyView view(*session.store);
+        view.setPlan(plan, true, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QVERIFY(!view.lostGas());
+        QVERIFY(!view.findChild<QWidget*>("lostgas.title"));
+
+        view.setPlan(plan, false, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QPointer<LostGasSection> section = view.lostGas();
+        QVERIFY(section);
+
+        // A new grid keeps the section and its state; the bailout view takes it away again.
+        auto longer = plan;
+        longer.levels.back().durationMin += 2;
+        view.setPlan(longer, false, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QCOMPARE(view.lostGas(), section.data());
+        view.setPlan(longer, true, {0, 3}, {0, 5});
+        QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
+        QVERIFY(!view.lostGas());
+    }
+
+    void gasTabWithAMissingBottomCylinder() {
+        auto plan = ostrakel::PlanInput::sampleTech();
+        plan.levels.back().cylinderIndex = 99;
+        QVERIFY(!GasView::openCircuitLines(plan));
+        plan.levels.back().cylinderIndex = 0;
+        const auto lines = GasView::openCircuitLines(plan);
+        QVERIFY(lines);
+    }
+
+    void snapshotsOfScheduleAndChart() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(trimix());
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 1000);
+            pane.show();
+            for (auto tab : {ResultTab::table, ResultTab::chart, ResultTab::contingency,
+                             ResultTab::slate, ResultTab::tissues}) {
+                pane.setTab(tab);
+                QTest::qWait(50);
+                if (tab == ResultTab::tissues) {
+                    QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
+                    QTest::qWait(100);
+                }
+                if (tab == ResultTab::contingency) {
+                    QVERIFY(waitFor([&] {
+                        auto* lostGas = pane.contingencyView()->lostGas();
+                        return lostGas && !lostGas->busy();
+                    }));
+                    QTest::qWait(50);
+                }
+                const QImage shot = pane.grab().toImage();
+                QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
+                QVERIFY(pane.width() >= 900);
+                QVERIFY(colours(shot) > 8);
+                const char* names[] = {"table",   "chart", "", "tissues", "",
+                                       "reserve", "",      "", "slate"};
+                shot.save(snapshotDir() +
+                          QString("/%1-%2.png").arg(language, names[std::size_t(tab)]));
+            }
+        }
+    }
+
+    // The why block follows the plan rules: the plan's own chain with the bailout reasons of a
+    // rebreather outside its bailout view, none for a cave plan shown as its bailout plan.
+    void whyChainByKindOfPlan() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(trimix());
+        QVERIFY(session.settled());
+        TechResults pane(*session.store);
+        pane.show();
+        using ostrakel::HelpText::modeOf;
+        auto expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(),
+                                                modeOf(session->tech()), nullptr);
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+        QVERIFY(!expected.items.empty());
+        auto* why = pane.findChild<HelpWhyBlock*>("help.why");
+        QVERIFY(why && why->isVisible());
+        QCOMPARE(why->chain(), std::optional(expected));
+        why->findChild<QPushButton*>("help.why.toggle")->click();
+        for (std::size_t i = 0; i < expected.items.size(); ++i) {
+            QVERIFY(why->findChild<QWidget*>(QString("help.why.item.%1").arg(i)));
+        }
+        // A new result keeps the block open.
+        auto deeper = session->tech();
+        deeper.levels[0].depthM += 3;
+        session->setTech(deeper);
+        QVERIFY(session.settled());
+        QVERIFY(pane.findChild<HelpWhyBlock*>("help.why")->isOpen());
+
+        session->setTech(ostrakel::PlanInput::sampleCCR());
+        QVERIFY(session.settled());
+        QVERIFY(session->bailout());
+        expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
+                                           &*session->bailout());
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        expected = ostrakel::HelpWhy::plan(session->tech(), pane.shown(), modeOf(session->tech()),
+                                           nullptr);
+        QCOMPARE(pane.whyChain(), std::optional(expected));
+
+        // A cave rebreather plan in its bailout view is a plain plan without a why chain.
+        session->setTech(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleCCR()));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        session->setShowBailout(true);
+        QVERIFY(session.settled());
+        QVERIFY(!pane.isVizu());
+        QVERIFY(!pane.whyChain());
+        QVERIFY(!pane.findChild<HelpWhyBlock*>("help.why")->isVisible());
+        // Out of the bailout view it explains the cave result.
+        session->setShowBailout(false);
+        QVERIFY(session.settled());
+        QVERIFY(pane.isVizu());
+        if (session->vizuResult() && !session->vizuResult()->error) {
+            QCOMPARE(pane.whyChain(),
+                     std::optional(ostrakel::HelpWhy::vizu(*session->vizuResult())));
+        } else {
+            QVERIFY(!pane.whyChain());
+        }
+    }
+
+    void caveWarningsInTheDesktopWording() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::VizuEdit::enable(trimix()));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizuResult());
+        TechResults pane(*session.store);
+        QVERIFY(pane.isVizu());
+        const auto& cave = *session->vizuResult();
+        QCOMPARE(pane.shown().warnings,
+                 ostrakel::PlatformWording::gasWords(cave.warnings, session->tech()));
+        QCOMPARE(pane.shown().runtimeMin, cave.plan.runtimeMin);
+    }
+
+    // Every note the schedule marks is shown under its row, in the interface language.
+    void scheduleNotesUnderTheirRows() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(trimix());
+            QVERIFY(session.settled());
+            RuntimeTable table(*session.store, false);
+            table.setResult(session->result());
+            QStringList expected;
+            const auto steps = ostrakel::ScheduleDisplay::steps(session->result());
+            for (const auto& row :
+                 ostrakel::ScheduleDisplay::rows(session->result(), session->tech(), steps)) {
+                for (const auto& note : ostrakel::PT::scheduleNotes(row)) {
+                    expected << QString::fromStdString(note);
+                }
+            }
+            QVERIFY2(expected.size() >= 2, language);
+            QStringList shown;
+            for (auto* note :
+                 table.findChildren<QLabel*>(QRegularExpression("^runtimeTable\\.note\\."))) {
+                shown << note->text();
+            }
+            expected.sort();
+            shown.sort();
+            QCOMPARE(shown, expected);
+            QVERIFY(!expected.filter(QString::fromStdString(ostrakel::PT::switchTo(""))).isEmpty());
+        }
+    }
+
+    void snapshotsOfTheSummary() {
+        for (const char* language : {"en", "de"}) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->changeLanguage(language);
+            session->setTech(ostrakel::PlanInput::sampleCCR());
+            QVERIFY(session.settled());
+            TechResults pane(*session.store);
+            pane.resize(900, 1100);
+            pane.show();
+            pane.findChild<HelpWhyBlock*>("help.why")->setOpen(true);
+            pane.setTab(ResultTab::table);
+            QTest::qWait(50);
+            const QImage shot = pane.grab().toImage();
+            QVERIFY(colours(shot) > 8);
+            shot.save(snapshotDir() + QString("/%1-summary.png").arg(language));
+        }
+    }
+
+    void benchTabSwitchAndChart() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(hundredMinutes());
+        QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
+        TechResults pane(*session.store);
+        pane.resize(900, 900);
+        pane.show();
+        QBENCHMARK {
+            pane.setTab(ResultTab::table);
+            pane.setTab(ResultTab::chart);
+            pane.profileChart()->setResult(pane.shown());
+            pane.profileChart()->grab();
+        }
+    }
+
+    // The first switch to the schedule after a new result builds the whole table.
+    void benchScheduleTableOfANewResult() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(hundredMinutes());
+        QVERIFY(session.settled());
+        QVERIFY(session->result().runtimeMin >= 100);
+        RuntimeTable table(*session.store, false);
+        table.resize(700, 900);
+        table.show();
+        QBENCHMARK {
+            table.setResult(session->result());
+            table.grab();
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(TechResultsTest)
+} // namespace trevanor::tests::tech_results_test
+#include "tech_results_test.moc"

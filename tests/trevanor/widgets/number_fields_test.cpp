@@ -1,0 +1,287 @@
+// Number fields: typed text in the user's locale, refusals with their message, the commit
+// clamp, imperial display, whole-number clamping and cylinder sizes.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/texts/interface_language.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/int_field.hpp"
+#include "trevanor/widgets/num_field.hpp"
+
+#include "../controls/controls_gallery.hpp"
+
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace trevanor::tests::number_fields_test {
+
+using namespace trevanor;
+using ostrakel::UnitQuantity;
+using ostrakel::UnitSystem;
+
+namespace {
+
+NumField::Options plain(double lower, double upper, int digits = 0) {
+    return {.label = "Value",
+            .format = {.step = 1, .lower = lower, .upper = upper, .digits = digits},
+            .width = 80};
+}
+
+NumField::Options depth() {
+    return {.label = "Depth",
+            .format =
+                {.step = 3, .lower = 0, .upper = 300, .digits = 0, .quantity = UnitQuantity::depth},
+            .width = 64};
+}
+
+/// Types `text` over the field's text and presses Return (or moves the focus away).
+void type(QLineEdit* edit, const QString& text, bool pressReturn = true) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    if (pressReturn) {
+        QTest::keyClick(edit, Qt::Key_Return);
+    } else {
+        emit edit->editingFinished();
+    }
+}
+
+} // namespace
+
+class NumberFieldsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(UnitSystem::metric);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
+
+    void anUnknownNumberShowsItsHintNotAPlaceholderNumber() {
+        NumField field(plain(0, 300), 0);
+        field.setStem("t");
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        field.setUnknown(QStringLiteral("depth?"));
+        QVERIFY(field.unknown());
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        QCOMPARE(field.lineEdit()->placeholderText(), QStringLiteral("depth?"));
+        // Return on the empty field neither invents a number nor writes one.
+        QTest::keyClick(field.lineEdit(), Qt::Key_Return);
+        QCOMPARE(edited.count(), 0);
+        QVERIFY(field.lineEdit()->text().isEmpty());
+        type(field.lineEdit(), "20");
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(!field.unknown());
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("20"));
+    }
+
+    void refusalKeepsTheNumberAndExplainsIt() {
+        NumField field(plain(0, 300), 45);
+        field.setStem("t");
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        type(field.lineEdit(), "350");
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(field.value(), 45.0);
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("45"));
+        QCOMPARE(field.rejected(),
+                 QStringLiteral("«350» not accepted (allowed from 0 to 300) — kept 45"));
+        QCOMPARE(field.lineEdit()->accessibleDescription(), QStringLiteral("from 0 to 300"));
+
+        // A number changed by a unit switch alone keeps the message; a new number clears it.
+        field.refresh();
+        QVERIFY(!field.rejected().isEmpty());
+        field.setValue(45);
+        QVERIFY(!field.rejected().isEmpty());
+        field.setValue(50);
+        QVERIFY(field.rejected().isEmpty());
+
+        // An accepted number clears it too and is written once.
+        type(field.lineEdit(), "400");
+        QVERIFY(!field.rejected().isEmpty());
+        type(field.lineEdit(), "120");
+        QVERIFY(field.rejected().isEmpty());
+        QCOMPARE(edited.count(), 1);
+        QCOMPARE(edited.at(0).at(0).toDouble(), 120.0);
+    }
+
+    void nonFiniteOrHugeTextNeverReachesAnInteger() {
+        NumField field(plain(0, 300), 45);
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        for (const char* text : {"nan", "inf", "-inf", "1e400", "abc", ""}) {
+            type(field.lineEdit(), QString::fromLatin1(text));
+            QVERIFY2(field.rejected().isEmpty(), text);
+            QCOMPARE(field.lineEdit()->text(), QStringLiteral("45"));
+        }
+        type(field.lineEdit(), "1e30");
+        QCOMPARE(field.rejected(),
+                 QStringLiteral("«1000000000000000019884624838656» not accepted (allowed from 0 "
+                                "to 300) — kept 45"));
+        QCOMPARE(edited.count(), 0);
+        QCOMPARE(field.value(), 45.0);
+
+        IntField whole({.label = "O₂", .lower = 5, .upper = 100}, 21);
+        QSignalSpy wrote(&whole, &IntField::valueEdited);
+        type(whole.lineEdit(), "99999999999999999999999");
+        QCOMPARE(whole.value(), 100);
+        type(whole.lineEdit(), "-1e300");
+        QCOMPARE(whole.value(), 5);
+        type(whole.lineEdit(), "nan");
+        QCOMPARE(whole.value(), 5);
+        type(whole.lineEdit(), "abc");
+        QCOMPARE(whole.lineEdit()->text(), QStringLiteral("5"));
+        QCOMPARE(wrote.count(), 2);
+    }
+
+    void returnPullsATinyOvershootOntoTheBound() {
+        NumField field(plain(0, 300, 2), 45);
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        type(field.lineEdit(), "300.0000000001", false); // focus out: no clamp
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(field.value() > 300);
+        type(field.lineEdit(), "300.0000000001", true);
+        QCOMPARE(edited.last().at(0).toDouble(), 300.0);
+        QCOMPARE(field.value(), 300.0);
+
+        // Leaving the field without typing never re-commits the rounded text.
+        NumField litres(plain(0, 30, 1), 10.943);
+        QSignalSpy untouched(&litres, &NumField::valueEdited);
+        litres.lineEdit()->setFocus();
+        emit litres.lineEdit()->editingFinished();
+        QCOMPARE(untouched.count(), 0);
+        QCOMPARE(litres.value(), 10.943);
+    }
+
+    void localeDecimalCommaInTheFieldFullStopInMessages() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ostrakel::I18n::setLanguage("de");
+        NumField field({.label = "Setpoint",
+                        .format = {.step = 0.1, .lower = 0.5, .upper = 1.6, .digits = 2},
+                        .width = 64},
+                       2.5);
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("2,50"));
+        type(field.lineEdit(), "1,35");
+        QCOMPARE(field.value(), 1.35);
+        type(field.lineEdit(), "1,75");
+        QCOMPARE(
+            field.rejected(),
+            QStringLiteral("„1.75“ nicht übernommen (erlaubt von 0.50 bis 1.60) – bleibt 1.35"));
+    }
+
+    void eitherDecimalSignIsReadInEveryLanguage() {
+        struct Case {
+            const char* language;
+            const char* typed;
+            double value; ///< 7.5 stays when the text is not read
+        } cases[] = {
+            {"ru", "12.5", 12.5}, {"ru", "12,5", 12.5},   {"en", "12,5", 12.5},
+            {"en", "12.5", 12.5}, {"de", " 3.25 ", 3.25}, {"en", "1,234.5", 7.5},
+            {"ru", "1 234", 7.5}, {"en", "1e999", 7.5},   {"en", "nan", 7.5},
+            {"en", "abc", 7.5},   {"en", "", 7.5},
+        };
+        for (const auto& c : cases) {
+            trevanor::useInterfaceLanguage(c.language);
+            NumField field(
+                {.label = "Time", .format = {.step = 0.5, .lower = 0, .upper = 999, .digits = 2}},
+                7.5);
+            type(field.lineEdit(), QString::fromUtf8(c.typed));
+            QVERIFY2(
+                field.value() == c.value,
+                qPrintable(
+                    QStringLiteral("%1 \"%2\": %3").arg(c.language, c.typed).arg(field.value())));
+        }
+        trevanor::useInterfaceLanguage("en");
+    }
+
+    void interfaceLanguageSetsTheFieldsDecimalSignWithoutGrouping() {
+        const NumField::Options pressure{
+            .label = "Pressure", .format = {.step = 1, .lower = 0, .upper = 5000}, .width = 64};
+        const NumField::Options time{
+            .label = "Time", .format = {.step = 0.5, .lower = 0, .upper = 999, .digits = 1}};
+        trevanor::useInterfaceLanguage("de");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22,5"));
+        // A group separator would be read back as a decimal sign in another language.
+        QCOMPARE(NumField(pressure, 2901).lineEdit()->text(), QStringLiteral("2901"));
+        trevanor::useInterfaceLanguage("en");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22.5"));
+        QCOMPARE(NumField(pressure, 2901).lineEdit()->text(), QStringLiteral("2901"));
+        trevanor::useInterfaceLanguage("zh-Hant");
+        QCOMPARE(NumField(time, 22.5).lineEdit()->text(), QStringLiteral("22.5"));
+    }
+
+    void imperialDepthShowsWholeFeetAndStepsInTens() {
+        ostrakel::Units::set(UnitSystem::imperial);
+        NumField field(depth(), 30);
+        field.setStem("d");
+        QCOMPARE(field.lineEdit()->text(), QStringLiteral("98"));
+        QSignalSpy edited(&field, &NumField::valueEdited);
+        type(field.lineEdit(), "984");
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(qAbs(field.value() - 984 * 0.3048) < 1e-9);
+        type(field.lineEdit(), "985");
+        QVERIFY(field.rejected().startsWith(QStringLiteral("«985» not accepted (allowed from 0 "
+                                                           "to 984 ")));
+        field.setValue(0);
+        field.findChild<QToolButton*>("d.plus")->click();
+        QVERIFY(qAbs(field.value() - 3.048) < 1e-9); // 10 ft
+        QVERIFY(field.findChild<QToolButton*>("d.minus")->isEnabled());
+        field.findChild<QToolButton*>("d.minus")->click();
+        field.findChild<QToolButton*>("d.minus")->click();
+        QCOMPARE(field.value(), 0.0); // the stepper stops at the range
+    }
+
+    void cylinderSizeInCubicFeetWritesLitres() {
+        ostrakel::Units::set(UnitSystem::imperial);
+        CylinderSizeField size({.label = "Size", .lowerLitres = 3, .upperLitres = 20}, 11.1, 207);
+        size.setStem("cyl");
+        QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("81"));
+        QSignalSpy edited(&size, &CylinderSizeField::litresEdited);
+        type(size.field()->lineEdit(), "80");
+        QCOMPARE(edited.count(), 1);
+        QVERIFY(qAbs(edited.at(0).at(0).toDouble() - 80 * 28.316846592 / 207) < 1e-9);
+
+        // Without a fill pressure the field shows litres even in imperial units.
+        size.setValue(11.1, 0);
+        QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("11.1"));
+        ostrakel::Units::set(UnitSystem::metric);
+        size.setValue(12, 232);
+        size.refresh();
+        QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("12.0"));
+    }
+
+    void looksRightInEnglishAndGerman() {
+        for (const char* language : {"en", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            QWidget page;
+            auto* column = new QVBoxLayout(&page);
+            auto* d = new NumField(depth(), 45, &page);
+            auto* long_ = new NumField({.label = "Atemminutenvolumen am Grund",
+                                        .format = {.step = 1,
+                                                   .lower = 5,
+                                                   .upper = 40,
+                                                   .digits = 1,
+                                                   .quantity = UnitQuantity::gasRate},
+                                        .width = 64,
+                                        .help = "gas_rate"},
+                                       18, &page);
+            auto* refused = new NumField(plain(0, 300), 45, &page);
+            column->addWidget(d);
+            column->addWidget(long_);
+            column->addWidget(refused);
+            column->addWidget(new IntField({.label = "He", .lower = 0, .upper = 95}, 35, &page));
+            column->addWidget(new CylinderSizeField({.label = "Flasche"}, 11.1, 232, &page));
+            type(refused->lineEdit(), "350");
+            const QImage image =
+                tests::renderControl(page, 420, QStringLiteral("number-fields-") + language);
+            QVERIFY(!image.isNull());
+            QVERIFY(!refused->rejected().isEmpty());
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(NumberFieldsTest)
+} // namespace trevanor::tests::number_fields_test
+#include "number_fields_test.moc"

@@ -1,0 +1,202 @@
+// What to do with an open cave plan that is not saved: keep it as a draft, and why it is not
+// saved.
+#include "trevanor/state/vizu_ux_drafts.hpp"
+
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
+#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/text_case.hpp"
+
+#include <algorithm>
+
+namespace trevanor::VizuUxDrafts {
+
+namespace {
+
+using ostrakel::PlanInput;
+
+/// The default name of a new plan.
+constexpr int newPlanNameText = 10;
+/// The lead-in of a calculation error ({0} the error).
+constexpr int calcErrorText = 1743;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+/// Without a trailing number that follows a blank ("Vizu plan 3" → "Vizu plan").
+std::string_view withoutNumber(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] >= '0' && text[end - 1] <= '9') {
+        --end;
+    }
+    if (end == text.size()) {
+        return text;
+    }
+    std::size_t start = end;
+    while (start > 0 && isBlank(text[start - 1])) {
+        --start;
+    }
+    return start == end ? text : text.substr(0, start);
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
+}
+
+std::string withoutFinalStops(std::string text) {
+    while (!text.empty() && text.back() == '.') {
+        text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+bool namedByDiver(std::string_view name) {
+    const auto trimmedName = trimmed(name);
+    if (trimmedName.empty()) {
+        return false;
+    }
+    const auto core = withoutNumber(trimmedName);
+    if (sameIgnoringCase(core, trimmed(VizuUxText::text("NEW_PLAN_NAME")))) {
+        return false;
+    }
+    return !sameIgnoringCase(core, trimmed(ostrakel::I18n::text(newPlanNameText)));
+}
+
+bool hasWork(const PlanInput& input) {
+    if (!input.vizu) {
+        return false;
+    }
+    const auto& cave = *input.vizu;
+    if (ostrakel::VizuSteps::hasRoute(input) || cave.atlasRoute || !cave.stages.empty() ||
+        (cave.manualJumps && !cave.manualJumps->empty()) || cave.points.size() > 3) {
+        return true;
+    }
+    if (!ostrakel::VizuEdit::isEmptyRoute(cave) &&
+        !ostrakel::VizuDepths::unknownIds(cave).empty()) {
+        return true;
+    }
+    return namedByDiver(input.name);
+}
+
+bool unsaved(const PlanInput& draft, const std::vector<PlanInput>& saved) {
+    const auto twin = std::find_if(saved.begin(), saved.end(),
+                                   [&draft](const auto& plan) { return plan.id == draft.id; });
+    if (twin == saved.end()) {
+        return true;
+    }
+    auto a = ostrakel::VizuAtlasRoutes::sealed(draft).value_or(draft);
+    auto b = ostrakel::VizuAtlasRoutes::sealed(*twin).value_or(*twin);
+    a.savedAt = ostrakel::Date::fromSecondsSince1970(0);
+    b.savedAt = a.savedAt;
+    return !(a == b);
+}
+
+bool worthKeeping(const PlanInput& draft, const std::vector<PlanInput>& saved) {
+    return draft.vizu.has_value() && hasWork(draft) && unsaved(draft, saved);
+}
+
+std::optional<std::string> notSavedMessage(const PlanInput& input) {
+    if (!input.vizu || !ostrakel::isEditableDraft(input) || !hasWork(input)) {
+        return std::nullopt;
+    }
+    auto reason = input.vizu->validationError();
+    if (!reason) {
+        reason = ostrakel::validationError(input);
+    }
+    return VizuUxText::text("DRAFT_NOT_SAVED", withoutFinalStops(reason.value_or("")), input.name);
+}
+
+std::optional<std::string> notSavedPlain(const PlanInput& input) {
+    if (!input.vizu || ostrakel::isStorable(input)) {
+        return std::nullopt;
+    }
+    const auto reason = ostrakel::VizuEdit::isEmptyRoute(*input.vizu)
+                            ? ostrakel::VizuDepths::Text::text("ROUTE_EMPTY")
+                            : input.vizu->validationError().value_or("");
+    if (reason.empty()) {
+        return std::nullopt;
+    }
+    return ostrakel::PlatformWording::text("NOT_SAVED_VIZU", withoutFinalStops(reason));
+}
+
+std::string errorWords(const PlanInput& input, const std::string& error) {
+    if (!input.vizu) {
+        return error;
+    }
+    const auto count = static_cast<std::int64_t>(input.vizu->points.size());
+    for (std::int64_t n = 1; n <= count; ++n) {
+        if (error == ostrakel::VizuPhotoPlan::Text::text("GATE_DEPTH_MISSING", n)) {
+            return ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING",
+                                                    input.vizu->pointName(n - 1));
+        }
+    }
+    return error;
+}
+
+std::string routeError(const PlanInput& input, const std::string& error) {
+    if (!input.vizu) {
+        return ostrakel::I18n::text(calcErrorText, error);
+    }
+    auto words = errorWords(input, error);
+    if (words == ostrakel::VizuDepths::Text::text("ROUTE_EMPTY")) {
+        return words;
+    }
+    const auto& cave = *input.vizu;
+    for (std::size_t i = 0; i < cave.points.size(); ++i) {
+        if (words == ostrakel::VizuDepths::Text::text(
+                         "POINT_DEPTH_MISSING", cave.pointName(static_cast<std::ptrdiff_t>(i)))) {
+            return words;
+        }
+    }
+    return ostrakel::I18n::text(calcErrorText, words);
+}
+
+bool asksWholeVizuDepth(const ostrakel::VizuPlan& cave) {
+    if (ostrakel::VizuEdit::isEmptyRoute(cave) || ostrakel::VizuDepths::unknownIds(cave).empty()) {
+        return false;
+    }
+    return std::count_if(cave.points.begin(), cave.points.end(),
+                         [](const auto& point) { return !point.depthKnown; }) > 1;
+}
+
+std::string pathError(const PlanInput& input, const std::string& error) {
+    if (!input.vizu || asksWholeVizuDepth(*input.vizu)) {
+        return routeError(input, error);
+    }
+    const auto& points = input.vizu->points;
+    const auto first = std::find_if(points.begin(), points.end(),
+                                    [](const auto& point) { return !point.depthKnown; });
+    if (first == points.end() || std::count_if(points.begin(), points.end(), [](const auto& point) {
+                                     return !point.depthKnown;
+                                 }) != 1) {
+        return routeError(input, error);
+    }
+    const auto name = input.vizu->pointName(first - points.begin());
+    if (errorWords(input, error) != ostrakel::VizuDepths::Text::text("POINT_DEPTH_MISSING", name)) {
+        return routeError(input, error);
+    }
+    return ostrakel::PlatformWording::text("POINT_DEPTH_ASK", name);
+}
+
+} // namespace trevanor::VizuUxDrafts

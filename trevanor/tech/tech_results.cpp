@@ -1,0 +1,620 @@
+// The result pane of the technical planner.
+#include "trevanor/tech/tech_results.hpp"
+
+#include "trevanor/cave/vizu_checking_line.hpp"
+#include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/explainer_button.hpp"
+#include "trevanor/controls/fit_scroll_area.hpp"
+#include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/plan_totals_view.hpp"
+#include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/warnings_view.hpp"
+#include "trevanor/help/help_why_block.hpp"
+#include "trevanor/planner/plan_issues_button.hpp"
+#include "trevanor/planner/results/bailout_view.hpp"
+#include "trevanor/planner/results/compare_view.hpp"
+#include "trevanor/planner/results/contingency_view.hpp"
+#include "trevanor/planner/results/gas_view.hpp"
+#include "trevanor/planner/results/notes_view.hpp"
+#include "trevanor/planner/results/plan_notes_lines.hpp"
+#include "trevanor/planner/results/profile_chart.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/planner/results/runtime_table.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/planner/results/tissue_graph.hpp"
+#include "trevanor/planner/results/tissue_pressure_chart.hpp"
+#include "trevanor/planner/results/two_plan_compare.hpp"
+#include "trevanor/planner/tissue_heat_map.hpp"
+#include "trevanor/planner/weights/weights_card.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
+#include "trevanor/trips/plan_trip_lines.hpp"
+
+#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/docs/ow_bottom_typed.hpp"
+#include "ostrakel/docs/plan_comparison.hpp"
+#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/docs/plan_slate.hpp"
+#include "ostrakel/docs/scenario_comparison.hpp"
+#include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace trevanor {
+
+using namespace ResultWidgets;
+using ostrakel::TextId;
+
+namespace {
+
+constexpr std::size_t indexOf(ResultTab tab) {
+    return static_cast<std::size_t>(tab);
+}
+
+QWidget* scrolled(QWidget* content, QWidget* parent) {
+    auto* area = new QScrollArea(parent);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidget(content);
+    return area;
+}
+
+} // namespace
+
+TechResults::TechResults(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+    setObjectName("techResults");
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    build();
+
+    const auto changed = [this] {
+        stale_.fill(true);
+        refresh();
+    };
+    connect(&store_, &Store::resultChanged, this, changed);
+    connect(&store_, &Store::busyChanged, this, changed);
+    connect(&store_, &Store::vizuChanged, this, changed);
+    connect(&store_, &Store::techChanged, this, changed);
+    connect(&store_, &Store::savedChanged, this, changed);
+    connect(&store_, &Store::unitsChanged, this, changed);
+    connect(&store_, &Store::changed, this, [changed](Store::Field field) {
+        if (field == Store::Field::showBailout || field == Store::Field::bailout ||
+            field == Store::Field::log) {
+            changed();
+        }
+    });
+    // Every fixed word of the pane and its tabs is in the old language: build it all again.
+    connect(&store_, &Store::languageChanged, this, [this] {
+        QWidget* old = body_;
+        layout()->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+        build();
+    });
+}
+
+void TechResults::build() {
+    stale_.fill(true);
+    body_ = new QWidget(this);
+    layout()->addWidget(body_);
+    auto* outerColumn = new QVBoxLayout(body_);
+    outerColumn->setContentsMargins(12, 12, 12, 12);
+    outerColumn->setSpacing(10);
+    // Everything above the tabs scrolls in a short window, so that no warning is squeezed into a
+    // clipped line and the tabs stay in sight.
+    auto* upper = new QWidget();
+    upper->setObjectName("techResults.upperContent");
+    auto* column = new QVBoxLayout(upper);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(10);
+    upper_ = new FitScrollArea(upper, 4, body_);
+    upper_->setObjectName("techResults.upper");
+    outerColumn->addWidget(upper_);
+    bailoutBox_ = new QWidget(upper);
+    bailoutNotes_ = new QVBoxLayout();
+    summary_ = new QWidget(upper);
+    totals_ = new PlanTotalsView(summary_);
+    chips_ = new QWidget(summary_);
+    summaryLines_ = new QVBoxLayout();
+    why_ = new HelpWhyBlock("help.why", summary_);
+    weights_ = new WeightsCard(
+        store_.tech(), {}, store_.defaults(), false,
+        [this](const WeightsCard::Change& change) {
+            auto plan = store_.tech();
+            change(plan);
+            store_.setTech(std::move(plan));
+        },
+        [this](double kg) { store_.addLogFromPlan(kg); }, summary_);
+    vizuLines_ = new QVBoxLayout();
+    warnings_ = new WarningsView(upper);
+    tabBar_ = new QTabBar(body_);
+    pages_ = new QStackedWidget(body_);
+
+    // Plan or bailout plan.
+    bailoutBox_->setObjectName("techResults.bailoutBox");
+    auto* bailoutColumn = new QVBoxLayout(bailoutBox_);
+    bailoutColumn->setContentsMargins(0, 0, 0, 0);
+    auto* switchRow = new QHBoxLayout();
+    switchRow->addWidget(label(text(TextId{469}), bailoutBox_));
+    bailoutSwitch_ =
+        new ChoiceChips({{text(TextId{966}), QVariant(false)}, {text(TextId{122}), QVariant(true)}},
+                        QVariant(store_.showBailout()), bailoutBox_);
+    bailoutSwitch_->setObjectName("techResults.bailoutSwitch");
+    bailoutSwitch_->setStem("techResults.bailoutSwitch");
+    connect(bailoutSwitch_, &ChoiceChips::selectionWritten, body_,
+            [this](const QVariant& v) { store_.setShowBailout(v.toBool()); });
+    switchRow->addWidget(bailoutSwitch_);
+    switchRow->addStretch(1);
+    bailoutColumn->addLayout(switchRow);
+    bailoutColumn->addLayout(bailoutNotes_);
+    column->addWidget(bailoutBox_);
+
+    progress_ = caption(text(TextId{470}), body_);
+    progress_->setObjectName("techResults.progress");
+    column->addWidget(progress_);
+
+    summary_->setObjectName("techResults.summary");
+    auto* summaryColumn = new QVBoxLayout(summary_);
+    summaryColumn->setContentsMargins(0, 0, 0, 0);
+    summaryColumn->setSpacing(2);
+    totals_->setObjectName("plan.totals");
+    summaryColumn->addWidget(totals_);
+    chips_->setObjectName("techResults.chips");
+    new FlowLayout(14, 4, chips_);
+    summaryColumn->addWidget(chips_);
+    summaryColumn->addLayout(summaryLines_);
+    column->addWidget(summary_);
+
+    status_ = label({}, body_, true);
+    status_->setObjectName("techResults.status");
+    column->addWidget(status_);
+    column->addLayout(vizuLines_);
+    warnings_->setObjectName("techResults.warnings");
+    column->addWidget(warnings_);
+    tripLines_ = new PlanTripLines(
+        store_.tripUI(), [this] { return store_.tech(); }, body_);
+    column->addWidget(tripLines_);
+
+    tabBar_->setObjectName("techResults.tabs");
+    tabBar_->setExpanding(false);
+    tabBar_->setDrawBase(false);
+    for (auto tab : allResultTabs) {
+        if (offered(tab)) {
+            const int at = tabBar_->addTab(label(tab));
+            tabBar_->setTabData(at, int(indexOf(tab)));
+        }
+    }
+    connect(tabBar_, &QTabBar::currentChanged, body_, [this](int at) {
+        if (at >= 0) {
+            setTab(allResultTabs[std::size_t(tabBar_->tabData(at).toInt())]);
+        }
+    });
+    outerColumn->addWidget(tabBar_);
+
+    // Pages, one per tab; a tab's page is brought up to date when it is shown.
+    pages_->setObjectName("techResults.pages");
+    busyPage_ = caption(text(TextId{471}), pages_);
+    busyPage_->setObjectName("techResults.busy");
+    busyPage_->setAlignment(Qt::AlignCenter);
+    pages_->addWidget(busyPage_);
+
+    auto* tablePage = new QWidget(pages_);
+    auto* tableColumn = new QVBoxLayout(tablePage);
+    tableColumn->setContentsMargins(0, 0, 0, 0);
+    tableColumn->setSpacing(6);
+    auto* tableButtons = new QHBoxLayout();
+    auto* slateButton = new QPushButton(text(TextId{831}), tablePage);
+    slateButton->setObjectName("techResults.slateButton");
+    slateButton->setDefault(true);
+    connect(slateButton, &QPushButton::clicked, body_, [this] { setTab(ResultTab::slate); });
+    tableButtons->addWidget(slateButton);
+    tableButtons->addWidget(new ExplainerButton([this] { return store_.tech(); }, tablePage));
+    tableButtons->addStretch(1);
+    tableColumn->addLayout(tableButtons);
+    table_ = new RuntimeTable(store_, false, tablePage);
+    tableColumn->addWidget(table_, 1);
+    auto* tableTab = new QStackedWidget(pages_);
+    tableTab->addWidget(tablePage);
+    vizuResults_ = new VizuResultsView(
+        store_, [this] { setTab(ResultTab::slate); }, tableTab);
+    tableTab->addWidget(vizuResults_);
+    pageOf_[indexOf(ResultTab::table)] = tableTab;
+
+    chart_ = new ProfileChart(pages_);
+    pageOf_[indexOf(ResultTab::chart)] = chart_;
+    gas_ = new GasView(store_, pages_);
+    pageOf_[indexOf(ResultTab::gas)] = scrolled(gas_, pages_);
+
+    auto* tissues = new QWidget();
+    tissuesColumn_ = new QVBoxLayout(tissues);
+    tissuesColumn_->setSpacing(12);
+    tissuePressure_ = new TissuePressureTimeChart(tissues);
+    tissueGraph_ = new TissueGraph(tissues);
+    tissuesColumn_->addWidget(tissuePressure_);
+    tissuesColumn_->addWidget(tissueGraph_);
+    pageOf_[indexOf(ResultTab::tissues)] = scrolled(tissues, pages_);
+
+    auto* models = new QWidget();
+    auto* modelsColumn = new QVBoxLayout(models);
+    modelsColumn->setSpacing(12);
+    twoPlan_ = new TwoPlanCompare(store_, models);
+    compare_ = new CompareView(models);
+    modelsColumn->addWidget(twoPlan_);
+    modelsColumn->addWidget(compare_, 1);
+    pageOf_[indexOf(ResultTab::compare)] = scrolled(models, pages_);
+
+    contingency_ = new ContingencyView(store_, pages_);
+    pageOf_[indexOf(ResultTab::contingency)] = contingency_;
+
+    auto* bailoutPage = new QStackedWidget(pages_);
+    noBailout_ = caption(text(TextId{472}), bailoutPage);
+    noBailout_->setObjectName("techResults.noBailout");
+    bailout_ = new BailoutView(store_, bailoutPage);
+    bailoutPage->addWidget(noBailout_);
+    bailoutPage->addWidget(bailout_);
+    pageOf_[indexOf(ResultTab::bailout)] = bailoutPage;
+
+    notes_ = new NotesView(store_, pages_);
+    pageOf_[indexOf(ResultTab::notes)] = notes_;
+    slate_ = new SlateView(store_, pages_);
+    pageOf_[indexOf(ResultTab::slate)] = slate_;
+    for (auto* page : pageOf_) {
+        pages_->addWidget(page);
+    }
+    outerColumn->addWidget(pages_, 1);
+
+    for (int at = 0; at < tabBar_->count(); ++at) {
+        if (tabBar_->tabData(at).toInt() == int(indexOf(tab_))) {
+            const QSignalBlocker quiet(tabBar_);
+            tabBar_->setCurrentIndex(at);
+        }
+    }
+    refresh();
+}
+
+bool TechResults::isVizu() const {
+    if (!store_.tech().vizu) {
+        return false;
+    }
+    return !store_.showBailout() || !store_.tech().hasBailoutPlan();
+}
+
+ostrakel::PlanResult TechResults::shown() const {
+    if (isVizu() && store_.vizuResult()) {
+        auto r = store_.vizuResult()->plan;
+        r.warnings =
+            ostrakel::PlatformWording::gasWords(store_.vizuResult()->warnings, store_.tech());
+        return r;
+    }
+    return store_.selectedResult();
+}
+
+std::optional<ostrakel::HelpWhy::Chain> TechResults::whyChain() const {
+    const auto& plan = store_.tech();
+    if (!plan.vizu) {
+        const bool judgeBailout = plan.isCCR() && !store_.showBailout() && store_.bailout();
+        return ostrakel::HelpWhy::plan(plan, shown(), ostrakel::HelpText::modeOf(plan),
+                                       judgeBailout ? &*store_.bailout() : nullptr);
+    }
+    if (!isVizu() || !store_.vizuResult() || store_.vizuResult()->error) {
+        return std::nullopt;
+    }
+    return ostrakel::HelpWhy::vizu(*store_.vizuResult());
+}
+
+bool TechResults::busy() const {
+    return store_.techBusy() || (isVizu() && store_.vizuBusy());
+}
+
+bool TechResults::gasOk() const {
+    const auto r = shown();
+    const ostrakel::PlanResult* judged = nullptr;
+    if (!store_.showBailout() && store_.tech().isCCR() && !isVizu() && store_.bailout()) {
+        judged = &*store_.bailout();
+    }
+    if (!ostrakel::PlanFormatter::gasOk(r, judged)) {
+        return false;
+    }
+    if (!isVizu() || !store_.vizuResult()) {
+        return true;
+    }
+    const auto& cave = *store_.vizuResult();
+    for (const auto& w : cave.warnings) {
+        if (w.severity == ostrakel::WarningSeverity::danger) {
+            return false;
+        }
+    }
+    return !cave.turn || !cave.turn->beforeTarget;
+}
+
+QStringList TechResults::chipTexts() const {
+    QStringList texts;
+    for (auto* chip : chips_->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        texts << chip->text();
+    }
+    return texts;
+}
+
+void TechResults::setTab(ResultTab tab) {
+    if (tab == tab_ && pages_->currentWidget() != busyPage_ && !stale_[indexOf(tab)]) {
+        return;
+    }
+    tab_ = tab;
+    for (int at = 0; at < tabBar_->count(); ++at) {
+        if (tabBar_->tabData(at).toInt() == int(indexOf(tab)) && tabBar_->currentIndex() != at) {
+            const QSignalBlocker quiet(tabBar_);
+            tabBar_->setCurrentIndex(at);
+        }
+    }
+    refreshTab();
+    emit tabChanged(tab);
+}
+
+void TechResults::refresh() {
+    const auto& plan = store_.tech();
+    const auto r = shown();
+    const bool vizu = isVizu();
+    const bool isBusy = busy();
+
+    // Bailout switch and its notes.
+    bailoutBox_->setVisible(plan.hasBailoutPlan());
+    bailoutSwitch_->setSelection(QVariant(store_.showBailout()));
+    clear(bailoutNotes_);
+    if (plan.hasBailoutPlan() && store_.showBailout()) {
+        bailoutNotes_->addWidget(caption(
+            plan.isCCR() ? qs(ostrakel::bailoutDescription(plan)) : text(TextId{1244}), this));
+        if (const auto& b = store_.bailout()) {
+            for (const auto& w : b->warnings) {
+                if (ostrakel::MacIssues::isScenarioComparison(w.text)) {
+                    bailoutNotes_->addWidget(caption(qs(w.text), this));
+                }
+            }
+        }
+        if (!plan.settings.bailoutSAC) {
+            auto* missing = caption(text(TextId{123}), this);
+            colour(missing, Colours::orange);
+            missing->setObjectName("techResults.noBailoutRate");
+            bailoutNotes_->addWidget(missing);
+        }
+    }
+
+    progress_->setVisible(isBusy);
+    summary_->setVisible(!isBusy && !r.error);
+    if (!isBusy && !r.error) {
+        totals_->setResult(r, vizu && store_.vizuResult() ? &*store_.vizuResult() : nullptr);
+        buildSummary(r);
+    }
+    status_->setVisible(!isBusy);
+    status_->setText(qs(r.statusLabel()));
+    colour(status_, r.hasCriticalWarnings() ? Colours::red : secondary(this));
+
+    clear(vizuLines_);
+    if (vizu && store_.vizuChecking()) {
+        vizuLines_->addWidget(new VizuCheckingLine(store_, body_));
+    }
+    if (vizu && store_.vizuError()) {
+        vizuLines_->addWidget(new SeverityLine(qs(*store_.vizuError()),
+                                               ostrakel::WarningSeverity::danger, false, this));
+    }
+    warnings_->setWarnings(isBusy ? std::vector<ostrakel::PlanWarning>{} : r.warnings);
+    refreshTab();
+}
+
+void TechResults::buildSummary(const ostrakel::PlanResult& r) {
+    const auto& plan = store_.tech();
+    const bool vizu = isVizu();
+    auto* flow = chips_->layout();
+    clear(flow);
+    const QColor primary = palette().color(QPalette::WindowText);
+    int n = 0;
+    const auto chip = [&](const QString& value, const QColor& tint) {
+        auto* l = label(value, chips_);
+        QFont f = monospaced(l->font());
+        f.setPointSizeF(f.pointSizeF() * 1.25);
+        f.setWeight(QFont::DemiBold);
+        l->setFont(f);
+        colour(l, tint);
+        l->setObjectName(QString("techResults.chip.%1").arg(n++));
+        flow->addWidget(l);
+    };
+    using ostrakel::PlanFormatter::clock;
+    chip("RT " + qs(clock(r.runtimeMin)), primary);
+    if (vizu) {
+        chip(store_.vizuResult()
+                 ? qs(ostrakel::VizuTimePresentation::remainingLine(*store_.vizuResult(), true))
+                 : qs(ostrakel::VizuExtraText::text("TIME_RETURN_CHIP", "—")),
+             primary);
+    } else {
+        chip("TTS " + qs(clock(r.decoTimeMin)), primary);
+    }
+    const auto firstStops = ostrakel::PlanFormatter::firstStopChips(r);
+    for (const auto& s : firstStops) {
+        chip(qs(s), primary);
+    }
+    if (firstStops.empty()) {
+        chip(text(TextId{129}), r.stopTimeMin > 0 ? primary : Colours::green);
+    }
+    chip(qs(ostrakel::Units::number(r.maxDepthM, ostrakel::UnitQuantity::depth, 0) + " " +
+            ostrakel::Units::label(ostrakel::UnitQuantity::depth)),
+         primary);
+    chip("CNS " + QString::number(ostrakel::PlanFormatter::cnsPercent(r.cns)) + "%",
+         r.cns >= 80 ? Colours::red : primary);
+    // A value that is not a finite number has no whole part to show.
+    const auto otu = ostrakel::truncatedInt64(r.otu);
+    chip("OTU " + (otu ? QString::number(*otu) : QString("—")), primary);
+    const bool ok = gasOk();
+    chip(text(TextId{968}) + (ok ? " ✓" : " ✗"), ok ? Colours::green : Colours::red);
+    if (!store_.showBailout() && plan.isCCR() && !vizu && store_.bailout()) {
+        const auto& b = *store_.bailout();
+        // A bailout that cannot be calculated has no time to the surface to show.
+        if (b.error) {
+            chip(text(TextId{12624}), Colours::red);
+        } else {
+            chip(qs(ostrakel::I18n::text(TextId{12623}, clock(b.decoTimeMin))), primary);
+        }
+        if (!b.error && !b.hasGasReserve()) {
+            chip(text(TextId{1432}), Colours::red);
+        }
+    }
+
+    // The why block keeps its open state across results: it is moved, never rebuilt.
+    summaryLines_->removeWidget(why_);
+    summaryLines_->removeWidget(weights_);
+    clear(summaryLines_);
+    auto* model = caption(qs(r.modelLabel), summary_);
+    model->setObjectName("techResults.model");
+    summaryLines_->addWidget(model);
+    const auto sac =
+        ostrakel::PlanBasis::sacLines(plan, store_.showBailout() && plan.hasBailoutPlan());
+    for (const auto& line : sac) {
+        auto* l = caption(qs(line), summary_);
+        l->setObjectName("planBasis.sac");
+        summaryLines_->addWidget(l);
+    }
+    std::optional<ostrakel::PlanResult> judgedBailout;
+    if (plan.hasBailoutPlan() && !store_.showBailout()) {
+        judgedBailout = store_.bailout();
+    }
+    const auto certIssues = store_.cert().issues(store_.tech(), &store_.result());
+    std::vector<std::string> certTexts;
+    for (const auto& issue : certIssues) {
+        certTexts.push_back(issue.text());
+    }
+    auto* issues =
+        new PlanIssuesButton(plan, r, judgedBailout, certTexts, store_.cert().note(), summary_);
+    auto* issuesRow = new QHBoxLayout();
+    issuesRow->addWidget(issues);
+    issuesRow->addStretch(1);
+    summaryLines_->addLayout(issuesRow);
+    why_->setChain(whyChain());
+    summaryLines_->addWidget(why_);
+    if (!vizu) {
+        if (auto typed =
+                ostrakel::OwBottomTyped::line(plan, r, ostrakel::OwUi::isOn(store_.defaults()))) {
+            auto* l = caption(qs(*typed), summary_);
+            l->setObjectName("ow.bottomTyped");
+            summaryLines_->addWidget(l);
+        }
+    }
+    summaryLines_->addWidget(new PlanNotesLines(store_, certIssues, summary_));
+    // Kept across results like the why block: a suit field keeps its focus while typing.
+    const bool weighting = ostrakel::Cylinders::isOn(store_.defaults()) && !vizu;
+    weights_->setVisible(weighting);
+    if (weighting) {
+        weights_->setPlan(plan, store_.logEntries());
+        summaryLines_->addWidget(weights_);
+    }
+}
+
+void TechResults::refreshTab() {
+    const bool vizu = isVizu();
+    if (busy() && !(vizu && tab_ == ResultTab::table)) {
+        pages_->setCurrentWidget(busyPage_);
+        return;
+    }
+    const auto index = indexOf(tab_);
+    pages_->setCurrentWidget(pageOf_[index]);
+    if (!stale_[index]) {
+        return;
+    }
+    stale_[index] = false;
+    const auto& plan = store_.tech();
+    const auto r = shown();
+    const bool emergency = store_.showBailout() && plan.hasBailoutPlan();
+    switch (tab_) {
+    case ResultTab::table: {
+        auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
+        if (vizu) {
+            page->setCurrentWidget(vizuResults_);
+        } else {
+            table_->setResult(r);
+            page->setCurrentIndex(0);
+        }
+        break;
+    }
+    case ResultTab::chart:
+        chart_->setResult(r);
+        break;
+    case ResultTab::gas:
+        gas_->present(plan, r,
+                      emergency && !vizu ? ostrakel::GasRemaining::Scenario::bailout
+                                         : ostrakel::GasRemaining::Scenario::plan);
+        break;
+    case ResultTab::tissues: {
+        // The heat map is a value view: a new result makes a new one in the same place.
+        auto* map = new TissueHeatMap(r, plan.env, tissuePressure_->parentWidget());
+        if (tissueHeatMap_) {
+            tissuesColumn_->replaceWidget(tissueHeatMap_, map);
+            delete tissueHeatMap_;
+        } else {
+            tissuesColumn_->insertWidget(tissuesColumn_->indexOf(tissueGraph_), map);
+        }
+        tissueHeatMap_ = map;
+        tissuePressure_->setResult(r);
+        tissueGraph_->setResult(r);
+        break;
+    }
+    case ResultTab::compare:
+        twoPlan_->refresh();
+        compare_->setPlan(plan, emergency);
+        break;
+    case ResultTab::contingency:
+        contingency_->setPlan(plan, emergency, {0, 3, 6, 9}, {0, 5, 10, 15});
+        break;
+    case ResultTab::bailout: {
+        auto* page = static_cast<QStackedWidget*>(pageOf_[index]);
+        if (const auto& b = store_.bailout()) {
+            bailout_->present(plan, *b);
+            page->setCurrentWidget(bailout_);
+        } else {
+            page->setCurrentWidget(noBailout_);
+        }
+        break;
+    }
+    case ResultTab::notes: {
+        std::string heading;
+        if (store_.showBailout()) {
+            heading =
+                ostrakel::I18n::text(TextId{425}) +
+                (plan.isCCR() ? ostrakel::bailoutDescription(plan) : std::string("SCR → OC")) +
+                "\n";
+        } else {
+            heading = ostrakel::I18n::text(TextId{14});
+        }
+        const ostrakel::Vizu::VizuResult* cave =
+            vizu && store_.vizuResult() ? &*store_.vizuResult() : nullptr;
+        notes_->setText(heading + ostrakel::PlanFormatter::wetNotes(plan, r, cave) +
+                        store_.planNotesSuffix());
+        break;
+    }
+    case ResultTab::slate: {
+        const auto& bailout = store_.bailout();
+        slate_->setSlate(
+            ostrakel::PlanFormatter::slate(plan, store_.result(),
+                                           plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
+                                           store_.planNotes()),
+            plan.name, false);
+        break;
+    }
+    }
+}
+
+} // namespace trevanor

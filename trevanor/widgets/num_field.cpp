@@ -1,0 +1,198 @@
+// A decimal number field with a stepper, a unit and a message that explains what it refused.
+#include "trevanor/widgets/num_field.hpp"
+
+#include "ostrakel/model/units.hpp"
+
+#include "trevanor/controls/field_parts.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+
+#include "ostrakel/util/numeric.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace trevanor {
+
+namespace Rules = ostrakel::NumberFieldRules;
+
+NumField::NumField(Options options, double value, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), value_(value), label_(new QLabel(this)),
+      edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
+      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), unit_(new QLabel(this)),
+      error_(new QLabel(this)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    row->addWidget(label_);
+    row->addWidget(edit_);
+    row->addLayout(FieldParts::stepper(minus_, plus_));
+    row->addWidget(unit_);
+    if (!options_.help.isEmpty()) {
+        help_ = FieldParts::helpButton(options_.help, this);
+        connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(options_.help); });
+        row->addWidget(help_);
+    }
+    row->addStretch(1);
+    column->addLayout(row);
+
+    error_->setWordWrap(true);
+    error_->setTextFormat(Qt::PlainText);
+    QFont caption = error_->font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    error_->setFont(caption);
+    QPalette red = error_->palette();
+    red.setColor(QPalette::WindowText, QColor(0xd7, 0x26, 0x1e));
+    error_->setPalette(red);
+    error_->hide();
+    column->addWidget(error_);
+
+    edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    edit_->setFixedWidth(options_.width);
+    connect(edit_, &QLineEdit::returnPressed, this, [this] { commitText(true); });
+    connect(edit_, &QLineEdit::editingFinished, this, [this] { commitText(false); });
+    connect(minus_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(plus_, &QToolButton::clicked, this, [this] { step(1); });
+    refresh();
+}
+
+void NumField::setStem(const QString& stem) {
+    setObjectName(stem);
+    edit_->setObjectName(stem + ".field");
+    minus_->setObjectName(stem + ".minus");
+    plus_->setObjectName(stem + ".plus");
+    unit_->setObjectName(stem + ".unit");
+    error_->setObjectName(stem + ".err");
+    if (help_) {
+        help_->setObjectName(stem + ".help");
+    }
+}
+
+ostrakel::UnitSystem NumField::system() const {
+    return ostrakel::Units::system();
+}
+
+double NumField::shown() const {
+    return Rules::toDisplay(value_, options_.format, system());
+}
+
+void NumField::refresh() {
+    const auto units = system();
+    FieldParts::setLabel(label_, options_.label, 3, 10, 60);
+    const QString unit = QString::fromStdString(Rules::unitLabel(options_.format, units));
+    unit_->setText(unit);
+    unit_->setVisible(!unit.isEmpty());
+    unit_->setMinimumWidth(unit.isEmpty() ? 0 : 24);
+    FieldParts::dim(unit_);
+    edit_->setAccessibleName(options_.label);
+    edit_->setAccessibleDescription(
+        QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table())));
+    showValue();
+}
+
+void NumField::showValue() {
+    const auto units = system();
+    const double number = shown();
+    edit_->setText(unknown_
+                       ? QString()
+                       : QLocale().toString(number, 'f', Rules::decimals(options_.format, units)));
+    const QString value = QString::fromStdString(Rules::valueText(number, options_.format, units));
+    minus_->setAccessibleDescription(value);
+    plus_->setAccessibleDescription(value);
+    const Rules::Range range = Rules::displayRange(options_.format, units);
+    minus_->setEnabled(number > range.lower);
+    plus_->setEnabled(number < range.upper);
+}
+
+void NumField::setUnknown(const QString& hint) {
+    unknown_ = true;
+    edit_->setPlaceholderText(hint);
+    setRejected({});
+    showValue();
+}
+
+void NumField::setValue(double value) {
+    const bool changed =
+        unknown_ || !(value == value_ || (std::isnan(value) && std::isnan(value_)));
+    unknown_ = false;
+    value_ = value;
+    if (changed) {
+        setRejected({});
+    }
+    showValue();
+}
+
+QString NumField::rejected() const {
+    return error_->isHidden() ? QString() : error_->text();
+}
+
+void NumField::setRejected(const QString& message) {
+    error_->setText(message);
+    error_->setVisible(!message.isEmpty());
+}
+
+void NumField::write(double stored) {
+    const bool changed = unknown_ || stored != value_;
+    unknown_ = false;
+    value_ = stored;
+    if (changed) {
+        setRejected({});
+    }
+    emit valueEdited(stored);
+}
+
+void NumField::commitText(bool returnPressed) {
+    // The text shown is a rounded copy of the number: only what the diver typed is committed.
+    if (edit_->isModified()) {
+        edit_->setModified(false);
+        // Either decimal sign is read, whatever the language: a full stop typed in a
+        // comma language is no less meant. Grouping is never read.
+        QString text = edit_->text().trimmed();
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+        const auto parsed = ostrakel::parseDouble(text.toStdString());
+        const bool ok = parsed && std::isfinite(*parsed);
+        const double typed = ok ? *parsed : 0;
+        if (ok) {
+            const Rules::Commit commit =
+                Rules::commit(typed, value_, options_.format, system(), VizuUxText::table());
+            switch (commit.outcome) {
+            case Rules::Outcome::ignored:
+                break;
+            case Rules::Outcome::accepted:
+                setRejected({});
+                write(commit.stored);
+                break;
+            case Rules::Outcome::refused:
+                setRejected(QString::fromStdString(commit.message));
+                break;
+            }
+        }
+    }
+    if (returnPressed && !unknown_) {
+        const double clamped = Rules::clampToRange(value_, options_.format);
+        if (clamped != value_) {
+            write(clamped);
+        }
+    }
+    showValue();
+}
+
+void NumField::step(int direction) {
+    const auto units = system();
+    const Rules::Range range = Rules::displayRange(options_.format, units);
+    const double next = std::min(
+        std::max(shown() + direction * Rules::displayStep(options_.format, units), range.lower),
+        range.upper);
+    write(Rules::toStored(next, options_.format, units));
+    showValue();
+}
+
+} // namespace trevanor
