@@ -2,8 +2,8 @@
 // phases each run the planner again, so their cost is that of the runs they add.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 

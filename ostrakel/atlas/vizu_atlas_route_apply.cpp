@@ -2,16 +2,16 @@
 // its route.
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_internal.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_internal.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -1,23 +1,23 @@
 // The account of an atlas route plan and its cave calculation.
 #include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/plan/vizu_depth_assumption.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/caveplan/vizu_depth_assumption.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

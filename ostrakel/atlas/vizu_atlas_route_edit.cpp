@@ -3,7 +3,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>

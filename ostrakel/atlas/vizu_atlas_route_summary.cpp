@@ -1,7 +1,7 @@
 // The calculated summary of an atlas route plan: turn limits, times and the target verdict.
 #include "ostrakel/atlas/vizu_atlas_route_summary.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The calculated summary of an atlas route plan: turn limits, times and the target verdict.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/engine/vizu_times.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 
 #include <cstdint>
 #include <optional>

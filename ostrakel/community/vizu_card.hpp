@@ -1,8 +1,8 @@
 // The community cave card: a shared, moderated description of one underwater cave.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_rules.hpp"
-#include "ostrakel/community/vizu_water.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
+#include "ostrakel/caveplan/vizu_water.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "ostrakel/community/vizu_card_facts.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"

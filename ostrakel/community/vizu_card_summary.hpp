@@ -1,7 +1,7 @@
 // One row of a community cave card list, as the account server answers a card search.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_rules.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
 #include "ostrakel/community/vizu_card.hpp"
 
 #include <nlohmann/json_fwd.hpp>

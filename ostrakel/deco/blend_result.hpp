@@ -1,7 +1,7 @@
 // The outcome of partial-pressure blending of one cylinder.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <optional>
 

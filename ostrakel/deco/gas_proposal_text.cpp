@@ -9,8 +9,8 @@
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -7,9 +7,9 @@
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <span>
 

@@ -10,7 +10,7 @@
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <array>

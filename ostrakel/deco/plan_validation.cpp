@@ -2,10 +2,10 @@
 #include "ostrakel/deco/plan_validation.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,7 +1,7 @@
 // One diver of the dive team that a plan's team gas report is made for.
 #pragma once
 
-#include "ostrakel/deco/team_cylinder.hpp"
+#include "ostrakel/physics/team_cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>

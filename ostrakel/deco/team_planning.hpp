@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstddef>

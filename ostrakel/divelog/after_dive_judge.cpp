@@ -3,9 +3,9 @@
 
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/divelog/profile_analysis.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 namespace ostrakel {
 

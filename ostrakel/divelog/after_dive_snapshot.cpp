@@ -1,11 +1,11 @@
 // Building the after-dive summary, its flight line and its JSON form.
 #include "ostrakel/divelog/after_dive_snapshot.hpp"
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/plan_settings.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_record_internal.hpp"

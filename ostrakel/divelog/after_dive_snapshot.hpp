@@ -6,7 +6,7 @@
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/divelog/phone_dive.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip_safety.hpp"

@@ -4,8 +4,8 @@
 
 #include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/zone_calendar.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/json_reader.hpp"

@@ -7,11 +7,11 @@
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/numeric.hpp"
 

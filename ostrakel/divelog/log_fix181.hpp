@@ -4,8 +4,8 @@
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/logged_cylinder.hpp"
-#include "ostrakel/gas/cylinder_body.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/cylinder_body.hpp"
 #include "ostrakel/util/date.hpp"
 
 #include <optional>

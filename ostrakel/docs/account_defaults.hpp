@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <array>

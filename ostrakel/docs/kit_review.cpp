@@ -3,11 +3,11 @@
 #include "ostrakel/docs/kit_review.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // still to confirm, suggestions, typed values read into the kit, and what blocks acceptance.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <array>

@@ -2,7 +2,7 @@
 // name, the key of a handed gas set and the bailout scenario line.
 #include "ostrakel/docs/ow_handed.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/util/any_json.hpp"

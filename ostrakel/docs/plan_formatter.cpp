@@ -3,10 +3,10 @@
 
 #include "ostrakel/docs/schedule_times.hpp"
 
-#include "ostrakel/gas/gas.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

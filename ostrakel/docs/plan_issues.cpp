@@ -2,16 +2,16 @@
 // by category and sorted by severity.
 #include "ostrakel/docs/plan_issues.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/model/vizu_release.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/patterns.hpp"

@@ -2,7 +2,7 @@
 #include "ostrakel/docs/plan_record_codec.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec_internal.hpp"
 #include "ostrakel/docs/plan_record_merge.hpp"
 #include "ostrakel/util/any_json.hpp"

@@ -10,9 +10,9 @@
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -2,8 +2,8 @@
 #include "ostrakel/docs/schedule_times.hpp"
 
 #include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <cmath>

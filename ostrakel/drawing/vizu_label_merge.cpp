@@ -1,7 +1,7 @@
 // Labels of a depth profile chart merged where their points lie close together.
 #include "ostrakel/drawing/vizu_label_merge.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 
 #include <algorithm>
 #include <cmath>

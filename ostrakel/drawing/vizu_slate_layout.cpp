@@ -1,7 +1,7 @@
 // Slate text lines wrapped, split into pages and columns, and drawn with rules and a footer.
 #include "ostrakel/drawing/vizu_slate_layout.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_drawing_text.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/plan/vizu_draw.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 
 #include <string>
 #include <vector>

@@ -1,11 +1,11 @@
 // A named, saved set of equipment: cylinders, oxygen cylinder, suit, ballast and rebreather.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/equipment_configuration.hpp"
+#include "ostrakel/model/rebreather.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>

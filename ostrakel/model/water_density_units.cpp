@@ -2,11 +2,11 @@
 #include "ostrakel/model/water_density_units.hpp"
 
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
-#include "ostrakel/model/units_imperial_internal.hpp"
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/text/units_imperial_internal.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <array>

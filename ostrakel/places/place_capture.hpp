@@ -2,9 +2,9 @@
 // from the chosen one.
 #pragma once
 
+#include "ostrakel/caveplan/place_fix.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
-#include "ostrakel/places/place_fix.hpp"
 
 #include <cstdint>
 #include <optional>

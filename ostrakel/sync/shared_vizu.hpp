@@ -1,7 +1,7 @@
 // One community cave as the account server lists it in a search.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_provenance.hpp"
+#include "ostrakel/caveplan/vizu_provenance.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -2,9 +2,9 @@
 // texts of desktop-only screens, in the six languages, and the rewording of planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The wording's lines about one point of a cave line: its label and an item left there.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace ostrakel::PlatformWording {
 

@@ -14,7 +14,7 @@
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

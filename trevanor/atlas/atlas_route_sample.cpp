@@ -3,10 +3,10 @@
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/launch_environment.hpp"

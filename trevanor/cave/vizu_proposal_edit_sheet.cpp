@@ -8,8 +8,8 @@
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 
 #include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -11,8 +11,8 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -8,12 +8,12 @@
 #include "trevanor/output/vizu_plan_text.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
 #include "ostrakel/text/platform_wording.hpp"

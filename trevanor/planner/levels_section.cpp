@@ -12,9 +12,9 @@
 
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

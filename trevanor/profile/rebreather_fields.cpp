@@ -6,7 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/deco/rebreather_models.hpp"
+#include "ostrakel/model/rebreather_models.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

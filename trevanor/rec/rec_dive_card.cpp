@@ -19,8 +19,8 @@
 #include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QGridLayout>

@@ -5,7 +5,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <QPointer>
 

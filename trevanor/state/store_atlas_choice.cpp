@@ -3,8 +3,8 @@
 
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 namespace trevanor {

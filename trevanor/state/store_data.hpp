@@ -26,7 +26,6 @@
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/photo_record.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/sites/osm_tile_cache.hpp"
@@ -39,6 +38,7 @@
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
 #include "ostrakel/sync/sync_engine.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/cave/edit/vizu_draft_list.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/docs/feature_switches.hpp"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 namespace trevanor::ToolsMath {
 

@@ -1,10 +1,10 @@
 // Free drawing of the cave line on the plan view, its manual jumps and their upkeep.
 #include "ostrakel/cave/edit/vizu_free.hpp"
 
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_edit_internal.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <fmt/format.h>

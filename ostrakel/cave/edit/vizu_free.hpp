@@ -1,7 +1,7 @@
 // Free drawing of the cave line on the plan view, its manual jumps and their upkeep.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_edit_internal.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"

@@ -1,7 +1,7 @@
 // Pointer input on the plan and section drawings of a cave line, turned into edits.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>

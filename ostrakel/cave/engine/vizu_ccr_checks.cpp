@@ -2,8 +2,8 @@
 #include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
 
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <fmt/format.h>
 

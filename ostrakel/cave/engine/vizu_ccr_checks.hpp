@@ -2,9 +2,9 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/cave/engine/vizu_run.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/team_member.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 #include "ostrakel/deco/team_member.hpp"
 
 #include <cstdint>

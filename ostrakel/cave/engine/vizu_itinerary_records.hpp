@@ -1,7 +1,7 @@
 // The itinerary of a cave dive, cylinder by cylinder, and the answers of its gas-loss checks.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_scenario.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -1,7 +1,7 @@
 // The answer of a cave calculation: point rows, the turn, stages, scenarios, times, warnings.
 #include "ostrakel/cave/engine/vizu_result.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <cmath>
 #include <functional>

@@ -1,14 +1,14 @@
 // The answer of a cave calculation: point rows, the turn, stages, scenarios, times, warnings.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary_records.hpp"
 #include "ostrakel/cave/engine/vizu_max_result.hpp"
 #include "ostrakel/cave/engine/vizu_scenario.hpp"
 #include "ostrakel/cave/engine/vizu_through_info.hpp"
 #include "ostrakel/cave/engine/vizu_times.hpp"
 #include "ostrakel/cave/engine/vizu_turn_limit.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/plan_warning.hpp"

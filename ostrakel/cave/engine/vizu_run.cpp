@@ -1,7 +1,7 @@
 // One planner run over a compiled cave line and the readings the cave engine takes from it.
 #include "ostrakel/cave/engine/vizu_run.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/util/cancellation.hpp"
 

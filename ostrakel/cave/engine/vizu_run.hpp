@@ -1,7 +1,7 @@
 // One planner run over a compiled cave line and the readings the cave engine takes from it.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"

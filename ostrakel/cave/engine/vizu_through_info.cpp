@@ -1,8 +1,8 @@
 // Whether a cave line can be planned as a through-trip.
 #include "ostrakel/cave/engine/vizu_through_info.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 namespace ostrakel::VizuThrough {

@@ -2,8 +2,8 @@
 // whether a line can be planned as one.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_route_kind.hpp"
 #include "ostrakel/cave/engine/vizu_turn_limit.hpp"
+#include "ostrakel/caveplan/vizu_route_kind.hpp"
 
 #include <optional>
 #include <string>

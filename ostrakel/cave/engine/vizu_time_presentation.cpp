@@ -3,8 +3,8 @@
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"

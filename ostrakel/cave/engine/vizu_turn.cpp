@@ -2,7 +2,7 @@
 #include "ostrakel/cave/engine/vizu_turn.hpp"
 
 #include "ostrakel/cave/engine/vizu_run.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 
 #include <algorithm>

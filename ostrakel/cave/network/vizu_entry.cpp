@@ -5,8 +5,8 @@
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 
 #include <algorithm>
 #include <limits>

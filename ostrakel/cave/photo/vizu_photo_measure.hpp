@@ -3,7 +3,7 @@
 
 #include "ostrakel/cave/photo/vizu_photo_image.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
 
 #include <optional>
 #include <span>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/cave/photo/vizu_photo_image.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_line.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,8 @@
 // A surveyed cave: stations joined by legs, with features, sharing terms and time stamps.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_profile_kinds.hpp"
-#include "ostrakel/cave/plan/vizu_provenance.hpp"
+#include "ostrakel/caveplan/vizu_profile_kinds.hpp"
+#include "ostrakel/caveplan/vizu_provenance.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

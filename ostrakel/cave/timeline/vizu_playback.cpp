@@ -2,7 +2,7 @@
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The what-if table of a cave plan: the plan rerun under harsher assumptions, one row each.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -1,20 +1,20 @@
 // The emergency rows of the what-if table: a stage found missing, a buddy out of gas, bailout.
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "ostrakel/atlas/vizu_atlas_hazards.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

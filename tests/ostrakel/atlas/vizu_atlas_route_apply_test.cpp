@@ -2,10 +2,10 @@
 // restoring, detaching and the checks of a plan that carries a route.
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The route summary's verdict and the value texts with their origin.
 #include "ostrakel/atlas/vizu_atlas_route_summary.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/model/plan_input.hpp"

@@ -2,8 +2,8 @@
 #include "ostrakel/community/vizu_card_lines.hpp"
 
 #include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

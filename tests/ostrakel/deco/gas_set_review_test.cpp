@@ -4,11 +4,11 @@
 #include "ostrakel/deco/agency_check.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review_internal.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

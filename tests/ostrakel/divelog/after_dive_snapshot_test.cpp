@@ -3,8 +3,8 @@
 #include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/after_dive_watch.hpp"
 #include "ostrakel/model/plan_settings.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/json_errors.hpp"
 

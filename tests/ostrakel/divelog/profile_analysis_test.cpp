@@ -4,9 +4,9 @@
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <gtest/gtest.h>
 

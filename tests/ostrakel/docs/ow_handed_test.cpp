@@ -1,7 +1,7 @@
 // New open-water rebreather plans size their bailout at the end of the bottom time.
 #include "ostrakel/docs/ow_handed.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <gtest/gtest.h>
 

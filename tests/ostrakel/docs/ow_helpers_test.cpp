@@ -7,9 +7,9 @@
 #include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/docs/plan_defaults.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"

@@ -1,7 +1,7 @@
 // Rounding, clock texts and full gas names of the plan formatter.
 #include "ostrakel/docs/plan_formatter.hpp"
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,7 +1,7 @@
 // The issue list of a computed plan: gathering, categories by catalogue patterns, and order.
 #include "ostrakel/docs/plan_issues.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/patterns.hpp"

@@ -2,7 +2,7 @@
 // share link ids, the share message and the QR code.
 #include "ostrakel/docs/plan_share.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/docs/plan_share_qr.hpp"
 #include "ostrakel/util/any_json.hpp"

@@ -1,7 +1,7 @@
 // The slate: its plan lines and the fixed-width schedule tables of the plan and the bailout.
 #include "ostrakel/docs/plan_slate.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"

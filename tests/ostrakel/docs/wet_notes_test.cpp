@@ -3,7 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"

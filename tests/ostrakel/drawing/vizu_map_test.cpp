@@ -3,10 +3,10 @@
 // label slot search.
 #include "ostrakel/drawing/vizu_map.hpp"
 
-#include "ostrakel/cave/common/vizu_gas_text.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/drawing/vizu_drawing_text.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/drawing/vizu_draw_items.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

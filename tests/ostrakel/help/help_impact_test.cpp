@@ -2,7 +2,7 @@
 #include "ostrakel/help/help_impact.hpp"
 
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/help/help_impact_internal.hpp"
 #include "ostrakel/text/i18n.hpp"

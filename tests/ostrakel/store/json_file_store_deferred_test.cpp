@@ -3,7 +3,7 @@
 // progress a load reports while it reads its file and parses it.
 #include "ostrakel/store/json_file_store.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_record.hpp"

@@ -2,7 +2,7 @@
 // cut version texts, the request body and sorted pretty JSON.
 #include "ostrakel/sync/report_payload.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

@@ -2,8 +2,8 @@
 // planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -13,9 +13,9 @@
 #include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 

@@ -18,10 +18,10 @@
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "trevanor/cave/place/vizu_picker.hpp"
 
 #include <nlohmann/json.hpp>

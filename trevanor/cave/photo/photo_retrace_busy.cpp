@@ -5,7 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "trevanor/cave/playback/vizu_playback_text.hpp"
 #include "trevanor/cave/wizard/vizu_colours.hpp"
 #include "trevanor/controls/qt_text.hpp"

@@ -24,10 +24,10 @@
 #include "trevanor/state/off_main_run.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/help/help_why.hpp"

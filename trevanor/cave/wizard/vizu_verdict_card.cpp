@@ -5,10 +5,10 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/sized_label.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QEvent>

@@ -12,10 +12,10 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QHBoxLayout>

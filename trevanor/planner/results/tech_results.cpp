@@ -33,7 +33,7 @@
 
 #include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
@@ -44,10 +44,10 @@
 #include "ostrakel/docs/scenario_comparison.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QHBoxLayout>

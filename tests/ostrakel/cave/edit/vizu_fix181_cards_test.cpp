@@ -3,8 +3,8 @@
 
 #include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/deco_model.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

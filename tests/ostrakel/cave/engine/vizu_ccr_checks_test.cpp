@@ -1,10 +1,10 @@
 // Rebreather bailout along the cave line: rows, the range per mode, cached runs, worst case.
 #include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

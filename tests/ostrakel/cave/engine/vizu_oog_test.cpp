@@ -1,13 +1,13 @@
 // Buddy out-of-gas scenarios per position, the worst row and the names of scenario rows.
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
 #include "ostrakel/cave/engine/vizu_run.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

@@ -2,7 +2,7 @@
 #include "ostrakel/cave/network/vizu_entry.hpp"
 
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/vizu_card_route.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"

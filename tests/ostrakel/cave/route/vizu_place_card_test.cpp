@@ -2,8 +2,8 @@
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/places/place_ui_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
