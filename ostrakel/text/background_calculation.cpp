@@ -1,5 +1,5 @@
 // Runs a long calculation on a worker thread and races it against a time-out.
-#include "ostrakel/util/background_calculation.hpp"
+#include "ostrakel/text/background_calculation.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 

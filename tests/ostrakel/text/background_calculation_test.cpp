@@ -1,5 +1,5 @@
 // Off-main calculation: value, time-out, caller cancellation and their races.
-#include "ostrakel/util/background_calculation.hpp"
+#include "ostrakel/text/background_calculation.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
