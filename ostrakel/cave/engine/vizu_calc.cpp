@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/plan/vizu_demo_line.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 
 #include <cstdint>

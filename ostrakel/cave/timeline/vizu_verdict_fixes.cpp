@@ -12,6 +12,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"

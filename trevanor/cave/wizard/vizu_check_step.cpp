@@ -28,6 +28,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/help/help_why.hpp"
