@@ -2,8 +2,8 @@
 #include "ostrakel/community/vizu_card_lines.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"

@@ -1,10 +1,10 @@
 // Whether a plan can be planned, may be edited or saved, and which cylinders may be removed.
 #include "ostrakel/deco/plan_validation.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"

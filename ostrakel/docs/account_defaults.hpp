@@ -2,7 +2,7 @@
 // account's object, and deciding what a device does when it receives one.
 #pragma once
 
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 

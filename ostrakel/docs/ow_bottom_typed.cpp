@@ -3,9 +3,9 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/util/numeric.hpp"

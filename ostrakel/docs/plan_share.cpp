@@ -3,7 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/base64url.hpp"

@@ -3,7 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -3,9 +3,9 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/planner.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/help/help_why_internal.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"

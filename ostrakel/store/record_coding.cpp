@@ -2,10 +2,10 @@
 #include "ostrakel/store/record_coding.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
-#include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/team_member.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -2,10 +2,10 @@
 #include "trevanor/atlas/atlas_route_sample.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/util/error.hpp"

@@ -7,7 +7,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 

@@ -9,7 +9,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
-#include "ostrakel/docs/plan_slate.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"

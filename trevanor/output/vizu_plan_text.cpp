@@ -5,7 +5,6 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_provenance.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
@@ -14,7 +13,8 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -8,7 +8,7 @@
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

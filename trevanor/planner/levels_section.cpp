@@ -10,7 +10,7 @@
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -9,7 +9,7 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"

@@ -11,7 +11,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -9,7 +9,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/rebreather.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 
 #include <QObject>
 

@@ -7,9 +7,9 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices_file.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -4,7 +4,6 @@
 #include "trevanor/trips/trip_ui.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/no_fly.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -12,6 +11,7 @@
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/trips/after_dive_snapshot.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_demo.hpp"
 #include "ostrakel/util/date_coding.hpp"

@@ -2,10 +2,10 @@
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"

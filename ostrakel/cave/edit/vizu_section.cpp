@@ -2,12 +2,12 @@
 #include "ostrakel/cave/edit/vizu_section.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"

@@ -3,7 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/units.hpp"

@@ -1,10 +1,10 @@
 // The gas-loss checks of a calculated open-circuit cave dive.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -3,11 +3,11 @@
 
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"

@@ -11,8 +11,8 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>

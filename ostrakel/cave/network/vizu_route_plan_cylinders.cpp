@@ -1,6 +1,5 @@
 // Primary cylinders, stage offers moved to landmarks, and the cylinder summary of a route plan.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/network/vizu_route_plan.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_internal.hpp"
@@ -10,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/text/i18n.hpp"

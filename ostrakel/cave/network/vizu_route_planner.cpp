@@ -2,13 +2,13 @@
 // route into a plan.
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/places/public_sites.hpp"

@@ -1,7 +1,7 @@
 // Values passed between the steps that turn a photographed cave map into a plan.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan.hpp"
 #include "ostrakel/caveplan/vizu_point.hpp"
 

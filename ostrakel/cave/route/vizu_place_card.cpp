@@ -1,7 +1,7 @@
 // The place card printed with a cave plan, and the log entry made from the plan after the dive.
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/water_density_units.hpp"

@@ -4,8 +4,8 @@
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_stage.hpp"
-#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -3,12 +3,12 @@
 
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
 #include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"

@@ -5,7 +5,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"

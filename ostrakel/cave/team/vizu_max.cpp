@@ -1,9 +1,6 @@
 // The extended-limits analysis: its steps in order and the bailout plans of a rebreather dive.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
-#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -11,7 +8,10 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

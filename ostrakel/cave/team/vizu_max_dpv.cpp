@@ -1,14 +1,14 @@
 // Scooter battery allowance, failure scenarios towed and swum, and the exit gas rule.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"

@@ -3,11 +3,11 @@
 
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/drawing/vizu_drawing_text.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_verdict_level.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/model/team_member.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <cmath>

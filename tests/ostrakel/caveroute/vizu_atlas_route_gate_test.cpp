@@ -1,9 +1,9 @@
 // The calculation gate of plans built from an atlas route, and its texts.
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,10 +1,10 @@
 // The plan input check of drafts, saving, the atlas route gate and cylinder removal.
 #include "ostrakel/deco/plan_validation.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/equipment_kit.hpp"

@@ -1,10 +1,10 @@
 // The plan input check: rule order, ranges and their bounds, rebreather and previous-dive rules.
 #include "ostrakel/deco/plan_validation.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/equipment_kit.hpp"

@@ -1,11 +1,11 @@
 // The open-water helpers: the environment question, the gas source, handed plans, the typed
 // bottom time and the breathing-rate factor note.
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/docs/ow_env.hpp"
 #include "ostrakel/docs/ow_factors_note.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"

@@ -3,8 +3,8 @@
 #include "ostrakel/sync/report_payload.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -9,14 +9,14 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/settings.hpp"

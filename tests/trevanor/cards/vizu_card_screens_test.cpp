@@ -16,8 +16,8 @@
 #include "trevanor/controls/severity_line.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -17,16 +17,16 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

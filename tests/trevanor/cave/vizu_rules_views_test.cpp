@@ -18,11 +18,11 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/model/plan_input.hpp"

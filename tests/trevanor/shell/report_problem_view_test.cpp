@@ -7,7 +7,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/sync/report_payload.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -5,7 +5,7 @@
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <nlohmann/json.hpp>

@@ -10,8 +10,8 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_slate.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"

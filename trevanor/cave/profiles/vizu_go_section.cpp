@@ -16,7 +16,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
-#include "ostrakel/model/deferred_features.hpp"
+#include "ostrakel/docs/deferred_features.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 

@@ -11,7 +11,7 @@
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_coding.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_book.hpp"

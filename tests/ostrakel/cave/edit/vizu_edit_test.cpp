@@ -1,6 +1,6 @@
 // Line edits: adding, removing and replacing points, depth shifts, links, targets, recompiling.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/util/text_case.hpp"
 

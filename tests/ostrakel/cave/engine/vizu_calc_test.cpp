@@ -3,12 +3,12 @@
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"

@@ -1,10 +1,10 @@
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

@@ -3,10 +3,10 @@
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 

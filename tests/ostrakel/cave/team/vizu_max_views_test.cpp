@@ -7,7 +7,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/team/vizu_max_test_support.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
