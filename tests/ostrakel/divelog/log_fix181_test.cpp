@@ -1,6 +1,7 @@
 // Log entries drafted from plans, kit offers, ballast units, the empty-dive problem and the
 // plain entry list.
 #include "ostrakel/divelog/log_fix181.hpp"
+#include "ostrakel/trips/log_list_text.hpp"
 
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"

@@ -1,5 +1,6 @@
 // The desktop wording table: its document, lookups in each language and the rewording of
 // planner texts.
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include "ostrakel/cave/route/vizu_steps.hpp"

@@ -30,6 +30,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/store/record_coding.hpp"
