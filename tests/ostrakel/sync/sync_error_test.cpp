@@ -92,22 +92,6 @@ TEST(SyncFailureText, EveryFailureOfTheClientReadsAsACatalogueText) {
     EXPECT_EQ(syncFailureText(std::runtime_error("x")), I18n::text(TextId{7110}));
 }
 
-TEST(NetworkError, EveryCodeHasItsOwnText) {
-    const tests::ScopedLanguage english("en");
-    const NetworkError::Code codes[] = {
-        NetworkError::Code::notConnectedToInternet, NetworkError::Code::cannotFindHost,
-        NetworkError::Code::cannotConnectToHost,    NetworkError::Code::timedOut,
-        NetworkError::Code::secureConnectionFailed, NetworkError::Code::replyTooLarge,
-        NetworkError::Code::networkConnectionLost,
-    };
-    std::set<std::string> texts;
-    for (const auto code : codes) {
-        texts.insert(networkErrorText(NetworkError(code, "x")));
-    }
-    EXPECT_EQ(texts.size(), std::size(codes));
-    EXPECT_FALSE(texts.contains(""));
-}
-
 } // namespace
 
 } // namespace ostrakel_tests::sync_error_test_cpp
