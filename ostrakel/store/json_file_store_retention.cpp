@@ -3,6 +3,7 @@
 // canonical form in which stored and encoded records are compared and files are written.
 #include "ostrakel/store/json_file_store_retention_internal.hpp"
 
+#include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/text_case.hpp"
