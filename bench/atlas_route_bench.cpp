@@ -1,7 +1,7 @@
 // Compiling a 20-section atlas route and walking a plan along it, as sealing and the gate do
 // after every edit of a cave plan.
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Plans the benchmarks share, so figures from different benchmarks describe the same dives.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <utility>

@@ -3,7 +3,7 @@
 // bench_work.cpp, which replaces the global operator new to count allocations.
 #pragma once
 
-#include "ostrakel/deco/work_counters.hpp"
+#include "ostrakel/physics/work_counters.hpp"
 #include "ostrakel/util/heap_tuning.hpp"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Compiling a long cave line into dive levels, and the lookups the planner makes on it.
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 

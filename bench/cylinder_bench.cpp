@@ -1,10 +1,10 @@
 // Speed of the cylinder catalogue: reading it, looking models up, hulls and weighting advice.
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/weights.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <benchmark/benchmark.h>

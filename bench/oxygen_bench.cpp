@@ -1,6 +1,6 @@
 // Oxygen exposure of planner segments and the short names of gases.
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/oxygen.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Writing and reading plan records in both record styles, and building and reading share
 // texts, for a plan with a cave plan.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,11 +1,11 @@
 // Speed of the plan documents: categorising warnings by catalogue patterns, the schedule's time
 // columns, the slate and the wet notes of a computed technical plan.
+#include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_issues.hpp"
-#include "ostrakel/docs/plan_slate.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <benchmark/benchmark.h>

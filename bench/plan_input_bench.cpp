@@ -1,6 +1,6 @@
 // Copying and comparing plans (planners, variants and screens copy them constantly), and the
 // stored form of a plan result.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 

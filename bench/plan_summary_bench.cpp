@@ -12,7 +12,7 @@
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QElapsedTimer>

@@ -10,9 +10,9 @@
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <benchmark/benchmark.h>

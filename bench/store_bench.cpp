@@ -12,7 +12,7 @@
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <benchmark/benchmark.h>

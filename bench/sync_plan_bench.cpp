@@ -1,7 +1,7 @@
 // The sync logic over a whole data folder: the push plan hashes every record on every sync, and
 // the merge walks records with long identified lists.
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/sync/sync_engine.hpp"
 #include "ostrakel/sync/sync_merge.hpp"
 

@@ -1,5 +1,5 @@
 // Reading pull replies of growing size: the time per item must stay flat.
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 #include "ostrakel/sync/sync_replies.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 

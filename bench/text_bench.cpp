@@ -1,8 +1,8 @@
 // Speed of catalogue text lookups, plain and rewritten for imperial units.
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/release_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <benchmark/benchmark.h>

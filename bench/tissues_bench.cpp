@@ -1,9 +1,9 @@
 // Tissue loading and the two models' ceilings: the planner's innermost operations.
 #include "ostrakel/deco/buhlmann.hpp"
-#include "ostrakel/deco/inspired_gas.hpp"
-#include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb.hpp"
-#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/physics/inspired_gas.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // ceilings about half, allocation of run records about a sixth); the engine's own bookkeeping
 // around them is a few percent, so fewer runs, not faster engine code, is what would pay.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 

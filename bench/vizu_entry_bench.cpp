@@ -1,7 +1,7 @@
 // Offering targets of a large imported survey, opening a route from it, and the back gas card.
 #include "ostrakel/cave/engine/vizu_back_gas.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <benchmark/benchmark.h>

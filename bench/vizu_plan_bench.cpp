@@ -1,5 +1,5 @@
 // Copying, writing and reading a cave plan of realistic size (the engine copies plans often).
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <nlohmann/json.hpp>
 

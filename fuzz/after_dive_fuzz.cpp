@@ -1,6 +1,6 @@
 // Fuzz target: an after-dive snapshot read from outside JSON, written back, carried in a watch
 // message, and the figures of a watch display drawn from it.
-#include "ostrakel/divelog/after_dive_watch.hpp"
+#include "ostrakel/trips/after_dive_watch.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

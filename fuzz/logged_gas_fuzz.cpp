@@ -3,8 +3,8 @@
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/logged_cylinder.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

@@ -1,8 +1,8 @@
 // Fuzz target: the reader of "plandefaults.json" over outside text, and everything done with the
 // record it gives: validity, environment, summary line, application to a plan, writing back.
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

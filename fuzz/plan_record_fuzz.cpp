@@ -1,6 +1,6 @@
 // Fuzz target: the plan record reader over outside text in both date forms, and what the
 // writer makes of every record it reads.
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

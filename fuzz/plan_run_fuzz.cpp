@@ -4,7 +4,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/planning_variants.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

@@ -1,7 +1,7 @@
 // Fuzz target: reading pasted texts as share texts and share links, and the codecs under them.
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/base64url.hpp"
 #include "ostrakel/util/deflate.hpp"
 #include "ostrakel/util/json_errors.hpp"

@@ -1,5 +1,5 @@
 // Fuzz target: the cave plan reader over outside JSON, and the stability of a written plan.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
 #include <nlohmann/json.hpp>

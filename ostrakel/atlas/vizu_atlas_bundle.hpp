@@ -2,10 +2,10 @@
 // layers each with the code of its failure.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 #include "ostrakel/atlas/vizu_atlas_visit.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // The strict reader of the atlas catalogue file: places, sources and overview maps.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

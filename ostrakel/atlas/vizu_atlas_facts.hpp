@@ -2,7 +2,7 @@
 // the places of its system and the span of the catalogue's check dates.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Hazards the atlas records for its places: which of them are sinks.
 #include "ostrakel/atlas/vizu_atlas_hazards.hpp"
 
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <nlohmann/json.hpp>

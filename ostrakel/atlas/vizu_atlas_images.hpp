@@ -2,8 +2,8 @@
 // the zoom state of the atlas image viewer.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_map_sheets.hpp"
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "ostrakel/atlas/vizu_atlas_map_crop.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_pages.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The one-line citation of the atlas map sheet a traced plan was made from.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <string>
 

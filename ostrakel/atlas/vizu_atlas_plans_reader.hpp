@@ -1,9 +1,9 @@
 // The strict reader of the plans layer: published plans and how they cover each place.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

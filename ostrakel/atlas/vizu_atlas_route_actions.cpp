@@ -2,7 +2,7 @@
 // keeping them in step with the sections, travel estimates and the frames of a playthrough.
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/resource_bundle.hpp"

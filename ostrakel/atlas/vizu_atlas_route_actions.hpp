@@ -2,7 +2,7 @@
 // keeping them in step with the sections, travel estimates and the frames of a playthrough.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // Starting and editing an atlas route: sections, values with their origins, the plan reference.
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>

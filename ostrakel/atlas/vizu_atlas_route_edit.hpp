@@ -1,7 +1,7 @@
 // Starting and editing an atlas route: sections, values with their origins, the plan reference.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // against the catalogue on every read.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -2,7 +2,7 @@
 // each opens inside the program or only as a link.
 #include "ostrakel/atlas/vizu_atlas_scheme_profile.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // each opens inside the program or only as a link.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <cstddef>
 #include <cstdint>

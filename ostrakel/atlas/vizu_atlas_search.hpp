@@ -2,8 +2,8 @@
 // regions in Russian order, and the parts of a place's card.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <array>
 #include <cstddef>

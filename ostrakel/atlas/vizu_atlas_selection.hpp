@@ -2,8 +2,8 @@
 // trip, with every check an imported file passes.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 #include <nlohmann/json_fwd.hpp>

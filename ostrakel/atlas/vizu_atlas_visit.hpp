@@ -2,8 +2,8 @@
 // numbered sources each statement cites. Reference material, never a route.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

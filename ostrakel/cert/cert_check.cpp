@@ -3,8 +3,8 @@
 
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "ostrakel/cert/cert_capabilities.hpp"
 #include "ostrakel/cert/cert_plan_facts.hpp"
-#include "ostrakel/docs/plan_issues.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The checks the certification editor runs before it saves a card, and its small texts.
 #include "ostrakel/cert/cert_form.hpp"
 
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 
 namespace ostrakel::CertForm {

@@ -2,8 +2,8 @@
 #include "ostrakel/cert/cert_grant.hpp"
 
 #include "ostrakel/cert/cert_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "ostrakel/cert/cert_plan_facts.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/deco/plan_rows.hpp"
 #include "ostrakel/model/plan_input.hpp"

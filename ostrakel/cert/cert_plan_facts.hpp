@@ -1,8 +1,8 @@
 // What the certification check needs to know about a plan and its cave plan.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/rebreather.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <cstdint>
 #include <optional>

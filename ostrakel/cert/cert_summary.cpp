@@ -5,9 +5,9 @@
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/cert_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/cert_extra_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_join.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The cave side of the certification check, and the stage limit offered to the cave planner.
 #include "ostrakel/cert/cert_check.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Why a scanned document was not taken into its folder.
 #include "ostrakel/cert/certificate_error.hpp"
 
-#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <utility>

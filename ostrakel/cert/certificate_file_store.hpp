@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/cert/certificate_error.hpp"
-#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/cert/scanned_document.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -1,7 +1,7 @@
 // One certification card of the diver: agency, level, number, dates, scan and verification.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/date_coding.hpp"

@@ -2,8 +2,8 @@
 // recognised on rendered pages or on the photo itself.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/photos/image_codec.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <filesystem>

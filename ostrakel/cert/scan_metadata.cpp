@@ -1,9 +1,9 @@
 // Scans without metadata.
 #include "ostrakel/cert/scan_metadata.hpp"
 
-#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/photos/exif_reader.hpp"
 #include "ostrakel/photos/image_codec.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Records that may carry one scanned document: certification cards and insurance policies.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/uuid.hpp"
 

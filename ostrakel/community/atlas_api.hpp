@@ -2,9 +2,9 @@
 // reply checked against the statuses that operation accepts.
 #pragma once
 
+#include "ostrakel/caveplan/atlas_pin.hpp"
 #include "ostrakel/community/atlas_check.hpp"
 #include "ostrakel/community/atlas_contribution.hpp"
-#include "ostrakel/community/atlas_pin.hpp"
 #include "ostrakel/community/atlas_remote.hpp"
 #include "ostrakel/community/atlas_transport.hpp"
 #include "ostrakel/util/error.hpp"

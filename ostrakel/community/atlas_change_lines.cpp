@@ -1,16 +1,16 @@
 // One line of text per atlas change of a pinned plan, and atlas lengths in the user's unit.
 #include "ostrakel/community/atlas_change_lines.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_key_internal.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/community/atlas_pin_values_internal.hpp"
 #include "ostrakel/community/atlas_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 namespace ostrakel::AtlasPins {

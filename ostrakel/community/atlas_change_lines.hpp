@@ -1,7 +1,7 @@
 // One line of text per atlas change of a pinned plan, and atlas lengths in the user's unit.
 #pragma once
 
-#include "ostrakel/community/atlas_pin.hpp"
+#include "ostrakel/caveplan/atlas_pin.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // Building the check context from the local atlas data.
 #include "ostrakel/community/atlas_check_context.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/community/atlas_checks.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 

@@ -1,7 +1,7 @@
 // Turning the answers of a pin review into a new revision of the plan.
 #pragma once
 
-#include "ostrakel/community/atlas_pin.hpp"
+#include "ostrakel/caveplan/atlas_pin.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/error.hpp"
 

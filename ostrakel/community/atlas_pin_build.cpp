@@ -2,8 +2,8 @@
 // building and storing the pin, and what changed in the cache since.
 #include "ostrakel/community/atlas_pin_build.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_key_internal.hpp"

@@ -2,7 +2,7 @@
 // building and storing the pin, and what changed in the cache since.
 #pragma once
 
-#include "ostrakel/community/atlas_pin.hpp"
+#include "ostrakel/caveplan/atlas_pin.hpp"
 
 #include <map>
 #include <optional>

@@ -2,9 +2,9 @@
 // may be adopted or kept, and reference changes shown for information.
 #include "ostrakel/community/atlas_pin_review.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_feed_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"

@@ -2,7 +2,7 @@
 // may be adopted or kept, and reference changes shown for information.
 #pragma once
 
-#include "ostrakel/community/atlas_pin.hpp"
+#include "ostrakel/caveplan/atlas_pin.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // without decoding, and described for the server.
 #pragma once
 
-#include "ostrakel/drawing/vizu_backdrop.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Cave profile submissions to the community atlas.
 #include "ostrakel/community/vizu_atlas_profile_submit.hpp"
 
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/sha256.hpp"
 #include "ostrakel/util/text_trim.hpp"

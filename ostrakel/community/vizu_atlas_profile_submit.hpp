@@ -2,8 +2,8 @@
 // the user's consent and the request body.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/vizu_atlas_photo.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/error.hpp"

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <optional>

@@ -1,9 +1,9 @@
 // A community cave card as content to propose: differences, drafts, site keys, checks.
 #include "ostrakel/community/vizu_card_check.hpp"
 
-#include "ostrakel/community/vizu_card_facts.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/caveplan/vizu_card_facts.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"

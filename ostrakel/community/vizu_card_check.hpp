@@ -2,7 +2,7 @@
 // before sending and the texts of the server's refusals.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/any_json.hpp"
 

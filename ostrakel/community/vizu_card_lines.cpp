@@ -2,11 +2,11 @@
 #include "ostrakel/community/vizu_card_lines.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_join.hpp"
 

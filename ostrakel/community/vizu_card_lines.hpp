@@ -1,8 +1,8 @@
 // Ready-made display lines of a community cave card in the current language and unit system.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 
 #include <optional>
 #include <string>

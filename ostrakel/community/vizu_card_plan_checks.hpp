@@ -2,8 +2,8 @@
 // the diver's certification reaches the card's required level.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 
 #include <optional>
 #include <string_view>

@@ -5,9 +5,9 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

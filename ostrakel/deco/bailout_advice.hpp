@@ -1,9 +1,9 @@
 // What the bailout advisor returns: the sized gases, the cylinders to add and the scenarios.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/gas/gas_set_impossible.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -2,7 +2,7 @@
 // deco gas for open circuit, sized by running the planner on probe plans.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
@@ -13,10 +13,10 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/release_text.hpp"

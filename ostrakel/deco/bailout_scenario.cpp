@@ -1,11 +1,11 @@
 // Rebreather bailout scenarios of a plan: the check, the scenario plans, their sentence, litres.
 #include "ostrakel/deco/bailout_scenario.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

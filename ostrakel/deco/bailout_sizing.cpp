@@ -2,15 +2,15 @@
 // sentence on which one fixed the amount.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/vizu_release.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 

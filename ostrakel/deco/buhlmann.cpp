@@ -1,9 +1,9 @@
 // Bühlmann ZH-L16C tolerated pressures, ceilings and gradient factors of a tissue state.
 #include "ostrakel/deco/buhlmann.hpp"
 
-#include "ostrakel/deco/wide_kernels.hpp"
-#include "ostrakel/deco/work_counters.hpp"
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/wide_kernels.hpp"
+#include "ostrakel/physics/work_counters.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 
 #include <array>
 #include <cmath>

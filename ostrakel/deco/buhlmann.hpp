@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/deco/tissue_ceiling.hpp"
-#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // Whether to ask the diver to describe the equipment before trusting a plan, and the unit line.
 #include "ostrakel/deco/equipment_prompt.hpp"
 
-#include "ostrakel/deco/rebreather_models.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/rebreather_models.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace ostrakel::EquipmentPrompt {

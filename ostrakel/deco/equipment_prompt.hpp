@@ -1,7 +1,7 @@
 // Whether to ask the diver to describe the equipment before trusting a plan, and the unit line.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
+#include "ostrakel/model/rebreather.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <optional>

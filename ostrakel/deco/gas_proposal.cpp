@@ -3,7 +3,7 @@
 
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -7,10 +7,10 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 

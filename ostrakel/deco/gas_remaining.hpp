@@ -2,8 +2,8 @@
 // of identical cylinders and their texts.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -2,8 +2,8 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,7 +1,7 @@
 // Gas figures shared by the bailout advisor and the gas-set view.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 

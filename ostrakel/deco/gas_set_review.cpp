@@ -7,10 +7,10 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_review_internal.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 

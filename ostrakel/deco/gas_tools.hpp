@@ -2,8 +2,8 @@
 // minimum gas, turn pressure, breathing rate, partial-pressure blending and topping up.
 #pragma once
 
-#include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/gas/blend_result.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <array>

@@ -1,10 +1,10 @@
 // Planning a dive without one of its cylinders, and what losing a decompression gas costs.
 #include "ostrakel/deco/lost_gas.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,12 +1,12 @@
 // The planner record: building it for one input, its error result and shared helpers.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/planner_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <algorithm>

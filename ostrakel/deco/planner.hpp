@@ -1,12 +1,8 @@
 // The decompression planner of one plan: its record, run state, schedule recorder and methods.
 #pragma once
 
-#include "ostrakel/deco/inspired_gas.hpp"
 #include "ostrakel/deco/tissue_ceiling.hpp"
-#include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/deco/vpmb.hpp"
-#include "ostrakel/deco/vpmb_params.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/dive_level.hpp"
 #include "ostrakel/model/gas_usage.hpp"
 #include "ostrakel/model/manual_setpoint.hpp"
@@ -15,6 +11,10 @@
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/model/profile_point.hpp"
+#include "ostrakel/physics/gas.hpp"
+#include "ostrakel/physics/inspired_gas.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 // The planner run: bottom levels, the ascent, row checks, gas use, exposure and the result.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/plan_rows.hpp"
@@ -10,8 +10,8 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>

@@ -1,8 +1,8 @@
 // The failure result shared by the planning entry points.
 #include "ostrakel/deco/planning.hpp"
 
-#include "ostrakel/deco/vpmb_params.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace ostrakel::Planning {
 

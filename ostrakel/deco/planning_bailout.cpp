@@ -5,12 +5,12 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

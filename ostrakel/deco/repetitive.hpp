@@ -1,11 +1,11 @@
 // No-stop limit tables, repetitive dives and the surface interval before the next dive.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/model/previous_dive.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <array>
 #include <cstdint>

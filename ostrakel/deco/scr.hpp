@@ -1,8 +1,8 @@
 // The loop gas and fresh-gas flow of a semi-closed rebreather.
 #pragma once
 
-#include "ostrakel/deco/scr_settings.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/model/scr_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 /// `ambientBar` is the absolute pressure at the depth; `ventilationLpm` the diver's breathing
 /// volume per minute there. Nothing fails: out-of-range settings show only in

@@ -5,7 +5,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/team_planning_internal.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>

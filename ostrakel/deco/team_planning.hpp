@@ -1,9 +1,9 @@
 // The team gas report of a plan: minimum gas, turn pressures, bailout gas, gases missing.
 #pragma once
 
-#include "ostrakel/deco/team_member.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstddef>

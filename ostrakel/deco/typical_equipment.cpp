@@ -1,10 +1,10 @@
 // Typical cylinder sizes for a plan whose equipment the diver has not described, and its line.
 #include "ostrakel/deco/typical_equipment.hpp"
 
-#include "ostrakel/deco/rebreather_models.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/rebreather_models.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Typical cylinder sizes for a plan whose equipment the diver has not described, and its line.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
+#include "ostrakel/model/rebreather.hpp"
 
 #include <string>
 

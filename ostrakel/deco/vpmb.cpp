@@ -1,8 +1,8 @@
 // The VPM-B bubble model: crushing, regeneration, gradients and Boyle-compensated ceilings.
 #include "ostrakel/deco/vpmb.hpp"
 
-#include "ostrakel/deco/work_counters.hpp"
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/work_counters.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 
 #include <algorithm>
 #include <array>

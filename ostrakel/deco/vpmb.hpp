@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/deco/tissue_ceiling.hpp"
-#include "ostrakel/deco/tissue_state.hpp"
-#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 
 #include <algorithm>
 #include <array>

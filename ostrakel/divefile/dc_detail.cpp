@@ -1,7 +1,7 @@
 // Dive computer detail records: gas names and the validity of a dive's detail.
 #include "ostrakel/divefile/dc_detail.hpp"
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/hash.hpp"
 

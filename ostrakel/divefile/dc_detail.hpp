@@ -2,7 +2,7 @@
 // switches, events and its decompression model.
 #pragma once
 
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>

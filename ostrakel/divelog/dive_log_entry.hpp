@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/divelog/logged_cylinder.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/date_coding.hpp"

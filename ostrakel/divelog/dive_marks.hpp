@@ -4,7 +4,7 @@
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/phone_dive.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/date.hpp"

@@ -5,7 +5,7 @@
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // One dive activity of the Garmin Connect activity list, and the reader of list entries.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/date.hpp"
 
 #include <nlohmann/json_fwd.hpp>

@@ -2,8 +2,8 @@
 #include "ostrakel/divelog/gas_use.hpp"
 
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <algorithm>

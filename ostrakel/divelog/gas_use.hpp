@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/divelog/logged_cylinder.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 
 #include <cstddef>
 #include <functional>

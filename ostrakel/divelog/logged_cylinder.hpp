@@ -1,7 +1,7 @@
 // One cylinder of a logged dive: what it held, what it was for and how far it was breathed.
 #pragma once
 
-#include "ostrakel/gas/cylinder_body.hpp"
+#include "ostrakel/physics/cylinder_body.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 

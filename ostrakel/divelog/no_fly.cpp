@@ -3,10 +3,10 @@
 
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/planner.hpp"
-#include "ostrakel/deco/tissue_state.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/json_errors.hpp"

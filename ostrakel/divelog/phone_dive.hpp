@@ -1,7 +1,7 @@
 // A dive known only from the phone's exit mark, not yet in the log.
 #pragma once
 
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/uuid.hpp"
 

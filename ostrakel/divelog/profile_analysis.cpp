@@ -3,12 +3,12 @@
 #include "ostrakel/divelog/profile_analysis.hpp"
 
 #include "ostrakel/deco/buhlmann.hpp"
-#include "ostrakel/deco/inspired_gas.hpp"
-#include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/previous_dive.hpp"
+#include "ostrakel/physics/gas.hpp"
+#include "ostrakel/physics/inspired_gas.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 
 #include <algorithm>
 #include <cmath>

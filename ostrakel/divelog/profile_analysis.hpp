@@ -2,9 +2,9 @@
 // factors: the ceiling at each sample, its deepest value and time, and the tissues at the end.
 #pragma once
 
-#include "ostrakel/deco/tissue_state.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/previous_dive.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 
 #include <array>
 #include <optional>

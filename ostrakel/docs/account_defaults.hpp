@@ -2,8 +2,8 @@
 // account's object, and deciding what a device does when it receives one.
 #pragma once
 
-#include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 
 #include "ostrakel/docs/menu_three_actions.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/plural.hpp"
 #include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/settings.hpp"

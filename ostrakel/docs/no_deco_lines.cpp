@@ -6,9 +6,9 @@
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/settings.hpp"
 

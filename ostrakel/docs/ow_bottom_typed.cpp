@@ -1,11 +1,11 @@
 // The line comparing the bottom time the diver typed with the calculated schedule.
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/util/numeric.hpp"

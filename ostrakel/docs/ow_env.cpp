@@ -1,11 +1,11 @@
 // The question about a plan's water and altitude in the open-water flow.
 #include "ostrakel/docs/ow_env.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include <cmath>

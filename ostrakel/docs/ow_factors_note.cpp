@@ -1,10 +1,10 @@
 // The note on breathing-rate factors under the help cards of breathing-rate parameters.
 #include "ostrakel/docs/ow_factors_note.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 
 #include <algorithm>

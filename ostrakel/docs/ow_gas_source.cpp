@@ -1,7 +1,7 @@
 // Where an open-water plan's cylinders came from, and whether its setpoints are suggested.
 #include "ostrakel/docs/ow_gas_source.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -4,11 +4,11 @@
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace ostrakel::PlanExplainer {
 

@@ -1,7 +1,7 @@
 // The filter of the saved-plans list and the mode label beside each plan.
 #include "ostrakel/docs/plan_list_filter.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace ostrakel::PlanListFilter {

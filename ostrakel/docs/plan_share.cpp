@@ -1,9 +1,9 @@
 // The share text of a plan: "TRVAN1." and its record, compressed, in base64url.
 #include "ostrakel/docs/plan_share.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/base64url.hpp"

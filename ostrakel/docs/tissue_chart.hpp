@@ -1,7 +1,7 @@
 // The tissue loading heat map of a computed plan: sixteen compartments over the run time.
 #pragma once
 
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 
 #include <cstddef>
 #include <cstdint>

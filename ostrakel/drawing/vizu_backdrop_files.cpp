@@ -1,7 +1,7 @@
 // How a backdrop is stored: file names per plan and view, picture size, calibration JSON.
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"

@@ -1,7 +1,7 @@
 // How a backdrop is stored: file names per plan and view, picture size, calibration JSON.
 #pragma once
 
-#include "ostrakel/drawing/vizu_backdrop.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 // The number format of every drawing output: hundredths, no needless point, no locale.
 #include "ostrakel/drawing/vizu_draw_number.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <array>

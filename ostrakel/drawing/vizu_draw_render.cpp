@@ -1,7 +1,7 @@
 // Drawings rendered into cairo contexts, PDF documents and PNG images.
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cairo-pdf.h>

@@ -1,7 +1,7 @@
 // The SVG text of a drawing: one line, fixed attribute order, palette colours.
 #include "ostrakel/drawing/vizu_draw_svg.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_draw_number.hpp"
 
 #include <string_view>

@@ -1,8 +1,8 @@
 // Which text items of a drawing are shown at a zoom and pan, and a free place for a box.
 #include "ostrakel/drawing/vizu_labels.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

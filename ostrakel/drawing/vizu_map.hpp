@@ -4,7 +4,7 @@
 
 #include "ostrakel/cave/edit/vizu_hit.hpp"
 #include "ostrakel/cave/plan/vizu_draw.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 
 #include <array>
 #include <cstdint>

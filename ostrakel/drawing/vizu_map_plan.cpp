@@ -2,16 +2,16 @@
 // that builds both views.
 #include "ostrakel/drawing/vizu_map.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
-#include "ostrakel/drawing/vizu_draw_items.hpp"
-#include "ostrakel/drawing/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

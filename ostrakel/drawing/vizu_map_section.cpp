@@ -1,16 +1,16 @@
 // The section view of a calculated cave plan: depth against distance along the route.
 #include "ostrakel/drawing/vizu_map.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/drawing/vizu_draw_items.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

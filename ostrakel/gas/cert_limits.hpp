@@ -1,7 +1,7 @@
 // What a diver's certification allows in gases, and an agency programme's fixed mixes.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Cylinder hulls and buoyancy: empty, full and at the end of a dive, in kilograms.
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/hash.hpp"
 
@@ -200,13 +200,13 @@ std::string preview(const Cylinder& cylinder, const DiveEnvironment& env, double
 namespace Weights {
 
 namespace {
-double tenths(double x) {
+double roundedTenths(double x) {
     return std::floor(10 * x + 0.5) / 10;
 }
 } // namespace
 
 std::string signedText(double x) {
-    const double r = tenths(x);
+    const double r = roundedTenths(x);
     const std::string digits = I18n::decimal(std::abs(r), Digits(1));
     if (r > 0) {
         return "+" + digits;
@@ -218,7 +218,7 @@ std::string signedText(double x) {
 }
 
 std::string plainText(double x) {
-    return I18n::decimal(std::abs(tenths(x)), Digits(1));
+    return I18n::decimal(std::abs(roundedTenths(x)), Digits(1));
 }
 
 double half(double x) {

@@ -2,8 +2,8 @@
 // weighting settings.
 #include "ostrakel/gas/cylinder_catalog.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_reader.hpp"

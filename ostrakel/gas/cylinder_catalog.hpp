@@ -2,7 +2,7 @@
 // weighting settings.
 #pragma once
 
-#include "ostrakel/gas/cylinder_body.hpp"
+#include "ostrakel/physics/cylinder_body.hpp"
 
 #include <cstddef>
 #include <functional>

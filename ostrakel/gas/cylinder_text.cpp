@@ -1,7 +1,7 @@
 // The cylinder text table, material and gas wording, and dry-suit undersuit kinds.
 #include "ostrakel/gas/cylinder_text.hpp"
 
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 
 #include <algorithm>
 

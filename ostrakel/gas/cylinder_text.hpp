@@ -1,7 +1,7 @@
 // The cylinder text table, material and gas wording, and dry-suit undersuit kinds.
 #pragma once
 
-#include "ostrakel/gas/cylinder_body.hpp"
+#include "ostrakel/physics/cylinder_body.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 
 #include <array>

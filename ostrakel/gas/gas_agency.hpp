@@ -2,8 +2,8 @@
 // findings and the result of a check.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/gas/gas_set_impossible.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // The cost of gas: blending a mixture from helium, oxygen and air, a fill, a planned dive.
 #include "ostrakel/gas/gas_cost.hpp"
 
-#include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/gas/blend_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,7 +1,7 @@
 // Reading a gas typed by the diver ("EAN32", "Tx 18/45", "воздух") into a mix and its name.
 #include "ostrakel/gas/gas_input.hpp"
 
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 
 #include <unicode/uchar.h>
 

@@ -1,7 +1,7 @@
 // Reading a gas typed by the diver ("EAN32", "Tx 18/45", "воздух") into a mix and its name.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <optional>
 #include <string>

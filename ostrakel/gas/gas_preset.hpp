@@ -1,7 +1,7 @@
 // The common mixes a cylinder row offers, and how the percentage fields of a mix give way.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <array>
 #include <optional>

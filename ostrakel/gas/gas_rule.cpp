@@ -2,8 +2,8 @@
 #include "ostrakel/gas/gas_rule.hpp"
 
 #include "ostrakel/model/plan_settings.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "ostrakel/gas/cert_limits.hpp"
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/gas_selection_mode.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <optional>
 #include <string>

@@ -3,8 +3,8 @@
 
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Gas phrases shared by the gas use, remaining-gas texts and plan issues.
 #include "ostrakel/gas/gas_words.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 

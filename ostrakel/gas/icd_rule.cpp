@@ -1,7 +1,7 @@
 // Isobaric counter-diffusion: judging gas switches that trade helium for nitrogen.
 #include "ostrakel/gas/icd_rule.hpp"
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -2,12 +2,12 @@
 // reference cylinder and with the diver's last logged dive in the same suit and water.
 #include "ostrakel/gas/weights.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

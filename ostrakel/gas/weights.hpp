@@ -2,11 +2,11 @@
 // reference cylinder and with the diver's last logged dive in the same suit and water.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
-#include "ostrakel/gas/gas.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/uuid.hpp"
 

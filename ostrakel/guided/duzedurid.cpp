@@ -1,11 +1,11 @@
 // The guided planner's interview: defaults, step lists, navigation, answering and branches.
 #include "ostrakel/guided/duzedurid.hpp"
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <algorithm>
 

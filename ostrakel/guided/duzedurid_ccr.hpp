@@ -2,8 +2,8 @@
 // checks, the diluent check and the codes of a diluent breathing above a setpoint.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <array>
 #include <optional>

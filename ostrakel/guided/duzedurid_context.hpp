@@ -2,7 +2,6 @@
 // limits, team, saved plans, previous dive, bailout choices and the source of new identifiers.
 #pragma once
 
-#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/environment.hpp"
@@ -10,6 +9,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/model/previous_dive.hpp"
+#include "ostrakel/model/team_member.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -1,8 +1,8 @@
 // The full form's changes written back into a guided tree.
 #include "ostrakel/guided/duzedurid_full_form.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"

@@ -3,11 +3,11 @@
 // reused gas set.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/plan_summary.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_input.hpp"

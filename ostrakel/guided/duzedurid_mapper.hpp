@@ -2,7 +2,7 @@
 // summary with its warning codes; the hand-entered gas rows as cylinders and their checks.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"

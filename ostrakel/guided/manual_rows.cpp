@@ -2,9 +2,9 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/gas/gas_input.hpp"
-#include "ostrakel/gas/mix_analysis.hpp"
 #include "ostrakel/guided/manual_rows_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "ostrakel/cert/diver_certification.hpp"
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/date.hpp"
 
 #include <array>

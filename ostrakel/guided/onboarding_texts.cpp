@@ -3,8 +3,8 @@
 
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace ostrakel::PT {
 

@@ -5,8 +5,8 @@
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // plan and cylinder names, the recreational cylinder field, the dive day and log entries.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 
 #include <map>

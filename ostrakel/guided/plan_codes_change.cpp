@@ -2,14 +2,14 @@
 // English texts are the keys of the ProvL10n translation table.
 #include "ostrakel/guided/plan_codes.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // texts, the breathing-rate answers, step marks, before/after differences and saved-plan gear.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/plan_summary.hpp"
 #include "ostrakel/guided/prov_enums.hpp"

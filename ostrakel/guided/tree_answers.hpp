@@ -2,7 +2,7 @@
 // branch and the 43 answers themselves, with their equality, hashing and stored form.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,8 +1,8 @@
 // The guided line workflow's decisions and remembered choices.
 #include "ostrakel/guided/vizu_line.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -2,8 +2,8 @@
 // "continue" leads, the remembered step per plan and a typed penetration distance.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -1,7 +1,7 @@
 // What would change in a plan if one parameter were a little different.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/help/help_text.hpp"
 
 #include <optional>

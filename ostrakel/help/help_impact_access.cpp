@@ -1,8 +1,8 @@
 // The parameters an impact can be tried for: how each is read from a plan and written to a copy.
 #include "ostrakel/help/help_impact_internal.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,9 +1,9 @@
 // How a parameter value and the comparison of a variant with the unchanged plan are worded.
 #include "ostrakel/help/help_impact.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>

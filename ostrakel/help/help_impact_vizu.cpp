@@ -2,10 +2,10 @@
 #include "ostrakel/help/help_impact_internal.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 
 #include <algorithm>
 

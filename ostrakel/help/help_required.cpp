@@ -1,12 +1,12 @@
 // The inputs a plan or a cave plan still lacks before it can be calculated.
 #include "ostrakel/help/help_required.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/timeline/vizu_through.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/help/help_text.hpp"

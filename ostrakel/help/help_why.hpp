@@ -1,7 +1,7 @@
 // Why-chains: the ranked reasons behind a plan or cave result.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/help/help_text.hpp"
 
 #include <optional>

@@ -1,8 +1,8 @@
 // The user manual: sections, chapters and their texts in every language, with search.
 #include "ostrakel/help/manual_text.hpp"
 
+#include "ostrakel/docs/deferred_features.hpp"
 #include "ostrakel/help/help_text.hpp"
-#include "ostrakel/model/deferred_features.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "ostrakel/util/text_case.hpp"

@@ -1,8 +1,8 @@
 // The equipment a plan had in one configuration, kept so that switching back restores it.
 #pragma once
 
-#include "ostrakel/gas/gas_set_acceptance.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

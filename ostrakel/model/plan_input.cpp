@@ -1,7 +1,7 @@
 // One dive plan as the user builds it: the universal input of planning.
 #include "ostrakel/model/plan_input.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
 

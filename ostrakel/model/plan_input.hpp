@@ -1,14 +1,14 @@
 // One dive plan as the user builds it: the universal input of planning.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/dive_level.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/equipment_configuration.hpp"
 #include "ostrakel/model/equipment_snapshot.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/model/previous_dive.hpp"
+#include "ostrakel/model/rebreather.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/cow.hpp"
 #include "ostrakel/util/date.hpp"

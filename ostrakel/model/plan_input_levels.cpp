@@ -1,7 +1,7 @@
 // Level edits of a plan that keep each level's time at depth.
 #include "ostrakel/model/plan_input.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // The planner's answer for one plan: schedule, times, oxygen, gas use, warnings and tissues.
 #pragma once
 
-#include "ostrakel/deco/tissue_state.hpp"
 #include "ostrakel/model/gas_usage.hpp"
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/model/profile_point.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <nlohmann/json_fwd.hpp>

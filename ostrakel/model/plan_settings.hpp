@@ -1,15 +1,15 @@
 // Every setting of the decompression planner that belongs to one plan.
 #pragma once
 
-#include "ostrakel/deco/scr_settings.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/equipment_configuration.hpp"
 #include "ostrakel/model/gas_selection_mode.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
 #include "ostrakel/model/manual_setpoint.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/model/stop_padding.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,7 +1,7 @@
 // The dive before a repetitive dive: its end tissues, oxygen totals and the surface interval.
 #pragma once
 
-#include "ostrakel/deco/tissue_state.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

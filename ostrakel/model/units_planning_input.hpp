@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <optional>
 

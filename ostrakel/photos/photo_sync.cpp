@@ -2,7 +2,7 @@
 #include "ostrakel/photos/photo_sync.hpp"
 
 #include "ostrakel/photos/photo_policy.hpp"
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/text_case.hpp"

@@ -1,8 +1,8 @@
 // A place to dive: position, depth, kind, entry, water and the user's texts.
 #pragma once
 
+#include "ostrakel/caveplan/place_fix.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/places/place_fix.hpp"
 #include "ostrakel/util/date.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "ostrakel/util/uuid.hpp"

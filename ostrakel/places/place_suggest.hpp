@@ -1,7 +1,7 @@
 // Suggestions while the user types: own sites at once, Wikidata names after a pause, a cache.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/places/place_http.hpp"
 #include "ostrakel/places/place_suggestion.hpp"
 

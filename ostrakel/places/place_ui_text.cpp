@@ -1,10 +1,10 @@
 // Display texts of the place search and capture screens.
 #include "ostrakel/places/place_ui_text.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <unicode/datefmt.h>
 #include <unicode/locid.h>

@@ -1,8 +1,8 @@
 // Display texts of the place search and capture screens.
 #pragma once
 
+#include "ostrakel/caveplan/place_fix.hpp"
 #include "ostrakel/places/place_capture.hpp"
-#include "ostrakel/places/place_fix.hpp"
 #include "ostrakel/places/place_http.hpp"
 #include "ostrakel/places/place_suggestion.hpp"
 #include "ostrakel/places/place_text.hpp"

@@ -1,7 +1,7 @@
 // The diver's personal and emergency data, one record per data folder.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
+#include "ostrakel/model/rebreather.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/date.hpp"

@@ -1,7 +1,7 @@
 // The diver's insurance policies: insurer, plan, cover period, contacts and an optional scan.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/date.hpp"

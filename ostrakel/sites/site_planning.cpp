@@ -2,8 +2,8 @@
 #include "ostrakel/sites/site_planning.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

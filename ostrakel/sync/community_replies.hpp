@@ -2,11 +2,11 @@
 // and the photo reading service.
 #pragma once
 
-#include "ostrakel/community/vizu_atlas_submission.hpp"
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_proposal.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
+#include "ostrakel/caveplan/vizu_atlas_submission.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_proposal.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -4,8 +4,8 @@
 // and the photo reading service.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/docs/plan_share_link.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_replies.hpp"
 #include "ostrakel/util/atomic_file.hpp"

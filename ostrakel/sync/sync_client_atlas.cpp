@@ -1,7 +1,7 @@
 // Raw community atlas calls and atlas submissions of the account server client.
 #include "ostrakel/sync/sync_client.hpp"
 
-#include "ostrakel/community/vizu_atlas_submission.hpp"
+#include "ostrakel/caveplan/vizu_atlas_submission.hpp"
 #include "ostrakel/sync/community_replies.hpp"
 #include "ostrakel/sync/sync_client_internal.hpp"
 #include "ostrakel/sync/sync_error.hpp"

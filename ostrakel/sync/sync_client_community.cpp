@@ -1,7 +1,7 @@
 // Community caves, cave cards and the photo reading service of the account server client.
 #include "ostrakel/sync/sync_client.hpp"
 
-#include "ostrakel/community/vizu_card_facts.hpp"
+#include "ostrakel/caveplan/vizu_card_facts.hpp"
 #include "ostrakel/sync/community_replies.hpp"
 #include "ostrakel/sync/search_query.hpp"
 #include "ostrakel/sync/sync_client_internal.hpp"

@@ -2,7 +2,7 @@
 // the conflict named by an error reply of the server.
 #pragma once
 
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // What the conflict screen says of a record changed on both sides.
 #include "ostrakel/sync/sync_conflict_text.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // What one sync pushes, chosen by record hashes, and the request constants of record sync.
 #pragma once
 
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 
 #include <array>
 #include <cstdint>

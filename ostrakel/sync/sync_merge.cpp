@@ -1,7 +1,7 @@
 // The three-way merge of a record's JSON against the state both sides last agreed on.
 #include "ostrakel/sync/sync_merge.hpp"
 
-#include "ostrakel/docs/plan_record_merge.hpp"
+#include "ostrakel/store/plan_record_merge.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 // The replies of the account server as the client reads them, and the error text of a reply.
 #include "ostrakel/sync/sync_replies.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 #include "ostrakel/util/json_text_internal.hpp"

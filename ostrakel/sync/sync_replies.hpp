@@ -3,8 +3,8 @@
 
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/sync_item.hpp"
 #include "ostrakel/sync/server_photo.hpp"
-#include "ostrakel/sync/sync_item.hpp"
 
 #include <nlohmann/json_fwd.hpp>
 

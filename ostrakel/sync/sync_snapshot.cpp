@@ -2,9 +2,9 @@
 #include "ostrakel/sync/sync_snapshot.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 #include "ostrakel/util/text_case.hpp"
 

@@ -1,8 +1,8 @@
 // The numbered text catalogue, the interface language and localised numbers.
 #include "ostrakel/text/i18n.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/settings.hpp"
 

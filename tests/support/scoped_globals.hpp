@@ -1,8 +1,8 @@
 // Test guards that restore the process-wide interface language and unit system.
 #pragma once
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <string>
 #include <string_view>

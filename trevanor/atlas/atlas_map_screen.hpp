@@ -6,9 +6,9 @@
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_model.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_sheets.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <QPointer>
 #include <QPushButton>

@@ -5,7 +5,7 @@
 #include "trevanor/atlas/atlas_segments.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 // The choice of where a route value came from: source, entered by the diver, or demonstration.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/community/atlas_text.hpp"

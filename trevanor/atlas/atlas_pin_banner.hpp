@@ -2,7 +2,7 @@
 // confirms the tie while the atlas stays as pinned, and lists newer atlas values for review.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/community/atlas_pin_apply.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

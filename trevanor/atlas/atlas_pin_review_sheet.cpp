@@ -7,7 +7,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/community/atlas_text.hpp"
 #include "ostrakel/util/date.hpp"

@@ -2,8 +2,8 @@
 // to adopt the atlas value or keep the plan's, and then has a new plan version made.
 #pragma once
 
+#include "ostrakel/caveplan/atlas_pin.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
-#include "ostrakel/community/atlas_pin.hpp"
 #include "ostrakel/community/atlas_pin_apply.hpp"
 #include "ostrakel/community/atlas_pin_review.hpp"
 #include "ostrakel/model/plan_input.hpp"

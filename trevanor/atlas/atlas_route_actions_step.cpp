@@ -7,7 +7,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"

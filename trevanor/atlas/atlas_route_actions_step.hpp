@@ -2,8 +2,8 @@
 // their minutes and counts, the diver's own actions, swim estimates and the total.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <QWidget>
 

@@ -13,12 +13,12 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_hazards.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/network/vizu_schematic_view.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/survey/vizu_schematic_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

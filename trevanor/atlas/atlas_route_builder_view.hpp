@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/cave/survey/vizu_schematic.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <QScrollArea>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>

@@ -5,7 +5,7 @@
 
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QGroupBox>

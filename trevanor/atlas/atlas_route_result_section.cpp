@@ -9,9 +9,9 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <QLabel>
 #include <QToolButton>

@@ -3,7 +3,7 @@
 // behind the numbers and the reminder that it is no navigation aid.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QGroupBox>

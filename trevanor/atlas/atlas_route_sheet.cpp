@@ -1,8 +1,8 @@
 // The sheet that shows the route builder over a window.
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/util/sheet_fit.hpp"
 
 #include <QGuiApplication>

@@ -12,12 +12,12 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_compile.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/uuid.hpp"
 

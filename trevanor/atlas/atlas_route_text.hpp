@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 
 namespace trevanor {
 

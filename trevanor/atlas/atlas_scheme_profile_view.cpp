@@ -6,8 +6,8 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // The atlas places that match the text of the place search, listed under its own suggestions.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <QDialog>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // decide which of its files may be shown.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <QImage>

@@ -7,12 +7,12 @@
 #include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
-#include "ostrakel/atlas/vizu_atlas_choice.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_loader.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/atlas/vizu_atlas_visit.hpp"
+#include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/atomic_file.hpp"

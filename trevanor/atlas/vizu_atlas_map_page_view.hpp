@@ -5,7 +5,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_map_model.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_sheets.hpp"
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <QDialog>
 #include <QImage>

@@ -3,8 +3,8 @@
 // of a place's citation list.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 #include <QWidget>

@@ -3,7 +3,7 @@
 // renders the core's key-and-arguments lists.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <QString>
 

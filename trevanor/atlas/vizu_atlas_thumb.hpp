@@ -3,7 +3,7 @@
 
 #include "trevanor/atlas/vizu_atlas_image_source.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <QImage>
 #include <QWidget>

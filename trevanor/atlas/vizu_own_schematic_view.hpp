@@ -2,8 +2,8 @@
 // the distance from the entry, with a step-by-step playthrough of the route's timed actions.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <QWidget>
 

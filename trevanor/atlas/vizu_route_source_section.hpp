@@ -4,7 +4,7 @@
 
 #include "trevanor/atlas/vizu_atlas_screen_values.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QDialog>

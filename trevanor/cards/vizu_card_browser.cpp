@@ -13,9 +13,9 @@
 #include "trevanor/places/vizu_picker.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

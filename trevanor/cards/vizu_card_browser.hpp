@@ -2,8 +2,8 @@
 // plan calculated from it and the diver's own proposals, on a small stack of their own.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/places/dive_site.hpp"
 

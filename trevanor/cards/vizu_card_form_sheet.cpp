@@ -9,9 +9,9 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "trevanor/cards/vizu_card_support.hpp"
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 
 #include <QDialog>
 

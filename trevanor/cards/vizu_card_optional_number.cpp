@@ -1,7 +1,7 @@
 // A one-line entry for a number of a cave card that may be missing.
 #include "trevanor/cards/vizu_card_optional_number.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

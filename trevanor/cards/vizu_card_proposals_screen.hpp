@@ -1,7 +1,7 @@
 // The signed-in user's proposals to the community cave cards with the server's verdicts.
 #pragma once
 
-#include "ostrakel/community/vizu_card_proposal.hpp"
+#include "ostrakel/caveplan/vizu_card_proposal.hpp"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 
 #include <QClipboard>
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // the cave sheet, with the way into the planner.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 
 #include <QWidget>

@@ -11,10 +11,10 @@
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

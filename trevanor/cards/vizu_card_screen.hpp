@@ -2,7 +2,7 @@
 // the contributions of a signed-in diver.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/places/dive_site.hpp"
 
 #include <QWidget>

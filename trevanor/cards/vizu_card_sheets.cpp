@@ -4,7 +4,7 @@
 #include "trevanor/cards/vizu_card_support.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"
 

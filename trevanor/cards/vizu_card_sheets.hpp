@@ -1,7 +1,7 @@
 // The two small contribution sheets of a card: confirming a visit and reporting the card.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <QDialog>

@@ -7,8 +7,8 @@
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QVBoxLayout>
 

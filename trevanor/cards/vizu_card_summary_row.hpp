@@ -1,8 +1,8 @@
 // A community cave card in a few lines: a list row of a card summary and a status capsule.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,9 +1,9 @@
 // Small helpers shared by the community cave card screens.
 #include "trevanor/cards/vizu_card_support.hpp"
 
+#include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_check.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -2,7 +2,7 @@
 // failed card request, the day text sent to the server and the request that opens the form.
 #pragma once
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/uuid.hpp"
 

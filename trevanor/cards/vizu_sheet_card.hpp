@@ -2,10 +2,10 @@
 // language and units it is shown for, with its quick fixes and its share and copy actions.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <QWidget>
 

@@ -16,11 +16,11 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/cert_check.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <QCheckBox>

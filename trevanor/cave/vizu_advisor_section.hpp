@@ -6,9 +6,9 @@
 #include "trevanor/planner/results/calculated_view.hpp"
 
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <QPointer>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QMenu>

@@ -1,7 +1,7 @@
 // The itinerary of a calculated cave plan as a list of places with their events and details.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

@@ -2,7 +2,7 @@
 // certification cards imply.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_rules.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
 
 #include <QWidget>
 

@@ -6,14 +6,14 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

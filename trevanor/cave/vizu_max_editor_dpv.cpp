@@ -6,13 +6,13 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/help/help_info.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QGroupBox>

@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/vizu_max_edit_hook.hpp"
 
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 
 #include "trevanor/planner/results/result_widgets.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // dives made with the plan, each of which opens into a comparison of plan and dive.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/plan_input.hpp"

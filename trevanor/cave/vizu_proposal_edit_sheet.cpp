@@ -7,9 +7,9 @@
 #include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

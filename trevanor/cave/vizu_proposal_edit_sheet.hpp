@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <QDialog>
 

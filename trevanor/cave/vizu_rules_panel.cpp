@@ -9,7 +9,7 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -3,7 +3,7 @@
 // plan input.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_rules.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

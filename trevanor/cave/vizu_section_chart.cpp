@@ -6,9 +6,9 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/docs/result_charts.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAreaSeries>
 #include <QCategoryAxis>

@@ -1,7 +1,7 @@
 // The stage and gas checks the cave engine made along the itinerary, with their assumptions.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

@@ -1,8 +1,8 @@
 // The short name of a turn rule on the cave screens' choosers.
 #include "trevanor/cave/vizu_turn_rule_name.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {

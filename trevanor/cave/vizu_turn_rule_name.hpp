@@ -1,7 +1,7 @@
 // The short name of a turn rule on the cave screens' choosers.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 
 #include <QString>
 

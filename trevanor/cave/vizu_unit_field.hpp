@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/model/number_field_rules.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QWidget>
 

@@ -14,15 +14,15 @@
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/place_fix.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_sites.hpp"
-#include "ostrakel/places/place_fix.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <QGroupBox>

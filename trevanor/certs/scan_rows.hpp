@@ -5,8 +5,8 @@
 #include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/cert_scan_draft.hpp"
 
-#include "ostrakel/cert/certificate_file_type.hpp"
 #include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 
 #include <QObject>
 #include <QString>

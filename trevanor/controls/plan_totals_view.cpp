@@ -6,7 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
-#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The cave wizard's colour pairs and the colour of each verdict level.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 
 #include <QColor>
 #include <QPalette>

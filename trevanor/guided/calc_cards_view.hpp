@@ -6,7 +6,7 @@
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/guided/tree_answers.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QWidget>
 

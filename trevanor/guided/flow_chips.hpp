@@ -2,7 +2,7 @@
 // otherwise one column.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <QString>
 #include <QWidget>

@@ -5,9 +5,9 @@
 #include "trevanor/guided/guided_ui.hpp"
 
 #include "ostrakel/guided/onboarding_texts.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -2,7 +2,7 @@
 // confirm is typed or taken, and the kit is accepted or skipped. Only its two buttons end it.
 #pragma once
 
-#include "ostrakel/docs/kit_review.hpp"
+#include "ostrakel/guided/kit_review.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 

@@ -15,8 +15,8 @@
 #include "ostrakel/guided/onboarding_texts.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_join.hpp"
 
 #include <QButtonGroup>

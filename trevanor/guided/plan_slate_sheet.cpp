@@ -9,7 +9,8 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
-#include "ostrakel/docs/plan_slate.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QApplication>

@@ -5,14 +5,14 @@
 
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <charconv>

@@ -24,7 +24,7 @@
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QDialog>
 #include <QGraphicsOpacityEffect>

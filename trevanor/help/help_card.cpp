@@ -6,8 +6,8 @@
 #include "trevanor/help/help_glossary.hpp"
 #include "trevanor/help/help_ui.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -3,7 +3,7 @@
 
 #include "ostrakel/help/help_required.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QFrame>
 

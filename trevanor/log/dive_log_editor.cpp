@@ -18,9 +18,9 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QDateTimeEdit>

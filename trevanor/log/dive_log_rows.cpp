@@ -1,10 +1,10 @@
 // The rows of the dive log list.
 #include "trevanor/log/dive_log_rows.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QDateTime>

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "ostrakel/divelog/profile_analysis.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/profile_point.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 
 #include <QChartView>
 

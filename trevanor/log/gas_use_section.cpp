@@ -15,8 +15,8 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "trevanor/output/text_pages.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 
 #include <QFontMetricsF>

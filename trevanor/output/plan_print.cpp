@@ -4,7 +4,7 @@
 #include "trevanor/output/text_pages.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 
 #include <QMessageBox>
 #include <QPainter>

@@ -1,7 +1,7 @@
 // Printing drawn pages (a cave plan's slate) through the system's print dialog.
 #include "trevanor/output/plan_print_drawings.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
 

@@ -3,7 +3,7 @@
 
 #include "trevanor/output/pdf_export.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -4,9 +4,9 @@
 
 #include "trevanor/output/plan_print_drawings.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
-#include "ostrakel/drawing/vizu_backdrop.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "trevanor/places/place_location_fix.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/places/own_place_draft.hpp"
+#include "ostrakel/divelog/own_place_draft.hpp"
 
 #include <QDialog>
 #include <QPointer>

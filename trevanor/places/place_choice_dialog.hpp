@@ -1,7 +1,7 @@
 // The question asked before a place from a public map becomes one of the diver's sites.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/places/dive_site.hpp"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The field with which the diver finds a cave or a place by name and picks it.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/places/place_search_model.hpp"
 
 #include <QWidget>

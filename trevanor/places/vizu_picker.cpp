@@ -13,11 +13,11 @@
 #include "trevanor/places/vizu_position_locator.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/raw_enum.hpp"

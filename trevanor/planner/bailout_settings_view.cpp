@@ -11,8 +11,8 @@
 
 #include "ostrakel/cave/team/bailout_settings_rows.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -8,11 +8,11 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

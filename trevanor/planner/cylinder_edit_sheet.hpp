@@ -2,7 +2,7 @@
 // cylinders, role, use and switch partial pressure.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <QDialog>
 

@@ -2,8 +2,8 @@
 // the diver describes, or none; with the catalogue's buoyancy preview.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <QWidget>
 

@@ -9,7 +9,7 @@
 #include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QPointer>
 #include <QWidget>

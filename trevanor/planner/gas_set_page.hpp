@@ -4,8 +4,8 @@
 
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QMessageBox>

@@ -10,11 +10,11 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

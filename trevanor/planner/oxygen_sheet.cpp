@@ -6,8 +6,8 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 // Which cylinders of a plan the form shows as diluent and as bailout or deco.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <cstddef>
 #include <optional>

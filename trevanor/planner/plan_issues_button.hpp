@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/symbols.hpp"
 
-#include "ostrakel/docs/plan_issues.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 

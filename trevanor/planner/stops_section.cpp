@@ -10,9 +10,9 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

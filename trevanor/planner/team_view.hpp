@@ -2,7 +2,7 @@
 // report for that team.
 #pragma once
 
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <QString>
 #include <QWidget>

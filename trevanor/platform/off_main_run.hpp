@@ -1,7 +1,7 @@
 // One kind of calculation run off the main thread: debounced, cancellable, newest wins.
 #pragma once
 
-#include "ostrakel/util/background_calculation.hpp"
+#include "ostrakel/text/background_calculation.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <QCoreApplication>

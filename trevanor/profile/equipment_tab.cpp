@@ -13,8 +13,8 @@
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

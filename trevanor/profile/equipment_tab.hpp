@@ -2,8 +2,8 @@
 // rebreather, and the plan defaults that new plans start from.
 #pragma once
 
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 
 #include <QPointer>
 #include <QWidget>

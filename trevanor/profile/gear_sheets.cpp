@@ -8,8 +8,8 @@
 
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

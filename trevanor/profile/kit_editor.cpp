@@ -11,7 +11,7 @@
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <QButtonGroup>

@@ -19,9 +19,9 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/plural.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

@@ -6,7 +6,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/deco/rebreather_models.hpp"
+#include "ostrakel/model/rebreather_models.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 // The editor of an optional rebreather description, and the diver's own rebreather section.
 #pragma once
 
-#include "ostrakel/deco/rebreather.hpp"
+#include "ostrakel/model/rebreather.hpp"
 
 #include <QWidget>
 

@@ -11,16 +11,16 @@
 #include "trevanor/rec/rec_text.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/rec_basis.hpp"
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/docs/plan_phrases.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QGridLayout>

@@ -26,8 +26,8 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/help/help_required.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QFormLayout>

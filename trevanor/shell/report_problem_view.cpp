@@ -4,10 +4,10 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/sync/report_payload.hpp"
 #include "ostrakel/sync/sync_client.hpp"

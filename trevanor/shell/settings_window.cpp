@@ -12,7 +12,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/help/help_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -2,10 +2,10 @@
 #include "trevanor/sites/dive_sites_logic.hpp"
 
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/places/dive_site_search.hpp"
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/http_url.hpp"
 #include "trevanor/sites/sites_text.hpp"
 

@@ -10,8 +10,8 @@
 #include "trevanor/trips/photo_gallery.hpp"
 
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

@@ -5,9 +5,9 @@
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/sites/site_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -7,9 +7,9 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

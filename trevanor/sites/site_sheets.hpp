@@ -3,9 +3,9 @@
 // button.
 #pragma once
 
+#include "ostrakel/divelog/dive_site_log.hpp"
 #include "ostrakel/places/dive_center.hpp"
 #include "ostrakel/places/dive_site.hpp"
-#include "ostrakel/places/dive_site_log.hpp"
 
 #include <QDialog>
 

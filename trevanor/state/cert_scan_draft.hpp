@@ -1,7 +1,7 @@
 // A scan the diver chose for a card, held until the card is saved.
 #pragma once
 
-#include "ostrakel/cert/certificate_file_type.hpp"
+#include "ostrakel/profile/certificate_file_type.hpp"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The gray copy of a map picture that snapping and tracing read.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 class QImage;
 

@@ -3,9 +3,9 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 
 #include <QPointer>
 

@@ -1,10 +1,10 @@
 // Applying an atlas route chosen in the atlas to the current plan or to a new plan.
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_choice.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/route/vizu_atlas_choice.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 namespace trevanor {

@@ -4,9 +4,9 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/text_case.hpp"

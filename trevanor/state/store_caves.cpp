@@ -4,11 +4,11 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/atomic_file.hpp"

@@ -6,10 +6,10 @@
 #include "ostrakel/cert/cert_check.hpp"
 #include "ostrakel/cert/cert_check_switch.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
-#include "ostrakel/deco/rebreather.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/model/rebreather.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 
 #include <QObject>
 

@@ -6,10 +6,11 @@
 
 #include "trevanor/state/store_internal.hpp"
 
+#include "ostrakel/deco/equipment_kit_drafts.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/gas/gas_prices_file.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -49,7 +50,7 @@ void Store::saveEquipment() {
 }
 
 void Store::applyEquipment(const ostrakel::EquipmentKit& kit) {
-    auto plan = kit.appliedKeepingLevels(tech_);
+    auto plan = ostrakel::EquipmentKits::appliedKeepingLevels(kit, tech_);
     if (!plan) {
         say(ostrakel::I18n::text(kitDoesNotFitText));
         return;

@@ -4,10 +4,10 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/util/grapheme.hpp"

@@ -1,10 +1,10 @@
 // What the photo-to-plan wizard needs of the application: creating the plan and reading text.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "trevanor/state/photo_plan_retrace.hpp"
 #include "trevanor/state/photo_retrace_run.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 namespace trevanor {
 

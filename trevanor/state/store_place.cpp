@@ -1,9 +1,9 @@
 // The cave plan's place: one of the diver's sites, or a record of the cave atlas.
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/place_http.hpp"

@@ -5,7 +5,7 @@
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/store/json_file_store.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 
 #include "trevanor/state/store_internal.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"

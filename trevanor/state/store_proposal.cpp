@@ -5,7 +5,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {

@@ -6,15 +6,15 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>

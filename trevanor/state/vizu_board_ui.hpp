@@ -3,8 +3,8 @@
 
 #include "ostrakel/cave/edit/vizu_cursor.hpp"
 #include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
-#include "ostrakel/drawing/vizu_backdrop.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -1,8 +1,8 @@
 // What a cave calculation depends on, as the key of the state's cache of cave results.
 #pragma once
 
-#include "ostrakel/deco/team_member.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstddef>
 #include <optional>

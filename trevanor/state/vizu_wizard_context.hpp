@@ -3,11 +3,11 @@
 
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 
 #include <functional>
 #include <memory>

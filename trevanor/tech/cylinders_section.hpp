@@ -5,8 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "ostrakel/gas/cylinder.hpp"
-#include "ostrakel/model/breathing_mode.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <cstdint>

@@ -16,8 +16,8 @@
 #include "ostrakel/gas/gas_cost.hpp"
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QHBoxLayout>

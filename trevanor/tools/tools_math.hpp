@@ -2,9 +2,9 @@
 // level, the two-diver minimum gas, a measured breathing rate and the blend check.
 #pragma once
 
-#include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/gas/blend_result.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 namespace trevanor::ToolsMath {
 

@@ -17,8 +17,8 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

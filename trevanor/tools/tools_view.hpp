@@ -4,8 +4,8 @@
 
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <QWidget>
 

@@ -4,10 +4,10 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/trip_ui.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text.hpp"

@@ -2,7 +2,7 @@
 // in imperial units.
 #include "trevanor/widgets/cylinder_size_field.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "trevanor/widgets/num_field.hpp"
 

@@ -1,7 +1,7 @@
 // The one-line editor of a breathing gas by its oxygen and helium percentages.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // A decimal number field with a stepper, a unit and a message that explains what it refused.
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/help/help_info.hpp"

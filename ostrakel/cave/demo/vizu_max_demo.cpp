@@ -3,10 +3,10 @@
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/team/vizu_compare.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The one cursor of the plan and section views of a cave line, and adding a point at it.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
 // Storing the depth assumption of a cave plan, which recompiles its levels.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_depth_assumption.hpp"
+#include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 
 #include <optional>
 

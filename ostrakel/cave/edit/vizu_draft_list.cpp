@@ -1,8 +1,8 @@
 // The list of cave drafts: stashing the open plan, choosing what to offer, migration, names.
 #include "ostrakel/cave/edit/vizu_draft_list.hpp"
 
-#include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <fmt/format.h>

@@ -1,13 +1,13 @@
 // Edits of the cave line: points, target, links, and the recompilation every edit ends with.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_edit_internal.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"

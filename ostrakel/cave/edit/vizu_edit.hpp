@@ -1,7 +1,7 @@
 // Edits of the cave line: points, target, links, and the recompilation every edit ends with.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_line.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
 
 #include <cstdint>
 #include <functional>

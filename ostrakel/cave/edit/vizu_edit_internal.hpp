@@ -1,7 +1,7 @@
 // Steps shared by the cave line edits, the free drawing and the hit testing.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <cstdint>
 #include <optional>

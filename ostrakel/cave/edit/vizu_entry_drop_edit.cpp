@@ -1,11 +1,11 @@
 // Storing the cache depth of a stage left at the entry.
 #include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/plan/vizu_line.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/numeric.hpp"
 

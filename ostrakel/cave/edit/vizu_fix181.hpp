@@ -2,8 +2,8 @@
 // plan starts, duplicate surveys, consent to keep a found site, the atlas note, dialog texts.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/util/raw_enum.hpp"

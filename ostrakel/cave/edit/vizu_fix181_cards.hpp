@@ -1,8 +1,8 @@
 // The environment, proposed-parameter and calculation-facts cards of the cave plan form.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_env_answer.hpp"
-#include "ostrakel/community/vizu_water.hpp"
+#include "ostrakel/caveplan/vizu_env_answer.hpp"
+#include "ostrakel/caveplan/vizu_water.hpp"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_edit_internal.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -88,14 +88,6 @@ std::optional<double> between(const VizuPlan& cave, std::int64_t index, double d
 }
 
 } // namespace
-
-double Frame::invX(double v) const {
-    return std::abs(sx) < 1e-12 ? 0 : (v - ox) / sx;
-}
-
-double Frame::invY(double v) const {
-    return std::abs(sy) < 1e-12 ? 0 : (v - oy) / sy;
-}
 
 Hit pick(const Geo& geo, double x, double y, double radius) {
     const auto& pts = geo.points;

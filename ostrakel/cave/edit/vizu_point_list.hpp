@@ -1,8 +1,8 @@
 // The rows of a cave plan's point list and the depth edits typed into them.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,12 +1,12 @@
 // The section chart of a cave plan in display units.
 #include "ostrakel/cave/edit/vizu_section_chart.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/drawing/vizu_label_merge.hpp"
+#include "ostrakel/cave/edit/vizu_label_merge.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // the calculation with merged labels, the axis extents and what the legend lists.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/cave/edit/vizu_section.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 
 #include <optional>
 #include <string>

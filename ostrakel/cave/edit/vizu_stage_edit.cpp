@@ -1,11 +1,11 @@
 // Edits beside the line's points: stages and their drop points, the route kind, leg currents.
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Edits beside the line's points: stages and their drop points, the route kind, leg currents.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_route_kind.hpp"
+#include "ostrakel/caveplan/vizu_route_kind.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 // The back gas line of the cave form's facts card: a mix proposed for the deepest known depth.
 #include "ostrakel/cave/engine/vizu_back_gas.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The back gas line of the cave form's facts card: a mix proposed for the deepest known depth.
 #pragma once
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <optional>

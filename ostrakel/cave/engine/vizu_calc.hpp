@@ -2,8 +2,8 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <optional>
 #include <vector>

@@ -1,9 +1,9 @@
 // Where the cave engine hands work to the parts of the cave planner that other areas own.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,9 +1,9 @@
 // Number forms shared by the cave engine's texts.
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

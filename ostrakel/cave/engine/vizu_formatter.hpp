@@ -1,8 +1,8 @@
 // The texts of a cave result: labels, pressure phrasings, tables, summary lines and the slate.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // The itinerary of an open-circuit cave dive and its gas-loss checks, with their texts.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_itinerary_records.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_itinerary_records.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <array>
 #include <cstdint>

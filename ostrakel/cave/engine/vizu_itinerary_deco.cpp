@@ -1,11 +1,11 @@
 // Judging a dive planned again without one of its decompression gases.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

@@ -1,9 +1,9 @@
 // The cylinder-by-cylinder itinerary of a calculated out-and-back cave dive.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 
 #include <algorithm>
 

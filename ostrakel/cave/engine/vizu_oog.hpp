@@ -1,7 +1,7 @@
 // The buddy out-of-gas scenarios at every point of the line, and the names of scenario rows.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -3,8 +3,8 @@
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 
 #include <cstdint>
 #include <optional>

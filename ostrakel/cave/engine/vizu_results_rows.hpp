@@ -2,7 +2,7 @@
 // the marks of the scenario table and the target moves the buttons offer.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,9 +1,9 @@
 // The records of a stage advice: proposed stages, range steps and the advice itself.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_stage.hpp"
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <cstdint>
 #include <optional>

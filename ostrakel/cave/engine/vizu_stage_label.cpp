@@ -1,9 +1,9 @@
 // The short label of a stage cylinder in every cave text.
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -1,8 +1,8 @@
 // How far the turn gas carries the diver, the dive team's matched turns and a stage's carry.
 #include "ostrakel/cave/engine/vizu_turn.hpp"
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // How far the turn gas carries the diver, the dive team's matched turns and a stage's carry.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <optional>

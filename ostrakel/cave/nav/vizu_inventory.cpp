@@ -1,13 +1,13 @@
 // The line kit of a cave plan: places along the line, per-diver and team counts, overrides.
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 
-#include "ostrakel/cave/common/vizu_ids_internal.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 // against them.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_rules.hpp"
+#include "ostrakel/caveplan/vizu_rules.hpp"
 
 #include <optional>
 #include <string>

@@ -2,11 +2,11 @@
 // the route to a target into the plan.
 #include "ostrakel/cave/network/vizu_entry.hpp"
 
+#include "ostrakel/cave/network/vizu_card_route.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 
 #include <algorithm>
 #include <limits>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
-#include "ostrakel/community/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

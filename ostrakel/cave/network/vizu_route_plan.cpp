@@ -1,16 +1,16 @@
 // A cave dive planned over a surveyed network: checks, route, route questions, lay-in.
 #include "ostrakel/cave/network/vizu_route_plan.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_internal.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_network.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_proposals.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_search.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 

@@ -1,10 +1,10 @@
 // The dive of a route plan calculated: turn distance, gas rows, verdict, procedure, result.
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_internal.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_network.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The diver's choices for a route planned over a surveyed network, and the namespace's distances.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -1,9 +1,9 @@
 // Turning a tap on the drawn network into the entrance or the target station.
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_network.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 // The dive procedure along a planned route: what the divers do, in order, and where.
 #include "ostrakel/cave/network/vizu_route_plan_procedure.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_network.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_options.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_record_internal.hpp"

@@ -2,11 +2,11 @@
 // route into a plan.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 
 #include <cstddef>
 #include <optional>

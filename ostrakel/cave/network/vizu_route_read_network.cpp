@@ -1,8 +1,8 @@
 // Turns a map reading into a surveyed network in metres with questions for the diver.
 #include "ostrakel/cave/network/vizu_route_read.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>

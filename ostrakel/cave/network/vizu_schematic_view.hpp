@@ -1,10 +1,10 @@
 // A schematic ready to draw: extent, passages, marks with depths, stage stops, the turn, texts.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_summary.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_summary.hpp"
 #include "ostrakel/cave/survey/vizu_schematic.hpp"
 #include "ostrakel/cave/survey/vizu_schematic_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 // Cave plan points and their photo draft from a route traced on a map image.
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 // from one.
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 #include <cmath>
 #include <cstdint>

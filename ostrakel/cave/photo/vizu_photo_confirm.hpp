@@ -2,10 +2,10 @@
 // from one.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_provenance.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_provenance.hpp"
 
 #include <optional>
 #include <string>

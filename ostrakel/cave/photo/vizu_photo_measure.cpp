@@ -1,7 +1,7 @@
 // Pixels of a map image turned into metres, and how wrong such a length may be.
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>

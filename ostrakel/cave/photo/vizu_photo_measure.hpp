@@ -1,9 +1,9 @@
 // Pixels of a map image turned into metres, and how wrong such a length may be.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
 
 #include <optional>
 #include <span>

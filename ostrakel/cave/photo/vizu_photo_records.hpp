@@ -1,9 +1,9 @@
 // Values passed between the steps that turn a photographed cave map into a plan.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
 
 #include <optional>
 #include <string>

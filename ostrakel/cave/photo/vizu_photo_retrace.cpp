@@ -3,7 +3,7 @@
 
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <algorithm>

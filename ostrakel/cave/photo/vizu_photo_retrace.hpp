@@ -1,10 +1,10 @@
 // Traces a photo plan's line again over its backdrop after the backdrop moved.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/drawing/vizu_backdrop.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // Moves a tap on a map image onto the drawn line beside it.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 namespace ostrakel::VizuPhotoPlan {
 

@@ -1,7 +1,7 @@
 // Follows the dark drawn line of a cave map between two pixels of a gray image.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 #include <optional>
 #include <span>

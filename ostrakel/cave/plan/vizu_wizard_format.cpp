@@ -1,7 +1,7 @@
 // Numbers as the cave wizard writes them.
 #include "ostrakel/cave/plan/vizu_wizard_format.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // and cave; the stored choice, the listed options and the plan's atlas reference.
 #include "ostrakel/cave/route/vizu_pick.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/text/text_arg.hpp"
 
 #include <array>

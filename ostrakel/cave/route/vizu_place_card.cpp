@@ -1,13 +1,13 @@
 // The place card printed with a cave plan, and the log entry made from the plan after the dive.
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/places/place_ui_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <optional>

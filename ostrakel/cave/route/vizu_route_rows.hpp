@@ -2,8 +2,8 @@
 // stage zones and the limits of the add buttons.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 
 #include <cstdint>
 #include <string>

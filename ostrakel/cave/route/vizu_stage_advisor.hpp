@@ -2,10 +2,10 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <optional>

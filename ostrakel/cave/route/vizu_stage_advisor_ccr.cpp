@@ -1,11 +1,11 @@
 // Rebreather bailout stage advice: a chain of bailout stages grown until the range reaches.
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 

@@ -1,10 +1,10 @@
 // Turning accepted stage advice into stage cylinders, drop points and stage entries of a plan.
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <fmt/format.h>

@@ -1,10 +1,10 @@
 // The slate lines of the extended-limits analysis and the slate text as styled lines.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_max_result.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/cave/sheet/vizu_slate_layout.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
-#include "ostrakel/drawing/vizu_slate_layout.hpp"
+#include "ostrakel/caveroute/vizu_max_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <optional>

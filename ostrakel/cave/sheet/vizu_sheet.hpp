@@ -2,8 +2,9 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_line.hpp"
+#include "ostrakel/cave/plan/vizu_demo_line.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <cstdint>
 #include <optional>

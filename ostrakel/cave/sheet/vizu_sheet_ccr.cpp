@@ -1,14 +1,14 @@
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Shared pieces of the cave sheet's sections.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
-#include "ostrakel/cave/plan/vizu_line.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <string>

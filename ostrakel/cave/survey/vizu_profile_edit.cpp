@@ -1,7 +1,7 @@
 // Hand edits of a cave profile: new profile, points, branches, stations, depths, sharing.
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Whether a cave profile is fit to be stored, shared or planned over, and station labels.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 

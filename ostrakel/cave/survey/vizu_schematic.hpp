@@ -1,7 +1,7 @@
 // The simplified drawing of an atlas cave: nodes, passages, areas and named routes.
 #pragma once
 
-#include "ostrakel/cave/survey/vizu_schematic_ref.hpp"
+#include "ostrakel/caveplan/vizu_schematic_ref.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json_fwd.hpp>

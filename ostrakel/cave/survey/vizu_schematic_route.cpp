@@ -1,8 +1,8 @@
 // A schematic route as atlas route sections, the binding between the two, and drawn lines.
 #include "ostrakel/cave/survey/vizu_schematic_route.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"
 #include "ostrakel/util/uuid.hpp"

@@ -1,8 +1,8 @@
 // A schematic route as atlas route sections, the binding between the two, and drawn lines.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
 #include "ostrakel/cave/survey/vizu_schematic.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
 
 #include <cstdint>
 #include <functional>

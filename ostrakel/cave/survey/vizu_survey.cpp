@@ -1,14 +1,14 @@
 // Import of cave survey files: recognising the format and handing the file to its reader.
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_survey_csv.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_more.hpp"
 #include "ostrakel/cave/survey/vizu_survey_plt.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_tro.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"

@@ -1,8 +1,8 @@
 // The Compass survey data reader: survey blocks with their header values and shot tables.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 // The CSV survey reader: shot tables through the network builder, station tables directly.
 #include "ostrakel/cave/survey/vizu_survey_csv.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"

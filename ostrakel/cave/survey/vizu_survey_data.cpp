@@ -2,8 +2,8 @@
 // (Survex and Therion).
 #include "ostrakel/cave/survey/vizu_survey_data.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>

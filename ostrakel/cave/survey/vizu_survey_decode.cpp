@@ -2,8 +2,8 @@
 // Walls project files, which list surveys but hold none.
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_data.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"
 

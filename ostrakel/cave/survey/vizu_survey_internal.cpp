@@ -1,8 +1,8 @@
 // Pieces the survey readers share: line splitting, the number rule and the import budget.
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

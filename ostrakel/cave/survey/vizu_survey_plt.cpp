@@ -1,10 +1,10 @@
 // The Compass plot reader: pen moves and draws between stations, rebuilt into shots.
 #include "ostrakel/cave/survey/vizu_survey_plt.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
 

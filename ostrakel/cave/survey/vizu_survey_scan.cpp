@@ -1,6 +1,6 @@
 // Linear scanners that give the leftmost matches of the survey readers' fixed patterns.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 
 #include <string>
 #include <vector>

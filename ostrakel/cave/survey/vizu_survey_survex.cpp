@@ -1,11 +1,11 @@
 // The Survex survey reader: blocks and their settings, data orders, units, calibrations, flags,
 // name case, fixes, entrances, equates and shots.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_commands_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_data.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 

@@ -1,10 +1,10 @@
 // The Therion centreline reader: survey blocks, centrelines and their settings, fixes,
 // entrances, equates and shots.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_commands_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_data.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>

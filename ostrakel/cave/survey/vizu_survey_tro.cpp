@@ -1,9 +1,9 @@
 // The VisualTopo survey reader: "param" settings and the data lines they govern.
 #include "ostrakel/cave/survey/vizu_survey_tro.hpp"
 
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/text_case.hpp"
 

@@ -1,8 +1,8 @@
 // Text operations the survey readers share: words, numbers, splay names, headers and features.
-#include "ostrakel/cave/common/vizu_chars_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/cave/survey/vizu_survey_internal.hpp"
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>

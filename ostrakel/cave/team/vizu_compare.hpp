@@ -1,7 +1,7 @@
 // A calculated cave plan set against the same dive as the diver's computer logged it.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_step.hpp"

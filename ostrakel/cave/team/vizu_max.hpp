@@ -3,12 +3,12 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/engine/vizu_max_result.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_team.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
+#include "ostrakel/caveroute/vizu_max_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/model/team_member.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 // Edits of the dive team, scooter, bailout mode, scrubber, leg and slate settings of a cave plan.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_team.hpp"
+#include "ostrakel/caveplan/vizu_team.hpp"
 
 #include <cstdint>
 #include <optional>

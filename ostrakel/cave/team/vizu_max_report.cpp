@@ -1,18 +1,18 @@
 // The five report cards built from a calculated plan and its analysis.
 #include "ostrakel/cave/team/vizu_max_report.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 // The report cards of the extended-limits analysis for the cave result screen.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <optional>

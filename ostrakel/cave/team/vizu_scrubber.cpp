@@ -1,7 +1,7 @@
 // The process-wide scrubber lookup, the three-source scrubber time and the share text.
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,7 +1,7 @@
 // The scrubber duration a rebreather cave plan is checked with, and the battery share text.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_max_result.hpp"
+#include "ostrakel/caveroute/vizu_max_result.hpp"
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 // The fail mark's decision read from a cave calculation: its error, track and shown verdict.
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The fail mark's decision read from a cave calculation: its error, track and shown verdict.
 #pragma once
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 
 #include <string>
 #include <string_view>

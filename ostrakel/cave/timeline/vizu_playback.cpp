@@ -1,8 +1,8 @@
 // The clock of a cave dive played back: wall-clock seconds to dive minutes, and steps.
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"
-#include "ostrakel/cave/engine/vizu_through_info.hpp"
+#include "ostrakel/caveroute/vizu_through_info.hpp"
 
 #include <optional>
 #include <string>

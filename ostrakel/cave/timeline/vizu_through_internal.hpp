@@ -1,9 +1,9 @@
 // The through-trip planner's point rows, stage records, pair balance and itinerary.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_itinerary_records.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/engine/vizu_through_info.hpp"
+#include "ostrakel/caveroute/vizu_itinerary_records.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_through_info.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 
 #include <cstdint>

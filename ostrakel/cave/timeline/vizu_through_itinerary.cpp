@@ -2,8 +2,8 @@
 #include "ostrakel/cave/timeline/vizu_through_internal.hpp"
 
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

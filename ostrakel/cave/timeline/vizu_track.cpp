@@ -1,8 +1,8 @@
 // The time track of a computed cave dive: position, gas, red zone and back gas at the end.
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The time track of a computed cave dive: position, gas, red zone and back gas at the end.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>

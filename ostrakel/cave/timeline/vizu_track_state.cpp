@@ -1,9 +1,9 @@
 // A computed cave dive at one moment: cylinders, gas needed against gas at hand, red and alerts.
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/engine/vizu_run.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 
 #include <algorithm>
 #include <cmath>

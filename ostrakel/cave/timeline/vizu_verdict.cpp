@@ -1,15 +1,15 @@
 // The traffic-light verdict of a computed cave dive, with its headline.
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/common/vizu_gas_text.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/drawing/vizu_drawing_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>

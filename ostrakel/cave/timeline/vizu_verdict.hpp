@@ -1,7 +1,7 @@
 // The traffic-light verdict of a computed cave dive, with its headline.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // The what-if table of a cave plan: the plan rerun under harsher assumptions, one row each.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
-#include "ostrakel/deco/team_member.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
+#include "ostrakel/model/team_member.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>

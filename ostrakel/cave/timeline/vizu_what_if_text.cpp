@@ -1,11 +1,11 @@
 // The what-if table in words: pressures, the cells of a row and one line per row.
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 // Small routes and plans for the atlas route tests.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/cave/plan/vizu_point.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_point.hpp"
 
 #include <optional>
 #include <string>

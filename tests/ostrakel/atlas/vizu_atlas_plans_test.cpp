@@ -2,7 +2,7 @@
 // keys of catalogue records.
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <gtest/gtest.h>
 

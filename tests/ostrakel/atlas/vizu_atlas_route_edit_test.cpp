@@ -4,7 +4,7 @@
 #include "atlas_route_fixture.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Choosing the scheme and the profile of an atlas place among its plans, and their lines.
 #include "ostrakel/atlas/vizu_atlas_scheme_profile.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 
 #include <vector>

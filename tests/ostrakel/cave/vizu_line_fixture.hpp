@@ -1,7 +1,7 @@
 // Small cave lines and plan inputs for the route, availability and preparation tests.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/date.hpp"
 

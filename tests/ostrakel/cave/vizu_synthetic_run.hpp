@@ -1,7 +1,7 @@
 // Planner runs built by hand, so that the engine's readings can be checked with pencil numbers.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 

@@ -1,9 +1,9 @@
 // Plans checked against cards: which issues, with which covering levels, and the cave check.
 #include "ostrakel/cert/cert_check.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

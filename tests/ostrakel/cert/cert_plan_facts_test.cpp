@@ -1,7 +1,7 @@
 // The facts of a plan that the certification check reads.
 #include "ostrakel/cert/cert_plan_facts.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 

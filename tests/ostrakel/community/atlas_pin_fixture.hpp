@@ -1,8 +1,8 @@
 // A small feed cache of one cave with two routes, and a plan pinned to its main route.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/community/atlas_feed_cache.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/model/plan_input.hpp"

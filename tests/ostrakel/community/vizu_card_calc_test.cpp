@@ -2,11 +2,11 @@
 #include "ostrakel/community/vizu_card_calc.hpp"
 
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <gtest/gtest.h>
 

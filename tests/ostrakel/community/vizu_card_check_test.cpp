@@ -1,8 +1,8 @@
 // Card differences, drafts, place keys, dates, the check before sending and refusal texts.
 #include "ostrakel/community/vizu_card_check.hpp"
 
-#include "ostrakel/community/vizu_card_route.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
+#include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"

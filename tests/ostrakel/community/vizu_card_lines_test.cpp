@@ -1,9 +1,9 @@
 // Display lines of a community cave card in the current language and unit system.
 #include "ostrakel/community/vizu_card_lines.hpp"
 
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

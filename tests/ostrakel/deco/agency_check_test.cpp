@@ -2,7 +2,7 @@
 #include "ostrakel/deco/agency_check.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

@@ -1,7 +1,7 @@
 // Bailout and open-circuit gas advice sized over planner runs.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"

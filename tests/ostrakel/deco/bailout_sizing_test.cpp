@@ -1,7 +1,7 @@
 // The loop failures bailout gas is sized over: plan inputs, depths, names and the sentence.
 #include "ostrakel/deco/bailout_advisor.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

@@ -1,9 +1,9 @@
 // ZH-L16C constants and the gradient-factor ceilings, against values worked out by hand.
 #include "ostrakel/deco/buhlmann.hpp"
 
-#include "ostrakel/deco/vpmb_params.hpp"
-#include "ostrakel/deco/wide_kernels.hpp"
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
+#include "ostrakel/physics/wide_kernels.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

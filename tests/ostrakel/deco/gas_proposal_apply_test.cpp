@@ -1,8 +1,8 @@
 // Carrying an accepted gas set into plans.
 #include "ostrakel/deco/gas_proposal.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Texts of a gas set: modes, sizes, summary, plan name and the explanatory paragraphs.
 #include "ostrakel/deco/gas_proposal.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

@@ -3,9 +3,9 @@
 
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 

@@ -1,7 +1,7 @@
 // The gas left in each cylinder after a calculated plan, and its texts.
 #include "ostrakel/deco/gas_remaining.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/gas/gas_words.hpp"

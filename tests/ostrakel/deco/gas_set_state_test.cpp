@@ -1,9 +1,9 @@
 // How a stored gas-set acceptance stands against the plan, and the origin and state texts.
 #include "ostrakel/deco/gas_set_review.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
-#include "ostrakel/gas/gas_set_acceptance.hpp"
+#include "ostrakel/model/gas_set_acceptance.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"

@@ -1,7 +1,7 @@
 // Lost-gas plans: which cylinders can be lost, when each plan leaves the switch depth, notes.
 #include "ostrakel/deco/lost_gas.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -1,8 +1,8 @@
 // Plans and answers shared by the plan input check's tests.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_gate.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

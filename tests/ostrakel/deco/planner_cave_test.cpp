@@ -1,7 +1,7 @@
 // Cave-leg levels of a planner run: descents, rises on the stop grid and in-cave stops.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,7 +1,7 @@
 // What the diver breathes in a run: cylinder gas, setpoints, labels, gas choice and switches.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/model/oxygen.hpp"

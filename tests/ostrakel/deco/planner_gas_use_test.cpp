@@ -1,7 +1,7 @@
 // Gas drawn per cylinder from hand-built segments, against litres worked out by hand.
 #include "planner_test_support.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"

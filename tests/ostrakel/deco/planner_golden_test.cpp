@@ -15,7 +15,7 @@
 #include "ostrakel/deco/planning_variants.hpp"
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/deco/repetitive_internal.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "planner_test_support.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -5,10 +5,10 @@
 #include "ostrakel/deco/plan_rows.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
 #include "ostrakel/deco/vpmb.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "planner_test_support.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -2,7 +2,7 @@
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "planner_test_support.hpp"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/deco/planner.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <utility>

@@ -3,11 +3,11 @@
 
 #include "planner_test_support.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/support/scoped_globals.hpp"

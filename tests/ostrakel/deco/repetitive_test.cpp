@@ -4,7 +4,7 @@
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/repetitive_internal.hpp"
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include "planner_test_support.hpp"

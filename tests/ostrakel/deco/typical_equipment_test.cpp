@@ -1,10 +1,10 @@
 // Typical equipment for undescribed plans, its summary line and the equipment prompt.
 #include "ostrakel/deco/typical_equipment.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/equipment_prompt.hpp"
-#include "ostrakel/deco/rebreather_models.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/rebreather_models.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include "../../support/scoped_globals.hpp"

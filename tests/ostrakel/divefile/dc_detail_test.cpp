@@ -1,7 +1,7 @@
 // A dive computer's detail of one dive: gas names, event kinds and the validity checks.
 #include "ostrakel/divefile/dc_detail.hpp"
 #include "ostrakel/divefile/recorded_dive.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // No-fly rules: per-dive rule, the status of a set and its JSON form.
 #include "ostrakel/divelog/no_fly.hpp"
 
-#include "ostrakel/deco/tissue_state.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
+#include "ostrakel/physics/tissue_state.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "ostrakel/divelog/profile_analysis.hpp"
 
 #include "ostrakel/deco/buhlmann.hpp"
-#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/physics/gas.hpp"
+#include "ostrakel/trips/after_dive_snapshot.hpp"
 
 #include <gtest/gtest.h>
 

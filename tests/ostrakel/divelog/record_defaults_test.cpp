@@ -1,9 +1,9 @@
 // The declared defaults of the dive log's records: what a record created with its required
 // fields only carries.
-#include "ostrakel/divelog/after_dive_snapshot.hpp"
 #include "ostrakel/divelog/dive_computer_journal.hpp"
 #include "ostrakel/divelog/dive_marks.hpp"
 #include "ostrakel/divelog/my_dives.hpp"
+#include "ostrakel/trips/after_dive_snapshot.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 // The open-water helpers: the environment question, the gas source, handed plans, the typed
 // bottom time and the breathing-rate factor note.
+#include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/docs/ow_env.hpp"
 #include "ostrakel/docs/ow_factors_note.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
-#include "ostrakel/docs/ow_handed.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/deco/scr_settings.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"

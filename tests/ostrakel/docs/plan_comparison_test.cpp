@@ -1,7 +1,7 @@
 // Two results side by side, the model variants of a plan, and the basis lines.
 #include "ostrakel/docs/plan_comparison.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"

@@ -1,9 +1,9 @@
 // Hand-made plans, steps and results for the plan document tests.
 #pragma once
 
-#include "ostrakel/deco/vpmb_params.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <algorithm>

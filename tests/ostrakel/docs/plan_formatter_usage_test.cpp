@@ -1,5 +1,5 @@
 // Grouping a plan's gas use by gas for summaries.
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The saved-plans filter, mode labels and damaged plan records.
 #include "ostrakel/docs/plan_list_filter.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/damaged_plan_record.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -2,9 +2,9 @@
 // share link ids, the share message and the QR code.
 #include "ostrakel/docs/plan_share.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/plan_share_qr.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/base64url.hpp"
 #include "ostrakel/util/deflate.hpp"

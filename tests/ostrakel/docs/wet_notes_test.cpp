@@ -1,14 +1,14 @@
 // The wet notes, the four total lines and the plan explainer.
 #include "ostrakel/docs/wet_notes.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/docs/plan_phrases.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
 

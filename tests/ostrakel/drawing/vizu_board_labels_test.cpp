@@ -1,7 +1,7 @@
 // Board labels kept inside the view's width and stage labels stacked apart.
 #include "ostrakel/drawing/vizu_board_labels.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with cairo for its size and pixels.
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 
 #include <cairo.h>
 #include <poppler-document.h>

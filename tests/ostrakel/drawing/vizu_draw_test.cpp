@@ -1,6 +1,6 @@
 // Drawing items, the shared number format, palettes and the SVG text, pinned against a golden
 // file for a fixture drawing.
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_draw_number.hpp"
 #include "ostrakel/drawing/vizu_draw_svg.hpp"
 

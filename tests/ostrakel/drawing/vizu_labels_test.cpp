@@ -1,9 +1,9 @@
 // Label placement by priority, view edges and strict overlap; overlay positions; merged profile
 // labels.
-#include "ostrakel/drawing/vizu_label_merge.hpp"
+#include "ostrakel/cave/edit/vizu_label_merge.hpp"
 #include "ostrakel/drawing/vizu_labels.hpp"
 
-#include "ostrakel/drawing/vizu_draw_items.hpp"
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // label slot search.
 #include "ostrakel/drawing/vizu_map.hpp"
 
-#include "ostrakel/cave/common/vizu_gas_text.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/engine/vizu_result.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/planning.hpp"
-#include "ostrakel/drawing/vizu_drawing_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

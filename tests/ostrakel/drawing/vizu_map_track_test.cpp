@@ -2,9 +2,9 @@
 // stage-drop labels with their pressures, the red stretch, the turn diamond and the diver.
 #include "ostrakel/drawing/vizu_map.hpp"
 
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
-#include "ostrakel/drawing/vizu_draw_items.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,10 +1,10 @@
 // Cylinder hulls, gas mass and buoyancy, the reference cylinder, water density and the preview.
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
-#include "ostrakel/gas/gas.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

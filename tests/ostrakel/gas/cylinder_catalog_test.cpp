@@ -1,9 +1,9 @@
 // The cylinder catalogue: reading the file, lookups, labels, picker groups, bodies and settings.
 #include "ostrakel/gas/cylinder_catalog.hpp"
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,10 +1,10 @@
 // Gas cost: blend components, the cost of a mixture and of a fill, and amount texts.
 #include "ostrakel/gas/gas_cost.hpp"
 
-#include "ostrakel/deco/blend_result.hpp"
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/gas/blend_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Typed gases: every accepted and refused form, Unicode input, names and the pattern classes.
 #include "ostrakel/gas/gas_input.hpp"
 
-#include "ostrakel/gas/gas_text_internal.hpp"
+#include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/util/patterns.hpp"
 
 #include <gtest/gtest.h>

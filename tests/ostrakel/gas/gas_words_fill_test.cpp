@@ -1,7 +1,7 @@
 // The phrase of a gas use beyond one cylinder fill.
 #include "ostrakel/gas/gas_words.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,7 +1,7 @@
 // The isobaric counter-diffusion rule: switch verdicts, rounding and the deco-gas rule.
 #include "ostrakel/gas/icd_rule.hpp"
 
-#include "ostrakel/gas/gas.hpp"
+#include "ostrakel/physics/gas.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Kit pressures across saved plans, the marks file and the logged breathing rates; the full
 // form's changes written back into the answers.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_full_form.hpp"

@@ -1,7 +1,7 @@
 // From trees to plan inputs: settings, environment, the recreational cylinder, hand-entered
 // rows, a last plan of the other breathing mode, the cave line, bailout choices, and the run's
 // summary codes.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"

@@ -1,6 +1,6 @@
 // The guided planner file: its records and text form, loading and saving through the file
 // store, the takeover of the older plan files, reconciliation, the stale repair and versions.
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_store.hpp"
 #include "ostrakel/model/plan_input.hpp"

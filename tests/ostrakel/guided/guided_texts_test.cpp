@@ -9,7 +9,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // and odd arguments, the Russian decimal comma and the language choice.
 #include "ostrakel/guided/plan_codes.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The guided line workflow: its switch and apparatus, penetration, continue and remembered steps.
 #include "ostrakel/guided/vizu_line.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"

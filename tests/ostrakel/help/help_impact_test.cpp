@@ -1,8 +1,8 @@
 // Parameter impact: neighbouring values, the access table, the wording and worked plans.
 #include "ostrakel/help/help_impact.hpp"
 
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/help/help_impact_internal.hpp"
 #include "ostrakel/text/i18n.hpp"

@@ -1,8 +1,8 @@
 // Parameter impact on cave plans: metrics from the full cave calculation.
 #include "ostrakel/help/help_impact.hpp"
 
-#include "ostrakel/cave/engine/vizu_ccr_checks.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/help/help_impact_internal.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,7 +1,7 @@
 // Required inputs of plans and cave plans: which needs, in which order, blocking or not.
 #include "ostrakel/help/help_required.hpp"
 
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,6 +1,6 @@
 // The shipped help and manual resources: every id that code or a resource names has its texts
 // in all six languages.
-#include "ostrakel/cave/common/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/help/help_impact.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"

@@ -1,7 +1,7 @@
 // The help catalogue: reading both files in key order, lookups with fallback, placeholders.
 #include "ostrakel/help/help_text.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <gtest/gtest.h>

@@ -3,14 +3,14 @@
 
 #include "tests/ostrakel/help/help_why_fixture.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

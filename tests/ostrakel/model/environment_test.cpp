@@ -1,8 +1,8 @@
 // Ambient pressure at depth, stated water densities, their texts and the environment's JSON form.
 #include "ostrakel/model/environment.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,7 +1,7 @@
 // Conversion, bounds, refusal messages and guarded rounding of the number fields.
 #include "ostrakel/model/number_field_rules.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,7 +1,7 @@
 // Plan inputs: sample plans, derived flags, value equality and hashing, cheap copies.
 #include "ostrakel/model/plan_input.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/model/units_planning_input.hpp"
 #include "ostrakel/util/any_json.hpp"

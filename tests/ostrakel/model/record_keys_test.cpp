@@ -1,6 +1,5 @@
 // Stored member names of the plan records, pinned letter by letter, and round trips through the
 // data folder's text and the account server's coding.
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/dive_level.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/equipment_snapshot.hpp"
@@ -9,6 +8,7 @@
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/model/previous_dive.hpp"
 #include "ostrakel/model/stop_padding.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/sync_coding.hpp"

@@ -1,10 +1,10 @@
 // The setting enumerations, stop padding and manual setpoints.
-#include "ostrakel/model/breathing_mode.hpp"
 #include "ostrakel/model/equipment_configuration.hpp"
 #include "ostrakel/model/gas_selection_mode.hpp"
 #include "ostrakel/model/manual_setpoint.hpp"
 #include "ostrakel/model/stop_padding.hpp"
 #include "ostrakel/model/suit_type.hpp"
+#include "ostrakel/physics/breathing_mode.hpp"
 
 #include "ostrakel/util/json_errors.hpp"
 

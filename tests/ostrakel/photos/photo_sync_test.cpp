@@ -1,7 +1,7 @@
 // Which photos take part in the sync, which hashes are forgotten and which files travel.
 #include "ostrakel/photos/photo_sync.hpp"
 
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>

@@ -3,10 +3,10 @@
 // progress a load reports while it reads its file and parses it.
 #include "ostrakel/store/json_file_store.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_record.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include "store_test_support.hpp"

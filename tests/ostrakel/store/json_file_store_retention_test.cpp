@@ -3,9 +3,9 @@
 // depth.
 #include "ostrakel/store/json_file_store.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include "store_test_support.hpp"

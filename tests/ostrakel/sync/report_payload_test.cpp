@@ -2,9 +2,9 @@
 // cut version texts, the request body and sorted pretty JSON.
 #include "ostrakel/sync/report_payload.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

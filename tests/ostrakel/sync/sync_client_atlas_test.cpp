@@ -1,7 +1,7 @@
 // Raw community atlas calls and atlas submissions against the stand-in server.
 #include "ostrakel/sync/sync_client.hpp"
 
-#include "ostrakel/community/vizu_atlas_submission.hpp"
+#include "ostrakel/caveplan/vizu_atlas_submission.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/json_errors.hpp"

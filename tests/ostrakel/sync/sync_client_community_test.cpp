@@ -1,10 +1,10 @@
 // Community caves, cave cards and the photo reading service against the stand-in server.
 #include "ostrakel/sync/sync_client.hpp"
 
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_proposal.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_proposal.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"

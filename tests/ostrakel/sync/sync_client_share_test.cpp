@@ -2,8 +2,8 @@
 #include "ostrakel/sync/sync_client.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/docs/plan_share.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "tests/support/sync_rig.hpp"

@@ -1,7 +1,7 @@
 // The conflict screen's words for a record: its name, and the differing fields in display units.
 #include "ostrakel/sync/sync_conflict_text.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "sync_json_literal.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,12 +1,12 @@
 // Recorded error replies of the account server, played through every call that can meet them.
 #include "ostrakel/sync/sync_client.hpp"
 
-#include "ostrakel/community/vizu_atlas_submission.hpp"
-#include "ostrakel/community/vizu_card.hpp"
-#include "ostrakel/community/vizu_card_proposal.hpp"
-#include "ostrakel/community/vizu_card_summary.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
+#include "ostrakel/caveplan/vizu_atlas_submission.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_card_proposal.hpp"
+#include "ostrakel/caveplan/vizu_card_summary.hpp"
 #include "ostrakel/sync/photo_upload_error.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "tests/support/sync_rig.hpp"
 

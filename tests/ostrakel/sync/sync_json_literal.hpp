@@ -1,7 +1,7 @@
 // JSON literals of the sync tests as the values the sync logic works on.
 #pragma once
 
-#include "ostrakel/sync/sync_item.hpp"
+#include "ostrakel/store/sync_item.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <nlohmann/json.hpp>

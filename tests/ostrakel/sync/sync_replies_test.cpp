@@ -1,8 +1,8 @@
 // Reply forms of the account server and the error text of a reply.
 #include "ostrakel/sync/sync_replies.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 

@@ -2,9 +2,9 @@
 // stand-in server: random edits, creations and deletions with skewed clocks, edits of one
 // member on both devices that only the user can settle, conflicts resolved every way the user can,
 // unknown server fields. Afterwards both devices hold the server's records and nothing was lost.
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_extras.hpp"

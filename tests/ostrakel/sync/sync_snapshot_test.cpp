@@ -2,9 +2,9 @@
 // data folder was not fully loaded.
 #include "ostrakel/sync/sync_snapshot.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/json_file_store.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include "sync_json_literal.hpp"

@@ -1,8 +1,8 @@
 // Run from a folder whose installed bundle lacks the catalogues: text lookups throw a typed
 // error on every call instead of stopping the process.
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/system_languages.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,8 +1,8 @@
 // The built application started on data folders under faults: a lock file that is no plain
 // file, a read-only folder, a full disk, every data file damaged in every way. It must say
 // what is wrong and keep every byte it was given.
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 

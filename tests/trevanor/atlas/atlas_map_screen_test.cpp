@@ -15,7 +15,7 @@
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

@@ -12,7 +12,7 @@
 #include "../state/store_fixture.hpp"
 #include "tests/support/memory_secret_store.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/community/atlas_pin_build.hpp"
 #include "ostrakel/sync/sync_client.hpp"

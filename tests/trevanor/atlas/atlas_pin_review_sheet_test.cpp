@@ -5,7 +5,7 @@
 
 #include "atlas_pin_screen_fixture.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -8,8 +8,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QImage>

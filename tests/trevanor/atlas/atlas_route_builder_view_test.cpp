@@ -13,10 +13,10 @@
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/survey/vizu_schematic.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

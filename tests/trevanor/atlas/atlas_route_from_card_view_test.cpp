@@ -7,7 +7,7 @@
 #include "tests/support/atlas_bundle_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 

@@ -8,7 +8,7 @@
 
 #include "tests/support/scoped_globals.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

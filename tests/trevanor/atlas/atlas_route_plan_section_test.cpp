@@ -11,12 +11,12 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

@@ -11,10 +11,10 @@
 #include "tests/support/atlas_bundle_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_display.hpp"
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>

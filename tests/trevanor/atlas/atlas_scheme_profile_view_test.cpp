@@ -4,7 +4,7 @@
 #include "trevanor/atlas/atlas_scheme_profile_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QDir>

@@ -16,12 +16,12 @@
 #include "trevanor/controls/severity_line.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
-#include "ostrakel/community/vizu_card_text.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/places/public_sites.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "trevanor/places/vizu_picker.hpp"
 
 #include <nlohmann/json.hpp>

@@ -3,7 +3,7 @@
 
 #include "tests/trevanor/state/store_fixture.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <QtTest>
 

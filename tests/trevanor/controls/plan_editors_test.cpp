@@ -10,7 +10,7 @@
 #include "../state/store_fixture.hpp"
 #include "controls_gallery.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

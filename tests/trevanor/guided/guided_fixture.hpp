@@ -4,8 +4,8 @@
 
 #include "tests/trevanor/state/store_fixture.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -7,7 +7,7 @@
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace trevanor::tests::plan_summary_text_test {
 

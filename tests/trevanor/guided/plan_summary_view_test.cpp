@@ -9,7 +9,7 @@
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QGraphicsEffect>

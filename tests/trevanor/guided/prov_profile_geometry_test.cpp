@@ -6,7 +6,7 @@
 #include "trevanor/guided/prov_profile_chart.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 namespace trevanor::tests::prov_profile_geometry_test {
 

@@ -10,8 +10,8 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
 #include "ostrakel/docs/feature_switches.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QLineEdit>

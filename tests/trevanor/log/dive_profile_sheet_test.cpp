@@ -11,8 +11,8 @@
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/output/text_pages.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>

@@ -13,8 +13,8 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QLabel>

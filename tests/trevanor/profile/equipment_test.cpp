@@ -11,8 +11,8 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
 #include <QLabel>

@@ -12,9 +12,9 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/deco/vpmb_params.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -8,8 +8,8 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/gas/gas_prices.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_apply.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>

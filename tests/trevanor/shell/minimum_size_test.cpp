@@ -7,8 +7,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -5,9 +5,9 @@
 #include "tests/trevanor/shell/online_store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/docs/plan_defaults.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/sync/report_payload.hpp"
 #include "ostrakel/text/i18n.hpp"
 

@@ -12,8 +12,8 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
 

@@ -6,8 +6,8 @@
 #include "tests/support/atlas_bundle_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/launch_environment.hpp"

@@ -4,8 +4,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 

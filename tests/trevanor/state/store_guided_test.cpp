@@ -8,9 +8,9 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/cert/diver_certification.hpp"
-#include "ostrakel/docs/kit_review.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/kit_review.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"

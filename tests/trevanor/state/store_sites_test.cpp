@@ -8,13 +8,13 @@
 #include "trevanor/state/sites/store_sites.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/sites/site_map_snapshots.hpp"
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <nlohmann/json.hpp>
 

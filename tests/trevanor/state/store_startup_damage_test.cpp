@@ -6,8 +6,8 @@
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/texts/startup_text.hpp"
 
-#include "ostrakel/docs/plan_record_codec.hpp"
 #include "ostrakel/store/file_store_error.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>

@@ -4,8 +4,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <nlohmann/json.hpp>

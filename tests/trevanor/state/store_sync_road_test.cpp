@@ -5,7 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/docs/plan_record_codec.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/text/i18n.hpp"

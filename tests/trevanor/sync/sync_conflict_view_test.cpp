@@ -8,8 +8,8 @@
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 
 #include <QLabel>

@@ -8,7 +8,7 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLineEdit>
 

@@ -14,8 +14,8 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -23,9 +23,9 @@
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QGroupBox>

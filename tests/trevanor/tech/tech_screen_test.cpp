@@ -15,8 +15,8 @@
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/docs/plan_share_qr.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QClipboard>

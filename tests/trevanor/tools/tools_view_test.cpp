@@ -11,8 +11,8 @@
 
 #include "../state/store_fixture.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QGridLayout>
 #include <QLabel>

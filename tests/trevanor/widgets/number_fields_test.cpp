@@ -8,8 +8,8 @@
 
 #include "../controls/controls_gallery.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLineEdit>
 #include <QSignalSpy>

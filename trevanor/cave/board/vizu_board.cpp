@@ -2,7 +2,7 @@
 #include "trevanor/cave/board/vizu_board.hpp"
 
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/drawing/vizu_backdrop.hpp"
+#include "ostrakel/cave/photo/vizu_backdrop.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/text/i18n.hpp"
 

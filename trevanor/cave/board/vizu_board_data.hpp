@@ -5,7 +5,7 @@
 #include "trevanor/cave/board/vizu_shown.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <functional>
 #include <memory>

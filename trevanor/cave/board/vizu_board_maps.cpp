@@ -9,9 +9,9 @@
 #include "ostrakel/cave/edit/vizu_cursor.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/edit/vizu_hit.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QBoxLayout>
 #include <QButtonGroup>

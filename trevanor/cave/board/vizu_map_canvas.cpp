@@ -4,8 +4,8 @@
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_board_labels.hpp"
-#include "ostrakel/drawing/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_labels.hpp"
 

@@ -2,10 +2,10 @@
 // stretches, summary lines and map drawings by time.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
 #include "ostrakel/model/plan_input.hpp"
 

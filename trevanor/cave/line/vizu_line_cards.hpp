@@ -1,7 +1,7 @@
 // Cards of the guided line flow: bailout cylinders, the deco schedule after the exit, printing.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "trevanor/cave/board/vizu_shown.hpp"
 #include "trevanor/output/vizu_print_document.hpp"

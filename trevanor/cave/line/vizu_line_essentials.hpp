@@ -3,8 +3,8 @@
 
 #include "trevanor/state/vizu_wizard_context.hpp"
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QFrame>
 

@@ -2,7 +2,7 @@
 // moves it, a click reports the image pixel under the pointer.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 #include <QImage>
 #include <QPointF>

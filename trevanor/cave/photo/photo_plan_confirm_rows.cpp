@@ -2,10 +2,10 @@
 // with its confirm button.
 #include "trevanor/cave/photo/photo_plan_confirm_rows.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

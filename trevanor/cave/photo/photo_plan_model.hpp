@@ -3,10 +3,10 @@
 // thread.
 #pragma once
 
-#include "ostrakel/atlas/vizu_atlas_map_source.hpp"
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
+#include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
 
 #include <QImage>
 #include <QObject>
@@ -151,7 +151,7 @@ private:
 
 } // namespace trevanor
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 namespace trevanor {
 

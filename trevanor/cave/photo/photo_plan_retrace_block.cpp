@@ -8,7 +8,7 @@
 #include "trevanor/state/photo_retrace_run.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QLabel>

@@ -9,7 +9,7 @@
 #include "trevanor/state/photo_retrace_run.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_provenance.hpp"
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 #include <QLabel>
 #include <QPushButton>

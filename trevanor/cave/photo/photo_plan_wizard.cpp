@@ -8,10 +8,10 @@
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QDragEnterEvent>

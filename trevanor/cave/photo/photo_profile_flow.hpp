@@ -2,7 +2,7 @@
 // depth and distance scales marked by clicks and its line traced.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 #include <QByteArray>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/photo_retrace_run.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QHBoxLayout>

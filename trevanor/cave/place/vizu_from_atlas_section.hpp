@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_bundle.hpp"
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 
 #include <QGroupBox>
 

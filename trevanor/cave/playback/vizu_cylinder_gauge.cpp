@@ -2,7 +2,7 @@
 #include "trevanor/cave/playback/vizu_cylinder_gauge.hpp"
 
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"

@@ -1,8 +1,8 @@
 // The underwater slate of a cave plan as its printed pages: format, emergency part, exports.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/plan/vizu_draw.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

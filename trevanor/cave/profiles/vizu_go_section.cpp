@@ -10,13 +10,13 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
-#include "ostrakel/model/deferred_features.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/docs/deferred_features.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 

@@ -2,8 +2,8 @@
 // route into the plan.
 #pragma once
 
-#include "ostrakel/cave/plan/vizu_nav.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QGroupBox>

@@ -10,12 +10,12 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 

@@ -10,8 +10,8 @@
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
 

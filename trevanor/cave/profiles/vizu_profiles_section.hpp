@@ -5,7 +5,7 @@
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
 
 #include <QGroupBox>
 #include <QPointer>

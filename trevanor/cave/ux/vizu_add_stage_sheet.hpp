@@ -1,8 +1,8 @@
 // The sheet that describes one new stage cylinder by volume, fill and oxygen and hands it over.
 #pragma once
 
-#include "ostrakel/gas/cylinder.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 
 #include <QDialog>
 

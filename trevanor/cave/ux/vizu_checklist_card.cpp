@@ -8,7 +8,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/nav/vizu_checklist.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 
-#include "ostrakel/cave/plan/vizu_depth_assumption.hpp"
+#include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 
 #include <QDialog>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

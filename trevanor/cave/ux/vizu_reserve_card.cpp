@@ -9,7 +9,7 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QHBoxLayout>

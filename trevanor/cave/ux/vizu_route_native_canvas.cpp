@@ -4,7 +4,7 @@
 
 #include "trevanor/controls/vizu_colours.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 
 #include <QMouseEvent>
 #include <QPainter>

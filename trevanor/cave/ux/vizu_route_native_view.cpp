@@ -11,13 +11,13 @@
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 

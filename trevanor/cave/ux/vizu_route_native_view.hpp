@@ -5,8 +5,8 @@
 #include "trevanor/cave/ux/vizu_route_native_canvas.hpp"
 
 #include "ostrakel/cave/network/vizu_route_plan.hpp"
-#include "ostrakel/cave/plan/vizu_depth_assumption.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QWidget>

@@ -7,12 +7,12 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

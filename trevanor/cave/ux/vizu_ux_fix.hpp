@@ -1,10 +1,10 @@
 // What the cave check and result screens say about a calculated dive: summary, slider, legend.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 
 #include <optional>

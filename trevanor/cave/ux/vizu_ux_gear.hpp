@@ -1,9 +1,9 @@
 // Texts about a cave plan's cylinders and the gear edits that take more than one core call.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_enums.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <cstdint>

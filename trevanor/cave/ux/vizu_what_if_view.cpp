@@ -7,12 +7,12 @@
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <QEvent>

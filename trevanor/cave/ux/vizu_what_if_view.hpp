@@ -1,8 +1,8 @@
 // The what-if table of a computed cave plan, computed off the main thread, one card per row.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QThreadPool>

@@ -4,8 +4,8 @@
 #include "trevanor/output/vizu_print_document.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -7,8 +7,8 @@
 
 #include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

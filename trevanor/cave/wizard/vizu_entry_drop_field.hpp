@@ -1,8 +1,8 @@
 // The depth at which a stage left at the cave's entry is dropped, inside a stage row.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_entry_drop.hpp"
-#include "ostrakel/cave/plan/vizu_stage.hpp"
+#include "ostrakel/caveplan/vizu_stage.hpp"
+#include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
 #include "ostrakel/cave/route/vizu_kits.hpp"
-#include "ostrakel/gas/cylinder.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QPointer>

@@ -13,10 +13,10 @@
 #include "trevanor/help/help_tour_store.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/settings.hpp"

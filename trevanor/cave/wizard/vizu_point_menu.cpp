@@ -8,13 +8,13 @@
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <QGraphicsDropShadowEffect>

@@ -18,8 +18,9 @@
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
 
-#include "ostrakel/cave/plan/vizu_depths.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

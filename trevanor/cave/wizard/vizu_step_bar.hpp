@@ -1,8 +1,8 @@
 // The strip of the cave wizard's steps: numbered dots, back and forward, the beta badge.
 #pragma once
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/uuid.hpp"
 

@@ -7,7 +7,7 @@
 #include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -5,10 +5,11 @@
 #include "trevanor/controls/sized_label.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/cave/plan/vizu_nav.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_nav.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QEvent>

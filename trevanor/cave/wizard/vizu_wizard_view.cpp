@@ -24,8 +24,8 @@
 
 #include "ostrakel/cave/network/vizu_entry.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/help/help_required.hpp"
 #include "ostrakel/model/vizu_release.hpp"

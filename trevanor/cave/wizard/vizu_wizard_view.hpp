@@ -4,8 +4,8 @@
 
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
-#include "ostrakel/cave/common/vizu_verdict_level.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/caveplan/vizu_verdict_level.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QPointer>

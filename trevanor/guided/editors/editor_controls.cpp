@@ -4,8 +4,8 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QApplication>

@@ -3,12 +3,12 @@
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

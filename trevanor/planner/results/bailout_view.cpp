@@ -7,7 +7,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -4,9 +4,9 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
+#include "ostrakel/text/background_calculation.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
-#include "ostrakel/util/background_calculation.hpp"
 
 #include <QLabel>
 #include <QVBoxLayout>

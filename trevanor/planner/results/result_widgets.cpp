@@ -3,7 +3,7 @@
 
 #include "trevanor/controls/text_styles.hpp"
 
-#include "ostrakel/deco/vpmb_params.hpp"
+#include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QFontDatabase>

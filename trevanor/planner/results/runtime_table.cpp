@@ -5,17 +5,17 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
-#include "ostrakel/docs/plan_phrases.hpp"
-#include "ostrakel/docs/schedule_times.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/docs/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

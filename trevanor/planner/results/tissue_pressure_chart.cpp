@@ -6,7 +6,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
-#include "ostrakel/deco/zhl16c.hpp"
+#include "ostrakel/physics/zhl16c.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -1,9 +1,9 @@
 // Reading typed numbers and rewriting cylinder texts from kilograms and bar to pounds and psi.
 #include "trevanor/planner/weights/cyl_ui.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 // Reading typed numbers and rewriting cylinder texts from kilograms and bar to pounds and psi.
 #pragma once
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <optional>
 #include <string>

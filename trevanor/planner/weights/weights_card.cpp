@@ -11,8 +11,8 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/settings.hpp"
 

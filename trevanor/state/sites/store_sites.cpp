@@ -4,7 +4,6 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/site_list_file.hpp"
@@ -12,8 +11,9 @@
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/record_coding.hpp"
-#include "ostrakel/store/record_snapshot.hpp"
+#include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/json_errors.hpp"

@@ -2,7 +2,7 @@
 #include "ostrakel/cave/demo/vizu_profile_demo.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Line edits: adding, removing and replacing points, depth shifts, links, targets, recompiling.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"

@@ -1,10 +1,10 @@
 // The environment, proposed-parameter and calculation-facts cards of the cave plan form.
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
 
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/model/deco_model.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

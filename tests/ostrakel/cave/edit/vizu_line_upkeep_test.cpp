@@ -1,7 +1,7 @@
 // Keeping manual jumps valid, the placeholder line, and grouped numbers of cave texts.
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 

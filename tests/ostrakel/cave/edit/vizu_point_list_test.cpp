@@ -1,7 +1,7 @@
 // The point list's rows, its depth parser and its depth edits.
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

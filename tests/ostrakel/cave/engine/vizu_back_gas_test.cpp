@@ -1,7 +1,7 @@
 // The back gas line of the cave form: unknown depths, proposals, accepting a mix.
 #include "ostrakel/cave/engine/vizu_back_gas.hpp"
 
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

@@ -1,9 +1,9 @@
 // The itinerary of a cave dive and its gas-loss checks.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -4,7 +4,7 @@
 
 #include "ostrakel/cave/edit/vizu_section.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 

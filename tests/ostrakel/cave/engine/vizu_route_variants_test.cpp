@@ -1,8 +1,8 @@
 // Splitting a line, the stages that travel with the divers, the role of an added stage and the
 // names of the route kinds.
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

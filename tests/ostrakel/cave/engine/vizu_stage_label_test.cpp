@@ -1,7 +1,7 @@
 // Short labels of stage cylinders.
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

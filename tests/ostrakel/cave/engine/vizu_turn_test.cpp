@@ -1,7 +1,7 @@
 // How far the turn gas carries the diver, the dive team's matched turns and a stage's carry.
 #include "ostrakel/cave/engine/vizu_turn.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 
 #include <gtest/gtest.h>

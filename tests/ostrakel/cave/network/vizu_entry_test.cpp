@@ -1,9 +1,9 @@
 // Starting a cave plan from a surveyed cave: targets, the default target and opening a route.
 #include "ostrakel/cave/network/vizu_entry.hpp"
 
+#include "ostrakel/cave/network/vizu_card_route.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/community/vizu_card_route.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

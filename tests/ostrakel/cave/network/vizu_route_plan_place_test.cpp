@@ -1,7 +1,7 @@
 // Placing the entrance and the target from a tap on the drawn network.
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 
 #include "tests/ostrakel/cave/network/vizu_route_net_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,8 +1,8 @@
 // The dive procedure along a planned route.
 #include "ostrakel/cave/network/vizu_route_plan_procedure.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "tests/ostrakel/cave/network/vizu_route_net_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

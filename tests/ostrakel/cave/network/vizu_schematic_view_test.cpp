@@ -1,9 +1,9 @@
 // The drawable schematic: extent, highlight, depth labels, stage stops, the turn and its texts.
 #include "ostrakel/cave/network/vizu_schematic_view.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -1,7 +1,7 @@
 // Confirming values read from a map photo, and the texts of a profile made from one.
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
 
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <gtest/gtest.h>

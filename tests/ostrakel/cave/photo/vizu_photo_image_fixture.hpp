@@ -1,7 +1,7 @@
 // Small synthetic map images: white paper with black drawn lines.
 #pragma once
 
-#include "ostrakel/cave/photo/vizu_photo_image.hpp"
+#include "ostrakel/caveplan/vizu_photo_image.hpp"
 
 #include <algorithm>
 #include <cmath>

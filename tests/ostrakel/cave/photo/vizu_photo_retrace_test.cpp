@@ -4,7 +4,7 @@
 #include "tests/ostrakel/cave/photo/vizu_photo_image_fixture.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Standard back-gas kits: recognising the standard set, applying a kit, new plans.
 #include "ostrakel/cave/route/vizu_kits.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 

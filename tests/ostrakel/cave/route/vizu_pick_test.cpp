@@ -2,7 +2,7 @@
 // names, the plan's reference, shortening and the picked-cave lines.
 #include "ostrakel/cave/route/vizu_pick.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -1,9 +1,9 @@
 // The place card and the log entry made from a cave plan.
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_catalog.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_atlas_catalog.hpp"
 #include "ostrakel/places/place_ui_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_fix181_text.hpp"
 #include "ostrakel/util/grapheme.hpp"
 

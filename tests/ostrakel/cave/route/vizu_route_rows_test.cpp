@@ -1,7 +1,7 @@
 // The cave route form's edit rules: current tags, quick line, marks and zones.
 #include "ostrakel/cave/route/vizu_route_rows.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Applying stage advice: drop points, derived identifiers, stale stages and level pointers.
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 
-#include "ostrakel/cave/engine/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>

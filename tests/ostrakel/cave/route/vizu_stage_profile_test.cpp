@@ -1,9 +1,9 @@
 // The inbound gas profile and the stage layout: gas to each distance, drops, zones, failures.
 #include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 

@@ -1,7 +1,7 @@
 // The cave wizard's step model: opening step, completed steps and board hints.
 #include "ostrakel/cave/route/vizu_steps.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 

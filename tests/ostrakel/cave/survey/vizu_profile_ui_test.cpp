@@ -3,10 +3,10 @@
 
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
 #include "ostrakel/places/dive_site.hpp"
-#include "ostrakel/sync/shared_vizu.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_profile_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 

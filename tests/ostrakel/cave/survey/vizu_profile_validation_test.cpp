@@ -1,8 +1,8 @@
 // Whether a cave profile may be stored or shared: the first problem's message, and station labels.
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

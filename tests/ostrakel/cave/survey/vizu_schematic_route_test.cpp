@@ -1,7 +1,7 @@
 // A schematic route's drawn lines, its atlas sections, applying and binding it, and labels.
 #include "ostrakel/cave/survey/vizu_schematic_route.hpp"
 
-#include "ostrakel/atlas/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include "tests/ostrakel/cave/vizu_survey_test_support.hpp"

@@ -3,8 +3,8 @@
 
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
-#include "ostrakel/cave/common/vizu_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,8 +1,8 @@
 // The survey network builder: equates, placement from a root, depths, legs and names.
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,7 +1,7 @@
 // The CSV reader: delimiters, headers, shot tables, station tables and cell splitting.
 #include "ostrakel/cave/survey/vizu_survey_csv.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,7 +1,7 @@
 // The Survex reader: blocks and prefixes, data orders, units, fixes, entrances and equates.
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

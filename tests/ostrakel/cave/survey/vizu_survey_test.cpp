@@ -1,7 +1,7 @@
 // The survey import front: size limits, format recognition, decoding and the shared text rules.
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

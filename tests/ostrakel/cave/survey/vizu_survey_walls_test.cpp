@@ -1,7 +1,7 @@
 // The Walls reader: units directives, prefixes, fixes, polar and rectangular vectors.
 #include "ostrakel/cave/survey/vizu_survey_more.hpp"
 
-#include "ostrakel/cave/common/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,8 +1,8 @@
 // Plan versus logged dive: the time warp, tank mapping, findings and table cells.
 #include "ostrakel/cave/team/vizu_compare.hpp"
 
-#include "ostrakel/cave/common/vizu_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

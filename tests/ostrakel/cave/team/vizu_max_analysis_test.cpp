@@ -1,13 +1,13 @@
 // The extended-limits analysis: scrubber time, legs and currents, scooters, the team by phase.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
-#include "ostrakel/cave/common/vizu_max_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_preparation.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/team/vizu_max_test_support.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

@@ -1,7 +1,7 @@
 // Edits of the dive team, scooter, bailout mode, scrubber, legs and slate options.
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "tests/ostrakel/cave/team/vizu_max_test_support.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 

@@ -1,8 +1,8 @@
 // Hand-built runs and plans for the extended-limits tests, with numbers checkable by pencil.
 #pragma once
 
-#include "ostrakel/cave/engine/vizu_result.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 

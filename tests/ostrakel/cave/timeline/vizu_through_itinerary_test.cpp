@@ -1,7 +1,7 @@
 // The through-trip itinerary over hand-made point rows: order, events, carried and left stages.
 #include "ostrakel/cave/timeline/vizu_through_internal.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 

@@ -1,10 +1,10 @@
 // The through-trip in words: sheet lines, the slate line and the check lines.
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 
-#include "ostrakel/cave/plan/vizu_format.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A computed cave dive at one moment: position, cylinders, red flag, alerts; the red intervals.
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 
-#include "ostrakel/cave/engine/vizu_run.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
 #include <gtest/gtest.h>

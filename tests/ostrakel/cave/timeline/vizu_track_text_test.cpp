@@ -1,11 +1,11 @@
 // The time track in words: cylinder lines, alert lines and the summary of the dive.
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
-#include "ostrakel/cave/common/vizu_gas_text.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 

@@ -1,9 +1,9 @@
 // Fixes for a yellow or red cave plan: each recalculated, improving, within its budget.
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 
-#include "ostrakel/cave/common/vizu_gas_text.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"

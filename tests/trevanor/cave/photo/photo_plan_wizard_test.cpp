@@ -10,12 +10,12 @@
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
-#include "ostrakel/cave/plan/vizu_photo_plan_check.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,8 +3,8 @@
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
 
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QBuffer>
 #include <QLabel>

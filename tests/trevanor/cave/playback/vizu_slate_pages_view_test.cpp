@@ -9,8 +9,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
-#include "ostrakel/docs/print_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"

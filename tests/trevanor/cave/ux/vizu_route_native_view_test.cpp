@@ -6,9 +6,9 @@
 #include "trevanor/cave/profiles/vizu_go_section.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
 
-#include "ostrakel/cave/common/vizu_route_text.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -20,9 +20,9 @@
 #include "ostrakel/cave/nav/vizu_checklist.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_depths.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 

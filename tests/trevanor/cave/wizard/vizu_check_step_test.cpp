@@ -13,8 +13,8 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/cave/plan/vizu_route_kinds.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"

@@ -10,8 +10,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/edit/vizu_entry_drop_edit.hpp"
-#include "ostrakel/model/units.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 #include <QLineEdit>

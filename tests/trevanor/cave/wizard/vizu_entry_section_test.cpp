@@ -9,7 +9,7 @@
 
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
-#include "ostrakel/cave/plan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QDir>

@@ -7,8 +7,8 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_free.hpp"
-#include "ostrakel/cave/engine/vizu_route.hpp"
-#include "ostrakel/cave/plan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>

@@ -7,11 +7,11 @@
 
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
-#include "ostrakel/cave/common/vizu_photo_plan_text.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "ostrakel/util/text_case.hpp"
 

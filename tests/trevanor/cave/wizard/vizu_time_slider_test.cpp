@@ -11,7 +11,7 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
-#include "ostrakel/docs/plan_formatter.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 

@@ -11,7 +11,7 @@
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/node_value.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,9 +8,9 @@
 #include "trevanor/guided/pane/sheet_fit.hpp"
 #include "trevanor/state/store_guided.hpp"
 
-#include "ostrakel/docs/plan_defaults.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 
 #include <QDialog>
 #include <QGuiApplication>

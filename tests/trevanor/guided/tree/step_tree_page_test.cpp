@@ -10,7 +10,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
-#include "ostrakel/model/units.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 

@@ -1,0 +1,195 @@
+// Slate text lines wrapped, split into pages and columns, and drawn with rules and a footer.
+#include "ostrakel/cave/sheet/vizu_slate_layout.hpp"
+
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
+#include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::VizuSlateLayout {
+
+namespace {
+
+using Chars = std::vector<std::string>;
+
+bool isWhite(const std::string& character) {
+    std::size_t i = 0;
+    return detail::isSpaceChar(detail::nextChar(character, i));
+}
+
+std::string joined(Chars::const_iterator from, Chars::const_iterator to) {
+    std::string out;
+    for (auto it = from; it != to; ++it) {
+        out += *it;
+    }
+    return out;
+}
+
+} // namespace
+
+double Spec::columnW() const {
+    return (pageW - 2 * margin - (columns - 1) * gutter) / columns;
+}
+
+int Spec::chars() const {
+    return std::max(20, clampedInt(std::floor(columnW() / (VizuDraw::charW * font)), 0, 100000, 0));
+}
+
+int Spec::lines() const {
+    return std::max(
+        5, clampedInt(std::floor((pageH - 2 * margin - 2.2 * font) / lineH()), 0, 100000, 0));
+}
+
+Spec spec(VizuSlateFormat format) {
+    switch (format) {
+    case VizuSlateFormat::a5:
+        return {148, 210, 8, 1, 0, 3.0};
+    case VizuSlateFormat::twoColumn:
+        return {210, 297, 8, 2, 6, 2.6};
+    case VizuSlateFormat::bigFont:
+        return {148, 210, 8, 1, 0, 4.6};
+    }
+    return {148, 210, 8, 1, 0, 3.0};
+}
+
+std::vector<Line> wrap(const Line& line, int width) {
+    const Chars all = splitGraphemes(line.text);
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    if (all.size() <= w || (line.keep && all.size() <= 2 * w)) {
+        return {line};
+    }
+    std::vector<Line> out;
+    auto begin = all.cbegin();
+    bool first = true;
+    while (static_cast<std::size_t>(all.cend() - begin) > w) {
+        const std::size_t count = static_cast<std::size_t>(all.cend() - begin);
+        // At least one character per piece, so narrow widths cannot stall the loop.
+        const std::size_t avail = std::max<std::size_t>(1, first ? w : (w > 2 ? w - 2 : 0));
+        std::size_t cut = avail;
+        for (std::size_t l = std::min(count - 1, avail) + 1; l-- > 0;) {
+            if (begin[static_cast<std::ptrdiff_t>(l)] == " ") {
+                if (l > avail / 3) {
+                    cut = l;
+                }
+                break;
+            }
+        }
+        auto end = begin + static_cast<std::ptrdiff_t>(cut);
+        auto trimmed = end;
+        while (trimmed != begin && isWhite(*(trimmed - 1))) {
+            --trimmed;
+        }
+        std::string text = first ? std::string() : std::string("  ");
+        text += joined(begin, trimmed);
+        out.push_back({std::move(text), line.bold, first && line.heading, false});
+        begin = end;
+        while (begin != all.cend() && isWhite(*begin)) {
+            ++begin;
+        }
+        first = false;
+    }
+    if (begin != all.cend()) {
+        std::string text = "  ";
+        text += joined(begin, all.cend());
+        out.push_back({std::move(text), line.bold, false, false});
+    }
+    return out;
+}
+
+std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFormat format,
+                                     const std::string& title, bool pageNumbers) {
+    const Spec s = spec(format);
+    std::vector<Line> wrapped;
+    for (const Line& line : lines) {
+        for (Line& piece : wrap(line, s.chars())) {
+            wrapped.push_back(std::move(piece));
+        }
+    }
+    // One type size per table: the rows of a run of kept lines shrink together, so their
+    // columns stay aligned.
+    std::vector<double> sizes(wrapped.size(), s.font);
+    for (std::size_t i = 0; i < wrapped.size();) {
+        if (!wrapped[i].keep) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        double scale = 1;
+        while (end < wrapped.size() && wrapped[end].keep) {
+            const auto length = splitGraphemes(wrapped[end].text).size();
+            if (length > static_cast<std::size_t>(s.chars())) {
+                scale =
+                    std::min(scale, static_cast<double>(s.chars()) / static_cast<double>(length));
+            }
+            ++end;
+        }
+        for (; i < end; ++i) {
+            sizes[i] = std::max(0.5, scale) * s.font;
+        }
+    }
+    const std::size_t perPage = static_cast<std::size_t>(s.lines()) * s.columns;
+    std::vector<std::vector<Line>> chunks;
+    for (std::size_t at = 0; at < wrapped.size(); at += perPage) {
+        const auto from = wrapped.begin() + static_cast<std::ptrdiff_t>(at);
+        chunks.emplace_back(from, wrapped.begin() + static_cast<std::ptrdiff_t>(
+                                                        std::min(wrapped.size(), at + perPage)));
+    }
+    if (chunks.empty()) {
+        chunks.emplace_back();
+    }
+    const std::size_t total = chunks.size();
+    const double columnW = s.columnW();
+    const std::size_t columns = static_cast<std::size_t>(s.columns);
+    std::vector<VizuDraw::Drawing> out;
+    for (std::size_t p = 0; p < total; ++p) {
+        const auto& chunk = chunks[p];
+        VizuDraw::Drawing page{s.pageW, s.pageH, {}, {}};
+        page.items.push_back(VizuDraw::rect(0, 0, s.pageW, s.pageH, VizuDraw::Style::fill, 0.3));
+        const std::size_t rows =
+            chunk.size() == perPage
+                ? static_cast<std::size_t>(s.lines())
+                : std::max<std::size_t>(1, (chunk.size() + columns - 1) / columns);
+        for (std::size_t i = 0; i < chunk.size(); ++i) {
+            const Line& line = chunk[i];
+            const double column = static_cast<double>(i / rows);
+            const double row = static_cast<double>(i % rows);
+            const double x = s.margin + column * (columnW + s.gutter);
+            const double y = s.margin + s.font + row * s.lineH();
+            if (line.heading && row != 0) {
+                const double ry = y - 1.05 * s.font;
+                page.items.push_back(
+                    VizuDraw::line(x, ry, x + columnW, ry, VizuDraw::Style::ink, 0.25, false));
+            }
+            if (!line.text.empty()) {
+                // A table row too wide for the column shrinks to fit instead of splitting.
+                const double size = sizes[p * perPage + i];
+                page.items.push_back(VizuDraw::text(x, y, line.text, size, VizuDraw::Style::ink,
+                                                    line.bold, VizuDraw::Anchor::start));
+            }
+        }
+        for (std::size_t c = 1; c < columns; ++c) {
+            const double xs =
+                s.margin + static_cast<double>(c) * (columnW + s.gutter) - s.gutter / 2;
+            page.items.push_back(VizuDraw::line(xs, s.margin, xs, s.pageH - s.margin - 1.5 * s.font,
+                                                VizuDraw::Style::ink, 0.2, false));
+        }
+        std::string footer = title;
+        if (pageNumbers) {
+            footer += " \u00b7 ";
+            footer += I18n::text(VizuMaxText::slatePage, p + 1, total);
+        }
+        page.items.push_back(VizuDraw::text(s.pageW - s.margin, s.pageH - s.margin + 0.2 * s.font,
+                                            footer, 0.8 * s.font, VizuDraw::Style::ink, false,
+                                            VizuDraw::Anchor::end));
+        page.title = std::move(footer);
+        out.push_back(std::move(page));
+    }
+    return out;
+}
+
+} // namespace ostrakel::VizuSlateLayout

@@ -1,0 +1,217 @@
+// Number and name formats of the cave texts.
+#include "ostrakel/caveplan/vizu_format.hpp"
+
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/util/decimal_round.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace ostrakel::VizuFormat {
+
+namespace {
+
+constexpr double cubicFootL = 28.316846592;
+
+bool pointMark() {
+    const std::string language = I18n::language();
+    return language == "en" || language.starts_with("zh");
+}
+
+std::string withLanguageMark(std::string text) {
+    if (!pointMark()) {
+        for (char& c : text) {
+            if (c == '.') {
+                c = ',';
+            }
+        }
+    }
+    return text;
+}
+
+std::string wholePercent(double share) {
+    const auto percent = decimalHalfUp(share, 2);
+    return percent ? std::to_string(*percent) : std::string("—");
+}
+
+} // namespace
+
+std::string group(double value) {
+    const auto whole = decimalHalfUp(value, 0);
+    if (!whole) {
+        return "—";
+    }
+    const bool negative = *whole < 0;
+    // The magnitude as unsigned, so that the most negative value has one too.
+    std::uint64_t magnitude = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(*whole)
+                                       : static_cast<std::uint64_t>(*whole);
+    char digits[20];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string out;
+    out.reserve(static_cast<std::size_t>(count) * 2 + 1);
+    if (negative) {
+        out += '-';
+    }
+    for (int i = count - 1; i >= 0; --i) {
+        out += digits[i];
+        if (i > 0 && i % 3 == 0) {
+            out += "\u202F";
+        }
+    }
+    return out;
+}
+
+std::int64_t toInt(double value) {
+    return clampedInt64(std::floor(value + 0.5), std::numeric_limits<std::int64_t>::min(),
+                        std::numeric_limits<std::int64_t>::max(), 0);
+}
+
+std::string metres(double metresValue) {
+    return group(Units::display(metresValue, UnitQuantity::depth)) + " " +
+           Units::label(UnitQuantity::depth);
+}
+
+std::string one(double value, bool comma) {
+    const auto tenths = decimalHalfUp(value, 1);
+    if (!tenths) {
+        return "—";
+    }
+    const std::int64_t t = *tenths;
+    const std::int64_t whole = t / 10; // truncated toward zero
+    const std::int64_t digit = t < 0 ? -(t % 10) : t % 10;
+    // -0.5 has no whole part of its own to carry the sign.
+    const std::string sign = t < 0 && whole == 0 ? "-" : "";
+    return sign + std::to_string(whole) + (comma ? "," : ".") + std::to_string(digit);
+}
+
+std::string size(double value) {
+    std::string text = one(value, false);
+    if (text.ends_with(".0")) {
+        text.resize(text.size() - 2);
+    }
+    return withLanguageMark(std::move(text));
+}
+
+std::string factor(double value) {
+    return withLanguageMark(one(value, false));
+}
+
+std::string speed(double metresPerMinute) {
+    const double shown = Units::display(metresPerMinute, UnitQuantity::speed);
+    const auto whole = roundedInt64(std::floor(shown + 0.5));
+    return (whole ? std::to_string(*whole) : std::string("—")) + " " +
+           Units::label(UnitQuantity::speed);
+}
+
+std::string percent(double share) {
+    return wholePercent(std::max(share, 0.0)) + " %";
+}
+
+std::string minutes(double value) {
+    if (!std::isfinite(value)) {
+        return "—";
+    }
+    const std::int64_t whole = clampedInt64(std::ceil(std::max(value, 0.0) - 0.001), 0,
+                                            std::numeric_limits<std::int64_t>::max(), 0);
+    return std::to_string(whole) + " " + Units::minuteLabel();
+}
+
+std::string latestMinutes(double value) {
+    if (!std::isfinite(value)) {
+        return "—";
+    }
+    const std::int64_t whole = clampedInt64(std::floor(std::max(value, 0.0) + 1e-9), 0,
+                                            std::numeric_limits<std::int64_t>::max(), 0);
+    return std::to_string(whole) + " " + Units::minuteLabel();
+}
+
+std::string cylinder(const Cylinder& c) {
+    if (Units::system() == UnitSystem::metric) {
+        return size(c.volumeL) + " " + Units::label(UnitQuantity::gasVolume);
+    }
+    const double pressure = c.workingPressureBar.value_or(c.startPressureBar);
+    const auto cubicFeet = roundedInt64(std::floor(c.volumeL * pressure / cubicFootL + 0.5));
+    return (cubicFeet ? std::to_string(*cubicFeet) : std::string("—")) + " cu ft @ " +
+           Units::number(pressure, UnitQuantity::pressure) + " psi";
+}
+
+std::string cylinderWithFill(const Cylinder& c) {
+    const std::string size = cylinder(c);
+    const bool stated = Units::system() != UnitSystem::metric &&
+                        (!c.workingPressureBar || *c.workingPressureBar == c.startPressureBar);
+    if (stated) {
+        return size;
+    }
+    return size + " \u00B7 " + Units::number(c.startPressureBar, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
+}
+
+std::string ruleName(const VizuPlan& plan) {
+    switch (plan.turnRule) {
+    case TurnRule::thirds:
+        return I18n::text(VizuText::ruleThirds);
+    case TurnRule::quarter:
+        return I18n::text(VizuText::ruleQuarter);
+    case TurnRule::sixth:
+        return I18n::text(VizuText::ruleSixth);
+    case TurnRule::halfPlus15:
+        return I18n::text(VizuText::ruleHalf15);
+    case TurnRule::custom: {
+        const std::string share = plan.turnFraction ? wholePercent(*plan.turnFraction) : "33";
+        return I18n::text(VizuText::ruleCustom) + " " + share + " %";
+    }
+    case TurnRule::fifth:
+        return VizuExtraText::text("RULE_FIFTH");
+    }
+    return I18n::text(VizuText::ruleThirds);
+}
+
+std::string stageRuleName(StageRule rule) {
+    switch (rule) {
+    case StageRule::thirds:
+        return I18n::text(VizuText::sruleThirds);
+    case StageRule::half:
+        return I18n::text(VizuText::sruleHalf);
+    case StageRule::halfPlus7:
+        return I18n::text(VizuText::sruleHalf7);
+    case StageRule::custom:
+        return I18n::text(VizuText::sruleCustom);
+    }
+    return I18n::text(VizuText::sruleThirds);
+}
+
+std::string shareName(const VizuPlan& plan, const VizuStage& stage) {
+    switch (stage.rule.value_or(plan.stageRule)) {
+    case StageRule::thirds:
+        return stage.dropFraction ? wholePercent(*stage.dropFraction) + " %" : "1/3";
+    case StageRule::half:
+        return "1/2";
+    case StageRule::halfPlus7:
+        return "1/2 + 7";
+    case StageRule::custom:
+        return (stage.dropFraction ? wholePercent(*stage.dropFraction) : "33") + " %";
+    }
+    return "1/3";
+}
+
+} // namespace ostrakel::VizuFormat
+
+namespace ostrakel::Vizu {
+
+std::string gasOnly(std::string_view text) {
+    const auto cut = text.find(" \u00B7");
+    return std::string(text.substr(0, cut));
+}
+
+} // namespace ostrakel::Vizu

@@ -1,0 +1,67 @@
+// Number and name formats of the cave texts.
+#pragma once
+
+#include "ostrakel/caveplan/vizu_enums.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+struct Cylinder;
+struct VizuPlan;
+struct VizuStage;
+
+/// Every cave text writes its numbers through these, in the current unit system and
+/// interface language at the moment of the call. Rounding is half up on the decimal value
+/// (2.25 to one decimal is 2.3, 0.145 as a percentage is 15 %)
+/// unless a member says otherwise. Values that are not finite or lie beyond the 64-bit range
+/// give "—" where a whole number is written.
+namespace VizuFormat {
+
+/// The value rounded half up as a whole number, with a narrow no-break space (U+202F) between
+/// groups of three digits and a "-" for negatives; the same in every language.
+std::string group(double value);
+/// The value rounded half up; 0 for a value that is not finite, the limits beyond the range.
+std::int64_t toInt(double value);
+/// A length or depth in metres as `group` of it in the current unit system, a space and the
+/// depth unit label.
+std::string metres(double metresValue);
+/// Exactly one decimal, the point unless `comma`.
+std::string one(double value, bool comma);
+/// At most one decimal (a trailing ".0" dropped), the interface language's decimal mark.
+std::string size(double value);
+/// Exactly one decimal, the interface language's decimal mark.
+std::string factor(double value);
+/// Metres per minute in the current unit, whole, a space and the speed label.
+std::string speed(double metresPerMinute);
+/// A share (0.4) as a whole percentage, never below 0, and " %".
+std::string percent(double share);
+/// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
+/// finite.
+std::string minutes(double value);
+/// Whole minutes rounded down (1e-9 tolerance), a space and the minute label; "—" when not
+/// finite.
+std::string latestMinutes(double value);
+/// Litres and the volume label; imperial: cubic feet at the working (else start) pressure.
+std::string cylinder(const Cylinder& cylinder);
+/// `cylinder` followed by " · " and the fill pressure, unless the size already states that
+/// pressure (imperial sizes name the pressure they are counted at).
+std::string cylinderWithFill(const Cylinder& cylinder);
+/// The name of the plan's turn rule.
+std::string ruleName(const VizuPlan& plan);
+std::string stageRuleName(StageRule rule);
+/// The share of a stage breathed before it is dropped ("1/3", "1/2", "1/2 + 7", "40 %").
+std::string shareName(const VizuPlan& plan, const VizuStage& stage);
+
+} // namespace VizuFormat
+
+namespace Vizu {
+
+/// The gas name of a plan step's gas text: the text before the first " ·".
+std::string gasOnly(std::string_view text);
+
+} // namespace Vizu
+
+} // namespace ostrakel

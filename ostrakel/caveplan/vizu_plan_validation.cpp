@@ -1,0 +1,323 @@
+// The checks that decide whether a cave plan may be calculated, in their fixed order.
+#include "ostrakel/caveplan/vizu_plan.hpp"
+
+#include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace ostrakel {
+
+namespace {
+
+/// Both ends included; a value that is not finite is never within. −0 passes a lower end of 0.
+bool within(double value, double lo, double hi) {
+    return std::isfinite(value) && value >= lo && value <= hi;
+}
+
+bool withinIfPresent(const std::optional<double>& value, double lo, double hi) {
+    return !value || within(*value, lo, hi);
+}
+
+std::string text(TextId id) {
+    return I18n::text(id);
+}
+
+std::string pointError(std::size_t index) {
+    return I18n::text(VizuText::errPoint, static_cast<std::int64_t>(index) + 1);
+}
+
+/// Whether the lower-case forms of the texts are all distinct.
+template <class Range, class Key> bool uniqueLower(const Range& items, Key key) {
+    std::vector<std::string> lowered;
+    lowered.reserve(std::size(items));
+    for (const auto& item : items) {
+        lowered.push_back(detail::lowerIdText(key(item)));
+    }
+    std::sort(lowered.begin(), lowered.end());
+    return std::adjacent_find(lowered.begin(), lowered.end()) == lowered.end();
+}
+
+bool pointFieldsValid(const VizuPoint& p) {
+    return within(p.distanceM, 0, 50000) && within(p.depthM, 0, 300) &&
+           graphemesAtMost(p.name, 40) && graphemesAtMost(p.note, 200);
+}
+
+bool factorsValid(const VizuPoint& p) {
+    return within(p.inFactor, 0.5, 4) && within(p.outFactor, 0.5, 4);
+}
+
+bool navValid(const VizuNav& nav) {
+    if (nav.provenance) {
+        const auto& prov = *nav.provenance;
+        if (prov.kind != "photo" || !withinIfPresent(prov.errM, 0, 10000) ||
+            !withinIfPresent(prov.errRel, 0, 1)) {
+            return false;
+        }
+    }
+    if (nav.runs.size() > 200 || nav.jumps.size() > 60 || nav.path.size() > 420) {
+        return false;
+    }
+    for (const auto& xy : nav.path) {
+        if (!within(xy.x, -1'000'000, 1'000'000) || !within(xy.y, -1'000'000, 1'000'000)) {
+            return false;
+        }
+    }
+    if (nav.via.size() > 20 || !graphemesAtMost(nav.vizuName, 120) ||
+        !within(nav.lengthM, 0, 100000)) {
+        return false;
+    }
+    for (const auto& run : nav.runs) {
+        if (!graphemesAtMost(run.line, 40) || !graphemesAtMost(run.fromName, 64) ||
+            !graphemesAtMost(run.toName, 64)) {
+            return false;
+        }
+    }
+    for (const auto& jump : nav.jumps) {
+        if (!graphemesAtMost(jump.atName, 64) || !graphemesAtMost(jump.fromLine, 40) ||
+            !graphemesAtMost(jump.toLine, 40)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool jumpsValid(const VizuPlan& plan) {
+    const auto& jumps = *plan.manualJumps;
+    if (jumps.size() > 20 || !uniqueLower(jumps, [](const VizuJump& j) { return j.id; })) {
+        return false;
+    }
+    for (const auto& jump : jumps) {
+        const auto from = plan.pointIndex(jump.fromPointId);
+        const auto to = plan.pointIndex(jump.toPointId);
+        if (from < 0 || to < 0 || from >= to || !withinIfPresent(jump.lengthM, 0, 500)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Stage caches wait at the entry, outside the line; a traverse never passes them again.
+std::optional<std::string> cacheError(const VizuPlan& plan) {
+    for (const auto& stage : plan.stages) {
+        if (!stage.externalCacheDepthM) {
+            continue;
+        }
+        const double depth = *stage.externalCacheDepthM;
+        if (!(std::isfinite(depth) && depth > 0) || !stage.dropPointId || plan.points.empty() ||
+            plan.pointIndex(*stage.dropPointId) != 0 || stage.breatheIn || stage.breatheOut) {
+            return text(VizuText::errStage);
+        }
+        if (plan.kind() == VizuRouteKind::traverse) {
+            return VizuExtraText::text("ED_TRAVERSE");
+        }
+    }
+    return std::nullopt;
+}
+
+/// Every check after the stage caches and the assumed depths.
+std::optional<std::string> planError(const VizuPlan& plan) {
+    if (plan.depthAssumption && !withinIfPresent(plan.depthAssumption->depthM, 0, 300)) {
+        return text(VizuText::errRule);
+    }
+
+    // Line and points.
+    const auto& points = plan.points;
+    if (plan.version < 1 || points.size() < 2 || points.size() > 31) {
+        return text(VizuText::errPoints);
+    }
+    if (VizuLine::isEmptyRoute(plan)) {
+        return VizuDepths::Text::text("ROUTE_EMPTY");
+    }
+    if (!pointFieldsValid(points[0]) || !factorsValid(points[0])) {
+        return pointError(0);
+    }
+    for (std::size_t n = 1; n < points.size(); ++n) {
+        if (!pointFieldsValid(points[n])) {
+            return pointError(n);
+        }
+        if (points[n - 1].distanceM - 1e-9 > points[n].distanceM) {
+            return text(VizuText::errOrder);
+        }
+        if (!factorsValid(points[n])) {
+            return pointError(n);
+        }
+    }
+    if (points.front().distanceM != 0) {
+        return text(VizuText::errOrder);
+    }
+    if (!(points.back().distanceM > 0)) {
+        return text(VizuText::errPoints);
+    }
+    if (!uniqueLower(points, [](const VizuPoint& p) { return p.id; })) {
+        return text(VizuText::errPoints);
+    }
+    if (auto gate = VizuPhotoPlan::gateText(plan)) {
+        return gate;
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].depthKnown) {
+            return VizuDepths::Text::text("POINT_DEPTH_MISSING",
+                                          plan.pointName(static_cast<std::ptrdiff_t>(i)));
+        }
+    }
+
+    // Plan settings.
+    if (!within(plan.swimSpeedMpm, 1, 100)) {
+        return text(VizuText::errSpeed);
+    }
+    if (!withinIfPresent(plan.turnFraction, 0.1, 0.5) ||
+        !withinIfPresent(plan.backReserveFraction, 0, 0.9) ||
+        (plan.turnRule == TurnRule::custom && !plan.turnFraction) ||
+        !within(plan.turnReserveBar, 0, 200) || !within(plan.sidemountBalanceBar, 1, 200) ||
+        !within(plan.targetHoldMin, 0, 300) || !withinIfPresent(plan.jumpSetMin, 0, 30) ||
+        !withinIfPresent(plan.jumpRemoveMin, 0, 30)) {
+        return text(VizuText::errRule);
+    }
+
+    // Stages: dropped in the order they are listed.
+    if (plan.stages.size() > 12) {
+        return text(VizuText::errStage);
+    }
+    double previousDrop = -1;
+    for (const auto& stage : plan.stages) {
+        if (!withinIfPresent(stage.dropFraction, 0.1, 0.5)) {
+            return text(VizuText::errStage);
+        }
+        if (!stage.dropPointId) {
+            continue;
+        }
+        const auto drop = plan.pointIndex(*stage.dropPointId);
+        if (drop < 0) {
+            return text(VizuText::errStage);
+        }
+        if (drop == 0) {
+            continue;
+        }
+        const double at = points[static_cast<std::size_t>(drop)].distanceM;
+        if (previousDrop - 1e-9 > at) {
+            return text(VizuText::errDropOrder);
+        }
+        previousDrop = at;
+    }
+    if (!uniqueLower(plan.stages, [](const VizuStage& s) { return s.cylinderId; })) {
+        return text(VizuText::errStage);
+    }
+
+    // Out-of-gas, bailout and marks.
+    const auto& oog = plan.outOfGas;
+    if (!within(oog.pairFactor, 1, 4) || !within(oog.problemMin, 0, 30) ||
+        !within(oog.speedFactor, 0.2, 1.5) || !within(oog.floorBar, 0, 200)) {
+        return text(VizuText::errOog);
+    }
+    const auto& bail = plan.bailout;
+    if (!within(bail.stressRmv, 5, 200) || !within(bail.stressMin, 0, 30) ||
+        !within(bail.margin, 1, 3) || !withinIfPresent(bail.swimRmv, 5, 200)) {
+        return text(VizuText::errBailout);
+    }
+    const bool marksValid =
+        plan.lineMarks.size() <= 200 &&
+        std::all_of(plan.lineMarks.begin(), plan.lineMarks.end(),
+                    [](double m) { return within(m, 0, 50000); }) &&
+        withinIfPresent(plan.lineMarkStepM, 5, 5000) && plan.stageZones.size() <= 20 &&
+        std::all_of(plan.stageZones.begin(), plan.stageZones.end(), [](const StageZone& z) {
+            return within(z.fromM, 0, 50000) && within(z.toM, 0, 50000) && z.fromM <= z.toM;
+        });
+    if (!marksValid) {
+        return text(VizuText::errMarks);
+    }
+    if (plan.stageSizes) {
+        const auto& sizes = *plan.stageSizes;
+        if (sizes.empty() || sizes.size() > 8 ||
+            !std::all_of(sizes.begin(), sizes.end(), [](const StageSize& s) {
+                return within(s.volumeL, 1, 30) && within(s.fillBar, 50, 300);
+            })) {
+            return text(VizuText::errStage);
+        }
+    }
+    if (plan.maxStagesPerDiver < 1 || plan.maxStagesPerDiver > 6) {
+        return text(VizuText::errStage);
+    }
+
+    // Navigation and drawing.
+    if (plan.nav && !navValid(*plan.nav)) {
+        return text(VizuProfileText::errNav);
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& p = points[i];
+        if (p.x.has_value() != p.y.has_value() ||
+            (p.x && (!within(*p.x, -100000, 100000) || !within(*p.y, -100000, 100000)))) {
+            return pointError(i);
+        }
+    }
+    if (plan.manualJumps && !jumpsValid(plan)) {
+        return text(VizuText::errPoints);
+    }
+    for (const auto& p : points) {
+        if (!withinIfPresent(p.speedMpm, 1, 150)) {
+            return text(VizuText::errSpeed);
+        }
+    }
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (!points[i].sameAs) {
+            continue;
+        }
+        const auto linked = plan.pointIndex(*points[i].sameAs);
+        if (linked < 0 || static_cast<std::size_t>(linked) >= i) {
+            return VizuRouteKinds::text("ERR_SAME_AS",
+                                        plan.pointName(static_cast<std::ptrdiff_t>(i)));
+        }
+    }
+    if (plan.targetHoldMin > 0 && plan.kind() != VizuRouteKind::outAndBack) {
+        return VizuRouteKinds::text("ERR_HOLD");
+    }
+
+    // Attachments that validate themselves.
+    if (plan.dpv) {
+        if (auto error = plan.dpv->validationError()) {
+            return error;
+        }
+    }
+    if (plan.team) {
+        const auto& team = *plan.team;
+        if (team.size() > static_cast<std::size_t>(VizuDiver::max) ||
+            !std::all_of(team.begin(), team.end(),
+                         [](const VizuDiver& d) { return d.isValid(); })) {
+            return text(VizuMaxText::errTeam);
+        }
+    }
+    if (plan.ccr) {
+        const auto& ccr = *plan.ccr;
+        if (!within(ccr.scrubberMin, 10, 1000) || !within(ccr.scrubberShare, 0.1, 1) ||
+            !within(ccr.o2Share, 0.1, 1) || !within(ccr.diluentShare, 0.1, 1)) {
+            return text(VizuProfileText::errCcr);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> VizuPlan::validationError() const {
+    if (auto error = cacheError(*this)) {
+        return error;
+    }
+    // Unknown depths are checked as the calculation will see them: with the assumption filled
+    // in. Filling in leaves the stages and the route kind as they were, so the caches need no
+    // second look.
+    if (VizuDepths::assumed(*this) && VizuDepths::hasUnknown(*this)) {
+        return planError(VizuDepths::appliedVizu(*this));
+    }
+    return planError(*this);
+}
+
+} // namespace ostrakel

@@ -1,0 +1,120 @@
+// The readings the cave engine takes from a planner run over a compiled cave line.
+#pragma once
+
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/plan_step.hpp"
+
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace ostrakel::Vizu {
+
+/// Every reading of gas up to "the end of the dive" passes this time.
+inline constexpr double endOfDive = std::numeric_limits<double>::max();
+
+/// A breathing-rate factor on some cylinders from one level on (two divers on one supply).
+struct SacFactor {
+    std::int64_t fromLevel = 0;
+    double factor = 1;
+    std::set<std::int64_t> cylinders{};
+
+    bool operator==(const SacFactor&) const = default;
+};
+
+/// The failure variants of a run. The plain dive leaves them all at their defaults.
+struct RunOptions {
+    bool forceOC = false;     ///< switch to open-circuit bailout at the start of `ocFrom`
+    std::int64_t ocFrom = -1; ///< a level index, -1 for none
+    std::optional<std::pair<double, double>> stress{}; ///< (L/min, minutes) after the switch
+    std::optional<double> swim{};                      ///< L/min while bailed out
+    std::optional<SacFactor> factor{};
+    VizuRoute::StageSet lost{}; ///< stage indexes whose cylinders are missing on the way out
+    bool ndl = false;
+};
+
+/// A finished planner run; immutable and shared by reference. Times in minutes of run time,
+/// gas in surface litres. A failed plan is a run whose `result.error` is set: read no times or
+/// gas from it.
+class Run final {
+public:
+    Run(PlanInput input, VizuRoute::Compiled compiled, PlanResult result,
+        std::vector<PlanStep> steps, std::vector<double> litres, std::vector<double> levelEnd,
+        double failure);
+
+    const PlanInput input; ///< the caller's input with the compiled levels, before unit conversion
+    const VizuRoute::Compiled compiled;
+    const PlanResult result;
+    const std::vector<PlanStep> steps;  ///< the simulated steps in run-time order
+    const std::vector<double> litres;   ///< litres drawn by each step, at the same index
+    const std::vector<double> levelEnd; ///< run time at the end of each compiled level
+    const double failure;               ///< run time of the switch to open circuit, -1 none
+
+    /// Litres drawn up to `t` by the steps `condition` accepts; a step under way at `t` counts
+    /// by its share of the pressure-time integral.
+    template <class Condition> double until(double t, Condition&& condition) const {
+        double sum = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const PlanStep& step = steps[i];
+            if (!condition(step)) {
+                continue;
+            }
+            sum += share(step, t) * litres[i];
+        }
+        return sum;
+    }
+    /// `until` of the steps on cylinder `cylinder`; a binary search over running sums, so a
+    /// playback or a sampling of a long dive does not walk every step per reading.
+    double cylinderUntil(double t, std::int64_t cylinder) const;
+    /// Arrival at point `i` on the way in; 0 when its inbound leg is missing.
+    double rtIn(std::int64_t i) const;
+    /// Passing point `i` on the way out with `turn` the turn point; the start of the way out
+    /// for the turn point, points beyond it and missing legs.
+    double rtOut(std::int64_t i, std::int64_t turn) const;
+    /// The start of the way out: the end of the level before `exitStart`, 0 without one.
+    double turnTime() const;
+    /// The end of a level, 0 for an index outside the list.
+    double levelEndAt(std::int64_t level) const;
+    /// Ambient pressure at a depth in the run's environment, bar.
+    double pressureAt(double depthM) const { return input.env.pressureAtDepth(depthM); }
+
+private:
+    /// The share of a step's litres drawn by time `t` (0 to 1).
+    double share(const PlanStep& step, double t) const;
+
+    /// One cylinder's steps in run-time order with the litres drawn up to the end of each.
+    struct CylinderSteps {
+        std::vector<std::size_t> index;
+        std::vector<double> end;
+        std::vector<double> sum;
+    };
+    std::map<std::int64_t, CylinderSteps> byCylinder_;
+    /// Steps whose start and end times never go back and whose litres are finite: only then
+    /// do the running sums give what the walk over every step gives.
+    bool ordered_ = false;
+};
+
+using RunPtr = std::shared_ptr<const Run>;
+
+/// The run time at which `distanceM` along the line is reached on the way in.
+double timeIn(const Run& run, const VizuPlan& cave, double distanceM);
+
+/// One pressure per cylinder of `input` (as the user entered it) at run time `t`: the two
+/// sides of a sidemount pair each drop by the merged cylinder's drop from their own fill.
+std::vector<double> barsAt(const PlanInput& input, const PlanInput& prepared,
+                           std::optional<std::pair<std::int64_t, std::int64_t>> pair,
+                           const Run& run, double t);
+
+/// The same levels within 1e-6 (depth, duration, travel rate with absent as -1), the same
+/// cylinder and cave leg; identifiers are not compared.
+bool sameLevels(const std::vector<DiveLevel>& a, const std::vector<DiveLevel>& b);
+
+} // namespace ostrakel::Vizu

@@ -1,0 +1,348 @@
+// The slate a diver takes underwater: plan lines and fixed-width schedule tables.
+#include "ostrakel/deco/plan_slate.hpp"
+
+#include "ostrakel/deco/ccr_descent.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/wet_notes_text.hpp"
+#include "ostrakel/model/equipment_text.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_text.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace ostrakel::PlanFormatter {
+
+namespace {
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = text.find_first_not_of(' ', i);
+        if (start == std::string_view::npos) {
+            break;
+        }
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        out.emplace_back(text.substr(start, end - start));
+        i = end;
+    }
+    return out;
+}
+
+std::string pad(const std::string& text, std::size_t width) {
+    const std::size_t length = graphemeCount(text);
+    return length >= width ? text : std::string(width - length, ' ') + text;
+}
+
+std::string row(const std::string& a, std::size_t aw, const std::string& b, std::size_t bw,
+                const std::string& c, std::size_t cw, const std::string& tail) {
+    return pad(a, aw) + "  " + pad(b, bw) + "  " + pad(c, cw) + "  " + tail;
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        out += i > 0 ? std::string(separator) + parts[i] : parts[i];
+    }
+    return out;
+}
+
+std::string depthLabel() {
+    return Units::label(UnitQuantity::depth);
+}
+
+std::size_t depthWidth() {
+    return Units::isImperial() ? 4 : 3;
+}
+
+std::string paddingNote(const PlanStep& step, const ScheduleTimes& times, std::size_t index) {
+    if (!(step.paddingMin > 0)) {
+        return {};
+    }
+    const std::string text =
+        times.exact ? times.padding[index].value_or(std::string()) : minutes(step.paddingMin);
+    return " (+" + text + ")";
+}
+
+std::string rowTail(const std::vector<PlanStep>& display, const ScheduleTimes& times,
+                    std::size_t i) {
+    const PlanStep& step = display[i];
+    const std::string gas = stepGas(step);
+    switch (step.kind) {
+    case StepKind::descent:
+    case StepKind::ascent:
+        return gas;
+    case StepKind::level:
+        return gas + switchNote(display, i);
+    case StepKind::gasSwitch:
+        if (const auto action = manualAction(step)) {
+            return "⚠ " + *action + (step.isLoop ? "" : " · " + EquipmentText::computer());
+        }
+        return gas;
+    case StepKind::check:
+        return gas + " ✓ " + I18n::text(WetNotesText::check);
+    case StepKind::stop:
+    case StepKind::safetyStop:
+        return gas + paddingNote(step, times, i) + switchNote(display, i);
+    case StepKind::airBreak:
+        return gas + " ✱" + paddingNote(step, times, i) + switchNote(display, i);
+    }
+    return gas;
+}
+
+std::vector<std::string> groupedUsageLines(const PlanResult& result) {
+    const auto groups = groupedUsage(result.gasUsage);
+    if (groups.empty()) {
+        return {};
+    }
+    const std::size_t chunk = groups.size() < 5 ? 4 : 2;
+    const std::string prefix = I18n::text(WetNotesText::cylinders);
+    const std::string blanks(graphemeCount(prefix), ' ');
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < groups.size(); start += chunk) {
+        std::vector<std::string> items;
+        for (std::size_t i = start; i < std::min(start + chunk, groups.size()); ++i) {
+            const auto& [count, usage] = groups[i];
+            std::string item = count >= 2 ? std::to_string(count) + " × " : std::string();
+            item += usage.gasName + " " + Units::format(usage.barUsed, UnitQuantity::pressure);
+            if (!usage.sufficient) {
+                item += " ‼";
+            }
+            items.push_back(std::move(item));
+        }
+        lines.push_back((start == 0 ? prefix : blanks) + joined(items, " · "));
+    }
+    return lines;
+}
+
+std::string trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+/// Positions of the level rows of the table, used only when they pair up with the plan's
+/// levels one for one.
+std::optional<std::vector<std::size_t>> levelRows(const std::vector<PlanStep>& display,
+                                                  const PlanInput& input) {
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        if (display[i].kind == StepKind::level) {
+            rows.push_back(i);
+        }
+    }
+    if (rows.size() != input.levels.size()) {
+        return std::nullopt;
+    }
+    return rows;
+}
+
+std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* rows,
+                       const ScheduleTimes& times, const std::string& minLabel) {
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i < input.levels.size(); ++i) {
+        const DiveLevel& level = input.levels[i];
+        std::string time;
+        if (rows != nullptr) {
+            time = times.duration[(*rows)[i]] + " " +
+                   (times.exact ? I18n::text(ScheduleText::minSec) : Units::minuteLabel());
+        } else {
+            const double atDepth =
+                level.durationMin - input.travelMinutes(static_cast<std::int64_t>(i));
+            time = slateMinutes(atDepth < 0 ? 0.0 : atDepth) + " " + minLabel;
+        }
+        std::string gas;
+        if (level.cylinderIndex >= 0 &&
+            static_cast<std::uint64_t>(level.cylinderIndex) < input.cylinders.size()) {
+            gas = input.cylinders[static_cast<std::size_t>(level.cylinderIndex)].gas.name();
+        }
+        parts.push_back(Units::number(level.depthM, UnitQuantity::depth) + " " + depthLabel() +
+                        " " + time + " " + gas);
+    }
+    std::string line = I18n::text(SlateText::levels) + ": " + joined(parts, " / ");
+    if (input.settings.mode == BreathingMode::ccr) {
+        line += " · SP " + I18n::decimal(input.settings.bottomSetpoint, Digits(1)) + "/" +
+                I18n::decimal(input.settings.decoSetpoint, Digits(1));
+    }
+    return line;
+}
+
+/// The levels the table shows longer at depth than the plan gives them (the travel eats into
+/// the typed time); nothing when none is.
+std::optional<std::string> shortLevelsLine(const PlanInput& input,
+                                           const std::vector<std::size_t>& rows,
+                                           const ScheduleTimes& times,
+                                           const std::string& minLabel) {
+    double scale = 1;
+    if (times.exact) {
+        scale = 60 * std::pow(10.0, times.decimals);
+    }
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < input.levels.size(); ++i) {
+        const double atDepth =
+            input.levels[i].durationMin - input.travelMinutes(static_cast<std::int64_t>(i));
+        const double planned = atDepth < 0 ? 0.0 : atDepth;
+        if (javaRound(planned * scale) < times.durationUnits[rows[i]]) {
+            const double tenths = static_cast<double>(javaRound(planned * 10)) / 10;
+            values.push_back(I18n::localizeDecimal(fixedText(tenths, 1)));
+        }
+    }
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    return OwText::text("SLATE_BOTTOM", joined(values, " / ") + " " + minLabel);
+}
+
+} // namespace
+
+std::string slateHeader() {
+    const std::string language = I18n::language();
+    const std::string header = I18n::templateText(&I18n::catalog(language), SlateText::header);
+    if (!Units::isImperial()) {
+        return header;
+    }
+    const auto parts = words(header);
+    if (parts.empty()) {
+        return header;
+    }
+    const std::string label = depthLabel();
+    const std::size_t first = graphemeCount(parts.front());
+    const std::size_t labelLength = graphemeCount(label);
+    const std::size_t blanks = first + 1 > labelLength ? first + 1 - labelLength : 0;
+    const std::string dropped = firstGraphemes(header, first);
+    return label + std::string(blanks, ' ') + header.substr(dropped.size());
+}
+
+std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput* input,
+                                       GasRemaining::Scenario scenario) {
+    std::vector<std::string> lines;
+    const auto bottom = std::find_if(result.steps.rbegin(), result.steps.rend(), [](const auto& s) {
+        return s.kind == StepKind::descent || s.kind == StepKind::level;
+    });
+    if (bottom != result.steps.rend()) {
+        lines.push_back(I18n::text(SlateText::bottom, slateMinutes(bottom->runtimeMin)));
+    }
+
+    const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
+    const ScheduleTimes times = scheduleTimes(display);
+    struct Cells {
+        std::size_t index;
+        std::string depth;
+        std::string duration;
+        std::string runtime;
+    };
+    std::vector<Cells> shown;
+    for (std::size_t i = 0; i < display.size(); ++i) {
+        if (ScheduleDisplay::mergesIntoNext(display, i)) {
+            continue;
+        }
+        const PlanStep& step = display[i];
+        std::string duration = step.kind == StepKind::gasSwitch ? "→"
+                               : times.exact                    ? times.duration[i]
+                                                                : slateMinutes(step.durationMin);
+        std::string runtime = times.exact ? times.runtime[i] : slateMinutes(step.runtimeMin);
+        shown.push_back(
+            {i, ScheduleDisplay::depthLabel(step), std::move(duration), std::move(runtime)});
+    }
+
+    const std::size_t dw = depthWidth();
+    std::size_t w = 4;
+    std::size_t rw = 5;
+    const std::string header = slateHeader();
+    if (!times.exact) {
+        lines.push_back(header);
+    } else {
+        const std::string minSec = I18n::text(ScheduleText::minSec);
+        w = graphemeCount(minSec);
+        rw = 0;
+        for (const Cells& cells : shown) {
+            w = std::max(w, graphemeCount(cells.duration));
+            rw = std::max(rw, graphemeCount(cells.runtime));
+        }
+        if (shown.empty() || rw < 3) {
+            rw = 2;
+        }
+        const auto parts = words(header);
+        lines.push_back(row(!parts.empty() ? parts[0] : depthLabel(), dw, minSec, w,
+                            parts.size() > 2 ? parts[2] : std::string("RT"), rw,
+                            parts.size() > 3 ? parts[3] : std::string()));
+    }
+    for (const Cells& cells : shown) {
+        lines.push_back(row(cells.depth, dw, cells.duration, w, cells.runtime, rw,
+                            rowTail(display, times, cells.index)));
+    }
+
+    lines.push_back(I18n::text(SlateText::totals, slateMinutes(result.decoTimeMin),
+                               slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
+    std::vector<std::string> gasLines = input != nullptr
+                                            ? GasRemaining::lines(*input, result, scenario)
+                                            : groupedUsageLines(result);
+    lines.insert(lines.end(), gasLines.begin(), gasLines.end());
+    for (const PlanWarning& warning : result.warnings) {
+        lines.push_back(severityMark(warning.severity) + " " + warning.text);
+    }
+    return lines;
+}
+
+std::string slate(const PlanInput& input, const PlanResult& result, const PlanResult* bailout,
+                  const std::vector<std::string>& notes) {
+    if (result.error) {
+        return I18n::text(WetNotesText::failed, *result.error);
+    }
+    const auto headerWords = words(I18n::text(SlateText::header));
+    const std::string minLabel = headerWords.size() > 1 ? headerWords[1] : std::string("min");
+
+    std::vector<std::string> lines;
+    lines.push_back(input.name + " · " + result.modelLabel);
+    const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
+    const ScheduleTimes times = scheduleTimes(display);
+    const auto rows = levelRows(display, input);
+    lines.push_back(levelsLine(input, rows ? &*rows : nullptr, times, minLabel));
+    if (rows && !input.vizu) {
+        if (auto line = shortLevelsLine(input, *rows, times, minLabel)) {
+            lines.push_back(std::move(*line));
+        }
+    }
+    if (const auto assumption = CcrDescent::of(input.settings, input.env)) {
+        lines.push_back(CcrDescent::shortText(*assumption));
+    }
+    for (std::string& line : totals(result)) {
+        lines.push_back(std::move(line));
+    }
+    for (const std::string& line : manualSetpointSummary(result)) {
+        lines.push_back("⚠ " + line);
+    }
+    lines.insert(lines.end(), notes.begin(), notes.end());
+    for (std::string& line : slateSchedule(result, &input, GasRemaining::Scenario::plan)) {
+        lines.push_back(std::move(line));
+    }
+    if (bailout != nullptr) {
+        lines.emplace_back();
+        lines.push_back(trimmed(I18n::text(SlateText::bailout)));
+        if (bailout->error) {
+            lines.push_back(I18n::text(WetNotesText::failed, *bailout->error));
+        } else {
+            for (std::string& line :
+                 slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout)) {
+                lines.push_back(std::move(line));
+            }
+        }
+    }
+    return joined(lines, "\n");
+}
+
+} // namespace ostrakel::PlanFormatter

@@ -1,0 +1,237 @@
+// Unit systems, conversions and display formats of every metric quantity.
+#include "ostrakel/text/units.hpp"
+
+#include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace ostrakel {
+
+namespace {
+
+std::atomic<UnitSystem>& current() {
+    static std::atomic<UnitSystem> system{UnitSystem::metric};
+    return system;
+}
+
+UnitSystem resolve(std::optional<UnitSystem> system) {
+    return system ? *system : Units::system();
+}
+
+inline constexpr TextId depthLabel{92};
+inline constexpr TextId pressureLabel{100};
+inline constexpr TextId gasVolumeLabel{98};
+inline constexpr TextId gasRateLabel{28};
+inline constexpr TextId speedLabel{200};
+inline constexpr TextId minuteLabelId{35};
+inline constexpr TextId imperialDepthLabel{1113};
+inline constexpr TextId imperialPressureLabel{1114};
+inline constexpr TextId imperialGasVolumeLabel{1115};
+inline constexpr TextId imperialGasRateLabel{1116};
+inline constexpr TextId imperialSpeedLabel{1117};
+inline constexpr TextId imperialPressureRateLabel{1118};
+
+/// A label is the raw catalogue text: it must not go through the imperial rewriting.
+std::string rawText(std::string_view language, int id) {
+    const auto& table = I18n::CatalogTable::shared();
+    return std::string(table.templateText(table.list(language), id));
+}
+
+} // namespace
+
+std::string_view toString(UnitSystem system) {
+    switch (system) {
+    case UnitSystem::metric:
+        return "metric";
+    case UnitSystem::imperial:
+        return "imperial";
+    }
+    return "metric";
+}
+
+std::optional<UnitSystem> unitSystemFromString(std::string_view text) {
+    if (text == "metric") {
+        return UnitSystem::metric;
+    }
+    if (text == "imperial") {
+        return UnitSystem::imperial;
+    }
+    return std::nullopt;
+}
+
+namespace Units {
+
+UnitSystem system() {
+    return current().load();
+}
+
+void set(UnitSystem system) {
+    current().store(system);
+}
+
+bool isImperial() {
+    return system() == UnitSystem::imperial;
+}
+
+double display(double value, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    switch (resolve(system)) {
+    case UnitSystem::metric:
+        return value;
+    case UnitSystem::imperial:
+        break;
+    }
+    switch (quantity) {
+    case UnitQuantity::depth:
+    case UnitQuantity::speed:
+        return value * feetPerMetre;
+    case UnitQuantity::pressure:
+    case UnitQuantity::pressureRate:
+        return value * psiPerBar;
+    case UnitQuantity::gasVolume:
+    case UnitQuantity::gasRate:
+        return value * cubicFeetPerLitre;
+    case UnitQuantity::temperature:
+        return value * 9.0 / 5.0 + 32.0;
+    }
+    return value;
+}
+
+double metricFromDisplay(double value, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    switch (resolve(system)) {
+    case UnitSystem::metric:
+        return value;
+    case UnitSystem::imperial:
+        break;
+    }
+    switch (quantity) {
+    case UnitQuantity::depth:
+    case UnitQuantity::speed:
+        return value / feetPerMetre;
+    case UnitQuantity::pressure:
+    case UnitQuantity::pressureRate:
+        return value / psiPerBar;
+    case UnitQuantity::gasVolume:
+    case UnitQuantity::gasRate:
+        return value / cubicFeetPerLitre;
+    case UnitQuantity::temperature:
+        return (value - 32.0) * 5.0 / 9.0;
+    }
+    return value;
+}
+
+double cylinderCubicFeet(double litres, double bar) {
+    return litres * bar / litresPerCubicFoot;
+}
+
+double cylinderLitres(double cubicFeet, double bar) {
+    return cubicFeet * litresPerCubicFoot / std::max(1.0, bar);
+}
+
+int defaultDigits(UnitQuantity quantity, double displayedValue, std::optional<UnitSystem> system) {
+    const bool imperial = resolve(system) == UnitSystem::imperial;
+    const double magnitude = std::fabs(displayedValue);
+    switch (quantity) {
+    case UnitQuantity::depth:
+    case UnitQuantity::pressure:
+    case UnitQuantity::speed:
+    case UnitQuantity::temperature:
+        return 0;
+    case UnitQuantity::gasVolume:
+        return imperial && magnitude < 100 ? 1 : 0;
+    case UnitQuantity::gasRate:
+        return imperial ? 2 : 0;
+    case UnitQuantity::pressureRate:
+        return !imperial || magnitude < 10 ? 1 : 0;
+    }
+    return 0;
+}
+
+std::string number(double metricValue, UnitQuantity quantity, std::optional<int> digits,
+                   std::optional<UnitSystem> system) {
+    if (!std::isfinite(metricValue)) {
+        return "—";
+    }
+    const UnitSystem chosen = resolve(system);
+    const double shown = display(metricValue, quantity, chosen);
+    if (!std::isfinite(shown)) {
+        return "—"; // a metric value so large that its conversion overflows
+    }
+    const int count = digits ? *digits : defaultDigits(quantity, shown, chosen);
+    if (count <= 0) {
+        // Rounding happens in floating point, so no value ever reaches an integer cast;
+        // adding 0.0 writes −0 as 0.
+        return fixedText(roundHalfAway(shown) + 0.0, 0);
+    }
+    return I18n::localizeDecimal(fixedText(shown, count));
+}
+
+std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits,
+                   std::optional<UnitSystem> system) {
+    const UnitSystem chosen = resolve(system);
+    return number(metricValue, quantity, digits, chosen) + " " + label(quantity, chosen);
+}
+
+std::string label(UnitQuantity quantity, std::optional<UnitSystem> system) {
+    const UnitSystem chosen = resolve(system);
+    const std::string language = I18n::language();
+    switch (chosen) {
+    case UnitSystem::metric:
+        break;
+    case UnitSystem::imperial:
+        return imperialLabel(quantity, language);
+    }
+    switch (quantity) {
+    case UnitQuantity::depth:
+        return rawText(language, depthLabel);
+    case UnitQuantity::pressure:
+        return rawText(language, pressureLabel);
+    case UnitQuantity::gasVolume:
+        return rawText(language, gasVolumeLabel);
+    case UnitQuantity::gasRate:
+        return rawText(language, gasRateLabel);
+    case UnitQuantity::speed:
+        return rawText(language, speedLabel);
+    case UnitQuantity::pressureRate:
+        return rawText(language, pressureLabel) + "/" + rawText(language, minuteLabelId);
+    case UnitQuantity::temperature:
+        return "°C";
+    }
+    return {};
+}
+
+std::string imperialLabel(UnitQuantity quantity, std::string_view language) {
+    switch (quantity) {
+    case UnitQuantity::depth:
+        return rawText(language, imperialDepthLabel);
+    case UnitQuantity::pressure:
+        return rawText(language, imperialPressureLabel);
+    case UnitQuantity::gasVolume:
+        return rawText(language, imperialGasVolumeLabel);
+    case UnitQuantity::gasRate:
+        return rawText(language, imperialGasRateLabel);
+    case UnitQuantity::speed:
+        return rawText(language, imperialSpeedLabel);
+    case UnitQuantity::pressureRate:
+        return rawText(language, imperialPressureRateLabel);
+    case UnitQuantity::temperature:
+        return "°F";
+    }
+    return {};
+}
+
+std::string minuteLabel() {
+    return rawText(I18n::language(), minuteLabelId);
+}
+
+std::string fixed(double value, int digits) {
+    return I18n::localizeDecimal(fixedText(value, digits));
+}
+
+} // namespace Units
+
+} // namespace ostrakel

@@ -1,0 +1,206 @@
+// Slate pages: geometry per format, wrapping (also at widths too narrow to wrap well), page
+// and column breaks, heading rules and the footer.
+#include "ostrakel/cave/sheet/vizu_slate_layout.hpp"
+
+#include "ostrakel/cave/plan/vizu_draw_items.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostrakel_tests::vizu_slate_layout_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuSlateLayout;
+using VizuDraw::Item;
+using VizuDraw::Kind;
+
+std::vector<Line> numbered(int count) {
+    std::vector<Line> out;
+    for (int i = 0; i < count; ++i) {
+        out.push_back({fmt::format("line {}", i)});
+    }
+    return out;
+}
+
+std::vector<Item> ofKind(const VizuDraw::Drawing& page, Kind kind) {
+    std::vector<Item> out;
+    for (const auto& item : page.items) {
+        if (item.kind == kind) {
+            out.push_back(item);
+        }
+    }
+    return out;
+}
+
+TEST(VizuSlateLayout, FormatGeometry) {
+    struct Case {
+        VizuSlateFormat format;
+        double columnW;
+        int chars;
+        int lines;
+    };
+    const Case cases[] = {
+        {VizuSlateFormat::a5, 132, 73, 48},
+        {VizuSlateFormat::twoColumn, 94, 60, 81},
+        {VizuSlateFormat::bigFont, 132, 47, 30},
+    };
+    for (const auto& c : cases) {
+        const Spec s = spec(c.format);
+        EXPECT_DOUBLE_EQ(s.columnW(), c.columnW) << static_cast<int>(c.format);
+        EXPECT_EQ(s.chars(), c.chars) << static_cast<int>(c.format);
+        EXPECT_EQ(s.lines(), c.lines) << static_cast<int>(c.format);
+    }
+}
+
+TEST(VizuSlateLayout, WrapPrefersBlankAndIndentsContinuations) {
+    std::string words;
+    for (int i = 0; i < 8; ++i) {
+        words += (i ? " " : "") + std::string("abcdefghi") + std::to_string(i);
+    }
+    ASSERT_EQ(words.size(), 87u);
+    const auto out = wrap({words.substr(0, 80), true, true}, 73);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].text, words.substr(0, 65));
+    EXPECT_EQ(out[1].text, std::string("  ") + words.substr(66, 14));
+    EXPECT_TRUE(out[0].heading);
+    EXPECT_FALSE(out[1].heading);
+    EXPECT_TRUE(out[0].bold && out[1].bold);
+}
+
+TEST(VizuSlateLayout, WrapCutsLongWordsAtWidthThenWidthLessTwo) {
+    const std::string word(150, 'x');
+    const auto out = wrap({word}, 73);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].text, std::string(73, 'x'));
+    EXPECT_EQ(out[1].text, std::string("  ") + std::string(71, 'x'));
+    EXPECT_EQ(out[2].text, std::string("  ") + std::string(6, 'x'));
+}
+
+TEST(VizuSlateLayout, WrapCountsCharactersNotBytes) {
+    // Twenty-five two-byte letters and combining sequences fit a width of 25.
+    std::string accented;
+    for (int i = 0; i < 25; ++i) {
+        accented += i % 2 ? "\xc3\xa9" : "e\xcc\x81";
+    }
+    EXPECT_EQ(wrap({accented}, 25).size(), 1u);
+    EXPECT_EQ(wrap({accented}, 24).size(), 2u);
+}
+
+TEST(VizuSlateLayout, NarrowWidthsEndAndKeepEveryCharacter) {
+    for (int width : {-3, 0, 1, 2, 3}) {
+        const auto out = wrap({"ab cd efg"}, width);
+        std::string joined;
+        for (const auto& l : out) {
+            for (char c : l.text) {
+                if (c != ' ') {
+                    joined += c;
+                }
+            }
+        }
+        EXPECT_EQ(joined, "abcdefg") << width;
+        EXPECT_LE(out.size(), 9u) << width;
+    }
+}
+
+TEST(VizuSlateLayout, EmptyInputGivesOnePage) {
+    for (const auto format : {VizuSlateFormat::a5, VizuSlateFormat::twoColumn}) {
+        const auto pages_ = pages({}, format, "Plan", false);
+        ASSERT_EQ(pages_.size(), 1u);
+        const auto& items = pages_[0].items;
+        const std::size_t separators = format == VizuSlateFormat::twoColumn ? 1 : 0;
+        ASSERT_EQ(items.size(), 2 + separators);
+        EXPECT_EQ(items.front(), VizuDraw::rect(0, 0, pages_[0].width, pages_[0].height,
+                                                VizuDraw::Style::fill, 0.3));
+        EXPECT_EQ(items.back().text, "Plan");
+        EXPECT_EQ(pages_[0].title, "Plan");
+    }
+}
+
+TEST(VizuSlateLayout, PageBreaks) {
+    struct Case {
+        VizuSlateFormat format;
+        int lines;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {VizuSlateFormat::a5, 48, 1},
+        {VizuSlateFormat::a5, 49, 2},
+        {VizuSlateFormat::twoColumn, 162, 1},
+        {VizuSlateFormat::twoColumn, 163, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(pages(numbered(c.lines), c.format, "", false).size(), c.pages) << c.lines;
+    }
+}
+
+TEST(VizuSlateLayout, ShortPageBalancesColumnsFullPageFillsThem) {
+    const auto shortPage = pages(numbered(10), VizuSlateFormat::twoColumn, "", false)[0];
+    const auto texts = ofKind(shortPage, Kind::text);
+    // 10 lines and the footer; rows = 5.
+    ASSERT_EQ(texts.size(), 11u);
+    EXPECT_DOUBLE_EQ(texts[4].pts[0], 8);
+    EXPECT_DOUBLE_EQ(texts[5].pts[0], 108);
+    EXPECT_DOUBLE_EQ(texts[5].pts[1], 10.6);
+    const auto full = pages(numbered(162), VizuSlateFormat::twoColumn, "", false)[0];
+    const auto fullTexts = ofKind(full, Kind::text);
+    EXPECT_DOUBLE_EQ(fullTexts[80].pts[0], 8);
+    EXPECT_DOUBLE_EQ(fullTexts[81].pts[0], 108);
+    EXPECT_DOUBLE_EQ(fullTexts[81].pts[1], 10.6);
+}
+
+TEST(VizuSlateLayout, HeadingRuleOnlyBelowFirstRow) {
+    const auto page = pages({{"Head", true, true}, {"body"}, {"Second", true, true}},
+                            VizuSlateFormat::a5, "", false)[0];
+    const auto rules = ofKind(page, Kind::line);
+    ASSERT_EQ(rules.size(), 1u);
+    // Row 2: baseline 8 + 3 + 2·3.9 = 18.8, rule 3.15 above it.
+    EXPECT_EQ(rules[0], VizuDraw::line(8, 15.65, 140, 15.65, VizuDraw::Style::ink, 0.25, false));
+}
+
+TEST(VizuSlateLayout, FooterCarriesPageNumbers) {
+    tests::ScopedLanguage en("en");
+    const auto three = pages(numbered(100), VizuSlateFormat::a5, "Cave", true);
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[1].title, "Cave \u00b7 page 2 of 3");
+    const auto footer = three[1].items.back();
+    EXPECT_EQ(footer.text, three[1].title);
+    EXPECT_EQ(footer.anchor, VizuDraw::Anchor::end);
+    EXPECT_DOUBLE_EQ(footer.pts[0], 140);
+    EXPECT_DOUBLE_EQ(footer.pts[1], 202.6);
+    EXPECT_DOUBLE_EQ(footer.size, 2.4);
+    EXPECT_EQ(pages(numbered(100), VizuSlateFormat::a5, "Cave", false)[1].title, "Cave");
+}
+
+TEST(VizuSlateLayout, TableRowsAreNeverSplitButDrawnSmaller) {
+    const int chars = spec(VizuSlateFormat::a5).chars();
+    // A point-table row a little wider than the column, as Russian headings make it.
+    std::string row = "T1";
+    while (static_cast<int>(row.size()) < chars + 12) {
+        row += "   12,5";
+    }
+    const Line line{row, false, false, true};
+    EXPECT_EQ(wrap(line, chars), std::vector<Line>{line}) << "kept whole";
+    const Line sentence{row, false, false, false};
+    EXPECT_EQ(wrap(sentence, chars).size(), 2u) << "a sentence still wraps";
+
+    const auto pages = VizuSlateLayout::pages({line, {"after"}}, VizuSlateFormat::a5, "t", false);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = ofKind(pages[0], Kind::text);
+    const auto drawn = std::find_if(texts.begin(), texts.end(),
+                                    [&](const Item& item) { return item.text == row; });
+    ASSERT_NE(drawn, texts.end());
+    // Its type shrinks so that the row fits inside the margins.
+    const Spec s = spec(VizuSlateFormat::a5);
+    EXPECT_LT(drawn->size, s.font);
+    EXPECT_LE(static_cast<double>(row.size()) * VizuDraw::charW * drawn->size, s.columnW() + 1e-6);
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::vizu_slate_layout_test_cpp

@@ -1,0 +1,187 @@
+// Unit conversions, default decimals, number texts and labels in both unit systems.
+#include "ostrakel/text/units.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace ostrakel_tests::units_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+using Q = UnitQuantity;
+constexpr auto metric = UnitSystem::metric;
+constexpr auto imperial = UnitSystem::imperial;
+
+TEST(Units, SystemTextsRoundTrip) {
+    for (auto s : allUnitSystems) {
+        EXPECT_EQ(unitSystemFromString(toString(s)), s);
+    }
+    EXPECT_EQ(unitSystemFromString("Imperial"), std::nullopt);
+    ScopedUnits units(imperial);
+    EXPECT_TRUE(Units::isImperial());
+    Units::set(metric);
+    EXPECT_FALSE(Units::isImperial());
+}
+
+TEST(Units, ConversionsBothWays) {
+    struct Case {
+        Q q;
+        double metricValue;
+        double imperialValue;
+    } cases[] = {
+        {Q::depth, 10, 32.80839895013123},
+        {Q::speed, 9, 29.527559055118107},
+        {Q::pressure, 200, 2900.7547546041846},
+        {Q::pressureRate, 1, 14.503773773020923},
+        {Q::gasVolume, 2000, 70.62933344297717},
+        {Q::gasRate, 20, 0.7062933344297717},
+        {Q::temperature, 100, 212},
+        {Q::temperature, -40, -40},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(Units::display(c.metricValue, c.q, imperial), c.imperialValue, 1e-9);
+        EXPECT_NEAR(Units::metricFromDisplay(c.imperialValue, c.q, imperial), c.metricValue, 1e-9);
+        EXPECT_EQ(Units::display(c.metricValue, c.q, metric), c.metricValue);
+        EXPECT_EQ(Units::metricFromDisplay(c.metricValue, c.q, metric), c.metricValue);
+    }
+    EXPECT_DOUBLE_EQ(Units::metricFromDisplay(212, Q::temperature, imperial), 100);
+    EXPECT_EQ(Units::metricFromDisplay(212, Q::temperature, metric), 212);
+    EXPECT_TRUE(std::isnan(Units::display(std::nan(""), Q::depth, imperial)));
+}
+
+TEST(Units, CylinderContents) {
+    EXPECT_NEAR(Units::cylinderCubicFeet(11.1, 207), 81.14, 0.01);
+    EXPECT_DOUBLE_EQ(Units::cylinderLitres(80, 0), 80 * 28.316846592);
+    EXPECT_DOUBLE_EQ(Units::cylinderLitres(80, 0.5), 80 * 28.316846592);
+    EXPECT_DOUBLE_EQ(Units::cylinderLitres(80, 200), 80 * 28.316846592 / 200);
+}
+
+TEST(Units, NumbersInBothSystems) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* lang;
+        double value;
+        Q q;
+        std::optional<int> digits;
+        UnitSystem system;
+        std::string_view expected;
+    } cases[] = {
+        {"en", 10, Q::depth, {}, imperial, "33"},
+        {"en", 2000, Q::gasVolume, {}, imperial, "70.6"},
+        {"ru", 2000, Q::gasVolume, {}, imperial, "70,6"},
+        {"en", 3000, Q::gasVolume, {}, imperial, "106"},
+        {"en", 1.5, Q::pressureRate, {}, metric, "1.5"},
+        {"de", 1.5, Q::pressureRate, {}, metric, "1,5"},
+        {"en", 230, Q::pressureRate, {}, imperial, "3336"},
+        {"en", 0.5, Q::pressureRate, {}, imperial, "7.3"},
+        {"en", 20, Q::gasRate, {}, imperial, "0.71"},
+        {"en", 20, Q::gasRate, {}, metric, "20"},
+        {"en", 2.5, Q::depth, {}, metric, "3"},   // halves away from zero
+        {"en", -2.5, Q::depth, {}, metric, "-3"}, // also below zero
+        {"en", -0.2, Q::depth, {}, metric, "0"},  // never "-0"
+        {"es", 12.345, Q::depth, 2, metric, "12,35"},
+        {"en", 12.3, Q::depth, 0, metric, "12"},
+        {"en", nan, Q::depth, {}, metric, "—"},
+        {"en", nan, Q::gasRate, 2, imperial, "—"},
+        {"en", std::numeric_limits<double>::infinity(), Q::temperature, {}, imperial, "—"},
+        // Finite in metres but beyond any double in feet: a dash, never "inf".
+        {"en", 1e308, Q::depth, {}, imperial, "—"},
+        {"en", -1e308, Q::depth, 1, imperial, "—"},
+        {"en", 20, Q::temperature, {}, imperial, "68"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage lang(c.lang);
+        EXPECT_EQ(Units::number(c.value, c.q, c.digits, c.system), c.expected)
+            << c.lang << " " << c.value;
+    }
+}
+
+TEST(Units, HugeValuesNeverReachAnIntegerCast) {
+    const std::string text = Units::number(1e300, Q::pressure, {}, imperial);
+    EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
+    EXPECT_GT(text.size(), 300u);
+    EXPECT_EQ(Units::number(-1e300, Q::depth, 0, metric).front(), '-');
+}
+
+TEST(Units, FormatAndLabels) {
+    {
+        ScopedLanguage lang("en");
+        EXPECT_EQ(Units::format(12, Q::depth, 0, metric), "12 m");
+        EXPECT_EQ(Units::format(std::nan(""), Q::pressure, {}, metric), "— bar");
+        EXPECT_EQ(Units::format(10, Q::depth, {}, imperial), "33 ft");
+        EXPECT_EQ(Units::label(Q::pressureRate, metric), "bar/min");
+        EXPECT_EQ(Units::label(Q::gasRate, imperial), "cu ft/min");
+        EXPECT_EQ(Units::minuteLabel(), "min");
+        // A metric label asked for while imperial is current is not rewritten.
+        ScopedUnits units(imperial);
+        EXPECT_EQ(Units::label(Q::depth, metric), "m");
+        EXPECT_EQ(Units::label(Q::depth), "ft");
+    }
+    ScopedLanguage lang("ru");
+    EXPECT_EQ(Units::format(12, Q::depth, 0, metric), "12 м");
+    EXPECT_EQ(Units::label(Q::pressureRate, metric), "бар/мин");
+    EXPECT_EQ(Units::label(Q::speed, imperial), "фут/мин");
+    for (const auto& l : I18n::languages) {
+        EXPECT_EQ(Units::imperialLabel(Q::temperature, l.code), "°F");
+        EXPECT_FALSE(Units::imperialLabel(Q::depth, l.code).empty()) << l.code;
+        ScopedLanguage each(l.code);
+        EXPECT_EQ(Units::label(Q::temperature, metric), "°C");
+        for (auto q : allUnitQuantities) {
+            EXPECT_FALSE(Units::label(q, metric).empty()) << l.code;
+            EXPECT_FALSE(Units::label(q, imperial).empty()) << l.code;
+        }
+    }
+    EXPECT_EQ(Units::imperialLabel(Q::depth, "fr"), "ft"); // English fallback
+}
+
+TEST(Units, DefaultDigits) {
+    EXPECT_EQ(Units::defaultDigits(Q::gasVolume, 99.9, imperial), 1);
+    EXPECT_EQ(Units::defaultDigits(Q::gasVolume, -100, imperial), 0);
+    EXPECT_EQ(Units::defaultDigits(Q::gasVolume, 5, metric), 0);
+    EXPECT_EQ(Units::defaultDigits(Q::pressureRate, 500, metric), 1);
+    EXPECT_EQ(Units::defaultDigits(Q::pressureRate, 9.99, imperial), 1);
+    EXPECT_EQ(Units::defaultDigits(Q::pressureRate, 10, imperial), 0);
+    EXPECT_EQ(Units::defaultDigits(Q::gasRate, 1, imperial), 2);
+    EXPECT_EQ(Units::defaultDigits(Q::depth, 1.5, imperial), 0);
+}
+
+TEST(Units, FixedUsesTheLanguageDecimalSign) {
+    ScopedLanguage lang("de");
+    EXPECT_EQ(Units::fixed(1.025, 3), "1,025");
+    I18n::setLanguage("zh");
+    EXPECT_EQ(Units::fixed(1.0, 2), "1.00");
+}
+
+TEST(Units, AnExplicitSystemIgnoresTheCurrentOneWhileItChanges) {
+    ScopedLanguage lang("en");
+    ScopedUnits units(metric);
+    std::atomic<bool> stop{false};
+    std::thread flipper([&] {
+        while (!stop.load()) {
+            Units::set(imperial);
+            Units::set(metric);
+        }
+    });
+    bool allMetric = true;
+    for (int i = 0; i < 2000 && allMetric; ++i) {
+        allMetric = Units::format(12, Q::depth, 0, metric) == "12 m" &&
+                    Units::number(10, Q::depth, {}, imperial) == "33";
+    }
+    stop = true;
+    flipper.join();
+    EXPECT_TRUE(allMetric);
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::units_test_cpp
