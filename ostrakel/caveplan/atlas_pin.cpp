@@ -1,7 +1,7 @@
 // The atlas values a cave plan's route was built from, kept with the route.
 #include "ostrakel/caveplan/atlas_pin.hpp"
 
-#include "ostrakel/community/atlas_feed_cache.hpp"
+#include "ostrakel/caveplan/atlas_json.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
 

@@ -9,7 +9,7 @@ namespace ostrakel::detail {
 
 namespace {
 
-bool isAscii(std::string_view text) {
+bool allAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
@@ -94,7 +94,7 @@ bool longerThan(std::string_view text, std::size_t limit) {
     if (text.size() <= limit) {
         return false;
     }
-    if (isAscii(text)) {
+    if (allAscii(text)) {
         // In ASCII only CR LF joins two bytes into one character.
         std::size_t count = text.size();
         for (std::size_t i = 1; i < text.size(); ++i) {

@@ -139,6 +139,8 @@ struct VizuCardSource {
 namespace VizuCards {
 /// The licence of card content.
 inline constexpr std::string_view licence = "CC-BY-SA-4.0";
+/// The identifier of a profile made from a card begins with this, followed by the card's id.
+inline constexpr std::string_view profilePrefix = "card:";
 } // namespace VizuCards
 
 /// A default-constructed card is the default card: every field at its default.

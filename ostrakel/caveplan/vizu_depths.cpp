@@ -4,7 +4,6 @@
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <cmath>
@@ -127,19 +126,6 @@ VizuPlan presentationVizu(const VizuPlan& cave) {
     return result;
 }
 
-PlanInput applied(const PlanInput& input) {
-    if (!input.vizu) {
-        return input;
-    }
-    VizuPlan cave = appliedVizu(*input.vizu);
-    if (cave == *input.vizu) {
-        return input;
-    }
-    PlanInput result = input;
-    result.vizu = std::move(cave);
-    return result;
-}
-
 namespace Text {
 
 const VizuKeyedTable& table() {
@@ -174,17 +160,6 @@ std::optional<std::string> label(const VizuPlan& cave) {
         text.append(Text::text("LABEL_ENTRY_SURFACE", Units::format(0, UnitQuantity::depth)));
     }
     return text;
-}
-
-std::vector<PlanWarning> warnings(const VizuPlan& cave) {
-    std::vector<PlanWarning> out;
-    if (auto text = label(cave)) {
-        out.emplace_back(WarningSeverity::info, std::move(*text));
-        if (cave.depthAssumption->mode == VizuDepthMode::avg) {
-            out.emplace_back(WarningSeverity::warning, Text::text("WARN_AVG"));
-        }
-    }
-    return out;
 }
 
 } // namespace ostrakel::VizuDepths

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_depth_assumption.hpp"
-#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 
 #include <optional>
@@ -13,7 +12,6 @@
 
 namespace ostrakel {
 
-struct PlanInput;
 struct VizuPlan;
 
 /// The stored plan keeps its unknown points unknown; every calculation takes `appliedVizu` of
@@ -48,15 +46,8 @@ VizuPlan appliedVizu(const VizuPlan& cave);
 /// assumed points at the same distance, for display.
 VizuPlan presentationVizu(const VizuPlan& cave);
 
-/// The input with its cave plan replaced by `appliedVizu` of it when that differs; the levels
-/// are not recompiled.
-PlanInput applied(const PlanInput& input);
-
 /// The wording of an assumption that fills at least one point; nothing otherwise.
 std::optional<std::string> label(const VizuPlan& cave);
-/// The label as an information notice; an average also warns that it understates the deepest
-/// parts. Empty without a label.
-std::vector<PlanWarning> warnings(const VizuPlan& cave);
 
 /// The keyed table "vizu-depth-assumption-text".
 namespace Text {

@@ -1,12 +1,9 @@
 // Questions about a cave line that need no calculation.
 #include "ostrakel/caveplan/vizu_line.hpp"
 
-#include "ostrakel/caveplan/vizu_atlas_route.hpp"
-#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
-#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <cmath>
@@ -67,17 +64,6 @@ std::pair<std::string, double> locate(const VizuPlan& cave, double d) {
     }
     const auto jj = static_cast<std::ptrdiff_t>(j);
     return {I18n::text(Id::between, cave.pointName(jj - 1), cave.pointName(jj)), at};
-}
-
-std::optional<std::string> demoLine(const PlanInput& input) {
-    if (!input.vizu || !input.vizu->atlasRoute) {
-        return std::nullopt;
-    }
-    const std::int64_t count = VizuAtlasRoutes::demoCount(*input.vizu->atlasRoute);
-    if (count <= 0) {
-        return std::nullopt;
-    }
-    return VizuAtlasRoutes::text("DEMO_BANNER", count);
 }
 
 } // namespace ostrakel::VizuLine

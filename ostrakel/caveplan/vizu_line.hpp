@@ -1,5 +1,5 @@
 // Questions about a cave line that need no calculation: the placeholder line, the depth and
-// place at a distance, the stage of a cylinder, the banner of a demo route.
+// place at a distance, the stage of a cylinder.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,6 @@
 
 namespace ostrakel {
 
-struct PlanInput;
 struct VizuPlan;
 struct VizuStage;
 
@@ -29,9 +28,6 @@ std::optional<VizuStage> stageOf(const VizuPlan& cave, std::string_view cylinder
 /// The place text of a distance on the line (at a point, between two, beyond the last) and
 /// the depth there.
 std::pair<std::string, double> locate(const VizuPlan& cave, double distanceM);
-
-/// The banner of a plan over a demo atlas route; nothing for any other plan.
-std::optional<std::string> demoLine(const PlanInput& input);
 
 } // namespace VizuLine
 

@@ -2,11 +2,11 @@
 // its route.
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 
-#include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_internal.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_jumps.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_compile.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
@@ -189,20 +189,6 @@ bool canDetach(const PlanInput& input) {
     }
     plain.atlasRoute.reset();
     return !plain.validationError();
-}
-
-bool isSealed(const PlanInput& input, const PlanValidation& validation) {
-    if (!input.vizu) {
-        return true;
-    }
-    if (!input.vizu->validationError()) {
-        return false;
-    }
-    PlanInput withoutRoute = input;
-    if (withoutRoute.vizu->atlasRoute) {
-        withoutRoute.vizu.mutate().atlasRoute.reset();
-    }
-    return validation(withoutRoute).has_value();
 }
 
 } // namespace ostrakel::VizuAtlasRoutes

@@ -1,7 +1,6 @@
 // Applying an atlas route to a plan and keeping the plan's line in step with its route.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,13 +44,6 @@ PlanInput detach(const PlanInput& input);
 /// cave plan without the route (its line being the conflict points when there are some, else
 /// a line of a route without problems) passes the cave plan's validation.
 bool canDetach(const PlanInput& input);
-
-/// Validation of a whole plan input: a text when the plan may not be planned.
-using PlanValidation = std::function<std::optional<std::string>(const PlanInput&)>;
-/// Whether the plan stays invalid even with its route taken away: true without cave plan;
-/// otherwise true exactly when the cave plan fails its own validation and the input with the
-/// route removed fails `validation`.
-bool isSealed(const PlanInput& input, const PlanValidation& validation);
 
 } // namespace VizuAtlasRoutes
 } // namespace ostrakel

@@ -49,4 +49,18 @@ std::optional<std::string> gateOf(const PlanInput& input) {
     return gate(input.vizu, input.isSCR());
 }
 
+bool isSealed(const PlanInput& input, const PlanValidation& validation) {
+    if (!input.vizu) {
+        return true;
+    }
+    if (!input.vizu->validationError()) {
+        return false;
+    }
+    PlanInput withoutRoute = input;
+    if (withoutRoute.vizu->atlasRoute) {
+        withoutRoute.vizu.mutate().atlasRoute.reset();
+    }
+    return validation(withoutRoute).has_value();
+}
+
 } // namespace ostrakel::VizuAtlasRoutes

@@ -3,6 +3,7 @@
 
 #include "ostrakel/util/cow.hpp"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ inline std::optional<std::string> gate(const CowOptional<VizuPlan>& plan, bool s
 }
 /// The gate text of a plan input, semi-closed plans closed.
 std::optional<std::string> gateOf(const PlanInput& input);
+
+/// Validation of a whole plan input: a text when the plan may not be planned.
+using PlanValidation = std::function<std::optional<std::string>(const PlanInput&)>;
+/// Whether the plan stays invalid even with its route taken away: true without cave plan;
+/// otherwise true exactly when the cave plan fails its own validation and the input with the
+/// route removed fails `validation`.
+bool isSealed(const PlanInput& input, const PlanValidation& validation);
 
 } // namespace VizuAtlasRoutes
 } // namespace ostrakel

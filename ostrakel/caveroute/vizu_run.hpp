@@ -1,4 +1,4 @@
-// One planner run over a compiled cave line and the readings the cave engine takes from it.
+// The readings the cave engine takes from a planner run over a compiled cave line.
 #pragma once
 
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -103,11 +103,6 @@ private:
 };
 
 using RunPtr = std::shared_ptr<const Run>;
-
-/// Runs the planner once over `compiled` (the input must carry a cave plan). Never fails as a
-/// call: a plan that cannot be made is a run with `result.error` set. A cancelled calculation
-/// throws `CancellationError` before or after the planner.
-RunPtr run(const PlanInput& input, const VizuRoute::Compiled& compiled, const RunOptions& options);
 
 /// The run time at which `distanceM` along the line is reached on the way in.
 double timeIn(const Run& run, const VizuPlan& cave, double distanceM);

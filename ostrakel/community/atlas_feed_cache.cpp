@@ -16,7 +16,6 @@ namespace ostrakel {
 namespace {
 
 /// Same bound as the shared encoder: beyond it doubles stop being exact integers.
-constexpr double wholeLimit = 9e15;
 
 const std::string* textOf(const AnyJSON::Object& o, std::string_view key) {
     const auto it = o.find(key);
@@ -204,55 +203,5 @@ AtlasCache loadSnapshot(const AnyJSON::Object& snapshot,
 }
 
 } // namespace AtlasSync
-
-namespace AtlasJ {
-
-std::optional<AnyJSON> parse(std::string_view text) {
-    try {
-        return AnyJSON::fromJson(parseJson(text, {.maxDepth = maxDepth, .maxBytes = maxBytes}));
-    } catch (const JsonReadError&) {
-    } catch (const DecodingError&) {
-    }
-    return std::nullopt;
-}
-
-std::string text(const AnyJSON& value) {
-    try {
-        return SyncCoding::encode(value);
-    } catch (const EncodingError&) {
-        return "null";
-    }
-}
-
-std::optional<std::int64_t> integer(const AnyJSON* value) {
-    const double* n = value == nullptr ? nullptr : value->asNumber();
-    if (n == nullptr || !std::isfinite(*n) || std::fabs(*n) >= wholeLimit ||
-        roundHalfAway(*n) != *n) {
-        return std::nullopt;
-    }
-    return roundedInt64(*n);
-}
-
-std::vector<std::string> strList(const AnyJSON* value) {
-    std::vector<std::string> list;
-    if (value == nullptr || value->asArray() == nullptr) {
-        return list;
-    }
-    for (const AnyJSON& element : *value->asArray()) {
-        if (const std::string* s = element.asString()) {
-            list.push_back(*s);
-        }
-    }
-    return list;
-}
-
-AnyJSON::Object object(const std::optional<AnyJSON>& value) {
-    if (value && value->asObject()) {
-        return *value->asObject();
-    }
-    return {};
-}
-
-} // namespace AtlasJ
 
 } // namespace ostrakel

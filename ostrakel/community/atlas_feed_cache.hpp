@@ -1,6 +1,7 @@
-// The local copy of the community atlas feed, its stored text and the atlas JSON helpers.
+// The local copy of the community atlas feed and its stored text.
 #pragma once
 
+#include "ostrakel/caveplan/atlas_json.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/error.hpp"
 
@@ -98,25 +99,5 @@ AtlasCache loadSnapshot(const AnyJSON::Object& snapshot,
                         const std::optional<AtlasCache>& previous = std::nullopt);
 
 } // namespace AtlasSync
-
-namespace AtlasJ {
-
-/// Largest atlas JSON text read and deepest nesting accepted; beyond either it is not JSON.
-inline constexpr std::size_t maxBytes = 64u * 1024u * 1024u;
-inline constexpr std::size_t maxDepth = 64;
-
-/// One JSON value, or nothing when the text is not JSON, too large or too deep.
-std::optional<AnyJSON> parse(std::string_view text);
-/// Compact, sorted keys; "null" when the value cannot be written.
-std::string text(const AnyJSON& value);
-/// A finite whole number below 9e15 in magnitude; nothing for anything else (digit texts
-/// included).
-std::optional<std::int64_t> integer(const AnyJSON* value);
-/// The text elements of an array, in order; empty for anything else.
-std::vector<std::string> strList(const AnyJSON* value);
-/// The value as an object, or an empty object.
-AnyJSON::Object object(const std::optional<AnyJSON>& value);
-
-} // namespace AtlasJ
 
 } // namespace ostrakel

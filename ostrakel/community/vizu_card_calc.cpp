@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/community/vizu_card_lines.hpp"

@@ -3,8 +3,9 @@
 
 #include "ostrakel/deco/ccr_descent.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
-#include "ostrakel/docs/wet_notes.hpp"
+#include "ostrakel/deco/wet_notes_text.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"

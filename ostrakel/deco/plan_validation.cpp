@@ -1,10 +1,9 @@
 // Whether a plan can be planned, may be edited or saved, and which cylinders may be removed.
 #include "ostrakel/deco/plan_validation.hpp"
 
-#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -348,7 +347,7 @@ bool isEditableDraft(const PlanInput& plan) {
     PlanInput draft = plan;
     // A cave plan that cannot be compiled yet leaves levels that mean nothing: one empty level
     // stands in for them.
-    if (draft.vizu && (draft.vizu->atlasRoute || VizuEdit::isEmptyRoute(*draft.vizu) ||
+    if (draft.vizu && (draft.vizu->atlasRoute || VizuLine::isEmptyRoute(*draft.vizu) ||
                        !VizuDepths::unknownIds(*draft.vizu).empty())) {
         draft.vizu = std::nullopt;
         draft.levels = {DiveLevel(Uuid::random(), 0, 0, 0)};

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 
 #include <fmt/format.h>
 

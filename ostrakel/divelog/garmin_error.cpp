@@ -2,6 +2,7 @@
 #include "ostrakel/divelog/garmin_error.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/network_error_text.hpp"
 
 #include <fmt/format.h>
 
@@ -97,7 +98,7 @@ std::string GarminError::networkDescription(const NetworkError& error) {
     case NetworkError::Code::notConnectedToInternet:
     case NetworkError::Code::replyTooLarge:
         // Neither names a server.
-        return error.localizedDescription();
+        return networkErrorText(error);
     case NetworkError::Code::cannotFindHost:
     case NetworkError::Code::cannotConnectToHost:
         return I18n::text(unreachableText);

@@ -1,5 +1,5 @@
 // Log entry helpers of the log editor: drafts from plans, kit offers, ballast in the user's
-// unit, the problem that keeps a new entry from saving, and a plain list of entries.
+// unit and the problem that keeps a new entry from saving.
 #include "ostrakel/divelog/log_fix181.hpp"
 
 #include "ostrakel/gas/cylinder_catalog.hpp"
@@ -12,7 +12,6 @@
 #include "ostrakel/text/profile_web_text.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
-#include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -316,66 +315,6 @@ DiveLogEntry fromPlan(const PlanInput& plan, std::optional<double> runtimeMin,
     std::erase_if(parts, [](const std::string& p) { return p.empty(); });
     entry.notes = joined(parts, "\n");
     return entry;
-}
-
-std::string logText(std::span<const DiveLogEntry> entries, std::string_view planMarker,
-                    std::string_view zone) {
-    std::vector<const DiveLogEntry*> sorted;
-    sorted.reserve(entries.size());
-    for (const auto& e : entries) {
-        sorted.push_back(&e);
-    }
-    // A date that is not a number goes last, so the order stays a strict weak ordering.
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [](const DiveLogEntry* a, const DiveLogEntry* b) {
-                         const bool aNan = std::isnan(a->date.secondsSince2001);
-                         const bool bNan = std::isnan(b->date.secondsSince2001);
-                         if (aNan || bNan) {
-                             return !aNan && bNan;
-                         }
-                         return a->date < b->date;
-                     });
-    std::string out;
-    std::size_t number = 0;
-    for (const DiveLogEntry* e : sorted) {
-        if (number > 0) {
-            out += '\n';
-        }
-        ++number;
-        out += '#';
-        out += std::to_string(number);
-        out += "  ";
-        if (const auto ms = e->date.roundedMillisecondsSince1970()) {
-            std::string local = TripTime::local(*ms, zone, "UTC");
-            std::replace(local.begin(), local.end(), 'T', ' ');
-            out += local;
-        } else {
-            out += noValue;
-        }
-        out += "  ";
-        if (e->maxDepthM > 0) {
-            out += Units::number(e->maxDepthM, UnitQuantity::depth, 1);
-            out += ' ';
-            out += Units::label(UnitQuantity::depth);
-        } else {
-            out += noValue;
-        }
-        out += " / ";
-        out += e->durationMin > 0 ? ProfileWebText::text("tc3Min", oneDecimal(e->durationMin))
-                                  : std::string(noValue);
-        out += "  ";
-        out += e->site;
-        if (!e->gases.empty()) {
-            out += "  ";
-            out += joined(e->gases, middleDot);
-        }
-        if (e->planId) {
-            out += "  [";
-            out += planMarker;
-            out += ']';
-        }
-    }
-    return out;
 }
 
 } // namespace ostrakel::LogFix181

@@ -1,5 +1,5 @@
 // Log entry helpers of the log editor: drafts from plans, kit offers, ballast in the user's
-// unit, the problem that keeps a new entry from saving, and a plain list of entries.
+// unit and the problem that keeps a new entry from saving.
 #pragma once
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -85,11 +85,6 @@ std::optional<Problem> impossible(const DiveLogEntry& entry);
 DiveLogEntry fromPlan(const PlanInput& plan, std::optional<double> runtimeMin,
                       std::optional<std::string> siteName, std::optional<double> weightsKg,
                       Date now);
-
-/// One numbered line per entry, oldest first; entries with a plan carry `[planMarker]`. Dates
-/// in the zone `zone` (a zone the database does not know falls back to UTC).
-std::string logText(std::span<const DiveLogEntry> entries, std::string_view planMarker,
-                    std::string_view zone);
 
 } // namespace LogFix181
 

@@ -1,6 +1,7 @@
 // The new own site or cave being recorded.
 #include "ostrakel/divelog/own_place_draft.hpp"
 
+#include "ostrakel/divelog/place_capture_log.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/places/place_text_util.hpp"
 #include "ostrakel/places/place_ui_text.hpp"

@@ -12,6 +12,8 @@
 
 namespace ostrakel {
 
+struct DiveLogEntry;
+
 /// Used on the main thread. Every change of the typed text or the picked point keeps the
 /// chosen position while it is still offered, else takes the computer's, the typed or the
 /// picked one; logged positions are chosen only by the user.

@@ -1,8 +1,9 @@
 // The wording's lines about one point of a cave line: its label and an item left there.
-#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
 
 namespace ostrakel::PlatformWording {

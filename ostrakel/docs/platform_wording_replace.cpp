@@ -1,10 +1,11 @@
 // The desktop wording of replacing a plan's line by an atlas route.
-#include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/platform_wording.hpp"
 
 namespace ostrakel::PlatformWording {
 

@@ -1,4 +1,4 @@
-// The wet notes of a computed plan and its four total lines.
+// The wet notes of a computed plan.
 #include "ostrakel/docs/wet_notes.hpp"
 
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
@@ -160,32 +160,6 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
         lines.push_back("! " + warning.text);
     }
     return wetJoined(lines, "\n");
-}
-
-double bottomTimeMinutes(const PlanResult& result) {
-    return result.runtimeMin - result.decoTimeMin;
-}
-
-double descentMinutes(const PlanResult& result) {
-    double total = 0;
-    for (const PlanStep& step : result.steps) {
-        if (step.kind == StepKind::descent && step.vizuLeg.value_or(0) == 0) {
-            total += step.durationMin;
-        }
-    }
-    return total;
-}
-
-std::vector<std::string> totals(const PlanResult& result) {
-    return {
-        I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
-                   clock(descentMinutes(result))),
-        // Named as the summary names the first stop: a plan without one has an ascent.
-        I18n::text(hasDecoStops(result) ? CcrText::totalDeco : CcrText::totalAscent,
-                   clock(result.decoTimeMin)),
-        I18n::text(CcrText::totalStops, holdClock(ScheduleDisplay::holdMinutes(result))),
-        I18n::text(CcrText::totalDive, clock(result.runtimeMin)),
-    };
 }
 
 } // namespace ostrakel::PlanFormatter

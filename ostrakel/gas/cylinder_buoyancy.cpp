@@ -200,13 +200,13 @@ std::string preview(const Cylinder& cylinder, const DiveEnvironment& env, double
 namespace Weights {
 
 namespace {
-double tenths(double x) {
+double roundedTenths(double x) {
     return std::floor(10 * x + 0.5) / 10;
 }
 } // namespace
 
 std::string signedText(double x) {
-    const double r = tenths(x);
+    const double r = roundedTenths(x);
     const std::string digits = I18n::decimal(std::abs(r), Digits(1));
     if (r > 0) {
         return "+" + digits;
@@ -218,7 +218,7 @@ std::string signedText(double x) {
 }
 
 std::string plainText(double x) {
-    return I18n::decimal(std::abs(tenths(x)), Digits(1));
+    return I18n::decimal(std::abs(roundedTenths(x)), Digits(1));
 }
 
 double half(double x) {

@@ -1,7 +1,6 @@
 // A named, saved set of equipment: cylinders, oxygen cylinder, suit, ballast and rebreather.
 #include "ostrakel/model/equipment_kit.hpp"
 
-#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -133,10 +132,6 @@ EquipmentKit EquipmentKit::captured(const PlanInput& plan) {
     return kit;
 }
 
-std::optional<PlanInput> EquipmentKit::applied(const PlanInput& plan) const {
-    return applied(plan, [](const PlanInput& draft) { return ostrakel::isEditableDraft(draft); });
-}
-
 std::optional<PlanInput>
 EquipmentKit::applied(const PlanInput& plan,
                       const std::function<bool(const PlanInput&)>& isEditableDraft) const {
@@ -180,7 +175,8 @@ EquipmentKit::applied(const PlanInput& plan,
     return result;
 }
 
-std::optional<PlanInput> EquipmentKit::appliedKeepingLevels(const PlanInput& plan) const {
+std::optional<PlanInput> EquipmentKit::appliedKeepingLevels(
+    const PlanInput& plan, const std::function<bool(const PlanInput&)>& isEditableDraft) const {
     if (mode != plan.settings.mode) {
         return std::nullopt;
     }
@@ -188,7 +184,7 @@ std::optional<PlanInput> EquipmentKit::appliedKeepingLevels(const PlanInput& pla
     if (mode == BreathingMode::oc) {
         configured.settings.ocConfiguration = ocConfiguration;
     }
-    if (auto result = applied(configured)) {
+    if (auto result = applied(configured, isEditableDraft)) {
         return result;
     }
     PlanInput result = withEquipment(*this, configured);
@@ -202,7 +198,7 @@ std::optional<PlanInput> EquipmentKit::appliedKeepingLevels(const PlanInput& pla
         }
         level.cylinderIndex = match.value_or(fallback);
     }
-    if (!ostrakel::isEditableDraft(result)) {
+    if (!isEditableDraft(result)) {
         return std::nullopt;
     }
     return result;

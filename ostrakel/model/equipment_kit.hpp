@@ -63,14 +63,14 @@ struct EquipmentKit {
     std::optional<PlanInput>
     applied(const PlanInput& plan,
             const std::function<bool(const PlanInput&)>& isEditableDraft) const;
-    /// The same with the planner's own editable-draft check (`ostrakel::isEditableDraft`).
-    std::optional<PlanInput> applied(const PlanInput& plan) const;
     /// The plan with this kit's equipment whatever its levels breathe: nothing for a kit of the
     /// other breathing mode. An open-circuit kit brings its configuration; `applied` is tried
     /// first, and otherwise each level takes the first enabled kit cylinder with exactly its old
     /// gas (open circuit), else the first enabled bottom or diluent cylinder (or the first).
-    /// Nothing when the result is not an editable draft.
-    std::optional<PlanInput> appliedKeepingLevels(const PlanInput& plan) const;
+    /// Nothing when the result does not pass `isEditableDraft`.
+    std::optional<PlanInput>
+    appliedKeepingLevels(const PlanInput& plan,
+                         const std::function<bool(const PlanInput&)>& isEditableDraft) const;
     /// "Gas volume L" of each enabled cylinder, joined by " · " (whole litres without decimals);
     /// empty without enabled cylinders.
     std::string cylinderSummary() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/text/water_density_words.hpp"
 
 #include <string>
 #include <string_view>
@@ -11,9 +12,6 @@ namespace ostrakel {
 enum class UnitSystem;
 
 namespace WaterDensityUnits {
-
-/// Pounds per cubic foot in one kilogram per litre.
-inline constexpr double poundsPerCubicFootPerKgL = 62.42796057614462;
 
 /// The density as a number of `system`'s unit, unrounded.
 double shown(double densityKgL, UnitSystem system);
@@ -28,12 +26,7 @@ NumberFieldRules::Format fieldFormat(UnitSystem system);
 /// The density as chips and notes write it: `WaterDensity::shortText` in metric units, one
 /// decimal of lb/ft³ in imperial units (with the language's decimal sign).
 std::string text(double densityKgL, UnitSystem system);
-/// "kg/L" or "lb/ft³" as the interface language writes it.
-std::string label(UnitSystem system);
 
-/// `wording` with every "<number> kg/L" (also "kg/l", "кг/л") converted to pounds per cubic
-/// foot, and a bare unit word after ", ", "，" or "(" renamed.
-std::string imperialText(std::string_view wording, std::string_view language);
 /// `wording` as the current unit system writes its densities (for texts that the catalogue's
 /// imperial rewriting does not reach).
 std::string inUnits(std::string wording);

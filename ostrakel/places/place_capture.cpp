@@ -1,8 +1,6 @@
 // Candidate positions for a new own place, and the site built from the chosen one.
 #include "ostrakel/places/place_capture.hpp"
 
-#include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/divelog/dive_marks.hpp"
 #include "ostrakel/places/place_text_util.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
@@ -15,7 +13,12 @@ namespace ostrakel::PlaceCapture {
 
 namespace {
 
-// Reading times come from devices and files; an age that does not fit stays defined.
+double roundedSix(double value) {
+    return std::floor(value * 1000000.0 + 0.5) / 1000000.0;
+}
+
+} // namespace
+
 std::int64_t ageOf(std::int64_t now, std::int64_t time) {
     std::int64_t age = 0;
     if (__builtin_sub_overflow(now, time, &age)) {
@@ -24,12 +27,6 @@ std::int64_t ageOf(std::int64_t now, std::int64_t time) {
     }
     return age;
 }
-
-double roundedSix(double value) {
-    return std::floor(value * 1000000.0 + 0.5) / 1000000.0;
-}
-
-} // namespace
 
 std::int64_t epochMs(Date date) {
     return date.roundedMillisecondsSince1970().value_or(0);
@@ -63,64 +60,6 @@ PhoneFix phone(std::optional<double> latitude, std::optional<double> longitude,
         fix.accuracyM = accuracyM;
     }
     return Candidate{.fix = std::move(fix), .ageMs = std::max<std::int64_t>(age, 0), .old = false};
-}
-
-std::vector<Candidate> fromLog(const std::vector<DiveLogEntry>& entries, std::int64_t now) {
-    std::vector<const DiveLogEntry*> kept;
-    for (const auto& entry : entries) {
-        if (PlaceFix::isPoint(entry.latitude, entry.longitude)) {
-            kept.push_back(&entry);
-        }
-    }
-    std::stable_sort(kept.begin(), kept.end(), [](const DiveLogEntry* a, const DiveLogEntry* b) {
-        return a->date > b->date;
-    });
-    if (kept.size() > maxRecords) {
-        kept.resize(maxRecords);
-    }
-    std::vector<Candidate> out;
-    for (const auto* entry : kept) {
-        const bool garmin = entry->garminActivityId.has_value();
-        const std::int64_t time = epochMs(entry->date);
-        const std::int64_t age = ageOf(now, time);
-        out.push_back(Candidate{.fix = PlaceFix{.source = garmin ? "garmin" : "log",
-                                                .meaning = garmin ? "entry" : "record",
-                                                .latitude = *entry->latitude,
-                                                .longitude = *entry->longitude,
-                                                .time = time,
-                                                .entryId = entry->id.lowercaseText()},
-                                .ageMs = std::max<std::int64_t>(age, 0),
-                                .old = age > recordOldMs});
-    }
-    return out;
-}
-
-std::vector<Candidate> fromMarks(const std::vector<DiveMark>& marks, std::int64_t now) {
-    std::vector<const DiveMark*> kept;
-    for (const auto& mark : marks) {
-        if (PlaceFix::isPoint(mark.latitude, mark.longitude)) {
-            kept.push_back(&mark);
-        }
-    }
-    std::stable_sort(kept.begin(), kept.end(),
-                     [](const DiveMark* a, const DiveMark* b) { return a->time > b->time; });
-    if (kept.size() > maxRecords) {
-        kept.resize(maxRecords);
-    }
-    std::vector<Candidate> out;
-    for (const auto* mark : kept) {
-        const std::int64_t time = epochMs(mark->time);
-        const std::int64_t age = ageOf(now, time);
-        out.push_back(Candidate{.fix = PlaceFix{.source = "mark",
-                                                .meaning = mark->isExit ? "exit" : "entry",
-                                                .latitude = *mark->latitude,
-                                                .longitude = *mark->longitude,
-                                                .time = time,
-                                                .accuracyM = mark->accuracyM},
-                                .ageMs = std::max<std::int64_t>(age, 0),
-                                .old = age > recordOldMs});
-    }
-    return out;
 }
 
 std::optional<PlaceFix> picked(double latitude, double longitude) {

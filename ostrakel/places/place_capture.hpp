@@ -13,11 +13,6 @@
 #include <variant>
 #include <vector>
 
-namespace ostrakel {
-struct DiveLogEntry;
-struct DiveMark;
-} // namespace ostrakel
-
 namespace ostrakel::PlaceCapture {
 
 inline constexpr std::int64_t phoneFreshMs = 600000;
@@ -42,10 +37,6 @@ using PhoneFix = std::variant<Candidate, Missing>;
 PhoneFix phone(std::optional<double> latitude, std::optional<double> longitude,
                std::optional<std::int64_t> time, std::optional<double> accuracyM, std::int64_t now,
                bool permitted);
-/// The positioned entries, newest first, at most three.
-std::vector<Candidate> fromLog(const std::vector<DiveLogEntry>& entries, std::int64_t now);
-/// The positioned marks, newest first, at most three; an exit mark's fix means "exit".
-std::vector<Candidate> fromMarks(const std::vector<DiveMark>& marks, std::int64_t now);
 std::optional<PlaceFix> picked(double latitude, double longitude);
 double distanceM(const PlaceFix& a, const PlaceFix& b);
 /// Further apart than 50 m and than their accuracies together explain.
@@ -55,5 +46,8 @@ std::optional<DiveSite> site(Kind kind, std::string_view name, const PlaceFix& c
                              const std::vector<PlaceFix>& others, std::string_view neutralName,
                              std::string_view region, Date now);
 std::int64_t epochMs(Date date);
+/// Milliseconds from `time` to `now`; reading times come from devices and files, so an age
+/// that does not fit is held at the nearest limit.
+std::int64_t ageOf(std::int64_t now, std::int64_t time);
 
 } // namespace ostrakel::PlaceCapture

@@ -1,6 +1,7 @@
 // The diver's own starting values for every new plan, stored as "plandefaults.json".
 #include "ostrakel/profile/plan_defaults.hpp"
 
+#include "ostrakel/deco/equipment_kit_drafts.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -116,7 +117,7 @@ PlanInput PlanDefaults::applied(const PlanInput& plan,
         const auto kit = std::find_if(kits.begin(), kits.end(),
                                       [&](const EquipmentKit& k) { return k.id == *mainKitId; });
         if (kit != kits.end()) {
-            if (auto withKit = kit->appliedKeepingLevels(copy)) {
+            if (auto withKit = EquipmentKits::appliedKeepingLevels(*kit, copy)) {
                 copy = std::move(*withKit);
             }
         }
@@ -194,6 +195,14 @@ PlanDefaults planDefaultsFromJson(const nlohmann::json& json) {
     d.sacDecoFactor =
         factorOrStandard(reader.present("sacDecoFactor"), PlanDefaults::ruleDecoFactor);
     return d;
+}
+
+PlanDefaults RecordCoding<PlanDefaults>::decode(const nlohmann::json& value) {
+    return planDefaultsFromJson(value);
+}
+
+void RecordCoding<PlanDefaults>::encode(const PlanDefaults& defaults, nlohmann::json& out) {
+    out = toJson(defaults);
 }
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -77,6 +78,13 @@ nlohmann::json toJson(const PlanDefaults& defaults);
 /// within 0.5 … 4 takes its standard value; any other value of the wrong kind throws
 /// `DecodingError`. Gradient factors must be whole numbers (clamped to the 64-bit range).
 PlanDefaults planDefaultsFromJson(const nlohmann::json& json);
+
+/// "plandefaults.json": the record as it stands; the caller checks `isValid` before using or
+/// saving it.
+template <> struct RecordCoding<PlanDefaults> {
+    static PlanDefaults decode(const nlohmann::json& json);
+    static void encode(const PlanDefaults& defaults, nlohmann::json& out);
+};
 
 } // namespace ostrakel
 

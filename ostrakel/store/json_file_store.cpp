@@ -9,7 +9,6 @@
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/parallel_for.hpp"
-#include "ostrakel/util/text_case.hpp"
 #include "ostrakel/util/unrepeatable.hpp"
 
 #include <fmt/format.h>
@@ -28,108 +27,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace detail {
-
-std::optional<std::string> canonicalForm(const json& value) {
-    try {
-        // The default object type keeps members sorted by key at every depth.
-        return value.dump(-1, ' ', false, json::error_handler_t::strict);
-    } catch (const json::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::string compactText(const json& value) {
-    auto text = canonicalForm(value);
-    if (!text) {
-        throw EncodingError("JSON file store: a text is not valid UTF-8");
-    }
-    return std::move(*text);
-}
-
-std::optional<std::string> recordID(const json& value) {
-    if (!value.is_object()) {
-        return std::nullopt;
-    }
-    const auto id = value.find("id");
-    if (id == value.end() || !id->is_string()) {
-        return std::nullopt;
-    }
-    return lowerCased(id->get_ref<const std::string&>());
-}
-
-bool sameJson(const json& a, const json& b) {
-    if (a.is_number_integer() && b.is_number_integer()) {
-        if (a.is_number_unsigned() == b.is_number_unsigned()) {
-            return a == b;
-        }
-        const json& signedOne = a.is_number_unsigned() ? b : a;
-        const json& unsignedOne = a.is_number_unsigned() ? a : b;
-        const auto value = signedOne.get<std::int64_t>();
-        return value >= 0 && static_cast<std::uint64_t>(value) == unsignedOne.get<std::uint64_t>();
-    }
-    if (a.type() != b.type()) {
-        return false;
-    }
-    switch (a.type()) {
-    case json::value_t::object: {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
-            if (i.key() != j.key() || !sameJson(*i, *j)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    case json::value_t::array: {
-        if (a.size() != b.size()) {
-            return false;
-        }
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!sameJson(a[i], b[i])) {
-                return false;
-            }
-        }
-        return true;
-    }
-    case json::value_t::number_float: {
-        const double x = a.get<double>();
-        const double y = b.get<double>();
-        return x == y && std::signbit(x) == std::signbit(y); // 0.0 and -0.0 are written apart
-    }
-    case json::value_t::null:
-    case json::value_t::boolean:
-    case json::value_t::string:
-    case json::value_t::number_integer:
-    case json::value_t::number_unsigned:
-    case json::value_t::binary:
-    case json::value_t::discarded:
-        return a == b;
-    }
-    return false;
-}
-
-bool comparedWithStored(const json& stored, const json& encoded, StoredElement& out) {
-    // Most records read back exactly as stored: then a save writes what this build makes of
-    // them and nothing of the stored text needs keeping, not even its digest.
-    if (sameJson(stored, encoded)) {
-        return true;
-    }
-    const auto canonical = canonicalForm(encoded);
-    auto raw = canonicalForm(stored);
-    if (!canonical || !raw) {
-        return false;
-    }
-    out.encoding = sha256(*canonical);
-    out.raw = std::move(*raw);
-    for (const auto& [key, member] : stored.items()) {
-        if (!encoded.contains(key)) {
-            out.unknownKeys.push_back(key);
-        }
-    }
-    return true;
-}
 
 bool isPlainFileName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." &&

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/store/json_file_store.hpp"
+#include "ostrakel/store/json_file_store_retention_internal.hpp"
 #include "ostrakel/store/store_files_internal.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/util/sha256.hpp"
@@ -21,87 +22,6 @@ inline constexpr std::string_view lastGoodSuffix = ".lastgood";
 /// The other copies: the file's name, one of these, a time stamp and perhaps "-n".
 inline constexpr std::string_view unreadableMarker = ".unreadable-";
 inline constexpr std::string_view beforeEmptyMarker = ".before-empty-";
-
-/// One stored element of a list file as the load found it.
-struct StoredElement {
-    /// The digest of the canonical form of the decoded record: what this build made of it. A
-    /// record whose form has the same digest at a save is unchanged.
-    Sha256Digest encoding{};
-    /// The compact text of the element as read, only where it differs from that form (members
-    /// this build does not know, another spelling); an unchanged record goes back as this.
-    /// Empty otherwise, so that memory holds no second copy of the list.
-    std::string raw;
-    /// The members of `raw` that the decoded record lacks: those this build does not know.
-    std::vector<std::string> unknownKeys;
-    /// Not compared yet: the fields above wait for the first save that needs them, and the
-    /// element's text is `length` bytes at `at` in `Loaded::text`.
-    bool pending = false;
-    std::size_t at = 0;
-    std::size_t length = 0;
-};
-
-/// What the last successful load of one file found.
-struct Loaded {
-    /// List files, by lower-cased id, for the first element of each id that decoded and whose
-    /// record has a canonical form (or that waits to be compared).
-    std::unordered_map<std::string, StoredElement> elements;
-    /// Later elements of an id whose first element waits: one of them lends its stored form
-    /// when that one turns out to have none. In file order.
-    std::unordered_map<std::string, std::vector<StoredElement>> laterOfId;
-    /// List files: the bytes the waiting elements were read from; empty when none waits.
-    std::string text;
-    /// Decodes a stored element and encodes its record again, as the load would have.
-    void (*reencode)(const nlohmann::json&, nlohmann::json&) = nullptr;
-    /// List files: the elements that could not be used, in file order.
-    std::vector<nlohmann::json> held;
-    /// Single-record files: the stored object and the canonical form of its decoded record.
-    std::optional<nlohmann::json> objectRaw;
-    std::optional<std::string> objectEncoding;
-};
-
-/// Compact JSON with every object's members sorted by key and "/" unescaped: the form in which
-/// two values are compared, and the form in which the store writes files. Absent when the value
-/// cannot be written (text that is not UTF-8).
-std::optional<std::string> canonicalForm(const nlohmann::json& value);
-
-/// `canonicalForm`, throwing `EncodingError` where it has no result.
-std::string compactText(const nlohmann::json& value);
-
-/// The "id" member lower-cased when the value is an object with a text "id"; else absent.
-std::optional<std::string> recordID(const nlohmann::json& value);
-
-/// Two elements of one array share a record id while unknown members are being carried.
-struct DuplicateRecordIds {};
-
-/// The bytes of a save: the encoded value with the stored members this build does not know and
-/// the held elements merged in. The bytes are also the canonical form of the written value.
-struct Encoded {
-    std::string bytes;
-    bool array = false;
-    /// For an array, where each element's text lies in `bytes`: its canonical form.
-    std::vector<std::pair<std::size_t, std::size_t>> elements;
-};
-
-/// One record's bytes. Throws `DuplicateRecordIds` and `EncodingError`. `own` is the load
-/// state of the file being written, `lender` that of the other file named by the save; either
-/// may be null.
-Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender);
-/// A list's bytes, its `count` records encoded one at a time by `encode`; settles the
-/// comparison of the waiting elements of `own` that the bytes depend on. Throws
-/// `EncodingError` and whatever `encode` throws.
-Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, nlohmann::json&)>& encode,
-                             Loaded* own);
-
-/// Compares a stored list element with what this build made of its record, as a save needs it:
-/// where the two differ, `out` gets the digest of the encoding, the stored text and the stored
-/// members the encoding lacks. False when either has no canonical form.
-bool comparedWithStored(const nlohmann::json& stored, const nlohmann::json& encoded,
-                        StoredElement& out);
-
-/// Equal values with equal spellings: what `canonicalForm` writes alike. An integer and a
-/// floating number never match, unlike nlohmann's own comparison.
-bool sameJson(const nlohmann::json& a, const nlohmann::json& b);
 
 } // namespace detail
 

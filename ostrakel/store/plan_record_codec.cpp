@@ -62,12 +62,12 @@ constexpr std::array<std::string_view, 14> planKeys = {"id",
                                                        "equipmentChoice",
                                                        "savedAt"};
 
-AnyJSON syncOf(const Json& json) {
-    return SyncCoding::json(json);
+AnyJSON syncOf(const Json& planJson) {
+    return SyncCoding::json(planJson);
 }
 
-AnyJSON syncOf(const nlohmann::ordered_json& json) {
-    return SyncCoding::json(Json(json));
+AnyJSON syncOf(const nlohmann::ordered_json& planJson) {
+    return SyncCoding::json(Json(planJson));
 }
 
 const AnyJSON* member(const AnyJSON::Object& object, std::string_view key) {
@@ -256,57 +256,57 @@ Json androidStyle(const PlanInput& plan, const AnyJSON::Object& record, DateCodi
         nullIfKept("equipmentChoice");
     }
 
-    Json json = Json::object();
+    Json planJson = Json::object();
     for (const auto& [key, value] : out) {
-        json[key] = toJson(value);
+        planJson[key] = toJson(value);
     }
-    json["savedAt"] = encodeDate(plan.savedAt, dates);
-    return json;
+    planJson["savedAt"] = encodeDate(plan.savedAt, dates);
+    return planJson;
 }
 
 Json ownStyle(const PlanInput& plan, DateCoding dates) {
-    Json json = Json::object();
-    json["id"] = plan.id.text();
-    json["name"] = plan.name;
-    json["env"] = toJson(plan.env);
+    Json planJson = Json::object();
+    planJson["id"] = plan.id.text();
+    planJson["name"] = plan.name;
+    planJson["env"] = toJson(plan.env);
     Json cylinders = Json::array();
     for (const auto& cylinder : plan.cylinders) {
         cylinders.push_back(toJson(cylinder));
     }
-    json["cylinders"] = std::move(cylinders);
+    planJson["cylinders"] = std::move(cylinders);
     Json levels = Json::array();
     for (const auto& level : plan.levels) {
         levels.push_back(toJson(level));
     }
-    json["levels"] = std::move(levels);
-    json["settings"] = toJson(plan.settings);
+    planJson["levels"] = std::move(levels);
+    planJson["settings"] = toJson(plan.settings);
     if (plan.previous) {
-        json["previous"] = toJson(*plan.previous);
+        planJson["previous"] = toJson(*plan.previous);
     }
     if (plan.equipmentSnapshots) {
         Json snapshots = Json::object();
         for (const auto& [name, snapshot] : *plan.equipmentSnapshots) {
             snapshots[name] = toJson(snapshot);
         }
-        json["equipmentSnapshots"] = std::move(snapshots);
+        planJson["equipmentSnapshots"] = std::move(snapshots);
     }
     if (plan.siteId) {
-        json["siteId"] = *plan.siteId;
+        planJson["siteId"] = *plan.siteId;
     }
     if (plan.vizu) {
-        json["vizu"] = Json(toJson(*plan.vizu));
+        planJson["vizu"] = Json(toJson(*plan.vizu));
     }
     if (plan.certAck) {
-        json["certAck"] = *plan.certAck;
+        planJson["certAck"] = *plan.certAck;
     }
     if (plan.rebreather) {
-        json["rebreather"] = toJson(*plan.rebreather);
+        planJson["rebreather"] = toJson(*plan.rebreather);
     }
     if (plan.equipmentChoice) {
-        json["equipmentChoice"] = *plan.equipmentChoice;
+        planJson["equipmentChoice"] = *plan.equipmentChoice;
     }
-    json["savedAt"] = encodeDate(plan.savedAt, dates);
-    return json;
+    planJson["savedAt"] = encodeDate(plan.savedAt, dates);
+    return planJson;
 }
 
 Json writeRecord(const PlanInput& plan, DateCoding dates) {
@@ -341,8 +341,8 @@ const Json& boundedList(const detail::RecordReader& r, std::string_view key, std
     return value;
 }
 
-PlanInput readRecord(const Json& json, DateCoding dates) {
-    const detail::RecordReader r(json, planInputRecord);
+PlanInput readRecord(const Json& planJson, DateCoding dates) {
+    const detail::RecordReader r(planJson, planInputRecord);
     const Uuid id = at("id", [&] { return Uuid::fromJson(r.required("id")); });
     std::string name = r.requiredText("name");
     DiveEnvironment env = at("env", [&] { return diveEnvironmentFromJson(r.required("env")); });
@@ -395,7 +395,7 @@ PlanInput readRecord(const Json& json, DateCoding dates) {
     plan.equipmentChoice = r.optionalText("equipmentChoice");
 
     try {
-        AnyJSON whole = AnyJSON::fromJson(json);
+        AnyJSON whole = AnyJSON::fromJson(planJson);
         if (PlanRecordStyle::isAndroidRecord(whole)) {
             plan.androidRecord = std::move(whole);
         }
@@ -424,9 +424,9 @@ nlohmann::json toJson(const PlanInput& plan, DateCoding dates) {
     return detail::planRecordJson(plan, dates, VizuAtlasRoutes::sealed);
 }
 
-PlanInput planInputFromJson(const nlohmann::json& json, DateCoding dates) {
+PlanInput planInputFromJson(const nlohmann::json& planJson, DateCoding dates) {
     try {
-        return readRecord(json, dates);
+        return readRecord(planJson, dates);
     } catch (const nlohmann::json::exception& e) {
         throw DecodingError(std::string(planInputRecord) + ": " + e.what());
     }

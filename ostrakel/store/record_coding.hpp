@@ -7,12 +7,10 @@
 
 namespace ostrakel {
 
-struct PlanInput;
 struct EquipmentKit;
-struct PlanDefaults;
+struct PlanInput;
 struct JsonRecord;
 struct TeamMember;
-struct VizuProfile;
 struct JsonObjectRecord;
 
 /// Specialised per record type the store keeps. `decode` throws `DecodingError` when the JSON
@@ -33,23 +31,10 @@ template <> struct RecordCoding<EquipmentKit> {
     static void encode(const EquipmentKit& kit, nlohmann::json& out);
 };
 
-/// A surveyed cave in the form of its own reader and writer.
-template <> struct RecordCoding<VizuProfile> {
-    static VizuProfile decode(const nlohmann::json& json);
-    static void encode(const VizuProfile& profile, nlohmann::json& out);
-};
-
 /// A diver of the cave team.
 template <> struct RecordCoding<TeamMember> {
     static TeamMember decode(const nlohmann::json& json);
     static void encode(const TeamMember& member, nlohmann::json& out);
-};
-
-/// "plandefaults.json": the record as it stands; the caller checks `isValid` before using or
-/// saving it.
-template <> struct RecordCoding<PlanDefaults> {
-    static PlanDefaults decode(const nlohmann::json& json);
-    static void encode(const PlanDefaults& defaults, nlohmann::json& out);
 };
 
 template <> struct RecordCoding<JsonRecord> {

@@ -7,19 +7,19 @@
 namespace ostrakel {
 
 nlohmann::json toJson(const SyncItem& item) {
-    nlohmann::json json = nlohmann::json::object();
-    json["collection"] = item.collection;
-    json["id"] = item.id;
+    nlohmann::json record = nlohmann::json::object();
+    record["collection"] = item.collection;
+    record["id"] = item.id;
     if (item.data) {
-        json["data"] = toJson(*item.data);
+        record["data"] = toJson(*item.data);
     }
-    json["updatedAt"] = item.updatedAt;
-    json["deleted"] = item.deleted;
-    return json;
+    record["updatedAt"] = item.updatedAt;
+    record["deleted"] = item.deleted;
+    return record;
 }
 
-SyncItem syncItemFromJson(const nlohmann::json& json) {
-    const detail::RecordReader r(json, "SyncItem");
+SyncItem syncItemFromJson(const nlohmann::json& record) {
+    const detail::RecordReader r(record, "SyncItem");
     SyncItem item;
     item.collection = r.requiredText("collection");
     item.id = r.requiredText("id");

@@ -19,6 +19,8 @@ inline constexpr TextId tooManyPending{2864};
 inline constexpr TextId uploadRefused{2865};
 /// The account file or its secret entry could not be written; the client tries again.
 inline constexpr TextId accountNotSaved{7107};
+/// The secret store cannot keep the sign-in.
+inline constexpr TextId secretStoreUnavailable{7108};
 /// A reply of the server could not be read.
 inline constexpr TextId unreadableReply{7109};
 inline constexpr TextId wrongCredentials{12627};

@@ -4,6 +4,7 @@
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/network_error_text.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -25,7 +26,7 @@ std::string syncFailureText(const std::exception& failure) {
         return e->localizedDescription();
     }
     if (const auto* e = dynamic_cast<const NetworkError*>(&failure)) {
-        return e->localizedDescription();
+        return networkErrorText(*e);
     }
     if (dynamic_cast<const CancellationError*>(&failure) != nullptr) {
         return {};
@@ -35,7 +36,7 @@ std::string syncFailureText(const std::exception& failure) {
         return I18n::text(SyncText::unreadableReply);
     }
     if (dynamic_cast<const SecretStoreError*>(&failure) != nullptr) {
-        return I18n::text(SecretStores::unavailableText);
+        return I18n::text(SyncText::secretStoreUnavailable);
     }
     if (dynamic_cast<const FileError*>(&failure) != nullptr) {
         return I18n::text(SyncText::accountNotSaved);

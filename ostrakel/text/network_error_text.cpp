@@ -1,25 +1,25 @@
-// Errors of requests that could not reach the network or whose exchange failed on the way.
-#include "ostrakel/util/network_error.hpp"
+// The catalogue texts of requests that could not reach the network or whose exchange failed.
+#include "ostrakel/text/network_error_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
 namespace ostrakel {
 
-std::string NetworkError::localizedDescription() const {
-    switch (code_) {
-    case Code::notConnectedToInternet:
+std::string networkErrorText(const NetworkError& error) {
+    switch (error.code()) {
+    case NetworkError::Code::notConnectedToInternet:
         return I18n::text(NetworkText::notConnected);
-    case Code::cannotFindHost:
+    case NetworkError::Code::cannotFindHost:
         return I18n::text(NetworkText::cannotFindHost);
-    case Code::cannotConnectToHost:
+    case NetworkError::Code::cannotConnectToHost:
         return I18n::text(NetworkText::cannotConnect);
-    case Code::timedOut:
+    case NetworkError::Code::timedOut:
         return I18n::text(NetworkText::timedOut);
-    case Code::secureConnectionFailed:
+    case NetworkError::Code::secureConnectionFailed:
         return I18n::text(NetworkText::secureConnectionFailed);
-    case Code::replyTooLarge:
+    case NetworkError::Code::replyTooLarge:
         return I18n::text(NetworkText::replyTooLarge);
-    case Code::networkConnectionLost:
+    case NetworkError::Code::networkConnectionLost:
         return I18n::text(NetworkText::connectionLost);
     }
     return I18n::text(NetworkText::connectionLost);

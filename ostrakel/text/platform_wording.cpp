@@ -2,9 +2,6 @@
 // texts of desktop-only screens, in the six languages, and the rewording of planner texts.
 #include "ostrakel/text/platform_wording.hpp"
 
-#include "ostrakel/cave/route/vizu_steps.hpp"
-#include "ostrakel/cave/timeline/vizu_verdict.hpp"
-#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include <algorithm>
 
@@ -333,19 +330,6 @@ std::string macCoach(int step) {
     }
 }
 
-std::string macHint(const VizuSteps::Situation& situation) {
-    if (situation.calibrating) {
-        return VizuSteps::hint(situation);
-    }
-    if (situation.jumpFrom) {
-        return text("MAC_JUMP_PICK", *situation.jumpFrom);
-    }
-    if (!situation.noPlan && !situation.aim && !situation.selectedName && situation.points <= 2) {
-        return text(situation.drawn ? "MAC_H_TAP_ADD" : "MAC_H_LINE_ADD");
-    }
-    return VizuSteps::hint(situation);
-}
-
 std::string redFrom(std::string_view distance, const std::optional<std::string>& rule) {
     if (rule) {
         return text("V_RED", distance, *rule);
@@ -374,24 +358,6 @@ std::string display(std::string_view input, const VizuAtlasText& routeKinds) {
         replaceAll(out, "\uFF08rock bottom\uFF09", "");
     }
     return out;
-}
-
-std::string gasWords(std::string_view text, const PlanInput& /*plan*/) {
-    return display(text, VizuRouteKinds::table().text);
-}
-
-std::string verdictWord(const VizuVerdict::Verdict& verdict) {
-    if (verdict.level == VizuVerdict::Level::red && verdict.gated) {
-        return text("V_WORD_DANGER");
-    }
-    return VizuVerdict::word(verdict.level);
-}
-
-std::vector<PlanWarning> gasWords(std::vector<PlanWarning> warnings, const PlanInput& plan) {
-    for (auto& w : warnings) {
-        w.text = gasWords(w.text, plan);
-    }
-    return warnings;
 }
 
 } // namespace ostrakel::PlatformWording

@@ -2,9 +2,9 @@
 // metric quantity recognised by the unit word after it is converted, with imperial labels.
 #include "ostrakel/text/units.hpp"
 
-#include "ostrakel/model/water_density_units.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units_imperial_internal.hpp"
+#include "ostrakel/text/water_density_words.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <unicode/uchar.h>

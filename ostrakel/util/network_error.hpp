@@ -1,23 +1,11 @@
 // Errors of requests that could not reach the network or whose exchange failed on the way.
 #pragma once
 
-#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/error.hpp"
 
 #include <string>
 
 namespace ostrakel {
-
-/// Catalogue texts of transport failures.
-namespace NetworkText {
-inline constexpr TextId notConnected{7100};
-inline constexpr TextId cannotFindHost{7101};
-inline constexpr TextId cannotConnect{7102};
-inline constexpr TextId timedOut{7103};
-inline constexpr TextId secureConnectionFailed{7104};
-inline constexpr TextId replyTooLarge{7105};
-inline constexpr TextId connectionLost{7106};
-} // namespace NetworkText
 
 /// A request failed before a whole reply came back. `what()` is for a log line and never
 /// holds request or reply bodies or headers.
@@ -39,9 +27,6 @@ public:
 
     NetworkError(Code code, const std::string& description) : Error(description), code_(code) {}
     Code code() const { return code_; }
-
-    /// The catalogue text of the code in the current language.
-    std::string localizedDescription() const;
 
 private:
     Code code_;

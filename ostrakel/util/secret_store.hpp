@@ -2,7 +2,6 @@
 // file.
 #pragma once
 
-#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/error.hpp"
 
 #include <filesystem>
@@ -56,9 +55,6 @@ private:
 };
 
 namespace SecretStores {
-
-/// Catalogue text shown when the secret store cannot keep the sign-in.
-inline constexpr TextId unavailableText{7108};
 
 /// The desktop's secret service (through libsecret) when one answers on the session bus;
 /// otherwise a `FileSecretStore` over `fallbackFile`.

@@ -15,6 +15,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

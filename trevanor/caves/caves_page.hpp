@@ -2,7 +2,7 @@
 // own caves, and new and saved cave plans.
 #pragma once
 
-#include "trevanor/shell/navigation.hpp"
+#include "trevanor/nav/app_section.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/places/dive_site.hpp"
@@ -33,7 +33,7 @@ class VizuAtlasEntry;
 class CavesPage : public QWidget {
     Q_OBJECT
 public:
-    using Go = std::function<void(AppSection)>;
+    using Go = SectionGo;
 
     CavesPage(Store& store, Go go, QWidget* parent = nullptr);
     ~CavesPage() override;

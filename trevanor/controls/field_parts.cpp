@@ -1,7 +1,5 @@
-// Pieces the number fields share: stepper buttons, the help button, labels and dimmed text.
+// Pieces the number fields share: stepper buttons, labels and dimmed text.
 #include "trevanor/controls/field_parts.hpp"
-
-#include "trevanor/help/help_info.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,12 +22,6 @@ QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus) {
     pair->addWidget(minus);
     pair->addWidget(plus);
     return pair;
-}
-
-QToolButton* helpButton(const QString& helpId, QWidget* parent) {
-    auto* button = new HelpInfo(helpId.toStdString(), parent);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
 }
 
 void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth) {

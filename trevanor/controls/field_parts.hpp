@@ -1,4 +1,4 @@
-// Pieces the number fields share: stepper buttons, the help button, labels and dimmed text.
+// Pieces the number fields share: stepper buttons, labels and dimmed text.
 #pragma once
 
 #include <QString>
@@ -13,8 +13,6 @@ namespace trevanor::FieldParts {
 QToolButton* stepButton(const QString& text, QWidget* parent);
 /// The two stepper buttons side by side, without a gap.
 QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus);
-/// The info button of a help identifier.
-QToolButton* helpButton(const QString& helpId, QWidget* parent);
 /// A label before a field; hidden when empty; narrow labels (fewer than `shortBelow`
 /// characters) reserve `shortWidth`, others `longWidth`.
 void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth);

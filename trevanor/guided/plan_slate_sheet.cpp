@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QApplication>

@@ -15,6 +15,7 @@
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"

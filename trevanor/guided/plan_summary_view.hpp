@@ -4,7 +4,7 @@
 // the answers.
 #pragma once
 
-#include "trevanor/shell/navigation.hpp"
+#include "trevanor/nav/app_section.hpp"
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
@@ -30,7 +30,7 @@ class Store;
 class PlanSummaryView : public QWidget {
     Q_OBJECT
 public:
-    using Go = std::function<void(AppSection)>;
+    using Go = SectionGo;
     using Action = std::function<void()>;
 
     PlanSummaryView(Store& store, ostrakel::ProvMode mode, Go go = {}, QWidget* parent = nullptr);

@@ -211,6 +211,12 @@ QWidget* helped(QWidget* control, const std::string& id) {
     return row;
 }
 
+QToolButton* fieldHelpButton(const QString& helpId, QWidget* parent) {
+    auto* button = new HelpInfo(helpId.toStdString(), parent);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
 HelpTip::HelpTip(const QString& title, const QString& text, QWidget* parent)
     : QToolButton(parent), title_(title), text_(text) {
     setAutoRaise(true);

@@ -106,6 +106,9 @@ private:
 /// A control with its information button beside it, 4 apart.
 QWidget* helped(QWidget* control, const std::string& id);
 
+/// The information button of a number field: never takes the keyboard focus.
+QToolButton* fieldHelpButton(const QString& helpId, QWidget* parent);
+
 /// A question-mark button with a short title whose text opens in a popover.
 class HelpTip : public QToolButton {
     Q_OBJECT

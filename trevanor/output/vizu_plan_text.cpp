@@ -14,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

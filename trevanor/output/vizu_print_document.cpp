@@ -14,6 +14,7 @@
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
 #include "ostrakel/text/platform_wording.hpp"

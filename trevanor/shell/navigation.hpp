@@ -1,9 +1,10 @@
-// The main window's sections and sidebar panes, and the rules that move between them.
+// The main window's sidebar panes, and the rules that move between its sections.
 #pragma once
+
+#include "trevanor/nav/app_section.hpp"
 
 #include "ostrakel/sync/deep_link.hpp"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,39 +15,6 @@ class LaunchEnvironment;
 }
 
 namespace trevanor {
-
-enum class AppSection {
-    noDeco,
-    ocTech,
-    ccr,
-    plans,
-    log,
-    importDives,
-    sites,
-    tools,
-    profile,
-    settings,
-    about,
-    team,
-    gasSet,
-    trips,
-    caves,
-};
-
-inline constexpr std::array<AppSection, 15> allSections = {
-    AppSection::noDeco,  AppSection::ocTech,      AppSection::ccr,   AppSection::plans,
-    AppSection::log,     AppSection::importDives, AppSection::sites, AppSection::tools,
-    AppSection::profile, AppSection::settings,    AppSection::about, AppSection::team,
-    AppSection::gasSet,  AppSection::trips,       AppSection::caves};
-
-/// The section's identifier ("noDeco", "importDives"...).
-std::string_view sectionId(AppSection section);
-/// Launch and link texts of a section, exact and case-sensitive; none for anything else.
-std::optional<AppSection> parseSection(std::string_view text);
-std::string sectionTitle(AppSection section);
-std::string sectionSubtitle(AppSection section);
-/// Freedesktop icon name standing in for the section's symbol.
-std::string_view sectionIcon(AppSection section);
 
 /// A sidebar entry: one of the fixed panes, or the page of one section (`old`).
 struct MacPane {
@@ -84,9 +52,6 @@ struct SidebarGroup {
     std::vector<MacPane> rows;
 };
 std::vector<SidebarGroup> sidebarGroups(bool fourSection, std::string_view language);
-
-/// The planner section of a plan's breathing mode.
-AppSection plannerSection(bool ccr);
 
 /// Who asks the window to open a section.
 enum class GoFrom { planPane, morePane, profilePane };

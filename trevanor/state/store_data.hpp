@@ -6,8 +6,11 @@
 #include "trevanor/state/settings_writes.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/shared_vizu.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/sync/record_snapshot.hpp"
 #include "ostrakel/util/launch_environment.hpp"
 

@@ -13,6 +13,7 @@
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
+#include "ostrakel/deco/equipment_kit_drafts.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/gas/gas_prices_file.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
@@ -64,7 +65,7 @@ void StoreKits::saveEquipment() {
 }
 
 void StoreKits::applyEquipment(const ostrakel::EquipmentKit& kit) {
-    auto plan = kit.appliedKeepingLevels(store_.tech_);
+    auto plan = ostrakel::EquipmentKits::appliedKeepingLevels(kit, store_.tech_);
     if (!plan) {
         store_.say(ostrakel::I18n::text(kitDoesNotFitText));
         return;

@@ -21,6 +21,7 @@
 #include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -44,6 +44,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/docs/plan_comparison.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/scenario_comparison.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"

@@ -2,6 +2,7 @@
 #include "trevanor/widgets/int_field.hpp"
 
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/help/help_info.hpp"
 
 #include "ostrakel/model/number_field_rules.hpp"
 
@@ -34,7 +35,7 @@ IntField::IntField(Options options, int value, QWidget* parent)
         row->addWidget(unit);
     }
     if (!options_.help.isEmpty()) {
-        help_ = FieldParts::helpButton(options_.help, this);
+        help_ = fieldHelpButton(options_.help, this);
         connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(options_.help); });
         row->addWidget(help_);
     }

@@ -4,6 +4,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include "trevanor/controls/field_parts.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/util/numeric.hpp"
@@ -37,7 +38,7 @@ NumField::NumField(Options options, double value, QWidget* parent)
     row->addLayout(FieldParts::stepper(minus_, plus_));
     row->addWidget(unit_);
     if (!options_.help.isEmpty()) {
-        help_ = FieldParts::helpButton(options_.help, this);
+        help_ = fieldHelpButton(options_.help, this);
         connect(help_, &QToolButton::clicked, this, [this] { emit helpRequested(options_.help); });
         row->addWidget(help_);
     }

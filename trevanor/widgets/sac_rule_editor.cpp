@@ -6,6 +6,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/help/help_info.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/gas/gas_rule.hpp"
@@ -95,7 +96,7 @@ SacRuleEditor::SacRuleEditor(const PlanSettings& settings, std::function<void(Ch
         linesColumn->addWidget(label);
     }
     linesRow->addWidget(lines, 1);
-    auto* help = FieldParts::helpButton(QStringLiteral("sac_calc"), this);
+    auto* help = fieldHelpButton(QStringLiteral("sac_calc"), this);
     connect(help, &QToolButton::clicked, this,
             [this] { emit helpRequested(QStringLiteral("sac_calc")); });
     linesRow->addWidget(help, 0, Qt::AlignTop);

@@ -1,6 +1,7 @@
 // Free drawing of the cave line on the plan view, its manual jumps and their upkeep.
 #pragma once
 
+#include "ostrakel/caveplan/vizu_jumps.hpp"
 #include "ostrakel/caveplan/vizu_nav.hpp"
 
 #include <cstdint>
@@ -60,13 +61,6 @@ std::optional<double> spanM(const VizuPlan& cave, const VizuJump& jump);
 /// (interpolated between two, continued in line beyond the last); a line wholly drawn or
 /// wholly undrawn is returned unchanged.
 VizuPlan complete(const VizuPlan& cave);
-/// The plan with valid manual jumps: a jump with a missing end, or from a point to itself, is
-/// dropped; one stored from a later point to an earlier one has its ends swapped (its `id` and
-/// `lengthM` kept). A list left empty becomes absent; an absent list stays absent.
-VizuPlan keepJumps(const VizuPlan& cave);
-/// Jumps whose far end was cut off, from a point still on the line other than the last,
-/// re-pointed to the last point.
-VizuPlan carryJumps(const VizuPlan& cave);
 
 } // namespace VizuFree
 

@@ -89,14 +89,6 @@ std::optional<double> between(const VizuPlan& cave, std::int64_t index, double d
 
 } // namespace
 
-double Frame::invX(double v) const {
-    return std::abs(sx) < 1e-12 ? 0 : (v - ox) / sx;
-}
-
-double Frame::invY(double v) const {
-    return std::abs(sy) < 1e-12 ? 0 : (v - oy) / sy;
-}
-
 Hit pick(const Geo& geo, double x, double y, double radius) {
     const auto& pts = geo.points;
     if (pts.empty()) {

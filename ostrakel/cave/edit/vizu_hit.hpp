@@ -1,6 +1,7 @@
 // Pointer input on the plan and section drawings of a cave line, turned into edits.
 #pragma once
 
+#include "ostrakel/cave/plan/vizu_hit_frame.hpp"
 #include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -20,22 +21,6 @@ struct PlanInput;
 /// the depth; on the plan view across is `x` and down is `y`. Every edit ends in
 /// `VizuEdit::recompiled`; one that cannot be applied returns its input unchanged.
 namespace VizuHit {
-
-/// The linear mapping between metres and drawing units.
-struct Frame {
-    double sx = 1; ///< drawing units per metre across
-    double ox = 0;
-    double sy = 1; ///< drawing units per metre down
-    double oy = 0;
-
-    double x(double metres) const { return metres * sx + ox; }
-    double y(double metres) const { return metres * sy + oy; }
-    /// Back to metres; 0 for a scale below 1e-12 in size.
-    double invX(double v) const;
-    double invY(double v) const;
-
-    bool operator==(const Frame&) const = default;
-};
 
 /// One drawn point: its position in the plan's points and where it was drawn.
 struct Pt {

@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

@@ -12,8 +12,6 @@
 
 namespace ostrakel::VizuCards {
 
-/// The identifier of a profile made from a card begins with this, followed by the card's id.
-inline constexpr std::string_view profilePrefix = "card:";
 inline constexpr std::string_view entranceId = "e";
 
 /// One station of a card's line.

@@ -1,7 +1,7 @@
 // Affine transforms of a backdrop picture onto a map view, from two calibration picks.
 #pragma once
 
-#include "ostrakel/cave/edit/vizu_hit.hpp"
+#include "ostrakel/cave/plan/vizu_hit_frame.hpp"
 
 #include <optional>
 #include <utility>

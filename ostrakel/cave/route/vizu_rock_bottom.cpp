@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <algorithm>

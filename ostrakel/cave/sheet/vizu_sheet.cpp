@@ -2,7 +2,6 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/nav/vizu_rule_presets.hpp"
-#include "ostrakel/cave/network/vizu_card_route.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
@@ -12,6 +11,7 @@
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -19,6 +19,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/plan_slate.hpp"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/plan/vizu_demo_line.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 

@@ -6,6 +6,8 @@
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/uuid.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 
 namespace ostrakel {
@@ -249,6 +251,14 @@ VizuProfile fromJson(const nlohmann::json& json, std::type_identity<VizuProfile>
         p.id = vizuUUID();
     }
     return p;
+}
+
+VizuProfile RecordCoding<VizuProfile>::decode(const nlohmann::json& value) {
+    return fromJson(value, std::type_identity<VizuProfile>{});
+}
+
+void RecordCoding<VizuProfile>::encode(const VizuProfile& profile, nlohmann::json& out) {
+    out = toJson(profile);
 }
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_profile_kinds.hpp"
 #include "ostrakel/caveplan/vizu_provenance.hpp"
+#include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -173,6 +174,12 @@ template <> struct RawEnum<VizuFlowStrength> {
         std::pair{VizuFlowStrength::strong, std::string_view{"strong"}},
     };
     static constexpr bool enumerable = true;
+};
+
+/// A surveyed cave in the form of its own reader and writer.
+template <> struct RecordCoding<VizuProfile> {
+    static VizuProfile decode(const nlohmann::json& json);
+    static void encode(const VizuProfile& profile, nlohmann::json& out);
 };
 
 } // namespace ostrakel

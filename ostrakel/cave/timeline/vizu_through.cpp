@@ -18,6 +18,7 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"

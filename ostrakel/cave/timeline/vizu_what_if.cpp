@@ -2,6 +2,7 @@
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/plan/vizu_demo_line.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"

@@ -13,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/units.hpp"
 

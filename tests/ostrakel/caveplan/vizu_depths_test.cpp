@@ -1,6 +1,7 @@
 // Assumed depths of unknown points and the photo-plan checks they read.
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"

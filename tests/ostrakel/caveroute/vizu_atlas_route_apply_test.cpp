@@ -1,6 +1,7 @@
 // Applying a route to a plan, sealing after edits (and sealing its own result again), cutting,
 // restoring, detaching and the checks of a plan that carries a route.
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"

@@ -5,7 +5,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/patterns.hpp"
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

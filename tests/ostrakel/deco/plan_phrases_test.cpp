@@ -8,7 +8,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
+#include "ostrakel/deco/equipment_kit_drafts.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -217,12 +218,12 @@ TEST(PlanValidation, RemovingCylinders) {
 TEST(PlanValidation, KitsApplyOnlyAsEditableDrafts) {
     const auto plan = ocPlan();
     auto kit = EquipmentKit::captured(plan);
-    const auto applied = kit.applied(plan);
+    const auto applied = EquipmentKits::applied(kit, plan);
     ASSERT_TRUE(applied);
     EXPECT_EQ(applied->cylinders, kit.cylinders);
 
     kit.cylinders[0].volumeL = 0; // a kit that no plan can use
-    EXPECT_EQ(kit.applied(plan), std::nullopt);
+    EXPECT_EQ(EquipmentKits::applied(kit, plan), std::nullopt);
 }
 
 /// A number followed by the metre word ("m", "м") on its own or in "m/min".

@@ -3,6 +3,7 @@
 #include "ostrakel/divelog/garmin_error.hpp"
 #include "ostrakel/divelog/garmin_tokens.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/network_error_text.hpp"
 #include "ostrakel/util/base64url.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
@@ -171,9 +172,9 @@ TEST(GarminError, NetworkFailuresNameGarminConnectNotTheAccountServer) {
             const bool namesNoServer =
                 code == Code::notConnectedToInternet || code == Code::replyTooLarge;
             if (namesNoServer) {
-                EXPECT_EQ(text, error.localizedDescription());
+                EXPECT_EQ(text, networkErrorText(error));
             } else {
-                EXPECT_NE(text, error.localizedDescription());
+                EXPECT_NE(text, networkErrorText(error));
                 EXPECT_NE(text.find("Garmin Connect"), std::string::npos);
             }
         }

@@ -1,6 +1,7 @@
 // Candidate positions for a new own place, the draft that chooses among them, and the site
 // it builds.
 #include "ostrakel/divelog/own_place_draft.hpp"
+#include "ostrakel/divelog/place_capture_log.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_marks.hpp"

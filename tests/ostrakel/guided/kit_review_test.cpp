@@ -4,7 +4,7 @@
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The time columns of a schedule table: whole minutes, or exact minutes and seconds.
 #include "ostrakel/model/schedule_times.hpp"
 
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
 #include <gtest/gtest.h>
 

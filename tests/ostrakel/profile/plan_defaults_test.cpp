@@ -2,12 +2,13 @@
 // summary line, and the kit operations beside them.
 #include "ostrakel/profile/plan_defaults.hpp"
 
+#include "ostrakel/deco/equipment_kit_drafts.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/util/json_errors.hpp"
-#include "plan_docs_fixtures.hpp"
+#include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <nlohmann/json.hpp>
@@ -210,7 +211,7 @@ TEST(PlanDefaults, MainKit) {
     EquipmentKit kit = ocKit({cylinder(Gas::nitrox(32), GasRole::bottom, 24),
                               cylinder(Gas::nitrox(50), GasRole::deco, 7)});
     d.mainKitId = kit.id;
-    EXPECT_FALSE(kit.applied(p));
+    EXPECT_FALSE(EquipmentKits::applied(kit, p));
     const PlanInput withKit = d.applied(p, {kit});
     EXPECT_EQ(withKit.cylinders, kit.cylinders);
     EXPECT_EQ(withKit.levels[0].cylinderIndex, 0);
@@ -232,7 +233,7 @@ TEST(PlanDefaults, AppliedKeepingLevels) {
                                cylinder(Gas::nitrox(50), GasRole::deco, 7),
                                cylinder(Gas::trimix(21, 35), GasRole::bottom, 12)});
     side.ocConfiguration = EquipmentConfiguration::sidemount;
-    const auto out = side.appliedKeepingLevels(p);
+    const auto out = EquipmentKits::appliedKeepingLevels(side, p);
     ASSERT_TRUE(out);
     EXPECT_EQ(out->settings.ocConfiguration, EquipmentConfiguration::sidemount);
     // Air is not in the kit: the levels take the first enabled bottom cylinder.
@@ -241,7 +242,8 @@ TEST(PlanDefaults, AppliedKeepingLevels) {
 
     PlanInput ccrPlan = p;
     ccrPlan.settings.mode = BreathingMode::ccr;
-    EXPECT_FALSE(side.appliedKeepingLevels(ccrPlan)) << "a kit of the other breathing mode";
+    EXPECT_FALSE(EquipmentKits::appliedKeepingLevels(side, ccrPlan))
+        << "a kit of the other breathing mode";
 }
 
 TEST(PlanDefaults, HomeLine) {

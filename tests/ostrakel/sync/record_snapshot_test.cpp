@@ -5,7 +5,7 @@
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 
-#include "store_test_support.hpp"
+#include "tests/ostrakel/store/store_test_support.hpp"
 
 #include <nlohmann/json.hpp>
 

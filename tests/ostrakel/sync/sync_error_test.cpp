@@ -5,6 +5,7 @@
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/network_error_text.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -86,25 +87,9 @@ TEST(SyncFailureText, EveryFailureOfTheClientReadsAsACatalogueText) {
     EXPECT_EQ(syncFailureText(JsonReadError("x")), I18n::text(SyncText::unreadableReply));
     EXPECT_EQ(syncFailureText(DecodingError("x")), I18n::text(SyncText::unreadableReply));
     EXPECT_EQ(syncFailureText(FileError("/a", "x")), I18n::text(SyncText::accountNotSaved));
-    EXPECT_EQ(syncFailureText(SecretStoreError("x")), I18n::text(SecretStores::unavailableText));
+    EXPECT_EQ(syncFailureText(SecretStoreError("x")), I18n::text(SyncText::secretStoreUnavailable));
     EXPECT_EQ(syncFailureText(CancellationError()), "");
     EXPECT_EQ(syncFailureText(std::runtime_error("x")), I18n::text(TextId{7110}));
-}
-
-TEST(NetworkError, EveryCodeHasItsOwnText) {
-    const tests::ScopedLanguage english("en");
-    const NetworkError::Code codes[] = {
-        NetworkError::Code::notConnectedToInternet, NetworkError::Code::cannotFindHost,
-        NetworkError::Code::cannotConnectToHost,    NetworkError::Code::timedOut,
-        NetworkError::Code::secureConnectionFailed, NetworkError::Code::replyTooLarge,
-        NetworkError::Code::networkConnectionLost,
-    };
-    std::set<std::string> texts;
-    for (const auto code : codes) {
-        texts.insert(NetworkError(code, "x").localizedDescription());
-    }
-    EXPECT_EQ(texts.size(), std::size(codes));
-    EXPECT_FALSE(texts.contains(""));
 }
 
 } // namespace

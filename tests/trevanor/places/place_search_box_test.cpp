@@ -10,7 +10,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_place.hpp"
 
-#include "../../state/store_fixture.hpp"
+#include "../state/store_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/edit/vizu_fix181.hpp"

@@ -5,7 +5,7 @@
 #include "trevanor/places/vizu_position_locator.hpp"
 #include "trevanor/places/vizu_public_fetch.hpp"
 
-#include "../../state/store_fixture.hpp"
+#include "../state/store_fixture.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/places/public_sites.hpp"

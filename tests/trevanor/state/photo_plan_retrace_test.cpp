@@ -13,7 +13,7 @@
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
-#include "../../state/store_fixture.hpp"
+#include "store_fixture.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"

@@ -3,7 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/trip_ui.hpp"
 
-#include "photo_test_support.hpp"
+#include "../trips/photo_test_support.hpp"
 
 #include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/text/i18n.hpp"

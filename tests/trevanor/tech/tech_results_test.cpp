@@ -25,6 +25,7 @@
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"

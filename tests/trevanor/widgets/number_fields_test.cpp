@@ -6,7 +6,7 @@
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "controls_gallery.hpp"
+#include "../controls/controls_gallery.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"

@@ -20,6 +20,7 @@
 
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"

@@ -12,6 +12,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/text_id.hpp"

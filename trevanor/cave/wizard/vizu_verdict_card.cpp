@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
 #include <QEvent>

@@ -2,7 +2,7 @@
 // data sections, ending with the manual.
 #pragma once
 
-#include "trevanor/shell/navigation.hpp"
+#include "trevanor/nav/app_section.hpp"
 
 #include <QToolButton>
 
@@ -17,7 +17,7 @@ namespace trevanor {
 class MainMenu : public QToolButton {
     Q_OBJECT
 public:
-    using Go = std::function<void(AppSection)>;
+    using Go = SectionGo;
 
     MainMenu(Go go, std::function<void()> openManual, QWidget* parent = nullptr);
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ostrakel/guided/prov_enums.hpp"
-#include "trevanor/shell/navigation.hpp"
+#include "trevanor/nav/app_section.hpp"
 
 #include <QObject>
 #include <QString>
@@ -48,7 +48,7 @@ struct PlanTabState {
 class PlanTabContext : public QObject {
     Q_OBJECT
 public:
-    using Go = std::function<void(AppSection)>;
+    using Go = SectionGo;
 
     PlanTabContext(Store& store, Go go, QObject* parent = nullptr);
 

@@ -1,7 +1,7 @@
 // A list row that asks its host to open one of the main window's sections.
 #pragma once
 
-#include "trevanor/shell/navigation.hpp"
+#include "trevanor/nav/app_section.hpp"
 
 #include <QPushButton>
 
@@ -10,7 +10,7 @@
 namespace trevanor {
 
 /// The host's section switcher; an empty one makes every link under it inert.
-using ProvGo = std::function<void(AppSection)>;
+using ProvGo = SectionGo;
 
 /// The label, a flexible space and a chevron; the whole row is the button.
 class RouteLink : public QPushButton {

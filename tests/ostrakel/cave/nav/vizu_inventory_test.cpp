@@ -8,6 +8,7 @@
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"

@@ -2,7 +2,7 @@
 // replaces, applying a route with the stages' new drop points, and the texts of the moves.
 #include "ostrakel/cave/route/vizu_atlas_choice.hpp"
 
-#include "atlas_route_fixture.hpp"
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -11,6 +11,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/vizu_atlas_text.hpp"
 

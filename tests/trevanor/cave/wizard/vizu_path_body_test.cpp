@@ -13,6 +13,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"

@@ -1,0 +1,39 @@
+// The four total lines of a computed plan and the times they are made of.
+#include "ostrakel/deco/plan_totals.hpp"
+
+#include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+namespace ostrakel::PlanFormatter {
+
+double bottomTimeMinutes(const PlanResult& result) {
+    return result.runtimeMin - result.decoTimeMin;
+}
+
+double descentMinutes(const PlanResult& result) {
+    double total = 0;
+    for (const PlanStep& step : result.steps) {
+        if (step.kind == StepKind::descent && step.vizuLeg.value_or(0) == 0) {
+            total += step.durationMin;
+        }
+    }
+    return total;
+}
+
+std::vector<std::string> totals(const PlanResult& result) {
+    return {
+        I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
+                   clock(descentMinutes(result))),
+        // Named as the summary names the first stop: a plan without one has an ascent.
+        I18n::text(hasDecoStops(result) ? CcrText::totalDeco : CcrText::totalAscent,
+                   clock(result.decoTimeMin)),
+        I18n::text(CcrText::totalStops, holdClock(ScheduleDisplay::holdMinutes(result))),
+        I18n::text(CcrText::totalDive, clock(result.runtimeMin)),
+    };
+}
+
+} // namespace ostrakel::PlanFormatter
