@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
 #include "trevanor/guided/pane/plan_tab_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
@@ -43,6 +44,7 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
@@ -62,6 +64,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/plan_settings.hpp"
@@ -485,6 +488,34 @@ void MainWindow::buildSidebar() {
     showNavigation();
 }
 
+PlanTabSession& MainWindow::planSession() {
+    if (!planSession_) {
+        planSession_ = new PlanTabSession(
+            store_,
+            [this](AppSection s) {
+                navigate([s](Navigation& nav) { nav.go(GoFrom::planPane, s); });
+            },
+            nav_.menuThreeActions(), this);
+    }
+    return *planSession_;
+}
+
+void MainWindow::openGuidedResult(ostrakel::ProvMode mode) {
+    auto& vm = store_.guided().duzedurid();
+    vm.selectMode(mode);
+    if (vm.tree(mode).filled.contains(ostrakel::ProvNode::plan)) {
+        vm.open(mode, ostrakel::ProvNode::plan);
+    }
+    planSession().context().update([](PlanTabState& s) {
+        s.showModes = false;
+        s.started = true;
+    });
+    navigate([](Navigation& nav) {
+        nav.setSection(std::nullopt);
+        nav.setPane(MacPane::plan());
+    });
+}
+
 void MainWindow::navigate(const std::function<void(Navigation&)>& change) {
     change(nav_);
     showNavigation();
@@ -607,10 +638,15 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             return new ToolsView(store_, detail_);
         }
         if (pane.section == AppSection::plans) {
-            // An opened or pasted plan shows in the planner of its breathing mode.
+            // An opened or pasted plan shows in the planner it was made in: a guided plan in
+            // its interview's result, any other in the planner of its breathing mode.
             return new SavedPlansView(
                 store_,
                 [this] {
+                    if (const auto mode = store_.guided().savedFromMode(store_.tech().id)) {
+                        openGuidedResult(*mode);
+                        return;
+                    }
                     const bool ccr = store_.tech().isCCR();
                     navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
                 },
@@ -662,16 +698,8 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
         column->addWidget(new TermsPlate(store_.defaults(), holder));
-        if (!planSession_) {
-            planSession_ = new PlanTabSession(
-                store_,
-                [this](AppSection s) {
-                    navigate([s](Navigation& nav) { nav.go(GoFrom::planPane, s); });
-                },
-                nav_.menuThreeActions(), this);
-        }
         column->addWidget(new PlanTabView(
-                              *planSession_, [this] { openManual(); }, holder),
+                              planSession(), [this] { openManual(); }, holder),
                           1);
         return holder;
     }

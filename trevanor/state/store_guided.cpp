@@ -143,7 +143,7 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
         return *contextMemo_;
     }
     const auto defaults =
-        store_.kits().planDefaults().applied(PlanInput::sampleTech(), store_.equipment_);
+        store_.kits().planDefaults().appliedToNew(PlanInput::sampleTech(), store_.equipment_);
     const auto& crew = store_.kits().team();
     ostrakel::DuzeduridContext c(
         defaults.settings, store_.kits().planDefaults().environment(),
@@ -399,6 +399,17 @@ std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date 
             return &held.back();
         },
         now);
+}
+
+std::optional<ostrakel::ProvMode> StoreGuided::savedFromMode(const ostrakel::Uuid& id) {
+    const auto wanted = ostrakel::DuzeduridStore::key(id);
+    for (const auto& [mode, saved] : duzedurid().savedIdFor()) {
+        if (ostrakel::DuzeduridStore::sameId(saved, wanted) &&
+            duzedurid().state().modes.contains(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace trevanor
