@@ -435,7 +435,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
                           const EngineHooks& hooks) {
-    const std::size_t inputHash = std::hash<PlanInput>{}(input);
+    const std::size_t inputHash = identity(input);
     VizuResult result = [&] {
         CancellationToken::current().throwIfCancelled();
         // 1, 2. The team and the prepared input.
@@ -559,7 +559,7 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
         result.warnings = std::move(before);
     }
     // The identity of the input as the caller holds it, not of the copy with filled depths.
-    result.inputHash = std::hash<PlanInput>{}(input);
+    result.inputHash = identity(input);
     return result;
 }
 

@@ -143,8 +143,13 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
     const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
         const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
+        // The rule never takes the diver past the end of the line.
+        double ruleM = turn.ruleM;
+        if (result.input.vizu && !result.input.vizu->points.empty()) {
+            ruleM = std::min(ruleM, result.input.vizu->points.back().distanceM);
+        }
         return VizuRouteKinds::text("MAX_PEN_RB", VizuFormat::metres(turn.maxPenetrationM), time,
-                                    rule, VizuFormat::metres(turn.ruleM));
+                                    rule, VizuFormat::metres(ruleM));
     }
     return I18n::text(VizuText::maxPen, VizuFormat::metres(turn.maxPenetrationM), time);
 }

@@ -311,7 +311,7 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
         ccrSection(sheet, input, result, pc, lineM);
     }
     stageSections(sheet, input, result, pc, lineM, limits ? &*limits : nullptr, advice, team,
-                  sensitivity);
+                  sensitivity, whatIf);
     std::optional<std::string> source = demoLine(input);
     if (nav && nav->profileId.starts_with(VizuCards::profilePrefix)) {
         const std::string note = I18n::text(VizuCardText::sheetNote);
