@@ -2,6 +2,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 
 #include <cmath>
 #include <functional>

@@ -180,7 +180,7 @@ struct VizuResult {
     std::optional<VizuThrough::Info> through{};
     std::shared_ptr<const Run> mainRun{}; ///< kept for replaying the dive; never changed
     std::optional<PlanInput> source{};    ///< the input asked for; absent on failure
-    /// `identity` of the input the calculation was asked for, on every result, failures
+    /// `std::hash` of the input the calculation was asked for, on every result, failures
     /// included, so that a result of an older input is never shown as the current one.
     std::size_t inputHash = 0;
 
@@ -188,10 +188,6 @@ struct VizuResult {
     /// calculation, before any filling of assumed depths).
     bool isFor(const PlanInput& input) const;
 };
-
-/// The identity `VizuResult::inputHash` holds: a hash of the input's `calculationInput`, what
-/// every figure depends on.
-std::size_t identity(const PlanInput& input);
 
 /// The distance reached at run time `minutes` on the way in, and whether that lies beyond the
 /// arrival at the last point.

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"

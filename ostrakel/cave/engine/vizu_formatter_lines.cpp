@@ -92,6 +92,15 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
     return right ? pad + cell : cell + pad;
 }
 
+constexpr TextId minutesLabel{10616};
+
+/// The units of the point table's columns, in the diver's units.
+std::vector<std::string> unitCells() {
+    const std::string depth = Units::label(UnitQuantity::depth);
+    const std::string minutes = I18n::text(minutesLabel);
+    return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
+}
+
 } // namespace
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
@@ -431,7 +440,9 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         }
     }
     // The point table, columns padded: numbers right-aligned, words left-aligned.
-    std::vector<std::vector<std::string>> table{header()};
+    // The cells hold bare figures; a row under the header names their units, so the table
+    // grows no wider.
+    std::vector<std::vector<std::string>> table{header(), unitCells()};
     for (auto& row : pointCells(input, result)) {
         table.push_back(std::move(row));
     }

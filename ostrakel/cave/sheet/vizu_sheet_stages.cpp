@@ -369,12 +369,43 @@ std::optional<std::string> rowReach(const VizuWhatIf::Table& table, VizuWhatIf::
     return I18n::text(Id::toTarget);
 }
 
+/// The rebreather's bailout reach when breathing harder and when swimming slower: a reach the
+/// what-if table does not show.
+void bailoutSensitivity(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
+                        const std::vector<TeamMember>* team) {
+    PlanInput harder = input;
+    auto& s = harder.settings;
+    s.sacBottom *= 1.3;
+    if (s.sacBottomCalc) {
+        *s.sacBottomCalc *= 1.3;
+    }
+    if (s.bailoutSAC) {
+        *s.bailoutSAC *= 1.3;
+    }
+    VizuPlan harderCave = pc;
+    if (harderCave.bailout.swimRmv) {
+        *harderCave.bailout.swimRmv *= 1.3;
+    }
+    harderCave.bailout.stressRmv *= 1.3;
+    harder.vizu = std::move(harderCave);
+    PlanInput slower = input;
+    VizuPlan slowerCave = pc;
+    slowerCave.swimSpeedMpm *= 0.7;
+    slower.vizu = std::move(slowerCave);
+    sheet.sensitivity =
+        I18n::text(Id::sensCcr, limitOf(input, harder, team), limitOf(input, slower, team));
+}
+
 void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
                      const std::vector<TeamMember>* team, const VizuWhatIf::Table* whatIf) {
     if (pc.through()) {
         return;
     }
-    // The same variants as the what-if rows, and their figures when the sheet has them: one
+    if (input.isCCR()) {
+        bailoutSensitivity(sheet, input, pc, team);
+        return;
+    }
+    // The same variants as the what-if rows, and their turns when the sheet has them: one
     // computation for one reach.
     const double lineM = pc.points.empty() ? 0.0 : pc.points.back().distanceM;
     std::optional<std::string> harder;
@@ -390,7 +421,7 @@ void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
     if (!slower) {
         slower = limitOf(input, VizuWhatIf::slowerExit(input), team);
     }
-    sheet.sensitivity = I18n::text(input.isCCR() ? Id::sensCcr : Id::sensOc, *harder, *slower);
+    sheet.sensitivity = I18n::text(Id::sensOc, *harder, *slower);
 }
 
 } // namespace

@@ -1,13 +1,16 @@
 // Reference plans run as a diver runs them, in metric and imperial, English and Russian: every
 // figure named on more than one output of a plan is the same figure on each.
+#include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
@@ -169,6 +172,14 @@ TEST(PlanFiguresAgree, ACaveSlateIsMadeFromTheResultItShows) {
         ASSERT_TRUE(turn) << name;
         EXPECT_TRUE(contains(slate, *turn)) << name;
         EXPECT_FALSE(VizuFormatter::pointCells(plan, *run.vizu).empty()) << name;
+        // The turn that limits the dive is named on the slate as the headline names it.
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto verdict = VizuVerdict::of(*track, *run.vizu);
+        ASSERT_FALSE(verdict.gated) << name;
+        EXPECT_TRUE(contains(slate, verdict.headline)) << name << "\n"
+                                                       << verdict.headline << "\n"
+                                                       << slate;
     });
 }
 
@@ -229,6 +240,47 @@ TEST(PlanFiguresAgree, TheSheetsReachIsTheWhatIfRowsTurn) {
                                       : I18n::text(VizuProfileText::toTarget);
         EXPECT_TRUE(contains(*sheet.sensitivity, reach)) << *sheet.sensitivity << " / " << reach;
     }
+}
+
+TEST(PlanFiguresAgree, TheSlatesPointTableNamesItsUnits) {
+    forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu) {
+            return;
+        }
+        const auto slate = VizuFormatter::slate(run.input, *run.vizu, false);
+        const auto depth = Units::label(UnitQuantity::depth);
+        const auto pressure = Units::label(UnitQuantity::pressure);
+        // The line under the header holds only units, in the diver's units.
+        bool found = false;
+        std::size_t start = 0;
+        while (start < slate.size()) {
+            const auto end = std::min(slate.find('\n', start), slate.size());
+            const auto line = slate.substr(start, end - start);
+            if (contains(line, depth) && contains(line, pressure) && !contains(line, "0")) {
+                found = true;
+            }
+            start = end + 1;
+        }
+        EXPECT_TRUE(found) << name << "\n" << slate;
+    });
+}
+
+TEST(PlanFiguresAgree, AReserveThatTakesTheFillIsNoTurnAtTheEntry) {
+    const tests::ScopedUnits units(UnitSystem::metric);
+    const tests::ScopedLanguage language("en");
+    auto c = context(UnitSystem::metric);
+    auto mapped = DuzeduridMapper::mapped(caveLine(300, 15), c);
+    ASSERT_TRUE(mapped.input.vizu);
+    mapped.input.vizu.mutate().turnReserveBar = mapped.input.cylinders.front().startPressureBar;
+    const auto result = Vizu::plan(mapped.input);
+    const std::string ruleTurn = I18n::text(VizuText::r1, VizuFormat::ruleName(*mapped.input.vizu),
+                                            VizuFormat::metres(0), VizuFormat::metres(300));
+    bool named = false;
+    for (const auto& w : result.warnings) {
+        EXPECT_NE(w.text, ruleTurn);
+        named = named || contains(w.text, "takes the whole fill");
+    }
+    EXPECT_TRUE(named);
 }
 
 TEST(PlanFiguresAgree, AnUnreadableGasIsNeverPlannedAsAnother) {
