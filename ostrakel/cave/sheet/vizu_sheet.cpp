@@ -37,6 +37,8 @@ using namespace detail;
 
 namespace {
 
+constexpr TextId feetGridText{17862};
+
 bool has(const std::vector<VizuFeatureKind>& features, VizuFeatureKind kind) {
     return std::find(features.begin(), features.end(), kind) != features.end();
 }
@@ -204,6 +206,15 @@ void restrictionAndSumps(Sheet& sheet, const PlanInput& input, const VizuPlan& p
     }
 }
 
+/// An imperial plan stops on the feet grid, so its turn and deco are not the metric plan's:
+/// said where the turn is shown, for a plan with stops.
+std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
+    if (!Units::isImperial() || result.error || !result.plan.isDecoDive()) {
+        return std::nullopt;
+    }
+    return I18n::text(feetGridText);
+}
+
 void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                  const VizuPlan& pc, double lineM) {
     if (result.turn) {
@@ -234,6 +245,9 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         }
         if (auto line = VizuFormatter::turnLine(input, result)) {
             sheet.turn.push_back(*line);
+        }
+        if (auto note = feetGridNote(result)) {
+            sheet.turn.push_back(std::move(*note));
         }
         sheet.turnM = t.maxPenetrationM;
         // A team, scooter or current limit nearer than the gas limits turns the dive: the sheet
@@ -353,6 +367,9 @@ VizuFormatter::SlateParts slateParts() {
                     }
                 }
                 if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
+                    notes.push_back(std::move(*note));
+                }
+                if (auto note = feetGridNote(result)) {
                     notes.push_back(std::move(*note));
                 }
                 return notes;

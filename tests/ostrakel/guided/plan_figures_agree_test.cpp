@@ -265,6 +265,19 @@ TEST(PlanFiguresAgree, TheSlatesPointTableNamesItsUnits) {
     });
 }
 
+TEST(PlanFiguresAgree, AnImperialTurnSaysItsStopsAreOnTheFeetGrid) {
+    forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->plan.isDecoDive()) {
+            return;
+        }
+        const std::string note = I18n::text(TextId{17862});
+        const auto slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        const auto sheet = VizuSheet::text(VizuSheet::build(run.input, *run.vizu));
+        EXPECT_EQ(contains(slate, note), Units::isImperial()) << name;
+        EXPECT_EQ(contains(sheet, note), Units::isImperial()) << name;
+    });
+}
+
 TEST(PlanFiguresAgree, AReserveThatTakesTheFillIsNoTurnAtTheEntry) {
     const tests::ScopedUnits units(UnitSystem::metric);
     const tests::ScopedLanguage language("en");

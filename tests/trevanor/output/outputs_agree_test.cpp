@@ -8,6 +8,7 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/model/units_planning.hpp"
@@ -88,23 +89,27 @@ private slots:
             QVERIFY2(run.vizu && !run.vizu->error, c.name);
             // The guided sheet names the plan before it draws it.
             auto plan = run.input;
-            plan.name = "Reference line";
+            plan.name = "Line";
             ostrakel::PlanInput edited = plan;
             VizuSlatePagesView view(
                 plan, *run.vizu, false,
                 [&](const std::function<void(ostrakel::PlanInput&)>& change) { change(edited); });
-            const auto title =
-                QString::fromStdString(ostrakel::VizuFormatter::title(plan, *run.vizu));
-            const auto turn = ostrakel::VizuFormatter::turnLine(plan, *run.vizu);
-            QVERIFY2(turn, c.name);
+            // In the words the pages use for gases, as the view draws them.
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            const auto title = words(ostrakel::VizuFormatter::title(plan, *run.vizu));
+            const auto turnLine = ostrakel::VizuFormatter::turnLine(plan, *run.vizu);
+            QVERIFY2(turnLine, c.name);
+            const auto turn = words(*turnLine);
             QVERIFY2(drawn(view).contains(title), c.name);
-            QVERIFY2(drawn(view).contains(QString::fromStdString(*turn)), c.name);
+            QVERIFY2(drawn(view).contains(turn), c.name);
             // Another format prints the same figures: the result is still the plan's own.
             edited = ostrakel::VizuMaxEdit::setSlate(plan, ostrakel::VizuSlateFormat::bigFont,
                                                      std::nullopt);
             view.setPlan(edited, *run.vizu);
             QVERIFY2(drawn(view).contains(title), c.name);
-            QVERIFY2(drawn(view).contains(QString::fromStdString(*turn)), c.name);
+            QVERIFY2(drawn(view).contains(turn), c.name);
         }
     }
 
