@@ -5,7 +5,7 @@
 
 #include "trevanor/guided/pane/route_link.hpp"
 #include "trevanor/guided/pane/shared_file.hpp"
-#include "trevanor/guided/pane/sheet_fit.hpp"
+#include "trevanor/controls/sheet_fit.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 
