@@ -123,6 +123,8 @@ private slots:
                          !window.currentPage()->children().isEmpty(),
                      id.c_str());
         }
+        // The pages replaced on the way go while the state they read still exists.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     void anOpenedPlanShowsInItsPlanner() {
