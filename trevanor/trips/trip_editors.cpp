@@ -202,7 +202,7 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
         draft_.name = s(v);
         check();
     });
-    problem_ = caption(this, "editor-problem", red());
+    problem_ = reservedCaption(this, "editor-problem", red());
     form()->addRow(problem_);
     auto* destination = new QLineEdit(q(draft_.destination), this);
     destination->setObjectName("trip-destination");
@@ -290,9 +290,8 @@ void TripEditor::check() {
             "propTripZone", offer->first, label.empty() ? text(TripText::flight) : label)));
     }
     proposal_->setVisible(offer.has_value() && proposal_->state() != ProposalLine::State::setAside);
-    if (!fixOn) {
-        say(problem_, {});
-    }
+    // The name check belongs to the switch: without it the row is not there at all.
+    problem_->setVisible(fixOn);
     const bool valid = draft_.isValid();
     bad_->setVisible(!valid && !ends);
     setCanSave(valid);
@@ -300,7 +299,7 @@ void TripEditor::check() {
 
 bool TripEditor::save() {
     if (ui_.fixOn() && ostrakel::TripFix181::nameMissing(draft_.name, draft_.destination)) {
-        say(problem_, ostrakel::TripFix181::nameNeedText());
+        keepSaying(problem_, ostrakel::TripFix181::nameNeedText());
         return false;
     }
     const auto stored = ui_.book().trip(draft_.id);

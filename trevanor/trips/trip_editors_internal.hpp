@@ -32,6 +32,19 @@ inline QLabel* caption(QWidget* parent, const char* name, const QColor& colour) 
     return label;
 }
 
+/// A caption that keeps its line while empty, so that words appearing in it move nothing.
+inline QLabel* reservedCaption(QWidget* parent, const char* name, const QColor& colour) {
+    auto* label = caption(parent, name, colour);
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
+    label->show();
+    return label;
+}
+
+/// Sets the words of a reserved caption; it stays in place when they go.
+inline void keepSaying(QLabel* label, const std::string& words) {
+    label->setText(Rebuild::q(words));
+}
+
 inline QColor red() {
     return {200, 30, 30};
 }

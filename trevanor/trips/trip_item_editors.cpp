@@ -294,7 +294,7 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
         check();
     });
     if (fixOn_) {
-        problem_ = caption(this, "planned-problem", red());
+        problem_ = reservedCaption(this, "planned-problem", red());
         form()->addRow(problem_);
         if (isNew_ && draft_.at.empty()) {
             proposal_ = new ProposalLine(q(ostrakel::LogTripWebText::text("propPlanTime")), [this] {
@@ -302,7 +302,7 @@ PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::P
                 const std::string today = ostrakel::TripTime::dateString(
                     ostrakel::nowMs(), now.timeZone, ostrakel::TripTime::deviceZone());
                 at_->setValue(ostrakel::TripFix181::plannedOffer(now, today));
-                say(problem_, {});
+                keepSaying(problem_, {});
             });
             proposal_->setParent(this);
             proposal_->setStem(QStringLiteral("planned-time-proposal"));
@@ -365,7 +365,7 @@ void PlannedDiveEditor::check() {
 bool PlannedDiveEditor::save() {
     if (ui_.fixOn() && draft_.at.empty()) {
         if (problem_ != nullptr) {
-            say(problem_, ostrakel::ProfileWebText::text("tc2AtNeed"));
+            keepSaying(problem_, ostrakel::ProfileWebText::text("tc2AtNeed"));
         }
         return false;
     }

@@ -171,9 +171,9 @@ private slots:
             QVERIFY(editor.saveButton()->isEnabled()); // a blank trip is a valid one
             if (fixOn) {
                 // The name check speaks only at Save, under the name, and stores nothing.
-                QVERIFY(editor.problem()->isHidden());
+                QVERIFY(editor.problem()->text().isEmpty());
                 QVERIFY(!editor.save());
-                QVERIFY(!editor.problem()->isHidden());
+                QVERIFY(!editor.problem()->text().isEmpty());
                 QVERIFY(!rig.book->trip(trip.id));
                 QCOMPARE(created, 0);
                 QTest::keyClicks(editor.findChild<QLineEdit*>("trip-destination"), "Dahab");
@@ -378,12 +378,12 @@ private slots:
             QCOMPARE(editor.timeProposal() != nullptr, fixOn);
             if (fixOn) {
                 QVERIFY(!editor.save());
-                QVERIFY(!editor.problem()->isHidden());
+                QVERIFY(!editor.problem()->text().isEmpty());
                 QVERIFY(rig.book->trip("t")->plannedDives.empty());
                 QVERIFY(rig.kept.empty());
                 editor.timeProposal()->acceptButton()->click();
                 QCOMPARE(editor.draft().at, std::string("2030-05-01T09:00"));
-                QVERIFY(editor.problem()->isHidden());
+                QVERIFY(editor.problem()->text().isEmpty());
                 QVERIFY(!editor.timeProposal()->isVisibleTo(&editor));
             } else {
                 editor.timeField()->setValue("2030-05-02T08:00");

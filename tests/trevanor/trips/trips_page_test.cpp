@@ -108,7 +108,7 @@ private slots:
         QVERIFY(page.editor());
         auto* save = page.editor()->saveButton();
         save->click(); // neither a name nor a destination yet: told under the name, kept open
-        QVERIFY(!page.editor()->problem()->isHidden());
+        QVERIFY(!page.editor()->problem()->text().isEmpty());
         QVERIFY(rig.book->trips().empty());
         auto* name = page.editor()->findChild<QLineEdit*>("trip-name");
         QTest::keyClicks(name, "Dahab");
