@@ -79,15 +79,8 @@ DuzeduridFile DuzeduridViewModel::load(JSONFileStore& store, const std::vector<P
     if (stored && stored->migrated164) {
         result = DuzeduridStore::sacRuleStale(DuzeduridStore::reconcile(*stored, plans));
     } else {
-        std::vector<PlanInput> drafts;
-        const JSONFileStore::Validate<PlanInput> editable = [](const PlanInput& plan) {
-            return isEditableDraft(plan);
-        };
-        for (const std::string_view name : {"current.json", "draft-oc.json", "draft-ccr.json"}) {
-            if (auto draft = store.load<PlanInput>(name, std::nullopt, editable)) {
-                drafts.push_back(std::move(*draft));
-            }
-        }
+        const auto drafts = DuzeduridStore::olderDrafts(
+            store, [](const PlanInput& plan) { return isEditableDraft(plan); });
         const auto seed = rec ? rec() : std::nullopt;
         result = DuzeduridStore::migrate(stored, plans, drafts, seed);
     }

@@ -88,6 +88,7 @@ private:
     void rebuildDetail();
     void showNavigation();
     QWidget* buildPane(const MacPane& pane);
+    QWidget* buildSectionPage(AppSection section);
     QWidget* buildGasSetPage();
     void buildMessageBar();
     /// Hides the bar and settles its change: undone, or kept for good.
