@@ -14,7 +14,7 @@ inline constexpr int base = 1749;
 inline constexpr int count = 233;
 
 inline constexpr TextId errProfile{1749};
-inline constexpr TextId errSize{1750};    ///< {0}: the station limit, 5000
+inline constexpr TextId errSize{1750};    ///< {0}: the station limit, 20000
 inline constexpr TextId errStation{1751}; ///< {0}: the station id, at most 64 characters
 inline constexpr TextId errLeg{1752};     ///< {0}, {1}: the leg's two station ids
 inline constexpr TextId errLicence{1753};

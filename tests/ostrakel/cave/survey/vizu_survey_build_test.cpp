@@ -276,6 +276,28 @@ TEST(VizuSurveyBuild, ImportMessageCountsInTheLanguagesWords) {
     }
 }
 
+TEST(VizuSurveyBuild, LargeCavesUpToTheStationLimit) {
+    ScopedLanguage en("en");
+    const auto line = [](std::size_t stations) {
+        Raw raw;
+        for (std::size_t i = 1; i < stations; ++i) {
+            raw.shots.push_back(
+                shot(std::to_string(i - 1), std::to_string(i), 5, double(i * 7 % 360), -1));
+        }
+        return build("cave.svx", Format::survex, raw);
+    };
+    const auto atLimit = line(VizuProfiles::maxStations);
+    ASSERT_TRUE(atLimit.profile) << atLimit.error.value_or("");
+    EXPECT_EQ(atLimit.profile->stations.size(), VizuProfiles::maxStations);
+    EXPECT_GE(VizuProfiles::maxStations, 20'000u);
+    const auto over = line(VizuProfiles::maxStations + 1);
+    EXPECT_FALSE(over.profile);
+    EXPECT_EQ(over.error, I18n::text(VizuProfileText::errSize,
+                                     static_cast<std::int64_t>(VizuProfiles::maxStations)));
+    EXPECT_NE(over.error->find(std::to_string(VizuProfiles::maxStations)), std::string::npos)
+        << *over.error;
+}
+
 TEST(VizuSurveyBuild, RefusesASurveyWithNoLength) {
     ScopedLanguage en("en");
     Raw raw;
