@@ -190,7 +190,9 @@ std::optional<std::vector<Px>> trace(const Gray& image, Px from, Px to) {
     if (static_cast<double>(dark) / static_cast<double>(path.size()) < minDarkShare) {
         return std::nullopt;
     }
-    return mergeBends(simplify(path, tolerancePx));
+    // After the bends close up, a point left a pixel off the chord by the pen's edge goes too.
+    const auto merged = mergeBends(simplify(path, tolerancePx));
+    return simplify(merged, 1.5 * tolerancePx);
 }
 
 Route traceRoute(const Gray& image, std::span<const Px> points) {
@@ -274,7 +276,7 @@ std::vector<Px> mergeBends(std::vector<Px> points) {
         double sign = 0;
         for (std::size_t j = i + 1; j + 1 < points.size(); ++j) {
             run += length(points[j - 1], points[j]);
-            if (!(run < 0.25 * before)) {
+            if (!(run < 0.5 * before)) {
                 break;
             }
             // j is at least 2: the turn at points[j - 1] must go the bend's way.
@@ -291,7 +293,7 @@ std::vector<Px> mergeBends(std::vector<Px> points) {
             const double total =
                 std::abs(std::atan2((b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x),
                                     (b.x - a.x) * (d.x - c.x) + (b.y - a.y) * (d.y - c.y)));
-            if (run < 0.25 * length(c, d) && sign * ending > 0 && total <= maxTurn) {
+            if (run < 0.5 * length(c, d) && sign * ending > 0 && total <= maxTurn) {
                 last = j;
             }
         }

@@ -120,7 +120,11 @@ TEST(VizuPhotoTrace, EachRoundedCornerOfAPenLineIsOnePoint) {
         drawRounded(image, c.corners, c.bend, c.radius);
         const auto path = VizuPhotoTrace::trace(image, c.corners.front(), c.corners.back());
         ASSERT_TRUE(path) << c.name;
-        ASSERT_EQ(path->size(), c.corners.size()) << c.name;
+        std::string got;
+        for (const auto& p : *path) {
+            got += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+        }
+        ASSERT_EQ(path->size(), c.corners.size()) << c.name << got;
         for (std::size_t i = 1; i + 1 < c.corners.size(); ++i) {
             // The point stands on the bend, no farther from the drawn corner than the bend's
             // middle lies.
