@@ -56,8 +56,8 @@ inline std::vector<Leg> legs(int stations) {
 inline std::string survex(int stations) {
     std::string text = "*begin cave\n*entrance 0\n*data normal from to tape compass clino\n";
     for (const auto& leg : legs(stations)) {
-        text += fmt::format("{} {} {:.2f} {:.1f} {:.1f}\n", leg.from, leg.to, leg.tape,
-                            leg.compass, leg.clino);
+        text += fmt::format("{} {} {:.2f} {:.1f} {:.1f}\n", leg.from, leg.to, leg.tape, leg.compass,
+                            leg.clino);
     }
     text += "*end cave\n";
     return text;

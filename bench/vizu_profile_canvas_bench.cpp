@@ -18,11 +18,10 @@ void BM_Survey50kRedraw(benchmark::State& state) {
     const auto stations = static_cast<int>(state.range(0));
     trevanor::VizuProfileCanvas canvas(600);
     canvas.resize(1200, 600);
-    canvas.setInput(trevanor::VizuProfileCanvas::Input{
-        .profile = bench_survey::profile(stations),
-        .plan = state.range(1) != 0,
-        .target = std::to_string(stations - 1),
-        .entrance = std::string("0")});
+    canvas.setInput(trevanor::VizuProfileCanvas::Input{.profile = bench_survey::profile(stations),
+                                                       .plan = state.range(1) != 0,
+                                                       .target = std::to_string(stations - 1),
+                                                       .entrance = std::string("0")});
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         canvas.render(&image);
