@@ -27,12 +27,9 @@ TEST(VizuPhotoInk, BlankPhotosAndDrawnOnes) {
         bool blank;
     };
     const Case cases[] = {
-        {"white paper", paper(300, 200), true},
-        {"grey paper", paper(300, 200, 128), true},
-        {"a shadow across it", shadowed, true},
-        {"a speck of dust", speck, true},
-        {"one drawn line", drawn, false},
-        {"sizes without bytes", Gray{10, 10, {}}, true},
+        {"white paper", paper(300, 200), true}, {"grey paper", paper(300, 200, 128), true},
+        {"a shadow across it", shadowed, true}, {"a speck of dust", speck, true},
+        {"one drawn line", drawn, false},       {"sizes without bytes", Gray{10, 10, {}}, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(looksBlank(c.image), c.blank) << c.name;
