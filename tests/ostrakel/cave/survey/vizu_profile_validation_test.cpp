@@ -89,7 +89,8 @@ TEST(VizuProfileValidation, EachCheckAndItsMessage) {
          nullptr},
         {"one leg over the limit",
          [](VizuProfile& p) {
-             p.legs.assign(VizuProfiles::maxLegs + 1, VizuLeg{.from = "0", .to = "1", .lengthM = 1});
+             p.legs.assign(VizuProfiles::maxLegs + 1,
+                           VizuLeg{.from = "0", .to = "1", .lengthM = 1});
          },
          errSize},
         {"name of 120", [](VizuProfile& p) { p.name = many(120, "é"); }, nullptr},
