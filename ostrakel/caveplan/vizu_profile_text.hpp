@@ -2,6 +2,7 @@
 // sheet, the rules and their screens.
 #pragma once
 
+#include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 namespace ostrakel::VizuProfileText {
@@ -13,7 +14,7 @@ inline constexpr int base = 1749;
 inline constexpr int count = 233;
 
 inline constexpr TextId errProfile{1749};
-inline constexpr TextId errSize{1750};    ///< {0}: the station limit, 5000
+inline constexpr TextId errSize{1750};    ///< {0}: the station limit, 20000
 inline constexpr TextId errStation{1751}; ///< {0}: the station id, at most 64 characters
 inline constexpr TextId errLeg{1752};     ///< {0}, {1}: the leg's two station ids
 inline constexpr TextId errLicence{1753};
@@ -310,5 +311,17 @@ inline constexpr TextId statsDepthPartial{2891}; ///< {0} stations, {1} length, 
 /// {0} shots, {1} parts of the network that join neither the entrance nor a fixed station
 inline constexpr TextId leftOut{12470};
 inline constexpr TextId errWallsProject{12471}; ///< {0} the survey files the project names
+inline constexpr TextId errNoLength{12490};
+/// {0} the file name: refused as neither a regular file nor a link to one
+inline constexpr TextId errNotRegularFile{12505};
+/// The import's counts in the words their numbers ask for; each takes the count as {0}.
+inline constexpr CountedText surveyStations{TextId{12491}, TextId{12492}, TextId{12493}};
+inline constexpr CountedText surveyShots{TextId{12494}, TextId{12495}, TextId{12496}};
+inline constexpr CountedText leftOutLegs{TextId{12498}, TextId{12499}, TextId{12500}};
+inline constexpr CountedText leftOutPartCount{TextId{12501}, TextId{12502}, TextId{12503}};
+/// {0} the counted stations, {1} the counted shots, {2} skipped lines
+inline constexpr TextId importedCounted{12497};
+/// {0} the counted legs, {1} the counted parts
+inline constexpr TextId leftOutCounted{12504};
 
 } // namespace ostrakel::VizuProfileText

@@ -5,6 +5,7 @@
 #include "ostrakel/divefile/dive_file_import.hpp"
 #include "ostrakel/divefile/shearwater_cloud_db.hpp"
 #include "ostrakel/divelog/dive_profile_import.hpp"
+#include "ostrakel/util/import_file.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -38,13 +39,7 @@ std::optional<std::vector<std::uint8_t>> bytesOf(const std::filesystem::path& pa
 } // namespace
 
 bool readable(const std::filesystem::path& path) {
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (error || !std::filesystem::is_regular_file(status)) {
-        return false;
-    }
-    const auto size = std::filesystem::file_size(path, error);
-    return !error && size <= ostrakel::DiveFileImport::maxFileBytes;
+    return !ostrakel::ImportFile::examine(path, ostrakel::DiveFileImport::maxFileBytes).refusal;
 }
 
 std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit) {

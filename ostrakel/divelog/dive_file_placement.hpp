@@ -42,7 +42,8 @@ struct ReadResult {
     bool cancelled = false;
 };
 
-/// A chosen file that is a regular file of at most the dive-file size cap; else false.
+/// A chosen file that is a regular file, or a symbolic link to one, of at most the dive-file
+/// size cap; else false (the rule of every import, `ImportFile::examine`).
 bool readable(const std::filesystem::path& path);
 
 /// The profile of one recorded dive, with the dive's own tank series; none (a failure) without

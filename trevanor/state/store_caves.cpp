@@ -11,10 +11,12 @@
 #include "ostrakel/cave/survey/vizu_survey.hpp"
 #include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/grapheme.hpp"
+#include "ostrakel/util/import_file.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "ostrakel/util/text_case.hpp"
 
@@ -53,7 +55,7 @@ bool sameId(std::string_view a, std::string_view b) {
 
 /// What reading and parsing a chosen survey file gave, off the main thread.
 struct StoreCaves::SurveyParse {
-    enum class Outcome { parsed, unreadable, tooLarge };
+    enum class Outcome { parsed, unreadable, notRegular, tooLarge };
     Outcome outcome = Outcome::unreadable;
     ostrakel::VizuSurvey::Result result{};
 };
@@ -106,24 +108,25 @@ void StoreCaves::importVizuSurvey(const fs::path& file,
         store_.timing_.planTimeout,
         [file](const ostrakel::CancellationToken&) {
             SurveyParse parsed;
-            // Only a regular file of bounded size is read: a device, a pipe or a huge file
-            // chosen by mistake must neither block nor exhaust memory.
-            std::error_code error;
-            const auto status = fs::symlink_status(file, error);
-            if (error || !fs::is_regular_file(status)) {
-                return parsed;
-            }
-            const auto size = fs::file_size(file, error);
-            if (error) {
-                return parsed;
-            }
-            if (size > maxSurveyBytes) {
-                parsed.outcome = SurveyParse::Outcome::tooLarge;
+            // Only a regular file of bounded size is read, as for dive files: a device, a pipe
+            // or a huge file chosen by mistake must neither block nor exhaust memory.
+            const auto examined = ostrakel::ImportFile::examine(file, maxSurveyBytes);
+            if (examined.refusal) {
+                switch (*examined.refusal) {
+                case ostrakel::ImportFile::Refusal::notRegular:
+                    parsed.outcome = SurveyParse::Outcome::notRegular;
+                    break;
+                case ostrakel::ImportFile::Refusal::tooLarge:
+                    parsed.outcome = SurveyParse::Outcome::tooLarge;
+                    break;
+                case ostrakel::ImportFile::Refusal::unreadable:
+                    break;
+                }
                 return parsed;
             }
             std::optional<std::string> bytes;
             try {
-                bytes = ostrakel::AtomicFile::read(file, maxSurveyBytes);
+                bytes = ostrakel::AtomicFile::read(examined.file, maxSurveyBytes);
             } catch (const ostrakel::FileError&) {
                 return parsed;
             }
@@ -156,6 +159,9 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
     switch (parsed.outcome) {
     case SurveyParse::Outcome::unreadable:
         store_.say(ostrakel::I18n::text(unreadableFileText, fileName));
+        return;
+    case SurveyParse::Outcome::notRegular:
+        store_.say(ostrakel::I18n::text(ostrakel::VizuProfileText::errNotRegularFile, fileName));
         return;
     case SurveyParse::Outcome::tooLarge:
         store_.say(ostrakel::I18n::text(surveyTooLargeText, 2));

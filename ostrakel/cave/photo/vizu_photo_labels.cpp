@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace ostrakel::VizuPhotoPlan {
@@ -125,6 +126,80 @@ std::optional<LabelReading> nearestReading(std::span<const TextItem> items, Px a
         }
     }
     return first.reading;
+}
+
+LabelMatch matchLabels(std::span<const TextItem> items, std::span<const Px> line, double reachPx,
+                       double maxM) {
+    LabelMatch out;
+    out.points.resize(line.size());
+    if (line.empty()) {
+        return out;
+    }
+    std::vector<double> claimedAt(line.size(), std::numeric_limits<double>::infinity());
+    std::vector<std::size_t> owner(line.size(), std::numeric_limits<std::size_t>::max());
+    struct Near {
+        std::size_t item;
+        LabelReading reading;
+    };
+    std::vector<Near> labels;
+    std::vector<bool> near(items.size(), false);
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        auto found = readings(items[k].text, maxM);
+        if (found.size() != 1) {
+            continue;
+        }
+        const Px at = items[k].at;
+        // The nearest place on the line, and the nearer end of the leg it lies on.
+        double best = std::numeric_limits<double>::infinity();
+        std::size_t point = 0;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const double d = std::hypot(at.x - line[i].x, at.y - line[i].y);
+            if (d < best) {
+                best = d;
+                point = i;
+            }
+            if (i + 1 < line.size()) {
+                const double dx = line[i + 1].x - line[i].x;
+                const double dy = line[i + 1].y - line[i].y;
+                const double span = dx * dx + dy * dy;
+                if (span > 0) {
+                    const double t = std::clamp(
+                        ((at.x - line[i].x) * dx + (at.y - line[i].y) * dy) / span, 0.0, 1.0);
+                    const double e =
+                        std::hypot(at.x - (line[i].x + t * dx), at.y - (line[i].y + t * dy));
+                    if (e < best) {
+                        best = e;
+                        point = t <= 0.5 ? i : i + 1;
+                    }
+                }
+            }
+        }
+        if (!(best <= 3 * reachPx)) {
+            continue; // text elsewhere on the sheet: a title, a scale
+        }
+        near[k] = true;
+        if (!(best <= reachPx)) {
+            continue;
+        }
+        if (best < claimedAt[point]) {
+            claimedAt[point] = best;
+            owner[point] = labels.size();
+        }
+        labels.push_back({k, std::move(found.front())});
+    }
+    std::vector<bool> taken(items.size(), false);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (owner[i] < labels.size()) {
+            out.points[i] = labels[owner[i]].reading;
+            taken[labels[owner[i]].item] = true;
+        }
+    }
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        if (near[k] && !taken[k]) {
+            out.unmatched.push_back(std::string(trimLabel(items[k].text)));
+        }
+    }
+    return out;
 }
 
 std::optional<double> rulerFrom(std::string_view text) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,21 @@ std::vector<LabelReading> readings(std::string_view text, double maxM);
 /// different value lies almost as near (within 1.25 times the distance and 4 pixels).
 std::optional<LabelReading> nearestReading(std::span<const TextItem> items, Px at, double radiusPx,
                                            double maxM);
+/// Depth labels matched to the points of a traced line.
+struct LabelMatch {
+    /// Per point of the line, the label it takes; none where no label is its own.
+    std::vector<std::optional<LabelReading>> points{};
+    /// The labels near the line (within three times the reach) that no point took, as written.
+    std::vector<std::string> unmatched{};
+};
+
+/// Each label that reads as a depth goes to the point of `line` nearest to it, when the label
+/// lies within `reachPx` of the line itself: a label beside a leg counts as beside the leg's
+/// nearer end, and one touching the line as at it. A point claimed by labels of different values
+/// takes the nearest; every label no point takes is listed as unmatched. An empty line matches
+/// nothing.
+LabelMatch matchLabels(std::span<const TextItem> items, std::span<const Px> line, double reachPx,
+                       double maxM);
 /// The one length with a unit and above 0 that a scale bar's text names, up to 400 m; nothing
 /// when there is none or more than one.
 std::optional<double> rulerFrom(std::string_view text);

@@ -190,7 +190,9 @@ std::optional<std::vector<Px>> trace(const Gray& image, Px from, Px to) {
     if (static_cast<double>(dark) / static_cast<double>(path.size()) < minDarkShare) {
         return std::nullopt;
     }
-    return simplify(path, tolerancePx);
+    // After the bends close up, a point left a pixel off the chord by the pen's edge goes too.
+    const auto merged = mergeBends(simplify(path, tolerancePx));
+    return simplify(merged, 1.5 * tolerancePx);
 }
 
 Route traceRoute(const Gray& image, std::span<const Px> points) {
@@ -255,6 +257,73 @@ std::vector<Px> simplify(std::span<const Px> points, double tolerance) {
         }
     }
     return out;
+}
+
+std::vector<Px> mergeBends(std::vector<Px> points) {
+    const auto length = [](Px a, Px b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    const auto cross = [](Px a, Px b, Px c) {
+        return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    };
+    constexpr double maxTurn = 160 * 0.017453292519943295;
+    // Each merge removes at least one point, so the loop ends.
+    for (std::size_t i = 1; i + 2 < points.size();) {
+        const Px a = points[i - 1];
+        const Px b = points[i];
+        const double before = length(a, b);
+        // The longest run of inner points b = points[i] .. points[j] that is a bend.
+        std::size_t last = 0;
+        double run = 0;
+        double sign = 0;
+        for (std::size_t j = i + 1; j + 1 < points.size(); ++j) {
+            run += length(points[j - 1], points[j]);
+            if (!(run < 0.5 * before)) {
+                break;
+            }
+            // j is at least 2: the turn at points[j - 1] must go the bend's way.
+            const double turn = cross(points[j - 2], points[j - 1], points[j]);
+            if (sign * turn < 0) {
+                break;
+            }
+            if (sign == 0) {
+                sign = turn;
+            }
+            const Px c = points[j];
+            const Px d = points[j + 1];
+            const double ending = cross(points[j - 1], c, d);
+            const double total =
+                std::abs(std::atan2((b.x - a.x) * (d.y - c.y) - (b.y - a.y) * (d.x - c.x),
+                                    (b.x - a.x) * (d.x - c.x) + (b.y - a.y) * (d.y - c.y)));
+            if (run < 0.5 * length(c, d) && sign * ending > 0 && total <= maxTurn) {
+                last = j;
+            }
+        }
+        if (last == 0) {
+            ++i;
+            continue;
+        }
+        const Px c = points[last];
+        const Px d = points[last + 1];
+        // Where the lines of the segments beside the bend meet; the bend's middle when they are
+        // near parallel or meet far from it.
+        const double ux = b.x - a.x;
+        const double uy = b.y - a.y;
+        const double vx = d.x - c.x;
+        const double vy = d.y - c.y;
+        const double det = ux * vy - uy * vx;
+        Px corner{(b.x + c.x) / 2, (b.y + c.y) / 2};
+        if (std::abs(det) > 1e-9) {
+            const double t = ((c.x - a.x) * vy - (c.y - a.y) * vx) / det;
+            const Px meet{a.x + t * ux, a.y + t * uy};
+            if (length(meet, corner) <= 2 * run + tolerancePx) {
+                corner = meet;
+            }
+        }
+        points[i] = Px{std::round(corner.x), std::round(corner.y)};
+        points.erase(points.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     points.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+        i = std::max<std::size_t>(1, i - 1);
+    }
+    return points;
 }
 
 } // namespace ostrakel::VizuPhotoTrace

@@ -44,5 +44,10 @@ Route traceRoute(const Gray& image, std::span<const Px> points);
 /// Ramer–Douglas–Peucker: the points that stay within `tolerance` of the chords between them,
 /// always the first and the last.
 std::vector<Px> simplify(std::span<const Px> points, double tolerance);
+/// One point per corner: two inner points joined by a short segment (under half of both
+/// segments beside it) where the line turns one way through at most 160° become the corner
+/// where the segments beside them meet, as a bend drawn round by hand leaves them. A jog (turns
+/// both ways) and a turn back stay as they are.
+std::vector<Px> mergeBends(std::vector<Px> points);
 
 } // namespace ostrakel::VizuPhotoTrace

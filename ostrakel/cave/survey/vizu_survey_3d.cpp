@@ -209,14 +209,14 @@ private:
                 if ((code & 0x20) != 0) {
                     continue;
                 }
-                const std::string name = labelName();
-                names_.try_emplace(at, name);
+                // Legs are named by the first label at their end, so a second label at the
+                // same place files its flags under that kept name. The image gives every
+                // station's position, so every station is fixed where it stands.
+                const std::string& kept = names_.try_emplace(at, labelName()).first->second;
                 if ((code & 0x04) != 0) {
-                    raw_.entrance(name);
+                    raw_.entrance(kept);
                 }
-                if ((code & 0x10) != 0) {
-                    raw_.fix(name, at.x / 100.0, at.y / 100.0, at.z / 100.0);
-                }
+                raw_.fix(kept, at.x / 100.0, at.y / 100.0, at.z / 100.0);
             }
         }
     }

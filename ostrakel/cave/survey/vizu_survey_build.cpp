@@ -427,8 +427,15 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
                   .skipped = raw.skipped + leftOutShots,
                   .leftOutShots = leftOutShots,
                   .leftOutParts = leftOutParts};
+    double lengthM = 0;
+    for (const auto& leg : profile.legs) {
+        lengthM += leg.lengthM;
+    }
     if (auto error = profile.validationError()) {
         result.error = std::move(error);
+    } else if (!(lengthM > 0)) {
+        // Stations on top of one another are no cave: a plan over it would be a 0 m dive.
+        result.error = I18n::text(VizuProfileText::errNoLength);
     } else {
         result.profile = std::move(profile);
     }
@@ -436,13 +443,17 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
 }
 
 std::string importMessage(const Result& result) {
+    namespace Text = VizuProfileText;
     const auto stations =
         static_cast<std::int64_t>(result.profile ? result.profile->stations.size() : 0);
     std::string message =
-        I18n::text(VizuProfileText::imported, stations, result.shots, result.skipped);
+        I18n::text(Text::importedCounted, I18n::counted(Text::surveyStations, stations),
+                   I18n::counted(Text::surveyShots, result.shots), result.skipped);
     if (result.leftOutParts > 0) {
         message += ' ';
-        message += I18n::text(VizuProfileText::leftOut, result.leftOutShots, result.leftOutParts);
+        message +=
+            I18n::text(Text::leftOutCounted, I18n::counted(Text::leftOutLegs, result.leftOutShots),
+                       I18n::counted(Text::leftOutPartCount, result.leftOutParts));
     }
     return message;
 }

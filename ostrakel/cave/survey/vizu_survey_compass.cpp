@@ -4,6 +4,7 @@
 #include "ostrakel/cave/survey/vizu_survey_scan_internal.hpp"
 #include "ostrakel/caveplan/vizu_chars_internal.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::VizuSurvey {
@@ -73,26 +74,41 @@ void header(std::string_view line, Block& block, Raw& raw) {
     if (const auto at = line.find("FORMAT:"); at != std::string_view::npos) {
         const auto parts = words(line.substr(at + 7));
         if (!parts.empty()) {
+            // The letters of the format say how the editor shows a shot, never how it is stored:
+            // a row always holds length, bearing and inclination in feet and degrees. Only the
+            // backsight letters change what the row holds. The twelfth letter says whether
+            // backsights were recorded; a fifteen-letter format gives their order in its twelfth
+            // and thirteenth and says it in its fourteenth. "B" and "C" both mean recorded.
             const auto format = codePoints(parts.front());
-            if (format.size() >= 11) {
-                std::u32string letters = format.substr(8, 3);
-                std::u32string sorted = letters;
-                std::sort(sorted.begin(), sorted.end());
-                if (sorted == U"ADL") {
-                    block.order = std::string(letters.begin(), letters.end());
-                }
-            }
-            // The twelfth letter says whether redundant backsights were recorded; a fifteen-letter
-            // format gives the backsight order in its twelfth and thirteenth and says it in its
-            // fourteenth.
+            const auto recorded = [](char32_t c) { return c == U'B' || c == U'C'; };
             if (format.size() >= 15) {
-                block.backsights = format[13] == U'B';
+                block.backsights = recorded(format[13]);
                 block.backDipFirst = format[11] == U'D' || format[11] == U'd';
             } else {
-                block.backsights = format.size() >= 12 && format[11] == U'B';
+                block.backsights = format.size() >= 12 && recorded(format[11]);
             }
         }
     }
+}
+
+/// The order of the three number columns as the column header line names them; length,
+/// bearing, inclination unless it names all three after FROM and TO.
+std::string columnOrder(std::string_view line) {
+    const auto names = words(line);
+    std::string order;
+    for (std::size_t i = 2; i < names.size() && i < 5; ++i) {
+        const std::string& n = names[i];
+        if (n == "LENGTH") {
+            order += 'L';
+        } else if (n == "BEARING" || n == "AZM") {
+            order += 'A';
+        } else if (n == "INC" || n == "DIP") {
+            order += 'D';
+        }
+    }
+    std::string sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted == "ADL" ? order : std::string("LAD");
 }
 
 void data(std::string_view line, const Block& block, Raw& raw) {
@@ -156,9 +172,14 @@ void data(std::string_view line, const Block& block, Raw& raw) {
             }
         }
     }
+    // A zero-length shot joins its two stations where they stand (it carries the passage
+    // dimensions there): its angles mean nothing, so a missing inclination is level.
+    if (*length == 0 && !dip) {
+        dip = 0.0;
+    }
     // A reading that was not taken is never read as north or level: a vertical shot may lack
-    // its azimuth, no shot its inclination.
-    if (!dip || (!azimuth && std::fabs(std::fabs(*dip) - 90) > 1e-9)) {
+    // its azimuth, no shot its inclination, and a zero-length shot needs neither.
+    if (!dip || (*length > 0 && !azimuth && std::fabs(std::fabs(*dip) - 90) > 1e-9)) {
         ++raw.skipped;
         return;
     }
@@ -198,6 +219,7 @@ Raw compass(std::string_view text) {
         for (; i < lines.size(); ++i) {
             header(lines[i], block, raw);
             if (detail::compassColumnHeader(lines[i])) {
+                block.order = columnOrder(lines[i]);
                 break;
             }
         }

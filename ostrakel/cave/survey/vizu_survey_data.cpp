@@ -283,7 +283,8 @@ std::optional<Shot> shotOf(const std::string& style, const Lookup& get, const Un
         if (direction) {
             shot.compass = normalized(units.declination + *direction);
         }
-        if (style != "diving") {
+        const bool gauged = style == "diving" || style == "cylpolar";
+        if (!gauged) {
             const auto up = inclination(get("clino"), units, Quantity::clino);
             const auto down = inclination(get("backclino"), units, Quantity::backClino);
             if (up && down) {
@@ -321,7 +322,21 @@ std::optional<Shot> shotOf(const std::string& style, const Lookup& get, const Un
                 shot.toDepth.reset();
             }
         }
-        if (!placeable(shot, style == "diving")) {
+        if (style == "cylpolar") {
+            // The tape runs level: the leg's length joins it with the drop.
+            std::optional<double> drop = shot.depthChange;
+            if (shot.fromDepth && shot.toDepth) {
+                drop = *shot.toDepth - *shot.fromDepth;
+            }
+            if (!drop) {
+                return std::nullopt;
+            }
+            shot.tape = std::hypot(shot.tape, *drop);
+            if (!std::isfinite(shot.tape)) {
+                return std::nullopt;
+            }
+        }
+        if (!placeable(shot, gauged)) {
             return std::nullopt;
         }
     }
@@ -383,7 +398,8 @@ std::optional<DataSpec> dataSpec(const std::vector<std::string>& args) {
     if (fallback || order.style == "topofil") {
         order.style = "normal";
     }
-    if (order.style != "normal" && order.style != "diving" && order.style != "cartesian") {
+    if (order.style != "normal" && order.style != "diving" && order.style != "cylpolar" &&
+        order.style != "cartesian") {
         return order;
     }
     // No style has more readings than this; a longer order is cut, so that no data line costs
@@ -395,7 +411,7 @@ std::optional<DataSpec> dataSpec(const std::vector<std::string>& args) {
     if (order.columns.empty()) {
         if (order.style == "normal") {
             order.columns = {"from", "to", "tape", "compass", "clino"};
-        } else if (order.style == "diving") {
+        } else if (order.style == "diving" || order.style == "cylpolar") {
             order.columns = {"from", "to", "tape", "compass", "fromdepth", "todepth"};
         } else {
             order.columns = {"from", "to", "northing", "easting", "altitude"};

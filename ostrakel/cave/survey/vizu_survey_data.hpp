@@ -17,7 +17,9 @@ namespace ostrakel::VizuSurvey {
 
 /// Which reading stands in which position of a data line.
 struct DataSpec {
-    std::string style; ///< lower case: "normal", "diving", "cartesian" or any other word
+    /// Lower case: "normal", "diving", "cylpolar" (a diving survey with a level tape),
+    /// "cartesian" or any other word.
+    std::string style;
     /// Lower case, synonyms applied; empty for a style without shots. Interleaved data holds
     /// "newline": the readings before it are on each station's line, those after on the leg's.
     std::vector<std::string> columns;

@@ -7,6 +7,7 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -71,9 +72,13 @@ private slots:
         QVERIFY2(session->vizuProfiles().size() == 1, session->message().c_str());
         const auto& profile = session->vizuProfiles().front();
         QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""), profile.id);
+        namespace Text = ostrakel::VizuProfileText;
         QCOMPARE(session->message(),
-                 ostrakel::I18n::text(1908, static_cast<std::int64_t>(profile.stations.size()),
-                                      std::int64_t{3}, std::int64_t{0}));
+                 ostrakel::I18n::text(
+                     Text::importedCounted,
+                     ostrakel::I18n::counted(Text::surveyStations,
+                                             static_cast<std::int64_t>(profile.stations.size())),
+                     ostrakel::I18n::counted(Text::surveyShots, 3), std::int64_t{0}));
         QVERIFY(folders.read("caveprofiles.json").find(profile.id) != std::string::npos);
 
         // The same survey again: the screen is asked, nothing is saved.
@@ -104,6 +109,9 @@ private slots:
         QVERIFY(import(session, folders.file("exact.svx")));
         QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
 
+        const auto notRegular = [](const char* name) {
+            return ostrakel::I18n::text(ostrakel::VizuProfileText::errNotRegularFile, name);
+        };
         struct Case {
             const char* name;
             std::function<fs::path()> make;
@@ -122,32 +130,51 @@ private slots:
                  fs::create_directories(folders.file("folder.svx"));
                  return folders.file("folder.svx");
              },
-             ostrakel::I18n::text(626, "folder.svx")},
+             notRegular("folder.svx")},
             {"a pipe that nobody writes",
              [&] {
                  ::mkfifo(folders.file("pipe.svx").c_str(), 0600);
                  return folders.file("pipe.svx");
              },
-             ostrakel::I18n::text(626, "pipe.svx")},
-            {"a link",
+             notRegular("pipe.svx")},
+            {"a link to a folder",
              [&] {
-                 fs::create_symlink(folders.file("exact.svx"), folders.file("link.svx"));
-                 return folders.file("link.svx");
+                 fs::create_symlink(folders.file("folder.svx"), folders.file("folder-link.svx"));
+                 return folders.file("folder-link.svx");
              },
-             ostrakel::I18n::text(626, "link.svx")},
+             notRegular("folder-link.svx")},
+            {"a link to nothing",
+             [&] {
+                 fs::create_symlink(folders.file("gone.svx"), folders.file("broken-link.svx"));
+                 return folders.file("broken-link.svx");
+             },
+             notRegular("broken-link.svx")},
+            {"a link to a file too large",
+             [&] {
+                 fs::create_symlink(folders.file("large.svx"), folders.file("large-link.svx"));
+                 return folders.file("large-link.svx");
+             },
+             ostrakel::I18n::text(1754, 2)},
         };
         for (const auto& c : cases) {
             session->setShowMessage(false);
             QVERIFY2(import(session, c.make()), c.name);
             QVERIFY2(session->showMessage(), c.name);
             QCOMPARE(session->message(), c.text);
-            QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+            QVERIFY2(session->vizuProfiles().size() == 1, c.name);
         }
+
+        // A link to a regular file is read as that file, as the dive import reads one.
+        fs::create_symlink(folders.file("exact.svx"), folders.file("link.svx"));
+        session->setShowMessage(false);
+        QVERIFY(import(session, folders.file("link.svx")));
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
+        QCOMPARE(session->vizuProfiles().front().fileName, std::string("link.svx"));
 
         folders.write("empty.svx", "*begin x\n*end x\n");
         QVERIFY(import(session, folders.file("empty.svx")));
         QVERIFY(session->showMessage());
-        QCOMPARE(session->vizuProfiles().size(), std::size_t{1});
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
     }
 
     void selectionUseSaveAndDelete() {

@@ -19,7 +19,7 @@ VizuPhotoPlanWizardMaker photoPlanWizardMaker(Store& store) {
         }
         auto* wizard = new PhotoPlanWizard(
             self->photoPlan().photoPlanHost(),
-            PhotoPlanPreset{vizuPictureImage(preset.image), preset.source}, parent);
+            PhotoPlanPreset{vizuPictureImage(preset.image), preset.source, preset.offers}, parent);
         // Content of the page view's sheet, not a window of its own.
         wizard->setWindowFlags(Qt::Widget);
         QObject::connect(wizard, &QDialog::finished, wizard, [close = std::move(close)] {

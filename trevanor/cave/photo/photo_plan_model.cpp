@@ -6,6 +6,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
+#include "ostrakel/cave/photo/vizu_photo_ink.hpp"
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -26,6 +27,14 @@ using ostrakel::VizuPhotoPlan::Px;
 using ostrakel::VizuPhotoPlan::RoutePoint;
 
 namespace {
+
+/// A photo of nothing would pass the scale and the route steps without a word.
+std::optional<std::string> blankNote(const PhotoSheet& sheet) {
+    if (ostrakel::VizuPhotoPlan::looksBlank(*sheet.gray())) {
+        return photoText("SHOT_BLANK");
+    }
+    return std::nullopt;
+}
 
 /// Radius and contrast of the snap of a route click.
 constexpr int snapRadius = 12;
@@ -240,6 +249,7 @@ bool PhotoPlanModel::hasWork() const {
 void PhotoPlanModel::reset() {
     ++sheetGeneration_;
     source_.reset();
+    offers_.clear();
     note_.reset();
     ocr_.reset();
     rulerA_.reset();
@@ -258,6 +268,7 @@ void PhotoPlanModel::ingestImage(QImage image, bool scanned) {
     reset();
     sheet_ = std::make_shared<PhotoSheet>(std::move(image), scanned);
     step_ = 1;
+    note_ = blankNote(*sheet_);
     emit changed();
 }
 
@@ -301,7 +312,9 @@ void PhotoPlanModel::start(const PhotoPlanPreset& preset) {
     reset();
     sheet_ = std::make_shared<PhotoSheet>(preset.image, true);
     source_ = preset.source;
+    offers_ = preset.offers;
     step_ = 1;
+    note_ = blankNote(*sheet_);
     emit changed();
 }
 

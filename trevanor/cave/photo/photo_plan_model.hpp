@@ -3,6 +3,7 @@
 // thread.
 #pragma once
 
+#include "ostrakel/atlas/vizu_atlas_map_sheets.hpp"
 #include "ostrakel/cave/photo/vizu_photo_cloud.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
@@ -44,6 +45,8 @@ private:
 struct PhotoPlanPreset {
     QImage image;
     ostrakel::VizuAtlasMap::SourceRef source;
+    /// The sheet's ruler lengths, offered on the scale step.
+    std::vector<ostrakel::VizuAtlasMap::Offer> offers{};
 };
 
 /// The wizard's texts: a wizard wording ("MAC_PP_" + key) when the table has one, else the key.
@@ -87,6 +90,8 @@ public:
     bool autoTrace() const { return autoTrace_; }
     void setAutoTrace(bool on);
     const std::optional<ostrakel::VizuAtlasMap::SourceRef>& source() const { return source_; }
+    /// The ruler lengths of the atlas map sheet the wizard started on; none for a chosen file.
+    const std::vector<ostrakel::VizuAtlasMap::Offer>& offers() const { return offers_; }
 
     ostrakel::VizuPhotoPlan::Capture capture() const;
     std::optional<ostrakel::VizuPhotoPlan::Scale> scale() const;
@@ -142,6 +147,7 @@ private:
     std::vector<ostrakel::VizuPhotoPlan::RoutePoint> route_;
     bool autoTrace_ = true;
     std::optional<ostrakel::VizuAtlasMap::SourceRef> source_;
+    std::vector<ostrakel::VizuAtlasMap::Offer> offers_;
     std::deque<ostrakel::VizuPhotoPlan::Px> taps_;
     bool tracing_ = false;
     bool reading_ = false;

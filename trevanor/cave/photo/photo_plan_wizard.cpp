@@ -6,8 +6,10 @@
 
 #include "trevanor/cave/photo/photo_canvas.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -28,6 +30,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -40,6 +43,10 @@ using ostrakel::VizuPhotoPlan::Value;
 namespace Units = ostrakel::Units;
 
 namespace {
+
+/// The catalogue words of the kilometre and the metre, for a map sheet's ruler lengths.
+constexpr int kmText = 666;
+constexpr int mText = 131;
 
 constexpr const char* stepKeys[] = {"STEP_SHOT", "STEP_SCALE", "STEP_ROUTE", "STEP_DEPTH",
                                     "STEP_CHECK"};
@@ -226,13 +233,20 @@ QWidget* PhotoPlanWizard::scalePage() {
     column->addWidget(read_, 0, Qt::AlignLeft);
     suggest_ = button({}, "photoSuggest", page);
     connect(suggest_, &QPushButton::clicked, this, [this] {
-        if (model_.ocr()) {
-            if (const auto length = ostrakel::VizuPhotoPlan::rulerFromItems(*model_.ocr())) {
-                model_.setRulerText(qs(photoFmt(*length)));
-            }
+        if (const auto bar = scaleBarRead(); bar && bar->lengthM) {
+            model_.setRulerText(qs(photoFmt(*bar->lengthM)));
         }
     });
     column->addWidget(suggest_, 0, Qt::AlignLeft);
+    // Where no scale was read, the step says why in the button's place.
+    scaleWhy_ = wrapped({}, page);
+    scaleWhy_->setObjectName(QStringLiteral("photoScaleWhy"));
+    column->addWidget(scaleWhy_);
+    // An atlas map sheet's own ruler lengths, one button each.
+    offersBox_ = new QWidget(page);
+    offersRow_ = new QHBoxLayout(offersBox_);
+    offersRow_->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(offersBox_);
     cloud_ = new PhotoCloudReading(model_, host_, page);
     column->addWidget(cloud_);
     scaleLine_ = wrapped({}, page);
@@ -315,6 +329,9 @@ QWidget* PhotoPlanWizard::depthPage() {
     readNone_ = wrapped(photoQText("DEPTH_READ_NONE"), page);
     readNone_->setObjectName(QStringLiteral("photoReadNone"));
     column->addWidget(readNone_);
+    unmatched_ = wrapped({}, page);
+    unmatched_->setObjectName(QStringLiteral("photoDepthUnmatched"));
+    column->addWidget(unmatched_);
     auto* rows = new QWidget(page);
     depthRows_ = new QVBoxLayout(rows);
     depthRows_->setContentsMargins(0, 0, 0, 0);
@@ -444,13 +461,23 @@ void PhotoPlanWizard::refreshScale() {
     }
     read_->setVisible(!model_.ocr());
     read_->setEnabled(!model_.reading());
-    std::optional<double> length;
-    if (model_.ocr()) {
-        length = ostrakel::VizuPhotoPlan::rulerFromItems(*model_.ocr());
-    }
+    const auto bar = scaleBarRead();
+    const auto length = bar ? bar->lengthM : std::nullopt;
     suggest_->setVisible(length.has_value());
+    scaleWhy_->setVisible(bar && bar->miss);
+    if (bar && bar->miss) {
+        switch (*bar->miss) {
+        case ostrakel::VizuPhotoPlan::ScaleMiss::noLength:
+            scaleWhy_->setText(photoQText("SCALE_NO_LENGTH"));
+            break;
+        case ostrakel::VizuPhotoPlan::ScaleMiss::noBar:
+            scaleWhy_->setText(photoQText("SCALE_NO_BAR"));
+            break;
+        }
+    }
     // Only a picture chosen as a file is offered for reading; a map sheet has its own scales.
     cloud_->setVisible(model_.sheet() && !model_.source());
+    refreshOffers();
     if (length) {
         suggest_->setText(qs(photoText("SCALE_SUGGEST", photoFmt(*length))));
     }
@@ -469,6 +496,69 @@ void PhotoPlanWizard::refreshScale() {
     }
     next1_->setEnabled(scale.has_value());
     scaleCanvas_->update();
+}
+
+void PhotoPlanWizard::refreshOffers() {
+    static const std::vector<ostrakel::VizuAtlasMap::Offer> none;
+    // Only a map sheet carries ruler lengths; a chosen file is read for them instead.
+    const auto& offers = model_.source() ? model_.offers() : none;
+    offersBox_->setVisible(!offers.empty());
+    if (shownOffers_ == offers && shownOffersLanguage_ == ostrakel::I18n::language()) {
+        return;
+    }
+    shownOffers_ = offers;
+    shownOffersLanguage_ = ostrakel::I18n::language();
+    while (auto* item = offersRow_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const std::string language = ostrakel::I18n::language();
+    const bool point = language == "en" || language.starts_with("zh");
+    const auto number = [point](double value) {
+        std::string text = photoFmt(value);
+        if (!point) {
+            std::replace(text.begin(), text.end(), '.', ',');
+        }
+        return text;
+    };
+    const auto unitWord = [](const std::string& unit) {
+        const auto trimmed = [](std::string text) {
+            const auto first = text.find_first_not_of(" \t");
+            const auto last = text.find_last_not_of(" \t");
+            return first == std::string::npos ? std::string()
+                                              : text.substr(first, last - first + 1);
+        };
+        return unit == "km"  ? trimmed(ostrakel::I18n::text(kmText))
+               : unit == "m" ? trimmed(ostrakel::I18n::text(mText))
+                             : unit;
+    };
+    for (const auto& offer : offers) {
+        auto* offerButton = button(
+            qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
+                                                  unitWord(offer.unit), number(offer.metres))),
+            "photoOffer", offersBox_);
+        connect(offerButton, &QPushButton::clicked, this,
+                [this, metres = offer.metres] { model_.setRulerText(qs(photoFmt(metres))); });
+        offersRow_->addWidget(offerButton);
+    }
+    offersRow_->addStretch(1);
+}
+
+std::optional<ostrakel::VizuPhotoPlan::ScaleBarRead> PhotoPlanWizard::scaleBarRead() {
+    const auto& items = model_.ocr();
+    if (!items) {
+        barCache_.reset();
+        return std::nullopt;
+    }
+    // The bar search looks at the photo's pixels: once per text read from one photo.
+    if (!barCache_ || barCache_->items != *items ||
+        barCache_->sheetGeneration != model_.sheetGeneration()) {
+        const auto gray = model_.sheet() ? model_.sheet()->gray() : nullptr;
+        barCache_ = BarCache{*items, model_.sheetGeneration(),
+                             ostrakel::VizuPhotoPlan::scaleBar(
+                                 *items, gray ? *gray : ostrakel::VizuPhotoPlan::Gray{})};
+    }
+    return barCache_->read;
 }
 
 void PhotoPlanWizard::refreshRoute() {
@@ -566,7 +656,29 @@ void PhotoPlanWizard::refreshDepth() {
     readDepths_->setEnabled(!model_.reading());
     readNone_->setVisible(none_ || (model_.ocr() && model_.ocr()->empty()));
     const QImage& image = model_.sheet()->image();
-    const double radius = 0.06 * std::hypot(image.width(), image.height());
+    // A label stands beside the line within a few metres at the map's scale, and never farther
+    // than a small share of the photo.
+    constexpr double labelReachM = 8;
+    const double most = 0.06 * std::hypot(image.width(), image.height());
+    const auto scale = model_.scale();
+    const double reach =
+        scale && scale->mPerPx > 0 ? std::clamp(labelReachM / scale->mPerPx, 12.0, most) : most;
+    std::vector<ostrakel::VizuPhotoPlan::Px> line;
+    line.reserve(route.size());
+    for (const auto& point : route) {
+        line.push_back(point.at);
+    }
+    ostrakel::VizuPhotoPlan::LabelMatch match;
+    if (model_.ocr()) {
+        match = ostrakel::VizuPhotoPlan::matchLabels(*model_.ocr(), line, reach,
+                                                     ostrakel::VizuPhotoPlan::maxDepthM);
+    }
+    std::string unmatched;
+    for (const auto& label : match.unmatched) {
+        unmatched += (unmatched.empty() ? "" : ", ") + label;
+    }
+    unmatched_->setVisible(!unmatched.empty());
+    unmatched_->setText(qs(photoText("DEPTH_UNMATCHED", unmatched)));
     for (std::size_t i = 0; i < route.size(); ++i) {
         auto* use = findChild<QPushButton*>(QStringLiteral("photoUse%1").arg(i));
         auto* unset = findChild<QLabel*>(QStringLiteral("photoUnset%1").arg(i));
@@ -574,11 +686,7 @@ void PhotoPlanWizard::refreshDepth() {
         if (use == nullptr || unset == nullptr || field == nullptr) {
             continue;
         }
-        std::optional<ostrakel::VizuPhotoPlan::LabelReading> reading;
-        if (model_.ocr()) {
-            reading = ostrakel::VizuPhotoPlan::nearestReading(*model_.ocr(), route[i].at, radius,
-                                                              ostrakel::VizuPhotoPlan::maxDepthM);
-        }
+        const auto& reading = i < match.points.size() ? match.points[i] : std::nullopt;
         use->setVisible(reading.has_value());
         if (reading) {
             const double shown =

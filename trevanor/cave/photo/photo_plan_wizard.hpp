@@ -5,14 +5,18 @@
 #include "trevanor/state/photo_plan_host.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
+#include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
 
 #include <QDialog>
 #include <QPointer>
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +52,9 @@ private:
     QWidget* checkPage();
     void refresh();
     void refreshScale();
+    void refreshOffers();
+    /// The scale bar read from the recognised text and the photo; nothing before the text is read.
+    std::optional<ostrakel::VizuPhotoPlan::ScaleBarRead> scaleBarRead();
     void refreshRoute();
     void refreshDepth();
     void refreshCheck();
@@ -73,6 +80,17 @@ private:
     QLineEdit* ruler_ = nullptr;
     QPushButton* read_ = nullptr;
     QPushButton* suggest_ = nullptr;
+    QLabel* scaleWhy_ = nullptr;
+    QWidget* offersBox_ = nullptr;
+    QHBoxLayout* offersRow_ = nullptr;
+    std::vector<ostrakel::VizuAtlasMap::Offer> shownOffers_;
+    std::string shownOffersLanguage_;
+    struct BarCache {
+        std::vector<ostrakel::VizuPhotoPlan::TextItem> items;
+        std::uint64_t sheetGeneration = 0;
+        ostrakel::VizuPhotoPlan::ScaleBarRead read;
+    };
+    std::optional<BarCache> barCache_;
     PhotoCloudReading* cloud_ = nullptr;
     QLabel* scaleLine_ = nullptr;
     QPushButton* next1_ = nullptr;
@@ -87,6 +105,7 @@ private:
 
     QPushButton* readDepths_ = nullptr;
     QLabel* readNone_ = nullptr;
+    QLabel* unmatched_ = nullptr;
     QVBoxLayout* depthRows_ = nullptr;
     std::size_t depthRowCount_ = static_cast<std::size_t>(-1);
     bool none_ = false;

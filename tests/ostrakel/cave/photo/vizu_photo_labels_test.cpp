@@ -80,6 +80,31 @@ TEST(VizuPhotoLabels, NearestLabelRefusesAmbiguity) {
     EXPECT_TRUE(nearestReading(farOther, {100, 102}, 50, 300));
 }
 
+TEST(VizuPhotoLabels, DepthLabelsGoToTheNearestPointOfTheLine) {
+    // A line east, south, east; its points are the ends and one per corner.
+    const std::vector<Px> line{{100, 100}, {500, 100}, {500, 400}, {900, 400}};
+    const std::vector<TextItem> items{
+        {"6m", {100, 88}},        // just above the entrance
+        {"-12 m", {380, 112}},    // beside the first leg, nearer its far end
+        {"15", {500, 103}},       // touching the line at the corner: the nearer one wins
+        {"21 m", {512, 330}},     // beside the second leg, nearer its lower end
+        {"27", {620, 430}},       // beside the third leg, nearer its start, but that point is taken
+        {"30 m", {900, 470}},     // beyond reach, still beside the line
+        {"CAVE MAP", {500, 250}}, // no number
+        {"1:500", {1400, 900}},   // far from the line: no label of it
+    };
+    const auto match = matchLabels(items, line, 40, 300);
+    ASSERT_EQ(match.points.size(), 4u);
+    EXPECT_EQ(match.points[0].value_or(LabelReading{}).value, 6);
+    EXPECT_EQ(match.points[1].value_or(LabelReading{}).value, 15);
+    EXPECT_EQ(match.points[2].value_or(LabelReading{}).value, 21);
+    EXPECT_FALSE(match.points[3]);
+    EXPECT_EQ(match.unmatched, (std::vector<std::string>{"-12 m", "27", "30 m"}));
+
+    EXPECT_TRUE(matchLabels(items, {}, 40, 300).points.empty());
+    EXPECT_TRUE(matchLabels(items, {}, 40, 300).unmatched.empty());
+}
+
 TEST(VizuPhotoLabels, RulerFromAScaleBar) {
     struct Case {
         const char* text;

@@ -67,6 +67,102 @@ TEST(VizuPhotoTrace, RightAngleKeepsTheCorner) {
     EXPECT_LE(std::hypot((*path)[1].x - 90, (*path)[1].y - 20), std::sqrt(2.0) + 1e-9);
 }
 
+/// A pen stroke `radius` pixels either side of the line.
+void drawStroke(Gray& image, double x0, double y0, double x1, double y1, int radius) {
+    for (int dy = -radius; dy <= radius; ++dy) {
+        for (int dx = -radius; dx <= radius; ++dx) {
+            if (dx * dx + dy * dy <= radius * radius) {
+                drawLine(image, x0 + dx, y0 + dy, x1 + dx, y1 + dy);
+            }
+        }
+    }
+}
+
+/// A thick line through `corners`, each inner corner drawn round with `bend` pixels of radius,
+/// as a pen draws a passage's turn.
+void drawRounded(Gray& image, const std::vector<Px>& corners, double bend, int radius) {
+    std::vector<Px> outline{corners.front()};
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
+        const Px a = corners[i - 1];
+        const Px c = corners[i];
+        const Px b = corners[i + 1];
+        const double la = std::hypot(a.x - c.x, a.y - c.y);
+        const double lb = std::hypot(b.x - c.x, b.y - c.y);
+        const Px in{c.x + (a.x - c.x) * bend / la, c.y + (a.y - c.y) * bend / la};
+        const Px out{c.x + (b.x - c.x) * bend / lb, c.y + (b.y - c.y) * bend / lb};
+        // A quadratic curve from `in` to `out` with the corner as its control point.
+        for (int k = 0; k <= 16; ++k) {
+            const double t = k / 16.0;
+            outline.push_back({(1 - t) * (1 - t) * in.x + 2 * t * (1 - t) * c.x + t * t * out.x,
+                               (1 - t) * (1 - t) * in.y + 2 * t * (1 - t) * c.y + t * t * out.y});
+        }
+    }
+    outline.push_back(corners.back());
+    for (std::size_t i = 1; i < outline.size(); ++i) {
+        drawStroke(image, outline[i - 1].x, outline[i - 1].y, outline[i].x, outline[i].y, radius);
+    }
+}
+
+TEST(VizuPhotoTrace, EachRoundedCornerOfAPenLineIsOnePoint) {
+    struct Case {
+        const char* name;
+        std::vector<Px> corners;
+        double bend;
+        int radius;
+    };
+    const Case cases[] = {
+        {"a zigzag with wide bends", {{20, 30}, {300, 30}, {300, 260}, {560, 260}}, 40, 3},
+        {"a sharp turn with a tight bend", {{20, 30}, {400, 60}, {250, 260}}, 15, 2},
+        {"an obtuse turn", {{20, 200}, {260, 200}, {520, 60}}, 60, 3},
+    };
+    for (const auto& c : cases) {
+        Gray image = paper(600, 300);
+        drawRounded(image, c.corners, c.bend, c.radius);
+        const auto path = VizuPhotoTrace::trace(image, c.corners.front(), c.corners.back());
+        ASSERT_TRUE(path) << c.name;
+        std::string got;
+        for (const auto& p : *path) {
+            got += " (" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")";
+        }
+        ASSERT_EQ(path->size(), c.corners.size()) << c.name << got;
+        for (std::size_t i = 1; i + 1 < c.corners.size(); ++i) {
+            // The point stands on the bend, no farther from the drawn corner than the bend's
+            // middle lies.
+            EXPECT_LE(std::hypot((*path)[i].x - c.corners[i].x, (*path)[i].y - c.corners[i].y),
+                      c.bend * 0.5 + c.radius + 2)
+                << c.name << " corner " << i;
+        }
+    }
+    // A short leg between two long ones is a real leg, not a rounded corner.
+    Gray step = paper(600, 200);
+    drawLine(step, 20, 50, 280, 50);
+    drawLine(step, 280, 50, 280, 120);
+    drawLine(step, 280, 120, 560, 120);
+    const auto stepped = VizuPhotoTrace::trace(step, {20, 50}, {560, 120});
+    ASSERT_TRUE(stepped);
+    EXPECT_EQ(stepped->size(), 4u);
+    // The merge alone: a bend's points meet at the corner; a turn back and a jog stay.
+    struct Merge {
+        const char* name;
+        std::vector<Px> points;
+        std::vector<Px> merged;
+    };
+    const Merge merges[] = {
+        {"a bend",
+         {{0, 0}, {280, 0}, {296, 4}, {300, 20}, {300, 300}},
+         {{0, 0}, {300, 0}, {300, 300}}},
+        {"a turn back",
+         {{0, 0}, {300, 0}, {300, 50}, {0, 50}},
+         {{0, 0}, {300, 0}, {300, 50}, {0, 50}}},
+        {"a jog",
+         {{0, 0}, {300, 0}, {310, 40}, {600, 40}},
+         {{0, 0}, {300, 0}, {310, 40}, {600, 40}}},
+    };
+    for (const auto& m : merges) {
+        EXPECT_EQ(VizuPhotoTrace::mergeBends(m.points), m.merged) << m.name;
+    }
+}
+
 TEST(VizuPhotoTrace, RefusesALineThatRunsFarAround) {
     // A hairpin: ten pixels apart as the crow flies, 48 along the line.
     Gray image = paper(120, 100);

@@ -1,5 +1,6 @@
 // Whether a cave profile may be stored or shared: the first problem's message, and station labels.
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -40,7 +41,8 @@ std::string errProfile() {
     return I18n::text(VizuProfileText::errProfile);
 }
 std::string errSize() {
-    return I18n::text(VizuProfileText::errSize, std::int64_t{5000});
+    // The refusal names the limit itself.
+    return I18n::text(VizuProfileText::errSize, std::int64_t{20'000});
 }
 std::string errStation(const std::string& id) {
     return I18n::text(VizuProfileText::errStation, id);
@@ -69,24 +71,27 @@ TEST(VizuProfileValidation, EachCheckAndItsMessage) {
          errProfile},
         {"one station", [](VizuProfile& p) { p.stations.pop_back(); }, errSize},
         {"no leg", [](VizuProfile& p) { p.legs.clear(); }, errSize},
-        {"5001 stations before a long name",
+        {"one station over the limit before a long name",
          [](VizuProfile& p) {
              p.name = many(200);
-             for (int i = 2; i < 5001; ++i) {
+             for (std::size_t i = 2; i <= VizuProfiles::maxStations; ++i) {
                  p.stations.push_back(VizuStation{.id = std::to_string(i)});
              }
          },
          errSize},
-        {"5000 stations and 6000 legs",
+        {"stations and legs at the limits",
          [](VizuProfile& p) {
-             for (int i = 2; i < 5000; ++i) {
+             for (std::size_t i = 2; i < VizuProfiles::maxStations; ++i) {
                  p.stations.push_back(VizuStation{.id = std::to_string(i)});
              }
-             p.legs.assign(6000, VizuLeg{.from = "0", .to = "1", .lengthM = 1});
+             p.legs.assign(VizuProfiles::maxLegs, VizuLeg{.from = "0", .to = "1", .lengthM = 1});
          },
          nullptr},
-        {"6001 legs",
-         [](VizuProfile& p) { p.legs.assign(6001, VizuLeg{.from = "0", .to = "1", .lengthM = 1}); },
+        {"one leg over the limit",
+         [](VizuProfile& p) {
+             p.legs.assign(VizuProfiles::maxLegs + 1,
+                           VizuLeg{.from = "0", .to = "1", .lengthM = 1});
+         },
          errSize},
         {"name of 120", [](VizuProfile& p) { p.name = many(120, "é"); }, nullptr},
         {"name of 121", [](VizuProfile& p) { p.name = many(121); }, errProfile},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -96,7 +97,13 @@ TEST(VizuSurvey3d, ReadsAnImage) {
     EXPECT_EQ(raw.shots[1].to, "vizu.a3");
     EXPECT_EQ(raw.skipped, 2); // the splay and the leg from an unlabelled point
     EXPECT_EQ(raw.entrances, std::vector<std::string>{"vizu.a1"});
-    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"vizu.a1", 0, 0, 0})});
+    // An image gives every station's position: each one is fixed.
+    ASSERT_FALSE(raw.fixes.empty());
+    EXPECT_EQ(raw.fixes.front(), (Fix{"vizu.a1", 0, 0, 0}));
+    for (const char* name : {"vizu.a1", "vizu.a2", "vizu.a3"}) {
+        EXPECT_TRUE(std::ranges::any_of(raw.fixes, [&](const Fix& f) { return f.name == name; }))
+            << name;
+    }
 
     const auto result = parseBytes("anything.bin", bytes);
     ASSERT_TRUE(result.profile) << result.error.value_or("");
@@ -130,7 +137,7 @@ TEST(VizuSurvey3d, ItemsAndLegs) {
     EXPECT_EQ(legs, "A>B D>B ");
     EXPECT_EQ(raw.skipped, 3); // before a move, the duplicate, and C unnamed
     EXPECT_EQ(raw.entrances, std::vector<std::string>{"D"});
-    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"D", 3, 2, 0})});
+    EXPECT_EQ(raw.fixes, (std::vector<Fix>{{"A", 0, 0, 0}, {"B", 1, 0, 0}, {"D", 3, 2, 0}}));
 
     Image same;
     same.move(0, 0, 0).line(0, 0, 100).station("A", 0, 0, 0).station("A", 0, 0, 100, 0, 1);
@@ -138,6 +145,46 @@ TEST(VizuSurvey3d, ItemsAndLegs) {
     Image noEnd;
     noEnd.move(0, 0, 0).line(0, 300, 0).station("A", 0, 0, 0).station("B", 0, 300, 0, 0, 1);
     EXPECT_EQ(read(noEnd).shots.size(), 1u);
+}
+
+TEST(VizuSurvey3d, FlagsFollowTheKeptNameAndNoPartIsLeftOut) {
+    // A surface box whose corner carries two labels, the surface name first, and a cave that
+    // joins it only by position: the cave's own legs never meet a surface leg.
+    Image image;
+    image.move(0, 0, 0)
+        .line(1000, 0, 0, 0x01) // surface legs
+        .line(1000, 1000, 0, 0x01)
+        .move(0, 0, 0)
+        .line(0, 500, -300) // the cave from the entrance
+        .line(400, 500, -600)
+        .move(2000, 0, -900)
+        .line(2000, 700, -1200) // a passage surveyed apart, placed by its stations
+        .station("surface.s1", 0, 0, 0)
+        .station("cave.e", 0, 0, 0, 0x04, 10) // the entrance, at the kept corner
+        .station("surface.s2", 1000, 0, 0, 0, 6)
+        .station("surface.s3", 1000, 1000, 0, 0, 10)
+        .station("cave.2", 0, 500, -300, 0, 10)
+        .station("cave.3", 400, 500, -600, 0, 6)
+        .station("cave.9", 2000, 0, -900, 0, 6)
+        .station("cave.10", 2000, 700, -1200, 0, 6);
+    const Raw raw = read(image);
+    EXPECT_EQ(raw.entrances, std::vector<std::string>{"surface.s1"});
+    EXPECT_EQ(raw.fixes.size(), 7u);
+
+    const auto result = build("cave.3d", Format::survex3d, raw);
+    ASSERT_TRUE(result.profile) << result.error.value_or("");
+    EXPECT_EQ(result.leftOutShots, 0);
+    EXPECT_EQ(result.leftOutParts, 0);
+    EXPECT_EQ(result.profile->stations.size(), 7u);
+    EXPECT_EQ(result.profile->legs.size(), 5u);
+    const auto* far = result.profile->station("cave.10");
+    ASSERT_NE(far, nullptr);
+    EXPECT_NEAR(far->x.value_or(-1), 20, 1e-9);
+    EXPECT_NEAR(far->y.value_or(-1), 7, 1e-9);
+    EXPECT_NEAR(far->z.value_or(0), -12, 1e-9);
+    const auto* door = result.profile->station("surface.s1");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->entrance);
 }
 
 TEST(VizuSurvey3d, RefusesDamagedOrOtherImages) {
@@ -266,7 +313,11 @@ TEST(VizuSurvey3d, ReadsAnImageAsSurvexWritesIt) {
     EXPECT_EQ(raw.shots[2].to, "cave.2");
     EXPECT_EQ(raw.skipped, 1); // the splay
     EXPECT_EQ(raw.entrances, std::vector<std::string>{"cave.ent"});
-    EXPECT_EQ(raw.fixes, std::vector<Fix>{(Fix{"cave.ent", 0, 0, 0})});
+    // Every labelled station, in label order, where the image puts it.
+    EXPECT_EQ(raw.fixes, (std::vector<Fix>{{"cave.gps", 0, -20, 5},
+                                           {"cave.ent", 0, 0, 0},
+                                           {"cave.1", 10, 0, -3},
+                                           {"cave.2", 20, 0, -8}}));
 
     const auto result = parseBytes("sump.3d", bytes);
     ASSERT_TRUE(result.profile) << result.error.value_or("");

@@ -236,16 +236,79 @@ TEST(VizuSurveyBuild, PartsJoinedToNoEntranceAreLeftOutAndReported) {
     EXPECT_EQ(result.leftOutShots, 3);
     EXPECT_EQ(result.leftOutParts, 2);
     EXPECT_EQ(result.skipped, 4);
-    EXPECT_EQ(
-        importMessage(result),
-        I18n::text(VizuProfileText::imported, std::int64_t{4}, std::int64_t{2}, std::int64_t{4}) +
-            " 3 legs in 2 parts not joined to the entrance were left out.");
+    EXPECT_EQ(importMessage(result), "Survey read: 4 stations from 2 shots, 4 skipped. Left out, "
+                                     "not joined to the entrance: 3 legs in 2 parts.");
+}
 
-    Raw whole;
-    whole.shots = {shot("A", "B", 10, 90, 0)};
-    const auto all = build("cave.svx", Format::survex, whole);
-    EXPECT_EQ(importMessage(all), I18n::text(VizuProfileText::imported, std::int64_t{2},
-                                             std::int64_t{1}, std::int64_t{0}));
+TEST(VizuSurveyBuild, ImportMessageCountsInTheLanguagesWords) {
+    struct Case {
+        const char* language;
+        std::vector<Shot> shots;
+        std::vector<std::string> entrances;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"en", {shot("A", "B", 10, 90, 0)}, {}, "Survey read: 2 stations from 1 shot, 0 skipped."},
+        {"en",
+         {shot("A", "B", 10, 90, 0), shot("X", "Y", 3, 0, 0)},
+         {"A"},
+         "Survey read: 2 stations from 1 shot, 1 skipped. Left out, not joined to the entrance: 1 "
+         "leg in 1 part."},
+        {"ru",
+         {shot("A", "B", 10, 90, 0)},
+         {},
+         "Съёмка прочитана: 2 станции из 1 замера, пропущено — 0."},
+        {"ru",
+         {shot("A", "B", 10, 90, 0), shot("B", "C", 10, 90, 0), shot("C", "D", 10, 90, 0),
+          shot("D", "E", 10, 90, 0), shot("X", "Y", 3, 0, 0), shot("Y", "Z", 3, 0, 0)},
+         {"A"},
+         "Съёмка прочитана: 5 станций из 4 замеров, пропущено — 2. Не связаны со входом и не "
+         "вошли в профиль: 2 замера в 1 части."},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.language);
+        Raw raw;
+        raw.shots = c.shots;
+        raw.entrances = c.entrances;
+        const auto result = build("cave.svx", Format::survex, raw);
+        ASSERT_TRUE(result.profile) << c.message;
+        EXPECT_EQ(importMessage(result), c.message);
+    }
+}
+
+TEST(VizuSurveyBuild, LargeCavesUpToTheStationLimit) {
+    ScopedLanguage en("en");
+    const auto line = [](std::size_t stations) {
+        Raw raw;
+        for (std::size_t i = 1; i < stations; ++i) {
+            raw.shots.push_back(
+                shot(std::to_string(i - 1), std::to_string(i), 5, double(i * 7 % 360), -1));
+        }
+        return build("cave.svx", Format::survex, raw);
+    };
+    const auto atLimit = line(VizuProfiles::maxStations);
+    ASSERT_TRUE(atLimit.profile) << atLimit.error.value_or("");
+    EXPECT_EQ(atLimit.profile->stations.size(), VizuProfiles::maxStations);
+    EXPECT_GE(VizuProfiles::maxStations, 20'000u);
+    const auto over = line(VizuProfiles::maxStations + 1);
+    EXPECT_FALSE(over.profile);
+    EXPECT_EQ(over.error, I18n::text(VizuProfileText::errSize,
+                                     static_cast<std::int64_t>(VizuProfiles::maxStations)));
+    EXPECT_NE(over.error->find(std::to_string(VizuProfiles::maxStations)), std::string::npos)
+        << *over.error;
+}
+
+TEST(VizuSurveyBuild, RefusesASurveyWithNoLength) {
+    ScopedLanguage en("en");
+    Raw raw;
+    raw.shots = {shot("A", "B", 0, 90, 0), shot("B", "C", 0.04, 0, 0)};
+    const auto result = build("cave.svx", Format::survex, raw);
+    EXPECT_FALSE(result.profile);
+    EXPECT_EQ(result.error, I18n::text(VizuProfileText::errNoLength));
+    EXPECT_NE(result.error->find("no length"), std::string::npos);
+    // One real leg is a cave, however many zero-length shots join it.
+    raw.shots.push_back(shot("C", "D", 5, 0, 0));
+    EXPECT_TRUE(build("cave.svx", Format::survex, raw).profile);
 }
 
 TEST(VizuSurveyBuild, CommonPrefixAndIdentifiers) {

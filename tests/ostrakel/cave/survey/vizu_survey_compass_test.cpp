@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
+#include <optional>
+#include <vector>
 
 namespace ostrakel_tests::vizu_survey_compass_test_cpp {
 
@@ -59,7 +63,10 @@ TEST(VizuSurveyCompass, HeaderQuirks) {
          "C\ndeclination: 5\n" + columns + "A B 10 358 0\n", 358, 10 * feet},
         {"azimuth -900 is missing", "C\n" + columns + "A B 10 -900 -90\n", std::nullopt, 10 * feet},
         {"azimuth -899.9 is read", "C\n" + columns + "A B 10 -899.9 0\n", 180.1, 10 * feet},
-        {"format ADL", "C\nFORMAT: DDDDUDLRADLN\n" + columns + "A B 90 10 100\n", 90, 100 * feet},
+        {"format ADL only shows", "C\nFORMAT: DDDDUDLRADLN\n" + columns + "A B 90 10 100\n", 10,
+         90 * feet},
+        {"the column line names the order", "C\nFROM TO BEARING INC LENGTH\nA B 90 10 100\n", 90,
+         100 * feet},
         {"a short format keeps LAD", "C\nFORMAT: DDDDUDLRAD\n" + columns + "A B 90 10 100\n", 10,
          90 * feet},
         {"a repeated letter keeps LAD", "C\nFORMAT: DDDDUDLRAAL\n" + columns + "A B 90 10 100\n",
@@ -120,6 +127,57 @@ TEST(VizuSurveyCompass, BacksightsStandInAndPMarksTheSurface) {
                                 "FROM TO LENGTH BEARING INC LEFT UP DOWN RIGHT AZM2 INC2\n"
                                 "A B 10 -999 -999 0 0 0 0 270 5\n")),
               "");
+}
+
+TEST(VizuSurveyCompass, StoredColumnsBacksightLettersAndZeroLengthShots) {
+    struct Expected {
+        const char* names;
+        double tapeFt;
+        std::optional<double> compass;
+        double clino;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Expected> shots;
+    };
+    // Each file shows one rule of the format: display letters never reorder or rescale the
+    // stored columns; "C" records backsights as "B" does; a zero-length shot joins its stations.
+    const Case cases[] = {
+        {"compass/display_order.dat",
+         {{"A1>A2", 50, 90, -10}, {"A2>A3", 20, 180, 5}, {"A3>A4", 30, 270, 0}}},
+        {"compass/backsight_c.dat", {{"C1>C2", 10, 90, -5}, {"C2>C3", 10, 0, -2}}},
+        {"compass/zero_length.dat",
+         {{"Z1>Z2", 10, 90, 0}, {"Z2>Z2A", 0, std::nullopt, 0}, {"Z2A>Z3", 10, 0, 0}}},
+    };
+    for (const auto& c : cases) {
+        const Raw raw = compass(fixtureText(c.file));
+        ASSERT_EQ(raw.shots.size(), c.shots.size()) << c.file;
+        EXPECT_EQ(raw.skipped, 0) << c.file;
+        for (std::size_t i = 0; i < c.shots.size(); ++i) {
+            const Shot& got = raw.shots[i];
+            const Expected& want = c.shots[i];
+            EXPECT_EQ(got.from + ">" + got.to, want.names) << c.file;
+            EXPECT_NEAR(got.tape, want.tapeFt * feet, 1e-9) << c.file << " " << want.names;
+            EXPECT_EQ(got.compass.has_value(), want.compass.has_value()) << want.names;
+            if (got.compass && want.compass) {
+                EXPECT_NEAR(*got.compass, *want.compass, 1e-9) << c.file << " " << want.names;
+            }
+            EXPECT_EQ(got.clino, want.clino) << c.file << " " << want.names;
+        }
+        const auto result = parse("cave.dat", fixtureText(c.file));
+        ASSERT_TRUE(result.profile) << c.file << ": " << result.error.value_or("");
+        EXPECT_EQ(result.leftOutShots, 0) << c.file;
+        EXPECT_EQ(result.profile->stations.size(), c.shots.size() + 1) << c.file;
+    }
+    // The vertical range comes from the inclinations, never from a bearing read as one.
+    const auto shown = parse("cave.dat", fixtureText("compass/display_order.dat"));
+    double top = 0;
+    double bottom = 0;
+    for (const auto& s : shown.profile->stations) {
+        top = std::max(top, s.z.value_or(0));
+        bottom = std::min(bottom, s.z.value_or(0));
+    }
+    EXPECT_NEAR(top - bottom, 50 * feet * std::sin(10 * std::numbers::pi / 180), 0.1);
 }
 
 TEST(VizuSurveyPlot, ReadsMovesAndDraws) {

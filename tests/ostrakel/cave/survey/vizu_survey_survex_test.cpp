@@ -174,6 +174,41 @@ TEST(VizuSurveySurvex, DepthGaugesAndSurfaceLegs) {
     EXPECT_FALSE(surface.shots[1].surface);
 }
 
+TEST(VizuSurveySurvex, DepthReadingsGiveStationDepths) {
+    struct Station {
+        const char* id;
+        std::optional<double> depthM; ///< absent: not known
+        double z;
+    };
+    struct Case {
+        const char* file;
+        std::vector<Station> stations;
+    };
+    const Case cases[] = {
+        {"survex/cylpolar.svx", {{"1", 0, 0}, {"2", 6, -6}, {"3", 6, -6}}},
+        {"survex/diving_feet.svx",
+         {{"1", 0, 0}, {"2", 6.1, -6.1}, {"3", 9.1, -9.1}, {"4", std::nullopt, 3}}},
+    };
+    for (const auto& c : cases) {
+        const auto result = parse("cave.svx", fixtureText(c.file));
+        ASSERT_TRUE(result.profile) << c.file << ": " << result.error.value_or("");
+        ASSERT_EQ(result.profile->stations.size(), c.stations.size()) << c.file;
+        for (const auto& want : c.stations) {
+            const auto* got = result.profile->station(std::string(want.id));
+            ASSERT_NE(got, nullptr) << c.file << " " << want.id;
+            EXPECT_EQ(got->depthKnown, want.depthM.has_value()) << c.file << " " << want.id;
+            if (want.depthM) {
+                EXPECT_NEAR(got->depthM, *want.depthM, 1e-9) << c.file << " " << want.id;
+            }
+            EXPECT_NEAR(got->z.value_or(99), want.z, 0.051) << c.file << " " << want.id;
+        }
+    }
+    // The level tape: the first leg is 8 m across and 6 m down.
+    const auto level = parse("cave.svx", fixtureText("survex/cylpolar.svx"));
+    EXPECT_NEAR(level.profile->station(std::string("2"))->x.value_or(0), 8, 1e-9);
+    EXPECT_NEAR(level.profile->legs.at(0).lengthM, 10, 1e-9);
+}
+
 TEST(VizuSurveySurvex, IncludeRefusesTheFile) {
     ScopedLanguage en("en");
     for (const char* text : {"1 2 3\n*include other.svx\n", "*INCLUDE\n", "#Include x\n"}) {

@@ -234,6 +234,33 @@ private slots:
         QVERIFY(ostrakel::VizuPhotoPlan::build(route, *m.scale(), m.capture(), 10.0));
     }
 
+    void aBlankPhotoIsSaid() {
+        QImage blank(400, 300, QImage::Format_RGB32);
+        blank.fill(QColor(236, 236, 230));
+        QImage wall = blank;
+        {
+            // A shadow and some grain, but nothing drawn.
+            QPainter painter(&wall);
+            painter.fillRect(0, 0, 400, 120, QColor(210, 210, 205));
+        }
+        struct Case {
+            const char* name;
+            QImage image;
+            std::optional<std::string> note;
+        };
+        const Case cases[] = {
+            {"blank paper", blank, photoText("SHOT_BLANK")},
+            {"a shadowed wall", wall, photoText("SHOT_BLANK")},
+            {"a drawn map", mapPicture(), std::nullopt},
+        };
+        for (const auto& c : cases) {
+            PhotoPlanModel m;
+            m.start({c.image, {}});
+            QCOMPARE(m.step(), 1);
+            QVERIFY2(m.note() == c.note, c.name);
+        }
+    }
+
     void textIsReadOncePerPicture() {
         PhotoPlanModel m;
         m.start({mapPicture(), {}});
@@ -323,6 +350,151 @@ private slots:
         QTest::keyClick(&canvas, Qt::Key_Minus);
         QTest::keyClick(&canvas, Qt::Key_Minus);
         QCOMPARE(canvas.zoom(), 1.0);
+    }
+
+    void scaleStepReadsTheBarOrSaysWhyNot() {
+        // A hand map: a passage with corners, depth labels beside its legs and, when drawn, a
+        // scale bar with ticks under its "50 m".
+        const auto handMap = [](bool bar) {
+            QImage image(800, 600, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 3));
+            painter.drawPolyline(QPolygon({QPoint(60, 80), QPoint(340, 80), QPoint(340, 300),
+                                           QPoint(620, 300), QPoint(700, 420)}));
+            if (bar) {
+                painter.drawLine(500, 540, 620, 540);
+                for (const int x : {500, 560, 620}) {
+                    painter.drawLine(x, 532, x, 548);
+                }
+            }
+            return image;
+        };
+        using Lines = std::vector<ostrakel::RecognizedLine>;
+        const Lines withUnits{
+            {"12m", 200, 70}, {"18 m", 352, 190}, {"24m", 480, 290}, {"50 m", 560, 520}};
+        const Lines bare{{"12", 200, 70}, {"18", 352, 190}, {"24", 480, 290}};
+        struct Case {
+            const char* name;
+            bool bar;
+            Lines lines;
+            QString ruler; // empty: no length offered
+            QString why;   // empty: nothing to say
+        };
+        const Case cases[] = {
+            {"labels with units and a bar", true, withUnits, QStringLiteral("50"), {}},
+            {"labels with units, no bar", false, withUnits, {}, photoQText("SCALE_NO_BAR")},
+            {"no unit anywhere", true, bare, {}, photoQText("SCALE_NO_LENGTH")},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            const auto recognizer = std::make_shared<FixedRecognizer>(c.lines);
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, PhotoPlanPreset{handMap(c.bar), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto* why = child<QLabel>(wizard, "photoScaleWhy");
+            QVERIFY2(!why->isVisible(), c.name); // nothing read yet, nothing to say
+            QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
+            wizard.model().waitIdle();
+            QCoreApplication::processEvents();
+            auto* suggest = child<QPushButton>(wizard, "photoSuggest");
+            QCOMPARE(suggest->isVisible(), !c.ruler.isEmpty());
+            QCOMPARE(why->isVisible(), !c.why.isEmpty());
+            if (!c.why.isEmpty()) {
+                QCOMPARE(why->text(), c.why);
+            }
+            if (!c.ruler.isEmpty()) {
+                QTest::mouseClick(suggest, Qt::LeftButton);
+                QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), c.ruler);
+            }
+        }
+    }
+
+    void depthLabelsBesideTheLegsFindTheirPoints() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanHost host = session->photoPlan().photoPlanHost();
+        // Beside the first leg near the corner, beside the second near the end, and one too far
+        // from the line to be any point's.
+        const auto recognizer =
+            std::make_shared<FixedRecognizer>(std::vector<ostrakel::RecognizedLine>{
+                {"9m", 200, 72}, {"21 m", 312, 220}, {"30 m", 120, 110}, {"0 10 20 m", 170, 20}});
+        host.recognizer = [recognizer] { return recognizer; };
+        PhotoPlanWizard wizard(host, PhotoPlanPreset{mapPicture(), {}});
+        wizard.resize(760, 900);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto& m = wizard.model();
+        m.rulerTap({40, 20});
+        m.rulerTap({240, 20});
+        m.setRulerText(QStringLiteral("20"));
+        m.readText(recognizer);
+        m.waitIdle();
+        m.setAutoTrace(false);
+        for (const PP::Px tap : {PP::Px{41, 62}, PP::Px{299, 58}, PP::Px{301, 258}}) {
+            m.routeTap(tap);
+        }
+        m.waitIdle();
+        QCOMPARE(m.route().size(), std::size_t{3});
+        m.setStep(3);
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QPushButton>(wizard, "photoUse0")->isVisible());
+        auto* corner = child<QPushButton>(wizard, "photoUse1");
+        QVERIFY(corner->isVisible());
+        QCOMPARE(corner->text(),
+                 QString::fromStdString(photoText("DEPTH_USE", std::string("9 m"))));
+        auto* end = child<QPushButton>(wizard, "photoUse2");
+        QVERIFY(end->isVisible());
+        QCOMPARE(end->text(), QString::fromStdString(photoText("DEPTH_USE", std::string("21 m"))));
+        auto* unmatched = child<QLabel>(wizard, "photoDepthUnmatched");
+        QVERIFY(unmatched->isVisible());
+        QCOMPARE(unmatched->text(),
+                 QString::fromStdString(photoText("DEPTH_UNMATCHED", std::string("30 m"))));
+    }
+
+    void aMapSheetsRulerLengthsAreOffered() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        const std::vector<ostrakel::VizuAtlasMap::Offer> offers{{50, "m", 50}, {200, "ft", 60.96}};
+        struct Case {
+            const char* language;
+            QString first;
+        };
+        const Case cases[] = {
+            {"en", QStringLiteral("Scale bar 50 m (= 50 m)")},
+            {"ru", QStringLiteral("Линейка 50 м (= 50 м)")},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                                   PhotoPlanPreset{mapPicture(), {}, offers});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            QCOMPARE(wizard.model().offers(), offers);
+            const auto buttons = wizard.findChildren<QPushButton*>(QStringLiteral("photoOffer"));
+            QCOMPARE(buttons.size(), qsizetype{2});
+            QCOMPARE(buttons[0]->text(), c.first);
+            QVERIFY(buttons[1]->text().contains(QStringLiteral("200 ft")));
+            QTest::mouseClick(buttons[1], Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(),
+                     QString::fromStdString(photoFmt(60.96)));
+            // The ends of the bar are still to be clicked.
+            QVERIFY(!wizard.model().scale());
+        }
+        ostrakel::I18n::setLanguage("en");
+        // A file chosen in the wizard carries no offers of a sheet.
+        PhotoPlanModel m;
+        m.start({mapPicture(), {}, offers});
+        m.ingestImage(mapPicture(), false);
+        QVERIFY(m.offers().empty());
     }
 
     void planMadeEndToEndInFeet() {

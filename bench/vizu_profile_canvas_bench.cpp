@@ -1,0 +1,40 @@
+// The cave profile screen at scale: one redraw of the side and the plan view of a large cave.
+#include "bench_app.hpp"
+#include "bench_survey.hpp"
+
+#include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
+
+#include <QImage>
+
+#include <benchmark/benchmark.h>
+
+namespace trevanor_bench::vizu_profile_canvas_bench {
+
+namespace {
+
+/// range(0): stations; range(1): 1 for the plan view, 0 for the side view.
+void BM_Survey50kRedraw(benchmark::State& state) {
+    bench_app::widgets();
+    const auto stations = static_cast<int>(state.range(0));
+    trevanor::VizuProfileCanvas canvas(600);
+    canvas.resize(1200, 600);
+    canvas.setInput(trevanor::VizuProfileCanvas::Input{.profile = bench_survey::profile(stations),
+                                                       .plan = state.range(1) != 0,
+                                                       .target = std::to_string(stations - 1),
+                                                       .entrance = std::string("0")});
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        canvas.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Survey50kRedraw)
+    ->Args({20'000, 0})
+    ->Args({20'000, 1})
+    ->Args({50'000, 0})
+    ->Args({50'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+} // namespace trevanor_bench::vizu_profile_canvas_bench
