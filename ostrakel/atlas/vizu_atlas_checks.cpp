@@ -18,7 +18,7 @@ namespace AtlasJSON {
 
 std::optional<nlohmann::json> parse(std::string_view text) {
     try {
-        return parseJson(text);
+        return parseJson(text, {.maxValues = maxValues});
     } catch (const JsonReadError&) {
         return std::nullopt;
     }

@@ -18,6 +18,8 @@ struct ParsedDive {
     bool floating = false;
     std::optional<std::string> source;
     std::vector<DiveTanks::Series> tanks;
+    std::vector<std::string> gases;
+    DiveFacts facts;
 };
 
 struct ParsedDives {
@@ -28,7 +30,8 @@ struct ParsedDives {
 ParsedDives parseUddf(std::span<const std::uint8_t> data);
 ParsedDives parseSubsurface(std::span<const std::uint8_t> data);
 
-/// The dives with a start and samples, each with its own tanks. Throws `FITError::truncated`
+/// The dives with a start and samples, or logged by hand with a stated depth and length, each
+/// with its own tanks. Throws `FITError::truncated`
 /// when the document broke off before any of them was complete.
 std::vector<RecordedDive> recordedDives(ParsedDives parsed);
 
