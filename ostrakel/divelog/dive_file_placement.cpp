@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace ostrakel::DiveFilePlacement {
@@ -30,14 +29,25 @@ std::optional<std::vector<std::uint8_t>> bytesOf(const std::filesystem::path& pa
     if (!readable(path)) {
         return std::nullopt;
     }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (error || !in) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    // A file that grew past the cap between the check and the read is refused all the same.
-    if (in.bad() || bytes.size() > ostrakel::DiveFileImport::maxFileBytes) {
+    // Read into its own size at once: a buffer grown by doubling would take twice the file.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount())); // it may have shrunk meanwhile
+    // It may have grown too: the rest is read, and past the cap the file is refused all the same.
+    char chunk[65536];
+    while (!in.bad() && in.read(chunk, sizeof chunk).gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > ostrakel::DiveFileImport::maxFileBytes) {
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
         return std::nullopt;
     }
     return bytes;
