@@ -24,6 +24,16 @@ std::optional<nlohmann::json> parse(std::string_view text) {
     }
 }
 
+std::optional<nlohmann::json> parseLayer(std::string_view text) {
+    try {
+        return parseJson(text, {.maxValues = maxValues});
+    } catch (const JsonTooLargeError& error) {
+        throw VizuAtlasError("too-large", error.what());
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
 const nlohmann::json* member(const nlohmann::json* value, std::string_view key) {
     if (!value || !value->is_object()) {
         return nullptr;

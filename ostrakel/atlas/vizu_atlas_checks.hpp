@@ -25,6 +25,9 @@ inline constexpr std::size_t maxValues = 4'000'000;
 /// The parsed value of `text`, top-level fragments allowed, or none when the text is not JSON
 /// (or nests deeper or holds more values than the readers accept). Never throws.
 std::optional<nlohmann::json> parse(std::string_view text);
+/// As `parse`, but a text of more values than the readers accept throws `VizuAtlasError`
+/// "too-large", so that the diver hears why a file within the byte cap is refused.
+std::optional<nlohmann::json> parseLayer(std::string_view text);
 /// The member `key` of an object, or no value (also when `value` is not an object).
 const nlohmann::json* member(const nlohmann::json* value, std::string_view key);
 

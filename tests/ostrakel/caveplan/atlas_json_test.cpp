@@ -39,5 +39,16 @@ TEST(AtlasJsonBound, ValuesPastTheBoundAreRefused) {
     }
 }
 
+TEST(AtlasJsonBound, ALayerPastTheBoundSaysTooLarge) {
+    EXPECT_TRUE(AtlasJSON::parseLayer(numbers(AtlasJSON::maxValues - 1)).has_value());
+    EXPECT_FALSE(AtlasJSON::parseLayer("[1,").has_value()); // not JSON is no error of size
+    try {
+        (void)AtlasJSON::parseLayer(numbers(AtlasJSON::maxValues));
+        ADD_FAILURE() << "a layer past the bound was read";
+    } catch (const VizuAtlasError& error) {
+        EXPECT_EQ(error.code(), "too-large");
+    }
+}
+
 } // namespace
 } // namespace ostrakel::tests::atlas_json_test_cpp
