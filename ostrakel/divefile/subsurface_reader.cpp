@@ -195,6 +195,9 @@ private:
     }
 
     void cylinder(const XmlAttributes& attributes) {
+        if (gases_.size() >= maxDiveGases) {
+            return;
+        }
         const double o2 = percent(attributes, "o2").value_or(21);
         const double he = percent(attributes, "he").value_or(0);
         const Gas gas(o2 / 100, he / 100);

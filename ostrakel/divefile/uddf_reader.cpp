@@ -76,6 +76,9 @@ public:
                 }
             }
             for (const auto& ref : links_[i].tanks) {
+                if (dive.gases.size() >= maxDiveGases) {
+                    break;
+                }
                 const auto found = definitions_.find(ref);
                 if (found == definitions_.end() || found->second.kind != "mix") {
                     continue;

@@ -4,12 +4,17 @@
 
 #include "ostrakel/divefile/recorded_dive.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace ostrakel::detail {
+
+/// Mixes kept of one dive: a log entry holds no more cylinders, and a file listing thousands
+/// must not cost a search of all of them for each.
+inline constexpr std::size_t maxDiveGases = 12;
 
 /// A dive element as read, before the dive readers drop the ones without start or samples.
 struct ParsedDive {
