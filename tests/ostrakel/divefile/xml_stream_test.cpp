@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace ostrakel_tests::xml_stream_test_cpp {
 namespace {
@@ -108,6 +113,63 @@ TEST(XmlStream, OtherEncodingsGoThroughTheDocument) {
         ASSERT_FALSE(recorder.events.empty());
         EXPECT_EQ(recorder.events.front(), "<r");
     }
+}
+
+/// Does nothing with the events, so only the reader's own memory counts.
+class Ignorer final : public XmlHandler {
+public:
+    void start(std::string_view, const XmlAttributes&) override {}
+    void characters(std::string_view) override {}
+    void end(std::string_view) override {}
+};
+
+/// How much the peak resident memory of a child process grows while it runs `read`.
+long peakGrowthKb(const std::function<void()>& read) {
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        return -1;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        struct rusage before {};
+        ::getrusage(RUSAGE_SELF, &before);
+        read();
+        struct rusage after {};
+        ::getrusage(RUSAGE_SELF, &after);
+        const long growth = after.ru_maxrss - before.ru_maxrss;
+        (void)!::write(ends[1], &growth, sizeof growth);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    long growth = -1;
+    (void)!::read(ends[0], &growth, sizeof growth);
+    ::close(ends[0]);
+    ::waitpid(child, nullptr, 0);
+    return growth;
+}
+
+TEST(XmlStream, ALargeFileCostsAFractionOfItsDocument) {
+    // Some 40 MB of waypoints, as a long dive computer log holds them.
+    std::string text = "<uddf><profiledata><repetitiongroup><dive><samples>";
+    while (text.size() < 40u * 1024 * 1024) {
+        text += "<waypoint><depth>12.5</depth><divetime>60</divetime></waypoint>\n";
+    }
+    text += "</samples></dive></repetitiongroup></profiledata></uddf>";
+    const auto streamed = peakGrowthKb([&] {
+        Ignorer ignore;
+        (void)walkXml(bytes(text), ignore);
+    });
+    const auto whole = peakGrowthKb([&] {
+        Ignorer ignore;
+        (void)walkXmlTree(bytes(text), ignore);
+    });
+    ASSERT_GE(streamed, 0);
+    ASSERT_GT(whole, 0);
+    // The document takes several times the text; the stream next to nothing of its own.
+    const long textKb = long(text.size() / 1024);
+    EXPECT_GT(whole, textKb);
+    EXPECT_LT(streamed, textKb / 8);
 }
 
 } // namespace
