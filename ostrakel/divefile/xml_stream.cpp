@@ -118,15 +118,17 @@ std::string_view decoded(std::string_view raw, bool attribute, std::string& scra
 class TagAttributes final : public XmlAttributes {
 public:
     std::vector<std::pair<std::string_view, std::string_view>> raw;
-    /// Decoded values, for the attributes whose raw text needs it.
+    /// Decoded values, one slot per attribute, for those whose raw text needs it.
     mutable std::vector<std::string> scratch;
 
     std::optional<std::string_view> find(std::string_view name) const override {
+        // Grown once per tag, before any value of it is handed out: growing later would move
+        // the texts that earlier answers point into.
+        if (scratch.size() < raw.size()) {
+            scratch.resize(raw.size());
+        }
         for (std::size_t i = 0; i < raw.size(); ++i) {
             if (raw[i].first == name) {
-                if (scratch.size() <= i) {
-                    scratch.resize(i + 1);
-                }
                 return decoded(raw[i].second, true, scratch[i]);
             }
         }

@@ -27,10 +27,15 @@ public:
 
     void start(std::string_view name, const XmlAttributes& attributes) override {
         std::string line = "<" + std::string(name);
+        // Every answer is held until the last is given: each must stay valid meanwhile.
+        std::vector<std::pair<const char*, std::string_view>> values;
         for (const char* asked : {"a", "b", "ref", "missing"}) {
             if (const auto value = attributes.find(asked)) {
-                line += " " + std::string(asked) + "=[" + std::string(*value) + "]";
+                values.emplace_back(asked, *value);
             }
+        }
+        for (const auto& [asked, value] : values) {
+            line += " " + std::string(asked) + "=[" + std::string(value) + "]";
         }
         events.push_back(line);
     }
@@ -60,6 +65,7 @@ TEST(XmlStream, EventsAreThoseOfTheWholeDocument) {
         {"document type with a subset",
          "<!DOCTYPE r [<!ENTITY e 'boom'> <!ELEMENT r ANY>]><r>&e;</r>"},
         {"first of a repeated attribute", "<r a='1' a='2' b=\"3\"/>"},
+        {"several decoded attributes", "<r x='1' a='&lt;1&gt;' y='2' b='&amp;2' ref='&#51;'/>"},
         {"deep",
          [] {
              std::string open, close;
