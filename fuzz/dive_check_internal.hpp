@@ -13,8 +13,20 @@ namespace fuzz_checks {
 
 /// Aborts on a dive no reader may give; builds its profile and tank tracks as the import does.
 inline void checkDive(const ostrakel::RecordedDive& dive) {
-    if (!std::isfinite(dive.start.secondsSince2001) || dive.samples.empty()) {
+    if (!std::isfinite(dive.start.secondsSince2001)) {
         std::abort();
+    }
+    // Without samples only a dive logged by hand, with its stated depth and length.
+    const auto& facts = dive.facts;
+    if (dive.samples.empty() &&
+        !(facts.maxDepthM && *facts.maxDepthM > 0 && facts.durationS && *facts.durationS > 0)) {
+        std::abort();
+    }
+    for (const auto* number :
+         {&facts.maxDepthM, &facts.durationS, &facts.latitude, &facts.longitude}) {
+        if (*number && !std::isfinite(**number)) {
+            std::abort();
+        }
     }
     for (const auto& sample : dive.samples) {
         if (!std::isfinite(sample.time.secondsSince2001)) {

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ostrakel::DiveFilePlacement::ImportedDive> dives;
     for (std::size_t i = 0; i < recorded.size(); ++i) {
         if (auto dive = ostrakel::DiveFilePlacement::imported(recorded[i], i % 2 == 0)) {
-            if (!dive->profile.isValid()) {
+            if (!dive->handLogged && !dive->profile.isValid()) {
                 std::abort();
             }
             dives.push_back(std::move(*dive));
@@ -45,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log[1].durationMin = dives.empty() ? 10 : dives.front().profile.durationMin();
     log[2].date = ostrakel::Date{start + 1e7};
     const std::size_t count = dives.size();
-    const auto plan = ostrakel::DiveFilePlacement::place(std::move(dives), log, {});
+    // The diver's own sites: one by a name files use, one near a position they give.
+    std::vector<ostrakel::DiveSite> sites(2);
+    sites[0].name = "Blue Hole";
+    sites[1].latitude = 27.5;
+    sites[1].longitude = 34.1;
+    const auto plan = ostrakel::DiveFilePlacement::place(std::move(dives), log, {}, sites);
     std::set<ostrakel::Uuid> known;
     for (const auto& e : log) {
         known.insert(e.id);

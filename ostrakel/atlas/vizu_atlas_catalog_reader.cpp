@@ -345,7 +345,7 @@ VizuAtlasCatalog parseCatalogData(std::string_view data, const ImagePins& images
 }
 
 VizuAtlasCatalog parseCatalog(std::string_view text, const ImagePins& images) {
-    const auto parsed = AtlasJSON::parse(dropBom(text));
+    const auto parsed = AtlasJSON::parseLayer(dropBom(text));
     if (!parsed) {
         throw fail("invalid-json", "catalog is not JSON");
     }

@@ -18,7 +18,17 @@ namespace AtlasJSON {
 
 std::optional<nlohmann::json> parse(std::string_view text) {
     try {
-        return parseJson(text);
+        return parseJson(text, {.maxValues = maxValues});
+    } catch (const JsonReadError&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<nlohmann::json> parseLayer(std::string_view text) {
+    try {
+        return parseJson(text, {.maxValues = maxValues});
+    } catch (const JsonTooLargeError& error) {
+        throw VizuAtlasError("too-large", error.what());
     } catch (const JsonReadError&) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -19,9 +20,14 @@ namespace ostrakel {
 /// which is not the same as JSON null.
 namespace AtlasJSON {
 
+/// Most values a layer may hold: a node each, so memory stays a few times the text.
+inline constexpr std::size_t maxValues = 4'000'000;
 /// The parsed value of `text`, top-level fragments allowed, or none when the text is not JSON
-/// (or nests deeper than the readers accept). Never throws.
+/// (or nests deeper or holds more values than the readers accept). Never throws.
 std::optional<nlohmann::json> parse(std::string_view text);
+/// As `parse`, but a text of more values than the readers accept throws `VizuAtlasError`
+/// "too-large", so that the diver hears why a file within the byte cap is refused.
+std::optional<nlohmann::json> parseLayer(std::string_view text);
 /// The member `key` of an object, or no value (also when `value` is not an object).
 const nlohmann::json* member(const nlohmann::json* value, std::string_view key);
 

@@ -408,7 +408,7 @@ VizuAtlasPlansRecord readRecord(const Json& element, const VizuAtlasCatalog& cat
 
 VizuAtlasPlans parsePlans(std::string_view text, const VizuAtlasCatalog& catalog,
                           const ImagePins& images) {
-    const auto parsed = AtlasJSON::parse(dropBom(text));
+    const auto parsed = AtlasJSON::parseLayer(dropBom(text));
     if (!parsed) {
         throw fail("invalid-json", "plans layer is not JSON");
     }

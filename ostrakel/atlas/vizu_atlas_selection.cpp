@@ -247,7 +247,7 @@ Json parseSelectionText(const std::optional<std::string>& text) {
     if (JSText::trim(body).empty()) {
         throw VizuAtlasError("empty-file", "empty");
     }
-    auto parsed = AtlasJSON::parse(body);
+    auto parsed = AtlasJSON::parseLayer(body);
     if (!parsed) {
         throw VizuAtlasError("invalid-json", "not JSON");
     }

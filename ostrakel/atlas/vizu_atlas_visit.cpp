@@ -387,7 +387,7 @@ std::string derivedKey(std::string_view prefix, std::string_view value) {
 }
 
 VizuAtlasVisit parseVisit(std::string_view text, const VizuAtlasCatalog& catalog) {
-    const auto parsed = AtlasJSON::parse(dropBom(text));
+    const auto parsed = AtlasJSON::parseLayer(dropBom(text));
     if (!parsed) {
         throw fail("invalid-json", "visit information is not JSON");
     }

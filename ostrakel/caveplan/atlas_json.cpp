@@ -22,7 +22,8 @@ namespace AtlasJ {
 
 std::optional<AnyJSON> parse(std::string_view text) {
     try {
-        return AnyJSON::fromJson(parseJson(text, {.maxDepth = maxDepth, .maxBytes = maxBytes}));
+        return AnyJSON::fromJson(
+            parseJson(text, {.maxDepth = maxDepth, .maxBytes = maxBytes, .maxValues = maxValues}));
     } catch (const JsonReadError&) {
     } catch (const DecodingError&) {
     }

@@ -14,9 +14,11 @@ namespace ostrakel {
 
 namespace AtlasJ {
 
-/// Largest atlas JSON text read and deepest nesting accepted; beyond either it is not JSON.
+/// Largest atlas JSON text read, deepest nesting and most values accepted; beyond any of them
+/// it is not JSON. The values bound the two trees a reply becomes to a few times its text.
 inline constexpr std::size_t maxBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t maxDepth = 64;
+inline constexpr std::size_t maxValues = 2'000'000;
 
 /// One JSON value, or nothing when the text is not JSON, too large or too deep.
 std::optional<AnyJSON> parse(std::string_view text);

@@ -12,6 +12,21 @@
 
 namespace ostrakel {
 
+/// What a dive file states of a dive beyond its samples; empty where it says nothing.
+struct DiveFacts {
+    std::string site{};
+    std::optional<double> latitude{};
+    std::optional<double> longitude{};
+    /// The buddies' names, joined by ", ".
+    std::string buddy{};
+    std::string notes{};
+    /// The dive's stated length, which leaves out a surface interval the samples may span.
+    std::optional<double> durationS{};
+    std::optional<double> maxDepthM{};
+
+    friend bool operator==(const DiveFacts&, const DiveFacts&) = default;
+};
+
 struct RecordedDive {
     Date start{};
     std::vector<FITSample> samples{};
@@ -22,8 +37,12 @@ struct RecordedDive {
     std::optional<std::string> source{};
     /// The dive's own cylinder pressure series, read in the same pass as its samples.
     std::vector<DiveTanks::Series> tanks{};
+    /// The mixes of its cylinders, named as the log names them ("EAN32"), each once.
     std::vector<std::string> gases{};
     std::optional<DcDetail> detail{};
+    DiveFacts facts{};
+    /// Logged by hand: no samples, only the stated depth and length.
+    bool handLogged() const { return samples.empty(); }
 };
 
 } // namespace ostrakel

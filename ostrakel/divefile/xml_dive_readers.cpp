@@ -10,7 +10,9 @@ namespace detail {
 std::vector<RecordedDive> recordedDives(ParsedDives parsed) {
     std::vector<RecordedDive> out;
     for (auto& dive : parsed.dives) {
-        if (!dive.start || dive.samples.empty()) {
+        const bool stated = dive.facts.maxDepthM && *dive.facts.maxDepthM > 0 &&
+                            dive.facts.durationS && *dive.facts.durationS > 0;
+        if (!dive.start || (dive.samples.empty() && !stated)) {
             continue;
         }
         RecordedDive recorded;
@@ -19,6 +21,8 @@ std::vector<RecordedDive> recordedDives(ParsedDives parsed) {
         recorded.floatingTime = dive.floating;
         recorded.source = std::move(dive.source);
         recorded.tanks = std::move(dive.tanks);
+        recorded.gases = std::move(dive.gases);
+        recorded.facts = std::move(dive.facts);
         out.push_back(std::move(recorded));
     }
     if (!parsed.complete && out.empty()) {

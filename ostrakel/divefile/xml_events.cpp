@@ -1,4 +1,5 @@
-// XML events from a pugixml document, walked without recursion.
+// XML events: UTF-8 text read as a stream, other encodings through a pugixml document walked
+// without recursion.
 #include "ostrakel/divefile/xml_events_internal.hpp"
 
 #include <pugixml.hpp>
@@ -29,6 +30,13 @@ private:
 } // namespace
 
 bool walkXml(std::span<const std::uint8_t> data, XmlHandler& handler) {
+    if (data.empty()) {
+        return false;
+    }
+    return streamsAsUtf8(data) ? streamXml(data, handler) : walkXmlTree(data, handler);
+}
+
+bool walkXmlTree(std::span<const std::uint8_t> data, XmlHandler& handler) {
     if (data.empty()) {
         return false;
     }

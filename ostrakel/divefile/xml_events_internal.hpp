@@ -32,4 +32,12 @@ inline constexpr std::size_t maxXmlDepth = 256;
 /// without the end events of the elements left open there.
 bool walkXml(std::span<const std::uint8_t> data, XmlHandler& handler);
 
+/// The text is UTF-8 (or ASCII): no UTF-16 or UTF-32 form, no other encoding declared.
+bool streamsAsUtf8(std::span<const std::uint8_t> data);
+/// `walkXml` of UTF-8 text, read as it lies: memory stays that of one element's attributes.
+/// Blank-only text between elements is not reported; a zero byte ends the text.
+bool streamXml(std::span<const std::uint8_t> data, XmlHandler& handler);
+/// `walkXml` through a whole document: any encoding, but a tree several times the text.
+bool walkXmlTree(std::span<const std::uint8_t> data, XmlHandler& handler);
+
 } // namespace ostrakel::detail

@@ -3,14 +3,19 @@
 
 #include "ostrakel/divefile/dive_file_format.hpp"
 #include "ostrakel/divefile/dive_file_import.hpp"
+#include "ostrakel/divefile/dive_file_text.hpp"
 #include "ostrakel/divefile/shearwater_cloud_db.hpp"
 #include "ostrakel/divelog/dive_profile_import.hpp"
+#include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/import_file.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/text_case.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace ostrakel::DiveFilePlacement {
@@ -18,22 +23,93 @@ namespace ostrakel::DiveFilePlacement {
 namespace {
 
 constexpr double fitToleranceMin = 15;
+/// A dive that starts within this of a logged one of its depth and stated length is that one.
+constexpr double handLoggedSameS = 120;
 
 std::optional<std::vector<std::uint8_t>> bytesOf(const std::filesystem::path& path) {
     if (!readable(path)) {
         return std::nullopt;
     }
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (error || !in) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    // A file that grew past the cap between the check and the read is refused all the same.
-    if (in.bad() || bytes.size() > ostrakel::DiveFileImport::maxFileBytes) {
+    // Read into its own size at once: a buffer grown by doubling would take twice the file.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount())); // it may have shrunk meanwhile
+    // It may have grown too: the rest is read, and past the cap the file is refused all the same.
+    char chunk[65536];
+    while (!in.bad() && in.read(chunk, sizeof chunk).gcount() > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+        if (bytes.size() > ostrakel::DiveFileImport::maxFileBytes) {
+            return std::nullopt;
+        }
+    }
+    if (in.bad()) {
         return std::nullopt;
     }
     return bytes;
+}
+
+/// Within this of the file's position a diver's own site is the dive's site.
+constexpr double sameSiteKm = 0.2;
+
+/// The entry takes what the file states of its dive, in the diver's own words where the diver
+/// has the site already.
+void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
+          const std::vector<ostrakel::DiveSite>& sites) {
+    const auto& facts = dive.facts;
+    const ostrakel::DiveSite* own = nullptr;
+    if (!facts.site.empty()) {
+        const auto name = ostrakel::lowerCased(ostrakel::DiveFileImport::trimmed(facts.site));
+        for (const auto& site : sites) {
+            if (ostrakel::lowerCased(ostrakel::DiveFileImport::trimmed(site.name)) == name) {
+                own = &site;
+                break;
+            }
+        }
+    }
+    if (!own && facts.latitude && facts.longitude) {
+        double nearest = sameSiteKm;
+        for (const auto& site : sites) {
+            const double km = ostrakel::Geo::distanceKm(*facts.latitude, *facts.longitude,
+                                                        site.latitude, site.longitude);
+            if (km <= nearest) {
+                nearest = km;
+                own = &site;
+            }
+        }
+    }
+    if (own) {
+        entry.site = own->name;
+        entry.latitude = own->latitude;
+        entry.longitude = own->longitude;
+    } else if (!facts.site.empty() || facts.latitude) {
+        entry.site = facts.site;
+        entry.latitude = facts.latitude;
+        entry.longitude = facts.longitude;
+    }
+    entry.site = ostrakel::firstGraphemes(entry.site, ostrakel::DiveLogEntry::maxSiteChars);
+    std::string notes = entry.notes;
+    const auto line = [&notes](const std::string& text) {
+        if (!text.empty()) {
+            notes += notes.empty() ? text : "\n" + text;
+        }
+    };
+    if (!facts.buddy.empty()) {
+        line(ostrakel::I18n::text(buddyText, facts.buddy));
+    }
+    line(facts.notes);
+    entry.notes = ostrakel::firstGraphemes(notes, ostrakel::DiveLogEntry::maxNotesChars);
+    if (facts.durationS && *facts.durationS > 0) {
+        entry.durationMin = ostrakel::roundHalfAway(*facts.durationS / 60);
+    }
+    if (dive.handLogged && facts.maxDepthM) {
+        entry.maxDepthM = ostrakel::roundHalfAway(*facts.maxDepthM * 10) / 10;
+    }
 }
 
 } // namespace
@@ -43,6 +119,23 @@ bool readable(const std::filesystem::path& path) {
 }
 
 std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit) {
+    if (dive.handLogged()) {
+        const auto& facts = dive.facts;
+        if (!facts.maxDepthM || !(*facts.maxDepthM >= 1) || !facts.durationS ||
+            !(*facts.durationS > 0)) {
+            return std::nullopt;
+        }
+        ImportedDive out;
+        out.profile.id = ostrakel::Uuid::random();
+        out.profile.start = dive.start;
+        out.fit = fit;
+        out.floatingTime = dive.floatingTime;
+        out.source = dive.source;
+        out.gases = dive.gases;
+        out.facts = facts;
+        out.handLogged = true;
+        return out;
+    }
     auto profile = ostrakel::DiveProfile::from(dive, ostrakel::Uuid::random(), profileStepS);
     if (!profile) {
         return std::nullopt;
@@ -58,6 +151,7 @@ std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fi
     out.floatingTime = dive.floatingTime;
     out.source = dive.source;
     out.gases = dive.gases;
+    out.facts = dive.facts;
     return out;
 }
 
@@ -110,7 +204,7 @@ ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token
 }
 
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
-           std::set<ostrakel::Uuid> withProfile) {
+           std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites) {
     namespace placing = ostrakel::DiveProfileImport;
     Plan plan;
     auto attachTo = [&](std::size_t index, ostrakel::DiveProfile profile) {
@@ -126,9 +220,11 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         withProfile.insert(entry.id);
         plan.attach.emplace_back(entry.id, std::move(profile));
     };
-    auto create = [&](ostrakel::DiveProfile profile, const std::optional<std::string>& source,
+    auto create = [&](ostrakel::DiveProfile profile, const ImportedDive& dive,
+                      const std::optional<std::string>& source,
                       const std::vector<std::string>& gases) {
         auto entry = placing::entry(profile, source, gases, std::nullopt);
+        fill(entry, dive, sites);
         if (!entry.isValid()) {
             ++plan.failures;
             return false;
@@ -143,6 +239,33 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
     std::vector<std::pair<ostrakel::DiveProfile, bool>> second;
     std::vector<const ImportedDive*> secondDives;
     for (auto& dive : dives) {
+        if (dive.handLogged) {
+            // Only what the file states: an entry of its own unless the log holds the dive.
+            ostrakel::DiveLogEntry stated;
+            stated.date = dive.profile.start;
+            fill(stated, dive, sites);
+            const bool logged = std::any_of(log.begin(), log.end(), [&](const auto& entry) {
+                return std::fabs(entry.date.secondsSince2001 - stated.date.secondsSince2001) <=
+                           handLoggedSameS &&
+                       std::fabs(entry.maxDepthM - stated.maxDepthM) <= 1 &&
+                       std::fabs(entry.durationMin - stated.durationMin) <= 2;
+            });
+            if (logged) {
+                ++plan.kept;
+                continue;
+            }
+            auto entry = placing::entry(dive.profile, dive.source.value_or("Subsurface"),
+                                        dive.gases, std::nullopt);
+            fill(entry, dive, sites);
+            if (!entry.isValid()) {
+                ++plan.failures;
+                continue;
+            }
+            log.push_back(entry);
+            plan.created.push_back(std::move(entry));
+            ++plan.createdCount;
+            continue;
+        }
         if (!dive.fit) {
             secondDives.push_back(&dive);
             continue;
@@ -152,7 +275,7 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         if (index) {
             attachTo(*index, std::move(dive.profile));
             ++plan.attachedCount;
-        } else if (create(std::move(dive.profile), std::nullopt, {})) {
+        } else if (create(std::move(dive.profile), dive, std::nullopt, dive.gases)) {
             ++plan.createdCount;
         }
     }
@@ -173,6 +296,20 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         auto profile = std::move(second[i].first);
         profile.start = ostrakel::Date{profile.start.secondsSince2001 +
                                        static_cast<double>(paired.shiftMs[i]) / 1000.0};
+        // An entry made from this file before carries its stated length, not the samples'.
+        if (const auto& stated = secondDives[i]->facts.durationS; stated && *stated > 0) {
+            const double minutes = ostrakel::roundHalfAway(*stated / 60);
+            const double depth = profile.maxDepthM();
+            const double start = profile.start.secondsSince2001;
+            if (std::any_of(log.begin(), log.end(), [&](const ostrakel::DiveLogEntry& e) {
+                    return std::fabs(start - e.date.secondsSince2001) <= handLoggedSameS &&
+                           std::fabs(e.maxDepthM - depth) <= 0.5 &&
+                           std::fabs(e.durationMin - minutes) <= 2;
+                })) {
+                ++plan.kept;
+                continue;
+            }
+        }
         const auto where = placing::placeSecondComputer(profile, log, hasProfile);
         switch (where.kind) {
         case placing::SecondPlace::Kind::attach:
@@ -184,7 +321,7 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             break;
         case placing::SecondPlace::Kind::newEntry: {
             const auto& dive = *secondDives[i];
-            if (create(std::move(profile), dive.source.value_or("Shearwater"), dive.gases)) {
+            if (create(std::move(profile), dive, dive.source.value_or("Shearwater"), dive.gases)) {
                 ++plan.createdCount;
             }
             break;

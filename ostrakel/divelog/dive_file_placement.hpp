@@ -6,6 +6,8 @@
 #include "ostrakel/divefile/recorded_dive.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/places/dive_site.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <cstdint>
@@ -31,6 +33,11 @@ struct ImportedDive {
     bool floatingTime = false;
     std::optional<std::string> source;
     std::vector<std::string> gases;
+    /// What the file states of the dive beyond its samples.
+    ostrakel::DiveFacts facts;
+    /// Logged by hand: `profile` has its id and start but no samples, and only an entry is
+    /// made, from the stated depth and length.
+    bool handLogged = false;
 };
 
 struct ReadResult {
@@ -47,7 +54,8 @@ struct ReadResult {
 bool readable(const std::filesystem::path& path);
 
 /// The profile of one recorded dive, with the dive's own tank series; none (a failure) without
-/// a usable profile or shallower than 1 m.
+/// a usable profile or shallower than 1 m. A dive logged by hand needs a stated depth of 1 m
+/// or more and a stated length.
 std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit);
 
 /// Reads the files in order, each dive into `ImportedDive`; every unreadable file, empty file
@@ -71,8 +79,15 @@ struct Plan {
 
 /// FIT dives first, each matched within 15 minutes of an entry's start or made an entry of its
 /// own; then the other dives as a second computer's, against the log as the FIT dives left it.
-/// `withProfile` names the entries that already carry a profile.
+/// `withProfile` names the entries that already carry a profile. A new entry takes what the
+/// file states: its site (the diver's own site of that name, or else within 200 m of the
+/// file's position, in the diver's own words and position), buddy and notes after the import
+/// line, the cylinders' mixes and the stated length over the samples' span. A dive logged by
+/// hand becomes an entry of its own unless the log holds it already.
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
-           std::set<ostrakel::Uuid> withProfile);
+           std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites = {});
+
+/// Catalogue text of the buddy line of an imported entry's notes: "Buddy: {0}".
+inline constexpr TextId buddyText{19412};
 
 } // namespace ostrakel::DiveFilePlacement

@@ -74,8 +74,9 @@ DiveLogEntry DiveLogEntry::from(const PlanInput& plan, const PlanResult* result)
 
 bool DiveLogEntry::isValid() const {
     return within(maxDepthM, 0, 400) && within(durationMin, 0, 1440) && within(weightsKg, 0, 40) &&
-           std::isfinite(wetsuitMm) && std::isfinite(undersuitG) && graphemesAtMost(site, 200) &&
-           graphemesAtMost(notes, 4000) && cylinders.size() <= 12 &&
+           std::isfinite(wetsuitMm) && std::isfinite(undersuitG) &&
+           graphemesAtMost(site, maxSiteChars) && graphemesAtMost(notes, maxNotesChars) &&
+           cylinders.size() <= 12 &&
            std::all_of(cylinders.begin(), cylinders.end(),
                        [](const LoggedCylinder& c) { return c.isValid(); });
 }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,6 +55,8 @@ struct DiveLogEntry {
 
     /// Depth 0 to 400 m, time 0 to 1440 min, ballast 0 to 40 kg, finite suit figures, a site of
     /// at most 200 and notes of at most 4000 characters, at most 12 valid cylinders.
+    static constexpr std::size_t maxSiteChars = 200;
+    static constexpr std::size_t maxNotesChars = 4000;
     bool isValid() const;
 
     /// The first-line prefixes that mark an imported entry's notes.

@@ -314,6 +314,17 @@ std::string latin1ToUtf8(std::string_view bytes) {
     return out;
 }
 
+/// Reading stops once the sites the merge could add fill a catalogue, so a file of a million
+/// rows costs no more than a full one. Sites the merge drops stay, for its count of them.
+bool full(std::size_t valid) {
+    return valid >= maxSites;
+}
+
+void keepWithinCap(std::vector<DiveSite>& out, std::size_t& valid, DiveSite site) {
+    valid += isValid(site) ? 1 : 0;
+    out.push_back(std::move(site));
+}
+
 } // namespace
 
 std::string decodeXML(std::string_view text) {
@@ -357,9 +368,13 @@ std::optional<std::vector<DiveSite>> json(std::string_view bytes) {
         }
     }
     std::vector<DiveSite> out;
+    std::size_t valid = 0;
     for (const auto* item : items) {
+        if (full(valid)) {
+            break;
+        }
         if (auto site = siteOfItem(*item)) {
-            out.push_back(std::move(*site));
+            keepWithinCap(out, valid, std::move(*site));
         }
     }
     return out;
@@ -367,7 +382,11 @@ std::optional<std::vector<DiveSite>> json(std::string_view bytes) {
 
 std::vector<DiveSite> subsurface(std::string_view text) {
     std::vector<DiveSite> out;
+    std::size_t valid = 0;
     for (const auto& element : elements(text, "site", true)) {
+        if (full(valid)) {
+            break;
+        }
         std::map<std::string, std::string> attrs;
         for (auto& [name, value] : attributes(element.attributes)) {
             attrs[name] = decodeXML(value);
@@ -393,12 +412,15 @@ std::vector<DiveSite> subsurface(std::string_view text) {
             }
         }
         site.source = SiteSource::file;
-        out.push_back(std::move(site));
+        keepWithinCap(out, valid, std::move(site));
     }
     if (!out.empty()) {
         return out;
     }
     for (const auto& element : elements(text, "location", false)) {
+        if (full(valid)) {
+            break;
+        }
         std::optional<std::string> gps;
         for (auto& [name, value] : attributes(element.attributes)) {
             if (name == "gps") {
@@ -415,37 +437,41 @@ std::vector<DiveSite> subsurface(std::string_view text) {
         site.latitude = position->first;
         site.longitude = position->second;
         site.source = SiteSource::file;
-        out.push_back(std::move(site));
+        keepWithinCap(out, valid, std::move(site));
     }
     return out;
 }
 
 std::vector<DiveSite> csv(std::string_view text) {
-    std::vector<std::string_view> lines;
+    // Lines are taken one by one, so a long table never stands in memory as rows.
     std::size_t start = 0;
-    while (start <= text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
+    const auto nextLine = [&text, &start]() -> std::optional<std::string_view> {
+        while (start <= text.size()) {
+            auto end = text.find('\n', start);
+            if (end == std::string_view::npos) {
+                end = text.size();
+            }
+            auto line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r' && end < text.size()) {
+                line.remove_suffix(1);
+            }
+            start = end + 1;
+            if (!detail::trimmedSpaces(line).empty()) {
+                return line;
+            }
         }
-        auto line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r' && end < text.size()) {
-            line.remove_suffix(1);
-        }
-        if (!detail::trimmedSpaces(line).empty()) {
-            lines.push_back(line);
-        }
-        start = end + 1;
-    }
-    if (lines.empty()) {
+        return std::nullopt;
+    };
+    const auto first = nextLine();
+    if (!first) {
         return {};
     }
-    const auto semicolons = std::count(lines[0].begin(), lines[0].end(), ';');
-    const auto commas = std::count(lines[0].begin(), lines[0].end(), ',');
+    const auto semicolons = std::count(first->begin(), first->end(), ';');
+    const auto commas = std::count(first->begin(), first->end(), ',');
     const char separator = semicolons > commas ? ';' : ',';
     std::map<std::string, std::size_t> columns;
     bool header = false;
-    const auto headFields = csvFields(lines[0], separator);
+    const auto headFields = csvFields(*first, separator);
     for (const auto& f : headFields) {
         const auto lower = lowerCased(f);
         if (lower == "name" || lower == "lat" || lower == "latitude" || lower == "lon" ||
@@ -478,8 +504,10 @@ std::vector<DiveSite> csv(std::string_view text) {
         return {};
     }
     std::vector<DiveSite> out;
-    for (std::size_t row = header ? 1 : 0; row < lines.size(); ++row) {
-        const auto fields = csvFields(lines[row], separator);
+    auto line = header ? nextLine() : first;
+    std::size_t valid = 0;
+    for (; line && !full(valid); line = nextLine()) {
+        const auto fields = csvFields(*line, separator);
         if (fields.size() <= std::max(*latColumn, *lonColumn)) {
             continue;
         }
@@ -502,7 +530,7 @@ std::vector<DiveSite> csv(std::string_view text) {
         site.region = field(regionColumn).value_or(std::string());
         site.notes = field(notesColumn).value_or(std::string());
         site.source = SiteSource::file;
-        out.push_back(std::move(site));
+        keepWithinCap(out, valid, std::move(site));
     }
     return out;
 }
@@ -512,7 +540,9 @@ std::optional<std::vector<DiveSite>> parse(std::string_view bytes) {
         return std::nullopt;
     }
     const bool utf8 = detail::validUtf8(bytes) == bytes;
-    const std::string text = utf8 ? std::string(bytes) : latin1ToUtf8(bytes);
+    // Latin-1 is widened into a text of its own; UTF-8 is read where it lies.
+    const std::string widened = utf8 ? std::string() : latin1ToUtf8(bytes);
+    const std::string_view text = utf8 ? bytes : std::string_view(widened);
     const auto head = detail::trimmedWhite(firstGraphemes(text, 200));
     if (head.starts_with('[') || head.starts_with('{')) {
         return json(bytes);

@@ -30,6 +30,9 @@ std::string logText(FileStoreError::Kind kind, const std::string& file, const st
     case FileStoreError::Kind::failed:
         text += "write failed";
         break;
+    case FileStoreError::Kind::unprotectedNoSpace:
+        text += "writing is blocked for this file: no space for its protective copy";
+        break;
     }
     if (!detail.empty()) {
         text += ": " + detail;
@@ -71,6 +74,8 @@ std::string FileStoreError::localizedDescription() const {
         return I18n::text(FileStoreText::noAccess, file_);
     case Kind::failed:
         return I18n::text(FileStoreText::failed, file_, detail_);
+    case Kind::unprotectedNoSpace:
+        return I18n::text(FileStoreText::unprotectedNoSpace, file_);
     }
     return I18n::text(FileStoreText::failed, file_, detail_);
 }

@@ -25,6 +25,9 @@ public:
         noAccess,
         /// Any other failure of the file system; `detail` holds its description.
         failed,
+        /// The store refused the file: its protective copy, or the mark that keeps its records,
+        /// could not be written when it was loaded, for lack of space.
+        unprotectedNoSpace,
     };
 
     FileStoreError(Kind kind, std::string file, std::string detail = {});
@@ -53,6 +56,7 @@ inline constexpr TextId unencodable{2962};
 inline constexpr TextId noSpace{2963};
 inline constexpr TextId noAccess{2964};
 inline constexpr TextId failed{2965};
+inline constexpr TextId unprotectedNoSpace{19411};
 } // namespace FileStoreText
 
 } // namespace ostrakel

@@ -2,6 +2,7 @@
 // marks kept in "storage-meta.json".
 #include "ostrakel/store/json_file_store.hpp"
 
+#include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_array_scan_internal.hpp"
 #include "ostrakel/store/json_file_store_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -112,6 +113,21 @@ void JSONFileStore::State::addIssue(TextId id, std::initializer_list<TextArg> ar
             text += arg.plain();
         }
         issues.push_back(std::move(text));
+    }
+}
+
+void JSONFileStore::State::refuseUnprotected(std::string_view file, int error,
+                                             const std::string& description) {
+    const std::string name(file);
+    if (!blocked.insert(name).second) {
+        return; // one load says it once
+    }
+    if (FileStoreError::kindOfSystemError(error) == FileStoreError::Kind::noSpace) {
+        // The file is fine; only the disk is full. Saying so tells the diver what to do.
+        unprotectedNoSpace.insert(name);
+        addIssue(StoreText::unprotectedNoSpace, {name});
+    } else {
+        addIssue(StoreText::unusable, {name, description});
     }
 }
 
@@ -239,8 +255,8 @@ JSONFileStore::State::root(std::string_view file,
         try {
             result.copy = keepDamaged(file, current.bytes);
         } catch (const std::system_error& error) {
-            blocked.insert(name);
-            addIssue(StoreText::unusable, {name, detail::systemErrorText(error.code().value())});
+            refuseUnprotected(file, error.code().value(),
+                              detail::systemErrorText(error.code().value()));
             report(LoadOutcome::unreadable);
             return result;
         }
@@ -680,8 +696,8 @@ void JSONFileStore::State::markDeletionUncertain(std::string_view file) {
         throw;
     } catch (const std::exception& error) {
         // A mark that does not last would let a later start forget it: never write the file.
-        blocked.insert(name);
-        addIssue(StoreText::unusable, {name, errorText(error)});
+        const auto* system = dynamic_cast<const std::system_error*>(&error);
+        refuseUnprotected(file, system ? system->code().value() : 0, errorText(error));
     }
 }
 

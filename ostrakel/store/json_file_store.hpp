@@ -37,6 +37,8 @@ inline constexpr TextId isFolder{2967};
 inline constexpr TextId isLink{2968};
 inline constexpr TextId notAFile{2969};
 inline constexpr TextId tooLarge{2970}; ///< the limit in megabytes
+/// File name: what protects the file could not be written for lack of space.
+inline constexpr TextId unprotectedNoSpace{19410};
 } // namespace StoreText
 
 namespace detail {

@@ -35,6 +35,8 @@ struct JSONFileStore::State {
     std::vector<std::string> issues;
     NameSet incomplete;
     NameSet blocked;
+    /// Blocked because what protects them could not be written for lack of space.
+    NameSet unprotectedNoSpace;
     NameSet unloadable;
     std::map<std::string, std::string, std::less<>> fallbacks;
     NameSet goodOnDisk;
@@ -56,6 +58,9 @@ struct JSONFileStore::State {
     /// The name in "safety-copies" if free, else the first free one of name-2, name-3, ...
     std::string freeName(std::string_view name) const;
     void addIssue(TextId id, std::initializer_list<TextArg> args);
+    /// Blocks `file` after what protects it could not be written (`error` an `errno` value or
+    /// 0), with the issue that says why.
+    void refuseUnprotected(std::string_view file, int error, const std::string& description);
     /// Tells `readProgress` that the load under way is `within` bytes into its file, unless it
     /// was told as much already.
     void tellProgress(std::uintmax_t within);

@@ -87,6 +87,9 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
     if (!s.writable()) {
         throw FileStoreError(FileStoreError::Kind::noAccess, name);
     }
+    if (s.unprotectedNoSpace.contains(file)) {
+        throw FileStoreError(FileStoreError::Kind::unprotectedNoSpace, name);
+    }
     if (!detail::isPlainFileName(file) || s.blocked.contains(file)) {
         throw FileStoreError(FileStoreError::Kind::writeNoPermission, name);
     }

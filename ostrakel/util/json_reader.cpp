@@ -22,7 +22,9 @@ using Json = nlohmann::json;
 /// callback parser rescans the parent container on each close, quadratic in its width.
 class DepthLimitedBuilder {
 public:
-    DepthLimitedBuilder(Json& root, std::size_t maxDepth) : root_(root), maxDepth_(maxDepth) {}
+    DepthLimitedBuilder(Json& root, const JsonLimits& limits)
+        : root_(root), maxDepth_(limits.maxDepth), valuesLeft_(limits.maxValues),
+          maxValues_(limits.maxValues) {}
 
     bool null() {
         add(nullptr);
@@ -87,6 +89,10 @@ private:
     }
 
     template <class Value> Json* add(Value&& value) {
+        if (valuesLeft_ == 0) {
+            throw JsonTooLargeError(fmt::format("JSON text holds more than {} values", maxValues_));
+        }
+        --valuesLeft_;
         if (open_.empty()) {
             root_ = Json(std::forward<Value>(value));
             return &root_;
@@ -104,6 +110,8 @@ private:
 
     Json& root_;
     std::size_t maxDepth_;
+    std::size_t valuesLeft_;
+    std::size_t maxValues_;
     std::vector<Json*> open_;
     Json* member_ = nullptr;
 };
@@ -128,7 +136,7 @@ nlohmann::json parseJson(std::string_view text, const JsonLimits& limits) {
                                         text.size(), limits.maxBytes));
     }
     Json result;
-    DepthLimitedBuilder builder(result, limits.maxDepth);
+    DepthLimitedBuilder builder(result, limits);
     try {
         Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true,
                         false);

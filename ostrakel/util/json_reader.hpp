@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,13 +18,23 @@ public:
     using Error::Error;
 };
 
+/// Outside JSON that holds more values than the reader accepts.
+class JsonTooLargeError : public JsonReadError {
+public:
+    using JsonReadError::JsonReadError;
+};
+
 struct JsonLimits {
     std::size_t maxDepth = 64;
     std::size_t maxBytes = 64u * 1024u * 1024u;
+    /// Values of every kind, containers included: each costs a node, so this bounds memory
+    /// where bytes alone do not (a short number is two bytes of text and a node of sixteen).
+    std::size_t maxValues = SIZE_MAX;
 };
 
 /// Parses `text` in time linear in its length; throws `JsonReadError` on malformed text, on
-/// nesting deeper than `limits.maxDepth` and on text longer than `limits.maxBytes`. An error
+/// nesting deeper than `limits.maxDepth` and on text longer than `limits.maxBytes`, and
+/// `JsonTooLargeError` past `limits.maxValues` values, before it builds more of them. An error
 /// quotes at most a short excerpt of the text.
 nlohmann::json parseJson(std::string_view text, const JsonLimits& limits = {});
 

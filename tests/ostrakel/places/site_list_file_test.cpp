@@ -1,6 +1,8 @@
 // Site list files: the three formats read, the export read back, the stored form of a site.
 #include "ostrakel/places/site_list_file.hpp"
 
+#include "ostrakel/places/dive_sites.hpp"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -121,6 +123,55 @@ TEST(SiteListFile, CsvTables) {
     EXPECT_EQ(full[0].region, "Egypt");
     EXPECT_EQ(full[0].notes, "Arch");
     EXPECT_EQ(full[0].longitude, 34.52);
+}
+
+TEST(SiteListFile, ReadingStopsAtTheCatalogueCapWithTheMergesOutcome) {
+    // More rows than a catalogue holds, two of them sites the merge drops (a name too long),
+    // every one at its own place.
+    constexpr std::size_t rows = DiveSites::maxSites + 5000;
+    const std::string longName(130, 'n');
+    const auto nameOf = [&](std::size_t i) {
+        return i == 3 || i == 7 ? longName : "Reef " + std::to_string(i);
+    };
+    const auto latOf = [](std::size_t i) { return std::to_string(double(i / 500) * 0.01); };
+    const auto lonOf = [](std::size_t i) { return std::to_string(double(i % 500) * 0.01); };
+    std::string csv = "name,lat,lon\n";
+    std::string json = "[";
+    std::string xml = "<divelog><divesites>";
+    for (std::size_t i = 0; i < rows; ++i) {
+        csv += nameOf(i) + "," + latOf(i) + "," + lonOf(i) + "\n";
+        json += std::string(i ? "," : "") + R"({"name":")" + nameOf(i) + R"(","lat":)" + latOf(i) +
+                R"(,"lon":)" + lonOf(i) + "}";
+        xml += "<site name='" + nameOf(i) + "' gps='" + latOf(i) + " " + lonOf(i) + "'/>";
+    }
+    json += "]";
+    xml += "</divesites></divelog>";
+    // What the merge made of every row, as it did before reading stopped at the cap.
+    std::vector<DiveSite> everyRow(rows);
+    for (std::size_t i = 0; i < rows; ++i) {
+        everyRow[i].name = nameOf(i);
+        everyRow[i].latitude = double(i / 500) * 0.01;
+        everyRow[i].longitude = double(i % 500) * 0.01;
+    }
+    const auto whole = DiveSites::merge({}, everyRow);
+    const struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {{"CSV", csv}, {"JSON", json}, {"Subsurface", xml}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = DiveSites::parse(c.text);
+        ASSERT_TRUE(read);
+        // The cap of valid sites, plus the two dropped ones read before it was reached.
+        EXPECT_EQ(read->size(), DiveSites::maxSites + 2);
+        const auto merged = DiveSites::merge({}, *read);
+        EXPECT_EQ(merged.sites.size(), DiveSites::maxSites);
+        EXPECT_EQ(merged.added, whole.added);
+        EXPECT_EQ(merged.dropped, whole.dropped);
+        EXPECT_EQ(merged.skipped, whole.skipped);
+        EXPECT_EQ(merged.sites.back().name, whole.sites.back().name);
+    }
+    EXPECT_EQ(whole.dropped, 2);
 }
 
 TEST(SiteListFile, ExportReadsBack) {

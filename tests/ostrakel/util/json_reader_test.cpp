@@ -44,6 +44,30 @@ TEST(JsonReader, DepthLimitIsExact) {
     EXPECT_THROW(parseJson("[[[[1]]]]", limits), JsonReadError);
 }
 
+TEST(JsonReader, ValueLimitIsExactAndSaysTooLarge) {
+    // Every value counts, the containers themselves included.
+    const struct Case {
+        const char* name;
+        std::string text;
+        std::size_t values;
+    } cases[] = {
+        {"numbers", "[1,2,3]", 4},
+        {"object members", R"({"a":1,"b":[true,null]})", 5},
+        {"one scalar", "17", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NO_THROW(parseJson(c.text, {.maxValues = c.values}));
+        try {
+            parseJson(c.text, {.maxValues = c.values - 1});
+            ADD_FAILURE() << "read past the bound";
+        } catch (const ostrakel::JsonTooLargeError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "JSON text holds more than " + std::to_string(c.values - 1) + " values");
+        }
+    }
+}
+
 TEST(JsonReader, HugeNestingDoesNotOverflowTheStack) {
     std::string deep(1'000'000, '[');
     EXPECT_THROW(parseJson(deep), JsonReadError);

@@ -2,6 +2,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 
 #include "ostrakel/divelog/dive_file_placement.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_trips.hpp"
@@ -362,10 +363,11 @@ DiveLogState::SecondCounts DiveLogState::mergeSecondComputer(
         dive.floatingTime = recorded.floatingTime;
         dive.source = std::move(recorded.source);
         dive.gases = std::move(recorded.gases);
+        dive.facts = std::move(recorded.facts);
         dives.push_back(std::move(dive));
     }
-    const auto plan =
-        DiveFilePlacement::place(std::move(dives), store_.diveLog().logEntries(), profileIds());
+    const auto plan = DiveFilePlacement::place(std::move(dives), store_.diveLog().logEntries(),
+                                               profileIds(), store_.siteState().sites());
     const int notAdded = apply(plan);
     return {plan.createdCount - notAdded, plan.attachedCount, plan.kept};
 }
@@ -406,10 +408,11 @@ void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
     QPointer<DiveLogState> self(this);
     auto entries = store_.diveLog().logEntries();
     auto withProfile = profileIds();
+    auto sites = store_.siteState().sites();
     const auto storeStop = store_.netStop_.get_token();
     store_.inBackground(
         [self, run, storeStop, readable = std::move(readable), entries = std::move(entries),
-         withProfile = std::move(withProfile)]() mutable {
+         withProfile = std::move(withProfile), sites = std::move(sites)]() mutable {
             std::stop_callback quit(storeStop, [run] { run->stop.request_stop(); });
             run->read = DiveFilePlacement::read(readable, run->stop.get_token(),
                                                 [self, run](int filesRead) {
@@ -425,7 +428,7 @@ void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
                                                 });
             if (!run->read.cancelled) {
                 run->plan = DiveFilePlacement::place(run->read.dives, std::move(entries),
-                                                     std::move(withProfile));
+                                                     std::move(withProfile), sites);
             }
         },
         [self, run](std::exception_ptr) {
@@ -454,10 +457,11 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         store_.say(ostrakel::I18n::text(cancelledText));
     } else {
         // The log changed while the files were read: the dives are placed again against it.
-        const auto plan = run->generation == generation_
-                              ? std::move(run->plan)
-                              : DiveFilePlacement::place(
-                                    run->read.dives, store_.diveLog().logEntries(), profileIds());
+        const auto plan =
+            run->generation == generation_
+                ? std::move(run->plan)
+                : DiveFilePlacement::place(run->read.dives, store_.diveLog().logEntries(),
+                                           profileIds(), store_.siteState().sites());
         const int notAdded = apply(plan);
         const int failures = run->preFailures + run->read.failures + plan.failures;
         if (store_.persist()) {

@@ -1,0 +1,155 @@
+// Dive files brought into the log keep what they state of each dive: its site (in the diver's
+// own words where the diver has it), buddy, notes, mixes and stated length; dives logged by
+// hand come in too.
+#include "ostrakel/divelog/dive_file_placement.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+
+#include "../../support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ostrakel::tests::dive_file_placement_test_cpp {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fixture(const char* name) {
+    return fs::path(TREVANOR_TEST_DATA_DIR) / "divefile" / name;
+}
+
+DiveSite ownSite(const char* name, double latitude, double longitude) {
+    DiveSite site;
+    site.name = name;
+    site.latitude = latitude;
+    site.longitude = longitude;
+    return site;
+}
+
+/// What one new entry should hold.
+struct Expected {
+    std::string site;
+    std::optional<double> latitude;
+    std::optional<double> longitude;
+    std::string notes;
+    std::vector<std::string> gases;
+    double durationMin = 0;
+    double maxDepthM = 0;
+    bool withProfile = true;
+};
+
+class DiveImportKeepsFields : public ::testing::Test {
+protected:
+    ScopedLanguage english{"en"};
+};
+
+TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
+    // The diver's own sites: one of the file's names (in other case), one near a file's
+    // position under another name.
+    const std::vector<DiveSite> own = {ownSite("blue hole", 27.5004, 34.1003),
+                                       ownSite("The Canyon", 28.5505, 34.5204)};
+    const std::string buddy = "Buddy: ";
+    const struct Case {
+        const char* name;
+        const char* file;
+        std::vector<DiveSite> sites;
+        std::vector<Expected> entries;
+    } cases[] = {
+        {"UDDF, the diver's sites",
+         "kept_fields.uddf",
+         own,
+         {{"blue hole",
+           27.5004,
+           34.1003,
+           "Imported from hand written\n" + buddy + "Ann Lee, Bo\nSaw a turtle.\nStrong current.",
+           {"EAN32", "Tx18/45", "EAN50"},
+           22,
+           30.2},
+          {"The Canyon", 28.5505, 34.5204, "Imported from hand written", {}, 30, 12}}},
+        {"UDDF, no sites of the diver's",
+         "kept_fields.uddf",
+         {},
+         {{"Blue Hole",
+           27.5,
+           34.1,
+           "Imported from hand written\n" + buddy + "Ann Lee, Bo\nSaw a turtle.\nStrong current.",
+           {"EAN32", "Tx18/45", "EAN50"},
+           22,
+           30.2},
+          {"Canyon", 28.55, 34.52, "Imported from hand written", {}, 30, 12}}},
+        {"Subsurface, with a dive logged by hand",
+         "kept_fields.ssrf",
+         own,
+         // The dive logged by hand needs no placing against the log, so it comes first.
+         {{"The Canyon",
+           28.5505,
+           34.5204,
+           "Imported from manually added dive\n" + buddy + "Bo\nLogged by hand.",
+           {},
+           45,
+           18,
+           false},
+          {"blue hole",
+           27.5004,
+           34.1003,
+           "Imported from Perdix\n" + buddy + "Ann Lee\nSaw a turtle.",
+           {"EAN32", "Tx18/45"},
+           22,
+           30.2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = DiveFilePlacement::read({fixture(c.file)}, {});
+        EXPECT_EQ(read.failures, 0);
+        const auto plan = DiveFilePlacement::place(read.dives, {}, {}, c.sites);
+        ASSERT_EQ(plan.created.size(), c.entries.size());
+        EXPECT_EQ(plan.createdCount, int(c.entries.size()));
+        for (std::size_t i = 0; i < c.entries.size(); ++i) {
+            SCOPED_TRACE(i);
+            const auto& entry = plan.created[i];
+            const auto& want = c.entries[i];
+            EXPECT_EQ(entry.site, want.site);
+            EXPECT_EQ(entry.latitude, want.latitude);
+            EXPECT_EQ(entry.longitude, want.longitude);
+            EXPECT_EQ(entry.notes, want.notes);
+            EXPECT_EQ(entry.gases, want.gases);
+            EXPECT_EQ(entry.durationMin, want.durationMin);
+            EXPECT_DOUBLE_EQ(entry.maxDepthM, want.maxDepthM);
+            EXPECT_TRUE(entry.isValid());
+            // The import line still names where the entry came from.
+            EXPECT_TRUE(entry.importedFrom().has_value());
+            const bool attached =
+                std::any_of(plan.attach.begin(), plan.attach.end(),
+                            [&entry](const auto& pair) { return pair.first == entry.id; });
+            EXPECT_EQ(attached, want.withProfile);
+        }
+    }
+}
+
+TEST_F(DiveImportKeepsFields, TheSameFileImportedAgainAddsNothing) {
+    for (const char* file : {"kept_fields.ssrf", "kept_fields.uddf"}) {
+        SCOPED_TRACE(file);
+        const auto read = DiveFilePlacement::read({fixture(file)}, {});
+        const auto first = DiveFilePlacement::place(read.dives, {}, {});
+        ASSERT_EQ(first.created.size(), 2u);
+        std::set<Uuid> withProfile;
+        for (const auto& [id, profile] : first.attach) {
+            withProfile.insert(id);
+        }
+        // Entries carry the stated length, which the samples' span exceeds.
+        const auto again = DiveFilePlacement::place(read.dives, first.created, withProfile);
+        EXPECT_EQ(again.createdCount, 0);
+        EXPECT_EQ(again.attachedCount, 0);
+        EXPECT_EQ(again.kept, 2);
+    }
+}
+
+} // namespace
+} // namespace ostrakel::tests::dive_file_placement_test_cpp
