@@ -210,7 +210,7 @@ private slots:
         QVERIFY(LostGasSection::shows(session->tech()));
         QVERIFY(pane.contingencyView()->lostGas());
         QVERIFY(pane.contingencyView()->findChild<QFrame*>("contingencyView.lostGasDivider"));
-        QTRY_VERIFY_WITH_TIMEOUT(!pane.contingencyView()->lostGas()->busy(), 30000);
+        QTRY_VERIFY(!pane.contingencyView()->lostGas()->busy());
         QVERIFY(pane.contingencyView()->findChild<QWidget*>("lostgas.result"));
 
         pane.setTab(ResultTab::notes);
