@@ -55,7 +55,7 @@ namespace Sheet = ostrakel::VizuSheet;
 
 namespace {
 
-bool waitForVizu(Session& session, int timeoutMs = 90000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

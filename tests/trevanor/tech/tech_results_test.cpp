@@ -62,7 +62,7 @@ QString bailoutTts() {
     return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12623}, "")).trimmed();
 }
 
-template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
+template <class Pred> bool waitFor(Pred ready, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
@@ -86,7 +86,7 @@ int colours(const QImage& image) {
     return int(seen.size());
 }
 
-bool waitForVizu(Session& session, int timeoutMs = 120000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     return waitFor([&] { return !session->vizu().vizuBusy() && !session->vizu().vizuChecking(); },
                    timeoutMs);
 }
