@@ -361,8 +361,11 @@ private slots:
         CertificationEditor editor(*session.store, DiverCertification{},
                                    ostrakel::makeEngineRecognizer());
         editor.attachFile(writeFile(folders, "drawn.jpg", jpeg));
-        QTRY_VERIFY(
-            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
+        // Real text recognition under the sanitizers on a loaded machine takes minutes: three
+        // times the work bound (the entry's function watchdog allows for it).
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
+            3 * workBoundMs);
         const auto now = editor.current();
         QCOMPARE(now.agency, ostrakel::CertificationAgency::tdi);
         QCOMPARE(now.level, std::string("Advanced Trimix"));
