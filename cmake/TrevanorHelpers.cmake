@@ -252,7 +252,9 @@ const std::size_t replayTargetCount = ${count};
       UNITY_BUILD_BATCH_SIZE ${TREVANOR_TEST_UNITY_BATCH})
   endif()
   foreach(name ${ARG_TARGETS})
-    add_test(NAME fuzz_${name} COMMAND fuzz_replay ${name} "${ARG_DIRECTORY}/corpus/${name}")
+    # Each replay also checks that it leaves nothing behind in the temporary folders.
+    add_test(NAME fuzz_${name} COMMAND bash "${PROJECT_SOURCE_DIR}/fuzz/replay_leaves_nothing.sh"
+      $<TARGET_FILE:fuzz_replay> ${name} "${ARG_DIRECTORY}/corpus/${name}")
   endforeach()
 endfunction()
 
@@ -275,6 +277,7 @@ function(trevanor_add_fuzz name)
     if(NOT ARG_OWN_FLAGS)
       target_precompile_headers(${name} REUSE_FROM trevanor_fuzz_pch)
     endif()
-    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+    add_test(NAME ${name} COMMAND bash "${PROJECT_SOURCE_DIR}/fuzz/replay_leaves_nothing.sh"
+      $<TARGET_FILE:${name}> ${ARG_CORPUS})
   endif()
 endfunction()

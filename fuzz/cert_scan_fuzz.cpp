@@ -6,9 +6,12 @@
 #include "ostrakel/cert/certificate_scan_sync.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/sync/scan_file_transfer.hpp"
+#include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/sync_coding.hpp"
+
+#include "fuzz_folder.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -27,19 +30,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace ostrakel;
 
+// The folder and the cleanup that removes it are one object, so the path outlives its use.
 const fs::path& root() {
-    static const fs::path path =
-        (fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path()) /
-        ("trevanor-cert-scan-fuzz-" + std::to_string(::getpid()));
-    return path;
+    return fuzz_folder::processFolder("trevanor-cert-scan-fuzz-");
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code error;
-        fs::remove_all(root(), error);
-    }
-} cleanup;
 
 const std::string neighbour = "1A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D.jpg";
 
@@ -77,6 +71,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto split = input.find('\0');
     const std::string_view record = input.substr(0, split);
     const std::string_view body = split == std::string_view::npos ? "" : input.substr(split + 1);
+    // What the client never takes in never reaches the store: a reply over the client's cap, a
+    // scan more than one byte over the largest the store keeps (that byte still tests the refusal).
+    if (record.size() > SyncClient::maxReplyBytes ||
+        body.size() > static_cast<std::size_t>(CertificateFiles::maxBytes) + 1) {
+        return 0;
+    }
 
     std::error_code error;
     fs::remove_all(root(), error);

@@ -3,7 +3,7 @@
 // needs only the core, is compiled in here.
 #include "trevanor/state/defaults.cpp"
 
-#include <unistd.h>
+#include "fuzz_folder.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,14 +13,16 @@
 
 namespace {
 
+// Removed when the process ends, with everything the reader left in it.
 const std::filesystem::path& defaultsFileFolder() {
-    static const std::filesystem::path path = [] {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "defaults-fuzz-XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
+    static const std::filesystem::path& path = []() -> const std::filesystem::path& {
+        const std::filesystem::path& folder = fuzz_folder::processFolder("trevanor-defaults-fuzz-");
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error) {
             std::abort();
         }
-        return std::filesystem::path(name);
+        return folder;
     }();
     return path;
 }

@@ -2,6 +2,7 @@
 // writes inside it.
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,12 +14,17 @@
 namespace fuzz_folder {
 
 /// The folder of this process, removed when the process ends normally. A memory file system
-/// keeps the flushes of every save cheap.
+/// keeps the flushes of every save cheap. One folder per process, whatever the prefix of later
+/// calls.
 inline const std::filesystem::path& processFolder(std::string_view prefix) {
     struct Folder {
         std::filesystem::path path;
         explicit Folder(std::string_view name) {
-            const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+            // A TMPDIR of the caller's wins, so a test run can check that nothing stays.
+            const char* chosen = std::getenv("TMPDIR");
+            const std::filesystem::path base = chosen != nullptr && *chosen != '\0'
+                                                   ? std::filesystem::path(chosen)
+                                               : std::filesystem::is_directory("/dev/shm")
                                                    ? std::filesystem::path("/dev/shm")
                                                    : std::filesystem::temp_directory_path();
             path = base / (std::string(name) + std::to_string(::getpid()));

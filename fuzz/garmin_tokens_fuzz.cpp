@@ -4,6 +4,8 @@
 #include "ostrakel/util/error.hpp"
 #include "ostrakel/util/json_reader.hpp"
 
+#include "fuzz_folder.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
@@ -12,23 +14,17 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-const std::filesystem::path& file() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("trevanor-garmin-tokens-fuzz-" + std::to_string(::getpid()) + ".json");
-    return path;
+// The folder and the cleanup that removes it are one object, so the path outlives its use.
+std::filesystem::path file() {
+    const std::filesystem::path& folder =
+        fuzz_folder::processFolder("trevanor-garmin-tokens-fuzz-");
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    return folder / "tokens.json";
 }
-
-struct Cleanup {
-    ~Cleanup() {
-        std::error_code ignored;
-        std::filesystem::remove(file(), ignored);
-    }
-} cleanup;
 
 } // namespace
 

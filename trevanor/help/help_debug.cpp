@@ -18,4 +18,9 @@ bool& cardShown() {
     return shown;
 }
 
+std::chrono::milliseconds& launchDelay() {
+    static std::chrono::milliseconds delay{2500};
+    return delay;
+}
+
 } // namespace trevanor::HelpDebug

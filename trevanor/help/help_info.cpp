@@ -131,7 +131,6 @@ HelpInfo::HelpInfo(std::string id, QWidget* parent) : QToolButton(parent), id_(s
     setToolTip(title);
     setAccessibleName(q(ostrakel::HelpText::text("ui.info_label", title.toStdString())));
     launch_.setSingleShot(true);
-    launch_.setInterval(2500);
     connect(&launch_, &QTimer::timeout, this, [this] {
         if (!HelpDebug::cardShown()) {
             HelpDebug::cardShown() = true;
@@ -183,7 +182,7 @@ void HelpInfo::showEvent(QShowEvent* event) {
     QToolButton::showEvent(event);
     const auto& show = HelpDebug::show();
     if (show.starts_with("card:") && show.substr(5) == id_ && !HelpDebug::cardShown()) {
-        launch_.start();
+        launch_.start(HelpDebug::launchDelay());
     }
 }
 

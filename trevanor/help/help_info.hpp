@@ -87,6 +87,8 @@ public:
     HelpCardView* ownCard() const;
     /// A coach tour points at this button.
     bool highlighted() const { return highlighted_; }
+    /// The launch hook will open this button's card when its delay ends.
+    bool launchPending() const { return launch_.isActive(); }
 
 protected:
     bool event(QEvent* event) override;

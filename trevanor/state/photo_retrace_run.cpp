@@ -32,11 +32,14 @@ void PhotoRetraceRun::start(ostrakel::PlanInput input, std::shared_ptr<VizuBackd
     // The user waits for one action: no time-out; cancelling is the way out.
     run_->start(
         std::chrono::milliseconds(0), std::chrono::nanoseconds::max(),
-        [input = std::move(input), backdrops = std::move(backdrops),
-         progress](const ostrakel::CancellationToken&) {
-            return PhotoPlanRetrace::run(input, *backdrops, [&progress](int done, int legs) {
+        [input = std::move(input), backdrops = std::move(backdrops), progress,
+         hook = legHook_](const ostrakel::CancellationToken&) {
+            return PhotoPlanRetrace::run(input, *backdrops, [&progress, &hook](int done, int legs) {
                 progress->legs.store(legs);
                 progress->started.store(done + 1);
+                if (hook) {
+                    hook();
+                }
             });
         },
         [this, finished](Retrace outcome) {

@@ -34,6 +34,9 @@ public:
     void start(ostrakel::PlanInput input, std::shared_ptr<VizuBackdropStore> backdrops,
                Finished finished);
     void cancel();
+    /// Called on the worker as each leg starts, for the runs started after: a test holds a run
+    /// there to see it while it runs, however fast the machine traces.
+    void setLegHook(std::function<void()> hook) { legHook_ = std::move(hook); }
 
     bool running() const { return from_.has_value(); }
     /// The plan the running retrace started from.
@@ -56,6 +59,7 @@ private:
     void stop();
 
     OffMainRun* run_;
+    std::function<void()> legHook_;
     QTimer poll_;
     std::shared_ptr<Progress> progress_;
     std::optional<ostrakel::PlanInput> from_;

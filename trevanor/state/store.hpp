@@ -69,6 +69,8 @@ public:
     void persistLater();
     /// A late save is waiting.
     bool savePending() const { return saveTimer_.isActive(); }
+    /// A one-off run (a set's review, a check) has not handed back yet.
+    bool detachedBusy() const { return detachedRuns_ > 0; }
 
     // --- Message channel (store.cpp) ------------------------------------------------------------
 

@@ -109,6 +109,7 @@ struct StoreData {
     std::unique_ptr<StoreRec> recPlanner_;
     std::unique_ptr<StoreVizu> vizu_;
     std::unique_ptr<StoreProposal> proposal_;
+    int detachedRuns_ = 0; ///< one-off runs started and not handed back yet
     QTimer saveTimer_;
     SettingsWrites settingsWrites_; ///< plan defaults and gas prices, written after a pause
     std::unique_ptr<StoreGarmin> garmin_;

@@ -23,14 +23,17 @@ template <class Body, class Done>
 void Store::runDetached(std::chrono::nanoseconds timeout, Body body, Done done,
                         std::function<void()> failed) {
     auto* run = new OffMainRun(calcPool_, this);
+    ++detachedRuns_;
     run->start(
         std::chrono::milliseconds(0), timeout, std::move(body),
-        [run, done = std::move(done)](auto value) mutable {
+        [this, run, done = std::move(done)](auto value) mutable {
             run->deleteLater();
+            --detachedRuns_;
             done(std::move(value));
         },
-        [run, failed = std::move(failed)](std::exception_ptr) {
+        [this, run, failed = std::move(failed)](std::exception_ptr) {
             run->deleteLater();
+            --detachedRuns_;
             if (failed) {
                 failed();
             }

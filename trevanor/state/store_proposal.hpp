@@ -45,6 +45,8 @@ public:
     std::optional<ostrakel::CertCapabilities> certGasLimits(const ostrakel::PlanInput& plan) const;
     /// Installed by the certifications; the default gives none.
     void setCertLimitSource(CertLimitSource source);
+    /// A proposal is being made and has not been handed back yet.
+    bool proposalBusy() const { return proposalRun_.pending(); }
     /// The limits last used for proposals: outer none while not computed yet.
     const auto& proposalCaps() const { return proposalCaps_; }
 

@@ -65,7 +65,7 @@ VizuTrack::VizuTrack(PlanInput input, PlanInput planned, std::shared_ptr<const V
     totalMin_ = result_.plan.runtimeMin;
 
     if (!ccr_ && back_ >= 0) {
-        const auto add = [this](std::vector<std::int64_t>& list, std::int64_t c) {
+        const auto add = [](std::vector<std::int64_t>& list, std::int64_t c) {
             if (std::find(list.begin(), list.end(), c) == list.end()) {
                 list.push_back(c);
             }

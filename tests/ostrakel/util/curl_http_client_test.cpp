@@ -134,7 +134,10 @@ TEST(CurlHttpClient, TransportFailuresHaveTheirCodes) {
     EXPECT_EQ(failureOf(refused), NetworkError::Code::cannotConnectToHost);
 
     FakeAccountServer server;
-    server.script("GET", "/slow", {200, "late", "text/plain", {}, std::chrono::milliseconds(2500)});
+    // The bound below is half the server's silence: a loaded machine stays far under it, a
+    // client that waits for the reply does not.
+    server.script("GET", "/slow",
+                  {200, "late", "text/plain", {}, std::chrono::milliseconds(10000)});
     HttpRequest slow;
     slow.url = server.baseUrl() + "/slow";
     slow.timeout = std::chrono::milliseconds(200);
@@ -232,7 +235,10 @@ TEST(CurlHttpClient, AServerThatDribblesItsReplyIsCutAtTheTotalLimit) {
 
 TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {
     FakeAccountServer server;
-    server.script("GET", "/slow", {200, "late", "text/plain", {}, std::chrono::milliseconds(2500)});
+    // The bound below is half the server's silence: a loaded machine stays far under it, a
+    // client that waits for the reply does not.
+    server.script("GET", "/slow",
+                  {200, "late", "text/plain", {}, std::chrono::milliseconds(10000)});
     std::stop_source stop;
     HttpRequest request;
     request.url = server.baseUrl() + "/slow";
@@ -244,7 +250,7 @@ TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW((void)CurlHttpClient().send(request), CancellationError);
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
 }
 
 TEST(CurlHttpClient, HeadersThatWouldSplitTheRequestAreRefused) {

@@ -104,8 +104,7 @@ private slots:
         first.start();
         QVERIFY(first.waitForStarted());
         // The copy is ready once its state wrote the folder's storage stamp.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(folder + QStringLiteral("/storage-meta.json")),
-                                 60000);
+        QTRY_VERIFY(QFileInfo::exists(folder + QStringLiteral("/storage-meta.json")));
         QTest::qWait(500);
 
         const auto second = run(env, {QStringLiteral("trevanor://log/abc")}, 30000);

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace trevanor::tests::app_startup_test {
 
@@ -120,6 +121,41 @@ std::map<std::string, std::string> goodFolder() {
         {"trips.json", "[]"},
         {"storage-meta.json", R"({"schemaVersion":1})"},
     };
+}
+
+/// The ways a data file is damaged before a start.
+struct Way {
+    const char* name;
+    std::function<void(const fs::path&, const std::string& good)> damage;
+    bool regular; ///< the damage leaves a file with content to keep
+};
+
+const std::vector<Way>& damageWays() {
+    static const std::vector<Way> ways = {
+        {"truncated",
+         [](const fs::path& p, const std::string& good) {
+             writeFile(p, good.substr(0, good.size() * 2 / 3));
+         },
+         true},
+        {"junk",
+         [](const fs::path& p, const std::string&) {
+             std::string junk;
+             for (int i = 0; i < 3000; ++i) {
+                 junk += static_cast<char>((i * 7919) % 251);
+             }
+             writeFile(p, junk);
+         },
+         true},
+        {"empty", [](const fs::path& p, const std::string&) { writeFile(p, ""); }, true},
+        {"folder", [](const fs::path& p, const std::string&) { fs::create_directory(p); }, false},
+        {"link",
+         [](const fs::path& p, const std::string&) {
+             fs::create_symlink("/nonexistent/trevanor-target", p);
+         },
+         false},
+        {"pipe", [](const fs::path& p, const std::string&) { ::mkfifo(p.c_str(), 0600); }, false},
+    };
+    return ways;
 }
 
 bool canMount() {
@@ -225,39 +261,18 @@ private slots:
         QCOMPARE(QString::fromStdString(readFile(report.toStdString())), QString());
     }
 
+    // One row per way of damage, so that each row has the function watchdog to itself.
+    void everyDataFileDamagedInEachWayKeepsEveryByte_data() {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < damageWays().size(); ++i) {
+            QTest::newRow(damageWays()[i].name) << static_cast<int>(i);
+        }
+    }
+
     void everyDataFileDamagedInEachWayKeepsEveryByte() {
-        struct Way {
-            const char* name;
-            std::function<void(const fs::path&, const std::string& good)> damage;
-            bool regular; ///< the damage leaves a file with content to keep
-        };
-        const Way ways[] = {
-            {"truncated",
-             [](const fs::path& p, const std::string& good) {
-                 writeFile(p, good.substr(0, good.size() * 2 / 3));
-             },
-             true},
-            {"junk",
-             [](const fs::path& p, const std::string&) {
-                 std::string junk;
-                 for (int i = 0; i < 3000; ++i) {
-                     junk += static_cast<char>((i * 7919) % 251);
-                 }
-                 writeFile(p, junk);
-             },
-             true},
-            {"empty", [](const fs::path& p, const std::string&) { writeFile(p, ""); }, true},
-            {"folder", [](const fs::path& p, const std::string&) { fs::create_directory(p); },
-             false},
-            {"link",
-             [](const fs::path& p, const std::string&) {
-                 fs::create_symlink("/nonexistent/trevanor-target", p);
-             },
-             false},
-            {"pipe", [](const fs::path& p, const std::string&) { ::mkfifo(p.c_str(), 0600); },
-             false},
-        };
-        for (const auto& way : ways) {
+        QFETCH(int, index);
+        {
+            const Way& way = damageWays()[static_cast<std::size_t>(index)];
             QTemporaryDir home;
             QTemporaryDir data(QDir::tempPath() + QStringLiteral("/trevanor-uitest-XXXXXX"));
             const fs::path folder = data.path().toStdString();

@@ -79,7 +79,7 @@ void refreshed(AtlasCommunityModel& m) {
     QSignalSpy done(&m, &AtlasCommunityModel::refreshed);
     m.refresh();
     QVERIFY(m.busy());
-    QVERIFY(done.wait(10000));
+    QVERIFY(done.wait(workBoundMs));
     QVERIFY(!m.busy());
 }
 
@@ -247,7 +247,7 @@ private slots:
         m->refresh();
         m->refresh();
         QVERIFY(m->busy());
-        QVERIFY(done.wait(10000));
+        QVERIFY(done.wait(workBoundMs));
         QTest::qWait(100);
         QCOMPARE(done.count(), 1);
         QCOMPARE(rig.server.count("GET", feedPath), std::size_t{1});

@@ -268,7 +268,7 @@ private slots:
         // A second press while the pull runs changes nothing.
         host.section->findChild<QPushButton*>("atlas-community-sync")->click();
 
-        QTRY_VERIFY_WITH_TIMEOUT(!model->busy(), 10000);
+        QTRY_VERIFY(!model->busy());
         QVERIFY(host.section->findChild<QPushButton*>("atlas-community-sync")->isEnabled());
         QVERIFY(!shown(*host.section, "atlas-community-progress"));
         QVERIFY(!shown(*host.section, "atlas-community-empty"));

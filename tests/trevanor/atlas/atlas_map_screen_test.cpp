@@ -199,7 +199,7 @@ struct Rig {
     /// Waits until no cache check or load of the screen is running.
     bool settled() {
         return QTest::qWaitFor([this] { return !screen->checking() && !screen->model().busy(); },
-                               10000);
+                               workBoundMs);
     }
 };
 

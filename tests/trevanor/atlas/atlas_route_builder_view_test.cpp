@@ -279,7 +279,7 @@ private slots:
         host.view->show();
         QCOMPARE(host.view->open(), std::optional<std::string>("first"));
         QVERIFY(host.view->hookPending());
-        QTRY_VERIFY_WITH_TIMEOUT(!host.view->hookPending(), 3000);
+        QTRY_VERIFY(!host.view->hookPending());
         QWidget* row = host.view->routeStep()->row(0);
         QCOMPARE(host.view->verticalScrollBar()->value(),
                  std::min(row->mapTo(host.view->widget(), QPoint(0, 0)).y(),

@@ -326,7 +326,7 @@ private slots:
             called = true;
             first = std::move(result);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(called, 60000);
+        QTRY_VERIFY(called);
         QVERIFY(first && first->checked && !first->error);
         QCOMPARE(store.vizu().vizuCacheOrder().size(), cachedBefore + 1);
 
@@ -344,7 +344,7 @@ private slots:
         auto* gone = new QObject;
         store.vizu().vizuFullCheck(changed, gone, [&](auto) { late = true; });
         delete gone;
-        QTRY_COMPARE_WITH_TIMEOUT(store.vizu().vizuCacheOrder().size(), cachedBefore + 2, 60000);
+        QTRY_COMPARE(store.vizu().vizuCacheOrder().size(), cachedBefore + 2);
         QTest::qWait(50);
         QVERIFY(!late);
 

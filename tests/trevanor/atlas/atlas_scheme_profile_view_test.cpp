@@ -226,7 +226,7 @@ private slots:
 
     void bundledAtlasNeverCrashesForUnknownRecords() {
         AtlasSchemeProfileFor card("no-such-record/../x", "", {});
-        QTRY_VERIFY_WITH_TIMEOUT(card.schemeProfile().has_value(), 20000);
+        QTRY_VERIFY(card.schemeProfile().has_value());
         QVERIFY(card.schemeProfile()->scheme == std::nullopt);
     }
 

@@ -114,8 +114,8 @@ class VizuCardScreensTest : public QObject {
         bool finished = false;
         session->store->account().login("ann@example.org", "ann-password", false, {},
                                         [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!session->store->sync().syncBusy(), 10000);
+        QTRY_VERIFY(finished);
+        QTRY_VERIFY(!session->store->sync().syncBusy());
         QVERIFY(session->store->cards().cardContributions());
     }
 
@@ -206,14 +206,14 @@ private slots:
         signIn();
         {
             VizuCardProposalsScreen screen(*session->store);
-            QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.proposals.empty"), 10000);
+            QTRY_VERIFY(find<QLabel>(&screen, "vizuCard.proposals.empty"));
         }
         auto& client = session->store->cards().cardClient();
         client.proposeVizuCardEdit("Card01abc", 4, {{"hazards", ostrakel::AnyJSON("Silt")}}, false,
                                    "");
         VizuCardProposalsScreen screen(*session->store);
         screen.resize(600, 300);
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.proposal.title"), 10000);
+        QTRY_VERIFY(find<QLabel>(&screen, "vizuCard.proposal.title"));
         QVERIFY(same(find<QLabel>(&screen, "vizuCard.proposal.state")->text().toStdString(),
                      t(Text::pPending)));
         QVERIFY(
@@ -241,7 +241,7 @@ private slots:
         QVERIFY(same(send->text().toStdString(), t(Text::sending)));
         QVERIFY(!send->isEnabled());
         sheet->send(); // a second press while the request runs is ignored
-        QTRY_COMPARE_WITH_TIMEOUT(notices.size(), std::size_t(1), 10000);
+        QTRY_COMPARE(notices.size(), std::size_t(1));
         QVERIFY(same(notices[0], t(Text::confirmed)));
         QVERIFY(closedBeforeNotice);
         const auto stored = session->store->cards().cardClient().vizuCard("Card01abc");
@@ -266,7 +266,7 @@ private slots:
         QVERIFY(send->isEnabled());
         send->click();
         auto* error = find<QLabel>(&sheet, "vizuCard.report.error");
-        QTRY_VERIFY_WITH_TIMEOUT(error->isVisible(), 10000);
+        QTRY_VERIFY(error->isVisible());
         QVERIFY(
             same(error->text().toStdString(), ostrakel::I18n::text(Text::errServer, "not_found")));
         QVERIFY(same(send->text().toStdString(), t(Text::report)));
@@ -351,7 +351,7 @@ private slots:
         VizuCardScreen screen(*session->store, "Card01abc", std::nullopt, {});
         screen.resize(720, 1400);
         screen.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.name"), 10000);
+        QTRY_VERIFY(find<QLabel>(&screen, "vizuCard.name"));
         QVERIFY(same(find<QLabel>(&screen, "vizuCard.name")->text(), QString("Dos Ojos")));
         QVERIFY(same(find<QLabel>(&screen, "vizuCard.subtitle")->text(),
                      QString::fromUtf8("Cenote Dos Ojos · Quintana Roo")));
@@ -391,7 +391,7 @@ private slots:
         QVERIFY(session->store->caves().upsertVizuProfile(own));
         VizuCardScreen mine(*session->store, "Card01abc", std::nullopt, {});
         mine.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&mine, "vizuCard.name"), 10000);
+        QTRY_VERIFY(find<QLabel>(&mine, "vizuCard.name"));
         QVERIFY(same(find<QLabel>(&mine, "vizuCard.heading.header")->text().toStdString(),
                      t(Text::cardSecondary)));
         QVERIFY(find<QWidget>(&mine, "vizuCard.privateFirst"));
@@ -400,7 +400,7 @@ private slots:
     void cardScreenWithoutLineOrCard() {
         VizuCardScreen bare(*session->store, "Card02xyz", std::nullopt, {});
         bare.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&bare, "vizuCard.name"), 10000);
+        QTRY_VERIFY(find<QLabel>(&bare, "vizuCard.name"));
         QVERIFY(find<QLabel>(&bare, "vizuCard.noPoints"));
         QVERIFY(find<QLabel>(&bare, "vizuCard.noTargets"));
         QVERIFY(!find<QComboBox>(&bare, "vizuCard.target"));
@@ -422,7 +422,7 @@ private slots:
         session->store->setWebOpener([&](const std::string& url) { opened.push_back(url); });
         VizuCardScreen links(*session->store, "Card03lnk", std::nullopt, {});
         links.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&links, "vizuCard.name"), 10000);
+        QTRY_VERIFY(find<QLabel>(&links, "vizuCard.name"));
         QVERIFY(same(texts(&links, "vizuCard.source").size(), 7));
         const auto buttons = links.findChildren<QPushButton*>("vizuCard.source.link");
         QVERIFY(same(buttons.size(), 1));
@@ -431,19 +431,19 @@ private slots:
 
         VizuCardScreen missing(*session->store, "Missing01", std::nullopt, {});
         missing.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&missing, "vizuCard.retry"), 10000);
+        QTRY_VERIFY(find<QPushButton>(&missing, "vizuCard.retry"));
         QVERIFY(same(find<QLabel>(&missing, "vizuCard.failed")->text().toStdString(),
                      t(Text::offline)));
         find<QPushButton>(&missing, "vizuCard.retry")->click();
         QVERIFY(find<QLabel>(&missing, "vizuCard.loading"));
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&missing, "vizuCard.retry"), 10000);
+        QTRY_VERIFY(find<QPushButton>(&missing, "vizuCard.retry"));
     }
 
     void cardScreenOffersContributionsWhenSignedIn() {
         signIn();
         VizuCardScreen screen(*session->store, "Card01abc", std::nullopt, {});
         screen.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.edit"), 10000);
+        QTRY_VERIFY(find<QPushButton>(&screen, "vizuCard.edit"));
         QVERIFY(find<QPushButton>(&screen, "vizuCard.confirm"));
         QVERIFY(find<QPushButton>(&screen, "vizuCard.report"));
         find<QPushButton>(&screen, "vizuCard.edit")->click();
@@ -466,7 +466,7 @@ private slots:
                 results.push_back(calc);
             });
         screen.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.calculate"), 10000);
+        QTRY_VERIFY(find<QPushButton>(&screen, "vizuCard.calculate"));
         find<QComboBox>(&screen, "vizuCard.target")->setCurrentIndex(1);
         emit find<QComboBox>(&screen, "vizuCard.target")->activated(1);
         QVERIFY(same(screen.targetId(), std::optional<std::string>("p2")));
@@ -475,7 +475,7 @@ private slots:
         QVERIFY(!find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
         QVERIFY(find<QProgressBar>(&screen, "vizuCard.calculating"));
         screen.calculate(); // a second press while one runs is ignored
-        QTRY_VERIFY_WITH_TIMEOUT(!screen.calculating(), 60000);
+        QTRY_VERIFY(!screen.calculating());
         QVERIFY(same(results.size(), std::size_t(1)));
         QVERIFY(!find<QLabel>(&screen, "vizuCard.calcError"));
         QVERIFY(find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
@@ -549,9 +549,9 @@ private slots:
         VizuCardScreen screen(*session->store, "Card01abc", std::nullopt,
                               [&](const auto&, const auto&) { ++shown; });
         screen.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&screen, "vizuCard.calculate"), 10000);
+        QTRY_VERIFY(find<QPushButton>(&screen, "vizuCard.calculate"));
         screen.calculate();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QLabel>(&screen, "vizuCard.calcError"), 60000);
+        QTRY_VERIFY(find<QLabel>(&screen, "vizuCard.calcError"));
         QVERIFY(same(find<QLabel>(&screen, "vizuCard.calcError")->text().toStdString(),
                      t(Text::noPoints)));
         QVERIFY(find<QPushButton>(&screen, "vizuCard.calculate")->isEnabled());
@@ -576,8 +576,7 @@ private slots:
         for (const auto& c : cases) {
             session->server.clearRequests();
             VizuCardBrowser browser(*session->store, siteWithId(c.id, c.source), {});
-            QTRY_VERIFY2_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, c.name,
-                                      10000);
+            QTRY_VERIFY2(browser.phase() == VizuCardBrowser::Phase::loaded, c.name);
             const auto asked = session->server.requests("GET", "/v1/cavecards");
             QVERIFY2(same(asked.size(), c.questions), c.name);
             QVERIFY2(asked[0].target.find("3f0a7c7e") != std::string::npos ||
@@ -599,8 +598,7 @@ private slots:
             siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::user);
         VizuCardBrowser browser(*session->store, site, {});
         browser.show();
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(&browser, "vizuCard.browser.row.Card01abc"),
-                                 10000);
+        QTRY_VERIFY(find<QPushButton>(&browser, "vizuCard.browser.row.Card01abc"));
         QVERIFY(find<QPushButton>(&browser, "vizuCard.browser.propose"));
         QVERIFY(!find<QPushButton>(&browser, "vizuCard.browser.back")->isVisible());
         QVERIFY(
@@ -612,10 +610,10 @@ private slots:
         QVERIFY(
             same(browser.title().toStdString(), ostrakel::I18n::text(Text::cardOf, "Dos Ojos")));
         auto* screen = find<VizuCardScreen>(&browser, "vizuCard.screen");
-        QTRY_VERIFY_WITH_TIMEOUT(find<QPushButton>(screen, "vizuCard.calculate"), 10000);
+        QTRY_VERIFY(find<QPushButton>(screen, "vizuCard.calculate"));
         tests::keepShot(&browser, "vizu_card_browser_card");
         screen->calculate();
-        QTRY_VERIFY_WITH_TIMEOUT(browser.stack().size() == 2, 60000);
+        QTRY_VERIFY(browser.stack().size() == 2);
         QVERIFY(same(browser.title().toStdString(), t(Text::resultTitle)));
         QTest::qWait(300);
         tests::keepShot(&browser, "vizu_card_browser_result");
@@ -650,7 +648,7 @@ private slots:
         query->setText("  Blau  ");
         QVERIFY(go->isEnabled());
         go->click();
-        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::loaded);
         QVERIFY(same(browser.items().size(), std::size_t(1)));
         QVERIFY(same(browser.items()[0].id, std::string("Card02xyz")));
         const auto asked = session->server.requests("GET", "/v1/cavecards");
@@ -662,10 +660,8 @@ private slots:
         QVERIFY(same(browser.stack().size(), std::size_t(1)));
         find<QPushButton>(&browser, "vizuCard.browser.near")->click();
         QVERIFY(browser.stack().empty());
-        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded &&
-                                     !browser.items().empty() &&
-                                     browser.items()[0].id == "Card01abc",
-                                 10000);
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::loaded && !browser.items().empty() &&
+                    browser.items()[0].id == "Card01abc");
         QVERIFY(session->server.requests("GET", "/v1/cavecards").back().target.find("km=25") !=
                 std::string::npos);
         tests::keepShot(&browser, "vizu_card_browser_search");
@@ -677,12 +673,12 @@ private slots:
         session->server.script("GET", "/v1/cavecards", {.status = 500, .body = "{}"});
         find<QLineEdit>(&free, "vizuCard.browser.query")->setText("Dos");
         free.search();
-        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QTRY_VERIFY(free.phase() == VizuCardBrowser::Phase::failed);
         QVERIFY(free.items().empty());
         QVERIFY(same(find<QLabel>(&free, "vizuCard.browser.failed")->text().toStdString(),
                      t(Text::offline)));
         find<QPushButton>(&free, "vizuCard.browser.retry")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(free.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QTRY_VERIFY(free.phase() == VizuCardBrowser::Phase::loaded);
         QVERIFY(same(free.items().size(), std::size_t(1)));
         const auto asked = session->server.requests("GET", "/v1/cavecards");
         QVERIFY(asked.back().target.find("q=Dos") != std::string::npos);
@@ -692,10 +688,10 @@ private slots:
             siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::osm);
         session->server.script("GET", "/v1/cavecards", {.status = 503, .body = "{}"});
         VizuCardBrowser browser(*session->store, site, {});
-        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::failed, 10000);
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::failed);
         QVERIFY(find<QLabel>(&browser, "vizuCard.browser.signIn"));
         find<QPushButton>(&browser, "vizuCard.browser.retry")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(browser.phase() == VizuCardBrowser::Phase::loaded, 10000);
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::loaded);
         QVERIFY(same(browser.items().size(), std::size_t(1)));
         QVERIFY(session->server.requests("GET", "/v1/cavecards").back().target.find("site=") !=
                 std::string::npos);
@@ -865,7 +861,7 @@ private slots:
         QVERIFY(!send->isEnabled());
         QVERIFY(!edit.error());
         edit.send(); // ignored while busy
-        QTRY_VERIFY_WITH_TIMEOUT(find<QMessageBox>(&edit, "vizuCard.form.sent"), 10000);
+        QTRY_VERIFY(find<QMessageBox>(&edit, "vizuCard.form.sent"));
         QVERIFY(!edit.busy());
         const auto posted = session->server.requests("POST", "/v1/cavecards/Card01abc/edits");
         QVERIFY(same(posted.size(), std::size_t(1)));
@@ -888,7 +884,7 @@ private slots:
         sheet.show();
         find<QCheckBox>(&sheet, "vizuCard.form.consent")->setChecked(true);
         find<QPushButton>(&sheet, "vizuCard.form.send")->click(); // not signed in
-        QTRY_VERIFY_WITH_TIMEOUT(sheet.error().has_value() && !sheet.busy(), 10000);
+        QTRY_VERIFY(sheet.error().has_value() && !sheet.busy());
         QVERIFY2(same(*sheet.error(), t(Text::signIn)), sheet.error()->c_str());
         QVERIFY(same(sheet.card().name, std::string("New cave")));
         QVERIFY(find<QLabel>(&sheet, "vizuCard.form.error")->isVisible());

@@ -133,12 +133,22 @@ class VizuLanguagesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void everyCaveScreenSpeaksTheInterfaceLanguage() {
+    // One row per language, so that each row has the function watchdog to itself.
+    void everyCaveScreenSpeaksTheInterfaceLanguage_data() {
+        QTest::addColumn<QString>("language");
         for (const auto& info : ostrakel::I18n::languages) {
-            const QString language = QString::fromLatin1(info.code.data(), info.code.size());
+            const std::string code(info.code);
+            QTest::newRow(code.c_str()) << QString::fromStdString(code);
+        }
+    }
+
+    void everyCaveScreenSpeaksTheInterfaceLanguage() {
+        QFETCH(QString, language);
+        {
+            const std::string code = language.toStdString();
             Folders folders;
             Session session(folders);
-            session->kits().changeLanguage(std::string(info.code));
+            session->kits().changeLanguage(code);
             // The scooter plan carries a stage, a team and a scooter: most cards show.
             auto plan = ostrakel::VizuMaxDemo::oc().plan;
             plan.id = ostrakel::Uuid::random();
@@ -159,9 +169,8 @@ private slots:
             }
             auto* wizard = view.wizardHost()->view();
             wizard->setWhatIfOpen(true);
-            QTRY_VERIFY_WITH_TIMEOUT(wizard->whatIfSheet() && wizard->whatIfSheet()->content() &&
-                                         wizard->whatIfSheet()->findChildren<QLabel*>().size() > 8,
-                                     60000);
+            QTRY_VERIFY(wizard->whatIfSheet() && wizard->whatIfSheet()->content() &&
+                        wizard->whatIfSheet()->findChildren<QLabel*>().size() > 8);
             QTest::qWait(200);
             visibleTexts(wizard->whatIfSheet(), texts);
             wizard->setWhatIfOpen(false);

@@ -680,7 +680,7 @@ private slots:
         Folders folders;
         Session session(folders);
         session->setTech(cavePlan());
-        QVERIFY(session.settled(120000));
+        QVERIFY(session.settled());
         session->diveLog().addLogFromPlan(std::nullopt);
         QCOMPARE(session->diveLog().logEntries().size(), std::size_t(1));
         const auto input = session->tech();
@@ -730,10 +730,9 @@ private slots:
     void comparisonShowsItsRowsForADiveThatFollowedThePlan() {
         Folders folders;
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
-        QTRY_VERIFY_WITH_TIMEOUT(session->vizu().vizuResult() &&
-                                     session->vizu().vizuResult()->isFor(session->tech()) &&
-                                     !session->vizu().vizuBusy(),
-                                 120000);
+        QTRY_VERIFY(session->vizu().vizuResult() &&
+                    session->vizu().vizuResult()->isFor(session->tech()) &&
+                    !session->vizu().vizuBusy());
         const auto& result = *session->vizu().vizuResult();
         QVERIFY(!result.error);
         ostrakel::DiveProfile profile;
@@ -744,7 +743,7 @@ private slots:
         }
         VizuCompareBody body(session->calcPool(), std::chrono::minutes(2), session->tech(),
                              profile);
-        QTRY_VERIFY_WITH_TIMEOUT(body.result().has_value(), 120000);
+        QTRY_VERIFY(body.result().has_value());
         flush();
         QVERIFY(!body.result()->error);
         QVERIFY(!body.result()->points.empty());

@@ -209,7 +209,7 @@ private slots:
         VizuProfilesSection section(*session.store);
         section.setChooseFile([file](QWidget*) { return std::optional(file); });
         find<QPushButton>(section, "vizuProfiles.import")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(session->vizuProfiles().size(), std::size_t{1}, 30000);
+        QTRY_COMPARE(session->vizuProfiles().size(), std::size_t{1});
         QCOMPARE(session->vizuProfiles()[0].siteId, std::optional<std::string>(siteId));
         QTRY_VERIFY(find<QWidget>(
             section, "vizuProfiles.row." + QString::fromStdString(session->vizuProfiles()[0].id)));

@@ -55,7 +55,7 @@ namespace Sheet = ostrakel::VizuSheet;
 
 namespace {
 
-bool waitForVizu(Session& session, int timeoutMs = 90000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
@@ -194,7 +194,7 @@ private slots:
         QCOMPARE(sheetCard->title()->text(), ResultWidgets::text(1954));
         auto* content = sheetCard->findChild<VizuSheetContent*>();
         QVERIFY(content);
-        QTRY_VERIFY_WITH_TIMEOUT(content->shownSheet(), 200000);
+        QTRY_VERIFY(content->shownSheet());
         flush();
         const Sheet::Sheet sheet = *content->shownSheet();
         auto* title = content->findChild<QLabel*>("vizuSheet.title");
@@ -288,7 +288,7 @@ private slots:
         auto plan = session->tech();
         plan.vizu.mutate().points.resize(1);
         session->setTech(plan);
-        QVERIFY(session.settled(90000));
+        QVERIFY(session.settled());
         VizuResultsView view(*session.store);
         view.show();
         flush();
@@ -401,7 +401,7 @@ private slots:
     void targetActionThatChangesNothingAssignsNothing() {
         Folders folders;
         Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
-        QVERIFY(session.settled(90000));
+        QVERIFY(session.settled());
         VizuMaxResultCards block(*session.store);
         int assigned = 0;
         QObject::connect(session.store.get(), &Store::techChanged, &block,
@@ -465,7 +465,7 @@ private slots:
         QVERIFY(block.open().contains(named.id));
         auto* body = block.findChild<VizuCompareBody*>();
         QVERIFY(body);
-        QTRY_VERIFY_WITH_TIMEOUT(body->result().has_value(), 120000);
+        QTRY_VERIFY(body->result().has_value());
         flush();
         if (body->result()->error) {
             QCOMPARE(body->findChild<QLabel*>("vizuCompare.error")->text(),

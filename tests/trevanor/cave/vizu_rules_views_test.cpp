@@ -59,7 +59,7 @@ using ostrakel::VizuRulePreset;
 
 namespace {
 
-bool waitForVizu(Session& session, int timeoutMs = 90000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

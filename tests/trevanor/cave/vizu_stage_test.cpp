@@ -119,7 +119,7 @@ template <class T> T* child(const QWidget& root, const QString& name) {
     return root.findChild<T*>(name);
 }
 
-bool waitReady(const VizuAdvisorSection& section, int timeoutMs = 60000) {
+bool waitReady(const VizuAdvisorSection& section, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

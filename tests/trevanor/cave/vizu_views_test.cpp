@@ -54,7 +54,7 @@ using namespace trevanor::tests;
 
 namespace {
 
-bool waitForVizu(Session& session, int timeoutMs = 90000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

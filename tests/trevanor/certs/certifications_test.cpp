@@ -106,7 +106,7 @@ std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
         out = std::move(scan);
         done = true;
     });
-    (void)QTest::qWaitFor([&] { return done; }, 20000);
+    (void)QTest::qWaitFor([&] { return done; }, workBoundMs);
     return out;
 }
 
@@ -349,9 +349,8 @@ private slots:
             *session.store, card,
             fixed("SSI\nCertification: Advanced Open Water\nIssued 01.02.2020 Expires 01.02.2030"));
         editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
-            20000);
+        QTRY_VERIFY(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
         const auto now = editor.current();
         QCOMPARE(now.number, std::string("999"));
         QCOMPARE(now.agency, ostrakel::CertificationAgency::padi); // a number was entered
@@ -371,7 +370,7 @@ private slots:
         auto* editor =
             new CertificationEditor(*session.store, DiverCertification{}, fixed("PADI", true));
         editor->attachFile(writeFile(folders, "c.png", jpegBytes()));
-        QTRY_VERIFY_WITH_TIMEOUT(editor->recognizing(), 20000);
+        QTRY_VERIFY(editor->recognizing());
         delete editor; // must not hang nor deliver into the gone sheet
         QTest::qWait(50);
     }
@@ -391,9 +390,11 @@ private slots:
         CertificationEditor editor(*session.store, DiverCertification{},
                                    ostrakel::makeEngineRecognizer());
         editor.attachFile(writeFile(folders, "drawn.jpg", jpeg));
+        // Real text recognition under the sanitizers on a loaded machine takes minutes: three
+        // times the work bound (the entry's function watchdog allows for it).
         QTRY_VERIFY_WITH_TIMEOUT(
             !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
-            60000);
+            3 * workBoundMs);
         const auto now = editor.current();
         QCOMPARE(now.agency, ostrakel::CertificationAgency::tdi);
         QCOMPARE(now.level, std::string("Advanced Trimix"));
@@ -475,9 +476,8 @@ private slots:
             writeFile(folders, "card.pdf",
                       ostrakel::tests::smallPdf(
                           {{612, 792, "NAUI Certification: Master Scuba Diver No: 12345678"}})));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty(),
-            20000);
+        QTRY_VERIFY(
+            !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
         QCOMPARE(editor.current().agency, ostrakel::CertificationAgency::naui);
         QCOMPARE(editor.current().number, std::string("12345678"));
     }
@@ -490,7 +490,7 @@ private slots:
         CertificationEditor editor(*session.store, DiverCertification{}, nullptr);
         editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
         auto* open = editor.findChild<QPushButton*>(QStringLiteral("cert.editor.open"));
-        QTRY_VERIFY_WITH_TIMEOUT(!open->isHidden(), 20000);
+        QTRY_VERIFY(!open->isHidden());
         editor.recognize();
         QVERIFY(!editor.recognizing());
         QTest::qWait(50);

@@ -44,11 +44,7 @@ std::optional<ostrakel::DuzeduridRun> ccrRun(Store& store) {
         out = std::move(run);
         done = true;
     });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    waitUntil([&] { return done; });
     return out;
 }
 
@@ -116,7 +112,7 @@ private slots:
         QVERIFY(named<QLabel>(block, "plan.bailoutStale")->isVisibleTo(&block));
         QVERIFY(retrace->isChecked());
         QVERIFY(!named<QPushButton>(block, "plan.boWay.auto")->isChecked());
-        QTRY_VERIFY_WITH_TIMEOUT(recomputed.count() == 1, 30000);
+        QTRY_VERIFY(recomputed.count() == 1);
         QVERIFY(!block.stale());
         QVERIFY(retrace->isChecked());
         // The decision time stays when the way changes, and the other way round.
@@ -124,7 +120,7 @@ private slots:
         QVERIFY(block.stale());
         const auto choice = model.bailoutChoices().at(ProvMode::ccrTech);
         QVERIFY(choice.way == ostrakel::BailoutWay::retrace && choice.delay == 3.0);
-        QTRY_VERIFY_WITH_TIMEOUT(recomputed.count() == 2, 30000);
+        QTRY_VERIFY(recomputed.count() == 2);
         QCOMPARE(named<QLineEdit>(block, "plan.boDelay")->text(), QString("3.0"));
     }
 };

@@ -39,7 +39,7 @@ private slots:
         QSignalSpy shown(&view, &CalcCardsView::cardsShown);
         QVERIFY(!view.cards());
         QVERIFY(view.findChild<QLabel*>("plan.pick.busy"));
-        QVERIFY(shown.wait(60000));
+        QVERIFY(shown.wait(workBoundMs));
         QVERIFY(view.cards() && !view.cards()->empty());
         auto* optimal = view.findChild<QPushButton*>("plan.pick.optimal");
         QVERIFY(optimal && optimal->isChecked());
@@ -57,7 +57,7 @@ private slots:
         QTest::mouseClick(other, Qt::LeftButton);
         QVERIFY(view.stale());
         QVERIFY(view.findChild<QLabel*>("plan.pick.busy"));
-        QVERIFY(shown.wait(60000));
+        QVERIFY(shown.wait(workBoundMs));
         QVERIFY(!view.stale());
         QVERIFY(view.findChild<QPushButton*>(otherName)->isChecked());
         QVERIFY(!view.findChild<QLabel*>("plan.pick.busy"));
@@ -68,7 +68,7 @@ private slots:
             return a;
         });
         QVERIFY(view.stale());
-        QVERIFY(shown.wait(60000));
+        QVERIFY(shown.wait(workBoundMs));
         QVERIFY(!view.stale());
     }
 
@@ -79,7 +79,7 @@ private slots:
         Session session(folders);
         CalcCardsView view(*session.store, ProvMode::rec);
         QSignalSpy shown(&view, &CalcCardsView::cardsShown);
-        QVERIFY(shown.wait(30000));
+        QVERIFY(shown.wait(workBoundMs));
         QVERIFY(view.cards() && view.cards()->empty());
         QVERIFY(view.findChild<QLabel*>("plan.pick.none"));
     }

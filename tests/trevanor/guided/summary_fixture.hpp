@@ -8,21 +8,14 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
-#include <QElapsedTimer>
-
 #include <functional>
 #include <optional>
 
 namespace trevanor::tests {
 
-/// Events until `ready` holds or ten seconds pass.
+/// Events until `ready` holds or the work bound passes.
 inline bool waitFor(const std::function<bool()>& ready) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!ready() && clock.elapsed() < 10000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return ready();
+    return waitUntil(ready);
 }
 
 /// The mode's plan at `depth` m for `time` minutes, computed and its run cached.

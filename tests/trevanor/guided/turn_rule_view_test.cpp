@@ -100,7 +100,7 @@ private slots:
         RuleNode view(*session.store, ProvMode::vizu);
         QSignalSpy arrived(&view.preview(), &GuidedPreview::arrived);
         QVERIFY(shown(view, "plan.preview.busy"));
-        QVERIFY(arrived.wait(60000));
+        QVERIFY(arrived.wait(workBoundMs));
         QVERIFY(!view.preview().stale());
         QVERIFY(!shown(view, "plan.preview.busy"));
         const int runs = view.preview().runs();
@@ -115,7 +115,7 @@ private slots:
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.fifth"), Qt::LeftButton);
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.sixth"), Qt::LeftButton);
         arrived.clear();
-        QVERIFY(arrived.wait(60000));
+        QVERIFY(arrived.wait(workBoundMs));
         QCOMPARE(arrived.count(), 1);
         QVERIFY(!view.preview().stale());
     }

@@ -35,7 +35,7 @@ QString q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
+template <class Pred> bool waitFor(Pred ready, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
@@ -85,25 +85,32 @@ private slots:
         auto* button = new HelpInfo("depth", &host);
         row->addWidget(button);
         auto* screen = HelpScreen::attach(&host, {"tech.oc"}, Mode::oc, std::nullopt);
+        // Hidden within the delay: the hook is called off and opens nothing.
+        HelpDebug::launchDelay() = std::chrono::hours(1);
         host.show();
-        QTest::qWait(1000);
+        QTRY_VERIFY(button->launchPending());
         host.hide();
-        QTest::qWait(2000);
+        QVERIFY(!button->launchPending());
         QVERIFY(!screen->card());
         QVERIFY(!HelpDebug::cardShown());
 
+        HelpDebug::launchDelay() = std::chrono::milliseconds(100);
         host.show();
-        QVERIFY(waitFor([&] { return screen->card() != nullptr; }, 6000));
+        QTRY_VERIFY(screen->card() != nullptr);
         QCOMPARE(screen->card()->id(), std::string("depth"));
         QVERIFY(HelpDebug::cardShown());
 
+        // Once per run: a second button of the same name never starts the hook.
         QWidget other;
         auto* otherRow = new QHBoxLayout(&other);
-        otherRow->addWidget(new HelpInfo("depth", &other));
+        auto* otherButton = new HelpInfo("depth", &other);
+        otherRow->addWidget(otherButton);
         auto* otherScreen = HelpScreen::attach(&other, {"tech.oc"}, Mode::oc, std::nullopt);
         other.show();
-        QTest::qWait(3000);
+        QTRY_VERIFY(otherButton->isVisible());
+        QVERIFY(!otherButton->launchPending());
         QVERIFY(!otherScreen->card());
+        HelpDebug::launchDelay() = std::chrono::milliseconds(2500);
     }
 
     void screenParamsAndEditorScreens() {
@@ -155,7 +162,7 @@ private slots:
         QPointer<HelpCardView> first(card);
         QTest::mouseClick(late, Qt::LeftButton);
         QVERIFY(screen->card() && screen->card()->id() == "water");
-        QVERIFY(waitFor([&] { return !first || !first->isVisible(); }, 2000));
+        QVERIFY(waitFor([&] { return !first || !first->isVisible(); }));
     }
 
     void infoButtonOutsideAScreenIsHidden() {
@@ -259,12 +266,12 @@ private slots:
         QCOMPARE(tip->popover()->findChild<QLabel*>("help.tip.text")->text(),
                  QString("The tip's text."));
         tip->popover()->findChild<QPushButton*>("help.tip.close")->click();
-        QVERIFY(waitFor([&] { return !tip->popover(); }, 2000));
+        QVERIFY(waitFor([&] { return !tip->popover(); }));
         // Escape closes it as well.
         tip->click();
         QVERIFY(tip->popover() && tip->popover()->isVisible());
         QTest::keyClick(tip->popover(), Qt::Key_Escape);
-        QVERIFY(waitFor([&] { return !tip->popover() || !tip->popover()->isVisible(); }, 2000));
+        QVERIFY(waitFor([&] { return !tip->popover() || !tip->popover()->isVisible(); }));
         QCOMPARE(tip->accessibleName(),
                  q(ostrakel::I18n::text(ostrakel::TextId{401})) + QString("Title"));
     }

@@ -192,7 +192,7 @@ private slots:
         bool finished = false;
         rig.store().diveLog().importDiveFiles({rig.folders.file("drop.fit")},
                                               [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QTRY_VERIFY(finished);
         QCOMPARE(rig.view->model()
                      .index(1, DiveLogModel::source)
                      .data(DiveLogModel::badgesRole)

@@ -133,8 +133,8 @@ private slots:
         // Once a profile is stored the chart and summary show, and removal is offered.
         bool finished = false;
         session->diveLog().importDiveFiles({folders.file("reef.fit")}, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheet->pending() && shown("profileSheet.chart"), 30000);
+        QTRY_VERIFY(finished);
+        QTRY_VERIFY(!sheet->pending() && shown("profileSheet.chart"));
         QVERIFY(!shown("profileSheet.download"));
         QVERIFY(shown("profileSheet.remove"));
         QCOMPARE(sheet->summary().size(), std::size_t{2});
@@ -170,7 +170,7 @@ private slots:
         bool finished = false;
         store.garmin().login("ann@example.org", "pw", std::nullopt,
                              [&](const auto&) { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         server.setActivities(
             nlohmann::json::array({{{"activityId", 5},
                                     {"activityName", "Reef"},
@@ -180,7 +180,7 @@ private slots:
                                     {"maxDepth", 1000}}}));
         finished = false;
         store.garmin().importDives(10, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         const auto entry = store.diveLog().logEntries().front();
         const auto fit = fitDiveAt(t0);
         server.setFile("5", std::string(fit.begin(), fit.end()));
@@ -194,10 +194,9 @@ private slots:
         QVERIFY(store.garmin().busy());
         QVERIFY(!download->isEnabled());
         QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!store.garmin().busy(), 10000);
+        QTRY_VERIFY(!store.garmin().busy());
         QCOMPARE(store.message(), ostrakel::I18n::text(902, 1, 0, 0));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            sheet.findChild<QWidget*>(QStringLiteral("profileSheet.chart"))->isVisible(), 30000);
+        QTRY_VERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.chart"))->isVisible());
         QVERIFY(!download->isVisible());
         QVERIFY(sheet.findChild<QWidget*>(QStringLiteral("profileSheet.remove"))->isVisible());
         QVERIFY(!sheet.findChild<QWidget*>(QStringLiteral("profileSheet.busy"))->isVisible());

@@ -87,14 +87,14 @@ private slots:
         password->setText("pw");
         QVERIFY(signIn->isEnabled());
         signIn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(child<QLineEdit>(sheet, "garminCode")->isVisible(), 10000);
+        QTRY_VERIFY(child<QLineEdit>(sheet, "garminCode")->isVisible());
         QCOMPARE(sheet.mfaMethod().value_or(""), std::string("email"));
         QCOMPARE(child<QLabel>(sheet, "garminMfaText")->text().toStdString(), text(566, "email"));
         password->clear();
         QVERIFY(signIn->isEnabled()); // the e-mail alone in the second step
         child<QLineEdit>(sheet, "garminCode")->setText("123456");
         signIn->click();
-        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(sheet, "garminAccount")->isVisible(), 10000);
+        QTRY_VERIFY(child<QWidget>(sheet, "garminAccount")->isVisible());
         QVERIFY(child<QLineEdit>(sheet, "garminCode")->text().isEmpty());
         QCOMPARE(child<QLabel>(sheet, "garminAccount")->text().toStdString(),
                  text(565, "Ann Diver"));
@@ -110,7 +110,7 @@ private slots:
         bool done = false;
         rig.store->garmin().login("ann@example.org", "pw", std::nullopt,
                                   [&](const auto&) { done = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY(done);
         rig.server.clearRequests();
         auto list = nlohmann::json::array();
         for (int i = 0; i < 200; ++i) {
@@ -125,7 +125,7 @@ private slots:
         emit limit->valueEdited(150);
         QCOMPARE(child<QLabel>(sheet, "garminLimitText")->text().toStdString(), text(581, 150));
         child<QPushButton>(sheet, "garminImport")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!sheet.isVisible(), 10000);
+        QTRY_VERIFY(!sheet.isVisible());
         const auto pages =
             rig.server.requests("/activitylist-service/activities/search/activities");
         QCOMPARE(pages.size(), std::size_t(2));
@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!child<QPushButton>(sheet, "garminSignIn")->isEnabled());
         QTest::keyClick(&sheet, Qt::Key_Escape);
         QVERIFY(!sheet.isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garmin().busy(), 10000);
+        QTRY_VERIFY(!rig.store->garmin().busy());
     }
 };
 

@@ -102,7 +102,7 @@ struct Rig {
         bool finished = false;
         store->garmin().login("ann@example.org", "pw", std::nullopt,
                               [&](const auto&) { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         server.setActivities(
             nlohmann::json::array({{{"activityId", 5},
                                     {"activityName", "Reef"},
@@ -112,7 +112,7 @@ struct Rig {
                                     {"maxDepth", 1000}}}));
         finished = false;
         store->garmin().importDives(10, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(store->diveLog().logEntries().size(), std::size_t(1));
     }
 };
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(!rig.child<QPushButton>("import.garmin.signOut")->isEnabled());
         QVERIFY(rig.child<QPushButton>("import.other.files")->isEnabled());
         QVERIFY(rig.child<QPushButton>("import.shearwater.files")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->garmin().busy(), 10000);
+        QTRY_VERIFY(!rig.store->garmin().busy());
         QCOMPARE(rig.store->message(), text(902, 1, 0, 0));
         // Every Garmin dive has its profile now.
         QVERIFY(!load->isVisible());
@@ -246,7 +246,7 @@ private slots:
         QVERIFY(rig.shown("import.files.running"));
         QVERIFY(rig.shown("import.files.cancel"));
         QVERIFY(!rig.child<QPushButton>("import.other.files")->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
+        QTRY_VERIFY(!rig.store->diveLog().importing());
         QVERIFY(!rig.shown("import.files.running"));
         QCOMPARE(rig.store->diveLog().logEntries().size(), std::size_t{2});
         QVERIFY(rig.shown("import.last"));
@@ -269,7 +269,7 @@ private slots:
         rig.child<QPushButton>("import.other.files")->click();
         QVERIFY(rig.shown("import.files.running"));
         QTest::mouseClick(rig.child<QPushButton>("import.files.cancel"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.store->diveLog().importing(), 30000);
+        QTRY_VERIFY(!rig.store->diveLog().importing());
         QVERIFY(rig.store->diveLog().logEntries().empty());
         QVERIFY(rig.store->diveProfiles().empty());
         QCOMPARE(rig.store->message(), text(15401));

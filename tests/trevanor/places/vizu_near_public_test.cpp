@@ -118,7 +118,7 @@ private slots:
         flush();
         QVERIFY(picker.findChild<QWidget*>("vizuPick.locating"));
         source->answer(0);
-        QTRY_VERIFY_WITH_TIMEOUT(picker.nearResults().has_value(), 10000);
+        QTRY_VERIFY(picker.nearResults().has_value());
         QCOMPARE(picker.nearResults()->size(), std::size_t{1});
         const auto id = ostrakel::PublicSites::stableID("osm:node:77").lowercaseText();
         flush();

@@ -545,7 +545,7 @@ private slots:
         auto* card = form.proposalCard();
         QVERIFY(card);
         QVERIFY(shown(form, "plan.section.gasSource"));
-        QTRY_VERIFY_WITH_TIMEOUT(card->review().has_value() && card->fresh(), 120000);
+        QTRY_VERIFY(card->review().has_value() && card->fresh());
         // Every cylinder of the plan has its row, named by its gas.
         const auto v = ostrakel::GasProposal::view(session->tech(), card->review()->advice.advice,
                                                    card->review()->oxygen);
@@ -570,7 +570,7 @@ private slots:
         auto* accept = find<QPushButton>(*card, "gasSetAccept");
         if (accept && accept->isEnabled()) {
             accept->click();
-            QTRY_VERIFY_WITH_TIMEOUT(session->tech().settings.gasSetAccepted.has_value(), 120000);
+            QTRY_VERIFY(session->tech().settings.gasSetAccepted.has_value());
         } else {
             // A set the review blocks says why.
             QVERIFY(shown(*card, "gasSetAcceptBlocked"));
@@ -620,9 +620,8 @@ private slots:
             area.setWidgetResizable(true);
             area.resize(560, 1400);
             area.show();
-            QTRY_VERIFY_WITH_TIMEOUT(form->proposalCard()->review().has_value() ||
-                                         form->proposalCard()->reviewError().has_value(),
-                                     120000);
+            QTRY_VERIFY(form->proposalCard()->review().has_value() ||
+                        form->proposalCard()->reviewError().has_value());
             QTRY_VERIFY(!form->requiredBanner()->needs().empty());
             dropStale();
             QCoreApplication::processEvents();

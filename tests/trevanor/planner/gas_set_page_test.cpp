@@ -366,7 +366,7 @@ private slots:
 
         click(p.page, "gasSetRepropose");
         click(*p.page.reproposeConfirm(), "gasSetRepropose.replace");
-        QTRY_VERIFY_WITH_TIMEOUT(ostrakel::GasProposal::isProposed(p.draft()), 60000);
+        QTRY_VERIFY(ostrakel::GasProposal::isProposed(p.draft()));
         QTRY_VERIFY(!find(p.page, "gasSetRepropose"));
     }
 
@@ -438,7 +438,7 @@ private slots:
         Session session(folders);
         Page p(session);
         click(p.page, "gasSet.config.2");
-        QTRY_VERIFY_WITH_TIMEOUT(p.draft().isCCR(), 60000);
+        QTRY_VERIFY(p.draft().isCCR());
         auto plan = p.draft();
         plan.settings.ccrO2CylinderL = 3;
         plan.settings.ccrO2CylinderBar = 200;
@@ -498,7 +498,7 @@ private slots:
             session->kits().changeLanguage(language);
             Page p(session, session->tech());
             click(p.page, "gasSet.config.2");
-            QTRY_VERIFY_WITH_TIMEOUT(p.draft().isCCR(), 60000);
+            QTRY_VERIFY(p.draft().isCCR());
             QVERIFY(p.reviewed());
             p.page.resize(640, 2400);
             QCoreApplication::processEvents();

@@ -48,7 +48,7 @@ QTableWidget* table(QWidget& view) {
     return find<QTableWidget>(view, "plans.table");
 }
 
-bool waitFor(const std::function<bool()>& done, int ms = 60000) {
+bool waitFor(const std::function<bool()>& done, int ms = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < ms) {

@@ -81,7 +81,7 @@ std::optional<CertScanDraft> chosen(Store& store, const fs::path& file) {
         out = std::move(scan);
         done = true;
     });
-    (void)QTest::qWaitFor([&] { return done; }, 20000);
+    (void)QTest::qWaitFor([&] { return done; }, workBoundMs);
     return out;
 }
 
@@ -274,8 +274,7 @@ private slots:
             reading("Plan: Gold Plus\nPolicy No.: 2024-55817\nValid from 01.01.2024 to "
                     "31.12.2030\nEmergency: +1 555 0100 200"));
         editor->attachFile(outside(folders, "b.png", policyJpeg()));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !part<QLabel>(*editor, "insurance.editor.recognized")->text().isEmpty(), 20000);
+        QTRY_VERIFY(!part<QLabel>(*editor, "insurance.editor.recognized")->text().isEmpty());
         const auto now = editor->current();
         QCOMPARE(now.plan, std::string("Typed plan"));
         QCOMPARE(now.policyNumber, std::string("2024-55817"));
@@ -296,7 +295,7 @@ private slots:
         Session session(folders);
         auto* editor = new InsuranceEditor(*session.store, InsurancePolicy{}, reading("DAN", true));
         editor->attachFile(outside(folders, "c.jpg", policyJpeg()));
-        QTRY_VERIFY_WITH_TIMEOUT(editor->recognizing(), 20000);
+        QTRY_VERIFY(editor->recognizing());
         delete editor;
         QTest::qWait(50);
     }

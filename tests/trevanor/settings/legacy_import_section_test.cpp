@@ -35,7 +35,14 @@ void olderFolderWithPlan(Folders& older, const std::string& name) {
 
 bool waitForEnd(Store& store) {
     QSignalSpy done(&store.legacyImport(), &StoreLegacyImport::finished);
-    return !store.legacyImport().running() || done.wait(20000);
+    return !store.legacyImport().running() || done.wait(workBoundMs);
+}
+
+/// No late save within any test: a file on disk is the import's own write.
+StoreTiming noLateSave() {
+    StoreTiming timing;
+    timing.saveDelay = std::chrono::hours(1);
+    return timing;
 }
 
 } // namespace
@@ -50,7 +57,7 @@ private slots:
         Folders older;
         olderFolderWithPlan(older, "Older reef");
         Folders folders;
-        Session session(folders);
+        Session session(folders, {}, noLateSave());
         QVERIFY(session.settled());
         session->setShowMessage(false);
         LegacyImportSection section(*session.store);
@@ -157,7 +164,7 @@ private slots:
         QVERIFY(session->tech().name != "Not saved over the copy");
         // Whatever saves later writes what was read from the copy, never the memory of before.
         QVERIFY(session.settled());
-        QTest::qWait(1200);
+        QTRY_VERIFY(!session->savePending());
         QVERIFY(folders.read("current.json").find("Not saved over the copy") == std::string::npos);
         QVERIFY(folders.read("plans.json").find("Older reef") != std::string::npos);
         // What the state holds now is what a relaunch reads.

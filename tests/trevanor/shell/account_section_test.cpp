@@ -147,9 +147,14 @@ private slots:
         QVERIFY(password->text().isEmpty());
         QCOMPARE(child<QLabel>(host, "account.who")->text(),
                  QString::fromStdString(ostrakel::I18n::text(712, "ann@example.org")));
-        // No sync has run yet: no last-sync line.
-        QVERIFY(!child<QLabel>(host, "account.lastSync")->isVisible());
+        // The last-sync line shows once the sync the sign-in starts has run, not before (how far
+        // that sync got by now depends on the machine's speed).
+        auto* lastSync = child<QLabel>(host, "account.lastSync");
+        QCOMPARE(lastSync->isVisible(), session->sync().syncAccount().lastSyncAt.has_value());
         trevanor::tests::keepShot(&host, "account-signed-in");
+        QTRY_VERIFY(!session->sync().syncBusy() &&
+                    session->sync().syncAccount().lastSyncAt.has_value());
+        QTRY_VERIFY(lastSync->isVisible());
 
         auto* autoSync = child<QCheckBox>(host, "account.autoSync");
         QVERIFY(autoSync->isChecked());

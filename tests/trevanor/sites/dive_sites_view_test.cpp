@@ -364,7 +364,7 @@ private slots:
         shownAt(view, "48.1, 11.5");
         QCOMPARE(view.reference()->first, 48.1);
         QVERIFY(view.searchingPublic());
-        QTRY_VERIFY_WITH_TIMEOUT(!view.searchingPublic(), 20000);
+        QTRY_VERIFY(!view.searchingPublic());
         QCOMPARE(view.found().size(), std::size_t{1});
         QCOMPARE(view.visibleFound().size(), std::size_t{1});
         view.addFound(view.found().front());
@@ -397,7 +397,7 @@ private slots:
         // A second place while the first search runs: its answer must not fill the lists.
         view.setQuery("10, 20");
         view.goToPlace();
-        QTRY_VERIFY_WITH_TIMEOUT(calls.load() == 2 && !view.searchingPublic(), 20000);
+        QTRY_VERIFY(calls.load() == 2 && !view.searchingPublic());
         QCOMPARE(view.found().size(), std::size_t{1});
         QCOMPARE(view.found().front().name, std::string("New Point"));
     }
@@ -419,9 +419,8 @@ private slots:
         session.store->setShowMessage(false);
         // The file just written adds nothing.
         view.importFile();
-        QTRY_VERIFY_WITH_TIMEOUT(QString::fromStdString(session.store->message()) ==
-                                     QString::fromStdString(ostrakel::I18n::text(657, 0, 2)),
-                                 10000);
+        QTRY_VERIFY(QString::fromStdString(session.store->message()) ==
+                    QString::fromStdString(ostrakel::I18n::text(657, 0, 2)));
         QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
         // Cancelling the chooser changes nothing and says nothing.
         DiveSitesView::Setup cancelled = stand.setup();

@@ -137,7 +137,7 @@ private slots:
         f.maps().setOsmOn(true);
         SiteMapCard card(*f.store, site(28.5, 34.5));
         card.show();
-        QTRY_VERIFY_WITH_TIMEOUT(f.maps().model().hasSnapshot(card.site().id), 20000);
+        QTRY_VERIFY(f.maps().model().hasSnapshot(card.site().id));
         QTRY_VERIFY(child<QLabel>(card, "siteMapPicture")->isVisible());
         QVERIFY(
             child<QLabel>(card, "siteMapDate")
@@ -164,7 +164,7 @@ private slots:
         auto place = site(28.5, 34.5);
         SiteMapCard card(*f.store, place);
         card.show();
-        QTRY_VERIFY_WITH_TIMEOUT(f.maps().model().hasSnapshot(place.id), 20000);
+        QTRY_VERIFY(f.maps().model().hasSnapshot(place.id));
         const auto first = f.maps().model().snapshot(place.id, ostrakel::SiteMapStyle::standard);
         struct Move {
             const char* name;
@@ -193,7 +193,7 @@ private slots:
         QTest::qWait(50);
         f.maps().waitForCaptures();
         card.save();
-        QTRY_VERIFY_WITH_TIMEOUT(card.error().has_value(), 20000);
+        QTRY_VERIFY(card.error().has_value());
         QTRY_VERIFY(child<QLabel>(card, "siteMapError")->isVisible());
         QVERIFY(card.error()->startsWith(
             QString::fromStdString(ostrakel::I18n::text(1134, "")).trimmed()));
@@ -201,7 +201,7 @@ private slots:
 
         f.failing = false;
         card.save();
-        QTRY_VERIFY_WITH_TIMEOUT(f.maps().model().hasSnapshot(card.site().id), 20000);
+        QTRY_VERIFY(f.maps().model().hasSnapshot(card.site().id));
         QTRY_VERIFY(!card.error());
         child<QPushButton>(card, "siteMapDelete")->click();
         QVERIFY(card.deleteQuestion());

@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(map.pendingTiles(), 0);
         map.setTilesShown(true);
         map.repaint();
-        QTRY_VERIFY_WITH_TIMEOUT(map.loadedTiles() > 0, 10000);
+        QTRY_VERIFY(map.loadedTiles() > 0);
         QVERIFY(server.requests.load() > 0);
     }
 

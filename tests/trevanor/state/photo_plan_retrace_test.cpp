@@ -25,9 +25,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace trevanor::tests::photo_plan_retrace_test {
 
@@ -37,6 +40,26 @@ using ostrakel::PlanInput;
 using ostrakel::VizuPhotoPlan::RetraceProblem;
 
 namespace {
+
+/// Holds a retrace at its first leg until released, at the latest when the gate goes (before
+/// the state that waits for its workers, when declared after it).
+class LegGate {
+public:
+    LegGate() = default;
+    LegGate(const LegGate&) = delete;
+    LegGate& operator=(const LegGate&) = delete;
+    ~LegGate() { release(); }
+    std::function<void()> hook() const {
+        return [open = open_] {
+            open->acquire();
+            open->release();
+        };
+    }
+    void release() const { open_->release(); }
+
+private:
+    std::shared_ptr<QSemaphore> open_ = std::make_shared<QSemaphore>(0);
+};
 
 namespace PP = ostrakel::VizuPhotoPlan;
 
@@ -395,6 +418,8 @@ private slots:
             session->setTech(ostrakel::VizuEdit::update(
                 session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 2; }));
             QTRY_VERIFY(shown(section, "photoPlanRetrace"));
+            const LegGate gate;
+            session->photoPlan().photoRetrace().setLegHook(gate.hook());
             session->photoPlan().retracePhotoPlanRoute();
             QTRY_VERIFY(session->photoPlan().photoRetrace().legs() > 0);
             QTRY_VERIFY(shown(section, "photoPlanRetrace.progress"));
@@ -403,6 +428,8 @@ private slots:
                               Qt::LeftButton);
             QVERIFY(!session->photoPlan().photoRetrace().running());
             QTRY_VERIFY(!shown(section, "photoPlanRetrace.busy"));
+            session->photoPlan().photoRetrace().setLegHook({});
+            gate.release();
 
             QTemporaryDir dir;
             auto store = std::make_shared<VizuBackdropStore>(dir.path().toStdString());

@@ -57,9 +57,9 @@ struct Rig {
                const std::string& name = {}) {
         bool finished = false;
         store->account().login(email, password, registering, name, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         // A successful sign-in goes on with a quiet sync; the outcome is complete after it.
-        QTRY_VERIFY_WITH_TIMEOUT(!store->sync().syncBusy(), 10000);
+        QTRY_VERIFY(!store->sync().syncBusy());
     }
 
     /// The other account signs in on a device holding one saved plan.
@@ -143,8 +143,8 @@ private slots:
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QVERIFY(rig->sync().syncBusy());
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
-        QTRY_COMPARE_WITH_TIMEOUT(finished, 2, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!rig->sync().syncBusy(), 10000);
+        QTRY_COMPARE(finished, 2);
+        QTRY_VERIFY(!rig->sync().syncBusy());
         QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));
         QVERIFY(rig->sync().syncAccount().isSignedIn());
     }
@@ -170,7 +170,7 @@ private slots:
             QTRY_VERIFY(!code.empty());
             QCOMPARE(opened, web ? std::vector<std::string>{page} : std::vector<std::string>{});
             rig.server.approveDevice(code, "bo@example.org");
-            QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+            QTRY_VERIFY(finished);
             QCOMPARE(rig->message(), text(712, "bo@example.org"));
             QVERIFY(!rig->sync().syncBusy());
             QCOMPARE(rig->sync().syncAccount().previousEmail.value_or(""),
@@ -190,7 +190,7 @@ private slots:
                                     [&] { finished = true; });
         QTRY_VERIFY(!code.empty());
         rig.server.approveDevice(code, "bo@example.org");
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QVERIFY(rig->account().switchPrompt());
         QVERIFY(rig->sync().syncAccount().pendingSwitchDecision);
     }
@@ -222,7 +222,7 @@ private slots:
         rig->plans().saveCurrent();
         bool finished = false;
         rig->account().deleteAccount([&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(rig->message(), text(788));
         QVERIFY(!rig->sync().syncAccount().isSignedIn());
         QVERIFY(!rig.server.hasUser("ann@example.org"));
@@ -242,7 +242,7 @@ private slots:
         QVERIFY(!expected.empty());
         bool finished = false;
         rig->account().deleteAccount([&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(rig->message(), text(568, expected));
         QVERIFY(rig->sync().syncAccount().isSignedIn());
         QVERIFY(rig.server.hasUser("bo@example.org"));

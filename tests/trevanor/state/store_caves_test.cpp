@@ -32,11 +32,7 @@ bool import(Session& session, const fs::path& file,
             std::function<void(const StoreCaves::SurveyDuplicate&)> onDuplicate = {}) {
     bool done = false;
     session->caves().importVizuSurvey(file, std::move(onDuplicate), [&done] { done = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!done && clock.elapsed() < 60000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    waitUntil([&] { return done; });
     return done;
 }
 

@@ -63,7 +63,7 @@ private slots:
             QVERIFY(session->cert().caps().active());
             QVERIFY(session->cert().caps().expired.empty());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!session->cert().caps().active(), 15000);
+        QTRY_VERIFY(!session->cert().caps().active());
         QCOMPARE(session->cert().caps().expired.size(), std::size_t{1});
     }
 

@@ -26,11 +26,7 @@ constexpr double t0 = 1.7e9;
 bool importAndWait(Store& store, std::vector<fs::path> paths) {
     bool finished = false;
     store.diveLog().importDiveFiles(std::move(paths), [&] { finished = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!finished && clock.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    waitUntil([&] { return finished; });
     return finished;
 }
 
@@ -125,7 +121,7 @@ private slots:
         session->diveLog().importDiveFiles({folders.file("dive.fit")}, [&] { finished = true; });
         QVERIFY(session->diveLog().importing());
         session->diveLog().cancelImport();
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
+        QTRY_VERIFY(finished);
         QVERIFY(!session->diveLog().importing());
         QCOMPARE(session->message(), ostrakel::I18n::text(15401));
         QVERIFY(session->log() == before);

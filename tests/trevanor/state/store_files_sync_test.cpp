@@ -69,7 +69,7 @@ struct Device {
 
     bool sync(bool quiet = true) {
         store->sync().syncNow(quiet);
-        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, workBoundMs);
     }
     ostrakel::PhotoRecord addPhoto(const std::string& id, ostrakel::PhotoOwnerKind kind,
                                    const std::string& ownerId, std::size_t size = 64) {
@@ -258,7 +258,7 @@ private slots:
             Device a(server);
             bool done = false;
             a->sync().refreshPhotoQuota([&] { done = true; });
-            QVERIFY2(QTest::qWaitFor([&] { return done; }, 10000), c.name);
+            QVERIFY2(QTest::qWaitFor([&] { return done; }, workBoundMs), c.name);
             QVERIFY2(a.book().quotaMb() == c.quotaMb, c.name);
             // The quota outlives the run.
             a.store.reset();
@@ -282,7 +282,8 @@ private slots:
             bool finished = false;
             a->account().login("bo@example.org", "bo-password", false, {},
                                [&] { finished = true; });
-            QVERIFY(QTest::qWaitFor([&] { return finished && !a->sync().syncBusy(); }, 20000));
+            QVERIFY(
+                QTest::qWaitFor([&] { return finished && !a->sync().syncBusy(); }, workBoundMs));
             QVERIFY(a->account().switchPrompt());
 
             if (wipe) {
@@ -290,7 +291,7 @@ private slots:
             } else {
                 a->account().resolveSwitchMerge();
             }
-            QVERIFY(QTest::qWaitFor([&] { return !a->sync().syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !a->sync().syncBusy(); }, workBoundMs));
             QCOMPARE(a.book().trips().empty(), wipe);
             QCOMPARE(a.book().photoRecords().empty(), wipe);
             QCOMPARE(a.book().photoStore().data(photo).has_value(), !wipe);

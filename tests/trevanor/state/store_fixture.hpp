@@ -1,9 +1,12 @@
 // A state on a fresh temporary data folder, with its own configuration folder.
 #pragma once
 
+#include "tests/trevanor/support/wait_bounds.hpp"
+
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_setup.hpp"
 #include "trevanor/state/store_vizu.hpp"
@@ -71,22 +74,23 @@ struct Session {
                                                      .isolated = true,
                                                      .timing = timing});
     }
-    /// Waits for the plan run (and the proposal it may write) to settle.
-    bool settled(int timeoutMs = 30000) const {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < timeoutMs) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            if (!store->plans().techBusy() && !store->recPlanner().recBusy() &&
-                !store->vizu().vizuBusy() && !store->vizu().vizuChecking()) {
-                // One more round so that a proposal handed back now is applied too.
-                QTest::qWait(50);
-                if (!store->plans().techBusy() && !store->recPlanner().recBusy()) {
-                    return true;
+    /// Waits for the plan runs and the proposal they may write to settle: all idle, and still
+    /// idle once the events posted meanwhile (a result handed back) have been handled.
+    bool settled(int timeoutMs = workBoundMs) const {
+        const auto idle = [this] {
+            return !store->plans().techBusy() && !store->recPlanner().recBusy() &&
+                   !store->vizu().vizuBusy() && !store->vizu().vizuChecking() &&
+                   !store->proposal().proposalBusy() && !store->detachedBusy();
+        };
+        return waitUntil(
+            [&] {
+                if (!idle()) {
+                    return false;
                 }
-            }
-        }
-        return false;
+                QCoreApplication::processEvents();
+                return idle();
+            },
+            timeoutMs);
     }
     Store* operator->() const { return store.get(); }
 };

@@ -73,19 +73,19 @@ struct Rig {
         bool finished = false;
         store->garmin().login("ann@example.org", "pw", std::nullopt,
                               [&](const auto&) { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QVERIFY(store->garmin().client().isSignedIn());
         server.clearRequests();
     }
     void autoImport(bool force = false) {
         bool finished = false;
         store->garmin().autoImport(force, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
     }
     void loadProfiles(std::vector<ostrakel::DiveLogEntry> entries) {
         bool finished = false;
         store->garmin().loadProfiles(std::move(entries), [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
     }
     std::size_t fileRequests(std::int64_t id) const {
         return server.requests("/download-service/files/activity/" + std::to_string(id)).size();
@@ -114,17 +114,17 @@ private slots:
             finished = true;
         };
         rig->garmin().login("ann@example.org", "pw", std::nullopt, done);
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(result->kind, ostrakel::GarminConnectClient::LoginResult::Kind::mfaRequired);
         QVERIFY(!rig->garmin().busy());
         // An empty code goes out as no code: the password step again.
         finished = false;
         rig->garmin().login("ann@example.org", "pw", std::string(), done);
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(rig.server.requests("/mobile/api/mfa/verifyCode").size(), std::size_t(0));
         finished = false;
         rig->garmin().login("ann@example.org", "", std::string("123456"), done);
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(result->value, std::string("Ann Diver"));
         QCOMPARE(rig->garmin().name().value_or(""), std::string("Ann Diver"));
         QCOMPARE(rig->message(), text(565, "Ann Diver"));
@@ -144,7 +144,7 @@ private slots:
             result = r;
             finished = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QVERIFY(!result);
         QCOMPARE(rig->message(), text(568, text(583)));
     }
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(rig->garmin().hasLocalLogin());
         finished = false;
         rig->garmin().adoptLocalLogin([&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QVERIFY(!rig->garmin().client().isSignedIn());
         QCOMPARE(rig->message(), text(568, ostrakel::GarminError::http(401).errorDescription()));
         // In the isolated build nothing is offered or read.
@@ -184,7 +184,7 @@ private slots:
             {activity(5, 1.7e12), activity(6, 1.7e12 + 4e6), {{"activityId", "bad"}}}));
         finished = false;
         rig->garmin().importDives(100, [&] { finished = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+        QTRY_VERIFY(finished);
         QCOMPARE(rig->message(), text(567, 2, 0));
         QCOMPARE(rig->log().size(), std::size_t(2));
         const auto entries = rig->diveLog().logEntries();
@@ -208,7 +208,7 @@ private slots:
                                    activity(7, 1.7e12 + 2e7), activity(8, 1.7e12 + 3e7)}));
         bool imported = false;
         rig->garmin().importDives(10, [&] { imported = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(imported, 10000);
+        QTRY_VERIFY(imported);
         // 8 already has a profile this build cannot read: it is kept, never downloaded over.
         const nlohmann::json held = nlohmann::json::array(
             {{{"id", ostrakel::DiveLog::garminEntryID(8).text()}, {"t", "newer form"}}});

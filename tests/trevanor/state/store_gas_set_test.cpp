@@ -135,7 +135,7 @@ private slots:
         QVERIFY(ostrakel::GasProposal::isProposed(deeper));
         model.set(deeper, false);
         QVERIFY(model.reproposing());
-        QTRY_VERIFY_WITH_TIMEOUT(!model.reproposing(), 30000);
+        QTRY_VERIFY(!model.reproposing());
         QCOMPARE(model.draft().levels.front().depthM, 45.0);
         QVERIFY(ostrakel::GasProposal::isProposed(model.draft()));
     }

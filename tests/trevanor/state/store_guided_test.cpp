@@ -75,7 +75,7 @@ private slots:
             const auto before = storedDepth();
             model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(37));
             QCOMPARE(storedDepth(), before);
-            QTRY_COMPARE_WITH_TIMEOUT(storedDepth(), std::optional(37.0), 5000);
+            QTRY_COMPARE(storedDepth(), std::optional(37.0));
             model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, depthTo(39));
         } // the state's end writes the waiting change
         QCOMPARE(storedDepth(), std::optional(39.0));

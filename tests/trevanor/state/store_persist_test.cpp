@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include <algorithm>
 #include <csignal>
 
 namespace trevanor::tests::store_persist_test {
@@ -32,35 +33,52 @@ class StorePersistTest : public QObject {
 private slots:
     void burstOfLateSavesWritesOnceAfterTheLast() {
         Folders folders;
-        Session session(folders);
+        StoreTiming timing;
+        timing.saveDelay = std::chrono::milliseconds(1500);
+        Session session(folders, {}, timing);
         QVERIFY(session.settled());
-        QTest::qWait(1000); // the save asked for by the start-up calculations
+        QTRY_VERIFY(!session->savePending()); // the save asked for by the start-up calculations
         QSignalSpy saves(session.store.get(), &Store::persisted);
         QElapsedTimer clock;
         clock.start();
+        qint64 savedAt = -1;
+        connect(session.store.get(), &Store::persisted, this,
+                [&savedAt, &clock] { savedAt = clock.elapsed(); });
+        // Ten calls over longer than the delay: each starts the delay again.
+        qint64 lastCall = 0;
+        qint64 longestGap = 0;
         for (int i = 0; i < 10; ++i) {
+            longestGap = std::max(longestGap, clock.elapsed() - lastCall);
+            lastCall = clock.elapsed();
             session->persistLater();
-            QTest::qWait(100);
+            QTest::qWait(200);
         }
-        const auto lastCall = clock.elapsed() - 100;
-        QVERIFY(saves.isEmpty());
-        QVERIFY(saves.wait(2000));
-        QCOMPARE(saves.count(), 1);
-        QVERIFY(clock.elapsed() - lastCall >= 750);
-        QTest::qWait(1000);
-        QCOMPARE(saves.count(), 1);
+        // A machine too busy to call again within the delay saves in between, as it should.
+        const bool calledInTime = longestGap < timing.saveDelay.count() &&
+                                  clock.elapsed() - lastCall < timing.saveDelay.count();
+        if (calledInTime) {
+            QVERIFY(saves.isEmpty());
+        }
+        QTRY_VERIFY(!session->savePending());
+        QVERIFY(!saves.isEmpty());
+        if (calledInTime) {
+            QCOMPARE(saves.count(), 1);
+        }
+        // The timer may fire a twentieth early.
+        QVERIFY2(savedAt - lastCall >= timing.saveDelay.count() * 19 / 20,
+                 qPrintable(QString::number(savedAt - lastCall)));
+        disconnect(session.store.get(), &Store::persisted, this, nullptr);
     }
 
     void immediateSaveCancelsThePendingOne() {
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
-        QTest::qWait(1000);
+        QTRY_VERIFY(!session->savePending());
         QSignalSpy saves(session.store.get(), &Store::persisted);
         session->persistLater();
         QVERIFY(session->persist());
         QVERIFY(!session->savePending());
-        QTest::qWait(1200);
         QCOMPARE(saves.count(), 1);
         QVERIFY(folders.exists("current.json"));
         QVERIFY(folders.exists("rec.json"));

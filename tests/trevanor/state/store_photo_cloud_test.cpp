@@ -33,7 +33,7 @@ std::optional<PhotoPlanHost::Cloud> readOnce(Store& store, bool consent = true) 
     std::optional<PhotoPlanHost::Cloud> answer;
     store.photoPlan().vizuPhotoRead(QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, consent,
                                     [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
-    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 20000)) {
+    if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, workBoundMs)) {
         return std::nullopt;
     }
     return answer;
@@ -132,10 +132,11 @@ private slots:
         session->photoPlan().vizuPhotoRead(
             QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, true,
             [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
-        // The call hands the exchange off: the interface never waits for the server.
-        QVERIFY(clock.elapsed() < 1000);
+        // The call hands the exchange off: the interface never waits for the server (half its
+        // silence is a bound a loaded machine stays far under).
+        QVERIFY(clock.elapsed() < 20000);
         QVERIFY(!answer);
-        QVERIFY(QTest::qWaitFor([&answer] { return answer.has_value(); }, 50000));
+        QVERIFY(QTest::qWaitFor([&answer] { return answer.has_value(); }, workBoundMs));
         QCOMPARE(answer->kind, Kind::offline);
         QVERIFY(!answer->suggestion);
         QVERIFY(clock.elapsed() >= 29000);

@@ -41,8 +41,6 @@ CertLimitSource fixedLimits(std::optional<CertCapabilities> caps) {
 /// Runs the event loop until nothing is calculating any more, proposals included.
 void drain(Session& session) {
     QVERIFY(session.settled());
-    QTest::qWait(300);
-    QVERIFY(session.settled());
 }
 
 } // namespace
@@ -151,7 +149,7 @@ private slots:
             session->setTech(proposedPlan());
             drain(session);
             session->proposal().acceptPlanSet();
-            QTRY_VERIFY_WITH_TIMEOUT(session->showMessage(), 30000);
+            QTRY_VERIFY(session->showMessage());
             QCOMPARE(session->message(), ostrakel::I18n::text(2463));
             QVERIFY(session->tech().settings.gasSetAccepted.has_value());
             QVERIFY(!ostrakel::GasProposal::isProposed(session->tech()));
@@ -163,7 +161,7 @@ private slots:
             }
             session->setShowMessage(false);
             session->proposal().acceptPlanSet(small);
-            QTRY_VERIFY_WITH_TIMEOUT(session->showMessage(), 30000);
+            QTRY_VERIFY(session->showMessage());
             QVERIFY(session->message() != ostrakel::I18n::text(2463));
             QVERIFY(session->message() != ostrakel::I18n::text(192));
 
@@ -175,7 +173,8 @@ private slots:
             session->proposal().acceptPlanSet();
             plan.name = "Edited during the review";
             session->setTech(plan);
-            QTest::qWait(3000);
+            QTRY_VERIFY(!session->detachedBusy());
+            QVERIFY(session.settled());
             QVERIFY(!session->showMessage());
             QVERIFY(!session->tech().settings.gasSetAccepted.has_value());
         }
@@ -183,7 +182,7 @@ private slots:
         timing.planTimeout = std::chrono::nanoseconds(1);
         Session slow(folders, {}, timing);
         slow->proposal().acceptPlanSet(proposedPlan());
-        QTRY_VERIFY_WITH_TIMEOUT(slow->showMessage(), 30000);
+        QTRY_VERIFY(slow->showMessage());
         QCOMPARE(slow->message(), ostrakel::I18n::text(192));
     }
 };

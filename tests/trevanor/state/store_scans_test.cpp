@@ -93,7 +93,7 @@ struct Device {
 
     bool sync() {
         store->sync().syncNow(true);
-        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, workBoundMs);
     }
     json card() const { return ostrakel::toJson(store->certifications().at(0).value); }
 };

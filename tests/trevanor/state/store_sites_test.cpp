@@ -47,11 +47,7 @@ ostrakel::DiveCenter centerAt(double latitude, double longitude, std::string nam
 bool importAndWait(Store& store, const fs::path& file) {
     bool finished = false;
     store.siteState().importSites(file, [&] { finished = true; });
-    QElapsedTimer clock;
-    clock.start();
-    while (!finished && clock.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    waitUntil([&] { return finished; });
     return finished;
 }
 

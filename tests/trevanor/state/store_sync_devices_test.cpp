@@ -52,7 +52,7 @@ struct Device {
 
     bool sync() {
         store->sync().syncNow(true);
-        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, workBoundMs);
     }
     ostrakel::PlanInput plan() const { return store->saved().front(); }
     void edit(const std::function<void(ostrakel::PlanInput&)>& change) {
@@ -160,7 +160,7 @@ private slots:
             bool done = false;
             second->sync().resolveSyncConflictKeepMine(second->sync().syncConflicts().front(),
                                                        [&] { done = true; });
-            QVERIFY2(QTest::qWaitFor([&] { return done; }, 20000), c.name);
+            QVERIFY2(QTest::qWaitFor([&] { return done; }, workBoundMs), c.name);
             QVERIFY2(second->sync().syncConflicts().empty(), c.name);
             QVERIFY2(first.sync(), c.name);
             QVERIFY2(first.plan().name == secondName, c.name);
@@ -190,7 +190,7 @@ private slots:
         QVERIFY(b->sync().conflictHasBase(b->sync().syncConflicts().front()));
         bool done = false;
         b->sync().resolveSyncConflictMerge(b->sync().syncConflicts().front(), [&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, workBoundMs));
         QVERIFY(b->sync().syncConflicts().empty());
         QVERIFY(a.sync());
         // The merge keeps every change that did not collide; the local name stood.

@@ -68,7 +68,7 @@ struct Online {
     /// One sync, waited for.
     bool sync(bool quiet = true) {
         store->sync().syncNow(quiet);
-        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, 20000);
+        return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, workBoundMs);
     }
     std::optional<json> serverRecord(const std::string& collection, const std::string& id) const {
         for (const auto& record : server.records(email)) {
@@ -217,7 +217,7 @@ private slots:
         putPlan(online.server, theirs, nowMs() + 7'200'000);
         bool done = false;
         online->sync().resolveSyncConflictKeepMine(conflict, [&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, workBoundMs));
         QCOMPARE(online->sync().syncConflicts().size(), std::size_t{1});
         QCOMPARE(online->message(), nav("conflictPushNewer"));
         QCOMPARE(QString::fromStdString(
@@ -230,7 +230,7 @@ private slots:
         done = false;
         online->sync().resolveSyncConflictKeepMine(online->sync().syncConflicts().front(),
                                                    [&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, workBoundMs));
         QVERIFY(online->sync().syncConflicts().empty());
         const auto record = online.serverRecord("plans", plan.id.lowercaseText());
         QCOMPARE(QString::fromStdString((*record)["data"].value("name", "")),
@@ -281,7 +281,7 @@ private slots:
             FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
         bool done = false;
         online->sync().resolveSyncConflictKeepMine(before.front(), [&] { done = true; });
-        QVERIFY(QTest::qWaitFor([&] { return done; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return done; }, workBoundMs));
         QVERIFY(online->sync().syncConflicts() == before);
         QVERIFY(online->sync().syncBases() == bases);
         QCOMPARE(QString::fromStdString(online->saved().front().name),
@@ -353,9 +353,9 @@ private slots:
         for (const auto& c : cases) {
             Online online(c.noSync);
             // The launch sync of a signed-in account runs unless switched off.
-            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
             QTest::qWait(50);
-            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
             online->plans().setSaved({freshPlan("Watched")});
             QVERIFY2((online->sync().autoSync().policy().pendingChangeAt() != 0) == c.recorded,
                      c.name);
@@ -368,14 +368,17 @@ private slots:
 
     void launchSyncRunsForASignedInAccount() {
         Online online(false);
-        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncStatus().empty(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncStatus().empty(); }, workBoundMs));
         QVERIFY(online.server.count("GET", "/v1/sync") >= 1);
         QVERIFY(!online->showMessage());
     }
 
     void quittingDoesNotWaitForAServerThatDoesNotAnswer() {
         Online online;
-        online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(6000));
+        // The bound below is half the server's silence: a loaded machine stays far under it, a
+        // state that waits for the answer does not.
+        const std::chrono::milliseconds silence(12000);
+        online.server.delay("GET", "/v1/sync", silence);
         online->sync().syncNow(true);
         // The pull is on the wire and the server keeps silent.
         QTest::qWait(300);
@@ -383,7 +386,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         online.store.reset();
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() < silence.count() / 2,
+                 qPrintable(QString::number(clock.elapsed())));
     }
 
     void secondCallWhileRunningReturnsAtOnce() {
@@ -393,7 +397,7 @@ private slots:
         QVERIFY(online->sync().syncBusy());
         online->sync().syncNow(false);
         QVERIFY(!online->showMessage());
-        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
         QCOMPARE(online.server.count("GET", "/v1/sync"), std::size_t{1});
     }
 };

@@ -45,7 +45,7 @@ private slots:
         QVERIFY(session->plans().result().runtimeMin > firstRuntime);
 
         QSignalSpy saved(session.store.get(), &Store::persisted);
-        QVERIFY(saved.wait(3000));
+        QVERIFY(saved.wait(workBoundMs));
         QVERIFY(folders.read("current.json").find("Deep wall") != std::string::npos);
 
         session.start();

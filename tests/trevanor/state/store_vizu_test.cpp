@@ -24,7 +24,7 @@ PlanInput cavePlan(double targetDepthM = 30) {
     return ostrakel::VizuEdit::enable(plan);
 }
 
-bool waitForVizu(Session& session, int timeoutMs = 60000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {

@@ -132,8 +132,7 @@ private slots:
 
         auto plan = ostrakel::VizuEdit::enable(PlanInput::sampleTech());
         session->setTech(plan);
-        QTRY_VERIFY_WITH_TIMEOUT(session->vizu().vizuResult() && !session->vizu().vizuBusy(),
-                                 30000);
+        QTRY_VERIFY(session->vizu().vizuResult() && !session->vizu().vizuBusy());
         QVERIFY(!session->vizu().vizuResult()->error);
         session->wizard().vizuWizardContext().logFromPlan();
         const auto logged = session->diveLog().logEntries().front();

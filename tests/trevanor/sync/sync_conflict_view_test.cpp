@@ -204,7 +204,7 @@ private slots:
         child<QPushButton>(&sheet, "conflict.keepMine")->click();
         QVERIFY(sheet.busy());
         QVERIFY(!child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
-        QVERIFY(QTest::qWaitFor([&] { return !sheet.busy(); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet.busy(); }, workBoundMs));
         QVERIFY(child<QPushButton>(&sheet, "conflict.takeServer")->isEnabled());
         QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
         QCOMPARE(QString::fromStdString(session->message()), nav("conflictPushFailed"));
@@ -230,15 +230,17 @@ private slots:
         // Later closes the sheet; the window drops that conflict and shows the next.
         child<QPushButton>(sheet, "conflict.later")->click();
         QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
-        QVERIFY(QTest::qWaitFor([&] {
-            auto* next = qobject_cast<SyncConflictView*>(window.conflictSheet());
-            return next && next->conflict().itemId == "dive-2";
-        }));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                auto* next = qobject_cast<SyncConflictView*>(window.conflictSheet());
+                return next && next->conflict().itemId == "dive-2";
+            },
+            workBoundMs));
 
         // Keep mine without a local version settles it offline; the sheet goes with it.
         child<QPushButton>(window.conflictSheet(), "conflict.keepMine")->click();
         QVERIFY(session->sync().syncConflicts().empty());
-        QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }, workBoundMs));
     }
 };
 

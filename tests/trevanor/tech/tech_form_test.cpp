@@ -512,14 +512,14 @@ private slots:
         QVERIFY(section.busy());
         QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
         QVERIFY(has<QWidget>(section, "lostgas.progress"));
-        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QTRY_VERIFY(!section.busy());
         QVERIFY(has<QWidget>(section, "lostgas.result"));
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
 
         // A second pick supersedes the first; only the newest answer lands.
         find<ChoiceChip>(section, "lostgas.chips.1")->click();
         QVERIFY(section.busy());
-        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QTRY_VERIFY(!section.busy());
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{2});
 
         // The pick is disabled: the check falls back to the first candidate.
@@ -527,7 +527,7 @@ private slots:
         section.setInput(plan);
         QCOMPARE(*section.effectiveIndex(), std::int64_t{1});
         QTRY_VERIFY(!has<ChoiceChips>(section, "lostgas.chips"));
-        QTRY_VERIFY_WITH_TIMEOUT(!section.busy(), 30000);
+        QTRY_VERIFY(!section.busy());
         QCOMPARE(section.result()->cylinderIndex, std::int64_t{1});
     }
 

@@ -62,7 +62,7 @@ QString bailoutTts() {
     return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{12623}, "")).trimmed();
 }
 
-template <class Pred> bool waitFor(Pred ready, int timeoutMs = 60000) {
+template <class Pred> bool waitFor(Pred ready, int timeoutMs = workBoundMs) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < timeoutMs) {
@@ -86,7 +86,7 @@ int colours(const QImage& image) {
     return int(seen.size());
 }
 
-bool waitForVizu(Session& session, int timeoutMs = 120000) {
+bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
     return waitFor([&] { return !session->vizu().vizuBusy() && !session->vizu().vizuChecking(); },
                    timeoutMs);
 }
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(LostGasSection::shows(session->tech()));
         QVERIFY(pane.contingencyView()->lostGas());
         QVERIFY(pane.contingencyView()->findChild<QFrame*>("contingencyView.lostGasDivider"));
-        QTRY_VERIFY_WITH_TIMEOUT(!pane.contingencyView()->lostGas()->busy(), 30000);
+        QTRY_VERIFY(!pane.contingencyView()->lostGas()->busy());
         QVERIFY(pane.contingencyView()->findChild<QWidget*>("lostgas.result"));
 
         pane.setTab(ResultTab::notes);

@@ -419,7 +419,7 @@ private slots:
         sheet.setTab(0);
         QVERIFY(!visible<QLabel>(sheet, "plan.share.signIn"));
         visible<QToolButton>(sheet, "plan.share.create")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(visible<QLabel>(sheet, "plan.share.url"), 10000);
+        QTRY_VERIFY(visible<QLabel>(sheet, "plan.share.url"));
         const QString url = visible<QLabel>(sheet, "plan.share.url")->text();
         // The stand-in server answers on plain http; a share link names the public host.
         const auto id = url.section(QLatin1String("/p/"), 1);
@@ -442,7 +442,7 @@ private slots:
         std::optional<bool> taken;
         session->links().receivePlanText(std::string("see ").append(link).append(" tonight"),
                                          [&](bool t) { taken = t; });
-        QTRY_VERIFY_WITH_TIMEOUT(taken.has_value(), 10000);
+        QTRY_VERIFY(taken.has_value());
         QVERIFY(*taken);
         QVERIFY(session->tech().levels == shared.levels);
         QVERIFY(session->tech().cylinders == shared.cylinders);
@@ -486,7 +486,7 @@ private slots:
             const auto before = session.server.requests().size();
             std::optional<bool> taken;
             session->links().receivePlanText(c.text, [&](bool t) { taken = t; });
-            QTRY_VERIFY2_WITH_TIMEOUT(taken.has_value(), c.name, 10000);
+            QTRY_VERIFY2(taken.has_value(), c.name);
             QVERIFY2(*taken == c.taken, c.name);
             QVERIFY2(session.server.requests().size() - before == c.requests, c.name);
             QVERIFY2(session->showMessage(), c.name);

@@ -103,7 +103,7 @@ private slots:
         QSignalSpy ready(&ui, &TripUI::checksReady);
         QVERIFY(ui.checks(trip).empty());
         QVERIFY(ui.checking(trip));
-        QVERIFY(ready.wait(10000));
+        QVERIFY(ready.wait(workBoundMs));
         QCOMPARE(ready.takeFirst().at(0).toString(), QString("t"));
         QVERIFY(!ui.checking(trip));
         QCOMPARE(ui.checks(trip).size(), 1u);
@@ -115,7 +115,7 @@ private slots:
         judgeKey = "40/85";             // other gradient factors judge the dives anew
         QTest::qWait(20);
         QVERIFY(ui.checks(trip).empty());
-        QVERIFY(ready.wait(10000));
+        QVERIFY(ready.wait(workBoundMs));
         QVERIFY(judged > first);
         QCOMPARE(ui.checks(trip).size(), 1u);
     }

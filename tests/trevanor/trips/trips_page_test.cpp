@@ -200,7 +200,7 @@ private slots:
         page.copyBooking("QX7K2P");
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("QX7K2P"));
         QVERIFY(!page.copiedNotice()->isHidden());
-        QTRY_VERIFY_WITH_TIMEOUT(page.copiedNotice()->isHidden(), 3000);
+        QTRY_VERIFY(page.copiedNotice()->isHidden());
 
         TripDetailView nothing(*rig.ui, "", {});
         QVERIFY(child<QLabel>(nothing, "trip-missing"));

@@ -417,7 +417,7 @@ private slots:
             given = QByteArray(40'000'001, 'x');
         }
         VizuBoard::ingest(section, given, data, ui, store);
-        QTRY_VERIFY_WITH_TIMEOUT(ui.fields().note.has_value(), 20000);
+        QTRY_VERIFY(ui.fields().note.has_value());
         QCOMPARE(vizu_board_test::note(ui), text(note));
         const auto& placed = section ? ui.fields().sectionBackdrop : ui.fields().planBackdrop;
         QCOMPARE(placed.has_value(), note == 2756);

@@ -430,7 +430,7 @@ private slots:
             return new VizuCalcFactsCard(
                 std::move(ctx), [&changes] { ++changes; }, parent);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(host.shows("vizu.facts.backGasAccept"), 60000);
+        QTRY_VERIFY(host.shows("vizu.facts.backGasAccept"));
         const auto proposal =
             Cards::backGas(input, false).value(); // what the card shows, computed here
         const auto& proposed = std::get<Cards::BackGas::Proposal>(proposal.kind).proposed;
@@ -452,7 +452,7 @@ private slots:
         QCOMPARE(host.widget->backChecks(), checks + 1);
         QVERIFY(!host.shows("vizu.facts.backGasAccept"));
         QTest::qWait(50);
-        QTRY_VERIFY_WITH_TIMEOUT(!host.shows("vizu.facts.backGasAccept"), 2000);
+        QTRY_VERIFY(!host.shows("vizu.facts.backGasAccept"));
     }
 
     void anUnknownDepthShowsOnlyItsText() {
@@ -461,7 +461,7 @@ private slots:
             point.depthKnown = false;
         }
         Host<VizuCalcFactsCard> host(input);
-        QTRY_VERIFY_WITH_TIMEOUT(host.shows("vizu.facts.backGas"), 20000);
+        QTRY_VERIFY(host.shows("vizu.facts.backGas"));
         QCOMPARE(host.child<QLabel>("vizu.facts.backGas")->text(), fix("BG_UNKNOWN", "Air"));
         QVERIFY(!host.shows("vizu.facts.backGasAccept"));
         QVERIFY(!host.shows("vizu.facts.backGasFix"));
@@ -594,8 +594,7 @@ private slots:
             column->addStretch(1);
             window.resize(560, 1250);
             window.show();
-            QTRY_VERIFY_WITH_TIMEOUT(card->findChild<QLabel*>("vizu.facts.backGas")->isVisible(),
-                                     60000);
+            QTRY_VERIFY(card->findChild<QLabel*>("vizu.facts.backGas")->isVisible());
             QCoreApplication::processEvents();
             const QImage shot = window.grab().toImage();
             QVERIFY(shot.width() >= 560);

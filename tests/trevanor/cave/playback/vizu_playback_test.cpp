@@ -169,7 +169,7 @@ private slots:
         const auto token = driver.token();
         driver.play(board.ui, 60);
         QCOMPARE(driver.token(), token);
-        QTRY_VERIFY_WITH_TIMEOUT(board.t() > 0.2, 3000);
+        QTRY_VERIFY(board.t() > 0.2);
         QVERIFY(board.t() < 60);
 
         driver.pause();
@@ -203,7 +203,7 @@ private slots:
             driver.setSpeed(Speed::x8);
             QSignalSpy stops(&driver, &VizuPlaybackDriver::playingChanged);
             driver.play(board.ui, c.total);
-            QTRY_VERIFY2_WITH_TIMEOUT(!driver.isPlaying(), c.name, 5000);
+            QTRY_VERIFY2(!driver.isPlaying(), c.name);
             QVERIFY2(board.t() == c.total, c.name);
             QCOMPARE(stops.count(), 2);
         }
@@ -248,7 +248,7 @@ private slots:
         auto driver = std::make_unique<VizuPlaybackDriver>();
         driver->setSpeed(Speed::x8);
         driver->play(board.ui, 60);
-        QTRY_VERIFY_WITH_TIMEOUT(board.t() > 0, 3000);
+        QTRY_VERIFY(board.t() > 0);
         driver.reset();
         const double left = board.t();
         QTest::qWait(200);
@@ -294,7 +294,7 @@ private slots:
         toggle->click();
         QVERIFY(driver.isPlaying());
         QCOMPARE(toggle->text(), QString("Pause"));
-        QTRY_VERIFY_WITH_TIMEOUT(board.t() > 0, 3000);
+        QTRY_VERIFY(board.t() > 0);
         toggle->click();
         QVERIFY(!driver.isPlaying());
 

@@ -71,7 +71,7 @@ ostrakel::PlanInput plan() {
 }
 
 bool settled(const VizuRouteNativeView& view) {
-    return QTest::qWaitFor([&] { return view.current() != nullptr; }, 120000);
+    return QTest::qWaitFor([&] { return view.current() != nullptr; }, workBoundMs);
 }
 
 void shoot(QWidget& w, const QString& name) {

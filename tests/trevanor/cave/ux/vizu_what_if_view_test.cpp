@@ -23,7 +23,7 @@ namespace fx = ostrakel::testing;
 
 namespace {
 
-bool waitForTable(const VizuWhatIfView& view, int timeoutMs = 120000) {
+bool waitForTable(const VizuWhatIfView& view, int timeoutMs = workBoundMs) {
     return QTest::qWaitFor([&view] { return view.table().has_value(); }, timeoutMs);
 }
 

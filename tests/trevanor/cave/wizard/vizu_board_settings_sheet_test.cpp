@@ -201,7 +201,7 @@ private slots:
         rig.button(section, "vizu.photo.file")->click();
         QCOMPARE(during, std::optional<bool>(section));
         QVERIFY(!rig.sheet->importFor());
-        QTRY_VERIFY_WITH_TIMEOUT(rig.ui.fields().note.has_value(), 20000);
+        QTRY_VERIFY(rig.ui.fields().note.has_value());
         QCOMPARE(note(rig.ui), text(2756));
         const auto& mine = section ? rig.ui.fields().sectionBackdrop : rig.ui.fields().planBackdrop;
         const auto& other =
@@ -234,7 +234,7 @@ private slots:
         });
         rig.button(true, "vizu.photo.file")->click();
         settle();
-        QTRY_COMPARE_WITH_TIMEOUT(note(rig.ui), want, 20000);
+        QTRY_COMPARE(note(rig.ui), want);
         QVERIFY(!rig.sheet->importFor());
         QVERIFY(!rig.ui.fields().planBackdrop && !rig.ui.fields().sectionBackdrop);
         QVERIFY(QDir(rig.dir.path()).isEmpty());
@@ -311,7 +311,7 @@ private slots:
         rig.ui.change([](VizuBoardUI::Fields& f) { f.note = "old"; });
         rig.open();
         rig.button(false, "vizu.photo.rotate")->click();
-        QTRY_VERIFY_WITH_TIMEOUT(!rig.ui.fields().note, 20000);
+        QTRY_VERIFY(!rig.ui.fields().note);
         const auto& turned = rig.ui.fields().planBackdrop;
         QVERIFY(turned);
         QCOMPARE(turned->image.size(), QSize(30, 40));
@@ -328,7 +328,7 @@ private slots:
         rig.place(false, halves(40, 30));
         rig.open();
         rig.button(false, "vizu.photo.rotate")->click();
-        QTRY_COMPARE_WITH_TIMEOUT(note(rig.ui), text(2755), 20000);
+        QTRY_COMPARE(note(rig.ui), text(2755));
         QCOMPARE(rig.ui.fields().planBackdrop->image.size(), QSize(40, 30));
     }
 

@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(vm.computing(), std::optional(ProvMode::rec));
         auto editor = bench.open(ProvMode::ocTech, ProvNode::plan);
         QVERIFY(!vm.tree(ProvMode::ocTech).summary);
-        QTRY_VERIFY_WITH_TIMEOUT(vm.tree(ProvMode::ocTech).summary.has_value(), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(!vm.computing(), 30000);
+        QTRY_VERIFY(vm.tree(ProvMode::ocTech).summary.has_value());
+        QTRY_VERIFY(!vm.computing());
     }
 };
 

@@ -382,7 +382,7 @@ private slots:
                 QCOMPARE(tree.stale, std::optional(ostrakel::ProvNode::dt));
             } else if (name == "cavestartask") {
                 QVERIFY(!rig.state().newAsk);
-                QTRY_COMPARE_WITH_TIMEOUT(rig.state().newAsk, std::optional(false), 3000);
+                QTRY_COMPARE(rig.state().newAsk, std::optional(false));
             }
             // Once per process: a pane shown anew does not act again.
             rig.update([](PlanTabState& s) { s = PlanTabState{}; });

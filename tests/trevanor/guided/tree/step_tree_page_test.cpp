@@ -108,9 +108,9 @@ private slots:
 
         press(*page, "plan.circuit.1");
         settle(*page);
-        auto steps = listed(*page);
         QCOMPARE(world.tree(ProvMode::vizu).answers.circuit, ostrakel::ProvCircuit::ccr);
-        QCOMPARE(steps.size(), std::size_t(11));
+        QTRY_COMPARE(listed(*page).size(), std::size_t(11));
+        auto steps = listed(*page);
         QCOMPARE(steps[4], ProvNode::dil);
         QCOMPARE(steps[3], ProvNode::env);
         QVERIFY(shown<QAbstractButton>(*page, "plan.circuit.1")->isChecked());

@@ -76,9 +76,16 @@ template <class W> W* shown(QWidget& root, const QString& name) {
     return nullptr;
 }
 
-/// Events until the page has no redraw waiting.
+/// Events until the page has no redraw waiting, nor one posted meanwhile; fails the test when
+/// that never comes.
 inline void settle(StepTreePage& page) {
-    waitFor([&] { return !page.redrawPending(); });
+    QVERIFY(waitFor([&] {
+        if (page.redrawPending()) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+        return !page.redrawPending();
+    }));
 }
 
 /// The mode's page, shown and drawn.

@@ -1,0 +1,43 @@
+// How long a test waits for what it started: far longer than success takes on a loaded machine,
+// so only a fault reaches the bound. Every wait reads its bound here.
+#pragma once
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace trevanor::tests {
+
+/// Work a test waits for: a plan, an import, a sync, text recognition. A failed `QTRY_*` waits
+/// twice as long again before it reports, and all three stay under the framework's five-minute
+/// watchdog of a test function.
+inline constexpr int workBoundMs = 90'000;
+
+/// Events until `ready` holds or `boundMs` passes; what `ready` says at the end. Between checks
+/// the thread sleeps, so the workers it waits for get the cores.
+inline bool waitUntil(const std::function<bool()>& ready, int boundMs = workBoundMs) {
+    const QDeadlineTimer deadline(boundMs);
+    while (!ready()) {
+        if (deadline.hasExpired()) {
+            return ready();
+        }
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+} // namespace trevanor::tests
+
+// The framework's own five seconds for `QTRY_*` without a bound hold alone but not with other
+// work on the same cores: every suite compiles this header in (the suites' precompiled header),
+// so each of those waits has the work bound instead.
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::trevanor::tests::workBoundMs)
+#define QTRY_VERIFY2(expr, messageExpression)                                                      \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, ::trevanor::tests::workBoundMs)
+#define QTRY_COMPARE(expr, expected)                                                               \
+    QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::trevanor::tests::workBoundMs)
