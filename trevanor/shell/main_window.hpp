@@ -27,6 +27,7 @@ class Settings;
 
 namespace trevanor {
 
+class NoticeBar;
 class PlanTabSession;
 class Store;
 class SyncConflictView;
@@ -84,10 +85,6 @@ private:
     QWidget* buildPane(const MacPane& pane);
     QWidget* buildGasSetPage();
     void buildMessageBar();
-    /// Hides the bar and settles its change: undone, or kept for good.
-    void closeMessageBar(bool undo);
-    void showNotice();
-    void showUndo();
     /// Shows the first sync conflict, keeps an open sheet on it, or closes it.
     void showConflict();
     /// Opens the account-switch question while one is asked; closes it once answered.
@@ -116,10 +113,7 @@ private:
     MacPane pageShown_;
     bool pageBuilt_ = false;
     /// The one in-window message bar: a notice, or a notice with Undo for an undoable change.
-    QFrame* bar_ = nullptr;
-    QLabel* barText_ = nullptr;
-    QPushButton* barUndo_ = nullptr;
-    QPushButton* barOk_ = nullptr;
+    NoticeBar* bar_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
     QPointer<QWidget> manual_;
