@@ -93,11 +93,10 @@ void CertPrompts::showCertConfirm() {
         connect(question, &InlineQuestion::answered, this,
                 [this, keep, issues](QPushButton* b) { answerCertConfirm(issues, b == keep); });
         // The dialog closed unanswered: the question follows the diver to the planner.
-        connect(question, &InlineQuestion::withdrawn, this,
-                [this] {
-                    certBox_ = nullptr;
-                    QTimer::singleShot(0, this, &CertPrompts::showPending);
-                });
+        connect(question, &InlineQuestion::withdrawn, this, [this] {
+            certBox_ = nullptr;
+            QTimer::singleShot(0, this, &CertPrompts::showPending);
+        });
         certBox_ = question;
         question->ask();
         return;

@@ -237,9 +237,8 @@ void CylindersSection::rebuild() {
             addRow(column, *dil, q(text(TextId{168})), false);
         }
         for (const std::size_t i : bailouts) {
-            const QString role = plan.cylinders[i].role == GasRole::deco
-                                     ? q(text(TextId{61}))
-                                     : q(text(TextId{875}));
+            const QString role = plan.cylinders[i].role == GasRole::deco ? q(text(TextId{61}))
+                                                                         : q(text(TextId{875}));
             addRow(column, i, role, i == bailouts.front());
         }
         if (bailouts.size() < maxBailouts) {
