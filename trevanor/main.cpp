@@ -14,7 +14,10 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_setup.hpp"
+#include "trevanor/widgets/date_typing.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
+#include "trevanor/widgets/window_keys.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
 #include "ostrakel/text/catalog_table.hpp"
@@ -95,6 +98,9 @@ int main(int argc, char* argv[]) {
     // The text catalogue is read beside the data folder, so the first plan never waits for it.
     std::jthread catalogue(ostrakel::I18n::preload);
     trevanor::WheelGuard::install(app);
+    trevanor::WindowKeys::install(app);
+    trevanor::DateTyping::install(app);
+    trevanor::StayStill::install(app);
     trevanor::installSheetDecoder();
     QApplication::setApplicationName(QStringLiteral("Trevanor"));
     QApplication::setOrganizationName(QStringLiteral("trevanor"));

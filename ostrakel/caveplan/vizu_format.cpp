@@ -142,8 +142,10 @@ std::string cylinder(const Cylinder& c) {
     }
     const double pressure = c.workingPressureBar.value_or(c.startPressureBar);
     const auto cubicFeet = roundedInt64(std::floor(c.volumeL * pressure / cubicFootL + 0.5));
-    return (cubicFeet ? std::to_string(*cubicFeet) : std::string("—")) + " cu ft @ " +
-           Units::number(pressure, UnitQuantity::pressure) + " psi";
+    return (cubicFeet ? std::to_string(*cubicFeet) : std::string("—")) + " " +
+           Units::label(UnitQuantity::gasVolume, UnitSystem::imperial) + " @ " +
+           Units::number(pressure, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure, UnitSystem::imperial);
 }
 
 std::string cylinderWithFill(const Cylinder& c) {

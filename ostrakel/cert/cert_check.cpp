@@ -3,6 +3,7 @@
 
 #include "ostrakel/cert/card_text.hpp"
 #include "ostrakel/cert/cert_text.hpp"
+#include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -223,9 +224,9 @@ std::string CertIssue::text() const {
         }
     }
     if (names.empty()) {
-        return I18n::text(CertText::issueNoNeed, item);
+        return I18n::text(CertText::issueNoNeed, asClause(item));
     }
-    return I18n::text(CertText::issue, item, names);
+    return I18n::text(CertText::issue, asClause(item), names);
 }
 
 namespace CertCheck {

@@ -5,6 +5,7 @@
 #include "ostrakel/deco/typical_equipment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/cert_extra_text.hpp"
+#include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ std::string items(const std::vector<CertIssue>& issues) {
         if (!out.empty()) {
             out += "; ";
         }
-        out += issue.item;
+        out += asClause(issue.item);
     }
     return out;
 }

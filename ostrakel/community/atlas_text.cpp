@@ -36,7 +36,7 @@ constexpr Row rows[] = {
     {"REVISION_SUFFIX", "atlas {0}", "атлас {0}"},
     {"SECTION", "Section {0}", "Участок {0}"},
     {"ROUTE", "Route {0}", "Маршрут {0}"},
-    {"VIZU", "Vizu", "Пещера"},
+    {"VIZU", "Cave", "Пещера"},
     {"CHANGE_REMOVED", "removed", "удалено"},
     {"CHANGE_CHANGED", "changed", "изменено"},
     {"CHANGE_REVERTED", "reverted", "отозвано"},

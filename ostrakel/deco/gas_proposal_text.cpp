@@ -64,8 +64,10 @@ std::string GasProposal::modeLine(const PlanInput& input) {
 std::string GasProposal::unitSize(const Cylinder& cylinder) {
     if (Units::isImperial()) {
         const double wp = cylinder.sizePressureBar();
-        return wholeText(cylinder.volumeL * wp / Units::litresPerCubicFoot) + " cu ft @ " +
-               Units::number(wp, UnitQuantity::pressure) + " psi";
+        return wholeText(cylinder.volumeL * wp / Units::litresPerCubicFoot) + " " +
+               Units::label(UnitQuantity::gasVolume, UnitSystem::imperial) + " @ " +
+               Units::number(wp, UnitQuantity::pressure) + " " +
+               Units::label(UnitQuantity::pressure, UnitSystem::imperial);
     }
     return I18n::decimal(cylinder.volumeL, Digits(1)) + " " + I18n::text(litreLabel);
 }

@@ -108,9 +108,9 @@ std::string size(double litres, double bar) {
         } else {
             out = "—";
         }
-        out += " cu ft @ ";
+        out += " " + Units::label(UnitQuantity::gasVolume, UnitSystem::imperial) + " @ ";
         out += Units::number(bar, UnitQuantity::pressure);
-        out += " psi";
+        out += " " + Units::label(UnitQuantity::pressure, UnitSystem::imperial);
         return out;
     }
     return I18n::decimal(litres, Digits(1)) + " " + Units::label(UnitQuantity::gasVolume) + "/" +

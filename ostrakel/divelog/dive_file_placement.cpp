@@ -4,6 +4,7 @@
 #include "ostrakel/divefile/dive_file_format.hpp"
 #include "ostrakel/divefile/dive_file_import.hpp"
 #include "ostrakel/divefile/dive_file_text.hpp"
+#include "ostrakel/divefile/fit_reader.hpp"
 #include "ostrakel/divefile/shearwater_cloud_db.hpp"
 #include "ostrakel/divelog/dive_profile_import.hpp"
 #include "ostrakel/places/dive_sites.hpp"
@@ -168,20 +169,29 @@ ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token
         const auto bytes = bytesOf(path);
         if (!bytes) {
             ++out.failures;
+            out.failedFiles.push_back({name, FileProblem::unreadable});
         } else {
             const std::span<const std::uint8_t> data(*bytes);
             const bool fit = ostrakel::DiveFileImport::format(data, name) ==
                              ostrakel::DiveFileImport::Format::fit;
             std::vector<ostrakel::RecordedDive> dives;
+            auto problem = FileProblem::notDiveFile;
             try {
                 dives = ostrakel::DiveFileImport::read(data, name);
             } catch (const ostrakel::ShearwaterCloudDB::Unreadable&) {
                 out.unreadableDatabase = true;
+                problem = FileProblem::unreadableDatabase;
+            } catch (const ostrakel::FITError& error) {
+                problem = error.kind() == ostrakel::FITError::Kind::truncated
+                              ? FileProblem::truncated
+                              : FileProblem::notDiveFile;
             } catch (const std::exception&) {
             }
             if (dives.empty()) {
                 ++out.failures; // unreadable, or a file without a dive
+                out.failedFiles.push_back({name, problem});
             }
+            bool anyUsable = dives.empty();
             for (const auto& dive : dives) {
                 if (stop.stop_requested()) {
                     out.cancelled = true;
@@ -190,9 +200,13 @@ ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token
                 ++out.found;
                 if (auto one = imported(dive, fit)) {
                     out.dives.push_back(std::move(*one));
+                    anyUsable = true;
                 } else {
                     ++out.failures;
                 }
+            }
+            if (!anyUsable) {
+                out.failedFiles.push_back({name, FileProblem::noUsableDive});
             }
         }
         ++done;

@@ -40,10 +40,22 @@ struct ImportedDive {
     bool handLogged = false;
 };
 
+/// Why a chosen file added no dive.
+enum class FileProblem { unreadable, notDiveFile, truncated, noUsableDive, unreadableDatabase };
+
+/// A chosen file that added no dive, by its last path component.
+struct FailedFile {
+    std::string name;
+    FileProblem problem = FileProblem::unreadable;
+    friend bool operator==(const FailedFile&, const FailedFile&) = default;
+};
+
 struct ReadResult {
     std::vector<ImportedDive> dives;
     int found = 0;
     int failures = 0;
+    /// The files that added no dive, in the order read; their dives count in `failures` too.
+    std::vector<FailedFile> failedFiles;
     /// A vendor database given directly could not be used.
     bool unreadableDatabase = false;
     bool cancelled = false;

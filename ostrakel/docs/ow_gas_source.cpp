@@ -1,6 +1,9 @@
 // Where an open-water plan's cylinders came from, and whether its setpoints are suggested.
 #include "ostrakel/docs/ow_gas_source.hpp"
 
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/text/units.hpp"
+
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -54,8 +57,10 @@ std::string cylinders(const PlanInput& input) {
         if (!out.empty()) {
             out += ", ";
         }
-        out += GasWords::shown(cylinder.gas.name()) + " " + volumeText(cylinder.volumeL) + " " +
-               I18n::text(litreLabel);
+        // Imperial divers name a cylinder by the gas it holds, as everywhere else they look.
+        out += GasWords::shown(cylinder.gas.name()) + " " +
+               (Units::isImperial() ? GasProposal::sizeText(cylinder)
+                                    : volumeText(cylinder.volumeL) + " " + I18n::text(litreLabel));
     }
     return out;
 }

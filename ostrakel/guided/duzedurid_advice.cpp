@@ -105,8 +105,8 @@ void volumeAdvice(const DuzeduridRun& run, const std::vector<ManualGas>& rows,
         const double needed = litres / volumes / usable - 0.000000001;
         if (const auto size = sizeFor(needed, *row.volumeL)) {
             out.push_back({"Volume", static_cast<std::int64_t>(i),
-                           GasInput::parse(row.gas).value_or(Gas::air).name(), *row.volumeL,
-                           *size});
+                           GasInput::parse(row.gas).value_or(Gas::air).name(), *row.volumeL, *size,
+                           std::nullopt, *row.startBar});
         }
     }
 }
@@ -147,7 +147,7 @@ std::vector<Suggestion> all(const ModeTree& tree, const DuzeduridRun& run,
         *a.o2Bar > reserve) {
         const double needed = loop->litres / (*a.o2Bar - reserve) - 0.000000001;
         if (const auto size = sizeFor(needed, *a.o2VolumeL)) {
-            out.push_back({"O2Cylinder", -1, "O2", *a.o2VolumeL, *size});
+            out.push_back({"O2Cylinder", -1, "O2", *a.o2VolumeL, *size, std::nullopt, *a.o2Bar});
         }
     }
     return out;

@@ -23,6 +23,8 @@ struct Suggestion {
     double from;
     double to;
     std::optional<std::string> toGas{};
+    /// The fill of a cylinder suggestion, bar: in imperial units a size is the gas it holds.
+    std::optional<double> fillBar{};
 
     /// kind:row:gas:from; the proposal is not part of it.
     std::string id() const;

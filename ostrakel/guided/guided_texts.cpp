@@ -264,10 +264,17 @@ std::pair<std::string, std::string> advice(const DuzeduridAdvice::Suggestion& a)
             pair("донный газ {0} → {1}", "bottom gas {0} → {1}", {a.gas, a.toGas.value_or("")}),
             pair("его ppO₂ на дне выше допустимого", "its ppO₂ at the bottom is above the limit")};
     }
+    // A size in the diver's units: litres, or in imperial units the gas it holds at its fill.
+    const auto size = [&](double litres) {
+        if (Units::isImperial()) {
+            return PlanCodes::cylinderSize(litres, a.fillBar.value_or(200), PlanCodes::isRu());
+        }
+        return tenth(litres) + " " + PlanCodes::cylinderUnit(PlanCodes::isRu());
+    };
     if (a.kind == "Volume") {
         return {
-            pair("{0}: баллон {1} л → {2} л", "{0}: cylinder {1} L → {2} L",
-                 {a.gas, tenth(a.from), tenth(a.to)}),
+            pair("{0}: баллон {1} → {2}", "{0}: cylinder {1} → {2}",
+                 {a.gas, size(a.from), size(a.to)}),
             pair("газа не хватает с учётом резерва", "the gas does not last down to the reserve")};
     }
     if (a.kind == "SpHigh") {
@@ -276,10 +283,9 @@ std::pair<std::string, std::string> advice(const DuzeduridAdvice::Suggestion& a)
             pair("ppO₂ дилюента на дне выше него — петля его не удержит",
                  "the diluent's ppO₂ at the bottom is above it — the loop cannot hold it")};
     }
-    return {
-        pair("баллон O₂ {0} л → {1} л", "O₂ cylinder {0} L → {1} L", {tenth(a.from), tenth(a.to)}),
-        pair("кислорода не хватает с учётом резерва",
-             "the oxygen does not last down to the reserve")};
+    return {pair("баллон O₂ {0} → {1}", "O₂ cylinder {0} → {1}", {size(a.from), size(a.to)}),
+            pair("кислорода не хватает с учётом резерва",
+                 "the oxygen does not last down to the reserve")};
 }
 
 std::string cylLine(const ManualGas& row) {

@@ -175,7 +175,12 @@ std::string size(const Cylinder& cylinder, std::string_view litre) {
 }
 
 std::string label(const Cylinder& cylinder, std::string_view litre) {
-    return size(cylinder, litre) + " · " + cylinder.gas.name();
+    return shownSize(cylinder, litre) + " · " + cylinder.gas.name();
+}
+
+std::string shownSize(const Cylinder& cylinder, std::string_view litre) {
+    // Imperial divers name a cylinder by the gas it holds, as the rest of their screens do.
+    return Units::isImperial() ? GasProposal::sizeText(cylinder) : size(cylinder, litre);
 }
 
 std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
@@ -186,7 +191,7 @@ std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::stri
     for (const auto& c : cylinders) {
         const auto gas =
             ccr && c.role == GasRole::diluent ? I18n::text(336, c.gas.name()) : c.gas.name();
-        texts.push_back((sizeOf ? sizeOf(c) : size(c, litre)) + " · " + gas);
+        texts.push_back((sizeOf ? sizeOf(c) : shownSize(c, litre)) + " · " + gas);
     }
     std::map<std::string, int> total;
     for (const auto& t : texts) {
@@ -204,12 +209,8 @@ std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::stri
 
 std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input,
                                                    std::string_view litre) {
-    std::function<std::string(const Cylinder&)> sizeOf;
-    if (Units::isImperial()) {
-        sizeOf = [](const Cylinder& c) { return GasProposal::sizeText(c); };
-    }
     const bool ccr = input.settings.mode == BreathingMode::ccr;
-    const auto list = names(input.cylinders, litre, ccr, sizeOf);
+    const auto list = names(input.cylinders, litre, ccr);
     std::map<std::string, std::string, std::less<>> keyed;
     for (std::size_t i = 0; i < list.size(); ++i) {
         keyed[tree.mode == ProvMode::rec ? std::string("duzedurid-rec")
@@ -218,7 +219,7 @@ std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const P
     if (ccr) {
         const Cylinder loop(Uuid{}, Gas::oxygen, GasRole::deco, input.settings.ccrO2CylinderL,
                             input.settings.ccrO2CylinderBar, true);
-        keyed["#-1"] = (sizeOf ? sizeOf(loop) : size(loop, litre)) + " · " + I18n::text(142);
+        keyed["#-1"] = shownSize(loop, litre) + " · " + I18n::text(142);
     }
     return keyed;
 }

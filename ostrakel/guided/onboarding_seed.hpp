@@ -59,7 +59,10 @@ inline constexpr std::array<double, 7> twinSizes{7, 8.5, 10, 11.1, 12, 15, 18};
 /// "S80", "S40", "D12" for a double set, else "15 L" with the given unit text.
 std::string size(const Cylinder& cylinder, std::string_view litre);
 std::string label(const Cylinder& cylinder, std::string_view litre);
-/// "size · gas" per cylinder (a rebreather's diluent named as such), repeated texts numbered.
+/// `size` in metric units; in imperial ones the gas the cylinder holds at its fill.
+std::string shownSize(const Cylinder& cylinder, std::string_view litre);
+/// "size · gas" per cylinder (a rebreather's diluent named as such), repeated texts numbered;
+/// `sizeOf` replaces `shownSize`.
 std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
                                bool ccr,
                                const std::function<std::string(const Cylinder&)>& sizeOf = {});

@@ -27,7 +27,8 @@ const std::vector<TrainingItem>& trainingItems() {
         {"deco", "Deco Procedures", "Advanced Nitrox"},
         {"tx", "Trimix", "Normoxic / Advanced"},
         {"ccr", "CCR", ""},
-        {"vizu", "Vizu", "Intro / Full Vizu"},
+        // A training is the outside world's word: the course is a cave course.
+        {"vizu", "Cave", "Intro / Full Cave"},
     };
     return items;
 }

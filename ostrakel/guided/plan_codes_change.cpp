@@ -226,12 +226,14 @@ std::string rule(TurnRule value, bool ru) {
 }
 
 std::string cylinderUnit(bool ru) {
-    return Units::isImperial() ? "cu ft" : s("л", "L", {}, ru);
+    return Units::isImperial() ? Units::imperialLabel(UnitQuantity::gasVolume, ru ? "ru" : "en")
+                               : s("л", "L", {}, ru);
 }
 
 std::string cylinderSize(double litres, double bar, bool ru) {
     if (Units::isImperial()) {
-        return plainNumber(roundHalfAway(litres * bar / Units::litresPerCubicFoot)) + " cu ft";
+        return plainNumber(roundHalfAway(litres * bar / Units::litresPerCubicFoot)) + " " +
+               cylinderUnit(ru);
     }
     return plainNumber(roundHalfAway(litres * 10) / 10) + " " + s("л", "L", {}, ru);
 }

@@ -4,6 +4,8 @@
 
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/inline_question.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/log/gas_use_section.hpp"
@@ -22,19 +24,23 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -229,6 +235,7 @@ QWidget* DiveLogEditor::buildForm() {
     column->addLayout(form);
 
     auto* date = new QDateTimeEdit(body);
+    dateField_ = date;
     date->setObjectName("log.date");
     date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     date->setCalendarPopup(true);
@@ -580,6 +587,17 @@ void DiveLogEditor::edited() {
     if (saveButton_) {
         saveButton_->setEnabled(entry_.isValid());
     }
+    // A refusal the diver has since mended goes at once; its row keeps its room.
+    if (problem_ && problemLine_) {
+        auto found = ostrakel::LogFix181::impossible(entry_);
+        if (!found && logOn_) {
+            found = ostrakel::LogFix181::problem(entry_, isNew_ && !fromPlan_);
+        }
+        if (!found) {
+            problem_.reset();
+            problemLine_->clear();
+        }
+    }
     const bool catalogue = ostrakel::Cylinders::isOn(store_.defaults());
     const auto note = [](QLabel* label, const std::optional<std::string>& line) {
         if (label) {
@@ -600,6 +618,43 @@ void DiveLogEditor::edited() {
     }
 }
 
+bool DiveLogEditor::askFutureDate() {
+    // A few minutes ahead is a clock, not a date typed wrong.
+    constexpr double slackS = 15 * 60;
+    const double when = entry_.date.secondsSince1970();
+    const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
+    if (!(when > now + slackS) || futureKept_ == when) {
+        return false;
+    }
+    if (futureAsk_ && futureAsk_->isVisible()) {
+        return true;
+    }
+    const QString shown =
+        QLocale(q(ostrakel::I18n::language()))
+            .toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(when))),
+                      QLocale::ShortFormat);
+    auto* question =
+        new InlineQuestion(this, q(ostrakel::I18n::text(ostrakel::TextId{19854})),
+                           q(ostrakel::I18n::text(ostrakel::TextId{19851}, shown.toStdString())));
+    question->setObjectName(QStringLiteral("log.future"));
+    auto* keep = question->addButton(q(ostrakel::I18n::text(ostrakel::TextId{19852})));
+    keep->setObjectName(QStringLiteral("log.future.save"));
+    question->addButton(q(ostrakel::I18n::text(ostrakel::TextId{19853})))
+        ->setObjectName(QStringLiteral("log.future.change"));
+    connect(question, &InlineQuestion::answered, this, [this, keep, when](QPushButton* button) {
+        futureAsk_ = nullptr;
+        if (button == keep) {
+            futureKept_ = when;
+            QTimer::singleShot(0, this, &DiveLogEditor::save);
+        } else if (dateField_) {
+            dateField_->setFocus(Qt::OtherFocusReason);
+        }
+    });
+    futureAsk_ = question;
+    question->ask();
+    return true;
+}
+
 void DiveLogEditor::save() {
     if (!entry_.isValid()) {
         return;
@@ -612,6 +667,9 @@ void DiveLogEditor::save() {
         problem_ = found->message;
         problemLine_->setText(q(found->message));
         form_->setRowVisible(problemLine_, true);
+        return;
+    }
+    if (askFutureDate()) {
         return;
     }
     if (onSave_) {

@@ -5,6 +5,7 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -37,7 +38,8 @@ public:
     /// The problem line of a refused save; none before one.
     const std::optional<std::string>& problem() const { return problem_; }
     /// Checks a new hand-made entry (with the log switch on), then hands the copy to the owner
-    /// and closes; a refused entry keeps the sheet open with its problem line.
+    /// and closes; a refused entry keeps the sheet open with its problem line. A date in the
+    /// future is asked about once, inside the sheet ("log.future"); kept, it saves.
     void save();
 
     /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties.
@@ -58,6 +60,8 @@ private:
     QWidget* buildKitOffers();
     QWidget* buildCompare();
     void edited();
+    /// The future date not yet confirmed: asks inside the sheet and returns true.
+    bool askFutureDate();
     /// The note on comparing the dive with its plan, for the entry as it is now.
     void showCompareNote();
     void showSuit();
@@ -73,6 +77,10 @@ private:
     bool hasProfile_;
     OnSave onSave_;
     std::optional<std::string> problem_;
+    /// The future date the diver kept; the same date is not asked about again.
+    std::optional<double> futureKept_;
+    QPointer<QWidget> futureAsk_;
+    QWidget* dateField_ = nullptr;
 
     QFormLayout* form_ = nullptr;
     QWidget* compareNote_ = nullptr;

@@ -64,7 +64,10 @@ QString dateText(const ostrakel::Date& date) {
 }
 
 QString depthCell(const ostrakel::DiveLogEntry& entry) {
-    // Metres in either unit system: the catalogue would otherwise rewrite it into feet.
+    // The diver's units, as the temperature beside it.
+    if (ostrakel::Units::isImperial()) {
+        return fromStd(ostrakel::Units::format(entry.maxDepthM, ostrakel::UnitQuantity::depth));
+    }
     const std::string depth = ostrakel::WaterDensity::decimalText(entry.maxDepthM, 1);
     const ostrakel::TextArg args[] = {ostrakel::TextArg(depth)};
     return fromStd(ostrakel::I18n::render(ostrakel::I18n::language(), metresText, args,

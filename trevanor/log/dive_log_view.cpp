@@ -15,6 +15,7 @@
 #include "ostrakel/divelog/dive_log_hours.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,6 +52,9 @@ constexpr int emptyNoteText = 545;
 constexpr int profileHelpText = 898;
 constexpr int editHelpText = 574;
 constexpr int profileBadgeText = 1016;
+constexpr int deleteAskText = ostrakel::TextId{19850};
+constexpr int deleteText = ostrakel::TextId{556};
+constexpr int cancelText = ostrakel::TextId{579};
 constexpr int searchMaxWidth = 260;
 constexpr int actionSide = 28;
 
@@ -309,6 +314,13 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     auto* delegate = new DiveLogDelegate(table_);
     table_->setItemDelegate(delegate);
     connect(delegate, &DiveLogDelegate::triggered, this, &DiveLogView::act);
+    // A row opens as its pencil opens it; the action buttons keep their own clicks.
+    connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() != DiveLogModel::actions &&
+            index.row() < model_->shownCount()) {
+            edit(model_->shownRow(index.row()).entry);
+        }
+    });
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSortingEnabled(false);
@@ -495,9 +507,32 @@ void DiveLogView::act(int row, DiveLogDelegate::Action action) {
         edit(entry);
         break;
     case DiveLogDelegate::Action::remove:
-        store_.diveLog().deleteLog(entry.id);
+        askDelete(entry);
         break;
     }
+}
+
+void DiveLogView::askDelete(const ostrakel::DiveLogEntry& entry) {
+    if (deleteAsk_) {
+        deleteAsk_->close();
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, Catalog::text(deleteAskText),
+                                Catalog::text(deleteAskText), QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("log.deleteAsk"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    auto* yes = box->addButton(Catalog::text(deleteText), QMessageBox::DestructiveRole);
+    yes->setObjectName(QStringLiteral("log.deleteAsk.delete"));
+    // Return keeps the dive: the trash sits beside the pencil, a slip must lose nothing.
+    box->setDefaultButton(box->addButton(Catalog::text(cancelText), QMessageBox::RejectRole));
+    const auto id = entry.id;
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes, id](QAbstractButton* button) {
+        if (button == yes) {
+            store_.diveLog().deleteLog(id);
+        }
+    });
+    deleteAsk_ = box;
+    box->open();
 }
 
 void DiveLogView::edit(const ostrakel::DiveLogEntry& entry) {

@@ -15,6 +15,7 @@
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QProgressBar;
 class QPushButton;
 class QStackedWidget;
@@ -98,6 +99,8 @@ private:
     void consumeLink();
     void newEntry();
     void act(int row, DiveLogDelegate::Action action);
+    /// Deleting a dive takes its profile with it: asked first, Return keeps it.
+    void askDelete(const ostrakel::DiveLogEntry& entry);
     QWidget* buildEmptyState();
     /// The import, new-entry and log-from-plan buttons, named after `stem`; gives the second.
     QPushButton* addActions(QBoxLayout* row, QWidget* parent, const QString& stem);
@@ -114,6 +117,7 @@ private:
     QPushButton* emptyNewButton_ = nullptr;
     QPointer<DiveLogEditor> editor_;
     QPointer<DiveProfileSheet> profileSheet_;
+    QPointer<QMessageBox> deleteAsk_;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 // plan uses typical or the diver's own equipment.
 #include "trevanor/planner/cert_prompts.hpp"
 
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -11,6 +12,7 @@
 #include "ostrakel/cert/cert_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -48,38 +50,67 @@ CertPrompts::CertPrompts(Store& store, QWidget* parent)
 }
 
 void CertPrompts::showPending() {
-    if (store_.cert().equipmentPrompt() && !equipmentBox_) {
-        showEquipmentPrompt();
+    // One question at a time: the second waits for the first answer.
+    if (equipmentBox_ || certBox_) {
+        return;
     }
-    if (store_.cert().confirmPrompt() && !certBox_) {
+    if (store_.cert().equipmentPrompt()) {
+        showEquipmentPrompt();
+    } else if (store_.cert().confirmPrompt()) {
         showCertConfirm();
     }
 }
 
-void CertPrompts::showCertConfirm() {
-    const std::vector<ostrakel::CertIssue> issues =
-        store_.cert().confirmPrompt().value_or(std::vector<ostrakel::CertIssue>{});
-    auto* b = box(parent_, "cert.confirm", ostrakel::CertText::confirmTitle,
-                  q(ostrakel::CertCheck::confirmText(issues)));
-    auto* keep = b->addButton(q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway)),
-                              QMessageBox::AcceptRole);
-    keep->setObjectName("cert.continue");
-    auto* change =
-        b->addButton(q(ostrakel::I18n::text(ostrakel::CertText::change)), QMessageBox::RejectRole);
-    change->setObjectName("cert.change");
-    b->setDefaultButton(change);
-    b->setEscapeButton(change);
-    connect(b, &QMessageBox::finished, this, [this, b, keep, issues] {
-        if (b->clickedButton() == keep) {
-            store_.cert().confirm(issues);
-            return;
-        }
+void CertPrompts::answerCertConfirm(const std::vector<ostrakel::CertIssue>& issues, bool keep) {
+    // The answered question goes later; the next one need not wait for that.
+    certBox_ = nullptr;
+    if (keep) {
+        store_.cert().confirm(issues);
+    } else {
         // Any other way out is "change the plan": back to the inputs.
         if (store_.cert().confirmPrompt()) {
             store_.cert().setConfirmPrompt(std::nullopt);
         }
         store_.requests().setFocusInputsRequest(store_.requests().focusInputsRequest() + 1);
-    });
+    }
+    QTimer::singleShot(0, this, &CertPrompts::showPending);
+}
+
+void CertPrompts::showCertConfirm() {
+    const std::vector<ostrakel::CertIssue> issues =
+        store_.cert().confirmPrompt().value_or(std::vector<ostrakel::CertIssue>{});
+    const QString keepText = q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway));
+    const QString changeText = q(ostrakel::I18n::text(ostrakel::CertText::change));
+    // A change made in an open dialog is checked inside that dialog, never in a second one.
+    if (auto* modal = QApplication::activeModalWidget(); modal && modal != parent_->window()) {
+        auto* question =
+            new InlineQuestion(modal, q(ostrakel::I18n::text(ostrakel::CertText::confirmTitle)),
+                               q(ostrakel::CertCheck::confirmText(issues)));
+        question->setObjectName("cert.confirm");
+        auto* keep = question->addButton(keepText);
+        keep->setObjectName("cert.continue");
+        question->addButton(changeText)->setObjectName("cert.change");
+        connect(question, &InlineQuestion::answered, this,
+                [this, keep, issues](QPushButton* b) { answerCertConfirm(issues, b == keep); });
+        // The dialog closed unanswered: the question follows the diver to the planner.
+        connect(question, &InlineQuestion::withdrawn, this, [this] {
+            certBox_ = nullptr;
+            QTimer::singleShot(0, this, &CertPrompts::showPending);
+        });
+        certBox_ = question;
+        question->ask();
+        return;
+    }
+    auto* b = box(parent_, "cert.confirm", ostrakel::CertText::confirmTitle,
+                  q(ostrakel::CertCheck::confirmText(issues)));
+    auto* keep = b->addButton(keepText, QMessageBox::AcceptRole);
+    keep->setObjectName("cert.continue");
+    auto* change = b->addButton(changeText, QMessageBox::RejectRole);
+    change->setObjectName("cert.change");
+    b->setDefaultButton(change);
+    b->setEscapeButton(change);
+    connect(b, &QMessageBox::finished, this,
+            [this, b, keep, issues] { answerCertConfirm(issues, b->clickedButton() == keep); });
     certBox_ = b;
     b->open();
 }
@@ -100,6 +131,8 @@ void CertPrompts::showEquipmentPrompt() {
         } else {
             store_.cert().useTypicalEquipment();
         }
+        equipmentBox_ = nullptr;
+        QTimer::singleShot(0, this, &CertPrompts::showPending);
     });
     equipmentBox_ = b;
     b->open();

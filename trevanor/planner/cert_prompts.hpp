@@ -2,8 +2,12 @@
 // plan uses typical or the diver's own equipment.
 #pragma once
 
+#include "ostrakel/cert/cert_check.hpp"
+
 #include <QObject>
 #include <QPointer>
+
+#include <vector>
 
 class QMessageBox;
 class QWidget;
@@ -12,7 +16,8 @@ namespace trevanor {
 
 class Store;
 
-/// Shows each question as a window-modal box on `parent` while the state holds it pending.
+/// Shows each question while the state holds it pending, one at a time: as a window-modal box
+/// on `parent`, or inside the dialog open at the time, so that no box stands over another.
 class CertPrompts : public QObject {
     Q_OBJECT
 public:
@@ -21,11 +26,12 @@ public:
 private:
     void showPending();
     void showCertConfirm();
+    void answerCertConfirm(const std::vector<ostrakel::CertIssue>& issues, bool keep);
     void showEquipmentPrompt();
 
     Store& store_;
     QWidget* parent_;
-    QPointer<QMessageBox> certBox_;
+    QPointer<QWidget> certBox_;
     QPointer<QMessageBox> equipmentBox_;
 };
 

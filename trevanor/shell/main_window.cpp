@@ -34,6 +34,7 @@
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/more_page.hpp"
+#include "trevanor/shell/notice_bar.hpp"
 #include "trevanor/shell/settings_window.hpp"
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
@@ -172,12 +173,12 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         switch (field) {
         case Store::Field::showMessage:
             if (store_.showMessage()) {
-                showNotice();
+                bar_->showNotice();
             }
             break;
         case Store::Field::showUndoMessage:
             if (store_.showUndoMessage()) {
-                showUndo();
+                bar_->showNotice();
             }
             break;
         case Store::Field::accountSwitchPrompt:
@@ -319,7 +320,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     showAccountDefaults();
     // A notice raised during start-up is shown once the window is there to carry it.
     if (store_.showMessage()) {
-        showNotice();
+        bar_->showNotice();
     }
     showConflict();
     showAtlasBuilder();
@@ -800,71 +801,7 @@ void MainWindow::openSharedPlan() {
 }
 
 void MainWindow::buildMessageBar() {
-    bar_ = new QFrame(detail_);
-    bar_->setObjectName(QStringLiteral("alert.bar"));
-    bar_->setFrameShape(QFrame::StyledPanel);
-    bar_->setAutoFillBackground(true);
-    QPalette colours = bar_->palette();
-    colours.setColor(QPalette::Window, colours.color(QPalette::AlternateBase));
-    bar_->setPalette(colours);
-    auto* row = new QHBoxLayout(bar_);
-    row->setContentsMargins(12, 6, 12, 6);
-    barText_ = new QLabel(bar_);
-    barText_->setObjectName(QStringLiteral("alert.bar.text"));
-    barText_->setWordWrap(true);
-    barText_->setTextFormat(Qt::PlainText);
-    barUndo_ = new QPushButton(bar_);
-    barUndo_->setObjectName(QStringLiteral("alert.undo.undo"));
-    barOk_ = new QPushButton(QStringLiteral("OK"), bar_);
-    barOk_->setObjectName(QStringLiteral("alert.bar.ok"));
-    row->addWidget(barText_, 1);
-    row->addWidget(barUndo_);
-    row->addWidget(barOk_);
-    connect(barUndo_, &QPushButton::clicked, this, [this] { closeMessageBar(true); });
-    connect(barOk_, &QPushButton::clicked, this, [this] { closeMessageBar(false); });
-    bar_->hide();
-    detailLayout_->addWidget(bar_);
-}
-
-void MainWindow::closeMessageBar(bool undo) {
-    const bool undoable = barUndo_->isVisible() || store_.showUndoMessage();
-    bar_->hide();
-    if (!undoable) {
-        // Notices are read one at a time, the oldest first; the next one follows at once.
-        store_.dismissNotice();
-        if (store_.showMessage()) {
-            showNotice();
-        }
-        return;
-    }
-    store_.setShowMessage(false);
-    store_.setShowUndoMessage(false);
-    if (undo) {
-        store_.plans().undoPlanChange();
-    } else {
-        store_.plans().dropPlanBeforeChange();
-    }
-}
-
-void MainWindow::showNotice() {
-    // An undoable change says its message once, with its Undo beside it.
-    if (store_.showUndoMessage()) {
-        showUndo();
-        return;
-    }
-    if (store_.notices().empty()) {
-        return;
-    }
-    barText_->setText(q(store_.notices().front()));
-    barUndo_->hide();
-    bar_->show();
-}
-
-void MainWindow::showUndo() {
-    barText_->setText(q(store_.message()));
-    barUndo_->setText(q(ostrakel::I18n::text(TextId{797})));
-    barUndo_->show();
-    bar_->show();
+    bar_ = new NoticeBar(store_, detail_);
 }
 
 void MainWindow::showAccountSwitch() {

@@ -28,6 +28,7 @@ enum class ProvMode;
 
 namespace trevanor {
 
+class NoticeBar;
 class PlanTabSession;
 class Store;
 class SyncConflictView;
@@ -91,10 +92,6 @@ private:
     QWidget* buildSectionPage(AppSection section);
     QWidget* buildGasSetPage();
     void buildMessageBar();
-    /// Hides the bar and settles its change: undone, or kept for good.
-    void closeMessageBar(bool undo);
-    void showNotice();
-    void showUndo();
     /// Shows the first sync conflict, keeps an open sheet on it, or closes it.
     void showConflict();
     /// Opens the account-switch question while one is asked; closes it once answered.
@@ -123,10 +120,7 @@ private:
     MacPane pageShown_;
     bool pageBuilt_ = false;
     /// The one in-window message bar: a notice, or a notice with Undo for an undoable change.
-    QFrame* bar_ = nullptr;
-    QLabel* barText_ = nullptr;
-    QPushButton* barUndo_ = nullptr;
-    QPushButton* barOk_ = nullptr;
+    NoticeBar* bar_ = nullptr;
     QPointer<QDialog> accountSwitch_;
     QPointer<QMessageBox> accountDefaults_;
     QPointer<QWidget> manual_;

@@ -18,6 +18,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScrollArea>
@@ -54,6 +55,28 @@ void SettingsWindow::build() {
     auto* rows = new QWidget(scroll);
     scroll->setWidget(rows);
     auto* layout = new QVBoxLayout(rows);
+    // The interface language, as the gear menu of the More page offers it too.
+    auto* language = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{382})), rows);
+    language->setObjectName(QStringLiteral("settings.language"));
+    auto* languageRows = new QVBoxLayout(language);
+    auto* languageChoice = new QComboBox(language);
+    languageChoice->setObjectName(QStringLiteral("settings.language.choice"));
+    for (const auto& entry : ostrakel::I18n::languages) {
+        languageChoice->addItem(QString::fromUtf8(entry.name.data(), qsizetype(entry.name.size())),
+                                QString::fromUtf8(entry.code.data(), qsizetype(entry.code.size())));
+    }
+    languageChoice->setCurrentIndex(
+        languageChoice->findData(QString::fromStdString(store_.kits().language())));
+    connect(languageChoice, &QComboBox::activated, this, [this, languageChoice](int index) {
+        const auto code = languageChoice->itemData(index).toString().toStdString();
+        if (code != store_.kits().language()) {
+            // The window rebuilds in the new language: the change runs once this handler is done.
+            QMetaObject::invokeMethod(
+                this, [this, code] { store_.kits().changeLanguage(code); }, Qt::QueuedConnection);
+        }
+    });
+    languageRows->addWidget(languageChoice);
+    layout->addWidget(language);
     // The unit system every number of plans and logs is shown and typed in.
     auto* units = new QGroupBox(QString::fromStdString(ostrakel::I18n::text(TextId{1119})), rows);
     units->setObjectName(QStringLiteral("settings.units"));

@@ -232,7 +232,7 @@ void Store::announce(std::initializer_list<Field> fields) {
     }
 }
 
-/// Messages waiting at most; a burst beyond it is not worth reading one by one.
+/// Messages waiting at most; beyond it the oldest go, as a burst is not read one by one.
 constexpr std::size_t maxNotices = 16;
 
 void Store::setShowMessage(bool shown) {
@@ -243,9 +243,9 @@ void Store::setShowMessage(bool shown) {
     publish(Field::showMessage);
 }
 
-void Store::dismissNotice() {
-    if (!notices_.empty()) {
-        notices_.pop_front();
+void Store::dismissNotice(std::size_t index) {
+    if (index < notices_.size()) {
+        notices_.erase(notices_.begin() + static_cast<std::ptrdiff_t>(index));
     }
     setShowMessage(!notices_.empty());
 }
@@ -256,8 +256,10 @@ void Store::setShowUndoMessage(bool shown) {
 }
 
 void Store::say(std::string text) {
-    if (notices_.size() < maxNotices &&
-        std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+    if (std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
+        if (notices_.size() == maxNotices) {
+            notices_.pop_front();
+        }
         notices_.push_back(text);
     }
     message_ = std::move(text);

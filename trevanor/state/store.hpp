@@ -81,13 +81,14 @@ public:
     /// False also forgets the messages not yet read.
     void setShowMessage(bool shown);
     void setShowUndoMessage(bool shown);
-    /// Messages not yet read, oldest first: each waits for the one before it, so that none
-    /// replaces another before it was seen. The start-up message comes first.
+    /// Messages not yet read, oldest first, so that none replaces another before it was seen;
+    /// the bar shows the newest. The start-up message comes first.
     const std::deque<std::string>& notices() const { return notices_; }
-    /// The first notice was read: the next one is shown, or `showMessage` becomes false.
-    void dismissNotice();
-    /// `message` = text, then `showMessage` = true; the text waits behind the notices not yet
-    /// read, unless it is one of them already.
+    /// The notice at `index` was read; `showMessage` becomes false once none is left. An index
+    /// past the end changes nothing.
+    void dismissNotice(std::size_t index);
+    /// `message` = text, then `showMessage` = true; the text joins the notices not yet read,
+    /// unless it is one of them already. A full queue drops its oldest.
     void say(std::string text);
     /// `say` with the undo offer for `plans().planBeforeChange`.
     void sayWithUndo(std::string text);

@@ -237,9 +237,8 @@ void CylindersSection::rebuild() {
             addRow(column, *dil, q(text(TextId{168})), false);
         }
         for (const std::size_t i : bailouts) {
-            const QString role = plan.cylinders[i].role == GasRole::deco
-                                     ? q(text(TextId{61}))
-                                     : QStringLiteral("Bailout");
+            const QString role = plan.cylinders[i].role == GasRole::deco ? q(text(TextId{61}))
+                                                                         : q(text(TextId{875}));
             addRow(column, i, role, i == bailouts.front());
         }
         if (bailouts.size() < maxBailouts) {
@@ -352,7 +351,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
         auto* role = new QComboBox(content_);
         role->setObjectName(stem + ".role");
         role->setToolTip(q(text(TextId{462})));
-        role->addItem(QStringLiteral("Bailout"), static_cast<int>(GasRole::bailout));
+        role->addItem(q(text(TextId{875})), static_cast<int>(GasRole::bailout));
         role->addItem(q(text(TextId{61})), static_cast<int>(GasRole::deco));
         role->setCurrentIndex(role->findData(static_cast<int>(snapshot.role)));
         connect(role, &QComboBox::activated, this, [write, role](int choice) {

@@ -12,6 +12,7 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -203,7 +204,8 @@ void ToolsView::refreshNitrox() {
         const int o2 = tableGases[r];
         const ostrakel::Gas gas(o2 / 100.0, 0);
         const int row = static_cast<int>(r) + 1;
-        cell(q(gas.name()), QStringLiteral("tools.nitrox.%1.name").arg(o2), row, 0, false);
+        cell(q(ostrakel::GasWords::shown(gas.name())),
+             QStringLiteral("tools.nitrox.%1.name").arg(o2), row, 0, false);
         for (std::size_t c = 0; c < tablePressures.size(); ++c) {
             cell(ToolsText::depth(GT::modShown(gas, tablePressures[c], water, 0)),
                  QStringLiteral("tools.nitrox.%1.%2").arg(o2).arg(c), row, static_cast<int>(c) + 1,

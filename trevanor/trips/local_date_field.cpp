@@ -121,9 +121,14 @@ void LocalDateField::show() {
     if (!local) {
         return;
     }
+    const QDateTime target(QDate(int(local->year), int(local->month), int(local->day)),
+                           QTime(int(local->hour), int(local->minute)), Qt::UTC);
+    // Setting the value the diver is typing would put the cursor back and swallow the next digit.
+    if (picker_->hasFocus() && picker_->dateTime() == target) {
+        return;
+    }
     const QSignalBlocker quiet(picker_);
-    picker_->setDateTime(QDateTime(QDate(int(local->year), int(local->month), int(local->day)),
-                                   QTime(int(local->hour), int(local->minute)), Qt::UTC));
+    picker_->setDateTime(target);
 }
 
 void LocalDateField::hideTitle() {

@@ -5,6 +5,7 @@
 #include "trevanor/widgets/int_field.hpp"
 
 #include "ostrakel/gas/gas_preset.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -72,7 +73,8 @@ void GasEditor::apply(const std::vector<Gas>& writes) {
 }
 
 void GasEditor::showGas() {
-    const QString name = QString::fromStdString(gas_.name());
+    // The gas's name in the diver's language ("Air" is a word, "Tx21/35" is not).
+    const QString name = QString::fromStdString(ostrakel::GasWords::shown(gas_.name()));
     name_->setText(name);
     name_->setAccessibleName(name);
     o2_->setValue(Edit::percent(gas_.fO2));

@@ -16,8 +16,8 @@ namespace {
 
 std::string sizeText(const StageSize& size) {
     if (Units::system() == UnitSystem::imperial) {
-        return std::to_string(VizuFormat::toInt(size.fillBar * size.volumeL / 28.316846592)) +
-               " cu ft";
+        return std::to_string(VizuFormat::toInt(size.fillBar * size.volumeL / 28.316846592)) + " " +
+               Units::label(UnitQuantity::gasVolume, UnitSystem::imperial);
     }
     return VizuFormat::size(size.volumeL) + " " + Units::label(UnitQuantity::gasVolume);
 }

@@ -80,6 +80,23 @@ TEST(CertConfirmations, TextsAndNotes) {
     EXPECT_TRUE(CertCheck::planNotes(plan, {}).empty());
 }
 
+TEST(CertConfirmations, ItemsThatAreSentencesReadAsOneSentence) {
+    // An item written as a sentence keeps no full stop of its own inside the composed text.
+    for (const char* language : {"en", "ru", "zh"}) {
+        tests::ScopedLanguage scoped(language);
+        const std::vector issues{issue("vizuStages", "Stages: 2; allowed: 0."),
+                                 issue("deco", "Deco stops 5 min.")};
+        for (const auto& text :
+             {CertCheck::confirmText(issues), *CertCheck::slateLine(issues), issues[0].text()}) {
+            EXPECT_EQ(text.find(".."), std::string::npos) << language << ": " << text;
+            EXPECT_EQ(text.find(".;"), std::string::npos) << language << ": " << text;
+            EXPECT_EQ(text.find("\u3002\u3002"), std::string::npos) << language << ": " << text;
+        }
+        EXPECT_EQ(CertCheck::confirmText(issues),
+                  I18n::text(1490, "Stages: 2; allowed: 0; Deco stops 5 min"));
+    }
+}
+
 TEST(CertConfirmations, NotesOnTheCards) {
     tests::ScopedLanguage en("en");
     DiverCertification valid;

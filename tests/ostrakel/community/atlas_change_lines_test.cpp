@@ -81,7 +81,8 @@ TEST(AtlasChangeLines, DescribeValues) {
          "Section Dome · connection: zz" + note},
         {changeOf("c1/r/main/s/gone#section.depthM", "navigation", "removed"),
          "Section gone · depth: removed"},
-        {changeOf("c1#name", "reference"), "Vizu · data: changed"},
+        // The cave itself is named as the outside world names it, not by our planner.
+        {changeOf("c1#name", "reference"), "Cave · data: changed"},
         {changeOf("c1/r/main#route.note", "reference", "added"), "Route main · data: added"},
         {changeOf("c1/r/main#route.sections", "reference", "reverted"),
          "⛔ An accepted edit was reverted · Route main · route sections: reverted"},

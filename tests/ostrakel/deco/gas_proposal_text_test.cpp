@@ -32,16 +32,32 @@ TEST(GasSetTexts, SizeTextCountsStandardCylinders) {
 
 TEST(GasSetTexts, ImperialSizesInCubicFeetAtTheWorkingPressure) {
     UnitScope imperial(UnitSystem::imperial);
-    auto c = cylinder(Gas::air, GasRole::bottom, 11.1, 232);
-    c.workingPressureBar = 207;
-    EXPECT_EQ(GasProposal::unitSize(c),
-              "81 cu ft @ " + Units::number(207, UnitQuantity::pressure) + " psi");
-    c.workingPressureBar.reset();
-    EXPECT_EQ(GasProposal::unitSize(c),
-              "91 cu ft @ " + Units::number(232, UnitQuantity::pressure) + " psi");
-    auto twin = cylinder(Gas::air, GasRole::bottom, 22.2, 207);
-    EXPECT_EQ(GasProposal::sizeText(twin),
-              "2 × 81 cu ft @ " + Units::number(207, UnitQuantity::pressure) + " psi");
+    // The size speaks the interface language, as the figures beside it do.
+    struct Case {
+        const char* language;
+        std::string cubicFeet;
+    };
+    const Case cases[] = {{"en", "cu ft"}, {"ru", "\u043a\u0443\u0431. \u0444\u0443\u0442"}};
+    for (const auto& l : cases) {
+        tests::ScopedLanguage language(l.language);
+        const auto psi = Units::label(UnitQuantity::pressure);
+        auto c = cylinder(Gas::air, GasRole::bottom, 11.1, 232);
+        c.workingPressureBar = 207;
+        EXPECT_EQ(GasProposal::unitSize(c), "81 " + l.cubicFeet + " @ " +
+                                                Units::number(207, UnitQuantity::pressure) + " " +
+                                                psi)
+            << l.language;
+        c.workingPressureBar.reset();
+        EXPECT_EQ(GasProposal::unitSize(c), "91 " + l.cubicFeet + " @ " +
+                                                Units::number(232, UnitQuantity::pressure) + " " +
+                                                psi)
+            << l.language;
+        auto twin = cylinder(Gas::air, GasRole::bottom, 22.2, 207);
+        EXPECT_EQ(GasProposal::sizeText(twin), "2 × 81 " + l.cubicFeet + " @ " +
+                                                   Units::number(207, UnitQuantity::pressure) +
+                                                   " " + psi)
+            << l.language;
+    }
 }
 
 TEST(GasSetTexts, ModeLines) {

@@ -3,9 +3,12 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/dive_log_export.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_advice.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/onboarding_texts.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -13,6 +16,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ostrakel_tests::guided_texts_test_cpp {
 
@@ -153,6 +158,54 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
     EXPECT_EQ(
         CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, "L", false),
         (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+}
+
+TEST(CylinderLabels, ImperialNamesAndAdviceSpeakTheDiversUnits) {
+    const auto cyl = [](double volume, GasRole role) {
+        return Cylinder(Uuid::random(), Gas::air, role, volume, 200, true);
+    };
+    using Advice = DuzeduridAdvice::Suggestion;
+    const Advice volume{"Volume", 0, "Air", 12, 15, std::nullopt, 200};
+    const Advice oxygen{"O2Cylinder", -1, "O2", 2, 3, std::nullopt, 200};
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const char* volumeLabel;
+        const char* wrong;
+    };
+    const Case cases[] = {
+        {"en", UnitSystem::imperial, "cu ft", " L"},
+        {"ru", UnitSystem::imperial, "\u043a\u0443\u0431", " \u043b"},
+        {"en", UnitSystem::metric, " L", "cu ft"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        const tests::ScopedUnits units(c.units);
+        const auto where = std::string(c.language) + " " + std::string(toString(c.units));
+        const auto names =
+            CylinderLabels::names({cyl(12, GasRole::bottom), cyl(7, GasRole::deco)}, "L", false);
+        const auto [title, why] = PT::advice(volume);
+        const auto [o2Title, o2Why] = PT::advice(oxygen);
+        for (const auto& text :
+             {names[0], names[1], title, o2Title,
+              PlanCodes::cylinderSize(12, 232, c.language == std::string("ru"))}) {
+            EXPECT_NE(text.find(c.volumeLabel), std::string::npos) << where << ": " << text;
+            EXPECT_EQ(text.find(c.wrong), std::string::npos) << where << ": " << text;
+        }
+    }
+}
+
+TEST(OnboardingTexts, TrainingsAreNamedAsTheCoursesAre) {
+    // Our planner's name never stands for a course: the training is a cave course.
+    for (const auto& item : PT::trainingItems()) {
+        EXPECT_EQ(item.title.find("Vizu"), std::string::npos) << item.key;
+        EXPECT_EQ(item.subtitle.find("Vizu"), std::string::npos) << item.key;
+    }
+    const auto vizu = std::find_if(PT::trainingItems().begin(), PT::trainingItems().end(),
+                                   [](const auto& item) { return item.key == "vizu"; });
+    ASSERT_NE(vizu, PT::trainingItems().end());
+    EXPECT_EQ(vizu->title, "Cave");
+    EXPECT_EQ(vizu->subtitle, "Intro / Full Cave");
 }
 
 TEST(OnboardingSeed, CardsKitAndRates) {

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -221,6 +222,9 @@ private slots:
         QCOMPARE(e.sheet->entry().maxDepthM, 0.0);
 
         e.type("log.duration", "35");
+        // Mended, the message goes at once, and its room stays so nothing moves.
+        QVERIFY(problem->text().isEmpty());
+        QVERIFY(!e.sheet->problem());
         e.click("log.save");
         QCOMPARE(e.saved.size(), std::size_t{1});
         QCOMPARE(e.saved.front().durationMin, 35.0);
@@ -242,6 +246,42 @@ private slots:
         QVERIFY(!invalid.find<QPushButton>("log.save")->isEnabled());
         invalid.type("log.weights", "12");
         QVERIFY(invalid.find<QPushButton>("log.save")->isEnabled());
+    }
+
+    void aFutureDateIsAskedAboutOnce() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 18;
+        entry.durationMin = 40;
+        entry.date = ostrakel::Date::fromSecondsSince1970(
+            static_cast<double>(QDateTime::currentSecsSinceEpoch()) + 30 * 86400.0);
+        Editor e(entry);
+        e.click("log.save");
+        // Asked inside the sheet: no second dialog over it.
+        QWidget* ask = nullptr;
+        QTRY_VERIFY((ask = e.find<QWidget>("log.future")) && ask->isVisible());
+        QCOMPARE(ask->window(), e.sheet.get());
+        QVERIFY(e.saved.empty());
+        QVERIFY(e.sheet->isVisible());
+        // "Change the date" goes back to the date field.
+        e.find<QPushButton>("log.future.change")->click();
+        QTRY_VERIFY(e.find<QDateTimeEdit>("log.date")->hasFocus() || !e.sheet->isActiveWindow());
+        QVERIFY(e.saved.empty());
+        // Kept, the dive saves, and the same date is not asked about again.
+        e.click("log.save");
+        QTRY_VERIFY((ask = e.find<QWidget>("log.future")) && ask->isVisible());
+        e.find<QPushButton>("log.future.save")->click();
+        QTRY_COMPARE(e.saved.size(), std::size_t{1});
+        e.open(entry, true, false);
+        e.click("log.save");
+        QTRY_VERIFY(e.find<QWidget>("log.future"));
+
+        // Today's dive saves without a word.
+        entry.date = ostrakel::Date::fromSecondsSince1970(
+            static_cast<double>(QDateTime::currentSecsSinceEpoch()) - 3600);
+        Editor today(entry);
+        today.click("log.save");
+        QCOMPARE(today.saved.size(), std::size_t{1});
+        QVERIFY(!today.sheet->findChild<QWidget*>("log.future"));
     }
 
     void impossibleValuesAreRefused() {

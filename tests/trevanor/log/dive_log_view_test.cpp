@@ -15,8 +15,11 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
@@ -177,14 +180,14 @@ private slots:
         QCOMPARE(badges(1), QStringList{"Garmin"});
         QCOMPARE(badges(2), QStringList{"Perdix"});
 
-        // Imperial: the temperature follows, the depth stays in metres.
+        // Imperial: the temperature and the depth follow, so a row never mixes systems.
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         rig.view->model().setQuery({});
         QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("64 °F"));
-        QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("42.3 m"));
+        QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("139 ft"));
     }
 
-    void trashDeletesAtOnceAndProfileBadgeFollows() {
+    void trashAsksFirstAndProfileBadgeFollows() {
         const auto keep = entryAt(t0 + day, 20, 45, "Keep");
         const auto drop = entryAt(t0, 9, 1, "Drop");
         LogRig rig({keep, drop});
@@ -198,11 +201,40 @@ private slots:
                      .data(DiveLogModel::badgesRole)
                      .toStringList(),
                  QStringList{QString::fromStdString(ostrakel::I18n::text(1016))});
+        // A slip on the trash loses nothing: it asks, Return and Escape keep the dive.
+        const auto answer = [&](bool deleteIt) {
+            QMessageBox* box = nullptr;
+            QTRY_VERIFY((box = rig.view->findChild<QMessageBox*>("log.deleteAsk")) &&
+                        box->isVisible());
+            if (deleteIt) {
+                box->findChild<QAbstractButton*>("log.deleteAsk.delete")->click();
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+            QTRY_VERIFY(!rig.view->findChild<QMessageBox*>("log.deleteAsk"));
+        };
         rig.click(1, DiveLogDelegate::Action::remove);
+        answer(false);
+        QCOMPARE(rig.sites(), (QStringList{"Keep", "Drop"}));
+        QCOMPARE(rig.store().diveProfiles().size(), std::size_t{1});
+        rig.click(1, DiveLogDelegate::Action::remove);
+        answer(true);
         QCOMPARE(rig.sites(), QStringList{"Keep"});
         QVERIFY(rig.store().diveProfiles().empty());
         rig.click(0, DiveLogDelegate::Action::remove);
+        answer(true);
         QVERIFY(rig.emptyShown());
+    }
+
+    void doubleClickOnARowOpensTheDive() {
+        LogRig rig({entryAt(t0, 20, 45, "Reef")});
+        auto* table = rig.view->table();
+        const QRect cell = table->visualRect(rig.view->model().index(0, DiveLogModel::site));
+        // As the mouse does it: a click, then the second click of the double click.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(rig.view->editor() && rig.view->editor()->isVisible());
+        rig.view->editor()->close();
     }
 
     void editorSavesThroughTheLog() {

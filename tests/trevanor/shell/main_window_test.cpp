@@ -20,6 +20,7 @@
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -249,17 +250,51 @@ private slots:
         QVERIFY(!window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
         // A message is never a modal box that stops the work.
         QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
-        // A second message waits for the first to be read rather than replacing it; the same
-        // text again is not queued twice.
+        // The newest message is shown first and says how many more wait; the same text again
+        // is not queued twice. The arrows step back to the older ones without losing any.
         session->say("Saved again.");
         session->say("Saved again.");
+        session->say("No connection.");
+        QTRY_COMPARE(text->text(), QStringLiteral("No connection."));
+        auto* more = window.findChild<QLabel*>("alert.bar.more");
+        QVERIFY(more->isVisible());
+        QCOMPARE(
+            more->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 2));
+        auto* older = window.findChild<QAbstractButton*>("alert.bar.older");
+        auto* newer = window.findChild<QAbstractButton*>("alert.bar.newer");
+        QVERIFY(older->isEnabled() && !newer->isEnabled());
+        older->click();
+        QCOMPARE(text->text(), QStringLiteral("Saved again."));
+        older->click();
         QCOMPARE(text->text(), QStringLiteral("Saved."));
+        QVERIFY(!older->isEnabled() && newer->isEnabled());
+        newer->click();
+        QCOMPARE(text->text(), QStringLiteral("Saved again."));
+        // OK puts away the one shown; the next newer follows.
         window.findChild<QAbstractButton*>("alert.bar.ok")->click();
-        QTRY_VERIFY(bar->isVisible() && text->text() == QStringLiteral("Saved again."));
+        QTRY_VERIFY(bar->isVisible() && text->text() == QStringLiteral("No connection."));
+        QCOMPARE(session->notices().size(), std::size_t{2});
+        QCOMPARE(session->notices().front(), std::string("Saved."));
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(bar->isVisible() && text->text() == QStringLiteral("Saved."));
+        QVERIFY(!more->isVisible());
         QVERIFY(session->showMessage());
         window.findChild<QAbstractButton*>("alert.bar.ok")->click();
         QTRY_VERIFY(!session->showMessage());
         QVERIFY(!bar->isVisible());
+
+        // The bar lies over the page: the page keeps its place when a notice comes and goes.
+        auto* page = window.currentPage();
+        const QPoint before = page->mapToGlobal(QPoint(0, 0));
+        session->say("Saved once more.");
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(page->mapToGlobal(QPoint(0, 0)), before);
+        QVERIFY(bar->geometry().bottom() <= bar->parentWidget()->height());
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(page->mapToGlobal(QPoint(0, 0)), before);
 
         session->plans().newTechPlan(std::nullopt);
         QVERIFY(session.settled());

@@ -8,6 +8,7 @@
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/settings/settings_sections.hpp"
 #include "trevanor/shell/settings_window.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tools/tools_view.hpp"
 
@@ -16,6 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
 
 namespace trevanor::tests::section_pages_test {
 
@@ -107,6 +110,28 @@ private slots:
         press(window, "side.more");
         press(window, "nav.more.settings");
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
+
+        // The language is chosen on the page too, and the page follows at once.
+        auto* choice = window.currentPage()->findChild<QComboBox*>("settings.language.choice");
+        QVERIFY(choice);
+        QCOMPARE(choice->currentData().toString().toStdString(), session->kits().language());
+        const int russian = choice->findData(QStringLiteral("ru"));
+        QVERIFY(russian >= 0);
+        const int english = choice->findData(QStringLiteral("en"));
+        choice->setCurrentIndex(english);
+        emit choice->activated(english);
+        QTRY_COMPARE(session->kits().language(), std::string("en"));
+        QTRY_VERIFY(
+            (choice = window.currentPage()->findChild<QComboBox*>("settings.language.choice")) &&
+            choice->currentData() == QStringLiteral("en"));
+        choice->setCurrentIndex(russian);
+        emit choice->activated(russian);
+        QTRY_COMPARE(session->kits().language(), std::string("ru"));
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
+        QTRY_COMPARE(window.currentPage()->findChild<QGroupBox*>("settings.language")->title(),
+                     QString::fromStdString(ostrakel::I18n::text(382)));
+        QCOMPARE(ostrakel::I18n::language(), std::string("ru"));
+        session->kits().changeLanguage("en");
     }
 
     void everySectionOpensAScreenOfItsOwn() {

@@ -9,6 +9,9 @@
 
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
+
+#include <functional>
 
 #include <algorithm>
 
@@ -71,9 +74,11 @@ private slots:
                                            folders.file("a folder"), folders.file("missing.fit")}));
 
         // Four dives: one attached, one new, two kept; the junk, the folder and the missing
-        // file are three failures.
+        // file are three failures, each named with why.
         const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
-        QCOMPARE(session->message(), report);
+        QCOMPARE(session->message(), report + "\n" + ostrakel::I18n::text(19832, "a folder") +
+                                         "\n" + ostrakel::I18n::text(19832, "missing.fit") + "\n" +
+                                         ostrakel::I18n::text(19830, "junk.xml"));
         QVERIFY(session->imports().lastImport());
         QCOMPARE(session->imports().lastImport()->text, report);
         auto entries = session->diveLog().logEntries();
@@ -127,6 +132,45 @@ private slots:
         QVERIFY(session->log() == before);
         QVERIFY(session->diveProfiles().empty());
         QVERIFY(session->imports().lastImport() == lastBefore);
+    }
+
+    void eachFailedFileIsNamedWithWhy() {
+        Folders folders;
+        auto cut = fitDiveAt(t0);
+        cut.resize(cut.size() / 2);
+        const std::string uddf = uddfText({squareDive(t0, 18, 30)});
+        struct Case {
+            const char* name;
+            std::function<void(const fs::path&)> write;
+            int why;
+        };
+        const Case cases[] = {
+            {"notes.txt", [](const fs::path& p) { writeBytes(p, std::string("hello")); }, 19830},
+            {"cut.fit", [&](const fs::path& p) { writeBytes(p, cut); }, 19831},
+            {"cut.uddf", [&](const fs::path& p) { writeBytes(p, uddf.substr(0, 60)); }, 19831},
+            {"shallow.uddf",
+             [](const fs::path& p) { writeBytes(p, uddfText({squareDive(t0, 0.5, 30)})); }, 19833},
+            {"gone.fit", [](const fs::path&) {}, 19832},
+        };
+        for (const auto& c : cases) {
+            c.write(folders.file(c.name));
+        }
+        Session session(folders);
+        for (const auto& c : cases) {
+            QVERIFY2(importAndWait(*session.store, {folders.file(c.name)}), c.name);
+            const auto text = session->message();
+            const auto expected = ostrakel::I18n::text(c.why, c.name);
+            QVERIFY2(text.find(expected) != std::string::npos, (c.name + (": " + text)).c_str());
+        }
+
+        // A long list names the first files and counts the rest.
+        std::vector<fs::path> many;
+        for (int i = 0; i < 11; ++i) {
+            many.push_back(folders.file("missing" + std::to_string(i) + ".fit"));
+        }
+        QVERIFY(importAndWait(*session.store, many));
+        QVERIFY(session->message().ends_with(ostrakel::I18n::counted(
+            {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}}, 3)));
     }
 
     void aFailedSaveKeepsItsOwnMessage() {

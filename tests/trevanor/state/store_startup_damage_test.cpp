@@ -82,9 +82,13 @@ private slots:
             auto* bar = window.findChild<QFrame*>("alert.bar");
             QVERIFY(bar);
             QTRY_VERIFY(bar->isVisible());
-            QCOMPARE(window.findChild<QLabel*>("alert.bar.text")->text().toStdString(), first);
+            // The newest is read first; the start-up one waits behind it.
+            QTRY_COMPARE(window.findChild<QLabel*>("alert.bar.text")->text().toStdString(),
+                         session->notices()[1]);
             window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_COMPARE(session->notices().size(), std::size_t{1});
+            QCOMPARE(session->notices().front(), first);
+            QCOMPARE(window.findChild<QLabel*>("alert.bar.text")->text().toStdString(), first);
             QVERIFY(session->showMessage());
             // Nothing was made of the name: it stands as it stood.
             QVERIFY2(!fs::exists("/nonexistent/plans"), c.name);

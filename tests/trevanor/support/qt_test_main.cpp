@@ -1,7 +1,10 @@
 // Runs the registered Qt Test classes; "--class Name" runs that one only, so that every class is
 // a test entry of its own in a process of its own. The exit status counts the failed classes.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/widgets/date_typing.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
+#include "trevanor/widgets/window_keys.hpp"
 
 #include <QApplication>
 #include <QtTest>
@@ -49,6 +52,9 @@ int main(int argc, char* argv[]) {
     QApplication app(count, args.data());
     app.setAttribute(Qt::AA_Use96Dpi, true);
     trevanor::WheelGuard::install(app);
+    trevanor::WindowKeys::install(app);
+    trevanor::DateTyping::install(app);
+    trevanor::StayStill::install(app);
     QTEST_SET_MAIN_SOURCE_PATH
     int failed = 0;
     bool found = only == nullptr;

@@ -247,7 +247,9 @@ private slots:
         QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free"));
         // The rows of the previous plan go with the next turn of the event loop.
         QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free")->text().contains("2400"));
-        QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text(), QStringLiteral("Bailout"));
+        // The role in the interface language, as every other row's.
+        QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text().toStdString(),
+                 ostrakel::I18n::text(875));
     }
 
     void travelRatesKeepTimeAtDepthAndSettingsWriteThrough() {

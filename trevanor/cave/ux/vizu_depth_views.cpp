@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -119,10 +120,25 @@ void VizuUnknownDepthField::applyTyped() {
     if (!depth || !apply_) {
         return;
     }
+    // A taken depth takes this field away: the focus goes on by Tab order, not back to the
+    // window's first control.
+    QPointer<QWidget> next;
+    for (QWidget* at = nextInFocusChain(); at != nullptr && at != this;
+         at = at->nextInFocusChain()) {
+        if (!isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
+            (at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            next = at;
+            break;
+        }
+    }
+    const bool hadFocus = edit_->hasFocus() || applyButton_->hasFocus();
     const bool taken = apply_(*depth);
     refused_ = !taken;
     if (taken) {
         edit_->clear();
+        if (hadFocus && next) {
+            next->setFocus(Qt::TabFocusReason);
+        }
     }
     showState();
 }

@@ -21,6 +21,12 @@ PlanTabSession::PlanTabSession(Store& store, PlanTabContext::Go go, bool threeAc
         // The summaries of the modes are worked out again in the new units.
         ctx_.vm().refreshPlansAsync();
     });
+    // Their texts too are worked out again: a summary made in the former language keeps its
+    // warnings and names in it.
+    connect(&store, &Store::languageChanged, this, [this] {
+        ++languageRefreshes_;
+        ctx_.vm().refreshPlansAsync();
+    });
     connect(&store, &Store::changed, this, [this](Store::Field field) {
         // Only a new value asks: setting the counter to what it was is no request.
         if (field == Store::Field::guideRequest &&

@@ -26,6 +26,7 @@ public:
     bool threeActionMenu() const { return threeActionMenu_; }
     /// How many plan-summary refreshes unit changes asked for.
     int unitRefreshes() const { return unitRefreshes_; }
+    int languageRefreshes() const { return languageRefreshes_; }
 
     /// Another screen asked for the guided planner's mode choice; nothing for 0 or less.
     void guideRequested(std::int64_t count);
@@ -35,6 +36,7 @@ private:
     bool threeActionMenu_;
     std::int64_t lastGuide_;
     int unitRefreshes_ = 0;
+    int languageRefreshes_ = 0;
 };
 
 } // namespace trevanor

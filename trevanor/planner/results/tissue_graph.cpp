@@ -59,8 +59,10 @@ QChart* barChart(const std::vector<Bar>& bars, double rule, const QColor& ruleCo
     xAxis->setTitleText(xTitle);
     auto* yAxis = new QValueAxis(chart);
     yAxis->setRange(0, top * 1.1);
+    // Marks at round values, as on every chart.
+    yAxis->applyNiceNumbers();
     yAxis->setTitleText(yTitle);
-    yAxis->setLabelFormat("%.0f");
+    yAxis->setLabelFormat("%g");
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     series->attachAxis(xAxis);

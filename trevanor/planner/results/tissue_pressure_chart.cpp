@@ -8,6 +8,7 @@
 
 #include "ostrakel/physics/zhl16c.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QCategoryAxis>
@@ -75,6 +76,16 @@ QString bandWord(int c) {
 
 std::string pressureMark(double v) {
     return TissuePressureTimeChart::number(v).toStdString();
+}
+
+std::string minuteMark(double v) {
+    return TissuePressureTimeChart::number(v).toStdString();
+}
+
+/// Bar to the diver's pressure unit: the axis title and the reading name psi in imperial units,
+/// so the values must be psi too.
+double shownPressure(double bar) {
+    return ostrakel::Units::isImperial() ? bar * ostrakel::Units::psiPerBar : bar;
 }
 
 } // namespace
@@ -289,11 +300,10 @@ void TissuePressureTimeChart::redraw() {
     chart->legend()->hide();
     chart->setMargins(QMargins(4, 4, 4, 4));
     const double tEnd = TPC::timeEnd(*samples);
-    const double top = TPC::pressureTop(samples->maximum(gas_));
-    auto* xAxis = new QValueAxis(chart);
-    xAxis->setRange(0, tEnd);
+    const double top = TPC::pressureTop(shownPressure(samples->maximum(gas_)));
+    // Marks at round minutes, not at fifths of the dive.
+    auto* xAxis = markedAxis(0, tEnd, 5, false, &minuteMark, chart);
     xAxis->setTitleText(text(Words::elapsed));
-    xAxis->setLabelFormat("%g");
     auto* yAxis = markedAxis(0, top, 6, false, &pressureMark, chart);
     yAxis->setTitleText(text(Words::pressure));
     chart->addAxis(xAxis, Qt::AlignBottom);
@@ -321,7 +331,7 @@ void TissuePressureTimeChart::redraw() {
                 series->attachAxis(yAxis);
                 segment = p.segment;
             }
-            series->append(p.time, p.value(std::size_t(c), gas_));
+            series->append(p.time, shownPressure(p.value(std::size_t(c), gas_)));
         }
     }
     if (const auto* s = samples->nearest(requestedTime_)) {
@@ -332,7 +342,7 @@ void TissuePressureTimeChart::redraw() {
         dashed.setDashPattern({3, 3});
         rule->setPen(dashed);
         auto* mark = new QScatterSeries(chart);
-        mark->append(s->time, s->value(std::size_t(compartment_), gas_));
+        mark->append(s->time, shownPressure(s->value(std::size_t(compartment_), gas_)));
         mark->setColor(compartmentColour(compartment_));
         mark->setBorderColor(compartmentColour(compartment_));
         mark->setMarkerSize(8);
@@ -358,11 +368,14 @@ void TissuePressureTimeChart::showReading() {
     }
     const auto c = std::size_t(compartment_);
     const QString minute = text(Words::minute);
-    const QString bar = text(Words::bar);
+    const QString bar =
+        ostrakel::Units::isImperial()
+            ? QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure))
+            : text(Words::bar);
     reading_->setText(text(Words::compartment) + " " + QString::number(compartment_ + 1) + " · " +
-                      number(s->time) + " " + minute + " · N₂ " + number(s->n2[c]) + " " + bar +
-                      " · He " + number(s->he[c]) + " " + bar + " · N₂ + He " +
-                      number(s->n2[c] + s->he[c]) + " " + bar);
+                      number(s->time) + " " + minute + " · N₂ " + number(shownPressure(s->n2[c])) +
+                      " " + bar + " · He " + number(shownPressure(s->he[c])) + " " + bar +
+                      " · N₂ + He " + number(shownPressure(s->n2[c] + s->he[c])) + " " + bar);
     slider_->setAccessibleDescription(number(s->time) + " " + minute);
     const auto& points = samples->points;
     const double t0 = points.front().time;

@@ -14,6 +14,7 @@
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -98,12 +99,48 @@ std::optional<double> secondsOf(const ostrakel::JsonRecord& record) {
     return entry->date.secondsSince2001;
 }
 
+/// Files named one by one at most; a longer list ends with how many more failed.
+constexpr std::size_t failedFilesNamed = 8;
+
+ostrakel::TextId problemText(DiveFilePlacement::FileProblem problem) {
+    using Problem = DiveFilePlacement::FileProblem;
+    switch (problem) {
+    case Problem::unreadable:
+        return ostrakel::TextId{19832};
+    case Problem::notDiveFile:
+        return ostrakel::TextId{19830};
+    case Problem::truncated:
+        return ostrakel::TextId{19831};
+    case Problem::noUsableDive:
+        return ostrakel::TextId{19833};
+    case Problem::unreadableDatabase:
+        return ostrakel::TextId{19834};
+    }
+    return ostrakel::TextId{19832};
+}
+
+/// One line per file that added no dive, each saying why, after the counts.
+std::string failedFilesText(const std::vector<DiveFilePlacement::FailedFile>& failed) {
+    std::string out;
+    for (std::size_t i = 0; i < failed.size() && i < failedFilesNamed; ++i) {
+        out += '\n';
+        out += ostrakel::I18n::text(problemText(failed[i].problem), failed[i].name);
+    }
+    if (failed.size() > failedFilesNamed) {
+        out += '\n';
+        out += ostrakel::I18n::counted(
+            {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}},
+            static_cast<long long>(failed.size() - failedFilesNamed));
+    }
+    return out;
+}
+
 } // namespace
 
 struct DiveLogState::Running {
     std::stop_source stop;
     bool cancelledByUser = false;
-    int preFailures = 0;
+    std::vector<DiveFilePlacement::FailedFile> preFailures;
     std::uint64_t generation = 0;
     DiveFilePlacement::ReadResult read;
     DiveFilePlacement::Plan plan;
@@ -397,7 +434,8 @@ void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
         if (DiveFilePlacement::readable(path)) {
             readable.push_back(std::move(path));
         } else {
-            ++run->preFailures;
+            run->preFailures.push_back(
+                {path.filename().string(), DiveFilePlacement::FileProblem::unreadable});
         }
     }
     running_ = run;
@@ -463,14 +501,17 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                 : DiveFilePlacement::place(run->read.dives, store_.diveLog().logEntries(),
                                            profileIds(), store_.siteState().sites());
         const int notAdded = apply(plan);
-        const int failures = run->preFailures + run->read.failures + plan.failures;
+        const int failures =
+            static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
         if (store_.persist()) {
             const auto text = run->read.found == 0 && run->read.unreadableDatabase
                                   ? ostrakel::I18n::text(unreadableDatabaseText)
                                   : ostrakel::I18n::text(reportText, run->read.found,
                                                          plan.createdCount - notAdded,
                                                          plan.attachedCount, plan.kept, failures);
-            store_.say(text);
+            auto failed = std::move(run->preFailures);
+            failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
+            store_.say(text + failedFilesText(failed));
             store_.imports().noteImport(text);
             if (notAdded > 0) {
                 store_.say(ostrakel::I18n::text(notAddedText, notAdded,

@@ -36,6 +36,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -679,6 +680,35 @@ private slots:
         QCOMPARE(text->text(), QString());
         QVERIFY(!isRed(child(refusing, "r.range")));
         QVERIFY(child(refusing, "r.clear")->isHidden());
+    }
+
+    void aTakenDepthHandsTheFocusOnByTabOrder() {
+        // The field goes once its depth is taken; the focus moves to the next control, never
+        // back to the window's first one.
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* first = new QPushButton(QStringLiteral("back"), &window);
+        column->addWidget(first);
+        QPointer<VizuUnknownDepthField> field;
+        field = new VizuUnknownDepthField(0, 300, "u", [&](double) {
+            field->deleteLater();
+            return true;
+        });
+        column->addWidget(field);
+        auto* after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("after"));
+        column->addWidget(after);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        auto* typed = child<QLineEdit>(*field, "u.field");
+        typed->setFocus();
+        QTRY_VERIFY(typed->hasFocus());
+        QTest::keyClicks(typed, QStringLiteral("20"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTRY_VERIFY(!field);
+        QTRY_VERIFY(after->hasFocus());
+        QVERIFY(!first->hasFocus());
     }
 
     void depthSheetAppliesADepth() {

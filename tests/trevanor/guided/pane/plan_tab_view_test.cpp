@@ -338,6 +338,24 @@ private slots:
         QCOMPARE(rig.pane.unitRefreshes(), 1);
     }
 
+    void languageChangeWorksTheSummariesOutAgain() {
+        // Summaries made in the former language are made again, as after a unit change.
+        PaneRig rig;
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(ProvMode::ocTech);
+        rig.update([](PlanTabState& s) { s.started = true; });
+        PlanTabView view(rig.pane, {});
+        view.show();
+        QCOMPARE(rig.pane.languageRefreshes(), 0);
+        const std::string other = rig.session->kits().language() == "ru" ? "en" : "ru";
+        rig.session->kits().changeLanguage(other);
+        QCOMPARE(rig.pane.languageRefreshes(), 1);
+        rig.session->kits().changeLanguage(other);
+        QCOMPARE(rig.pane.languageRefreshes(), 1);
+        QCOMPARE(rig.pane.unitRefreshes(), 0);
+        rig.session->kits().changeLanguage("en");
+    }
+
     void screenshotNamesSetUpTheirSamplesOnce() {
         struct Case {
             const char* name;

@@ -1,0 +1,107 @@
+// Every screen family speaks the chosen units: no metric unit beside a number on an imperial
+// screen, and no imperial one on a metric screen.
+#include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/store_kits.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include <QRegularExpression>
+
+namespace trevanor::tests::units_sweep_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+/// A number, then a unit of the other system standing as a word of its own.
+const QRegularExpression& metricBesideNumber() {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:m|L|l|bar|°C|kg|L/min|м|л|бар|кг|л/мин)(?![\p{L}\d]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+const QRegularExpression& imperialBesideNumber() {
+    static const QRegularExpression pattern(
+        QStringLiteral(
+            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:ft|psi|°F|lb|lbs|cu ft|фут|футов|фунт|куб\. фут)(?![\p{L}\d]))"),
+        QRegularExpression::UseUnicodePropertiesOption);
+    return pattern;
+}
+
+} // namespace
+
+class UnitsSweepTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void everyFamilyShowsOnlyTheChosenUnits() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::imperial},
+                              {"ru", ostrakel::UnitSystem::imperial},
+                              {"en", ostrakel::UnitSystem::metric}};
+        for (const auto& c : cases) {
+            Folders folders;
+            // A logged dive, so the log's rows have figures to show.
+            auto dive = entryAt(1.7e9, 18, 45, "Reef");
+            dive.minTempC = 21;
+            folders.write("divelog.json", logFile({dive}));
+            ostrakel::Units::set(c.units);
+            Session session(folders);
+            session->kits().changeLanguage(c.language);
+            session->kits().setUnits(c.units);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1400, 950);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const auto& wrong = c.units == ostrakel::UnitSystem::imperial ? metricBesideNumber()
+                                                                          : imperialBesideNumber();
+            QStringList found;
+            for (const auto& family : screenFamilies()) {
+                openFamily(window, family);
+                QVERIFY(session.settled());
+                for (const auto& shown : shownTexts(window.currentPage())) {
+                    // What the diver typed (a plan's name) is theirs, not a figure of ours.
+                    if (qobject_cast<QLineEdit*>(shown.widget)) {
+                        continue;
+                    }
+                    // Not mended yet: the minimum-gas line names its cylinders by their water
+                    // volume. Listed here so that nothing else slips in meanwhile.
+                    if (shown.widget->objectName() == QStringLiteral("tools.minGas.bar")) {
+                        continue;
+                    }
+                    const auto match = wrong.match(shown.text);
+                    if (match.hasMatch()) {
+                        found << where(family, shown) + QStringLiteral(" [") + match.captured() +
+                                     QStringLiteral("]");
+                    }
+                }
+            }
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(QString::fromLatin1(c.language) + QStringLiteral(" ") +
+                                QString::fromStdString(std::string(ostrakel::toString(c.units))) +
+                                QStringLiteral(":\n") + found.join(QStringLiteral("\n"))));
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::units_sweep_test::UnitsSweepTest)
+
+} // namespace trevanor::tests::units_sweep_test
+
+#include "units_sweep_test.moc"

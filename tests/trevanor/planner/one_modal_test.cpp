@@ -1,0 +1,165 @@
+// One dialog at a time: the planner's questions never stand as a second modal over an open one.
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_cert.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_requests.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+
+#include "ostrakel/model/plan_input.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor::tests::one_modal_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+void writeOpenWaterCard(const Folders& folders) {
+    folders.write("certifications.json",
+                  R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"padi",)"
+                  R"("level":"Open Water"}])");
+}
+
+/// The modal windows on screen now: more than one is a modal over a modal.
+int visibleModals() {
+    int count = 0;
+    for (auto* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isModal()) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+/// The box of that name on screen; one answered may wait to be deleted.
+QMessageBox* shownBox(QWidget& root, const char* name) {
+    for (auto* box : root.findChildren<QMessageBox*>(QString::fromLatin1(name))) {
+        if (box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+/// Watches every modal the event loop shows while it runs, and keeps the largest nesting seen.
+class ModalWatch : public QObject {
+public:
+    ModalWatch() { qApp->installEventFilter(this); }
+    int deepest = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            deepest = std::max(deepest, visibleModals());
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+class OneModalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void questionsComeOneAtATime() {
+        // A new plan asks for the equipment and, after that answer, the cards' check.
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        ModalWatch watch;
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        session->plans().newTechPlan(false);
+        QVERIFY(session->cert().equipmentPrompt());
+        session->cert().checkPrompt();
+        QMessageBox* equipment = nullptr;
+        QTRY_VERIFY((equipment = view.findChild<QMessageBox*>("equipment.prompt")) &&
+                    equipment->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), equipment);
+        QVERIFY(!shownBox(view, "cert.confirm"));
+        equipment->findChild<QPushButton*>("equipment.typical")->click();
+        QMessageBox* confirm = nullptr;
+        QTRY_VERIFY((confirm = shownBox(view, "cert.confirm")));
+        QCOMPARE(QApplication::activeModalWidget(), confirm);
+        confirm->findChild<QPushButton*>("cert.change")->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(watch.deepest, 1);
+    }
+
+    void aCheckOfAChangeInADialogIsShownInsideIt() {
+        Folders folders;
+        writeOpenWaterCard(folders);
+        Session session(folders);
+        QVERIFY(session.settled());
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QMessageBox* first = nullptr;
+        QTRY_VERIFY((first = view.findChild<QMessageBox*>("cert.confirm")));
+        const auto issues = *session->cert().confirmPrompt();
+        first->findChild<QPushButton*>("cert.change")->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+
+        // A dialog of the planner is open when a change in it raises the check.
+        ModalWatch watch;
+        QDialog dialog(&view);
+        dialog.setObjectName(QStringLiteral("change.dialog"));
+        auto* column = new QVBoxLayout(&dialog);
+        auto* field = new QPushButton(QStringLiteral("Stage"), &dialog);
+        column->addWidget(field);
+        dialog.resize(500, 300);
+        dialog.open();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        const QPoint fieldAt = field->mapToGlobal(QPoint(0, 0));
+        session->cert().setConfirmPrompt(issues);
+        QWidget* question = nullptr;
+        QTRY_VERIFY((question = dialog.findChild<QWidget*>("cert.confirm")) &&
+                    question->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        QVERIFY(!shownBox(view, "cert.confirm"));
+        QCOMPARE(question->window(), &dialog);
+        // The dialog's own content stays where it was.
+        QCOMPARE(field->mapToGlobal(QPoint(0, 0)), fieldAt);
+        QCOMPARE(watch.deepest, 1);
+        question->findChild<QPushButton*>("cert.continue")->click();
+        QTRY_VERIFY(!session->cert().confirmPrompt());
+        QVERIFY(session->tech().certAck && !session->tech().certAck->empty());
+        QVERIFY(dialog.isVisible());
+
+        // Unanswered when the dialog closes, the check follows the diver to the planner.
+        dialog.open();
+        ostrakel::PlanInput plan = session->tech();
+        plan.certAck.reset();
+        session->setTech(plan);
+        if (!session->cert().confirmPrompt()) {
+            session->cert().setConfirmPrompt(issues);
+        }
+        QTRY_VERIFY(dialog.findChild<QWidget*>("cert.confirm"));
+        dialog.reject();
+        QMessageBox* after = nullptr;
+        QTRY_VERIFY((after = shownBox(view, "cert.confirm")));
+        QCOMPARE(QApplication::activeModalWidget(), after);
+        QCOMPARE(watch.deepest, 1);
+        after->findChild<QPushButton*>("cert.change")->click();
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::one_modal_test::OneModalTest)
+
+} // namespace trevanor::tests::one_modal_test
+
+#include "one_modal_test.moc"

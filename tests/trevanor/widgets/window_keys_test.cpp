@@ -1,0 +1,104 @@
+// Ctrl+W and Escape close every dialog, sheet and side window, and never the main window.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/widgets/window_keys.hpp"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace trevanor::tests::window_keys_test {
+
+using namespace trevanor;
+
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { WindowKeys::install(*QCoreApplication::instance()); }
+
+    void closeKeysCloseWhatTheyReach() {
+        struct Key {
+            const char* name;
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        const Key keys[] = {{"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+                            {"Escape", Qt::Key_Escape, Qt::NoModifier}};
+        struct Kind {
+            const char* name;
+            std::function<QWidget*(QWidget* parent)> make;
+        };
+        const Kind kinds[] = {
+            {"dialog",
+             [](QWidget* parent) {
+                 auto* dialog = new QDialog(parent);
+                 auto* column = new QVBoxLayout(dialog);
+                 column->addWidget(new QLineEdit(dialog));
+                 dialog->open();
+                 return dialog;
+             }},
+            {"message box",
+             [](QWidget* parent) {
+                 auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("T"),
+                                             QStringLiteral("Text"), QMessageBox::Ok, parent);
+                 box->open();
+                 return box;
+             }},
+            {"side window",
+             [](QWidget* parent) {
+                 auto* side = new QWidget(parent, Qt::Window);
+                 auto* column = new QVBoxLayout(side);
+                 column->addWidget(new QLineEdit(side));
+                 side->show();
+                 return side;
+             }},
+        };
+        for (const auto& key : keys) {
+            for (const auto& kind : kinds) {
+                const QString name = QString::fromLatin1(key.name) + QStringLiteral(" on ") +
+                                     QString::fromLatin1(kind.name);
+                QMainWindow main;
+                main.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&main));
+                QPointer<QWidget> window = kind.make(&main);
+                QVERIFY2(QTest::qWaitForWindowExposed(window), qPrintable(name));
+                window->activateWindow();
+                // From the field that has the focus, as the diver types.
+                QWidget* target = window->findChild<QLineEdit*>();
+                if (target) {
+                    target->setFocus();
+                } else {
+                    target = window;
+                }
+                QTest::keyClick(target, key.key, key.modifiers);
+                QTRY_VERIFY2(!window || !window->isVisible(), qPrintable(name));
+                QVERIFY2(main.isVisible(), qPrintable(name));
+                delete window.data();
+            }
+        }
+    }
+
+    void theMainWindowStaysOpen() {
+        QMainWindow main;
+        auto* field = new QLineEdit(&main);
+        main.setCentralWidget(field);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(main.isVisible());
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::window_keys_test::WindowKeysTest)
+
+} // namespace trevanor::tests::window_keys_test
+
+#include "window_keys_test.moc"

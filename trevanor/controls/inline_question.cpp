@@ -1,0 +1,97 @@
+// A question asked inside the dialog it concerns, rather than in a second dialog over it.
+#include "trevanor/controls/inline_question.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+constexpr int questionEdge = 8;
+
+} // namespace
+
+InlineQuestion::InlineQuestion(QWidget* host, const QString& title, const QString& text)
+    : QFrame(host), host_(host) {
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::AlternateBase));
+    setPalette(colours);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 10, 12, 10);
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("question.title"));
+    heading->setTextFormat(Qt::PlainText);
+    heading->setWordWrap(true);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* body = new QLabel(text, this);
+    body->setObjectName(QStringLiteral("question.text"));
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    column->addWidget(heading);
+    column->addWidget(body);
+    buttons_ = new QHBoxLayout;
+    buttons_->addStretch(1);
+    column->addLayout(buttons_);
+    host_->installEventFilter(this);
+    hide();
+}
+
+QPushButton* InlineQuestion::addButton(const QString& text) {
+    auto* button = new QPushButton(text, this);
+    button->setAutoDefault(false);
+    buttons_->addWidget(button);
+    connect(button, &QPushButton::clicked, this, [this, button] {
+        if (done_) {
+            return;
+        }
+        done_ = true;
+        hide();
+        emit answered(button);
+        deleteLater();
+    });
+    return button;
+}
+
+void InlineQuestion::ask() {
+    show();
+    place();
+    // The answer the diver is most likely to want is the last one, in reach of the keyboard.
+    if (const auto last = buttons_->count() - 1; last > 0) {
+        if (auto* widget = buttons_->itemAt(last)->widget()) {
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+    }
+}
+
+bool InlineQuestion::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == host_) {
+        if (event->type() == QEvent::Resize) {
+            place();
+        } else if (event->type() == QEvent::Hide && !done_) {
+            done_ = true;
+            emit withdrawn();
+            deleteLater();
+        }
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void InlineQuestion::place() {
+    const int width = std::max(0, host_->width() - 2 * questionEdge);
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    setGeometry(questionEdge, questionEdge, width, std::min(height, host_->height()));
+    raise();
+}
+
+} // namespace trevanor

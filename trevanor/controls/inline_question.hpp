@@ -1,0 +1,42 @@
+// A question asked inside the dialog it concerns, rather than in a second dialog over it.
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+class QHBoxLayout;
+
+namespace trevanor {
+
+/// Lies over the top edge of `host` (a dialog or sheet) without moving its content: a title, a
+/// text and the answers. One click answers it and it goes. When the host is hidden first, the
+/// question is withdrawn unanswered, so its owner can ask again where the diver is.
+class InlineQuestion : public QFrame {
+    Q_OBJECT
+public:
+    InlineQuestion(QWidget* host, const QString& title, const QString& text);
+
+    /// Answers in the order added, the last one at the right.
+    QPushButton* addButton(const QString& text);
+    /// Shows the question over the host.
+    void ask();
+
+signals:
+    /// Then the question deletes itself.
+    void answered(QPushButton* button);
+    /// The host went away before an answer; the question deletes itself.
+    void withdrawn();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place();
+
+    QWidget* host_;
+    QHBoxLayout* buttons_;
+    bool done_ = false;
+};
+
+} // namespace trevanor

@@ -1,0 +1,186 @@
+// The window's one message bar: the newest notice over the foot of the page, or a change's Undo.
+#include "trevanor/shell/notice_bar.hpp"
+
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/state/store.hpp"
+#include "trevanor/state/store_plans.hpp"
+
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
+#include "ostrakel/text/text_id.hpp"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+using ostrakel::TextId;
+
+constexpr ostrakel::CountedText noticesWaiting{TextId{19840}, TextId{19841}, TextId{19842}};
+constexpr TextId newerNoticeTip{19843};
+constexpr TextId olderNoticeTip{19844};
+constexpr TextId noticeUndoText{797};
+constexpr int noticeEdge = 8;
+
+} // namespace
+
+NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) {
+    setObjectName(QStringLiteral("alert.bar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::AlternateBase));
+    setPalette(colours);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(12, 6, 12, 6);
+    older_ = new QToolButton(this);
+    older_->setObjectName(QStringLiteral("alert.bar.older"));
+    older_->setText(QStringLiteral("‹"));
+    older_->setAutoRaise(true);
+    newer_ = new QToolButton(this);
+    newer_->setObjectName(QStringLiteral("alert.bar.newer"));
+    newer_->setText(QStringLiteral("›"));
+    newer_->setAutoRaise(true);
+    text_ = new QLabel(this);
+    text_->setObjectName(QStringLiteral("alert.bar.text"));
+    text_->setWordWrap(true);
+    text_->setTextFormat(Qt::PlainText);
+    more_ = new QLabel(this);
+    more_->setObjectName(QStringLiteral("alert.bar.more"));
+    undo_ = new QPushButton(this);
+    undo_->setObjectName(QStringLiteral("alert.undo.undo"));
+    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_->setObjectName(QStringLiteral("alert.bar.ok"));
+    row->addWidget(older_);
+    row->addWidget(newer_);
+    row->addWidget(text_, 1);
+    row->addWidget(more_);
+    row->addWidget(undo_);
+    row->addWidget(ok_);
+    connect(older_, &QToolButton::clicked, this, [this] { step(1); });
+    connect(newer_, &QToolButton::clicked, this, [this] { step(-1); });
+    connect(undo_, &QPushButton::clicked, this, [this] { close(true); });
+    connect(ok_, &QPushButton::clicked, this, [this] { close(false); });
+    connect(&store_, &Store::languageChanged, this, &NoticeBar::retranslate);
+    over->installEventFilter(this);
+    retranslate();
+    hide();
+}
+
+void NoticeBar::retranslate() {
+    older_->setToolTip(q(ostrakel::I18n::text(olderNoticeTip)));
+    newer_->setToolTip(q(ostrakel::I18n::text(newerNoticeTip)));
+    undo_->setText(q(ostrakel::I18n::text(noticeUndoText)));
+    if (isVisible() && !undo_->isVisible()) {
+        showShown();
+    }
+}
+
+void NoticeBar::showNotice() {
+    // An undoable change says its message once, with its Undo beside it.
+    if (store_.showUndoMessage()) {
+        showUndo();
+        return;
+    }
+    if (store_.notices().empty()) {
+        hide();
+        return;
+    }
+    // A new notice is the one to read first.
+    fromNewest_ = 0;
+    showShown();
+}
+
+void NoticeBar::showShown() {
+    const auto& notices = store_.notices();
+    if (notices.empty()) {
+        hide();
+        return;
+    }
+    fromNewest_ = std::min(fromNewest_, notices.size() - 1);
+    text_->setText(q(notices[notices.size() - 1 - fromNewest_]));
+    const auto waiting = static_cast<long long>(notices.size() - 1);
+    more_->setText(waiting > 0 ? q(ostrakel::I18n::counted(noticesWaiting, waiting)) : QString());
+    more_->setVisible(waiting > 0);
+    older_->setVisible(waiting > 0);
+    newer_->setVisible(waiting > 0);
+    older_->setEnabled(fromNewest_ + 1 < notices.size());
+    newer_->setEnabled(fromNewest_ > 0);
+    undo_->hide();
+    show();
+    place();
+}
+
+void NoticeBar::showUndo() {
+    text_->setText(q(store_.message()));
+    more_->hide();
+    older_->hide();
+    newer_->hide();
+    undo_->show();
+    show();
+    place();
+}
+
+void NoticeBar::step(int towardsOlder) {
+    const auto count = store_.notices().size();
+    if (towardsOlder > 0 && fromNewest_ + 1 < count) {
+        ++fromNewest_;
+    } else if (towardsOlder < 0 && fromNewest_ > 0) {
+        --fromNewest_;
+    }
+    showShown();
+}
+
+void NoticeBar::close(bool undo) {
+    const bool undoable = undo_->isVisible() || store_.showUndoMessage();
+    hide();
+    if (!undoable) {
+        const auto count = store_.notices().size();
+        if (fromNewest_ < count) {
+            store_.dismissNotice(count - 1 - fromNewest_);
+        }
+        // The next newer one, else the newest left, follows at once.
+        if (fromNewest_ > 0) {
+            --fromNewest_;
+        }
+        if (store_.showMessage()) {
+            showShown();
+        }
+        return;
+    }
+    store_.setShowMessage(false);
+    store_.setShowUndoMessage(false);
+    if (undo) {
+        store_.plans().undoPlanChange();
+    } else {
+        store_.plans().dropPlanBeforeChange();
+    }
+}
+
+bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        place();
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void NoticeBar::place() {
+    auto* over = parentWidget();
+    if (!over) {
+        return;
+    }
+    const int width = std::max(0, over->width() - 2 * noticeEdge);
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    setGeometry(noticeEdge, over->height() - height - noticeEdge, width, height);
+    raise();
+}
+
+} // namespace trevanor

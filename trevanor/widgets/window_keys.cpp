@@ -1,0 +1,73 @@
+// Ctrl+W and Escape close whichever dialog, sheet or side window has them.
+#include "trevanor/widgets/window_keys.hpp"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+
+namespace trevanor {
+
+void WindowKeys::install(QCoreApplication& app) {
+    if (app.findChild<WindowKeys*>(QString(), Qt::FindDirectChildrenOnly) != nullptr) {
+        return;
+    }
+    app.installEventFilter(new WindowKeys(&app));
+}
+
+bool WindowKeys::closes(const QWidget* window) {
+    if (window == nullptr || !window->isWindow() ||
+        qobject_cast<const QMainWindow*>(window) != nullptr) {
+        return false;
+    }
+    // Menus and completer lists close on their own keys.
+    const auto type = window->windowType();
+    if (type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen) {
+        return false;
+    }
+    return qobject_cast<const QDialog*>(window) != nullptr || window->parentWidget() != nullptr;
+}
+
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (!watched->isWidgetType()) {
+        return false;
+    }
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool close = key->matches(QKeySequence::Close) ||
+                       (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier);
+    if (type == QEvent::ShortcutOverride) {
+        // Ctrl+W belongs to the window even where a field would otherwise claim the keystroke.
+        if (close && closes(widget->window())) {
+            key->accept();
+            return true;
+        }
+        return false;
+    }
+    if (close) {
+        auto* window = widget->window();
+        if (!closes(window)) {
+            return false;
+        }
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
+            dialog->reject();
+        } else {
+            window->close();
+        }
+        return true;
+    }
+    // Escape reaches the window itself only when nothing inside took it; a dialog already
+    // rejects on it, a side window closes.
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && widget->isWindow() &&
+        closes(widget) && qobject_cast<QDialog*>(widget) == nullptr) {
+        widget->close();
+        return true;
+    }
+    return false;
+}
+
+} // namespace trevanor

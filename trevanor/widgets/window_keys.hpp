@@ -1,0 +1,28 @@
+// Ctrl+W and Escape close whichever dialog, sheet or side window has them.
+#pragma once
+
+#include <QObject>
+
+class QCoreApplication;
+class QWidget;
+
+namespace trevanor {
+
+/// An application-wide event filter. A Close key (Ctrl+W) or Escape that no control inside took
+/// closes the window it reached: a dialog or sheet is rejected, as its Cancel would; a side
+/// window (the manual, the glossary) is closed. The main window never closes on them.
+class WindowKeys : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    /// Installs one filter on `app` (again: nothing), owned by it.
+    static void install(QCoreApplication& app);
+    /// True for the windows the keys close.
+    static bool closes(const QWidget* window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+} // namespace trevanor
