@@ -2,7 +2,8 @@
 // trips and certification cards offline and sync in seeded random orders (clocks an hour off, a
 // device killed mid-sync, a push reply lost after the server did the work): no edit is lost,
 // no record duplicated or brought back, and once every conflict is answered the devices hold
-// the same records. TREVANOR_SYNC_ROUNDS and TREVANOR_SYNC_SEED replay other rounds.
+// the same records. TREVANOR_SYNC_ROUNDS (rounds per run) and TREVANOR_SYNC_SEED replay
+// other rounds.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -565,7 +566,7 @@ struct Rounds {
 int roundsWanted() {
     bool ok = false;
     const int rounds = qEnvironmentVariableIntValue("TREVANOR_SYNC_ROUNDS", &ok);
-    return ok && rounds > 0 ? rounds : 250;
+    return ok && rounds > 0 ? rounds : 50;
 }
 
 std::uint64_t seedWanted() {
@@ -579,14 +580,23 @@ std::uint64_t seedWanted() {
 class SyncManyDevices : public QObject {
     Q_OBJECT
 private slots:
+    // Ten runs of fifty rounds: five hundred in all, each run well within a test function's
+    // time even on a sanitized build.
     void seededRounds_data() {
         QTest::addColumn<int>("devices");
-        QTest::newRow("two devices") << 2;
-        QTest::newRow("three devices") << 3;
+        QTest::addColumn<int>("run");
+        for (const int devices : {2, 3}) {
+            for (int run = 0; run < 5; ++run) {
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 devices, run %2").arg(devices).arg(run)))
+                    << devices << run;
+            }
+        }
     }
     void seededRounds() {
         QFETCH(int, devices);
-        const auto seed = seedWanted() + static_cast<std::uint64_t>(devices);
+        QFETCH(int, run);
+        const auto seed = seedWanted() + static_cast<std::uint64_t>(devices * 100 + run);
         Rounds rounds(seed, static_cast<std::size_t>(devices));
         const auto failure = rounds.run(roundsWanted());
         QVERIFY2(failure.empty(), fmt::format("seed {}: {}", seed, failure).c_str());
