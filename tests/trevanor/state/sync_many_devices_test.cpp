@@ -566,7 +566,7 @@ struct Rounds {
 int roundsWanted() {
     bool ok = false;
     const int rounds = qEnvironmentVariableIntValue("TREVANOR_SYNC_ROUNDS", &ok);
-    return ok && rounds > 0 ? rounds : 50;
+    return ok && rounds > 0 ? rounds : 25;
 }
 
 std::uint64_t seedWanted() {
@@ -580,13 +580,13 @@ std::uint64_t seedWanted() {
 class SyncManyDevices : public QObject {
     Q_OBJECT
 private slots:
-    // Ten runs of fifty rounds: five hundred in all, each run well within a test function's
-    // time even on a sanitized build.
+    // Twenty runs of twenty-five rounds: five hundred in all, each run well within a test
+    // function's time even on a sanitized build of a busy machine.
     void seededRounds_data() {
         QTest::addColumn<int>("devices");
         QTest::addColumn<int>("run");
         for (const int devices : {2, 3}) {
-            for (int run = 0; run < 5; ++run) {
+            for (int run = 0; run < 10; ++run) {
                 QTest::newRow(
                     qPrintable(QStringLiteral("%1 devices, run %2").arg(devices).arg(run)))
                     << devices << run;
