@@ -185,22 +185,6 @@ void StoreSync::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
 }
 
 void StoreSync::resolveSyncConflictTakeServer(const SyncRecordConflict& conflict) {
-    // The server's value at every field both sides changed; what only this device changed
-    // stays, and goes out with the next sync.
-    if (const auto base = conflictBase(conflict)) {
-        const auto rows = ostrakel::SyncResolution::rows(conflict, base);
-        if (auto merged = ostrakel::SyncResolution::resolve(
-                conflict, base,
-                ostrakel::SyncResolution::all(rows, ostrakel::SyncResolution::Pick::theirs),
-                conflict.theirs.updatedAt);
-            merged && merged->data != conflict.theirs.data) {
-            writeLocally(*merged);
-            settleBase(key(conflict), conflict.theirs);
-            dropConflict(conflict);
-            autoSync().localChange();
-            return;
-        }
-    }
     writeLocally(conflict.theirs);
     settleBase(key(conflict), conflict.theirs);
     dropConflict(conflict);

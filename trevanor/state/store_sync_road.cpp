@@ -233,11 +233,7 @@ bool StoreSync::hasUnsyncedChanges() {
         return true;
     }
     const auto hashes = tripHashesForPush(store_.sync_->account().hashes);
-    // Held records wait for the diver, not for a sync.
-    return !ostrakel::SyncHold::prepare(
-                ostrakel::SyncEngine::plan(local, hashes, 0, retainedSyncKeys(hashes)), hashes,
-                ostrakel::SyncHold::keys(syncConflicts_))
-                .toPush.empty();
+    return !ostrakel::SyncEngine::plan(local, hashes, 0, retainedSyncKeys(hashes)).toPush.empty();
 }
 
 void StoreSync::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
