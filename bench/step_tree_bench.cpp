@@ -1,4 +1,4 @@
-// The guided step page: one keystroke in the depth step, through the model's edit, its
+// The guided step page: one keystroke on the depth step's stepper, through the model's edit, its
 // announcement and the one gathered redraw of the page (and its paint), on a new interview and on
 // a computed plan that the keystroke turns out of date.
 #include "bench_app.hpp"
@@ -17,7 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QPushButton>
 
 #include <benchmark/benchmark.h>
 
@@ -69,35 +69,42 @@ void keystrokes(benchmark::State& state, bool computed) {
     page.show();
     QCoreApplication::processEvents();
     auto& model = s.store.guided().duzedurid();
-    // The depth field of the open step's editor when it has one that writes as it is typed;
-    // else the edit that field makes, done on the model.
-    QLineEdit* field = nullptr;
+    // The depth control of the open step: a stepper whose buttons take the keyboard (Space on
+    // the focused button), pressed up and down in turn; without it, the edit those buttons make,
+    // done on the model. (The step's one text field is the date picker's, which a keystroke
+    // need not change.)
+    QPushButton* down = nullptr;
+    QPushButton* up = nullptr;
     if (auto* row = page.row(ProvNode::dt)) {
-        field = row->findChild<QLineEdit*>();
+        down = row->findChild<QPushButton*>(QStringLiteral("plan.depth-"));
+        up = row->findChild<QPushButton*>(QStringLiteral("plan.depth+"));
     }
-    bool digit = false;
+    bool raise = false;
     const auto stroke = [&] {
-        digit = !digit;
-        if (field) {
-            QKeyEvent press(QEvent::KeyPress, digit ? Qt::Key_Backspace : Qt::Key_1, Qt::NoModifier,
-                            digit ? QString() : QStringLiteral("1"));
-            QCoreApplication::sendEvent(field, &press);
+        raise = !raise;
+        if (up && down) {
+            QPushButton* button = raise ? up : down;
+            button->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier,
+                              QStringLiteral(" "));
+            QCoreApplication::sendEvent(button, &press);
+            QCoreApplication::sendEvent(button, &release);
             return;
         }
-        model.edit(ProvMode::ocTech, ProvNode::dt, [digit](TreeAnswers a) {
-            a.depth = digit ? 3 : 31;
+        model.edit(ProvMode::ocTech, ProvNode::dt, [raise](TreeAnswers a) {
+            a.depth = raise ? 31 : 30;
             return a;
         });
     };
-    if (field) {
-        field->setFocus();
+    if (up && down) {
         const int before = page.redraws();
         stroke();
         if (!drawn(page, before + 1)) {
-            field = nullptr;
+            up = down = nullptr;
         }
     }
-    state.SetLabel(field ? "typed in the depth field" : "depth edit on the model");
+    state.SetLabel(up ? "pressed the depth stepper" : "depth edit on the model");
     // Where the time goes: the edit with every screen that reacts to it at once, the page's
     // gathered redraw, and the paint.
     double editMs = 0;

@@ -60,6 +60,15 @@ void BM_CatalogueLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
 
+// What the first text of a process waits for where nothing was preloaded: its own language.
+void BM_CatalogueFirstLanguage(benchmark::State& state) {
+    const ResourceBundle& bundle = ResourceBundle::shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(I18n::CatalogTable::loadLanguage(bundle, "en"));
+    }
+}
+BENCHMARK(BM_CatalogueFirstLanguage)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 } // namespace trevanor_bench::text_bench

@@ -1,12 +1,38 @@
 // One of the signed-in user's submissions of a surveyed cave to the community atlas.
 #include "ostrakel/caveplan/vizu_atlas_submission.hpp"
 
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
+#include "ostrakel/util/text_trim.hpp"
 
 namespace ostrakel::VizuAtlasSubmit {
 
 State stateOf(std::string_view text) {
     return fromRawValue<State>(text).value_or(State::unknown);
+}
+
+std::string statusText(const Submission& submission) {
+    // A takedown for disputed rights arrives as a code, shown as the reason it stands for.
+    std::string detail = submission.reason == "rights_report"
+                             ? I18n::text(VizuGasText::atlasReasonRights)
+                             : submission.reason;
+    if (trimmedSpace(detail).empty()) {
+        detail = "\u2014";
+    }
+    switch (submission.status()) {
+    case State::pending:
+        return I18n::text(VizuGasText::atlasStPending);
+    case State::approved:
+        return I18n::text(VizuGasText::atlasStApproved);
+    case State::rejected:
+        return I18n::text(VizuGasText::atlasStRejected, detail);
+    case State::takedown:
+        return I18n::text(VizuGasText::atlasStTakedown, detail);
+    case State::unknown:
+        return submission.state;
+    }
+    return submission.state;
 }
 
 nlohmann::ordered_json toJson(const Submission& s) {

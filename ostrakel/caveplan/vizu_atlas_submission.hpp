@@ -38,6 +38,11 @@ struct Submission {
     friend bool operator==(const Submission&, const Submission&) = default;
 };
 
+/// The words for where a submission stands, in the interface language: the moderator's reason
+/// (a dash when blank) goes with a refusal or a takedown; a state this version does not know
+/// shows as the server sent it.
+std::string statusText(const Submission& submission);
+
 /// One key per field, "vizuId" left out when absent.
 nlohmann::ordered_json toJson(const Submission& submission);
 /// "id" required as a text; every other key missing, null or of another kind takes its

@@ -2,6 +2,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 
 #include <cmath>
 #include <functional>
@@ -29,8 +30,19 @@ const RangeInfo& BailoutRange::of(VizuBailoutMode mode) const {
     return single;
 }
 
+std::size_t identity(const PlanInput& input) {
+    // The name, the saving time, the notes and how the slate is printed are never planned: a
+    // renamed or saved copy, a slate in another format, or a result kept for an equal
+    // calculation has the same figures.
+    PlanInput planned = input.calculationInput();
+    if (planned.vizu && planned.vizu->slate) {
+        planned.vizu.mutate().slate.reset();
+    }
+    return std::hash<PlanInput>{}(planned);
+}
+
 bool VizuResult::isFor(const PlanInput& candidate) const {
-    return inputHash == std::hash<PlanInput>{}(candidate);
+    return inputHash == identity(candidate);
 }
 
 std::pair<double, bool> distanceAt(const VizuPlan& cave, const VizuResult& result, double t) {

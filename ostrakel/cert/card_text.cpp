@@ -114,6 +114,38 @@ std::string countStars(const std::string& text) {
     return out;
 }
 
+/// `distance` for two texts of ASCII letters and digits, where every byte is one grapheme: the
+/// same figure without splitting either word through ICU. The rows are reused across calls.
+int asciiDistance(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    const std::size_t m = b.size();
+    if (n == 0 || m == 0) {
+        return static_cast<int>(std::max(n, m));
+    }
+    // Three rows of the table are all the transposition step looks back at.
+    thread_local std::vector<int> rows;
+    rows.assign(3 * (m + 1), 0);
+    int* back2 = rows.data();
+    int* back1 = back2 + (m + 1);
+    int* row = back1 + (m + 1);
+    for (std::size_t j = 0; j <= m; ++j) {
+        back1[j] = static_cast<int>(j);
+    }
+    for (std::size_t i = 1; i <= n; ++i) {
+        row[0] = static_cast<int>(i);
+        for (std::size_t j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            row[j] = std::min({back1[j] + 1, row[j - 1] + 1, back1[j - 1] + cost});
+            if (i >= 2 && j >= 2 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+                row[j] = std::min(row[j], back2[j - 2] + 1);
+            }
+        }
+        std::swap(back2, back1);
+        std::swap(back1, row);
+    }
+    return back1[m];
+}
+
 std::string corrected(const std::string& word) {
     if (word.size() <= 4 ||
         std::find(vocabulary.begin(), vocabulary.end(), word) != vocabulary.end() ||
@@ -123,7 +155,15 @@ std::string corrected(const std::string& word) {
     int limit = word.size() >= 8 ? 3 : 2;
     std::optional<std::string_view> candidate;
     for (const std::string_view known : vocabulary) {
-        const int d = distance(word, known);
+        // The distance is at least the difference of the lengths: such a word cannot win.
+        const std::size_t gap =
+            known.size() > word.size() ? known.size() - word.size() : word.size() - known.size();
+        if (gap >= static_cast<std::size_t>(limit)) {
+            continue;
+        }
+        // The words here are ASCII letters and digits only (see `normalize`), as is the
+        // vocabulary, so bytes are graphemes.
+        const int d = asciiDistance(word, known);
         if (d < limit) {
             candidate = known;
             limit = d;

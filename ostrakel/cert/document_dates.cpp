@@ -123,8 +123,8 @@ std::vector<DateMatch> dateMatches(std::string_view text) {
         }
     }
     const std::string& months = monthAlternatives();
-    for (const auto& m :
-         Patterns::allMatches("(?i)\\b(\\d{1,2})\\s+(" + months + ")\\.?,?\\s+(\\d{4})\\b", text)) {
+    for (const auto& m : Patterns::allMatches(
+             "(?i)\\b(\\d{1,2})(?:\\s+|-)(" + months + ")\\.?,?(?:\\s+|-)(\\d{4})\\b", text)) {
         const auto day = integer(m.groups[1]);
         const auto month = m.groups[2] ? monthOf(*m.groups[2]) : std::nullopt;
         const auto year = integer(m.groups[3]);

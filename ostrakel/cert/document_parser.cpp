@@ -75,10 +75,14 @@ std::optional<CleanText> cleanText(std::string_view text) {
     }
 }
 
+bool occurs(std::string_view pattern, std::string_view text);
+
 /// The first trimmed, non-empty capture 1 of the patterns in order (and their matches in text
-/// order); `numeric` asks for a numeric character in it.
+/// order); `numeric` asks for a numeric character in it, and a capture `refused` matches is
+/// passed over.
 std::optional<std::string> capture(std::initializer_list<std::string_view> patterns,
-                                   std::string_view text, bool numeric = false) {
+                                   std::string_view text, bool numeric = false,
+                                   std::string_view refused = {}) {
     for (const auto pattern : patterns) {
         try {
             for (const auto& m : Patterns::allMatches(pattern, text)) {
@@ -86,7 +90,8 @@ std::optional<std::string> capture(std::initializer_list<std::string_view> patte
                     continue;
                 }
                 auto value = trimmed(*m.groups[1]);
-                if (!value.empty() && (!numeric || hasNumeric(value))) {
+                if (!value.empty() && (!numeric || hasNumeric(value)) &&
+                    (refused.empty() || !occurs(refused, value))) {
                     return value;
                 }
             }
@@ -151,6 +156,25 @@ constexpr std::array<std::string_view, 22> levelNames{
     "deep diver",
     "wreck",
 };
+
+/// The words that open another field's value rather than a level: "Certification date",
+/// "Course number", "Level: Instructor No. 1234".
+constexpr std::string_view notALevel =
+    R"((?i)^(?:date|dated|number|no\b|no\.|num\b|id\b|card\b|issued?|expir\w*|valid|renew\w*|complet\w*|instructor\s*(?:no|number|#|№)|дата|номер|выдан\w*|действ\w*))";
+
+/// A line that carries another field's label: its words are that field's, never a level.
+constexpr std::string_view otherFieldLine =
+    R"((?i)^(?:trainer|instructor|инструктор|facility|dive ?cent(?:er|re)|store|school|дайв-?центр|name|diver name|holder|фио)\b[^\n]{0,12}?[:：])";
+
+/// The lines that speak of the instructor: the numbers on them are the instructor's own.
+constexpr std::string_view instructorLine =
+    R"((?i)\b(?:trainer|instructor|instr\.?|инструктор\w*)(?:\b|\s|$))";
+
+bool namesLevel(std::string_view line) {
+    const std::string lower = lowerCased(line);
+    return std::any_of(levelNames.begin(), levelNames.end(),
+                       [&](auto name) { return lower.find(name) != std::string::npos; });
+}
 
 } // namespace
 
@@ -252,10 +276,15 @@ InsuranceDraft insurance(std::string_view text) {
 }
 
 CertificationDraft certification(std::string_view text) {
-    CertificationDraft draft;
+    return readCertification(text).draft;
+}
+
+CertificationReading readCertification(std::string_view text) {
+    CertificationReading reading;
+    CertificationDraft& draft = reading.draft;
     const auto clean = cleanText(text);
     if (!clean) {
-        return draft;
+        return reading;
     }
     const auto& lines = clean->lines;
     const std::string& all = clean->all;
@@ -278,25 +307,29 @@ CertificationDraft certification(std::string_view text) {
         }
     }
 
+    // The instructor's lines hold the instructor's number, never the card's.
+    std::vector<std::string> cardLines;
+    for (const auto& line : lines) {
+        if (!occurs(instructorLine, line)) {
+            cardLines.push_back(line);
+        }
+    }
     draft.number = capture(
-        {R"((?i)\b(?:diver|member(?:ship)?|cert(?:ificate|ification)?|card|student|№|no\.?)\s*(?:no\.?|number|#|№|id)?\s*[:：#]?\s*([A-Z]?\d{4,}[A-Z0-9\-]*))",
+        {R"((?i)\b(?:diver|member(?:ship)?|cert(?:ificate|ification)?|card|student|номер|№|no\.?)\s*(?:no\.?|number|#|№|id)?\s*[:：#]?\s*([A-Z]?\d{4,}[A-Z0-9\-]*))",
          R"(#\s*([A-Z0-9\-]{4,}))"},
-        all, true);
+        joinText(cardLines, "\n"), true);
 
     draft.level = capture(
-        {R"((?i)(?:qualified at the level of|level|course|certification|rating|уровень|курс)\s*[:：]?\s*\n?\s*([A-Z][A-Za-z /&\-]{3,60}))"},
-        all);
+        {R"((?i)(?:qualified at the level of|level|course|certification|rating|уровень|курс)\s*[:：]?\s*\n?\s*([A-ZА-ЯЁ][A-Za-zА-Яа-яЁё /&\-]{3,60}))"},
+        all, false, notALevel);
     if (!draft.level) {
         for (const auto& line : lines) {
-            const std::string lower = lowerCased(line);
-            const auto named = std::find_if(levelNames.begin(), levelNames.end(), [&](auto name) {
-                return lower.find(name) != std::string::npos;
-            });
-            if (named == levelNames.end()) {
+            if (!namesLevel(line) || occurs(otherFieldLine, line)) {
                 continue;
             }
             if (graphemeCount(line) <= 60) {
                 draft.level = line;
+                reading.guessed.level = true;
                 break;
             }
         }
@@ -309,20 +342,25 @@ CertificationDraft certification(std::string_view text) {
         all);
     draft.holderName = tidied(
         capture({R"((?i)(?:name|diver name|holder|фио)\s*[:：]\s*([A-ZА-ЯЁ][^\n:]{2,60}))"}, all));
+    // A first line naming a level is the card's title, not its holder.
     if (!draft.holderName && !lines.empty() && graphemeCount(lines.front()) <= 40 &&
+        !namesLevel(lines.front()) &&
         occurs(R"(^[A-ZА-ЯЁ][a-zа-яё]+(?: [A-ZА-ЯЁ][a-zа-яё\-]+){1,2}$)", lines.front())) {
         draft.holderName = lines.front();
+        reading.guessed.holderName = true;
     }
 
     const auto dated = datesWithContext(lines);
     draft.issueDate = firstDated(
-        dated, R"((?i)cert\.? date|certified|issued|issue|date of|completion|дата|выдан)");
+        dated,
+        R"((?i)cert(?:\.|ification)? date|certified|issued|issue|date of|complet|дата|выдан)");
     draft.expirationDate =
         firstDated(dated, R"((?i)expir|valid (?:until|to|through)|renew|до\b|истек)");
     if (!draft.issueDate && dated.size() == 1) {
         draft.issueDate = dated.front().date;
+        reading.guessed.issueDate = true;
     }
-    return draft;
+    return reading;
 }
 
 } // namespace ostrakel::DocumentParser

@@ -49,6 +49,23 @@ struct CertificationDraft {
     friend bool operator==(const CertificationDraft&, const CertificationDraft&) = default;
 };
 
+/// The fields of a card draft found without a label naming them: a level name on a line of its
+/// own, the first line taken as the holder, the only date taken as the issue date. The diver
+/// is shown them as guesses to check; every other filled field was read beside its label.
+struct CertificationGuesses {
+    bool level = false;
+    bool holderName = false;
+    bool issueDate = false;
+
+    friend bool operator==(const CertificationGuesses&, const CertificationGuesses&) = default;
+};
+
+/// A card draft with how each of its fields was found.
+struct CertificationReading {
+    CertificationDraft draft;
+    CertificationGuesses guessed;
+};
+
 /// A date found on a line and the text that stands before it (for the first date of a line
 /// also the line above).
 struct DatedLine {
@@ -63,8 +80,14 @@ struct DatedLine {
 /// absent.
 InsuranceDraft insurance(std::string_view text);
 
-/// The draft of a certification card; never fails.
+/// The draft of a certification card; never fails. A value goes only into the field its label
+/// names: a level label followed by another field's word ("Certification date") gives no level,
+/// a line labelled with another field is never a level, and an instructor's number is never the
+/// card's number.
 CertificationDraft certification(std::string_view text);
+
+/// `certification` with the fields it guessed.
+CertificationReading readCertification(std::string_view text);
 
 /// The first telephone number in a text: 7 to 15 digits with spaces, brackets, dots and
 /// hyphens, not shaped like a numeric date; runs of white space become one space.

@@ -75,6 +75,16 @@ Trevanorner::vpmNdlSearch(const Sim& sim, bool askStart,
     if (!guessed) {
         return ndlNone;
     }
+    if (askStart && *guessed <= 1) {
+        // The guess says the start itself already stops. A state that needs stops has no no-stop
+        // time, and its own ascent says so at once: the search from a later minute would spend
+        // ascents bracketing a minute only to ask the start after all.
+        const std::optional<bool> stopsNow = stops(sim);
+        if (!stopsNow || *stopsNow) {
+            return ndlNone;
+        }
+        askStart = false;
+    }
     constexpr double guessShare = 0.85;
     const double guessedEnd = sim.t + static_cast<double>(*guessed);
     const std::int64_t start =

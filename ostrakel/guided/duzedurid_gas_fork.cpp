@@ -28,8 +28,11 @@ std::optional<double> CalcCard::minEndBar() const {
 }
 
 bool CalcCard::reserveShort() const {
+    // The card is judged as its plan is: a danger the run raises (a donor that runs short when
+    // the buddy's gas fails, a failed plan) fails the card as a reserve below its floor does.
     return std::any_of(summary.warnings.begin(), summary.warnings.end(), [](const std::string& c) {
-        return c.starts_with("Reserve(") || c.starts_with("BailoutReserve(");
+        return c.starts_with("Reserve(") || c.starts_with("BailoutReserve(") ||
+               c.starts_with("PlanDanger(") || c.starts_with("Error(");
     });
 }
 

@@ -37,7 +37,8 @@ struct CalcCard {
     PlanSummary summary;
 
     std::optional<double> minEndBar() const;
-    /// A code beginning with "Reserve(" or "BailoutReserve(".
+    /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(": the
+    /// codes that fail the plan the card proposes.
     bool reserveShort() const;
 
     friend bool operator==(const CalcCard&, const CalcCard&) = default;

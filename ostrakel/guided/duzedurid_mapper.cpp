@@ -300,6 +300,7 @@ std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContex
 MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     const auto& a = tree.answers;
     MappedInput out{base(tree, context)};
+    out.unreadable = unreadableAnswers(tree);
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {
         auto cylinder = PlanInput::sampleRec().cylinders.front();

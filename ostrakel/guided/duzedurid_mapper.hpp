@@ -35,6 +35,8 @@ struct ManualMapping {
 struct MappedInput {
     PlanInput input;
     std::optional<std::vector<std::vector<std::int64_t>>> rowCylinders{};
+    /// The `unreadableAnswers` of the tree: when any, the input is not planned.
+    std::vector<std::string> unreadable{};
 };
 
 /// One run of a guided tree; in memory only.
@@ -49,8 +51,9 @@ struct DuzeduridRun {
     std::optional<std::vector<std::vector<std::int64_t>>> rowCylinders{};
 };
 
-/// Pure functions; nothing here fails: a missing or unreadable answer falls back to the
-/// context or a fixed default, and planner failures come back inside the summary.
+/// Pure functions; nothing here fails: a missing answer falls back to the context or a fixed
+/// default; an answer that is there but cannot be read stops the run with its code, and planner
+/// failures come back inside the summary.
 namespace DuzeduridMapper {
 
 inline constexpr double reserveSacFactor = 1.25;
@@ -76,6 +79,10 @@ std::pair<double, double> defaultRoute(const TreeAnswers& answers);
 std::pair<double, double> route(const TreeAnswers& answers);
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context);
 
+/// Codes of the answers present but unreadable, in step order: "UnreadableGas(xyz)",
+/// "UnreadableCylinder(..)", "UnreadableDiluent(..)", "UnreadableSetpoint(..)",
+/// "UnreadableDepth(..)", "UnreadableTime(..)", "UnreadableWater(..)", "UnreadableAlgorithm(..)".
+std::vector<std::string> unreadableAnswers(const ModeTree& tree);
 /// The finished plan input with where each hand-entered row went.
 MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context);
 PlanInput input(const ModeTree& tree, const DuzeduridContext& context);

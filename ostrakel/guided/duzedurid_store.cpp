@@ -302,18 +302,23 @@ DuzeduridFile migrate(const std::optional<DuzeduridFile>& stored,
     return reconcile(result, plans);
 }
 
+std::vector<PlanInput> olderDrafts(JSONFileStore& store,
+                                   const std::function<bool(const PlanInput&)>& keep) {
+    std::vector<PlanInput> drafts;
+    for (const std::string_view name : {"current.json", "draft-oc.json", "draft-ccr.json"}) {
+        if (auto draft = store.load<PlanInput>(name, std::nullopt, keep)) {
+            drafts.push_back(std::move(*draft));
+        }
+    }
+    return drafts;
+}
+
 DuzeduridFile loadMigrating(JSONFileStore& store, const std::optional<RecSeed>& rec) {
     const auto existing = load(store);
     const auto plans =
         store.load<std::vector<PlanInput>>("plans.json").value_or(std::vector<PlanInput>{});
-    std::vector<PlanInput> drafts;
-    if (!existing || !existing->migrated164) {
-        for (const std::string_view name : {"current.json", "draft-oc.json", "draft-ccr.json"}) {
-            if (auto draft = store.load<PlanInput>(name)) {
-                drafts.push_back(std::move(*draft));
-            }
-        }
-    }
+    const auto drafts =
+        !existing || !existing->migrated164 ? olderDrafts(store) : std::vector<PlanInput>{};
     auto result = migrate(existing, plans, drafts, rec);
     if (!existing || !(*existing == result)) {
         try {

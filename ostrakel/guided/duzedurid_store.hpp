@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,10 @@ DuzeduridFile reconcile(const DuzeduridFile& file, const std::vector<PlanInput>&
 /// The one-time takeover (unless `migrated164`), then `reconcile`.
 DuzeduridFile migrate(const std::optional<DuzeduridFile>& file, const std::vector<PlanInput>& plans,
                       const std::vector<PlanInput>& drafts, const std::optional<RecSeed>& rec);
+/// The older drafts the takeover reads ("current.json", "draft-oc.json", "draft-ccr.json"),
+/// those that load and pass `keep`.
+std::vector<PlanInput> olderDrafts(JSONFileStore& store,
+                                   const std::function<bool(const PlanInput&)>& keep = {});
 /// Reads the file, "plans.json" and (before the takeover) the three older drafts; writes the
 /// result back when it changed. Never fails.
 DuzeduridFile loadMigrating(JSONFileStore& store, const std::optional<RecSeed>& rec);

@@ -79,15 +79,8 @@ DuzeduridFile DuzeduridViewModel::load(JSONFileStore& store, const std::vector<P
     if (stored && stored->migrated164) {
         result = DuzeduridStore::sacRuleStale(DuzeduridStore::reconcile(*stored, plans));
     } else {
-        std::vector<PlanInput> drafts;
-        const JSONFileStore::Validate<PlanInput> editable = [](const PlanInput& plan) {
-            return isEditableDraft(plan);
-        };
-        for (const std::string_view name : {"current.json", "draft-oc.json", "draft-ccr.json"}) {
-            if (auto draft = store.load<PlanInput>(name, std::nullopt, editable)) {
-                drafts.push_back(std::move(*draft));
-            }
-        }
+        const auto drafts = DuzeduridStore::olderDrafts(
+            store, [](const PlanInput& plan) { return isEditableDraft(plan); });
         const auto seed = rec ? rec() : std::nullopt;
         result = DuzeduridStore::migrate(stored, plans, drafts, seed);
     }
@@ -182,17 +175,47 @@ ModeTree DuzeduridViewModel::tree(ProvMode mode) const {
     return Duzedurid::tree(file_.state, mode);
 }
 
+TreeAnswers DuzeduridViewModel::startAnswers(ProvMode mode) const {
+    auto answers = Duzedurid::defaultAnswers(mode);
+    const auto gf = Duzedurid::startGf(file_.state, mode);
+    answers.gfLow = gf.first;
+    answers.gfHigh = gf.second;
+    // Until the mode remembers factors of its own, the diver's plan defaults give them.
+    if (!file_.state.lastGf.contains(mode) && hooks_.context) {
+        const DuzeduridContext context = hooks_.context();
+        if (const auto* chosen = context.settings.model.buhlmann()) {
+            answers.gfLow = chosen->low;
+            answers.gfHigh = chosen->high;
+        }
+    }
+    return answers;
+}
+
+void DuzeduridViewModel::startTree(DuzeduridFile& f, ProvMode mode) const {
+    const auto found = f.state.modes.find(mode);
+    if (found == f.state.modes.end()) {
+        f.state.modes.emplace(mode, Duzedurid::newTree(mode, startAnswers(mode)));
+        return;
+    }
+    // A tree seeded before the diver answered anything (the recreational planner's dive) takes
+    // the factors a new one would.
+    auto& tree = found->second;
+    if (tree.filled == NodeSet{ProvNode::mode} && !tree.summary) {
+        const auto answers = startAnswers(mode);
+        tree.answers.gfLow = answers.gfLow;
+        tree.answers.gfHigh = answers.gfHigh;
+    }
+}
+
 void DuzeduridViewModel::selectMode(ProvMode mode) {
     auto f = file_;
+    startTree(f, mode);
     f.state = Duzedurid::selectMode(f.state, mode);
     set(std::move(f));
 }
 
 void DuzeduridViewModel::newPlan(ProvMode mode) {
-    const auto gf = Duzedurid::startGf(file_.state, mode);
-    auto answers = Duzedurid::defaultAnswers(mode);
-    answers.gfLow = gf.first;
-    answers.gfHigh = gf.second;
+    auto answers = startAnswers(mode);
     if (mode == ProvMode::vizu) {
         if (const auto found = file_.state.modes.find(ProvMode::vizu);
             found != file_.state.modes.end()) {
@@ -245,6 +268,7 @@ void DuzeduridViewModel::finishOnboarding(const std::optional<OnboardingAnswers>
         f.state.about = *answers;
     }
     if (mode) {
+        startTree(f, *mode);
         f.state = Duzedurid::selectMode(f.state, *mode);
     }
     set(std::move(f));

@@ -216,6 +216,10 @@ private:
                               const std::function<std::optional<RecSeed>()>& rec,
                               const std::function<void(const std::string&)>& failed);
     void set(DuzeduridFile f);
+    /// A new tree's answers: the remembered factors of the mode, else the plan defaults'.
+    TreeAnswers startAnswers(ProvMode mode) const;
+    /// The mode's tree in `f` as a first visit finds it: new, or not yet answered.
+    void startTree(DuzeduridFile& f, ProvMode mode) const;
     void announce(DuzeduridField field);
     void saveFailed(const std::string& text);
     void saveSucceeded() { failureShown_ = false; }

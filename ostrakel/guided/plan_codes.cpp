@@ -144,6 +144,38 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
         return or_(arg(i), [ru](const std::string& t) { return decimalComma(t, ru); });
     };
 
+    if (name == "UnreadableGas") {
+        return s("Газ «{0}» не распознан — план не построен",
+                 "Gas “{0}” is not recognised — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableDiluent") {
+        return s("Дилюент «{0}» не распознан — план не построен",
+                 "Diluent “{0}” is not recognised — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableCylinder") {
+        return s("Объём баллона «{0}» не прочитан — план не построен",
+                 "Cylinder size “{0}” cannot be read — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableSetpoint") {
+        return s("Сетпоинт «{0}» не прочитан — план не построен",
+                 "Setpoint “{0}” cannot be read — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableDepth") {
+        return s("Глубина «{0}» не прочитана — план не построен",
+                 "Depth “{0}” cannot be read — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableTime") {
+        return s("Время «{0}» не прочитано — план не построен",
+                 "Time “{0}” cannot be read — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableWater") {
+        return s("Вода «{0}» не распознана — план не построен",
+                 "Water “{0}” is not recognised — the plan was not built", {whole}, ru);
+    }
+    if (name == "UnreadableAlgorithm") {
+        return s("Алгоритм «{0}» не распознан — план не построен",
+                 "Algorithm “{0}” is not recognised — the plan was not built", {whole}, ru);
+    }
     if (name == "RouteEntryClamped") {
         return s("Вход маршрута {0} глубже дна — взят на {1}",
                  "Route entry {0} is below the bottom — taken at {1}", {depthOf(0), depthOf(1)},

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -14,6 +15,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
@@ -172,6 +174,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     options.checks = true;
     options.ndl = true;
     auto r = Vizu::planCalculated(calculation, options);
+    // The run hands on the engine's own copy as its input: every output of the run is made from
+    // that copy, so the result is recognised as its own.
+    r.inputHash = Vizu::identity(r.input);
     if (!notices.empty()) {
         notices.insert(notices.end(), r.warnings.begin(), r.warnings.end());
         r.warnings = std::move(notices);
@@ -208,6 +213,16 @@ DuzeduridRun run(const ModeTree& tree, const DuzeduridContext& c) {
 }
 
 DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedInput m) {
+    if (!m.unreadable.empty()) {
+        // Planning a default in place of what the diver typed would show a dive nobody chose.
+        auto failed = Planning::failure(
+            m.input, PlanCodes::warning(m.unreadable.front(), {}, PlanCodes::isRu()));
+        PlanSummary s{0, 0, 0, 0};
+        s.warnings = m.unreadable;
+        return DuzeduridRun{
+            std::move(m.input), std::move(failed),        std::nullopt, std::nullopt, std::nullopt,
+            std::move(s),       std::move(m.rowCylinders)};
+    }
     std::vector<std::string> codes;
     if (Duzedurid::isCcr(tree.mode, tree.answers)) {
         rebreatherCodes(tree, m.input, codes);

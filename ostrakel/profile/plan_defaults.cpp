@@ -91,6 +91,12 @@ DiveEnvironment PlanDefaults::environment() const {
 
 PlanInput PlanDefaults::applied(const PlanInput& plan,
                                 const std::vector<EquipmentKit>& kits) const {
+    PlanInput copy = appliedUnchecked(plan, kits);
+    return isEditableDraft(copy) ? copy : plan;
+}
+
+PlanInput PlanDefaults::appliedUnchecked(const PlanInput& plan,
+                                         const std::vector<EquipmentKit>& kits) const {
     PlanInput copy = plan;
     PlanSettings& s = copy.settings;
     if (!s.model.isVPM()) {
@@ -122,7 +128,18 @@ PlanInput PlanDefaults::applied(const PlanInput& plan,
             }
         }
     }
-    return isEditableDraft(copy) ? copy : plan;
+    return copy;
+}
+
+PlanInput PlanDefaults::appliedToNew(const PlanInput& plan,
+                                     const std::vector<EquipmentKit>& kits) const {
+    PlanInput start = plan;
+    const PlanDefaults factory;
+    if (start.settings.model.isVPM() && (gfLow != factory.gfLow || gfHigh != factory.gfHigh)) {
+        start.settings.model = DecoModel::buhlmannGF(gfLow, gfHigh);
+    }
+    PlanInput out = appliedUnchecked(start, kits);
+    return isEditableDraft(out) ? out : plan;
 }
 
 std::string PlanDefaults::homeLine(const std::optional<DecoModel>& model,

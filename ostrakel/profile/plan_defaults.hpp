@@ -63,12 +63,19 @@ struct PlanDefaults {
     /// diver set, the travel rates (each level keeping its time at depth), the water and the main
     /// kit when it fits. A result that is not an editable draft gives `plan` unchanged.
     PlanInput applied(const PlanInput& plan, const std::vector<EquipmentKit>& kits) const;
+    /// `applied` for a plan being started from a sample: gradient factors the diver set (any but
+    /// 30/70) replace the sample's VPM-B model too, since nobody chose that model for this plan.
+    PlanInput appliedToNew(const PlanInput& plan, const std::vector<EquipmentKit>& kits) const;
     /// "ZHL-16C GF 30/70 · " and the water text; `model` replaces the gradient factors, and a
     /// VPM-B model shows " / GFS n" when `gfsHigh` is given.
     std::string homeLine(const std::optional<DecoModel>& model,
                          std::optional<std::int64_t> gfsHigh) const;
 
     friend bool operator==(const PlanDefaults&, const PlanDefaults&) = default;
+
+private:
+    /// `applied` without its final check that the result can still be planned.
+    PlanInput appliedUnchecked(const PlanInput& plan, const std::vector<EquipmentKit>& kits) const;
 };
 
 /// Every key, "mainKitId" (upper-case identifier) and "waterDensity" only when

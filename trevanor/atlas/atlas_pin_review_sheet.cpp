@@ -5,22 +5,20 @@
 #include "trevanor/atlas/atlas_route_builder_view.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/sheet_fit.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_change_lines.hpp"
 #include "ostrakel/community/atlas_text.hpp"
 #include "ostrakel/util/date.hpp"
-#include "ostrakel/util/sheet_fit.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QButtonGroup>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -59,10 +57,6 @@ QVBoxLayout* columnOf(QFrame* frame) {
 
 std::string valueText(const std::optional<double>& metres) {
     return metres ? ostrakel::AtlasPins::metresText(*metres) : t("UNKNOWN");
-}
-
-int pinPoints(double value, int fallback) {
-    return std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0, 100000.0)) : fallback;
 }
 
 } // namespace
@@ -190,12 +184,8 @@ AtlasPinReviewSheet::AtlasPinReviewSheet(
     }
     column->addStretch(1);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const auto heights = ostrakel::SheetFit::heights(
-        minHeight, idealHeight,
-        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt);
-    setMinimumSize(minWidth, pinPoints(heights.minHeight, minHeight));
-    resize(idealWidth, pinPoints(heights.idealHeight, idealHeight));
+    // Fitted to the room its window leaves, measured again as that room changes.
+    new SheetFitter(this, {minWidth, idealWidth, minHeight, idealHeight});
 }
 
 int AtlasPinReviewSheet::undecided() const {

@@ -1,14 +1,13 @@
 // The sheet that shows the route builder over a window.
 #include "trevanor/atlas/atlas_route_sheet.hpp"
 
+#include "trevanor/controls/sheet_fit.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
-#include "ostrakel/util/sheet_fit.hpp"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,14 +15,6 @@
 #include <memory>
 
 namespace trevanor {
-
-namespace {
-
-int points(double value, int fallback) {
-    return std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0, 100000.0)) : fallback;
-}
-
-} // namespace
 
 AtlasRouteSheet::AtlasRouteSheet(const QString& title,
                                  std::optional<AtlasRouteBuilderView::Setup> builder,
@@ -45,12 +36,8 @@ AtlasRouteSheet::AtlasRouteSheet(const QString& title,
         builder_ = new AtlasRouteBuilderView(std::move(*builder), this);
         column->addWidget(builder_, 1);
     }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const auto heights = ostrakel::SheetFit::heights(
-        minHeight, idealHeight,
-        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt);
-    setMinimumSize(minWidth, points(heights.minHeight, minHeight));
-    resize(idealWidth, points(heights.idealHeight, idealHeight));
+    // Fitted to the room its window leaves, measured again as that room changes.
+    new SheetFitter(this, {minWidth, idealWidth, minHeight, idealHeight});
 }
 
 AtlasRouteSheet*

@@ -353,6 +353,12 @@ void CavesPage::createFromRoute(const ostrakel::VizuAtlasRoute& route, bool save
 void CavesPage::openPhotoPlan() {
     auto* wizard = new PhotoPlanWizard(store_.photoPlan().photoPlanHost(), std::nullopt, window());
     wizard->setAttribute(Qt::WA_DeleteOnClose);
+    // "Create the plan" ends the wizard with the new plan open: it shows in its planner.
+    connect(wizard, &QDialog::accepted, this, [this] {
+        if (store_.tech().vizu) {
+            go_(store_.tech().isCCR() ? AppSection::ccr : AppSection::ocTech);
+        }
+    });
     wizard->open();
 }
 

@@ -20,6 +20,7 @@
 #include "ostrakel/cert/document_parser.hpp"
 #include "ostrakel/cert/sync_pulled_document.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/text/cert_extra_text.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/raw_enum.hpp"
@@ -40,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <chrono>
+#include <tuple>
 
 namespace trevanor {
 
@@ -92,6 +94,17 @@ void CertificationEditor::build() {
         form->addRow(QString(), line);
         form->setRowVisible(line, false);
     };
+    // How a value read from the scan was found, under its field until the diver changes it.
+    const auto readNote = [&](ReadField field) {
+        auto* note = new QLabel(page);
+        note->setObjectName(QStringLiteral("cert.editor.read.") + readFieldName(field));
+        TextStyles::note(note);
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        readNotes_[field] = note;
+        form->addRow(QString(), note);
+        form->setRowVisible(note, false);
+    };
 
     agency_ = new QComboBox(page);
     agency_->setObjectName(QStringLiteral("cert.editor.agency"));
@@ -119,9 +132,11 @@ void CertificationEditor::build() {
             agency_->setCurrentIndex(agency_->findData(q(raw)));
             agency_->blockSignals(false);
         }
+        hideReadNote(ReadField::agency);
         refresh();
     });
     problemLine(Field::agency);
+    readNote(ReadField::agency);
 
     agencyName_ = RecordSheetFrame::lineField(page, "cert.editor.agencyName", card_.agencyName);
     agencyNameLabel_ = new QLabel(certWebText("cpAgencyNameLabel"), page);
@@ -136,9 +151,11 @@ void CertificationEditor::build() {
     form->addRow(text(596), level_);
     connect(level_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.level = v.toStdString();
+        hideReadNote(ReadField::level);
         refresh();
     });
     problemLine(Field::level);
+    readNote(ReadField::level);
 
     override_ = new QComboBox(page);
     override_->setObjectName(QStringLiteral("cert.editor.override"));
@@ -172,8 +189,10 @@ void CertificationEditor::build() {
     form->addRow(text(597), number_);
     connect(number_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.number = v.toStdString();
+        hideReadNote(ReadField::number);
         refresh();
     });
+    readNote(ReadField::number);
 
     auto* issueRow = new QHBoxLayout;
     hasIssue_ = new QCheckBox(page);
@@ -185,6 +204,7 @@ void CertificationEditor::build() {
     issueRow->addWidget(issue_, 1);
     form->addRow(text(598), issueRow);
     problemLine(Field::issueDate);
+    readNote(ReadField::issueDate);
 
     auto* expiryRow = new QHBoxLayout;
     hasExpiration_ = new QCheckBox(page);
@@ -202,11 +222,19 @@ void CertificationEditor::build() {
     expiryRow->addWidget(noExpiry_, 1);
     form->addRow(text(599), expiryRow);
     problemLine(Field::expirationDate);
+    readNote(ReadField::expirationDate);
     for (auto* box : {hasIssue_, hasExpiration_}) {
         connect(box, &QCheckBox::toggled, this, [this] { refresh(); });
     }
     for (auto* edit : {issue_, expiration_}) {
         connect(edit, &QDateEdit::dateChanged, this, [this] { refresh(); });
+    }
+    // Only the diver's own change of a date takes its note away, not the fill itself.
+    for (const auto& [box, edit, field] :
+         {std::tuple{hasIssue_, issue_, ReadField::issueDate},
+          std::tuple{hasExpiration_, expiration_, ReadField::expirationDate}}) {
+        connect(box, &QCheckBox::clicked, this, [this, f = field] { hideReadNote(f); });
+        connect(edit, &QDateEdit::editingFinished, this, [this, f = field] { hideReadNote(f); });
     }
 
     expiredBox_ = new QWidget(page);
@@ -218,14 +246,18 @@ void CertificationEditor::build() {
     form->addRow(text(601), instructor_);
     connect(instructor_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.instructor = v.toStdString();
+        hideReadNote(ReadField::instructor);
         refresh();
     });
+    readNote(ReadField::instructor);
     diveCenter_ = RecordSheetFrame::lineField(page, "cert.editor.diveCenter", card_.diveCenter);
     form->addRow(text(602), diveCenter_);
     connect(diveCenter_, &QLineEdit::textEdited, this, [this](const QString& v) {
         card_.diveCenter = v.toStdString();
+        hideReadNote(ReadField::diveCenter);
         refresh();
     });
+    readNote(ReadField::diveCenter);
     notes_ = new QPlainTextEdit(q(card_.notes), page);
     notes_->setObjectName(QStringLiteral("cert.editor.notes"));
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 4 + 12);
@@ -353,18 +385,23 @@ bool CertificationEditor::recognizing() const {
 }
 
 int CertificationEditor::fillFrom(const std::string& found) {
-    const auto draft = ostrakel::DocumentParser::certification(found);
-    if (draft.agency && card_.level.empty() && card_.number.empty() && !agencyChosen_) {
+    const auto reading = ostrakel::DocumentParser::readCertification(found);
+    const auto& draft = reading.draft;
+    const auto before = current();
+    const bool agencyTaken = draft.agency && before.level.empty() && before.number.empty();
+    if (agencyTaken && !agencyChosen_) {
         agencyChosen_ = true;
         agency_->blockSignals(true);
         agency_->removeItem(0);
         agency_->blockSignals(false);
     }
-    auto filled = current();
+    auto filled = before;
     const int count = filled.fill(draft);
     card_ = filled;
+    // The box shows what Save will check: while no agency is chosen it stays on "No agency".
     agency_->blockSignals(true);
-    agency_->setCurrentIndex(agency_->findData(q(ostrakel::rawValue(card_.agency))));
+    agency_->setCurrentIndex(agencyChosen_ ? agency_->findData(q(ostrakel::rawValue(card_.agency)))
+                                           : 0);
     agency_->blockSignals(false);
     level_->setText(q(card_.level));
     number_->setText(q(card_.number));
@@ -378,7 +415,53 @@ int CertificationEditor::fillFrom(const std::string& found) {
         hasExpiration_->setChecked(true);
         expiration_->setDate(CertDates::day(*card_.expirationDate));
     }
+    const auto note = [&](ReadField field, bool taken, bool guessed) {
+        if (taken) {
+            showReadNote(field, guessed);
+        }
+    };
+    note(ReadField::agency, agencyTaken, false);
+    note(ReadField::level, before.level.empty() && draft.level, reading.guessed.level);
+    note(ReadField::number, before.number.empty() && draft.number, false);
+    note(ReadField::issueDate, !before.issueDate && draft.issueDate, reading.guessed.issueDate);
+    note(ReadField::expirationDate, !before.expirationDate && draft.expirationDate, false);
+    note(ReadField::instructor, before.instructor.empty() && draft.instructor, false);
+    note(ReadField::diveCenter, before.diveCenter.empty() && draft.diveCenter, false);
     return count;
+}
+
+QString CertificationEditor::readFieldName(ReadField field) {
+    switch (field) {
+    case ReadField::agency:
+        return QStringLiteral("agency");
+    case ReadField::level:
+        return QStringLiteral("level");
+    case ReadField::number:
+        return QStringLiteral("number");
+    case ReadField::issueDate:
+        return QStringLiteral("issueDate");
+    case ReadField::expirationDate:
+        return QStringLiteral("expirationDate");
+    case ReadField::instructor:
+        return QStringLiteral("instructor");
+    case ReadField::diveCenter:
+        return QStringLiteral("diveCenter");
+    }
+    return {};
+}
+
+void CertificationEditor::showReadNote(ReadField field, bool guessed) {
+    auto* note = readNotes_.at(field);
+    note->setText(q(ostrakel::CertExtraText::text(guessed ? "SCAN_GUESSED" : "SCAN_READ")));
+    note->setProperty("guessed", guessed);
+    note->setStyleSheet(guessed ? QStringLiteral("color: #c25e00;") : QString());
+    form_->setRowVisible(note, true);
+}
+
+void CertificationEditor::hideReadNote(ReadField field) {
+    if (const auto found = readNotes_.find(field); found != readNotes_.end()) {
+        form_->setRowVisible(found->second, false);
+    }
 }
 
 void CertificationEditor::showProblem() {

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,20 @@ private:
     int fillFrom(const std::string& found);
     void showProblem();
 
+    /// The fields a scan may fill, each with a note of how its value was found.
+    enum class ReadField {
+        agency,
+        level,
+        number,
+        issueDate,
+        expirationDate,
+        instructor,
+        diveCenter
+    };
+    static QString readFieldName(ReadField field);
+    void showReadNote(ReadField field, bool guessed);
+    void hideReadNote(ReadField field);
+
     Store& store_;
     ostrakel::DiverCertification card_;
     std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
@@ -83,6 +98,7 @@ private:
     ScanRows* scan_ = nullptr;
     QPushButton* save_ = nullptr;
     std::vector<std::pair<ostrakel::CertForm::Field, QLabel*>> problemLines_;
+    std::map<ReadField, QLabel*> readNotes_;
 };
 
 } // namespace trevanor

@@ -160,17 +160,19 @@ KitReviewSheet::KitReviewSheet(const ostrakel::EquipmentKit& kit,
     suit->setWordWrap(true);
     GuidedUi::small(suit, false, true);
     column->addWidget(suit);
-    problemLabel_ = new QLabel(body);
-    problemLabel_->setObjectName("kitreview.problem");
-    problemLabel_->setWordWrap(true);
-    GuidedUi::tone(problemLabel_, GuidedUi::Tone::red);
-    column->addWidget(problemLabel_);
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     outer->addWidget(line);
+    // The refusal stands above the button that was pressed, never below the scrolled part.
+    problemLabel_ = new QLabel(this);
+    problemLabel_->setObjectName("kitreview.problem");
+    problemLabel_->setWordWrap(true);
+    problemLabel_->setContentsMargins(16, 8, 16, 0);
+    GuidedUi::tone(problemLabel_, GuidedUi::Tone::red);
+    outer->addWidget(problemLabel_);
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 10, 16, 12);
     auto* skip = new QPushButton(kitText("cpKitSkip"), this);

@@ -4,21 +4,30 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/output/plan_print.hpp"
+#include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
+#include "ostrakel/cave/timeline/print_fail_mark.hpp"
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/atomic_file.hpp"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <exception>
+#include <stdexcept>
 
 namespace trevanor {
 
@@ -60,6 +69,25 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     share->setObjectName("plan.slateShare");
     connect(share, &QPushButton::clicked, this, [this] { shareByMail({}, q(text_)); });
     row->addWidget(share);
+    // The same pages as the technical planner's slate: A4, long lines wrapped, numbered.
+    const bool fails = run.vizu && ostrakel::PrintFailMark::fails(*run.vizu);
+    auto* pdf = new QPushButton(Catalog::text(845) + QStringLiteral("…"), content);
+    pdf->setObjectName("plan.slatePdf");
+    connect(pdf, &QPushButton::clicked, this, [this, name, fails] {
+        const QString proposed =
+            q(std::string("slate-").append(SlateLayout::fileNameBase(name)).append(".pdf"));
+        const QString path =
+            QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("PDF (*.pdf)"));
+        if (!path.isEmpty()) {
+            savePdf(path.toStdString(), name, fails);
+        }
+    });
+    row->addWidget(pdf);
+    auto* print = new QPushButton(Catalog::text(10600), content);
+    print->setObjectName("plan.slatePrint");
+    connect(print, &QPushButton::clicked, this,
+            [this, name, fails] { PlanPrint::printTextOrAlert(name, text_, fails, this); });
+    row->addWidget(print);
     row->addStretch(1);
     col->addLayout(row);
     if (run.vizu && !run.vizu->error) {
@@ -76,6 +104,28 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     done->setDefault(true);
     connect(done, &QPushButton::clicked, this, &QDialog::accept);
     outer->addWidget(done, 0, Qt::AlignRight);
+}
+
+bool PlanSlateSheet::savePdf(const std::filesystem::path& path, const std::string& title,
+                             bool fails) {
+    try {
+        // The printed pages, numbered, as a file: what Print would put on paper.
+        std::string pdf =
+            PlanPrint::textDocument(title.empty() ? std::string("Trevanor") : title, text_, true);
+        if (fails) {
+            auto stamped = ostrakel::PrintFailMark::stamped(pdf, ostrakel::PrintFailMark::text());
+            if (!stamped) {
+                throw std::runtime_error("the fail mark could not be put on the PDF document");
+            }
+            pdf = std::move(*stamped);
+        }
+        ostrakel::AtomicFile::write(path, pdf);
+    } catch (const std::exception& e) {
+        store_.say(ostrakel::I18n::text(846, std::string(e.what())));
+        return false;
+    }
+    store_.say(ostrakel::I18n::text(865, path.filename().string()));
+    return true;
 }
 
 } // namespace trevanor

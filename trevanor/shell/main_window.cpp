@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
 #include "trevanor/guided/pane/plan_tab_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
@@ -33,7 +34,6 @@
 #include "trevanor/shell/about_page.hpp"
 #include "trevanor/shell/home_page.hpp"
 #include "trevanor/shell/more_page.hpp"
-#include "trevanor/shell/section_page.hpp"
 #include "trevanor/shell/settings_window.hpp"
 #include "trevanor/shell/terms_plate.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
@@ -43,6 +43,7 @@
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
@@ -62,6 +63,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/menu_three_actions.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/plan_settings.hpp"
@@ -486,6 +488,34 @@ void MainWindow::buildSidebar() {
     showNavigation();
 }
 
+PlanTabSession& MainWindow::planSession() {
+    if (!planSession_) {
+        planSession_ = new PlanTabSession(
+            store_,
+            [this](AppSection s) {
+                navigate([s](Navigation& nav) { nav.go(GoFrom::planPane, s); });
+            },
+            nav_.menuThreeActions(), this);
+    }
+    return *planSession_;
+}
+
+void MainWindow::openGuidedResult(ostrakel::ProvMode mode) {
+    auto& vm = store_.guided().duzedurid();
+    vm.selectMode(mode);
+    if (vm.tree(mode).filled.contains(ostrakel::ProvNode::plan)) {
+        vm.open(mode, ostrakel::ProvNode::plan);
+    }
+    planSession().context().update([](PlanTabState& s) {
+        s.showModes = false;
+        s.started = true;
+    });
+    navigate([](Navigation& nav) {
+        nav.setSection(std::nullopt);
+        nav.setPane(MacPane::plan());
+    });
+}
+
 void MainWindow::navigate(const std::function<void(Navigation&)>& change) {
     change(nav_);
     showNavigation();
@@ -567,95 +597,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
             },
             isolated_, [this] { openManual(); }, detail_);
     case MacPane::Kind::old:
-        if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
-            // Entering the planner shows the circuit's own last plan.
-            store_.drafts().enterPlanner(pane.section == AppSection::ccr);
-        }
-        if (pane.section == AppSection::about) {
-            return new AboutPage(store_, isolated_, detail_);
-        }
-        if (pane.section == AppSection::settings) {
-            // The settings rows themselves, as the page: every road to settings ends there.
-            auto* page = new QWidget(detail_);
-            page->setObjectName(QStringLiteral("page.settings"));
-            auto* row = new QHBoxLayout(page);
-            auto* settings = new SettingsWindow(store_, isolated_, page);
-            settings->setWindowFlags(Qt::Widget);
-            settings->setObjectName(QStringLiteral("settings.page"));
-            // The rows scroll inside the page's full height.
-            row->addStretch(1);
-            row->addWidget(settings, 0);
-            row->addStretch(1);
-            return page;
-        }
-        if (pane.section == AppSection::ocTech || pane.section == AppSection::ccr) {
-            // The cave line flow leads back to its start on the plan pane.
-            return new TechPlannerView(store_, detail_, [this] {
-                navigate([](Navigation& nav) { nav.leaveVizuLine(); });
-            });
-        }
-        if (pane.section == AppSection::team) {
-            return new TeamView(store_, detail_);
-        }
-        if (pane.section == AppSection::caves) {
-            return new CavesPage(
-                store_, [goSection](AppSection s) { goSection(s); }, detail_);
-        }
-        if (pane.section == AppSection::noDeco) {
-            return new RecPlannerView(store_, detail_);
-        }
-        if (pane.section == AppSection::tools) {
-            return new ToolsView(store_, detail_);
-        }
-        if (pane.section == AppSection::plans) {
-            // An opened or pasted plan shows in the planner of its breathing mode.
-            return new SavedPlansView(
-                store_,
-                [this] {
-                    const bool ccr = store_.tech().isCCR();
-                    navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
-                },
-                detail_);
-        }
-        if (pane.section == AppSection::gasSet) {
-            return buildGasSetPage();
-        }
-        if (pane.section == AppSection::log) {
-            // Today's guided plan, when there is one to log, heads the dive log.
-            auto* holder = new QWidget(detail_);
-            auto* column = new QVBoxLayout(holder);
-            column->setContentsMargins(0, 0, 0, 0);
-            column->setSpacing(0);
-            column->addWidget(new TodayPlanCard(store_, holder));
-            column->addWidget(
-                new DiveLogView(
-                    store_, [goSection] { goSection(AppSection::importDives); }, holder),
-                1);
-            return holder;
-        }
-        if (pane.section == AppSection::profile) {
-            return new ProfileView(store_, {}, detail_);
-        }
-        if (pane.section == AppSection::trips) {
-            return new TripsPage(store_.trips().tripUI(), detail_);
-        }
-        if (pane.section == AppSection::importDives) {
-            return new ImportPage(
-                store_, [goSection] { goSection(AppSection::log); }, detail_);
-        }
-        if (pane.section == AppSection::sites) {
-            auto* sites = new DiveSitesView(
-                store_,
-                [this](bool ccr) {
-                    navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
-                },
-                {}, detail_);
-            sites->setMapCardFactory([this](const ostrakel::DiveSite& site, QWidget* parent) {
-                return new SiteMapCard(store_, site, parent);
-            });
-            return sites;
-        }
-        return new SectionPage(pane.section, detail_);
+        return buildSectionPage(pane.section);
     case MacPane::Kind::plan: {
         // The plan pane's landing page carries the terms notice above its content.
         auto* holder = new QWidget(detail_);
@@ -663,16 +605,8 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
         column->addWidget(new TermsPlate(store_.defaults(), holder));
-        if (!planSession_) {
-            planSession_ = new PlanTabSession(
-                store_,
-                [this](AppSection s) {
-                    navigate([s](Navigation& nav) { nav.go(GoFrom::planPane, s); });
-                },
-                nav_.menuThreeActions(), this);
-        }
         column->addWidget(new PlanTabView(
-                              *planSession_, [this] { openManual(); }, holder),
+                              planSession(), [this] { openManual(); }, holder),
                           1);
         return holder;
     }
@@ -699,6 +633,99 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
     }
     }
     return new QWidget(detail_);
+}
+
+// One page per section, in a switch without a default: a section added without its screen does
+// not compile.
+QWidget* MainWindow::buildSectionPage(AppSection section) {
+    auto goSection = [this](std::optional<AppSection> s) {
+        navigate([s](Navigation& nav) { nav.setSection(s); });
+    };
+    if (section == AppSection::ocTech || section == AppSection::ccr) {
+        // Entering the planner shows the circuit's own last plan.
+        store_.drafts().enterPlanner(section == AppSection::ccr);
+    }
+    switch (section) {
+    case AppSection::about:
+        return new AboutPage(store_, isolated_, detail_);
+    case AppSection::settings: {
+        // The settings rows themselves, as the page: every road to settings ends there.
+        auto* page = new QWidget(detail_);
+        page->setObjectName(QStringLiteral("page.settings"));
+        auto* row = new QHBoxLayout(page);
+        auto* settings = new SettingsWindow(store_, isolated_, page);
+        settings->setWindowFlags(Qt::Widget);
+        settings->setObjectName(QStringLiteral("settings.page"));
+        // The rows scroll inside the page's full height.
+        row->addStretch(1);
+        row->addWidget(settings, 0);
+        row->addStretch(1);
+        return page;
+    }
+    case AppSection::ocTech:
+    case AppSection::ccr:
+        // The cave line flow leads back to its start on the plan pane.
+        return new TechPlannerView(
+            store_, detail_, [this] { navigate([](Navigation& nav) { nav.leaveVizuLine(); }); });
+    case AppSection::team:
+        return new TeamView(store_, detail_);
+    case AppSection::caves:
+        return new CavesPage(
+            store_, [goSection](AppSection s) { goSection(s); }, detail_);
+    case AppSection::noDeco:
+        return new RecPlannerView(store_, detail_);
+    case AppSection::tools:
+        return new ToolsView(store_, detail_);
+    case AppSection::plans: {
+        // An opened or pasted plan shows in the planner it was made in: a guided plan in
+        // its interview's result, any other in the planner of its breathing mode.
+        return new SavedPlansView(
+            store_,
+            [this] {
+                if (const auto mode = store_.guided().savedFromMode(store_.tech().id)) {
+                    openGuidedResult(*mode);
+                    return;
+                }
+                const bool ccr = store_.tech().isCCR();
+                navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+            },
+            detail_);
+    }
+    case AppSection::gasSet:
+        return buildGasSetPage();
+    case AppSection::log: {
+        // Today's guided plan, when there is one to log, heads the dive log.
+        auto* holder = new QWidget(detail_);
+        auto* column = new QVBoxLayout(holder);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(new TodayPlanCard(store_, holder));
+        column->addWidget(new DiveLogView(
+                              store_, [goSection] { goSection(AppSection::importDives); }, holder),
+                          1);
+        return holder;
+    }
+    case AppSection::profile:
+        return new ProfileView(store_, {}, detail_);
+    case AppSection::trips:
+        return new TripsPage(store_.trips().tripUI(), detail_);
+    case AppSection::importDives:
+        return new ImportPage(
+            store_, [goSection] { goSection(AppSection::log); }, detail_);
+    case AppSection::sites: {
+        auto* sites = new DiveSitesView(
+            store_,
+            [this](bool ccr) {
+                navigate([ccr](Navigation& nav) { nav.setSection(plannerSection(ccr)); });
+            },
+            {}, detail_);
+        sites->setMapCardFactory([this](const ostrakel::DiveSite& site, QWidget* parent) {
+            return new SiteMapCard(store_, site, parent);
+        });
+        return sites;
+    }
+    }
+    return nullptr;
 }
 
 QWidget* MainWindow::buildGasSetPage() {

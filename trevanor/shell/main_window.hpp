@@ -23,6 +23,7 @@ class QMessageBox;
 namespace ostrakel {
 class LaunchEnvironment;
 class Settings;
+enum class ProvMode;
 } // namespace ostrakel
 
 namespace trevanor {
@@ -77,11 +78,17 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    /// The plan pane's session, made on first use.
+    PlanTabSession& planSession();
+    /// The Plan pane on the mode's interview, at its result when the plan step is built.
+    void openGuidedResult(ostrakel::ProvMode mode);
+
     void buildMenus();
     void buildSidebar();
     void rebuildDetail();
     void showNavigation();
     QWidget* buildPane(const MacPane& pane);
+    QWidget* buildSectionPage(AppSection section);
     QWidget* buildGasSetPage();
     void buildMessageBar();
     /// Hides the bar and settles its change: undone, or kept for good.

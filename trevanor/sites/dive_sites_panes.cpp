@@ -129,6 +129,7 @@ QWidget* DiveSitesView::buildSidebar() {
     connect(field_, &QLineEdit::textChanged, this, [this](const QString& t) {
         query_ = t.toStdString();
         searchedPlace_.reset();
+        tripRow_->setVisible(trimmed(query_).empty() && !targets_.empty());
         if (trimmed(query_).empty()) {
             found_.clear();
             publicSearched_ = false;
@@ -179,6 +180,14 @@ QWidget* DiveSitesView::buildSidebar() {
         showSiteEditor(site);
     });
     column->addWidget(notFoundButton_);
+
+    // The start view's trips: a row of buttons, filled on display.
+    tripRow_ = new QWidget(side);
+    tripRow_->setObjectName("sites.tripTargets");
+    auto* trips = new QHBoxLayout(tripRow_);
+    trips->setContentsMargins(0, 0, 0, 0);
+    tripRow_->hide();
+    column->addWidget(tripRow_);
 
     // Public search.
     auto* publicRow = new QHBoxLayout;

@@ -21,12 +21,17 @@
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_promos.hpp"
+#include "trevanor/state/store_trips.hpp"
+#include "trevanor/state/trip_ui.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/places/place_ui_text.hpp"
 #include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_text.hpp"
+#include "ostrakel/trips/trip_time.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <QCheckBox>
@@ -54,6 +59,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <cstdlib>
+#include <set>
 
 namespace trevanor {
 namespace {
@@ -146,7 +152,15 @@ DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWi
     });
     connect(&store_, &Store::languageChanged, this, [this] {
         store_.promoCards().loadPromo();
+        if (shownOnce_) {
+            refreshTripTargets(true);
+        }
         refreshAll();
+    });
+    connect(&store_.trips().tripUI(), &TripUI::changed, this, [this] {
+        if (shownOnce_) {
+            refreshTripTargets();
+        }
     });
 }
 
@@ -256,6 +270,14 @@ void DiveSitesView::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     refreshDives();
     const auto sites = ownSites_;
+    if (maps_) {
+        // Map pictures of sites deleted since (on another computer, by an import) go now.
+        std::set<ostrakel::Uuid> keeping;
+        for (const auto& site : sites) {
+            keeping.insert(site.id);
+        }
+        maps_->prune(keeping);
+    }
     if (!sites.empty()) {
         mapCenter_ = {sites.front().latitude, sites.front().longitude};
         moveCamera(mapCenter_, 88'000);
@@ -272,7 +294,51 @@ void DiveSitesView::showEvent(QShowEvent* event) {
     }
     consumeLink();
     store_.promoCards().loadPromo();
+    refreshTripTargets();
     refreshAll();
+}
+
+void DiveSitesView::refreshTripTargets(bool retitle) {
+    constexpr int most = 3;
+    auto targets = ostrakel::SitesStart::tripTargets(store_.trips().tripBook().trips(), ownSites_,
+                                                     ostrakel::nowMs(),
+                                                     ostrakel::TripTime::deviceZone(), most);
+    // The buttons stay put unless what they offer changed.
+    if (targets == targets_ && !tripRow_->layout()->isEmpty() && !retitle) {
+        return;
+    }
+    targets_ = std::move(targets);
+    auto* row = static_cast<QHBoxLayout*>(tripRow_->layout());
+    while (auto* item = row->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto* heading = new QLabel(q(ostrakel::I18n::text(ostrakel::TripText::trips)), tripRow_);
+    heading->setObjectName("sites.tripTargets.title");
+    row->addWidget(heading);
+    for (std::size_t i = 0; i < targets_.size(); ++i) {
+        auto* button = new QPushButton(q(targets_[i].title), tripRow_);
+        button->setObjectName(q("sites.tripTarget." + std::to_string(i)));
+        button->setIcon(QIcon::fromTheme(targets_[i].latitude ? "mark-location" : "edit-find"));
+        button->setToolTip(q(targets_[i].query.value_or(targets_[i].title)));
+        connect(button, &QPushButton::clicked, this,
+                [this, target = targets_[i]] { goToTarget(target); });
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    tripRow_->setVisible(trimmed(query_).empty() && !targets_.empty());
+}
+
+void DiveSitesView::goToTarget(const ostrakel::SitesStart::TripTarget& target) {
+    if (target.latitude && target.longitude) {
+        moveCamera({*target.latitude, *target.longitude}, 88'000);
+        refreshAll();
+        return;
+    }
+    if (target.query) {
+        setQuery(q(*target.query));
+        goToPlace();
+    }
 }
 
 void DiveSitesView::refreshDives() {

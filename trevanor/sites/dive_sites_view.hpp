@@ -10,6 +10,7 @@
 #include "ostrakel/places/site_info.hpp"
 #include "ostrakel/sites/network_watch.hpp"
 #include "ostrakel/sites/site_maps_model.hpp"
+#include "ostrakel/sites/sites_start.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
 #include <QWidget>
@@ -99,6 +100,10 @@ public:
     std::vector<ostrakel::DiveSites::NearCenter> visibleFoundCenters() const;
 
     void goToPlace();
+    /// The ongoing and coming trips offered on the start view, up to three.
+    const std::vector<ostrakel::SitesStart::TripTarget>& tripTargets() const { return targets_; }
+    /// Shows the trip's site on the map, or searches for its destination.
+    void goToTarget(const ostrakel::SitesStart::TripTarget& target);
     void searchPublic();
     void importFile();
     void exportFile();
@@ -130,6 +135,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// `retitle`: the language changed, so the texts are made anew even for the same trips.
+    void refreshTripTargets(bool retitle = false);
     struct Lookup;
     QWidget* buildSidebar();
     QWidget* buildMapPane();
@@ -217,6 +224,8 @@ private:
     QProgressBar* spinner_ = nullptr;
     QPushButton* cancelLookup_ = nullptr;
     QPushButton* notFoundButton_ = nullptr;
+    QWidget* tripRow_ = nullptr;
+    std::vector<ostrakel::SitesStart::TripTarget> targets_;
     QPushButton* publicButton_ = nullptr;
     QLabel* publicProgress_ = nullptr;
     QLabel* foundNote_ = nullptr;

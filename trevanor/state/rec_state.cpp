@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,6 +113,46 @@ RecState RecState::first(const ostrakel::Settings& defaults) {
     if (ostrakel::RecBasis::createOn(defaults)) {
         state.timeBasis = std::string(ostrakel::RecBasis::bottom);
         state.descentRate = ostrakel::RecBasis::newDescentRateMpm;
+    }
+    return state;
+}
+
+RecState RecState::withPlanDefaults(const ostrakel::PlanDefaults& defaults,
+                                    const std::vector<ostrakel::EquipmentKit>& kits) const {
+    RecState state = *this;
+    const ostrakel::PlanDefaults factory;
+    if (defaults.gfLow != factory.gfLow || defaults.gfHigh != factory.gfHigh) {
+        state.gfLow = defaults.gfLow;
+        state.gfHigh = defaults.gfHigh;
+    }
+    if (defaults.sacBottom != factory.sacBottom) {
+        state.sac = defaults.sacBottom;
+    }
+    if (defaults.waterDensity) {
+        state.setDensityForField(*defaults.waterDensity);
+    }
+    if (!defaults.mainKitId) {
+        return state;
+    }
+    const auto kit = std::find_if(kits.begin(), kits.end(), [&](const ostrakel::EquipmentKit& k) {
+        return k.id == *defaults.mainKitId;
+    });
+    if (kit == kits.end() || kit->mode != ostrakel::BreathingMode::oc) {
+        return state;
+    }
+    for (const auto& cylinder : kit->cylinders) {
+        if (!cylinder.enabled || cylinder.role != ostrakel::GasRole::bottom ||
+            cylinder.gas.fHe > 0) {
+            continue;
+        }
+        const auto percent = ostrakel::roundedInt64(cylinder.gas.fO2 * 100);
+        if (percent && std::isfinite(cylinder.volumeL) &&
+            std::isfinite(cylinder.startPressureBar)) {
+            state.gasO2 = *percent;
+            state.cylinderL = cylinder.volumeL;
+            state.pressureBar = cylinder.startPressureBar;
+        }
+        break;
     }
     return state;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <nlohmann/json_fwd.hpp>
@@ -54,6 +56,11 @@ struct RecState {
     /// The first-run state: a 12 L cylinder and one dive of 18 m for 15 min; on the bottom-time
     /// basis at 20 m/min unless the user's defaults turned new plans off it.
     static RecState first(const ostrakel::Settings& defaults);
+    /// This state with what the diver chose in the plan defaults (gradient factors and bottom
+    /// breathing rate when not the factory ones, the water) and the main kit's first enabled
+    /// bottom cylinder of nitrox; the rest unchanged.
+    RecState withPlanDefaults(const ostrakel::PlanDefaults& defaults,
+                              const std::vector<ostrakel::EquipmentKit>& kits) const;
 
     /// Altitude and water; a stored density counts only within 1.00 to 1.05 kg/L.
     ostrakel::DiveEnvironment env() const;

@@ -7,9 +7,12 @@
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_sync.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/network/vizu_card_route.hpp"
+#include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/sync/build_info.hpp"
@@ -59,9 +62,14 @@ void StoreCards::calculateCard(const ostrakel::VizuCard& card,
                                QObject* receiver, CardCalculated done) {
     QPointer<QObject> target(receiver);
     // A run of its own: a card calculation must not cancel the planner's recalculation.
+    // The card's plan is a new plan of its own, from the diver's defaults and kit in the
+    // circuit of the open plan: nothing of the open plan's provenance (a photo draft, an atlas
+    // route) comes with it.
+    ostrakel::PlanInput base = ostrakel::VizuKits::forNewPlan(
+        ostrakel::VizuEdit::empty(store_.plans().freshPlan(store_.tech_.isCCR())));
     store_.runDetached(
         store_.timing_.cardTimeout,
-        [base = store_.tech_, card, targetId, withStages](const ostrakel::CancellationToken&) {
+        [base = std::move(base), card, targetId, withStages](const ostrakel::CancellationToken&) {
             return ostrakel::VizuCards::calculate(base, card, targetId, withStages, true,
                                                   vizuEngineHooks());
         },

@@ -124,12 +124,15 @@ void StoreDrafts::enterPlanner(bool ccr) {
     PlanInput plan = ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(draftPlanNameText);
-    plan = store_.kits().planDefaults().applied(plan, store_.equipment_);
+    plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
-    plan.settings.gasSetProposed = true;
-    plan.settings.gasSetAccepted.reset();
-    if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {
-        plan = std::move(*proposed);
+    // The diver's main kit is their own gas: no proposal takes its cylinders away.
+    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn) {
+        plan.settings.gasSetProposed = true;
+        plan.settings.gasSetAccepted.reset();
+        if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {
+            plan = std::move(*proposed);
+        }
     }
     store_.setTech(plan.withMinimumSwitchTime());
     store_.plans().markTemplate();

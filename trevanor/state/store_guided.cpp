@@ -2,10 +2,10 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "trevanor/state/divelog/store_dive_log.hpp"
-#include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
@@ -117,12 +117,11 @@ ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
         };
         hooks.addPlan = [this](const PlanInput& plan) { store_.plans().addPlan(plan); };
         hooks.rec = [this]() -> std::optional<ostrakel::RecSeed> {
-            const auto state = store_.storage_->load<RecState>(
-                "rec.json", std::nullopt, [](const RecState& s) { return isAcceptable(s); });
-            if (!state || state->dives.empty()) {
+            const auto first = store_.drafts().storedRecFirstDive();
+            if (!first) {
                 return std::nullopt;
             }
-            return ostrakel::RecSeed{state->dives.front().depthM, state->dives.front().durationMin};
+            return ostrakel::RecSeed{first->depthM, first->durationMin};
         };
         hooks.context = [this] { return duzeduridContext(); };
         hooks.saveFailed = [this](const std::string& error) {
@@ -143,7 +142,7 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
         return *contextMemo_;
     }
     const auto defaults =
-        store_.kits().planDefaults().applied(PlanInput::sampleTech(), store_.equipment_);
+        store_.kits().planDefaults().appliedToNew(PlanInput::sampleTech(), store_.equipment_);
     const auto& crew = store_.kits().team();
     ostrakel::DuzeduridContext c(
         defaults.settings, store_.kits().planDefaults().environment(),
@@ -399,6 +398,17 @@ std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date 
             return &held.back();
         },
         now);
+}
+
+std::optional<ostrakel::ProvMode> StoreGuided::savedFromMode(const ostrakel::Uuid& id) {
+    const auto wanted = ostrakel::DuzeduridStore::key(id);
+    for (const auto& [mode, saved] : duzedurid().savedIdFor()) {
+        if (ostrakel::DuzeduridStore::sameId(saved, wanted) &&
+            duzedurid().state().modes.contains(mode)) {
+            return mode;
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace trevanor

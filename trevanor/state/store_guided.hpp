@@ -48,6 +48,9 @@ public:
     bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
     void openDuzeduridFullForm(ostrakel::ProvMode mode);
     void closeDuzeduridFullForm();
+    /// The guided mode whose interview saved this plan last and still holds its answers: the
+    /// plan reopens there. None for a plan made or saved in another planner.
+    std::optional<ostrakel::ProvMode> savedFromMode(const ostrakel::Uuid& id);
     void finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
                           std::optional<ostrakel::ProvMode> mode,
                           const ostrakel::OnboardingReviewResult* review = nullptr);

@@ -49,6 +49,7 @@ constexpr const char* teamFile = "team.json";
 void StoreKits::setEquipment(std::vector<ostrakel::EquipmentKit> kits) {
     store_.equipment_ = std::move(kits);
     store_.publish(Field::equipment);
+    store_.recPlanner().followPlanDefaults();
 }
 
 void StoreKits::saveEquipment() {
@@ -84,6 +85,7 @@ void StoreKits::applyEquipment(const ostrakel::EquipmentKit& kit) {
 void StoreKits::setPlanDefaults(ostrakel::PlanDefaults defaults) {
     planDefaults_ = std::move(defaults);
     store_.publish(Field::planDefaults);
+    store_.recPlanner().followPlanDefaults();
 }
 
 void StoreKits::savePlanDefaults(const ostrakel::PlanDefaults& defaults) {

@@ -63,6 +63,8 @@ public:
     /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
     /// defaults and a fresh gas set within the limits.
     void newTechPlan(std::optional<bool> ccr);
+    /// The plan `newTechPlan` opens, left unopened.
+    ostrakel::PlanInput freshPlan(bool ccr) const;
     /// Records the current plan as the template plan of the typical-equipment prompt.
     void markTemplate();
     /// Two plans plan alike: equal calculation inputs once the certification

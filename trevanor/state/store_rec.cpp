@@ -4,6 +4,7 @@
 #include "trevanor/state/rec_calculation.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
@@ -31,8 +32,22 @@ ostrakel::Uuid fixedId(std::int64_t n) {
 } // namespace
 
 void StoreRec::setRec(RecState state) {
+    untouched_ = false;
     publishRec(std::move(state));
     recomputeRec();
+}
+
+void StoreRec::followPlanDefaults() {
+    if (!untouched_) {
+        return;
+    }
+    auto state = RecState::first(store_.defaults_)
+                     .withPlanDefaults(store_.kits().planDefaults(), store_.equipment_);
+    state.dives = rec_.dives;
+    if (isAcceptable(state) && !(state == rec_)) {
+        publishRec(std::move(state));
+        recomputeRec();
+    }
 }
 
 void StoreRec::publishRec(RecState state) {

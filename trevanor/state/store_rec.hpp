@@ -35,6 +35,9 @@ public:
     /// Stores the inputs and recalculates the series.
     void setRec(RecState state);
     void recomputeRec();
+    /// While the diver has not used the recreational planner yet, its first dive follows the
+    /// plan defaults and the main kit as they change.
+    void followPlanDefaults();
     const Results& recResults() const { return recResults_; }
     const std::vector<std::int64_t>& recNdls() const { return recNdls_; }
     const std::vector<std::optional<std::int64_t>>& recGasMax() const { return recGasMax_; }
@@ -56,6 +59,7 @@ private:
     Store& store_;
     OffMainRun recRun_;
     RecState rec_;
+    bool untouched_ = false; ///< no stored state and no edit yet: the first-run state
     Results recResults_;
     bool recBusy_ = false;
     std::vector<std::int64_t> recNdls_;

@@ -186,11 +186,10 @@ void Store::loadRecordFiles() {
     // Lists are checked record by record: a refused record is held aside by the file store,
     // written back with the list and reported, never replaced by an empty list on the next
     // save.
-    recPlanner_->rec_ =
-        store
-            .load<RecState>("rec.json", recPlanner_->rec_,
-                            [](const RecState& state) { return isAcceptable(state); })
-            .value_or(recPlanner_->rec_);
+    const auto storedRec = store.load<RecState>(
+        "rec.json", recPlanner_->rec_, [](const RecState& state) { return isAcceptable(state); });
+    recPlanner_->untouched_ = !storedRec;
+    recPlanner_->rec_ = storedRec.value_or(recPlanner_->rec_);
     advanceLoadProgress("rec.json");
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
@@ -201,6 +200,9 @@ void Store::loadRecordFiles() {
                                    [](const ostrakel::PlanDefaults& d) { return d.isValid(); })
                                .value_or(ostrakel::PlanDefaults{});
     advanceLoadProgress("plandefaults.json");
+    if (recPlanner_->untouched_) {
+        recPlanner_->rec_ = recPlanner_->rec_.withPlanDefaults(kits_->planDefaults_, equipment_);
+    }
     auto plans = store
                      .load<std::vector<PlanInput>>(
                          RecordSnapshot::plansFile, std::nullopt,

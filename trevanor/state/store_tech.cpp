@@ -258,7 +258,12 @@ void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
 }
 
 void StorePlans::newTechPlan(std::optional<bool> ccr) {
-    const bool rebreather = ccr.value_or(store_.tech_.isCCR());
+    store_.setTech(freshPlan(ccr.value_or(store_.tech_.isCCR())));
+    markTemplate();
+    store_.cert_->checkEquipmentPrompt();
+}
+
+PlanInput StorePlans::freshPlan(bool rebreather) const {
     PlanInput plan = rebreather ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
@@ -268,18 +273,19 @@ void StorePlans::newTechPlan(std::optional<bool> ccr) {
     for (auto& level : plan.levels) {
         level.cylinderIndex = 0;
     }
-    plan = store_.kits().planDefaults().applied(plan, store_.equipment_);
+    plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
-    plan.settings.gasSetProposed = true;
-    plan.settings.gasSetAccepted.reset();
-    // The limits of the plan being replaced: the new one has none of its own yet.
-    if (auto proposed = ostrakel::GasProposal::fresh(
-            plan, store_.proposal().certGasLimits(store_.tech_), std::nullopt)) {
-        plan = std::move(*proposed);
+    // The diver's main kit is their own gas: no proposal takes its cylinders away.
+    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn) {
+        plan.settings.gasSetProposed = true;
+        plan.settings.gasSetAccepted.reset();
+        // The limits of the plan being replaced: the new one has none of its own yet.
+        if (auto proposed = ostrakel::GasProposal::fresh(
+                plan, store_.proposal().certGasLimits(store_.tech_), std::nullopt)) {
+            plan = std::move(*proposed);
+        }
     }
-    store_.setTech(plan.withMinimumSwitchTime());
-    markTemplate();
-    store_.cert_->checkEquipmentPrompt();
+    return plan.withMinimumSwitchTime();
 }
 
 void StorePlans::markTemplate() {

@@ -5,6 +5,7 @@
 
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/vizu_ux_drafts.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -35,6 +36,14 @@ std::vector<ostrakel::PlanInput> StorePlace::vizuPlans() const {
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const auto& a, const auto& b) { return b.savedAt < a.savedAt; });
+    // The open cave plan that is not saved yet (one just made from a photo or a route) heads
+    // the list, so that the diver finds what was just made.
+    const auto& open = store_.tech_;
+    const bool listed = std::any_of(out.begin(), out.end(),
+                                    [&open](const auto& plan) { return plan.id == open.id; });
+    if (open.vizu && !listed && VizuUxDrafts::worthKeeping(open, store_.saved_)) {
+        out.insert(out.begin(), open);
+    }
     return out;
 }
 

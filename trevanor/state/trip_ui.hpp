@@ -93,6 +93,8 @@ public:
     void addPhotos(std::vector<std::filesystem::path> files, ostrakel::PhotoOwnerKind kind,
                    std::string ownerId, std::optional<std::string> tripId, bool keepOriginal,
                    bool keepLocation, std::function<void()> done = {});
+    /// The trip switch; on when the hooks have none.
+    bool fixOn() const { return !hooks_.fixOn || hooks_.fixOn(); }
     bool signedIn() const { return hooks_.signedIn && hooks_.signedIn(); }
     QThreadPool& pool() const;
 

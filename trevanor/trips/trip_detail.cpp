@@ -214,7 +214,7 @@ void TripDetailView::buildHeader(const ostrakel::Trip& trip,
         }
     }
 
-    const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
+    const bool fixOn = ui_.fixOn();
     if (fixOn && trip.timeZone.empty()) {
         if (const auto proposal = ostrakel::TripFix181::zoneFromFlights(trip)) {
             auto* box = new QFrame(content_);
@@ -493,7 +493,7 @@ void TripDetailView::openSheet(QDialog* sheet) {
 
 void TripDetailView::openTripEditor() {
     if (const auto trip = ui_.book().trip(tripId_)) {
-        openSheet(new TripEditor(ui_, *trip, false, {}, this));
+        openSheet(new TripEditor(ui_, *trip, {}, this));
     }
 }
 
@@ -511,6 +511,32 @@ void TripDetailView::openStay(const ostrakel::Stay& stay, bool isNew) {
 
 void TripDetailView::openPlanned(const ostrakel::PlannedDive& dive, bool isNew) {
     openSheet(new PlannedDiveEditor(ui_, tripId_, dive, isNew, this));
+}
+
+ostrakel::PlannedDive TripDetailView::newPlanned(const ostrakel::Trip& trip) const {
+    ostrakel::PlannedDive dive;
+    const auto plans = ui_.hooks().plans ? ui_.hooks().plans() : std::vector<ostrakel::PlanInput>{};
+    if (plans.empty()) {
+        // No plan to offer: the editor shows the missing plan until one is chosen.
+    } else if (ui_.fixOn()) {
+        const auto planned = [&trip](const ostrakel::PlanInput& plan) {
+            return std::any_of(trip.plannedDives.begin(), trip.plannedDives.end(),
+                               [&plan](const ostrakel::PlannedDive& d) {
+                                   return ostrakel::detail::trips::sameId(d.planId,
+                                                                          plan.id.lowercaseText());
+                               });
+        };
+        const auto free = std::find_if_not(plans.begin(), plans.end(), planned);
+        dive.planId = (free == plans.end() ? plans.front() : *free).id.lowercaseText();
+    } else {
+        dive.planId = plans.front().id.lowercaseText();
+    }
+    if (!ui_.fixOn()) {
+        const std::string today = ostrakel::TripTime::dateString(ostrakel::nowMs(), trip.timeZone,
+                                                                 ostrakel::TripTime::deviceZone());
+        dive.at = ostrakel::TripFix181::plannedOffer(trip, today);
+    }
+    return dive;
 }
 
 void TripDetailView::addItem(Item kind) {
@@ -533,8 +559,7 @@ void TripDetailView::addItem(Item kind) {
     }
     case Item::stay: {
         ostrakel::Stay stay;
-        const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
-        if (!fixOn) {
+        if (!ui_.fixOn()) {
             stay.checkIn = trip->startDate;
             stay.checkOut = trip->endDate;
         }
@@ -542,15 +567,7 @@ void TripDetailView::addItem(Item kind) {
         break;
     }
     case Item::planned: {
-        ostrakel::PlannedDive dive;
-        const auto plans =
-            ui_.hooks().plans ? ui_.hooks().plans() : std::vector<ostrakel::PlanInput>{};
-        if (!plans.empty()) {
-            dive.planId = plans.front().id.lowercaseText();
-        }
-        const std::string today = ostrakel::TripTime::local(ostrakel::nowMs(), trip->timeZone,
-                                                            ostrakel::TripTime::deviceZone());
-        dive.at = ostrakel::TripFix181::plannedOffer(*trip, today.substr(0, 10));
+        const auto dive = newPlanned(*trip);
         openPlanned(dive, true);
         break;
     }
@@ -613,7 +630,7 @@ void TripDetailView::openPlacePicker(Places kind) {
         }
         break;
     }
-    const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
+    const bool fixOn = ui_.fixOn();
     openSheet(new PickerSheet(
         title, std::move(items), fixOn,
         [this, kind](const std::vector<std::string>& chosen) {

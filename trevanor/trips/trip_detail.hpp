@@ -52,6 +52,13 @@ public:
 
     /// Flights with a departure instant first, earliest first; the rest keep stored order.
     static std::vector<ostrakel::Flight> stableFlights(const ostrakel::Trip& trip);
+    /// The linked dives the log still holds, earliest dive first; equal dates in stored order.
+    std::vector<ostrakel::DiveLogEntry> linkedDives(const ostrakel::Trip& trip) const;
+    /// The planned dives by their local time text, an empty time first; ties in stored order.
+    static std::vector<ostrakel::PlannedDive> plannedInOrder(const ostrakel::Trip& trip);
+    /// The new planned dive the add button opens: with the trip switch on the first plan not
+    /// yet planned in the trip and no time, else the first plan at the trip's first morning.
+    ostrakel::PlannedDive newPlanned(const ostrakel::Trip& trip) const;
     /// The flight's label, else the word for a flight.
     static std::string flightName(const ostrakel::Trip& trip, const std::string& flightId);
 

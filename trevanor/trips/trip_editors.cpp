@@ -1,12 +1,15 @@
-// The trip's editing sheets and the zone field.
+// The trip's editing sheet, the flight's, and the zone field they share.
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
+#include "trevanor/trips/proposal_line.hpp"
+#include "trevanor/trips/trip_editors_internal.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_fix.hpp"
 #include "ostrakel/trips/trip_text.hpp"
@@ -22,15 +25,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <memory>
 
 namespace trevanor {
@@ -38,45 +38,7 @@ namespace trevanor {
 using ostrakel::I18n::text;
 namespace TripText = ostrakel::TripText;
 using Rebuild::q;
-
-namespace {
-
-std::string s(const QString& value) {
-    return value.toStdString();
-}
-
-QLabel* problemLabel(QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName("editor-problem");
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor(200, 30, 30));
-    label->setPalette(palette);
-    label->setTextFormat(Qt::PlainText);
-    label->hide();
-    return label;
-}
-
-void say(QLabel* label, const std::string& words) {
-    label->setText(q(words));
-    label->setVisible(!words.empty());
-}
-
-template <class Item> void put(std::vector<Item>& items, const Item& item) {
-    const auto found = std::find_if(items.begin(), items.end(),
-                                    [&item](const Item& i) { return i.id == item.id; });
-    if (found == items.end()) {
-        items.push_back(item);
-    } else {
-        *found = item;
-    }
-}
-
-template <class Item> void drop(std::vector<Item>& items, const std::string& id) {
-    std::erase_if(items, [&id](const Item& i) { return i.id == id; });
-}
-
-} // namespace
+using namespace detail::trip_editors;
 
 // --- Zones ---------------------------------------------------------------------------------
 
@@ -199,8 +161,10 @@ QLineEdit* TripItemSheet::line(const QString& label, const std::string& value, c
                                std::function<void(const std::string&)> set) {
     auto* edit = new QLineEdit(q(value), this);
     edit->setObjectName(id);
-    connect(edit, &QLineEdit::textEdited, this,
-            [set = std::move(set)](const QString& typed) { set(s(typed)); });
+    if (set) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [set = std::move(set)](const QString& typed) { set(s(typed)); });
+    }
     form()->addRow(label, edit);
     return edit;
 }
@@ -225,10 +189,11 @@ void TripItemSheet::gallery(ostrakel::PhotoOwnerKind kind, const std::string& ow
 
 // --- Trip ----------------------------------------------------------------------------------
 
-TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
+TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
                        std::function<void(const std::string&)> onCreated, QWidget* parent)
-    : EditorSheet(q(text(isNew ? TripText::tripNew : TripText::tripEdit)), parent), ui_(ui),
-      draft_(std::move(trip)), isNew_(isNew), onCreated_(std::move(onCreated)) {
+    : EditorSheet(q(text(ui.book().trip(trip.id) ? TripText::tripEdit : TripText::tripNew)),
+                  parent),
+      ui_(ui), draft_(std::move(trip)), onCreated_(std::move(onCreated)) {
     setObjectName("tripEditor");
     auto* name = new QLineEdit(q(draft_.name), this);
     name->setObjectName("trip-name");
@@ -237,6 +202,8 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
         draft_.name = s(v);
         check();
     });
+    problem_ = reservedCaption(this, "editor-problem", red());
+    form()->addRow(problem_);
     auto* destination = new QLineEdit(q(draft_.destination), this);
     destination->setObjectName("trip-destination");
     form()->addRow(q(text(TripText::tripDestination)), destination);
@@ -254,6 +221,9 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
     end->hideTitle();
     end->setValue(draft_.endDate);
     form()->addRow(q(text(TripText::tripEnd)), end);
+    endBefore_ = caption(this, "trip-end-before-start", red());
+    endBefore_->setText(q(text(TripText::tripEndBeforeStart)));
+    form()->addRow(endBefore_);
     connect(start, &LocalDateField::valueChanged, this, [this](const std::string& v) {
         draft_.startDate = v;
         check();
@@ -262,36 +232,78 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
         draft_.endDate = v;
         check();
     });
-    auto* zone = new ZoneField(draft_.timeZone, this);
-    zone->setObjectName("trip-zone");
-    form()->addRow(q(text(TripText::tripZone)), zone);
-    connect(zone, &ZoneField::valueChanged, this, [this, start, end](const std::string& v) {
+    zone_ = new ZoneField(draft_.timeZone, this);
+    zone_->setObjectName("trip-zone");
+    form()->addRow(q(text(TripText::tripZone)), zone_);
+    connect(zone_, &ZoneField::valueChanged, this, [this, start, end](const std::string& v) {
         draft_.timeZone = v;
         start->setZone(v);
         end->setZone(v);
         check();
     });
-    problem_ = problemLabel(this);
-    form()->addRow(problem_);
+    zoneProblem_ = caption(this, "trip-zone-problem", red());
+    zoneProblem_->setText(q(ostrakel::TripFix181::zoneBadText()));
+    form()->addRow(zoneProblem_);
+    proposal_ = new ProposalLine({}, [this] {
+        if (const auto offer = ostrakel::TripFix181::zoneFromFlights(draft_)) {
+            zone_->setValue(offer->first);
+        }
+    });
+    proposal_->setParent(this);
+    proposal_->setStem(QStringLiteral("trip-zone-proposal"));
+    // Heard after the line's own handler: a filled zone takes the offer away.
+    connect(proposal_->acceptButton(), &QPushButton::clicked, this, [this] { check(); });
+    form()->addRow(proposal_);
+    auto* notes = new QPlainTextEdit(q(draft_.notes), this);
+    notes->setObjectName("trip-notes");
+    notes->setPlaceholderText(q(text(TripText::tripNotes)));
+    notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 12);
+    form()->addRow(q(text(TripText::tripNotes)), notes);
+    connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] {
+        draft_.notes = s(notes->toPlainText());
+        check();
+    });
+    bad_ = caption(this, "trip-bad", red());
+    bad_->setText(q(text(TripText::tripBad)));
+    form()->addRow(bad_);
+    auto* privacy = new QLabel(q(text(TripText::privateNote)), this);
+    privacy->setObjectName("trip-private");
+    privacy->setWordWrap(true);
+    privacy->setForegroundRole(QPalette::PlaceholderText);
+    form()->addRow(privacy);
     setSaveAction([this] { return save(); });
     check();
 }
 
 void TripEditor::check() {
-    std::string why;
-    if (ostrakel::TripFix181::nameMissing(draft_.name, draft_.destination)) {
-        why = ostrakel::TripFix181::nameNeedText();
-    } else if (!ostrakel::TripTime::zoneOk(draft_.timeZone)) {
-        why = ostrakel::TripFix181::zoneBadText();
-    } else if (draft_.endsBeforeStart()) {
-        why = text(TripText::tripEndBeforeStart);
+    // The switch is read afresh each time: it may change while the sheet is open.
+    const bool fixOn = ui_.fixOn();
+    const bool ends = draft_.endsBeforeStart();
+    endBefore_->setVisible(ends);
+    zoneProblem_->setVisible(fixOn && !ostrakel::TripTime::zoneOk(draft_.timeZone));
+    const auto offer = fixOn && draft_.timeZone.empty()
+                           ? ostrakel::TripFix181::zoneFromFlights(draft_)
+                           : std::nullopt;
+    if (offer) {
+        const auto label = offer->second.label();
+        proposal_->setWhy(q(ostrakel::LogTripWebText::text(
+            "propTripZone", offer->first, label.empty() ? text(TripText::flight) : label)));
     }
-    say(problem_, why);
-    setCanSave(why.empty());
+    proposal_->setVisible(offer.has_value() && proposal_->state() != ProposalLine::State::setAside);
+    // The name check belongs to the switch: without it the row is not there at all.
+    problem_->setVisible(fixOn);
+    const bool valid = draft_.isValid();
+    bad_->setVisible(!valid && !ends);
+    setCanSave(valid);
 }
 
 bool TripEditor::save() {
-    if (isNew_) {
+    if (ui_.fixOn() && ostrakel::TripFix181::nameMissing(draft_.name, draft_.destination)) {
+        keepSaying(problem_, ostrakel::TripFix181::nameNeedText());
+        return false;
+    }
+    const auto stored = ui_.book().trip(draft_.id);
+    if (!stored) {
         if (!ui_.save(draft_)) {
             return false;
         }
@@ -300,24 +312,23 @@ bool TripEditor::save() {
         }
         return true;
     }
-    auto stored = ui_.book().trip(draft_.id);
-    if (!stored) {
-        ui_.show(text(TripText::tripBad));
-        return false;
-    }
-    stored->name = draft_.name;
-    stored->destination = draft_.destination;
-    stored->startDate = draft_.startDate;
-    stored->endDate = draft_.endDate;
-    stored->timeZone = draft_.timeZone;
-    return ui_.save(*stored);
+    // Only the trip's own fields: its items may have changed on the page meanwhile.
+    auto merged = *stored;
+    merged.name = draft_.name;
+    merged.destination = draft_.destination;
+    merged.startDate = draft_.startDate;
+    merged.endDate = draft_.endDate;
+    merged.timeZone = draft_.timeZone;
+    merged.notes = draft_.notes;
+    return ui_.save(merged);
 }
 
 // --- Flight --------------------------------------------------------------------------------
 
 FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flight, bool isNew,
                            QWidget* parent)
-    : TripItemSheet(ui, std::move(tripId), q(text(TripText::flight)), parent),
+    : TripItemSheet(ui, std::move(tripId), q(text(isNew ? TripText::flightAdd : TripText::flight)),
+                    parent),
       draft_(std::move(flight)) {
     setObjectName("flightEditor");
     auto* kind = new QComboBox(this);
@@ -329,34 +340,49 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     form()->addRow(q(text(TripText::flightKind)), kind);
     connect(kind, &QComboBox::currentIndexChanged, this,
             [this](int index) { draft_.kind = ostrakel::allFlightKinds.at(index); });
-    line(q(text(TripText::flightAirline)), draft_.airline, "flight-airline",
-         [this](const std::string& v) { draft_.airline = v; });
     line(q(text(TripText::flightNumber)), draft_.number, "flight-number",
-         [this](const std::string& v) { draft_.number = v; });
-    line(q(text(TripText::flightFrom)), draft_.from, "flight-from", [this](const std::string& v) {
-        draft_.from = ostrakel::Trips::normalizeIata(v);
-        check();
-    });
-    line(q(text(TripText::flightTo)), draft_.to, "flight-to", [this](const std::string& v) {
-        draft_.to = ostrakel::Trips::normalizeIata(v);
-        check();
-    });
+         [this](const std::string& v) {
+             draft_.number = v;
+             check();
+         });
+    line(q(text(TripText::flightAirline)), draft_.airline, "flight-airline",
+         [this](const std::string& v) {
+             draft_.airline = v;
+             check();
+         });
+    auto* from = line(q(text(TripText::flightFrom)), draft_.from, "flight-from", {});
+    auto* to = line(q(text(TripText::flightTo)), draft_.to, "flight-to", {});
+    connect(from, &QLineEdit::textEdited, this, [this, from] { enterCode(from, true); });
+    connect(to, &QLineEdit::textEdited, this, [this, to] { enterCode(to, false); });
+    badCode_ = caption(this, "flight-bad-code", red());
+    badCode_->setText(q(text(TripText::flightBadIata)));
+    form()->addRow(badCode_);
+    hint_ = caption(this, "zone-from-airport", palette().color(QPalette::PlaceholderText));
+    form()->addRow(hint_);
+    proposal_ = new ProposalLine({}, [] {});
+    proposal_->setParent(this);
+    proposal_->setStem(QStringLiteral("zone-from-airport.proposal"));
+    proposal_->hide();
+    form()->addRow(proposal_);
     depart_ = new LocalDateField(q(text(TripText::flightDepart)), draft_.departZone, false, this);
     depart_->setObjectName("flight-depart");
     depart_->hideTitle();
     depart_->setValue(draft_.departLocal);
     form()->addRow(q(text(TripText::flightDepart)), depart_);
-    auto* departZone = new ZoneField(draft_.departZone, this);
-    departZone->setObjectName("flight-depart-zone");
-    form()->addRow(q(text(TripText::zone)), departZone);
+    departZone_ = new ZoneField(draft_.departZone, this);
+    departZone_->setObjectName("flight-depart-zone");
+    form()->addRow(q(text(TripText::zone)), departZone_);
     arrive_ = new LocalDateField(q(text(TripText::flightArrive)), draft_.arriveZone, false, this);
     arrive_->setObjectName("flight-arrive");
     arrive_->hideTitle();
     arrive_->setValue(draft_.arriveLocal);
     form()->addRow(q(text(TripText::flightArrive)), arrive_);
-    auto* arriveZone = new ZoneField(draft_.arriveZone, this);
-    arriveZone->setObjectName("flight-arrive-zone");
-    form()->addRow(q(text(TripText::zone)), arriveZone);
+    arriveZone_ = new ZoneField(draft_.arriveZone, this);
+    arriveZone_->setObjectName("flight-arrive-zone");
+    form()->addRow(q(text(TripText::zone)), arriveZone_);
+    badTime_ = caption(this, "flight-bad-time", TripUI::amber());
+    badTime_->setText(q(text(TripText::flightBadTime)));
+    form()->addRow(badTime_);
     connect(depart_, &LocalDateField::valueChanged, this, [this](const std::string& v) {
         draft_.departLocal = v;
         check();
@@ -365,23 +391,29 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         draft_.arriveLocal = v;
         check();
     });
-    connect(departZone, &ZoneField::valueChanged, this, [this](const std::string& v) {
+    connect(departZone_, &ZoneField::valueChanged, this, [this](const std::string& v) {
         draft_.departZone = v;
         depart_->setZone(v);
         check();
     });
-    connect(arriveZone, &ZoneField::valueChanged, this, [this](const std::string& v) {
+    connect(arriveZone_, &ZoneField::valueChanged, this, [this](const std::string& v) {
         draft_.arriveZone = v;
         arrive_->setZone(v);
         check();
     });
     line(q(text(TripText::bookingRef)), draft_.bookingRef, "flight-booking",
-         [this](const std::string& v) { draft_.bookingRef = v; });
-    line(q(text(TripText::flightSeat)), draft_.seat, "flight-seat",
-         [this](const std::string& v) { draft_.seat = v; });
-    notes(draft_.notes, [this](const std::string& v) { draft_.notes = v; });
-    problem_ = problemLabel(this);
-    form()->addRow(problem_);
+         [this](const std::string& v) {
+             draft_.bookingRef = v;
+             check();
+         });
+    line(q(text(TripText::flightSeat)), draft_.seat, "flight-seat", [this](const std::string& v) {
+        draft_.seat = v;
+        check();
+    });
+    notes(draft_.notes, [this](const std::string& v) {
+        draft_.notes = v;
+        check();
+    });
     setSaveAction([this] { return save(); });
     if (!isNew) {
         gallery(ostrakel::PhotoOwnerKind::flight, draft_.id);
@@ -394,228 +426,40 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     check();
 }
 
-void FlightEditor::check() {
-    std::string why;
-    if (!ostrakel::Trips::iataOk(draft_.from) || !ostrakel::Trips::iataOk(draft_.to)) {
-        why = text(TripText::flightBadIata);
-    } else if (draft_.arrivesBeforeDeparture(ostrakel::TripTime::deviceZone())) {
-        why = text(TripText::flightBadTime);
+void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
+    const QString code = q(ostrakel::Trips::normalizeIata(s(edit->text()))).left(3);
+    if (code != edit->text()) {
+        edit->setText(code);
     }
-    say(problem_, why);
-    setCanSave(why.empty());
+    const std::string typed = s(code);
+    (departure ? draft_.from : draft_.to) = typed;
+    if (code.size() == 3) {
+        if (const auto zone = ostrakel::Airports::zone(typed)) {
+            (departure ? departZone_ : arriveZone_)->setValue(*zone);
+            const auto city = ostrakel::Airports::city(typed);
+            say(hint_,
+                text(TripText::zoneFromAirport, city ? typed + " (" + *city + ")" : typed, *zone));
+            proposal_->setWhy(q(ostrakel::LogTripWebText::text(
+                "propAirport", *zone, city ? typed + " \u00b7 " + *city : typed)));
+        }
+    }
+    check();
+}
+
+void FlightEditor::check() {
+    badCode_->setVisible(!ostrakel::Trips::iataOk(draft_.from) ||
+                         !ostrakel::Trips::iataOk(draft_.to));
+    // An arrival before the departure is only a warning: a date line may explain it.
+    badTime_->setVisible(draft_.arrivesBeforeDeparture(ostrakel::TripTime::deviceZone()));
+    const bool known = !hint_->text().isEmpty();
+    const bool propose = known && ui_.fixOn();
+    proposal_->setVisible(propose);
+    hint_->setVisible(known && !propose);
+    setCanSave(draft_.isValid());
 }
 
 bool FlightEditor::save() {
     return apply([this](ostrakel::Trip& t) { put(t.flights, draft_); });
-}
-
-// --- Transfer ------------------------------------------------------------------------------
-
-std::optional<std::optional<double>> TransferEditor::readPrice(const std::string& typed) {
-    std::string_view view(typed);
-    while (!view.empty() && (view.front() == ' ' || view.front() == '\t')) {
-        view.remove_prefix(1);
-    }
-    while (!view.empty() && (view.back() == ' ' || view.back() == '\t')) {
-        view.remove_suffix(1);
-    }
-    if (view.empty()) {
-        return std::optional<double>{};
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-    if (error != std::errc() || end != view.data() + view.size() || !std::isfinite(value) ||
-        value < 0) {
-        return std::nullopt;
-    }
-    return std::optional<double>{value};
-}
-
-TransferEditor::TransferEditor(TripUI& ui, std::string tripId, ostrakel::Transfer transfer,
-                               bool isNew, QWidget* parent)
-    : TripItemSheet(ui, std::move(tripId), q(text(TripText::transfer)), parent),
-      draft_(std::move(transfer)) {
-    setObjectName("transferEditor");
-    if (draft_.price) {
-        char buffer[32];
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, *draft_.price).ptr;
-        price_.assign(buffer, end);
-    }
-    auto* kind = new QComboBox(this);
-    kind->setObjectName("transfer-kind");
-    for (const auto k : ostrakel::allTransferKinds) {
-        kind->addItem(q(ostrakel::label(k)), static_cast<int>(k));
-    }
-    kind->setCurrentIndex(static_cast<int>(draft_.kind));
-    form()->addRow(q(text(TripText::flightKind)), kind);
-    connect(kind, &QComboBox::currentIndexChanged, this,
-            [this](int index) { draft_.kind = ostrakel::allTransferKinds.at(index); });
-    line(q(text(TripText::transferFrom)), draft_.from, "transfer-from",
-         [this](const std::string& v) { draft_.from = v; });
-    line(q(text(TripText::transferTo)), draft_.to, "transfer-to",
-         [this](const std::string& v) { draft_.to = v; });
-    auto* at = new LocalDateField(q(text(TripText::transferAt)), draft_.zone, false, this);
-    at->setObjectName("transfer-at");
-    at->hideTitle();
-    at->setValue(draft_.atLocal);
-    form()->addRow(q(text(TripText::transferAt)), at);
-    connect(at, &LocalDateField::valueChanged, this,
-            [this](const std::string& v) { draft_.atLocal = v; });
-    auto* zone = new ZoneField(draft_.zone, this);
-    zone->setObjectName("transfer-zone");
-    form()->addRow(q(text(TripText::zone)), zone);
-    connect(zone, &ZoneField::valueChanged, this, [this, at](const std::string& v) {
-        draft_.zone = v;
-        at->setZone(v);
-    });
-    line(q(text(TripText::transferProvider)), draft_.provider, "transfer-provider",
-         [this](const std::string& v) { draft_.provider = v; });
-    line(q(text(TripText::transferContact)), draft_.contact, "transfer-contact",
-         [this](const std::string& v) { draft_.contact = v; });
-    line(q(text(TripText::bookingRef)), draft_.bookingRef, "transfer-booking",
-         [this](const std::string& v) { draft_.bookingRef = v; });
-    problem_ = problemLabel(this);
-    line(q(text(TripText::transferPrice)), price_, "transfer-price", [this](const std::string& v) {
-        price_ = v;
-        const bool ok = readPrice(v).has_value();
-        say(problem_, ok ? std::string() : text(TripText::transferPrice) + ": \u2014");
-        setCanSave(ok);
-    });
-    line(q(text(TripText::transferCurrency)), draft_.currency, "transfer-currency",
-         [this](const std::string& v) { draft_.currency = v; });
-    notes(draft_.notes, [this](const std::string& v) { draft_.notes = v; });
-    form()->addRow(problem_);
-    setSaveAction([this] { return save(); });
-    if (!isNew) {
-        gallery(ostrakel::PhotoOwnerKind::transfer, draft_.id);
-        setDeleteAction(q(text(TripText::transferDelete)), [this] {
-            if (apply([this](ostrakel::Trip& t) { drop(t.transfers, draft_.id); })) {
-                accept();
-            }
-        });
-    }
-}
-
-bool TransferEditor::save() {
-    const auto price = readPrice(price_);
-    if (!price) {
-        return false;
-    }
-    draft_.price = *price;
-    return apply([this](ostrakel::Trip& t) { put(t.transfers, draft_); });
-}
-
-// --- Stay ----------------------------------------------------------------------------------
-
-StayEditor::StayEditor(TripUI& ui, std::string tripId, ostrakel::Stay stay, bool isNew,
-                       QWidget* parent)
-    : TripItemSheet(ui, std::move(tripId), q(text(TripText::stays)), parent),
-      draft_(std::move(stay)) {
-    setObjectName("stayEditor");
-    const auto trip = ui_.book().trip(tripId_);
-    const std::string zone = trip ? trip->timeZone : std::string();
-    line(q(text(TripText::stayName)), draft_.name, "stay-name",
-         [this](const std::string& v) { draft_.name = v; });
-    line(q(text(TripText::stayAddress)), draft_.address, "stay-address",
-         [this](const std::string& v) { draft_.address = v; });
-    auto* in = new LocalDateField(q(text(TripText::stayCheckin)), zone, true, this);
-    in->setObjectName("stay-checkin");
-    in->hideTitle();
-    in->setValue(draft_.checkIn);
-    form()->addRow(q(text(TripText::stayCheckin)), in);
-    connect(in, &LocalDateField::valueChanged, this,
-            [this](const std::string& v) { draft_.checkIn = v; });
-    auto* out = new LocalDateField(q(text(TripText::stayCheckout)), zone, true, this);
-    out->setObjectName("stay-checkout");
-    out->hideTitle();
-    out->setValue(draft_.checkOut);
-    form()->addRow(q(text(TripText::stayCheckout)), out);
-    connect(out, &LocalDateField::valueChanged, this,
-            [this](const std::string& v) { draft_.checkOut = v; });
-    line(q(text(TripText::stayPhone)), draft_.phone, "stay-phone",
-         [this](const std::string& v) { draft_.phone = v; });
-    line(q(text(TripText::bookingRef)), draft_.bookingRef, "stay-booking",
-         [this](const std::string& v) { draft_.bookingRef = v; });
-    notes(draft_.notes, [this](const std::string& v) { draft_.notes = v; });
-    setSaveAction([this] { return save(); });
-    if (!isNew) {
-        gallery(ostrakel::PhotoOwnerKind::stay, draft_.id);
-        setDeleteAction(q(text(TripText::stayDelete)), [this] {
-            if (apply([this](ostrakel::Trip& t) { drop(t.stays, draft_.id); })) {
-                accept();
-            }
-        });
-    }
-}
-
-bool StayEditor::save() {
-    return apply([this](ostrakel::Trip& t) { put(t.stays, draft_); });
-}
-
-// --- Planned dive --------------------------------------------------------------------------
-
-PlannedDiveEditor::PlannedDiveEditor(TripUI& ui, std::string tripId, ostrakel::PlannedDive dive,
-                                     bool isNew, QWidget* parent)
-    : TripItemSheet(ui, std::move(tripId), q(text(TripText::tripPlanned)), parent),
-      draft_(std::move(dive)) {
-    setObjectName("plannedEditor");
-    const auto trip = ui_.book().trip(tripId_);
-    const std::string zone = trip ? trip->timeZone : std::string();
-    plan_ = new QComboBox(this);
-    plan_->setObjectName("planned-plan");
-    plan_->addItem(q(text(TripText::planChoose)), QString());
-    for (const auto& plan :
-         ui_.hooks().plans ? ui_.hooks().plans() : std::vector<ostrakel::PlanInput>{}) {
-        const auto id = plan.id.lowercaseText();
-        plan_->addItem(q(plan.name.empty() ? text(TripText::planMissing) : plan.name), q(id));
-        if (ostrakel::detail::trips::sameId(id, draft_.planId)) {
-            plan_->setCurrentIndex(plan_->count() - 1);
-        }
-    }
-    form()->addRow(q(text(ostrakel::TextId{17404})), plan_);
-    connect(plan_, &QComboBox::currentIndexChanged, this,
-            [this](int) { draft_.planId = s(plan_->currentData().toString()); });
-    auto* at = new LocalDateField(q(text(TripText::tripPlannedAt)), zone, false, this);
-    at->setObjectName("planned-at");
-    at->hideTitle();
-    at->setValue(draft_.at);
-    form()->addRow(q(text(TripText::tripPlannedAt)), at);
-    connect(at, &LocalDateField::valueChanged, this,
-            [this](const std::string& v) { draft_.at = v; });
-    site_ = new QComboBox(this);
-    site_->setObjectName("planned-site");
-    site_->addItem(q(text(ostrakel::TextId{17406})), QString());
-    for (const auto& site : ui_.sites()) {
-        const auto id = site.id.lowercaseText();
-        site_->addItem(q(site.name.empty() ? std::string("\u2014") : site.name), q(id));
-        if (draft_.siteId && ostrakel::detail::trips::sameId(id, *draft_.siteId)) {
-            site_->setCurrentIndex(site_->count() - 1);
-        }
-    }
-    form()->addRow(q(text(ostrakel::TextId{17405})), site_);
-    connect(site_, &QComboBox::currentIndexChanged, this, [this](int) {
-        const auto id = s(site_->currentData().toString());
-        draft_.siteId = id.empty() ? std::nullopt : std::optional<std::string>(id);
-    });
-    notes(draft_.notes, [this](const std::string& v) { draft_.notes = v; });
-    setSaveAction([this] { return save(); });
-    if (!isNew) {
-        setDeleteAction(q(text(TripText::tripUnlink)), [this] {
-            if (apply([this](ostrakel::Trip& t) { drop(t.plannedDives, draft_.id); })) {
-                accept();
-            }
-        });
-    }
-}
-
-bool PlannedDiveEditor::save() {
-    // The plan is kept among the saved plans first: a trip refers only to plans that last.
-    if (ui_.hooks().plans && ui_.hooks().keepPlan) {
-        if (const auto plan = ostrakel::TripBook::plan(draft_.planId, ui_.hooks().plans())) {
-            ui_.hooks().keepPlan(*plan);
-        }
-    }
-    return apply([this](ostrakel::Trip& t) { put(t.plannedDives, draft_); });
 }
 
 } // namespace trevanor

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class QToolButton;
 namespace trevanor {
 
 class LocalDateField;
+class ProposalLine;
 class TripUI;
 
 /// Every zone the trip times accept, sorted; searchable, and "no zone" for the computer's.
@@ -84,20 +86,30 @@ protected:
 class TripEditor : public EditorSheet {
     Q_OBJECT
 public:
-    /// `isNew`: saved as a new trip, then `onCreated` hears its id.
-    TripEditor(TripUI& ui, ostrakel::Trip trip, bool isNew,
-               std::function<void(const std::string&)> onCreated, QWidget* parent = nullptr);
+    /// A trip the book does not hold yet is saved as a new one, then `onCreated` hears its id.
+    TripEditor(TripUI& ui, ostrakel::Trip trip, std::function<void(const std::string&)> onCreated,
+               QWidget* parent = nullptr);
     const ostrakel::Trip& draft() const { return draft_; }
     bool save();
+    /// The name problem a refused save leaves under the name.
     QLabel* problem() const { return problem_; }
+    QLabel* zoneProblem() const { return zoneProblem_; }
+    QLabel* endBeforeStart() const { return endBefore_; }
+    QLabel* badLine() const { return bad_; }
+    ProposalLine* zoneProposal() const { return proposal_; }
+    ZoneField* zoneField() const { return zone_; }
 
 private:
     void check();
     TripUI& ui_;
     ostrakel::Trip draft_;
-    bool isNew_;
     std::function<void(const std::string&)> onCreated_;
     QLabel* problem_;
+    QLabel* endBefore_;
+    ZoneField* zone_;
+    QLabel* zoneProblem_;
+    ProposalLine* proposal_;
+    QLabel* bad_;
 };
 
 class FlightEditor : public TripItemSheet {
@@ -107,13 +119,25 @@ public:
                  QWidget* parent = nullptr);
     const ostrakel::Flight& draft() const { return draft_; }
     bool save();
+    QLabel* badCode() const { return badCode_; }
+    QLabel* badTime() const { return badTime_; }
+    /// What an airport code filled in: a plain line, or a proposal while the trip switch is on.
+    QLabel* zoneHint() const { return hint_; }
+    ProposalLine* airportProposal() const { return proposal_; }
 
 private:
+    /// Keeps the first three capitals of a typed code and fills the zone of a known airport.
+    void enterCode(QLineEdit* edit, bool departure);
     void check();
     ostrakel::Flight draft_;
-    QLabel* problem_;
+    QLabel* badCode_;
+    QLabel* badTime_;
+    QLabel* hint_;
+    ProposalLine* proposal_;
     LocalDateField* depart_;
     LocalDateField* arrive_;
+    ZoneField* departZone_;
+    ZoneField* arriveZone_;
 };
 
 class TransferEditor : public TripItemSheet {
@@ -123,13 +147,15 @@ public:
                    QWidget* parent = nullptr);
     const ostrakel::Transfer& draft() const { return draft_; }
     bool save();
-    /// "12.5" in every locale; none for an empty text, a failure for anything else.
-    static std::optional<std::optional<double>> readPrice(const std::string& text);
+    /// The price a typed text stands for in every language: a comma reads as the decimal
+    /// point; a text that is not one number gives no price.
+    static std::optional<double> readPrice(const std::string& text);
+    /// The text a stored price starts the field with: "12", "12.5", empty for none.
+    static std::string priceText(std::optional<double> price);
 
 private:
+    void check();
     ostrakel::Transfer draft_;
-    std::string price_;
-    QLabel* problem_;
 };
 
 class StayEditor : public TripItemSheet {
@@ -139,9 +165,12 @@ public:
                QWidget* parent = nullptr);
     const ostrakel::Stay& draft() const { return draft_; }
     bool save();
+    /// The trip's dates offered to a new stay without dates, while the trip switch is on.
+    ProposalLine* datesProposal() const { return proposal_; }
 
 private:
     ostrakel::Stay draft_;
+    ProposalLine* proposal_ = nullptr;
 };
 
 class PlannedDiveEditor : public TripItemSheet {
@@ -153,11 +182,22 @@ public:
     bool save();
     QComboBox* planPicker() const { return plan_; }
     QComboBox* sitePicker() const { return site_; }
+    LocalDateField* timeField() const { return at_; }
+    QLabel* problem() const { return problem_; }
+    ProposalLine* timeProposal() const { return proposal_; }
 
 private:
+    void check();
+    /// The offered plan the dive refers to, looked up now.
+    std::optional<ostrakel::PlanInput> plan() const;
     ostrakel::PlannedDive draft_;
+    bool isNew_;
+    bool fixOn_;
     QComboBox* plan_;
     QComboBox* site_;
+    LocalDateField* at_;
+    QLabel* problem_ = nullptr;
+    ProposalLine* proposal_ = nullptr;
 };
 
 } // namespace trevanor

@@ -57,21 +57,38 @@ std::string lowerOf(const std::string& id) {
 
 } // namespace
 
+std::vector<ostrakel::DiveLogEntry> TripDetailView::linkedDives(const ostrakel::Trip& trip) const {
+    std::vector<ostrakel::DiveLogEntry> out;
+    for (const auto& id : trip.diveIds) {
+        if (auto entry = ui_.entry(id)) {
+            out.push_back(std::move(*entry));
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.date < b.date; });
+    return out;
+}
+
+std::vector<ostrakel::PlannedDive> TripDetailView::plannedInOrder(const ostrakel::Trip& trip) {
+    auto out = trip.plannedDives;
+    // Code-unit order of the stored texts: time order for well-formed ones, an empty time first.
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return QString::fromStdString(a.at) < QString::fromStdString(b.at);
+    });
+    return out;
+}
+
 void TripDetailView::buildDives(const ostrakel::Trip& trip) {
     column_->addWidget(header(
         q(text(TripText::tripDives)), q(text(TripText::tripPickDives)), QStringLiteral("dive-pick"),
         [this] { openDivePicker(); }, content_));
     const std::string tripId = trip.id;
-    for (const auto& id : trip.diveIds) {
-        const auto entry = ui_.entry(id);
-        if (!entry) {
-            continue;
-        }
-        const std::string key = entry->id.lowercaseText();
+    for (const auto& entry : linkedDives(trip)) {
+        const std::string key = entry.id.lowercaseText();
         auto* unlink = small(q(text(TripText::tripUnlink)), "dive-unlink-" + key, content_);
         connect(unlink, &QPushButton::clicked, this,
                 [this, key, tripId] { write([&] { ui_.book().unlink(key, tripId); }); });
-        column_->addWidget(lineWith(diveLine(*entry, content_), {unlink}, content_));
+        column_->addWidget(lineWith(diveLine(entry, content_), {unlink}, content_));
     }
 
     const auto suggested = ui_.suggestedDives(trip);
@@ -102,9 +119,8 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
         }
     }
 
-    const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
-    const auto excluded = fixOn ? ostrakel::TripFix181::excludedDives(trip, ui_.log())
-                                : std::vector<ostrakel::DiveLogEntry>{};
+    const auto excluded = ui_.fixOn() ? ostrakel::TripFix181::excludedDives(trip, ui_.log())
+                                      : std::vector<ostrakel::DiveLogEntry>{};
     if (!excluded.empty()) {
         column_->addWidget(secondary(q(ostrakel::LogTripWebText::text("exclHead")), content_, 0.9));
         for (const auto& entry : excluded) {
@@ -125,7 +141,8 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
         QStringLiteral("planned-add"), [this] { addItem(Item::planned); }, content_));
     const auto plans = ui_.hooks().plans ? ui_.hooks().plans() : std::vector<ostrakel::PlanInput>{};
     const std::string device = ostrakel::TripTime::deviceZone();
-    for (const auto& dive : trip.plannedDives) {
+    const bool fixOn = ui_.fixOn();
+    for (const auto& dive : plannedInOrder(trip)) {
         auto* row = new TripRowButton(content_);
         row->setObjectName(q("planned-row-" + dive.id));
         const auto plan = ostrakel::TripBook::plan(dive.planId, plans);
@@ -140,7 +157,8 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
             }
         }
         row->lines()->addWidget(secondary(q(when), row, 0.9));
-        if (const auto flight = ostrakel::TripFix181::plannedAfterFlight(trip, dive, device)) {
+        if (const auto flight = fixOn ? ostrakel::TripFix181::plannedAfterFlight(trip, dive, device)
+                                      : std::nullopt) {
             const auto label = flight->label();
             row->lines()->addWidget(
                 amberLine(q(ostrakel::LogTripWebText::text(
@@ -195,7 +213,10 @@ void TripDetailView::buildPlaces(const ostrakel::Trip& trip) {
                            content_),
                      {remove}, content_));
     }
-    for (const auto& warning : ostrakel::TripFix181::certWarnings(listed, ui_.certs())) {
+    const bool fixOn = ui_.fixOn();
+    const auto warnings = fixOn ? ostrakel::TripFix181::certWarnings(listed, ui_.certs())
+                                : std::vector<std::string>{};
+    for (const auto& warning : warnings) {
         auto* line = amberLine(q(warning), content_);
         line->setObjectName("trip-cert-warning");
         column_->addWidget(line);
@@ -220,11 +241,14 @@ void TripDetailView::buildPlaces(const ostrakel::Trip& trip) {
                      content_));
     }
 
-    column_->addWidget(header(
-        q(ostrakel::LogTripWebText::text("atlasGroup")), q(text(ostrakel::TextId{17410})),
-        QStringLiteral("atlas-add"), [this] { openPlacePicker(Places::atlas); }, content_));
+    // The atlas places belong to the trip switch: with it off they stay stored but unseen.
     const auto& catalog = ostrakel::VizuAtlas::bundled().catalog;
-    for (const auto& id : trip.atlasIds) {
+    if (fixOn) {
+        column_->addWidget(header(
+            q(ostrakel::LogTripWebText::text("atlasGroup")), q(text(ostrakel::TextId{17410})),
+            QStringLiteral("atlas-add"), [this] { openPlacePicker(Places::atlas); }, content_));
+    }
+    for (const auto& id : fixOn ? trip.atlasIds : std::vector<std::string>{}) {
         const auto* record = catalog ? catalog->record(id) : nullptr;
         if (record == nullptr) {
             continue;

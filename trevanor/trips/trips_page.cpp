@@ -99,7 +99,7 @@ void TripsListSections::refresh() {
     const auto trips = ui_.trips();
     const auto now = ostrakel::nowMs();
     const std::string device = ostrakel::TripTime::deviceZone();
-    const bool fixOn = ui_.hooks().fixOn ? ui_.hooks().fixOn() : true;
+    const bool fixOn = ui_.fixOn();
     const auto log = ui_.log();
     const auto& records = ui_.book().photoRecords();
     using Status = ostrakel::Trips::Status;
@@ -323,7 +323,7 @@ void TripsPage::newTrip() {
         editor_->close();
     }
     editor_ = new TripEditor(
-        ui_, trip, true, [this](const std::string& id) { select(id); }, this);
+        ui_, trip, [this](const std::string& id) { select(id); }, this);
     editor_->setAttribute(Qt::WA_DeleteOnClose);
     editor_->setWindowModality(Qt::WindowModal);
     editor_->show();

@@ -72,22 +72,11 @@ PlanInput setStage(const PlanInput& input, std::string_view cylinderId, bool isS
         return recompiled(input, changed);
     }
 
-    bool breathe = true;
-    for (const auto& c : input.cylinders) {
-        if (VizuRoute::sameId(c.id, cylinderId)) {
-            // An open-circuit deco gas waits on the line for the way out; on a rebreather it
-            // is bailout and goes both ways.
-            if (c.role == GasRole::deco) {
-                breathe = input.settings.mode == BreathingMode::ccr;
-            }
-            break;
-        }
-    }
+    // A new stage is breathed both ways, as the record defines it: a stage dropped by its rule
+    // is used on the way in. Only a cache outside the entry (the entry-drop step) is breathed
+    // neither way.
     const std::optional<VizuStage> previous = stageOf(cave, cylinderId);
-    VizuStage entry = previous ? *previous
-                               : VizuStage{.cylinderId = std::string(cylinderId),
-                                           .breatheIn = breathe,
-                                           .breatheOut = breathe};
+    VizuStage entry = previous ? *previous : VizuStage{.cylinderId = std::string(cylinderId)};
     entry.dropPointId = dropPointId;
     entry = VizuEntryDrop::onDrop(input, previous, entry, cave);
 

@@ -13,6 +13,7 @@
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -170,6 +171,8 @@ std::optional<std::string> stopNote(const Run& run, std::int64_t level,
 
 namespace {
 
+constexpr TextId reserveTakesFillText{17861};
+
 using detail::Context;
 using ostrakel::detail::vizu::pressureText;
 
@@ -284,7 +287,15 @@ void turnStep(Context& ctx) {
     }
     const Penetration pen = penetration(*ctx.run, cave, ctx.prepared.settings, ctx.bottom, allowed);
     const bool beforeTarget = ctx.target - 1e-6 > pen.distanceM;
-    if (beforeTarget) {
+    const double backFill =
+        ctx.input.cylinders[static_cast<std::size_t>(ctx.bottom)].startPressureBar;
+    if (beforeTarget && cave.turnReserveBar >= backFill - 1e-9) {
+        // No usable gas is no turn by a rule at the entry: the reserve itself is the fault.
+        ctx.add(WarningSeverity::danger,
+                I18n::text(reserveTakesFillText,
+                           ostrakel::detail::vizu::pressureWithUnit(cave.turnReserveBar),
+                           ostrakel::detail::vizu::pressureWithUnit(backFill)));
+    } else if (beforeTarget) {
         ctx.add(WarningSeverity::danger,
                 I18n::text(VizuText::r1, VizuFormat::ruleName(cave),
                            VizuFormat::metres(pen.distanceM), VizuFormat::metres(ctx.target)));
@@ -435,7 +446,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
                           const EngineHooks& hooks) {
-    const std::size_t inputHash = std::hash<PlanInput>{}(input);
+    const std::size_t inputHash = identity(input);
     VizuResult result = [&] {
         CancellationToken::current().throwIfCancelled();
         // 1, 2. The team and the prepared input.
@@ -559,7 +570,7 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
         result.warnings = std::move(before);
     }
     // The identity of the input as the caller holds it, not of the copy with filled depths.
-    result.inputHash = std::hash<PlanInput>{}(input);
+    result.inputHash = identity(input);
     return result;
 }
 

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace ostrakel::VizuFormatter {
 
@@ -92,6 +93,43 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
     return right ? pad + cell : cell + pad;
 }
 
+constexpr TextId minutesLabel{10616};
+
+/// The rows as lines with their columns padded to the widest cell, columns `right` right-aligned
+/// (figures), the others left-aligned (words); no trailing blanks.
+std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& table,
+                                  const std::function<bool(std::size_t)>& right) {
+    std::vector<std::size_t> widths;
+    for (const auto& row : table) {
+        widths.resize(std::max(widths.size(), row.size()), 0);
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], widthOf(row[c]));
+        }
+    }
+    std::vector<std::string> lines;
+    for (const auto& row : table) {
+        std::string line;
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) {
+                line += "  ";
+            }
+            line += padded(row[c], widths[c], right(c));
+        }
+        while (line.ends_with(' ')) {
+            line.pop_back();
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+/// The units of the point table's columns, in the diver's units.
+std::vector<std::string> unitCells() {
+    const std::string depth = Units::label(UnitQuantity::depth);
+    const std::string minutes = I18n::text(minutesLabel);
+    return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
+}
+
 } // namespace
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
@@ -143,8 +181,13 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
     const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
     if (turn.limit == Vizu::TurnLimit::rockBottom) {
         const std::string rule = result.input.vizu ? VizuFormat::ruleName(*result.input.vizu) : "";
+        // The rule never takes the diver past the end of the line.
+        double ruleM = turn.ruleM;
+        if (result.input.vizu && !result.input.vizu->points.empty()) {
+            ruleM = std::min(ruleM, result.input.vizu->points.back().distanceM);
+        }
         return VizuRouteKinds::text("MAX_PEN_RB", VizuFormat::metres(turn.maxPenetrationM), time,
-                                    rule, VizuFormat::metres(turn.ruleM));
+                                    rule, VizuFormat::metres(ruleM));
     }
     return I18n::text(VizuText::maxPen, VizuFormat::metres(turn.maxPenetrationM), time);
 }
@@ -426,29 +469,13 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         }
     }
     // The point table, columns padded: numbers right-aligned, words left-aligned.
-    std::vector<std::vector<std::string>> table{header()};
+    // The cells hold bare figures; a row under the header names their units, so the table
+    // grows no wider.
+    std::vector<std::vector<std::string>> table{header(), unitCells()};
     for (auto& row : pointCells(input, result)) {
         table.push_back(std::move(row));
     }
-    std::vector<std::size_t> widths(7, 0);
-    for (const auto& row : table) {
-        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-            widths[c] = std::max(widths[c], widthOf(row[c]));
-        }
-    }
-    for (const auto& row : table) {
-        std::string line;
-        for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-            if (c > 0) {
-                line += "  ";
-            }
-            line += padded(row[c], widths[c], c >= 1 && c <= 4);
-        }
-        while (line.ends_with(' ')) {
-            line.pop_back();
-        }
-        lines.push_back(std::move(line));
-    }
+    addAll(padTable(table, [](std::size_t c) { return c >= 1 && c <= 4; }));
     if (auto line = turnLine(input, result)) {
         lines.push_back(std::move(*line));
     }
@@ -470,16 +497,17 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     }
     const auto stageRows = stageCells(input, result);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
-        lines.push_back(joined(split(I18n::text(VizuText::stageHead), '|'), " | "));
-        for (const auto& row : stageRows) {
-            std::vector<std::string> cells;
-            for (const auto& cell : row) {
-                if (!cell.empty()) {
-                    cells.push_back(cell);
+        // A table in columns like the point table: an empty cell keeps its column with a dash.
+        std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|')};
+        for (auto row : stageRows) {
+            for (auto& cell : row) {
+                if (cell.empty()) {
+                    cell = "—";
                 }
             }
-            lines.push_back(joined(cells, " | "));
+            stages.push_back(std::move(row));
         }
+        addAll(padTable(stages, [](std::size_t c) { return c == 3 || c == 6; }));
     }
     addAll(entryPickupLines(input));
     if (auto line = outOfGasLine(input, result)) {

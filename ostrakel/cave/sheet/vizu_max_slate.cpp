@@ -12,6 +12,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -66,11 +67,6 @@ std::vector<std::string> splitLines(std::string text) {
     return lines;
 }
 
-std::string pressure(double value) {
-    return Units::number(value, UnitQuantity::pressure) + " " +
-           Units::label(UnitQuantity::pressure);
-}
-
 /// Whole bar rounded up after 1e-9 is taken off; psi from that whole value when imperial.
 std::string turnBar(double bar) {
     const double c = std::ceil(bar - 1e-9);
@@ -115,8 +111,12 @@ std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
         parts.push_back(I18n::text(VizuMaxText::dpvRt, PlanFormatter::clock(row.runtimeMin),
                                    VizuMax::detail::whole(row.scrubberMin.value_or(0))));
     } else {
-        parts.push_back(I18n::text(VizuMaxText::dpvSwimBar, pressure(row.swimBar.value_or(0))));
-        parts.push_back(I18n::text(VizuMaxText::dpvTowBar, pressure(row.towBar.value_or(0))));
+        // What the way out leaves; a negative pressure is no pressure but a shortage.
+        const double fill = GasWords::capBar(input);
+        parts.push_back(
+            I18n::text(VizuMaxText::dpvSwimBar, GasWords::left(row.swimBar.value_or(0), fill)));
+        parts.push_back(
+            I18n::text(VizuMaxText::dpvTowBar, GasWords::left(row.towBar.value_or(0), fill)));
     }
     parts.push_back(I18n::text(VizuMaxText::dpvTowBattery, PlanFormatter::clock(row.towNeedMin),
                                PlanFormatter::clock(std::max(0.0, row.towHaveMin))));

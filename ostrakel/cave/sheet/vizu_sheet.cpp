@@ -37,6 +37,8 @@ using namespace detail;
 
 namespace {
 
+constexpr TextId feetGridText{17862};
+
 bool has(const std::vector<VizuFeatureKind>& features, VizuFeatureKind kind) {
     return std::find(features.begin(), features.end(), kind) != features.end();
 }
@@ -204,6 +206,15 @@ void restrictionAndSumps(Sheet& sheet, const PlanInput& input, const VizuPlan& p
     }
 }
 
+/// An imperial plan stops on the feet grid, so its turn and deco are not the metric plan's:
+/// said where the turn is shown, for a plan with stops.
+std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
+    if (!Units::isImperial() || result.error || !result.plan.isDecoDive()) {
+        return std::nullopt;
+    }
+    return I18n::text(feetGridText);
+}
+
 void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                  const VizuPlan& pc, double lineM) {
     if (result.turn) {
@@ -234,6 +245,9 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         }
         if (auto line = VizuFormatter::turnLine(input, result)) {
             sheet.turn.push_back(*line);
+        }
+        if (auto note = feetGridNote(result)) {
+            sheet.turn.push_back(std::move(*note));
         }
         sheet.turnM = t.maxPenetrationM;
         // A team, scooter or current limit nearer than the gas limits turns the dive: the sheet
@@ -311,7 +325,7 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
         ccrSection(sheet, input, result, pc, lineM);
     }
     stageSections(sheet, input, result, pc, lineM, limits ? &*limits : nullptr, advice, team,
-                  sensitivity);
+                  sensitivity, whatIf);
     std::optional<std::string> source = demoLine(input);
     if (nav && nav->profileId.starts_with(VizuCards::profilePrefix)) {
         const std::string note = I18n::text(VizuCardText::sheetNote);
@@ -330,30 +344,38 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 
 VizuFormatter::SlateParts slateParts() {
     // The slate goes underwater: without its stops it is no slate.
-    return {.schedule =
-                [](const PlanResult& plan, const PlanInput& input) {
-                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
-                },
-            .turnNotes =
-                [](const PlanInput& input, const Vizu::VizuResult& result) {
-                    // The slate names the turn the verdict names, and says whose rule the
-                    // team's own turn pressures follow.
-                    std::vector<std::string> notes;
-                    if (const auto track = VizuTrack::of(result); track && !result.through) {
-                        if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
-                            notes.push_back(VizuExtraText::text(
-                                "V_TURN_EXTENDED",
-                                VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
-                                *label));
-                        }
+    return {
+        .schedule =
+            [](const PlanResult& plan, const PlanInput& input) {
+                return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+            },
+        .turnNotes =
+            [](const PlanInput& input, const Vizu::VizuResult& result) {
+                // The slate names the turn the verdict names, and says whose rule the
+                // team's own turn pressures follow.
+                std::vector<std::string> notes;
+                if (const auto track = VizuTrack::of(result); track && !result.through) {
+                    // The headline's own words when it judges the dive: a rock-bottom or
+                    // team limit before the rule's turn reads on the slate as on screen.
+                    const auto verdict = VizuVerdict::of(*track, result);
+                    if (!verdict.gated && verdict.level != VizuVerdict::Level::unknown) {
+                        notes.push_back(verdict.headline);
+                    } else if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+                        notes.push_back(VizuExtraText::text(
+                            "V_TURN_EXTENDED",
+                            VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)), *label));
                     }
-                    if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
-                        notes.push_back(std::move(*note));
-                    }
-                    return notes;
-                },
-            .extraLines = VizuMaxSlate::extraLines,
-            .emergencyLines = VizuEmergency::lines};
+                }
+                if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
+                    notes.push_back(std::move(*note));
+                }
+                if (auto note = feetGridNote(result)) {
+                    notes.push_back(std::move(*note));
+                }
+                return notes;
+            },
+        .extraLines = VizuMaxSlate::extraLines,
+        .emergencyLines = VizuEmergency::lines};
 }
 
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {

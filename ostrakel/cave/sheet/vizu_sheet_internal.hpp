@@ -41,6 +41,6 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
 void stageSections(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                    const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
                    const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
-                   bool sensitivity);
+                   bool sensitivity, const VizuWhatIf::Table* whatIf);
 
 } // namespace ostrakel::VizuSheet::detail

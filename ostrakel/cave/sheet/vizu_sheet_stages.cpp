@@ -7,6 +7,7 @@
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
@@ -354,11 +355,24 @@ std::string limitOf(const PlanInput& input, const PlanInput& v,
     return I18n::text(Id::toTarget);
 }
 
-void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
-                     const std::vector<TeamMember>* team) {
-    if (pc.through()) {
-        return;
+/// The reach of a what-if row as the sensitivity line writes it; none for a failed row.
+std::optional<std::string> rowReach(const VizuWhatIf::Table& table, VizuWhatIf::Kind kind,
+                                    double lineM) {
+    const auto row = std::find_if(table.rows.begin(), table.rows.end(),
+                                  [kind](const VizuWhatIf::Row& r) { return r.kind == kind; });
+    if (row == table.rows.end() || row->error) {
+        return std::nullopt;
     }
+    if (row->turnM && *row->turnM < lineM - 1e-6) {
+        return VizuFormat::metres(*row->turnM);
+    }
+    return I18n::text(Id::toTarget);
+}
+
+/// The rebreather's bailout reach when breathing harder and when swimming slower: a reach the
+/// what-if table does not show.
+void bailoutSensitivity(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
+                        const std::vector<TeamMember>* team) {
     PlanInput harder = input;
     auto& s = harder.settings;
     s.sacBottom *= 1.3;
@@ -378,8 +392,36 @@ void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
     VizuPlan slowerCave = pc;
     slowerCave.swimSpeedMpm *= 0.7;
     slower.vizu = std::move(slowerCave);
-    sheet.sensitivity = I18n::text(input.isCCR() ? Id::sensCcr : Id::sensOc,
-                                   limitOf(input, harder, team), limitOf(input, slower, team));
+    sheet.sensitivity =
+        I18n::text(Id::sensCcr, limitOf(input, harder, team), limitOf(input, slower, team));
+}
+
+void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
+                     const std::vector<TeamMember>* team, const VizuWhatIf::Table* whatIf) {
+    if (pc.through()) {
+        return;
+    }
+    if (input.isCCR()) {
+        bailoutSensitivity(sheet, input, pc, team);
+        return;
+    }
+    // The same variants as the what-if rows, and their turns when the sheet has them: one
+    // computation for one reach.
+    const double lineM = pc.points.empty() ? 0.0 : pc.points.back().distanceM;
+    std::optional<std::string> harder;
+    std::optional<std::string> slower;
+    if (whatIf) {
+        harder = rowReach(*whatIf, VizuWhatIf::Kind::sacUp, lineM);
+        slower = rowReach(*whatIf, VizuWhatIf::Kind::slowerExit, lineM);
+    }
+    if (!harder) {
+        const auto crew = VizuWhatIf::sacTeam(team ? std::optional(*team) : std::nullopt);
+        harder = limitOf(input, VizuWhatIf::sacUp(input), crew ? &*crew : nullptr);
+    }
+    if (!slower) {
+        slower = limitOf(input, VizuWhatIf::slowerExit(input), team);
+    }
+    sheet.sensitivity = I18n::text(Id::sensOc, *harder, *slower);
 }
 
 } // namespace
@@ -387,13 +429,13 @@ void sensitivityLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc,
 void stageSections(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                    const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
                    const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team,
-                   bool sensitivity) {
+                   bool sensitivity, const VizuWhatIf::Table* whatIf) {
     stageLines(sheet, input, result, pc, lineM, limits, advice, team);
     decoLine(sheet, input, pc);
     limitingDiver(sheet, input, result, pc, team);
     assumptionLine(sheet, input, pc);
     if (sensitivity) {
-        sensitivityLine(sheet, input, pc, team);
+        sensitivityLine(sheet, input, pc, team, whatIf);
     }
 }
 

@@ -6,6 +6,8 @@
 #include "ostrakel/caveplan/vizu_card_facts.hpp"
 #include "ostrakel/caveplan/vizu_card_proposal.hpp"
 #include "ostrakel/caveplan/vizu_card_summary.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
 #include <nlohmann/json.hpp>
@@ -167,6 +169,36 @@ TEST(VizuAtlasSubmission, ReadsWithDefaultsAndNamesItsState) {
     EXPECT_EQ(VizuAtlasSubmit::stateOf("Approved"), State::unknown);
     EXPECT_EQ(VizuAtlasSubmit::stateOf("queued"), State::unknown);
     EXPECT_EQ(VizuAtlasSubmit::stateOf("approved"), State::approved);
+}
+
+TEST(VizuAtlasSubmission, StatusTextNamesTheStateWithTheReason) {
+    I18n::setLanguage("en");
+    const auto t = [](int id) { return I18n::text(ostrakel::TextId{id}); };
+    const auto with = [](int id, const std::string& detail) {
+        return I18n::text(ostrakel::TextId{id}, detail);
+    };
+    struct Case {
+        const char* name;
+        const char* state;
+        const char* reason;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"pending", "pending", "", t(2857)},
+        {"approved, reason ignored", "approved", "fine", t(2858)},
+        {"rejected with a reason", "rejected", " too short ", with(2859, " too short ")},
+        {"rejected, blank reason", "rejected", "   ", with(2859, "\u2014")},
+        {"rejected for rights", "rejected", "rights_report", with(2859, t(2861))},
+        {"taken down for rights", "takedown", "rights_report", with(2860, t(2861))},
+        {"a state of a newer server", "queued", "x", "queued"},
+        {"letter case counts", "Approved", "", "Approved"},
+    };
+    for (const auto& c : cases) {
+        VizuAtlasSubmit::Submission s{"s"};
+        s.state = c.state;
+        s.reason = c.reason;
+        EXPECT_EQ(VizuAtlasSubmit::statusText(s), c.expected) << c.name;
+    }
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace ostrakel_tests::card_text_test_cpp {
 
 using namespace ostrakel;
@@ -32,6 +36,11 @@ TEST(CardText, Normalize) {
         {"Tec40", "tec 40"},
         {"Nitrox & Deco", "nitrox and deco"},
         {"Helitrox+", "helitrox plus"},
+        // Two edits away from a long word, and a tie kept by the vocabulary's first entry.
+        {"Decompresssionn", "decompression"},
+        {"Adventurr", "adventurer"},
+        {"Mastr", "master"},
+        {"Rebreathers", "rebreather"},
         {"\u041f\u0435\u0449\u0435\u0440\u0430", ""},
         {"", ""},
     };
@@ -45,6 +54,46 @@ TEST(CardText, Distance) {
     EXPECT_EQ(distance("ca", "ac"), 1);
     EXPECT_EQ(distance("abc", "abc"), 0);
     EXPECT_EQ(distance("kitten", "sitting"), 3);
+}
+
+// The correction keeps the word the plain edit distance over the whole vocabulary picks, for
+// words near and far from every known one.
+TEST(CardText, CorrectionAgreesWithDistance) {
+    const auto expected = [](const std::string& word) {
+        int limit = word.size() >= 8 ? 3 : 2;
+        std::string best = word;
+        for (const std::string_view known : vocabulary) {
+            if (known == word) {
+                return word;
+            }
+        }
+        for (const std::string_view known : vocabulary) {
+            if (const int d = distance(word, known); d < limit) {
+                best = std::string(known);
+                limit = d;
+            }
+        }
+        return best;
+    };
+    int checked = 0;
+    for (const std::string_view known : vocabulary) {
+        const std::string k(known);
+        std::vector<std::string> words{k + "s", k.substr(1), k.substr(0, k.size() - 2),
+                                       "x" + k + "x"};
+        if (k.size() > 3) {
+            std::string swapped = k;
+            std::swap(swapped[1], swapped[2]);
+            words.push_back(swapped);
+        }
+        for (const std::string& w : words) {
+            if (w.size() <= 4) {
+                continue;
+            }
+            EXPECT_EQ(normalize(w), expected(w)) << w;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200);
 }
 
 TEST(CardText, UnitsAndLabels) {

@@ -2,6 +2,7 @@
 #include "ostrakel/cert/cert_check.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/cert/cert_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -272,7 +273,9 @@ TEST(CertCheck, VizuTable) {
     }
     const auto staged = CertCheck::vizuIssues(caps({"fullVizu"}), cave(300, 2), false, 20);
     ASSERT_EQ(staged.size(), 1u);
-    EXPECT_EQ(staged[0].item, I18n::text(1484, 2, 1));
+    EXPECT_EQ(staged[0].item, I18n::text(CertText::vizuStages, 2, 1));
+    // The count is of the stages the plan carries, not of the stages the advice says are needed.
+    EXPECT_NE(staged[0].item, I18n::text(TextId{1484}, 2, 1));
 }
 
 TEST(CertCheck, VizuRebreatherBailoutRates) {

@@ -47,6 +47,8 @@ TEST(DocumentDates, ReadsEachWrittenForm) {
         {"March 12, 2024", day(2024, 3, 12)},
         {"12 Mar, 2024", day(2024, 3, 12)},
         {"5 Sept. 2024", day(2024, 9, 5)},
+        {"15-Jun-2021", day(2021, 6, 15)},
+        {"15 JUN 2021", day(2021, 6, 15)},
         {"Sept. 5 2024", day(2024, 9, 5)},
         {"May 2024", std::nullopt},
         // Arabic-Indic digits are read by their values.
@@ -189,10 +191,8 @@ TEST(DocumentParser, CardFields) {
     CertificationDraft diverNo;
     diverNo.number = "12345678";
     CertificationDraft cave;
-    cave.level = "Full Cave Diver";
-    cave.holderName = "Full Cave Diver"; // three capitalised words on the first line
+    cave.level = "Full Cave Diver"; // a level name on the first line is no holder
     CertificationDraft people;
-    people.level = "Instructor: Ivan Sidorov."; // the level-name search sees "instructor"
     people.instructor = "Ivan Sidorov";
     people.diveCenter = "Blue Hole Divers";
     CertificationDraft dated;
@@ -237,6 +237,93 @@ TEST(DocumentParser, WholeCard) {
     EXPECT_EQ(draft.issueDate, day(2024, 3, 12));
     EXPECT_EQ(draft.expirationDate, day(2027, 3, 12));
     EXPECT_EQ(draft.fieldCount(), 8);
+}
+
+// Cards as recognition reads them: several agencies' layouts, English and Russian, the
+// instructor's number beside the card's, a level label before another field's word, dates in
+// several forms, and a card that names no agency.
+TEST(DocumentParser, RealCardLayouts) {
+    struct Case {
+        const char* name;
+        const char* text;
+        CertificationDraft expect;
+        CertificationGuesses guessed;
+    };
+    const Case cases[] = {
+        {"PADI, instructor number first",
+         "PADI\nAdvanced Open Water Diver\nAnna Petrova\nInstructor No. 245871\n"
+         "Cert. No. 2105AB1234\nCert. Date: 15-Jun-2021",
+         {.agency = CertificationAgency::padi,
+          .level = "Advanced Open Water Diver",
+          .number = "2105AB1234",
+          .issueDate = day(2021, 6, 15)},
+         {.level = true}},
+        {"SSI, date label before the level",
+         "SSI\nScuba Schools International\nCertification Date: 03/04/2022\n"
+         "Certification: Open Water Diver\nCertification Number: 1234567890\n"
+         "Instructor: Marco Rossi #76543\nDive Center: Blue Lagoon Divers",
+         {.agency = CertificationAgency::ssi,
+          .level = "Open Water Diver",
+          .number = "1234567890",
+          .issueDate = day(2022, 3, 4),
+          .instructor = "Marco Rossi #76543",
+          .diveCenter = "Blue Lagoon Divers"},
+         {}},
+        {"TDI, instructor lines above the diver's",
+         "TDI\nTechnical Diving International\nInstructor: Oleg Ivanov\nInstructor No: 11223\n"
+         "Advanced Nitrox Diver\nDiver No: 778812\nIssue Date: 2023-09-01",
+         {.agency = CertificationAgency::tdi,
+          .level = "Advanced Nitrox Diver",
+          .number = "778812",
+          .issueDate = day(2023, 9, 1),
+          .instructor = "Oleg Ivanov"},
+         {.level = true}},
+        {"CMAS in Russian",
+         "CMAS\nУдостоверение водолаза\nФИО: Смирнова Анна Сергеевна\n"
+         "Уровень: Дайвер две звезды\nНомер: 0045127\nДата выдачи: 12 марта 2019\n"
+         "Инструктор: Кузнецов Павел, № 4471\nДайв-центр: Акватория",
+         {.agency = CertificationAgency::cmas,
+          .level = "Дайвер две звезды",
+          .number = "0045127",
+          .holderName = "Смирнова Анна Сергеевна",
+          .issueDate = day(2019, 3, 12),
+          .instructor = "Кузнецов Павел, № 4471",
+          .diveCenter = "Акватория"},
+         {}},
+        {"NAUI, month first",
+         "NAUI Worldwide\nNitrox Diver\nName: John Smith\nCert Date: March 12, 2024\n"
+         "Card #NA55012",
+         {.agency = CertificationAgency::naui,
+          .level = "Nitrox Diver",
+          .number = "NA55012",
+          .holderName = "John Smith",
+          .issueDate = day(2024, 3, 12)},
+         {.level = true}},
+        {"IANTD with expiry",
+         "IANTD\nDiver: Sergey Volkov\nRating: CCR Trimix Diver\nMember No. 00451\n"
+         "Issued: 01.02.2020\nValid until: 01.02.2025",
+         {.agency = CertificationAgency::iantd,
+          .level = "CCR Trimix Diver",
+          .number = "00451",
+          .issueDate = day(2020, 2, 1),
+          .expirationDate = day(2025, 2, 1)},
+         {}},
+        {"no agency named",
+         "Cave Diver\nCourse completed: 05.05.2023\nInstructor: Pedro Alvarez\n"
+         "Instructor # 5512",
+         {.level = "Cave Diver", .issueDate = day(2023, 5, 5), .instructor = "Pedro Alvarez"},
+         {.level = true}},
+        {"only a date and a name",
+         "Maria Lopez\n2019-11-30",
+         {.holderName = "Maria Lopez", .issueDate = day(2019, 11, 30)},
+         {.holderName = true, .issueDate = true}},
+    };
+    for (const auto& c : cases) {
+        const auto read = readCertification(c.text);
+        EXPECT_EQ(read.draft, c.expect) << c.name;
+        EXPECT_EQ(read.guessed, c.guessed) << c.name;
+        EXPECT_EQ(certification(c.text), c.expect) << c.name;
+    }
 }
 
 TEST(DocumentFill, PolicyTakesOnlyWhatIsEmpty) {

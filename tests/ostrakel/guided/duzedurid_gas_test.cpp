@@ -287,6 +287,15 @@ TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
     EXPECT_FALSE(shortCard.reserveShort());
     shortCard.summary.warnings = {"BailoutReserve(duzedurid-c1,20)"};
     EXPECT_TRUE(shortCard.reserveShort());
+    // The card is judged by the rule that judges its plan: a donor short of gas fails it too.
+    for (const auto& [code, fails] : std::vector<std::pair<std::string, bool>>{
+             {"PlanDanger(Out of gas: the donor runs short by 41 bar before the exit)", true},
+             {"Error(broken)", true},
+             {"PlanWarning(tight)", false},
+             {"NoVizuCert", false}}) {
+        shortCard.summary.warnings = {code};
+        EXPECT_EQ(shortCard.reserveShort(), fails) << code;
+    }
     EXPECT_FALSE(shortCard.minEndBar());
 }
 

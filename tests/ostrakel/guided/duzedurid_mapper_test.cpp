@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ostrakel_tests::duzedurid_mapper_test_cpp {
 
 namespace {
@@ -304,6 +306,65 @@ TEST(DuzeduridRun, RunsRecreationalAndCaveTrees) {
     randomIds.newId = [] { return Uuid::random(); };
     EXPECT_EQ(DuzeduridMapper::runKey(cave, ctx), DuzeduridMapper::runKey(cave, randomIds));
     EXPECT_NE(DuzeduridMapper::runKey(cave, ctx), DuzeduridMapper::runKey(cave, c));
+}
+
+TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
+    struct Case {
+        const char* name;
+        ProvMode mode;
+        std::function<void(ModeTree&)> set;
+        std::string code;
+    };
+    const std::vector<Case> cases{
+        {"rec gas", ProvMode::rec, [](ModeTree& t) { t.answers.recGas = "xyz"; },
+         "UnreadableGas(xyz)"},
+        {"rec cylinder", ProvMode::rec, [](ModeTree& t) { t.answers.recCylinder = "twelve"; },
+         "UnreadableCylinder(twelve)"},
+        {"rec cylinder nan", ProvMode::rec, [](ModeTree& t) { t.answers.recCylinder = "nan"; },
+         "UnreadableCylinder(nan)"},
+        {"row gas", ProvMode::ocTech,
+         [](ModeTree& t) {
+             t = withRows(ProvMode::ocTech, {row("Air"), row("foo", 21.0)});
+         },
+         "UnreadableGas(foo)"},
+        {"diluent", ProvMode::ccrTech,
+         [](ModeTree& t) {
+             t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 11.1)});
+             t.answers.diluent = "dil?";
+         },
+         "UnreadableDiluent(dil?)"},
+        {"setpoint", ProvMode::ccrTech,
+         [](ModeTree& t) {
+             t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 11.1)});
+             t.answers.setpointHigh = 0;
+         },
+         "UnreadableSetpoint(0)"},
+        {"depth", ProvMode::ocTech, [](ModeTree& t) { t.answers.depth = -5; },
+         "UnreadableDepth(-5)"},
+        {"water", ProvMode::ocTech, [](ModeTree& t) { t.answers.water = "lake"; },
+         "UnreadableWater(lake)"},
+        {"algorithm", ProvMode::ocTech, [](ModeTree& t) { t.answers.algorithm = "VPM"; },
+         "UnreadableAlgorithm(VPM)"},
+    };
+    const auto c = context();
+    for (const auto& k : cases) {
+        auto tree = Duzedurid::newTree(k.mode);
+        k.set(tree);
+        const auto run = DuzeduridMapper::run(tree, c);
+        EXPECT_TRUE(run.result.error) << k.name;
+        EXPECT_EQ(run.summary.warnings, std::vector<std::string>{k.code}) << k.name;
+        EXPECT_EQ(run.summary.runtime, 0) << k.name;
+        EXPECT_TRUE(run.summary.gas.empty()) << k.name;
+        EXPECT_FALSE(run.summary.ndl) << k.name;
+    }
+    // What the step holds is what it plans: a readable gas is planned as typed.
+    auto rec = Duzedurid::newTree(ProvMode::rec);
+    rec.answers.recGas = "ean36";
+    const auto planned = DuzeduridMapper::run(rec, c);
+    EXPECT_FALSE(planned.result.error);
+    EXPECT_EQ(planned.input.cylinders[0].gas, Gas::nitrox(36));
+    rec.answers.recGas = "  ";
+    EXPECT_FALSE(DuzeduridMapper::run(rec, c).result.error);
 }
 
 TEST(DuzeduridRun, RebreatherTreeRunsItsBailoutPlan) {

@@ -204,6 +204,38 @@ TEST(PlanDefaults, AppliedToAPlan) {
     EXPECT_EQ(broken.applied(p, {}), p);
 }
 
+TEST(PlanDefaults, AppliedToANewPlan) {
+    struct Case {
+        const char* name;
+        std::int64_t low;
+        std::int64_t high;
+        DecoModel planModel;
+        DecoModel expect;
+    };
+    const Case cases[] = {
+        {"factors the diver set replace a sample's VPM-B", 40, 85, DecoModel::vpmB(2),
+         DecoModel::buhlmannGF(40, 85)},
+        {"factory factors leave the sample's VPM-B", 30, 70, DecoModel::vpmB(2),
+         DecoModel::vpmB(2)},
+        {"a gradient-factor sample takes the diver's", 40, 85, DecoModel::buhlmannGF(30, 70),
+         DecoModel::buhlmannGF(40, 85)},
+    };
+    for (const auto& c : cases) {
+        PlanDefaults d;
+        d.gfLow = c.low;
+        d.gfHigh = c.high;
+        PlanInput p = ocPlan();
+        p.settings.model = c.planModel;
+        EXPECT_EQ(d.appliedToNew(p, {}).settings.model, c.expect) << c.name;
+    }
+    PlanDefaults broken;
+    broken.gfLow = 40;
+    broken.descentRate = 0;
+    PlanInput p = ocPlan();
+    p.settings.model = DecoModel::vpmB(2);
+    EXPECT_EQ(broken.appliedToNew(p, {}), p) << "an unplannable result leaves the plan";
+}
+
 TEST(PlanDefaults, MainKit) {
     PlanDefaults d;
     const PlanInput p = ocPlan();

@@ -328,6 +328,26 @@ private slots:
         QVERIFY(session->plans().planBeforeChange());
     }
 
+    void aPlanCreatedInThePhotoWizardOpensAndIsListed() {
+        Folders folders;
+        Session session(folders);
+        std::optional<AppSection> went;
+        CavesPage page(*session.store, [&went](AppSection s) { went = s; });
+        page.findChild<QPushButton*>("photoPlanOpen")->click();
+        PhotoPlanWizard* wizard = nullptr;
+        QTRY_VERIFY((wizard = page.window()->findChild<PhotoPlanWizard*>()) != nullptr);
+        // What "Create the plan" leaves behind: a new cave plan, open and not saved yet.
+        session.store->setTech(cavePlan("Blue Spring from the photo", 100));
+        wizard->accept();
+        QCOMPARE(went, std::optional(AppSection::ocTech));
+        settle();
+        QCOMPARE(buttonTexts(&page, "cavesPlan.").value(0).section('|', 0, 0),
+                 QStringLiteral("Blue Spring from the photo"));
+        // Once saved it is listed once, as a saved plan.
+        session->plans().setSaved({session->tech()});
+        QCOMPARE(session->places().vizuPlans().size(), std::size_t{1});
+    }
+
     void photoEntryLivesOnThePage() {
         Folders folders;
         Session session(folders);

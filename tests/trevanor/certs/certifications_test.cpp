@@ -3,6 +3,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/cert_expired_control.hpp"
 #include "trevanor/certs/certificate_presentation.hpp"
 #include "trevanor/certs/certification_editor.hpp"
@@ -13,6 +14,7 @@
 #include "trevanor/state/store_scans.hpp"
 
 #include "ostrakel/photos/image_codec.hpp"
+#include "ostrakel/text/cert_extra_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "tests/support/small_pdf.hpp"
@@ -109,23 +111,50 @@ std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
 }
 
 /// A card as a photographer would take it: printed lines on a light plastic card.
-QImage drawnCard() {
-    QImage image(1400, 880, QImage::Format_RGB888);
+QImage drawnCard(std::initializer_list<const char*> lines = {
+                     "TDI", "Certification: Advanced Trimix", "Diver No: 778812",
+                     "Instructor: Oleg Ivanov", "Cert date: 12.03.2024"}) {
+    QImage image(1400, 160 + 120 * static_cast<int>(lines.size()), QImage::Format_RGB888);
     image.fill(QColor(235, 240, 245));
     QPainter painter(&image);
     painter.setPen(Qt::black);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(44);
     painter.setFont(font);
-    const char* lines[] = {"TDI", "Certification: Advanced Trimix", "Diver No: 778812",
-                           "Instructor: Oleg Ivanov", "Cert date: 12.03.2024"};
     int y = 110;
     for (const char* line : lines) {
-        painter.drawText(80, y, QString::fromLatin1(line));
+        painter.drawText(80, y, QString::fromUtf8(line));
         y += 120;
     }
     painter.end();
     return image;
+}
+
+std::string jpegOf(const QImage& image) {
+    ostrakel::ImageCodec::Picture picture;
+    picture.width = image.width();
+    picture.height = image.height();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = image.constScanLine(y);
+        picture.rgb.insert(picture.rgb.end(), row, row + image.width() * 3);
+    }
+    return ostrakel::ImageCodec::encodeJpeg(picture, 92);
+}
+
+bool recognized(CertificationEditor& editor, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&] {
+            return !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))
+                        ->text()
+                        .isEmpty();
+        },
+        timeoutMs);
+}
+
+/// The note under a field filled from the scan; empty while the row is hidden.
+QString readNote(CertificationEditor& editor, const char* field) {
+    auto* note = editor.findChild<QLabel*>(QStringLiteral("cert.editor.read.") + field);
+    return note != nullptr && note->isVisibleTo(&editor) ? note->text() : QString();
 }
 
 } // namespace
@@ -371,6 +400,71 @@ private slots:
         QCOMPARE(now.number, std::string("778812"));
         QCOMPARE(now.instructor, std::string("Oleg Ivanov"));
         QVERIFY(now.issueDate.has_value());
+    }
+
+    void scannedFieldsAreMarkedAndTheAgencyShownIsTheOneSaveSees() {
+        const QString read = QString::fromStdString(ostrakel::CertExtraText::text("SCAN_READ"));
+        const QString guessed =
+            QString::fromStdString(ostrakel::CertExtraText::text("SCAN_GUESSED"));
+        struct Case {
+            const char* name;
+            const char* text;
+            QString agency; ///< the raw value the box shows, empty for "No agency"
+            const char* level;
+            QString levelNote;
+            const char* number;
+        };
+        const Case cases[] = {
+            {"names no agency", "Cave Diver\nCourse completed: 05.05.2023\nInstructor # 5512",
+             QString(), "Cave Diver", guessed, ""},
+            {"names SSI", "SSI\nCertification: Open Water Diver\nCertification Number: 1234567",
+             QStringLiteral("ssi"), "Open Water Diver", read, "1234567"},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            CertificationEditor editor(*session.store, DiverCertification{}, fixed(c.text));
+            editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
+            QVERIFY2(recognized(editor, 20000), c.name);
+            auto* agency = editor.findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
+            QCOMPARE(agency->currentData().toString(), c.agency);
+            QCOMPARE(editor.current().level, std::string(c.level));
+            QCOMPARE(editor.current().number, std::string(c.number));
+            QCOMPARE(readNote(editor, "level"), c.levelNote);
+            QCOMPARE(readNote(editor, "agency"), c.agency.isEmpty() ? QString() : read);
+            QCOMPARE(readNote(editor, "issueDate").isEmpty(), !editor.current().issueDate);
+            auto* problem = editor.findChild<QLabel*>(QStringLiteral("cert.editor.problem.agency"));
+            editor.save();
+            // Refused exactly when the box says no agency is chosen.
+            QCOMPARE(problem->isVisibleTo(&editor), c.agency.isEmpty());
+            QCOMPARE(session->certCards().certificationCards().size(),
+                     std::size_t{c.agency.isEmpty() ? 0U : 1U});
+        }
+    }
+
+    void engineFillsADrawnCardFieldByField() {
+        // An instructor's number above the card's, and a date label before the level.
+        Folders folders;
+        Session session(folders);
+        CertificationEditor editor(*session.store, DiverCertification{},
+                                   ostrakel::makeEngineRecognizer());
+        editor.attachFile(writeFile(
+            folders, "drawn.jpg",
+            jpegOf(drawnCard({"SSI", "Certification Date: 03.04.2022", "Instructor No. 76543",
+                              "Certification: Open Water Diver", "Diver No: 1234567"}))));
+        QVERIFY(recognized(editor, 60000));
+        const auto now = editor.current();
+        QCOMPARE(now.agency, ostrakel::CertificationAgency::ssi);
+        QCOMPARE(now.level, std::string("Open Water Diver"));
+        QCOMPARE(now.number, std::string("1234567"));
+        QVERIFY(now.issueDate.has_value());
+        QCOMPARE(CertDates::day(*now.issueDate), QDate(2022, 4, 3));
+        QVERIFY(now.instructor.empty());
+        const QString read = QString::fromStdString(ostrakel::CertExtraText::text("SCAN_READ"));
+        for (const char* field : {"agency", "level", "number", "issueDate"}) {
+            QCOMPARE(readNote(editor, field), read);
+        }
+        QVERIFY(readNote(editor, "instructor").isEmpty());
     }
 
     void pdfTextLayerFillsWithoutTheEngine() {

@@ -139,6 +139,31 @@ private slots:
         QCOMPARE(sheet.pending().size(), before);
     }
 
+    void aRefusalIsShownBesideTheButtonWhateverTheScroll() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        const auto a = answers("twin", 2);
+        int accepts = 0;
+        KitReviewSheet sheet(seeded(a), a, [&](const ostrakel::EquipmentKit&) { ++accepts; }, {});
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.add"), Qt::LeftButton);
+        }
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        auto* accept = sheet.findChild<QPushButton*>("kitreview.accept");
+        QTest::mouseClick(accept, Qt::LeftButton);
+        QCOMPARE(accepts, 0);
+        auto* problem = sheet.findChild<QLabel*>("kitreview.problem");
+        QTRY_VERIFY(problem->isVisible());
+        QVERIFY(!problem->text().isEmpty());
+        // Wholly inside the sheet and above the button, not in the scrolled part.
+        const QRect onSheet(problem->mapTo(&sheet, QPoint(0, 0)), problem->size());
+        QVERIFY(sheet.rect().contains(onSheet));
+        QVERIFY(onSheet.bottom() <= accept->mapTo(&sheet, QPoint(0, 0)).y());
+        QCOMPARE(problem->visibleRegion().boundingRect(), problem->rect());
+        QVERIFY(problem->height() >= problem->heightForWidth(problem->width()));
+    }
+
     void escapeAndCloseDoNothing() {
         LocaleGuard locale;
         const auto a = answers("twin");

@@ -15,6 +15,15 @@
 #include <QGraphicsEffect>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-page.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
 
 namespace trevanor::tests::plan_summary_view_test {
 
@@ -150,6 +159,52 @@ private slots:
         auto* fresh = visibleNamed<QWidget>(view, "plan.result");
         QVERIFY(fresh && fresh != result && !fresh->graphicsEffect());
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("30 m"));
+    }
+
+    void theSlateSavesAsPdfAndPrintsInTheDiversUnitsAndLanguage() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* depthUnit;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric, " m"},
+                              {"ru", ostrakel::UnitSystem::imperial, "ft"}};
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+            PlanSummaryView view(*session.store, ProvMode::rec);
+            view.show();
+            press(view, "plan.slate");
+            auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
+            QVERIFY(sheet);
+            auto* pdf = sheet->findChild<QPushButton*>("plan.slatePdf");
+            auto* print = sheet->findChild<QPushButton*>("plan.slatePrint");
+            QVERIFY(pdf && pdf->isVisibleTo(sheet) && !pdf->text().isEmpty());
+            QVERIFY(print && print->isVisibleTo(sheet) && !print->text().isEmpty());
+            QVERIFY2(sheet->slateText().find(c.depthUnit) != std::string::npos, c.language);
+            const auto file = folders.dir() / "slate.pdf";
+            QVERIFY(sheet->savePdf(file, "Reef", false));
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            std::unique_ptr<poppler::document> doc(
+                poppler::document::load_from_raw_data(bytes.data(), int(bytes.size())));
+            QVERIFY(doc && doc->pages() >= 1);
+            std::unique_ptr<poppler::page> first(doc->create_page(0));
+            QVERIFY(std::abs(first->page_rect().width() - 595) < 2); // A4
+            const auto shown = first->text().to_utf8();
+            std::string words(shown.begin(), shown.end());
+            QVERIFY2(words.find(c.depthUnit) != std::string::npos, c.language);
+            std::erase(words, ' '); // poppler spaces the footer as it likes
+            QVERIFY2(words.find("1/" + std::to_string(doc->pages())) != std::string::npos,
+                     words.c_str());
+            sheet->close();
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        }
     }
 
     void aStalePlanIsRecalculatedBeforeItsSlateOpens() {

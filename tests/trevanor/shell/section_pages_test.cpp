@@ -109,6 +109,24 @@ private slots:
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.settings"));
     }
 
+    void everySectionOpensAScreenOfItsOwn() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        for (const auto section : trevanor::allSections) {
+            window.navigate([section](trevanor::Navigation& nav) { nav.setSection(section); });
+            QCoreApplication::processEvents();
+            const auto id = std::string(trevanor::sectionId(section));
+            QVERIFY2(window.currentPage() != nullptr, id.c_str());
+            QVERIFY2(window.currentPage()->layout() != nullptr ||
+                         !window.currentPage()->children().isEmpty(),
+                     id.c_str());
+        }
+        // The pages replaced on the way go while the state they read still exists.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     void anOpenedPlanShowsInItsPlanner() {
         Folders folders;
         Session session(folders);

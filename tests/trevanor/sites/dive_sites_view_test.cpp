@@ -9,12 +9,16 @@
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_links.hpp"
+#include "trevanor/state/store_trips.hpp"
 #include "trevanor/widgets/slippy_map.hpp"
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/sites/site_map_snapshots.hpp"
+#include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
 
@@ -168,6 +172,80 @@ private slots:
         QCOMPARE(view.map().pinsReplaced(), 2);
         view.rebuildPins();
         QCOMPARE(view.map().pinsReplaced(), 0);
+    }
+
+    void firstDisplayDropsMapPicturesOfDeletedSites() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        const auto model = session.store->siteMaps().sharedModel();
+        auto& pictures = model->maps().snapshots();
+        ostrakel::DiveSite gone;
+        gone.name = "Deleted meanwhile";
+        gone.latitude = 36.1;
+        gone.longitude = 29.5;
+        ostrakel::DiveSite kept;
+        kept.id = *ostrakel::Uuid::parse(reefId);
+        kept.latitude = 36.2;
+        kept.longitude = 29.6;
+        ostrakel::ImageCodec::Picture dot;
+        dot.width = dot.height = 4;
+        dot.rgb.assign(4 * 4 * 3, 120);
+        const auto jpeg = ostrakel::SiteMapSnapshotStore::jpeg(dot, 0.8);
+        for (const auto& site : {gone, kept}) {
+            pictures.save(jpeg, site, ostrakel::SiteMapStyle::standard, 3000,
+                          ostrakel::Date::now());
+        }
+        QVERIFY(model->hasSnapshot(gone.id));
+        Stand stand;
+        DiveSitesView view(*session.store, {}, stand.setup());
+        QVERIFY(model->hasSnapshot(gone.id)); // nothing happens before the screen shows
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(!model->hasSnapshot(gone.id));
+        QVERIFY(model->hasSnapshot(kept.id));
+    }
+
+    void theStartViewOffersTheComingTrips() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        ostrakel::Trip toReef;
+        toReef.name = "Kas week";
+        toReef.siteIds = {"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"}; // lower case matches
+        ostrakel::Trip toTown;
+        toTown.destination = "  Dahab\n";
+        ostrakel::Trip over;
+        over.name = "Long ago";
+        over.startDate = "2001-01-01";
+        over.endDate = "2001-01-08";
+        over.destination = "Cairo";
+        for (const auto& trip : {toReef, toTown, over}) {
+            QVERIFY(session.store->trips().tripBook().upsert(trip));
+        }
+        Stand stand;
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const auto& targets = view.tripTargets();
+        QCOMPARE(targets.size(), std::size_t{2});
+        QVERIFY(find<QWidget>(view, "sites.tripTargets")->isVisible());
+        const auto reef = std::find_if(targets.begin(), targets.end(),
+                                       [](const auto& t) { return t.latitude.has_value(); });
+        QVERIFY(reef != targets.end());
+        QCOMPARE(reef->title, std::string("Kas week"));
+        view.setMapCenter({10, 10});
+        find<QPushButton>(view, QString("sites.tripTarget.%1").arg(reef - targets.begin()))
+            ->click();
+        QCOMPARE(view.mapCenter().first, 36.2);
+        const auto town = targets.begin() + (reef == targets.begin() ? 1 : 0);
+        QCOMPARE(town->query, std::optional<std::string>("Dahab"));
+        view.goToTarget(*town);
+        QCOMPARE(find<QLineEdit>(view, "sites.query")->text(), QStringLiteral("Dahab"));
+        // A typed search leaves the start view: the trips make room.
+        QVERIFY(!find<QWidget>(view, "sites.tripTargets")->isVisible());
     }
 
     void divesHereAgreeWithTheirCount() {

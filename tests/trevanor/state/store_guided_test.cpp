@@ -266,6 +266,22 @@ private slots:
         QVERIFY(model.tree(ProvMode::rec).stale);
     }
 
+    void aGuidedPlanReopensInItsInterview() {
+        Folders folders;
+        Session session(folders);
+        builtRec(*session.store);
+        auto& model = session->guided().duzedurid();
+        const auto saved = model.savePlan(ProvMode::rec, "Reef 18");
+        QCOMPARE(session->guided().savedFromMode(saved.id), std::optional(ProvMode::rec));
+        // A plan saved in the technical form reopens there.
+        session->plans().newTechPlan(false);
+        session->plans().saveCurrent();
+        QVERIFY(!session->guided().savedFromMode(session->tech().id));
+        // A new interview of the mode no longer holds the saved plan's answers.
+        model.newPlan(ProvMode::rec);
+        QVERIFY(!session->guided().savedFromMode(saved.id));
+    }
+
     void guidedTitleOnSave() {
         Folders folders;
         Session session(folders);

@@ -1,28 +1,37 @@
-// The trip's editing sheets: what blocks saving, changes made elsewhere while a sheet is open,
-// the price read in every locale, the notes field, the zone list and the dive picker.
+// The trip's editing sheets: what blocks saving, the proposals and what the trip switch changes,
+// changes made elsewhere while a sheet is open, the price read in every locale, the notes field,
+// the zone list and the dive picker.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
+#include "trevanor/trips/proposal_line.hpp"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace trevanor::tests::trip_editors_test {
 
 using namespace trevanor;
 using namespace trevanor::tests;
+namespace TripText = ostrakel::TripText;
 
 namespace {
 
@@ -35,6 +44,39 @@ ostrakel::Trip stored(std::string id = "t") {
     return trip;
 }
 
+/// A trip model with a switch, two plans, a site, and the plans it was asked to keep.
+struct EditorRig : PhotoRig {
+    bool fixOn = true;
+    std::vector<ostrakel::PlanInput> plans;
+    std::vector<ostrakel::DiveSite> sites;
+    std::vector<std::string> kept;
+
+    EditorRig() {
+        for (const char* name : {"Reef", "Wall"}) {
+            auto plan = ostrakel::PlanInput::sampleTech();
+            plan.id = ostrakel::Uuid::random();
+            plan.name = name;
+            plans.push_back(plan);
+        }
+        sites.resize(1);
+        sites[0].name = "Blue Hole";
+        TripUI::Hooks hooks;
+        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.fixOn = [this] { return fixOn; };
+        hooks.plans = [this] { return plans; };
+        hooks.sites = [this] { return sites; };
+        hooks.keepPlan = [this](const ostrakel::PlanInput& plan) {
+            kept.push_back(plan.id.lowercaseText());
+        };
+        ui = std::make_unique<TripUI>(*book, std::move(hooks));
+        book->setOnChange([this] { emit ui->changed(); });
+    }
+};
+
+QString q(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
 } // namespace
 
 class TripEditorsTest : public QObject {
@@ -44,41 +86,354 @@ private slots:
     void thePriceReadsTheSameInEveryLocale() {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German));
+        const double inf = std::numeric_limits<double>::infinity();
         struct Case {
             const char* typed;
-            bool ok;
             std::optional<double> value;
         };
         const Case cases[] = {
-            {"12.5", true, 12.5}, {" 7 ", true, 7.0},   {"", true, std::nullopt},
-            {"12,5", false, {}},  {"12.5x", false, {}}, {"-1", false, {}},
-            {"inf", false, {}},   {"1e400", false, {}},
+            {"12.5", 12.5},        {"12,5", 12.5},         {" 7 ", 7.0},
+            {"\t40 ", 40.0},       {"1e3", 1000},          {"0x1p3", 8.0},
+            {"+4", 4.0},           {"-1", -1.0},           {"inf", inf},
+            {"1e400", inf},        {"", std::nullopt},     {"12.5.3", std::nullopt},
+            {"1 2", std::nullopt}, {"euro", std::nullopt}, {"--1", std::nullopt},
+            {"0x", std::nullopt},
         };
         for (const auto& c : cases) {
-            const auto read = TransferEditor::readPrice(c.typed);
-            QVERIFY2(read.has_value() == c.ok, c.typed);
-            if (read) {
-                QVERIFY2(*read == c.value, c.typed);
-            }
+            QVERIFY2(TransferEditor::readPrice(c.typed) == c.value, c.typed);
+        }
+        const auto nan = TransferEditor::readPrice("nan");
+        QVERIFY(nan && std::isnan(*nan));
+        // The field starts with a text that reads back as the stored price.
+        struct Shown {
+            std::optional<double> price;
+            const char* text;
+        };
+        const Shown shown[] = {{std::nullopt, ""}, {12.0, "12"},      {12.5, "12.5"},
+                               {-0.25, "-0.25"},   {1e300, "1e+300"}, {inf, "inf"}};
+        for (const auto& c : shown) {
+            QCOMPARE(TransferEditor::priceText(c.price), std::string(c.text));
+            QVERIFY2(TransferEditor::readPrice(c.text) == c.price, c.text);
         }
         QLocale::setDefault(saved);
     }
 
-    void theTripEditorBlocksBlankNamesAndReversedDates() {
-        PhotoRig rig;
-        ostrakel::Trip trip;
-        TripEditor editor(*rig.ui, trip, true, {});
-        QVERIFY(!editor.saveButton()->isEnabled());
-        QVERIFY(!editor.problem()->isHidden());
-        QTest::keyClicks(editor.findChild<QLineEdit*>("trip-destination"), "Dahab");
+    void theTransferPriceKeepsWhatWasTypedAndStoresWhatItReads() {
+        EditorRig rig;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Transfer transfer;
+        transfer.price = 12.0;
+        TransferEditor editor(*rig.ui, "t", transfer, true);
+        auto* price = editor.findChild<QLineEdit*>("transfer-price");
+        QCOMPARE(price->text(), QStringLiteral("12"));
+        struct Case {
+            const char* typed;
+            std::optional<double> price;
+            bool canSave;
+        };
+        const Case cases[] = {{"12,5", 12.5, true},     {"abc", std::nullopt, true},
+                              {"-5", -5.0, false},      {"20000000", 2e7, false},
+                              {"", std::nullopt, true}, {"12.5.3", std::nullopt, true}};
+        for (const auto& c : cases) {
+            price->selectAll();
+            QTest::keyClick(price, Qt::Key_Delete); // as the user empties it: an edit
+            QTest::keyClicks(price, c.typed);
+            QCOMPARE(price->text(), QString::fromUtf8(c.typed));
+            QVERIFY2(editor.draft().price == c.price, c.typed);
+            QVERIFY2(editor.saveButton()->isEnabled() == c.canSave, c.typed);
+        }
+        // An unreadable price is no price: the transfer is stored without one.
+        QVERIFY(editor.save());
+        QCOMPARE(rig.book->trip("t")->transfers.size(), 1u);
+        QVERIFY(!rig.book->trip("t")->transfers[0].price);
+
+        auto* currency = editor.findChild<QLineEdit*>("transfer-currency");
+        QTest::keyClicks(currency, "eur");
+        QCOMPARE(currency->text(), QStringLiteral("EUR"));
+        QTest::keyClicks(currency, "abcdef");
+        QCOMPARE(editor.draft().currency, std::string("EURABCDE"));
+        QCOMPARE(editor.windowTitle(), q(ostrakel::I18n::text(TripText::transferAdd)));
+        QVERIFY(!editor.deleteButton()->isVisibleTo(&editor));
+    }
+
+    void theTripEditorFollowsTheTripSwitch() {
+        for (const bool fixOn : {true, false}) {
+            EditorRig rig;
+            rig.fixOn = fixOn;
+            ostrakel::Trip trip;
+            int created = 0;
+            std::string createdId;
+            TripEditor editor(*rig.ui, trip, [&](const std::string& id) {
+                ++created;
+                createdId = id;
+            });
+            QCOMPARE(editor.windowTitle(), q(ostrakel::I18n::text(TripText::tripNew)));
+            QVERIFY(editor.saveButton()->isEnabled()); // a blank trip is a valid one
+            if (fixOn) {
+                // The name check speaks only at Save, under the name, and stores nothing.
+                QVERIFY(editor.problem()->text().isEmpty());
+                QVERIFY(!editor.save());
+                QVERIFY(!editor.problem()->text().isEmpty());
+                QVERIFY(!rig.book->trip(trip.id));
+                QCOMPARE(created, 0);
+                QTest::keyClicks(editor.findChild<QLineEdit*>("trip-destination"), "Dahab");
+            }
+            QVERIFY(editor.save());
+            QCOMPARE(created, 1);
+            QCOMPARE(createdId, trip.id);
+            QVERIFY(rig.book->trip(trip.id));
+
+            // Editing the stored trip never calls the creation action again.
+            TripEditor again(*rig.ui, *rig.book->trip(trip.id),
+                             [&](const std::string&) { ++created; });
+            QCOMPARE(again.windowTitle(), q(ostrakel::I18n::text(TripText::tripEdit)));
+            QTest::keyClicks(again.findChild<QPlainTextEdit*>("trip-notes"), "Boat days");
+            QVERIFY(again.save());
+            QCOMPARE(created, 1);
+            QCOMPARE(rig.book->trip(trip.id)->notes, std::string("Boat days"));
+        }
+    }
+
+    void theTripEditorExplainsWhatBlocksSaving() {
+        struct Case {
+            const char* name;
+            bool fixOn;
+            const char* start;
+            const char* end;
+            const char* zone;
+            bool endBefore;
+            bool zoneProblem;
+            bool bad;
+        };
+        const Case cases[] = {
+            {"end a day early", true, "2030-05-02", "2030-05-01", "", true, false, false},
+            {"zone unknown", true, "", "", "Mars/Olympus", false, true, true},
+            {"zone unknown, switch off", false, "", "", "Mars/Olympus", false, false, true},
+            {"all fine", true, "2030-05-01", "2030-05-02", "Africa/Cairo", false, false, false},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = c.fixOn;
+            ostrakel::Trip trip;
+            trip.name = "Reefs";
+            trip.startDate = c.start;
+            trip.endDate = c.end;
+            trip.timeZone = c.zone;
+            TripEditor editor(*rig.ui, trip, {});
+            QVERIFY2(editor.endBeforeStart()->isVisibleTo(&editor) == c.endBefore, c.name);
+            QVERIFY2(editor.zoneProblem()->isVisibleTo(&editor) == c.zoneProblem, c.name);
+            QVERIFY2(editor.badLine()->isVisibleTo(&editor) == c.bad, c.name);
+            QVERIFY2(editor.saveButton()->isEnabled() == (!c.endBefore && !c.bad), c.name);
+        }
+    }
+
+    void theTripEditorProposesTheZoneOfTheFlights() {
+        struct Case {
+            const char* name;
+            bool fixOn;
+            const char* arrival;
+            bool offered;
+        };
+        const Case cases[] = {{"a known arrival zone", true, "Africa/Cairo", true},
+                              {"switch off", false, "Africa/Cairo", false},
+                              {"no arrival zone", true, "", false}};
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = c.fixOn;
+            auto trip = stored();
+            ostrakel::Flight out;
+            out.number = "MS 750";
+            out.arriveZone = c.arrival;
+            ostrakel::Flight back;
+            back.kind = ostrakel::FlightKind::back;
+            back.arriveZone = "Europe/Berlin";
+            trip.flights = {out, back};
+            if (!c.offered && c.fixOn) {
+                trip.flights = {out};
+            }
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            QVERIFY2(editor.zoneProposal()->isVisibleTo(&editor) == c.offered, c.name);
+            if (!c.offered) {
+                continue;
+            }
+            QVERIFY(editor.zoneProposal()->why().contains(QStringLiteral("Africa/Cairo")));
+            editor.zoneProposal()->acceptButton()->click();
+            QCOMPARE(editor.draft().timeZone, std::string("Africa/Cairo"));
+            QVERIFY(!editor.zoneProposal()->isVisibleTo(&editor));
+            QVERIFY(rig.book->trip("t")->timeZone.empty()); // nothing stored before Save
+        }
+    }
+
+    void theFlightEditorFillsTheZoneOfAKnownAirport() {
+        for (const bool fixOn : {true, false}) {
+            EditorRig rig;
+            rig.fixOn = fixOn;
+            QVERIFY(rig.book->upsert(stored()));
+            ostrakel::Flight flight;
+            flight.departZone = "Europe/Berlin";
+            FlightEditor editor(*rig.ui, "t", flight, true);
+            QCOMPARE(editor.windowTitle(), q(ostrakel::I18n::text(TripText::flightAdd)));
+            auto* from = editor.findChild<QLineEdit*>("flight-from");
+            QTest::keyClicks(from, " hrg ");
+            QCOMPARE(from->text(), QStringLiteral("HRG"));
+            QCOMPARE(editor.draft().from, std::string("HRG"));
+            QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
+            QCOMPARE(editor.airportProposal()->isVisibleTo(&editor), fixOn);
+            QCOMPARE(editor.zoneHint()->isVisibleTo(&editor), !fixOn);
+            QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("Hurghada")));
+
+            auto* to = editor.findChild<QLineEdit*>("flight-to");
+            QTest::keyClicks(to, "bkkx");
+            QCOMPARE(editor.draft().to, std::string("BKK"));
+            QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
+            QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
+            QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("BKK")));
+
+            to->selectAll();
+            QTest::keyClicks(to, "1a2");
+            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(!editor.saveButton()->isEnabled());
+            QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
+            to->selectAll();
+            QTest::keyClick(to, Qt::Key_Delete);
+            QVERIFY(editor.saveButton()->isEnabled()); // an empty code is allowed
+        }
+    }
+
+    void anArrivalBeforeTheDepartureOnlyWarns() {
+        EditorRig rig;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Flight flight;
+        flight.departLocal = "2030-05-01T10:00";
+        flight.departZone = "UTC";
+        flight.arriveLocal = "2030-05-01T09:00";
+        flight.arriveZone = "UTC";
+        FlightEditor editor(*rig.ui, "t", flight, true);
+        QVERIFY(editor.badTime()->isVisibleTo(&editor));
         QVERIFY(editor.saveButton()->isEnabled());
-        QVERIFY(editor.problem()->isHidden());
-        std::string created;
-        TripEditor again(*rig.ui, editor.draft(), true,
-                         [&](const std::string& id) { created = id; });
-        QVERIFY(again.save());
-        QCOMPARE(created, trip.id);
-        QCOMPARE(rig.book->trip(trip.id)->destination, std::string("Dahab"));
+        QVERIFY(editor.save());
+    }
+
+    void theStayEditorOffersTheTripsDates() {
+        struct Case {
+            const char* name;
+            bool fixOn;
+            bool isNew;
+            const char* checkIn;
+            const char* start;
+            const char* end;
+            bool offered;
+        };
+        const Case cases[] = {
+            {"a new stay", true, true, "", "2030-05-01", "2030-05-09", true},
+            {"only a start", true, true, "", "2030-05-01", "", true},
+            {"switch off", false, true, "", "2030-05-01", "2030-05-09", false},
+            {"a stored stay", true, false, "", "2030-05-01", "2030-05-09", false},
+            {"a date typed", true, true, "2030-05-03", "2030-05-01", "2030-05-09", false},
+            {"a trip without dates", true, true, "", "", "", false},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = c.fixOn;
+            auto trip = stored();
+            trip.startDate = c.start;
+            trip.endDate = c.end;
+            ostrakel::Stay stay;
+            stay.checkIn = c.checkIn;
+            if (!c.isNew) {
+                trip.stays = {stay};
+            }
+            QVERIFY(rig.book->upsert(trip));
+            StayEditor editor(*rig.ui, "t", stay, c.isNew);
+            auto* offer = editor.datesProposal();
+            QVERIFY2((offer != nullptr && offer->isVisibleTo(&editor)) == c.offered, c.name);
+            if (!offer) {
+                continue;
+            }
+            offer->acceptButton()->click();
+            QCOMPARE(editor.draft().checkIn, std::string(c.start));
+            QCOMPARE(editor.draft().checkOut, std::string(c.end));
+            QVERIFY(!offer->isVisibleTo(&editor));
+        }
+    }
+
+    void thePlannedDiveEditorsSaveCondition() {
+        for (const bool fixOn : {true, false}) {
+            EditorRig rig;
+            rig.fixOn = fixOn;
+            QVERIFY(rig.book->upsert(stored()));
+            ostrakel::PlannedDive dive;
+            dive.planId = "a-plan-that-went";
+            PlannedDiveEditor editor(*rig.ui, "t", dive, true);
+            QCOMPARE(editor.planPicker()->currentText(),
+                     q(ostrakel::I18n::text(TripText::planMissing)));
+            QVERIFY(!editor.saveButton()->isEnabled());
+            editor.planPicker()->setCurrentIndex(editor.planPicker()->findText("Reef"));
+            QCOMPARE(editor.planPicker()->findText(q(ostrakel::I18n::text(TripText::planMissing))),
+                     -1);
+            QCOMPARE(editor.draft().planId, rig.plans[0].id.lowercaseText());
+            // Without a time: with the switch on Save explains, off it stays disabled.
+            QCOMPARE(editor.saveButton()->isEnabled(), fixOn);
+            QCOMPARE(editor.timeProposal() != nullptr, fixOn);
+            if (fixOn) {
+                QVERIFY(!editor.save());
+                QVERIFY(!editor.problem()->text().isEmpty());
+                QVERIFY(rig.book->trip("t")->plannedDives.empty());
+                QVERIFY(rig.kept.empty());
+                editor.timeProposal()->acceptButton()->click();
+                QCOMPARE(editor.draft().at, std::string("2030-05-01T09:00"));
+                QVERIFY(editor.problem()->text().isEmpty());
+                QVERIFY(!editor.timeProposal()->isVisibleTo(&editor));
+            } else {
+                editor.timeField()->setValue("2030-05-02T08:00");
+                QVERIFY(editor.saveButton()->isEnabled());
+            }
+            // The plan is kept among the saved plans before the trip is stored.
+            QVERIFY(editor.save());
+            QCOMPARE(rig.kept.size(), 1u);
+            QCOMPARE(rig.kept[0], rig.plans[0].id.lowercaseText());
+            QCOMPARE(rig.book->trip("t")->plannedDives.size(), 1u);
+        }
+    }
+
+    void thePlannedDiveTimeOfATripWithoutStart() {
+        EditorRig rig;
+        auto trip = stored();
+        trip.startDate.clear();
+        trip.endDate.clear();
+        trip.timeZone = "Pacific/Kiritimati"; // fourteen hours ahead: its date leads the device's
+        QVERIFY(rig.book->upsert(trip));
+        ostrakel::PlannedDive dive;
+        dive.planId = rig.plans[0].id.lowercaseText();
+        PlannedDiveEditor editor(*rig.ui, "t", dive, true);
+        editor.timeProposal()->acceptButton()->click();
+        const auto today = ostrakel::TripTime::dateString(ostrakel::nowMs(), trip.timeZone,
+                                                          ostrakel::TripTime::deviceZone());
+        QCOMPARE(editor.draft().at, today + "T09:00");
+    }
+
+    void aStoredPlannedDiveKeepsItsPlaceAndLosesItsSite() {
+        EditorRig rig;
+        auto trip = stored();
+        ostrakel::PlannedDive first;
+        first.planId = rig.plans[0].id.lowercaseText();
+        first.at = "2030-05-02T09:00";
+        first.siteId = rig.sites[0].id.lowercaseText();
+        ostrakel::PlannedDive second = first;
+        second.id = ostrakel::newTripID();
+        trip.plannedDives = {first, second};
+        QVERIFY(rig.book->upsert(trip));
+        PlannedDiveEditor editor(*rig.ui, "t", first, false);
+        QCOMPARE(editor.sitePicker()->currentText(), QString::fromStdString(rig.sites[0].name));
+        QVERIFY(editor.deleteButton()->isVisibleTo(&editor));
+        editor.sitePicker()->setCurrentIndex(0); // the dash: no site
+        QVERIFY(editor.save());
+        const auto now = rig.book->trip("t")->plannedDives;
+        QCOMPARE(now.size(), 2u);
+        QCOMPARE(now[0].id, first.id);
+        QVERIFY(!now[0].siteId);
+        QCOMPARE(now[1].siteId, second.siteId);
     }
 
     void itemEditorsKeepChangesMadeElsewhere() {
@@ -104,7 +459,7 @@ private slots:
 
         // A bad airport code blocks saving with the problem shown.
         FlightEditor bad(*rig.ui, "t", now.flights[0], false);
-        QTest::keyClicks(bad.findChild<QLineEdit*>("flight-from"), "XYZW");
+        QTest::keyClicks(bad.findChild<QLineEdit*>("flight-from"), "X1Z");
         QVERIFY(!bad.saveButton()->isEnabled());
         QVERIFY(bad.deleteButton() && !bad.deleteButton()->isHidden());
 
@@ -117,15 +472,18 @@ private slots:
     void aRefusedSaveKeepsTheSheetOpen() {
         PhotoRig rig;
         auto trip = stored();
+        trip.transfers.resize(100); // as many as a trip holds: the book refuses one more
+        for (auto& held : trip.transfers) {
+            held.id = ostrakel::newTripID();
+        }
         QVERIFY(rig.book->upsert(trip));
         ostrakel::Transfer transfer;
-        transfer.notes = std::string(5000, 'x'); // over the limit: the book refuses
         TransferEditor editor(*rig.ui, "t", transfer, true);
         editor.show();
         editor.trySave();
         QVERIFY(editor.isVisible());
         QCOMPARE(rig.messages.size(), 1u);
-        QVERIFY(rig.book->trip("t")->transfers.empty());
+        QCOMPARE(rig.book->trip("t")->transfers.size(), 100u);
     }
 
     void theNotesFieldSavesOnlyTheUsersEdits() {

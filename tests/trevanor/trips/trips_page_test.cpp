@@ -107,7 +107,9 @@ private slots:
         add->click();
         QVERIFY(page.editor());
         auto* save = page.editor()->saveButton();
-        QVERIFY(!save->isEnabled()); // neither a name nor a destination yet
+        save->click(); // neither a name nor a destination yet: told under the name, kept open
+        QVERIFY(!page.editor()->problem()->text().isEmpty());
+        QVERIFY(rig.book->trips().empty());
         auto* name = page.editor()->findChild<QLineEdit*>("trip-name");
         QTest::keyClicks(name, "Dahab");
         QVERIFY(save->isEnabled());

@@ -288,6 +288,13 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
             [this, site] { importSurvey(site); }, [this, site] { draw(site); }, cards, content_));
         return;
     }
+    if (enabled) {
+        // Another survey of the same cave stays one click away once the first one is in.
+        auto* again = new QPushButton(q(text(importText)), content_);
+        again->setObjectName("vizuPlace.import");
+        connect(again, &QPushButton::clicked, this, [this, site] { importSurvey(site); });
+        column->addWidget(again, 0, Qt::AlignLeft);
+    }
     if (openCards_) {
         auto* cards = new QPushButton(q(text(siteCardsText)), content_);
         cards->setObjectName("vizuPlace.cards");

@@ -134,12 +134,12 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     auto* png = new QPushButton(t(pngTitle), this);
     png->setObjectName("vizu.slate.png");
     connect(png, &QPushButton::clicked, this, [this] {
-        QFileDialog dialog(this, t(pngTitle));
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
-        dialog.setLabelText(QFileDialog::Accept, t(pngTitle));
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-            exportPng(dialog.selectedFiles().front().toStdString());
+        // A file name, as for the PDF: a folder chooser refuses a name it does not know yet.
+        const QString suggested = q(fileBase(input_.name) + ".png");
+        const QString path = QFileDialog::getSaveFileName(this, t(pngTitle), suggested,
+                                                          QStringLiteral("PNG (*.png)"));
+        if (!path.isEmpty()) {
+            exportPngAs(path.toStdString());
         }
     });
     auto* printButton = new QPushButton(q(VizuPlaybackText::text("PRINT")), this);
@@ -287,12 +287,26 @@ bool VizuSlatePagesView::exportPdf(const std::filesystem::path& path) {
 }
 
 bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
+    return writePngs(folder, fileBase(input_.name), false);
+}
+
+bool VizuSlatePagesView::exportPngAs(const std::filesystem::path& file) {
+    auto stem = file.filename();
+    if (stem.extension() == ".png" || stem.extension() == ".PNG") {
+        stem = stem.stem();
+    }
+    return writePngs(file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path(),
+                     stem.string(), true);
+}
+
+bool VizuSlatePagesView::writePngs(const std::filesystem::path& folder, const std::string& base,
+                                   bool single) {
     if (pages_.empty()) {
         say(t(noPages), true);
         return false;
     }
-    const std::string base = fileBase(input_.name);
     QStringList failures;
+    QStringList names;
     std::int64_t written = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const std::int64_t number = std::int64_t(i) + 1;
@@ -301,9 +315,13 @@ bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
             failures << q(ostrakel::I18n::text(pageNotDrawn, number));
             continue;
         }
+        // One page keeps the name chosen; more are numbered from 1 beside it.
+        const std::string name = single && pages_.size() == 1
+                                     ? base + ".png"
+                                     : base + "-" + std::to_string(number) + ".png";
         try {
-            ostrakel::AtomicFile::write(folder / (base + "-" + std::to_string(number) + ".png"),
-                                        *bytes);
+            ostrakel::AtomicFile::write(folder / name, *bytes);
+            names << q(name);
             ++written;
         } catch (const std::exception& e) {
             failures << q(ostrakel::I18n::text(couldNotSave, std::string(e.what())));
@@ -313,7 +331,9 @@ bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
         say(failures.join('\n'), true);
         return false;
     }
-    say(q(ostrakel::I18n::text(pngSaved, written, folder.string())), false);
+    say(q(ostrakel::I18n::text(pngSaved, written, folder.string())) + QStringLiteral("\n") +
+            names.join(QStringLiteral(", ")),
+        false);
     return true;
 }
 

@@ -44,6 +44,10 @@ public:
     /// Writes one PNG per page at 200 dots per inch into `folder`, numbered from 1; a page that
     /// cannot be drawn or written is named in the message. True only when every page was written.
     bool exportPng(const std::filesystem::path& folder);
+    /// Writes the pages as PNG files named after `file`: `file` itself (".png" added when it
+    /// has none) for a one-page slate, else "<name>-1.png", "<name>-2.png"... beside it; the
+    /// message names every file written.
+    bool exportPngAs(const std::filesystem::path& file);
     /// Prints the pages; a failure is shown in a warning.
     void print();
 
@@ -57,6 +61,7 @@ private:
     void rebuild();
     void sizePreviews();
     void say(const QString& text, bool failed);
+    bool writePngs(const std::filesystem::path& folder, const std::string& base, bool single);
 
     ostrakel::PlanInput input_;
     ostrakel::Vizu::VizuResult result_;

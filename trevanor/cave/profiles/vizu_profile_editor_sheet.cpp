@@ -5,23 +5,21 @@
 #include "trevanor/cave/profiles/vizu_profile_canvas.hpp"
 #include "trevanor/controls/fit_scroll_area.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/sheet_fit.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
-#include "ostrakel/util/sheet_fit.hpp"
 #include "ostrakel/util/text_case.hpp"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -48,12 +46,8 @@ VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profile
     : QDialog(parent), store_(store), profileId_(std::move(profileId)) {
     setObjectName("vizuProfile.editor");
     setWindowTitle(q(text(1924)));
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const auto heights = ostrakel::SheetFit::heights(
-        560, 560,
-        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt);
-    setMinimumSize(780, static_cast<int>(heights.minHeight));
-    resize(780, static_cast<int>(heights.idealHeight));
+    // Fitted to the room its window leaves, measured again as that room changes.
+    new SheetFitter(this, {780, 780, 560, 560});
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -2,17 +2,15 @@
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/sheet_fit.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
-#include "ostrakel/util/sheet_fit.hpp"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -26,10 +24,6 @@ using Rebuild::q;
 namespace {
 
 constexpr ostrakel::TextId closeText{420};
-
-int wholePoints(double value, int fallback) {
-    return std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0, 100000.0)) : fallback;
-}
 
 } // namespace
 
@@ -60,13 +54,8 @@ VizuSheetFrame::VizuSheetFrame(std::optional<QString> title, std::optional<QStri
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_, 1);
 
-    // No measured height at first: the screen's available height caps the ideal one.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const auto heights = ostrakel::SheetFit::heights(
-        minHeight, idealHeight,
-        screen ? std::optional<double>(screen->availableGeometry().height()) : std::nullopt);
-    setMinimumSize(minWidth, wholePoints(heights.minHeight, minHeight));
-    resize(idealWidth, wholePoints(heights.idealHeight, idealHeight));
+    // Fitted to the room its window leaves, measured again as that room changes.
+    new SheetFitter(this, {minWidth, idealWidth, minHeight, idealHeight});
 }
 
 void VizuSheetFrame::setContent(QWidget* content) {

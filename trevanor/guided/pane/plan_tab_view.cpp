@@ -190,7 +190,16 @@ QWidget* PlanTabView::build(const Choice& choice) {
     switch (choice.page) {
     case Page::onboarding: {
         auto* view = new OnboardingView(ctx_.store(), this);
-        connect(view, &OnboardingView::finished, this, &PlanTabView::scheduleRedraw);
+        connect(view, &OnboardingView::finished, this, [this] {
+            // The last page picked a mode: its interview opens, not a landing page.
+            if (ctx_.vm().activeMode()) {
+                ctx_.update([](PlanTabState& s) {
+                    s.showModes = false;
+                    s.started = true;
+                });
+            }
+            scheduleRedraw();
+        });
         return view;
     }
     case Page::fourSection:

@@ -79,7 +79,7 @@ TEST(VizuEditSetStage, BreathingOfANewStage) {
         BreathingMode mode;
         bool breathe;
     } cases[] = {
-        {"open-circuit deco", 2, BreathingMode::oc, false},
+        {"open-circuit deco", 2, BreathingMode::oc, true},
         {"rebreather deco", 2, BreathingMode::ccr, true},
         {"bottom", 3, BreathingMode::oc, true},
         {"bailout", 4, BreathingMode::oc, true},

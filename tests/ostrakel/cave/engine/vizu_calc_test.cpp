@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ostrakel_tests::vizu_calc_test_cpp {
 
@@ -191,6 +192,32 @@ TEST(VizuCalc, ResultKnowsTheInputItWasComputedFor) {
     unknownDepth.vizu.mutate().points[1].depthKnown = false;
     unknownDepth.vizu.mutate().depthAssumption = VizuDepthAssumption{VizuDepthMode::max, 25.0};
     EXPECT_TRUE(Vizu::plan(unknownDepth).isFor(unknownDepth));
+}
+
+TEST(VizuCalc, WhatIsPrintedButNotPlannedKeepsTheResult) {
+    const PlanInput input = shortLine();
+    const auto result = Vizu::plan(input);
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> change;
+        bool same;
+    };
+    const std::vector<Case> cases{
+        {"renamed", [](PlanInput& p) { p.name = "Renamed for the slate"; }, true},
+        {"saved", [](PlanInput& p) { p.savedAt = Date::fromSecondsSince1970(1'700'000'000); },
+         true},
+        {"slate format",
+         [](PlanInput& p) {
+             p.vizu.mutate().slate = VizuSlateOptions{.format = VizuSlateFormat::bigFont};
+         },
+         true},
+        {"swim speed", [](PlanInput& p) { p.vizu.mutate().swimSpeedMpm += 1; }, false},
+    };
+    for (const auto& c : cases) {
+        PlanInput changed = input;
+        c.change(changed);
+        EXPECT_EQ(result.isFor(changed), c.same) << c.name;
+    }
 }
 
 TEST(VizuCalc, AssumedDepthsAreCalculatedButNotWrittenBack) {

@@ -120,11 +120,11 @@ TEST(VizuFormatter, SlateSectionsInOrder) {
     const auto lines = linesOf(VizuFormatter::slate(input, result, false, parts));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], VizuFormatter::title(input, result));
-    // The point table: header and four rows, no trailing blanks.
-    for (std::size_t i = 1; i <= 5; ++i) {
+    // The point table: header, its units and four rows, no trailing blanks.
+    for (std::size_t i = 1; i <= 6; ++i) {
         EXPECT_FALSE(lines[i].ends_with(" ")) << lines[i];
     }
-    EXPECT_EQ(lines[6], *VizuFormatter::turnLine(input, result));
+    EXPECT_EQ(lines[7], *VizuFormatter::turnLine(input, result));
     EXPECT_EQ(lines.back(), "emergency");
     EXPECT_EQ(lines[lines.size() - 2], "—");
     const auto times = std::find(lines.begin(), lines.end(), VizuFormatter::timesLine(result));

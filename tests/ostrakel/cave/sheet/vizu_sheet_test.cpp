@@ -16,6 +16,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_through_info.hpp"
 #include "ostrakel/model/team_member.hpp"
@@ -526,7 +527,7 @@ TEST_F(VizuSheetTest, LimitingDiverHasTheSmallestAllowance) {
     EXPECT_NE(note->find(VizuFormat::ruleName(*input.vizu)), std::string::npos) << *note;
     EXPECT_NE(note->find(VizuRouteKinds::text("LIMIT_RB")), std::string::npos) << *note;
     auto forInput = bound;
-    forInput.inputHash = std::hash<PlanInput>{}(input);
+    forInput.inputHash = Vizu::identity(input);
     const auto teamLines = VizuFormatter::matchingLines(input, forInput);
     ASSERT_FALSE(teamLines.empty());
     EXPECT_NE(teamLines.front().find("134 bar"), std::string::npos) << teamLines.front();

@@ -342,6 +342,10 @@ private slots:
         QVERIFY(session->caves().upsertVizuProfile(profileFor(siteId)));
         QVERIFY(!find<QWidget>(section, "vizuPick.empty"));
         QVERIFY(find<QPushButton>(section, "vizuPlace.cards"));
+        // Importing another survey stays one click away, on the section itself.
+        auto* again = find<QPushButton>(section, "vizuPlace.import");
+        QVERIFY(again && again->isVisibleTo(&section));
+        QCOMPARE(again->text(), QString::fromStdString(ostrakel::I18n::text(1905)));
     }
 
     void ownLineButtonsKeepTheirOrderWhenWrapping() {

@@ -3,9 +3,9 @@
 #include "tests/trevanor/guided/guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/controls/sheet_fit.hpp"
 #include "trevanor/guided/pane/route_link.hpp"
 #include "trevanor/guided/pane/shared_file.hpp"
-#include "trevanor/guided/pane/sheet_fit.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 

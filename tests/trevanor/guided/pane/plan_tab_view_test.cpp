@@ -195,6 +195,34 @@ private slots:
         QCOMPARE(tree->mode(), ProvMode::vizu);
     }
 
+    void theModePickedAtTheEndOfTheOnboardingOpensItsInterview() {
+        for (const bool fourSection : {true, false}) {
+            for (const ProvMode mode : ostrakel::allCases<ProvMode>()) {
+                PaneRig rig(fourSection);
+                PlanTabView view(rig.pane, {});
+                view.resize(900, 800);
+                view.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&view));
+                QCOMPARE(view.shown().page, Page::onboarding);
+                auto* onboarding = qobject_cast<OnboardingView*>(view.page());
+                QVERIFY(onboarding);
+                auto* skip = onboarding->findChild<QPushButton*>("onb.skip");
+                QVERIFY(skip);
+                QTest::mouseClick(skip, Qt::LeftButton);
+                QPushButton* pick = nullptr;
+                const QString name = "onb.mode." + q(ostrakel::rawValue(mode));
+                QTRY_VERIFY2((pick = view.page()->findChild<QPushButton*>(name)) != nullptr,
+                             qPrintable(name + " on " + view.page()->metaObject()->className()));
+                QTest::mouseClick(pick, Qt::LeftButton);
+                settle();
+                QCOMPARE(view.shown(), (PlanTabView::Choice{Page::tree, mode}));
+                auto* tree = qobject_cast<StepTreePage*>(view.page());
+                QVERIFY(tree);
+                QCOMPARE(tree->mode(), mode);
+            }
+        }
+    }
+
     void modeCardsInOrderOpenTheInterviewAsItWasLeft() {
         PaneRig rig;
         rig.vm().setOnboardingDone();

@@ -59,7 +59,8 @@ protected:
 private:
     void watchHost();
 
-    QPointer<QDialog> sheet_;
+    /// Held as a widget: the filter and the focus hook may still hear it while it is destroyed.
+    QPointer<QWidget> sheet_;
     QPointer<QWidget> host_;
     Sizes sizes_;
     std::optional<double> available_;

@@ -1,5 +1,5 @@
 // Sheets fitted into the room their host window leaves.
-#include "trevanor/guided/pane/sheet_fit.hpp"
+#include "trevanor/controls/sheet_fit.hpp"
 
 #include "ostrakel/util/sheet_fit.hpp"
 

@@ -1,0 +1,94 @@
+// The answers of a guided tree the planner cannot read: a tree with any is not planned.
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+
+#include "ostrakel/gas/gas_input.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ostrakel::DuzeduridMapper {
+
+namespace {
+
+bool blank(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; });
+}
+
+bool unreadableGas(const std::optional<std::string>& text) {
+    return text && !blank(*text) && !GasInput::parse(*text);
+}
+
+bool positive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+/// A number as the recreational cylinder step stores it: a decimal comma or point, litres.
+bool readableLitres(std::string text) {
+    std::replace(text.begin(), text.end(), ',', '.');
+    const auto volume = parseDouble(text);
+    return volume && positive(*volume);
+}
+
+std::string argument(const std::string& text) {
+    // Codes split their arguments on commas; the text is shown whole.
+    return "(" + text + ")";
+}
+
+} // namespace
+
+std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
+    const auto& a = tree.answers;
+    std::vector<std::string> codes;
+    if (!positive(a.depth)) {
+        codes.push_back("UnreadableDepth" + argument(ProvChange::fmt(a.depth)));
+    }
+    if (!std::isfinite(a.time) || a.time < 0) {
+        codes.push_back("UnreadableTime" + argument(ProvChange::fmt(a.time)));
+    }
+    if (a.water && !blank(*a.water) && !waterTypeFromString(*a.water)) {
+        codes.push_back("UnreadableWater" + argument(*a.water));
+    }
+    if (a.algorithm != "vpm" && a.algorithm != "zhl") {
+        codes.push_back("UnreadableAlgorithm" + argument(a.algorithm));
+    }
+    if (tree.mode == ProvMode::rec) {
+        if (unreadableGas(a.recGas)) {
+            codes.push_back("UnreadableGas" + argument(*a.recGas));
+        }
+        if (a.recCylinder && !blank(*a.recCylinder) && !readableLitres(*a.recCylinder)) {
+            codes.push_back("UnreadableCylinder" + argument(*a.recCylinder));
+        }
+        return codes;
+    }
+    if (Duzedurid::isCcr(tree.mode, a)) {
+        if (unreadableGas(a.diluent)) {
+            codes.push_back("UnreadableDiluent" + argument(*a.diluent));
+        }
+        if (a.setpointHigh && !positive(*a.setpointHigh)) {
+            codes.push_back("UnreadableSetpoint" + argument(ProvChange::fmt(*a.setpointHigh)));
+        }
+        if (a.setpointLow && !positive(*a.setpointLow)) {
+            codes.push_back("UnreadableSetpoint" + argument(ProvChange::fmt(*a.setpointLow)));
+        }
+    }
+    if (a.branch.value_or(GasBranch::manual) == GasBranch::manual) {
+        if (const auto rows = a.memory(GasBranch::manual).manual) {
+            for (const auto& row : *rows) {
+                if (unreadableGas(row.gas)) {
+                    codes.push_back("UnreadableGas" + argument(row.gas));
+                }
+                if (row.volumeL && !positive(*row.volumeL)) {
+                    codes.push_back("UnreadableCylinder" + argument(ProvChange::fmt(*row.volumeL)));
+                }
+            }
+        }
+    }
+    return codes;
+}
+
+} // namespace ostrakel::DuzeduridMapper

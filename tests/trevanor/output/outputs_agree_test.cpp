@@ -1,0 +1,143 @@
+// What a diver takes underwater of a guided cave plan: the slate pages as drawn carry the
+// figures of the result on screen, in metric and imperial, English and Russian, after a change
+// of slate format too; and "Save as PNG" writes the file name chosen.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/model/units_planning.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <string>
+
+namespace trevanor::tests::outputs_agree_test {
+
+using namespace trevanor;
+using ostrakel::tests::ScopedLanguage;
+using ostrakel::tests::ScopedUnits;
+
+namespace {
+
+/// A guided cave line of 1,000 m at 20 m by thirds, twin 12 L of air.
+ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units) {
+    ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2};
+    twin.role = "bottom";
+    auto tree = ostrakel::Duzedurid::setManual(
+        ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu), {twin});
+    tree.answers.branch = ostrakel::GasBranch::manual;
+    tree.answers.depth = 20;
+    tree.answers.time = 30;
+    tree.answers.routeOn = true;
+    tree.answers.routeEntry = 6;
+    tree.answers.routePenetration = 1000;
+    ostrakel::DuzeduridContext context(ostrakel::Units::planningSettings({}, units),
+                                       ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+    auto counter = std::make_shared<int>(0);
+    context.newId = [counter] {
+        ostrakel::Uuid::Bytes b{};
+        b[15] = static_cast<std::uint8_t>(++*counter);
+        return ostrakel::Uuid(b);
+    };
+    return ostrakel::DuzeduridMapper::run(tree, context);
+}
+
+/// Every text drawn on the pages, one line each.
+QString drawn(const VizuSlatePagesView& view) {
+    QStringList lines;
+    for (const auto& page : view.pages()) {
+        for (const auto& item : page.items) {
+            if (!item.text.empty()) {
+                lines << QString::fromStdString(item.text);
+            }
+        }
+    }
+    return lines.join('\n');
+}
+
+} // namespace
+
+class OutputsAgreeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void slatePagesDrawTheFiguresOfTheResultShown() {
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru"},
+                              {"imperial en", ostrakel::UnitSystem::imperial, "en"},
+                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units);
+            QVERIFY2(run.vizu && !run.vizu->error, c.name);
+            // The guided sheet names the plan before it draws it.
+            auto plan = run.input;
+            plan.name = "Line";
+            ostrakel::PlanInput edited = plan;
+            VizuSlatePagesView view(
+                plan, *run.vizu, false,
+                [&](const std::function<void(ostrakel::PlanInput&)>& change) { change(edited); });
+            // In the words the pages use for gases, as the view draws them.
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            const auto title = words(ostrakel::VizuFormatter::title(plan, *run.vizu));
+            const auto turnLine = ostrakel::VizuFormatter::turnLine(plan, *run.vizu);
+            QVERIFY2(turnLine, c.name);
+            const auto turn = words(*turnLine);
+            QVERIFY2(drawn(view).contains(title), c.name);
+            QVERIFY2(drawn(view).contains(turn), c.name);
+            // Another format prints the same figures: the result is still the plan's own.
+            edited = ostrakel::VizuMaxEdit::setSlate(plan, ostrakel::VizuSlateFormat::bigFont,
+                                                     std::nullopt);
+            view.setPlan(edited, *run.vizu);
+            QVERIFY2(drawn(view).contains(title), c.name);
+            QVERIFY2(drawn(view).contains(turn), c.name);
+        }
+    }
+
+    void pngIsSavedUnderTheNameChosen() {
+        const ScopedLanguage language("en");
+        const ScopedUnits units(ostrakel::UnitSystem::metric);
+        const auto run = caveRun(ostrakel::UnitSystem::metric);
+        QVERIFY(run.vizu);
+        VizuSlatePagesView view(run.input, *run.vizu, true, {});
+        QTemporaryDir dir;
+        QVERIFY(view.exportPngAs(dir.filePath("dive.png").toStdString()));
+        const auto pages = view.pages().size();
+        QStringList expected;
+        if (pages == 1) {
+            expected << "dive.png";
+        } else {
+            for (std::size_t n = 1; n <= pages; ++n) {
+                expected << QString("dive-%1.png").arg(n);
+            }
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), expected);
+        // The message names what was written.
+        for (const auto& name : expected) {
+            QVERIFY2(view.message().contains(name), qPrintable(view.message()));
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(OutputsAgreeTest)
+} // namespace trevanor::tests::outputs_agree_test
+#include "outputs_agree_test.moc"

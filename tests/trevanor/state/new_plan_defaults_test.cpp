@@ -1,0 +1,230 @@
+// Every planner's new plan starts from the diver's plan defaults and main kit: the technical and
+// rebreather planners, the cave wizard, the guided modes, and plans made from a photo or a card.
+#include "store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/rec_state.hpp"
+#include "trevanor/state/store_cards.hpp"
+#include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_wizard.hpp"
+
+#include "ostrakel/cave/photo/vizu_photo_records.hpp"
+#include "ostrakel/caveplan/vizu_card.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/profile/plan_defaults.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/raw_enum.hpp"
+
+#include <QImage>
+
+#include <cmath>
+#include <functional>
+
+namespace trevanor::tests::new_plan_defaults_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::PlanInput;
+
+namespace {
+
+/// The kit of the onboarding's kit review: 24 L of EAN32 at 232 bar and an 11.1 L EAN50 stage.
+ostrakel::EquipmentKit divedKit() {
+    ostrakel::EquipmentKit kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
+    kit.id = ostrakel::Uuid::random();
+    kit.name = "My kit";
+    kit.cylinders = {ostrakel::Cylinder(ostrakel::Uuid::random(), ostrakel::Gas(0.32, 0),
+                                        ostrakel::GasRole::bottom, 24, 232, true),
+                     ostrakel::Cylinder(ostrakel::Uuid::random(), ostrakel::Gas(0.50, 0),
+                                        ostrakel::GasRole::deco, 11.1, 200, true)};
+    return kit;
+}
+
+/// The diver's choices: GF 40/85, 17 L/min at the bottom, and the kit as the main kit.
+void choose(Store& store) {
+    const auto kit = divedKit();
+    store.kits().upsertKit(kit, true);
+    ostrakel::PlanDefaults defaults = store.kits().planDefaults();
+    defaults.gfLow = 40;
+    defaults.gfHigh = 85;
+    defaults.sacBottom = 17;
+    defaults.mainKitId = kit.id;
+    store.kits().savePlanDefaults(defaults);
+}
+
+bool hasGf(const ostrakel::DecoModel& model, std::int64_t low, std::int64_t high) {
+    const auto* gf = model.buhlmann();
+    return gf != nullptr && gf->low == low && gf->high == high;
+}
+
+/// The kit's cylinders, in order, with their gases, sizes and fills.
+bool carriesTheKit(const PlanInput& plan) {
+    const auto kit = divedKit();
+    if (plan.cylinders.size() != kit.cylinders.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kit.cylinders.size(); ++i) {
+        const auto& a = plan.cylinders[i];
+        const auto& b = kit.cylinders[i];
+        if (!(a.gas == b.gas) || std::abs(a.volumeL - b.volumeL) > 1e-9 ||
+            std::abs(a.startPressureBar - b.startPressureBar) > 1e-9) {
+            return false;
+        }
+    }
+    return true;
+}
+
+ostrakel::VizuCard lineCard() {
+    ostrakel::VizuCard card;
+    card.id = "card-defaults";
+    card.name = "Line cave";
+    card.entryDepthM = 3;
+    card.points = {{.name = "T1", .distanceM = 60, .depthM = 12},
+                   {.name = "T2", .distanceM = 120, .depthM = 15}};
+    return card;
+}
+
+} // namespace
+
+class NewPlanDefaults : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void everyPlannerStartsFromTheDefaultsAndTheMainKit() {
+        struct Case {
+            const char* name;
+            std::function<PlanInput(Session&)> make;
+            bool kit; ///< an open-circuit kit fits the plan
+        };
+        const Case cases[] = {
+            {"technical",
+             [](Session& s) {
+                 s->plans().newTechPlan(false);
+                 return s->tech();
+             },
+             true},
+            {"entering the technical planner",
+             [](Session& s) {
+                 s->plans().newTechPlan(true);
+                 s->drafts().enterPlanner(false);
+                 return s->tech();
+             },
+             true},
+            {"rebreather",
+             [](Session& s) {
+                 s->plans().newTechPlan(true);
+                 return s->tech();
+             },
+             false},
+            {"recreational planner, never used yet",
+             [](Session& s) { return recPlanInput(s->recPlanner().rec(), 0, std::nullopt); },
+             false},
+            {"cave wizard",
+             [](Session& s) {
+                 s->wizard().newVizuWizardPlan(false);
+                 return s->tech();
+             },
+             true},
+            {"plan from a photo",
+             [](Session& s) {
+                 ostrakel::VizuPhotoPlan::Built built;
+                 built.points = {
+                     ostrakel::VizuPoint{.id = "E", .name = "Entrance", .depthM = 4},
+                     ostrakel::VizuPoint{.id = "T", .name = "T", .distanceM = 80, .depthM = 18}};
+                 QImage image(40, 40, QImage::Format_RGB888);
+                 image.fill(Qt::white);
+                 s->photoPlan().newPhotoPlan(built, image,
+                                             ostrakel::VizuPhotoPlan::Scale{.mPerPx = 0.1},
+                                             ostrakel::VizuPhotoPlan::Px{}, std::nullopt);
+                 return s->tech();
+             },
+             true},
+            {"plan from a community card",
+             [](Session& s) {
+                 std::optional<ostrakel::VizuCards::Calculation> calc;
+                 bool done = false;
+                 QObject receiver;
+                 s->cards().calculateCard(lineCard(), std::nullopt, false, &receiver,
+                                          [&](auto result) {
+                                              calc = std::move(result);
+                                              done = true;
+                                          });
+                 if (!QTest::qWaitFor([&] { return done; }, 60000) || !calc) {
+                     return PlanInput::sampleRec();
+                 }
+                 return calc->plan;
+             },
+             true},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            choose(*session.store);
+            const PlanInput plan = c.make(session);
+            QVERIFY2(hasGf(plan.settings.model, 40, 85), c.name);
+            QVERIFY2(std::abs(plan.settings.sacBottom - 17) < 1e-9, c.name);
+            QVERIFY2(carriesTheKit(plan) == c.kit, c.name);
+        }
+        // The recreational planner takes the kit's first bottom cylinder of nitrox.
+        Folders folders;
+        Session session(folders);
+        choose(*session.store);
+        const auto& rec = session->recPlanner().rec();
+        QCOMPARE(rec.gasO2, std::int64_t{32});
+        QCOMPARE(rec.cylinderL, 24.0);
+        QCOMPARE(rec.pressureBar, 232.0);
+        // Once the diver has used it, their own inputs stay.
+        auto mine = rec;
+        mine.gfLow = 35;
+        session->recPlanner().setRec(mine);
+        ostrakel::PlanDefaults other = session->kits().planDefaults();
+        other.gfLow = 45;
+        session->kits().savePlanDefaults(other);
+        QCOMPARE(session->recPlanner().rec().gfLow, std::int64_t{35});
+    }
+
+    void everyGuidedModeStartsFromTheDefaults() {
+        for (const auto mode : ostrakel::allCases<ostrakel::ProvMode>()) {
+            Folders folders;
+            Session session(folders);
+            choose(*session.store);
+            auto& vm = session->guided().duzedurid();
+            vm.newPlan(mode);
+            const auto tree = vm.tree(mode);
+            const auto name = ostrakel::rawValue(mode);
+            QVERIFY2(tree.answers.gfLow == 40 && tree.answers.gfHigh == 85, name.data());
+            QVERIFY2(std::abs(vm.context().settings.sacBottom - 17) < 1e-9, name.data());
+            // A mode picked for the first time starts the same way.
+            Folders others;
+            Session fresh(others);
+            choose(*fresh.store);
+            fresh->guided().duzedurid().selectMode(mode);
+            const auto picked = fresh->guided().duzedurid().tree(mode);
+            QVERIFY2(picked.answers.gfLow == 40 && picked.answers.gfHigh == 85, name.data());
+        }
+    }
+
+    void factoryDefaultsLeaveTheSamplesAsTheyWere() {
+        Folders folders;
+        Session session(folders);
+        session->plans().newTechPlan(false);
+        QVERIFY(session->tech().settings.model.isVPM());
+        QVERIFY(session->tech().settings.gasSetProposed.value_or(false));
+        session->guided().duzedurid().newPlan(ostrakel::ProvMode::ocTech);
+        const auto tree = session->guided().duzedurid().tree(ostrakel::ProvMode::ocTech);
+        QCOMPARE(tree.answers.gfLow, std::int64_t{30});
+        QCOMPARE(tree.answers.gfHigh, std::int64_t{70});
+    }
+};
+
+TREVANOR_QT_MAIN(NewPlanDefaults)
+} // namespace trevanor::tests::new_plan_defaults_test
+#include "new_plan_defaults_test.moc"

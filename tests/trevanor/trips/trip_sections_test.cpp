@@ -1,0 +1,220 @@
+// The trip page's dive sections and places: the order of logged and planned dives, the planned
+// dive the add button prepares, the rows that open the editor, and what the trip switch hides.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/trips/photo_test_support.hpp"
+#include "trevanor/state/trip_ui.hpp"
+#include "trevanor/trips/trip_controls.hpp"
+#include "trevanor/trips/trip_detail.hpp"
+#include "trevanor/trips/trip_editors.hpp"
+
+#include "ostrakel/atlas/vizu_atlas_shared.hpp"
+#include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_time.hpp"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+namespace trevanor::tests::trip_sections_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+/// A trip model with a log, three plans, sites, cards and the trip switch.
+struct SectionsRig : PhotoRig {
+    std::vector<ostrakel::DiveLogEntry> log;
+    std::vector<ostrakel::PlanInput> plans;
+    std::vector<ostrakel::DiveSite> sites;
+    std::vector<ostrakel::DiverCertification> cards;
+    bool fixOn = true;
+
+    SectionsRig() {
+        for (const char* name : {"A", "B", "C"}) {
+            auto plan = ostrakel::PlanInput::sampleTech();
+            plan.id = ostrakel::Uuid::random();
+            plan.name = name;
+            plans.push_back(plan);
+        }
+        TripUI::Hooks hooks;
+        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.log = [this] { return log; };
+        hooks.plans = [this] { return plans; };
+        hooks.sites = [this] { return sites; };
+        hooks.certs = [this] { return cards; };
+        hooks.fixOn = [this] { return fixOn; };
+        ui = std::make_unique<TripUI>(*book, std::move(hooks));
+        book->setOnChange([this] { emit ui->changed(); });
+    }
+};
+
+ostrakel::Trip trip(std::string start = "2025-03-14") {
+    ostrakel::Trip t;
+    t.id = "t";
+    t.name = "Red Sea";
+    t.startDate = std::move(start);
+    t.timeZone = "UTC";
+    return t;
+}
+
+ostrakel::DiveLogEntry loggedAt(std::string_view local) {
+    ostrakel::DiveLogEntry entry;
+    entry.date = ostrakel::Date::fromMillisecondsSince1970(
+        static_cast<double>(*ostrakel::TripTime::epoch(local, "UTC", "UTC")));
+    entry.site = "Reef";
+    return entry;
+}
+
+ostrakel::PlannedDive plannedAt(std::string at, std::string planId = {}) {
+    ostrakel::PlannedDive dive;
+    dive.at = std::move(at);
+    dive.planId = std::move(planId);
+    return dive;
+}
+
+/// The object names of the visible widgets whose name starts with `stem`, in creation order.
+QStringList named(QWidget& root, const QString& stem) {
+    QStringList out;
+    for (auto* widget : root.findChildren<QWidget*>()) {
+        if (widget->objectName().startsWith(stem) && !widget->isHidden()) {
+            out << widget->objectName().mid(stem.size());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class TripSectionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loggedDivesShowInDiveDateOrder() {
+        SectionsRig rig;
+        const auto late = loggedAt("2025-03-16T10:00");
+        const auto early = loggedAt("2025-03-15T09:00");
+        const auto sameAsEarly = loggedAt("2025-03-15T09:00");
+        rig.log = {early, late, sameAsEarly};
+        auto t = trip();
+        // Stored later in the list but earlier in time; equal dates keep the list's order.
+        t.diveIds = {late.id.lowercaseText(), sameAsEarly.id.lowercaseText(),
+                     early.id.lowercaseText(), "gone-from-the-log"};
+        QVERIFY(rig.book->upsert(t));
+        TripDetailView page(*rig.ui, "t", {});
+        const QStringList expected = {QString::fromStdString(sameAsEarly.id.lowercaseText()),
+                                      QString::fromStdString(early.id.lowercaseText()),
+                                      QString::fromStdString(late.id.lowercaseText())};
+        QCOMPARE(named(page, "dive-unlink-"), expected);
+    }
+
+    void plannedDivesShowInTimeOrder() {
+        SectionsRig rig;
+        auto t = trip();
+        t.plannedDives = {plannedAt("2025-03-15T14:00"), plannedAt(""),
+                          plannedAt("2025-03-15T08:30"), plannedAt("2025-03-15T14:00")};
+        QVERIFY(rig.book->upsert(t));
+        const auto& d = t.plannedDives;
+        const auto ordered = TripDetailView::plannedInOrder(t);
+        const std::vector<std::string> ids = {ordered[0].id, ordered[1].id, ordered[2].id,
+                                              ordered[3].id};
+        QCOMPARE(ids, (std::vector<std::string>{d[1].id, d[2].id, d[0].id, d[3].id}));
+        TripDetailView page(*rig.ui, "t", {});
+        QStringList rows;
+        for (const auto& id : ids) {
+            rows << QString::fromStdString(id);
+        }
+        QCOMPARE(named(page, "planned-row-"), rows);
+    }
+
+    void theAddButtonPreparesTheNextPlannedDive() {
+        SectionsRig rig;
+        const auto id = [&rig](int i) { return rig.plans[static_cast<std::size_t>(i)].id; };
+        struct Case {
+            const char* name;
+            bool fixOn;
+            std::vector<int> planned;
+            const char* start;
+            int plan;
+            bool timed;
+        };
+        const Case cases[] = {
+            {"the first plan not planned yet", true, {0, 2}, "2025-03-14", 1, false},
+            {"every plan planned: the first", true, {0, 1, 2}, "2025-03-14", 0, false},
+            {"switch off: first plan, first morning", false, {0}, "2025-03-14", 0, true},
+            {"switch off, no start: today", false, {}, "", 0, true},
+        };
+        for (const auto& c : cases) {
+            auto t = trip(c.start);
+            for (const int i : c.planned) {
+                // Stored in upper case: the comparison ignores letter case.
+                t.plannedDives.push_back(plannedAt("2025-03-15T08:00", id(i).text()));
+            }
+            rig.fixOn = c.fixOn;
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            const auto dive = page.newPlanned(t);
+            QVERIFY2(dive.planId == id(c.plan).lowercaseText(), c.name);
+            const std::string today =
+                ostrakel::TripTime::dateString(ostrakel::nowMs(), "UTC", "UTC");
+            const std::string at =
+                c.timed ? (std::string(c.start).empty() ? today : c.start) + "T09:00" : "";
+            QVERIFY2(dive.at == at, c.name);
+        }
+    }
+
+    void aPlannedRowAndTheAddButtonOpenTheEditor() {
+        SectionsRig rig;
+        auto t = trip();
+        t.plannedDives = {plannedAt("2025-03-15T08:30", rig.plans[0].id.lowercaseText())};
+        QVERIFY(rig.book->upsert(t));
+        TripDetailView page(*rig.ui, "t", {});
+        auto* row = page.findChild<TripRowButton*>(
+            QString::fromStdString("planned-row-" + t.plannedDives[0].id));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        auto* editor = qobject_cast<PlannedDiveEditor*>(page.sheet());
+        QVERIFY(editor);
+        QCOMPARE(editor->draft(), t.plannedDives[0]);
+        QVERIFY(editor->deleteButton()->isVisibleTo(editor));
+        editor->close();
+
+        page.addItem(TripDetailView::Item::planned);
+        editor = qobject_cast<PlannedDiveEditor*>(page.sheet());
+        QVERIFY(editor);
+        QCOMPARE(editor->draft().planId, rig.plans[1].id.lowercaseText());
+        QVERIFY(editor->timeProposal()); // no time yet: the editor offers the first morning
+        QVERIFY(!editor->deleteButton()->isVisibleTo(editor));
+    }
+
+    void theTripSwitchHidesTheAtlasPlacesAndCertificationWarnings() {
+        const auto& catalog = ostrakel::VizuAtlas::bundled().catalog;
+        for (const bool fixOn : {true, false}) {
+            SectionsRig rig;
+            rig.fixOn = fixOn;
+            ostrakel::DiveSite wreck;
+            wreck.name = "Thistlegorm";
+            wreck.certification = "AOW / Nitrox";
+            rig.sites = {wreck};
+            auto t = trip();
+            t.siteIds = {wreck.id.lowercaseText()};
+            if (catalog && !catalog->records().empty()) {
+                t.atlasIds = {catalog->records().front().id};
+            }
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            QCOMPARE(!named(page, "trip-cert-warning").isEmpty(), fixOn);
+            QCOMPARE(!named(page, "trip-atlas-add").isEmpty(), fixOn);
+            if (!t.atlasIds.empty()) {
+                QCOMPARE(!named(page, "atlas-remove-").isEmpty(), fixOn);
+            }
+            QVERIFY(!named(page, "trip-site-add").isEmpty());    // the sites' own button stays
+            QCOMPARE(rig.book->trip("t")->atlasIds, t.atlasIds); // hidden, never dropped
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(TripSectionsTest)
+} // namespace trevanor::tests::trip_sections_test
+#include "trip_sections_test.moc"
