@@ -33,6 +33,9 @@ struct SyncRecordConflict {
     /// The local version or a local deletion; absent when there is none.
     std::optional<SyncItem> mine;
     SyncItem theirs;
+    /// The pull cursor of the sync that found it: the cursor stays at or below it while the
+    /// conflict is held, so the server's version keeps coming back until it is merged.
+    std::int64_t heldSince = 0;
 
     struct Side {
         bool deleted = false;

@@ -1,7 +1,11 @@
 // What the conflict screen says of a record changed on both sides.
 #include "ostrakel/sync/sync_conflict_text.hpp"
 
+#include "ostrakel/sync/sync_merge.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/date_coding.hpp"
+#include "ostrakel/util/error.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <nlohmann/json.hpp>
@@ -14,6 +18,69 @@ namespace ostrakel::SyncConflictText {
 namespace {
 
 constexpr std::string_view dash = "—";
+
+/// Catalogue labels of the fields a diver edits, by collection and member.
+struct Label {
+    std::string_view collection;
+    std::string_view member;
+    int text;
+};
+constexpr Label labels[] = {
+    {"log", "date", 548},
+    {"log", "site", 549},
+    {"log", "maxDepthM", 550},
+    {"log", "notes", 555},
+    {"log", "durationMin", 588},
+    {"log", "avgDepthM", 881},
+    {"log", "minTempC", 587},
+    {"log", "suit", 531},
+    {"log", "undersuitName", 535},
+    {"log", "weightsKg", 536},
+    {"log", "mode", 589},
+    {"log", "gases", 553},
+    {"log", "cylinders", 868},
+    {"log", "waterDensity", 552},
+    {"plans", "name", 427},
+    {"trips", "name", 2298},
+    {"trips", "destination", 2299},
+    {"trips", "startDate", 2300},
+    {"trips", "endDate", 2301},
+    {"trips", "notes", 2303},
+    {"certifications", "agency", 595},
+    {"certifications", "agencyName", 595},
+    {"certifications", "level", 596},
+    {"certifications", "number", 597},
+    {"certifications", "issueDate", 598},
+    {"certifications", "expirationDate", 599},
+    {"certifications", "instructor", 601},
+    {"certifications", "diveCenter", 602},
+    {"certifications", "notes", 603},
+};
+constexpr int otherDetailsText = 19428;
+
+/// A member named as a moment: "date", or ending in "Date" or "At" after a lower-case letter.
+bool isMoment(std::string_view member) {
+    const auto endsWith = [&](std::string_view suffix) {
+        return member.size() > suffix.size() && member.ends_with(suffix) &&
+               std::islower(static_cast<unsigned char>(member[member.size() - suffix.size() - 1]));
+    };
+    return member == "date" || endsWith("Date") || endsWith("At");
+}
+
+/// A moment of the wire form (milliseconds since 1970) as "YYYY-MM-DD HH:MM" UTC.
+std::optional<std::string> momentText(double milliseconds) {
+    try {
+        auto text = formatInternetDateTime(Date::fromMillisecondsSince1970(milliseconds),
+                                           InternetDatePrecision::seconds);
+        if (text.size() < 16) {
+            return std::nullopt;
+        }
+        text[10] = ' ';
+        return text.substr(0, 16);
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
 
 std::optional<std::string> nameIn(const std::optional<SyncItem>& item) {
     if (!item || item->deleted || !item->data) {
@@ -94,6 +161,25 @@ std::vector<Difference> differences(const SyncRecordConflict& conflict) {
     return out;
 }
 
+std::string fieldLabel(std::string_view collection, std::string_view path) {
+    if (path != SyncMerge::rootPath) {
+        const auto dot = path.find('.');
+        const auto member = path.substr(0, dot);
+        for (const auto& label : labels) {
+            if (label.collection == collection && label.member == member) {
+                return I18n::text(label.text);
+            }
+        }
+        // The same member means the same thing in another collection (a plan's "maxDepthM").
+        for (const auto& label : labels) {
+            if (label.member == member) {
+                return I18n::text(label.text);
+            }
+        }
+    }
+    return I18n::text(otherDetailsText);
+}
+
 std::string valueText(std::string_view path, const std::optional<AnyJSON>& value) {
     if (!value || value->isNull()) {
         return std::string(dash);
@@ -105,7 +191,15 @@ std::string valueText(std::string_view path, const std::optional<AnyJSON>& value
     if (const auto* number = value->asNumber(); number != nullptr && std::isfinite(*number)) {
         const auto member = lastMember(path);
         if (const auto quantity = quantityOf(member)) {
-            return Units::format(*number, *quantity);
+            // Depths and temperatures in tenths: two values a few centimetres apart never read
+            // alike.
+            return *quantity == UnitQuantity::pressure ? Units::format(*number, *quantity)
+                                                       : Units::format(*number, *quantity, 1);
+        }
+        if (isMoment(member)) {
+            if (auto moment = momentText(*number)) {
+                return *moment;
+            }
         }
         if (member.size() > 3 && member.ends_with("Min")) {
             return Units::fixed(*number, std::fmod(*number, 1.0) == 0 ? 0 : 1) + " " +

@@ -32,9 +32,14 @@ struct Difference {
 /// One entry per field that differs (`SyncMerge::fieldChoices`), in its order.
 std::vector<Difference> differences(const SyncRecordConflict& conflict);
 
+/// The catalogue label of the field at `path` of a `collection` record, by its top member;
+/// "Other details" for a field without one. Never a key.
+std::string fieldLabel(std::string_view collection, std::string_view path);
+
 /// A value as a person reads it: a text without quotes, a number in the unit its member's name
 /// carries ("…M" depth, "…Bar" pressure, "…C" temperature, "…Min" minutes) converted to the
-/// current unit system, anything else as compact JSON; cut to `valueCharacters`.
+/// current unit system with tenths, a moment ("date", "…Date", "…At" in milliseconds since 1970)
+/// as "YYYY-MM-DD HH:MM" UTC, anything else as compact JSON; cut to `valueCharacters`.
 std::string valueText(std::string_view path, const std::optional<AnyJSON>& value);
 
 } // namespace ostrakel::SyncConflictText

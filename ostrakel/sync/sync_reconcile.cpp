@@ -31,7 +31,7 @@ std::optional<std::string> lookup(const SyncEngine::HashTable& hashes, const std
 
 /// Members that stamp when a record was last saved: two saves merge to the later one, which is
 /// no conflict of content.
-constexpr std::string_view savedStamps[] = {"savedAt"};
+constexpr std::string_view savedStamps[] = {"savedAt", "updatedAt"};
 
 /// Settles the saved-stamp conflicts of a merge with the later of the two values; false when
 /// another conflict is left.

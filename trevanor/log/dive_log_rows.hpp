@@ -18,6 +18,8 @@ namespace trevanor::DiveLogRows {
 struct Row {
     ostrakel::DiveLogEntry entry;
     bool hasProfile = false;
+    /// Changed on this device and another; held until the diver decides.
+    bool held = false;
     QString site;
     QString notes;
     QStringList gases;

@@ -11,6 +11,7 @@
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/divelog/dive_log_hours.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -55,6 +56,7 @@ constexpr int profileBadgeText = 1016;
 constexpr int deleteAskText = ostrakel::TextId{19850};
 constexpr int deleteText = ostrakel::TextId{556};
 constexpr int cancelText = ostrakel::TextId{579};
+constexpr int heldBadgeText = 19425;
 constexpr int searchMaxWidth = 260;
 constexpr int actionSide = 28;
 
@@ -151,6 +153,9 @@ QVariant DiveLogModel::data(const QModelIndex& index, int role) const {
         }
         if (r.hasProfile) {
             badges.append(Catalog::text(profileBadgeText));
+        }
+        if (r.held) {
+            badges.append(Catalog::text(heldBadgeText));
         }
         return badges;
     }
@@ -350,6 +355,7 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
         switch (field) {
         case Store::Field::log:
         case Store::Field::diveProfiles:
+        case Store::Field::syncConflicts:
             reload();
             break;
         case Store::Field::garmin:
@@ -434,6 +440,7 @@ void DiveLogView::reload() {
     rows.reserve(entries.size());
     for (const auto& entry : entries) {
         rows.push_back(DiveLogRows::row(entry, withProfile.contains(entry.id)));
+        rows.back().held = store_.sync().heldInConflict("log", entry.id.lowercaseText());
     }
     model_->setRows(std::move(rows));
     stack_->setCurrentIndex(entries.empty() ? 1 : 0);

@@ -37,6 +37,7 @@ namespace trevanor {
 namespace {
 
 constexpr int filesMovingText = 19001;
+constexpr int reviewText = 19426;
 
 QString T(int id) {
     return QString::fromStdString(ostrakel::I18n::text(id));
@@ -105,7 +106,7 @@ AccountSection::AccountSection(Store& store, QWidget* parent)
     connect(signIn_, &DeviceSignIn::runningChanged, this, &AccountSection::refresh);
     connect(&store_, &Store::changed, this, [this](Store::Field f) {
         if (f == Store::Field::syncAccount || f == Store::Field::syncBusy ||
-            f == Store::Field::syncFiles) {
+            f == Store::Field::syncFiles || f == Store::Field::syncConflicts) {
             refresh();
         }
     });
@@ -159,6 +160,17 @@ QWidget* AccountSection::buildSignedIn() {
     column->addLayout(row);
     filesMoving_ = caption({}, "account.syncFiles", block);
     column->addWidget(filesMoving_);
+    // Records held in conflict stay in view until the diver answers them.
+    auto* heldRow = new QHBoxLayout;
+    heldRow->setSpacing(8);
+    held_ = caption({}, "account.held", block);
+    held_->setStyleSheet(QStringLiteral("color: #d97706;"));
+    heldRow->addWidget(held_, 1);
+    review_ = new QPushButton(QString::fromStdString(ostrakel::I18n::text(reviewText)), block);
+    review_->setObjectName(QStringLiteral("account.review"));
+    connect(review_, &QPushButton::clicked, this, [this] { store_.sync().reviewConflicts(); });
+    heldRow->addWidget(review_);
+    column->addLayout(heldRow);
     column->addWidget(photoSettings(block));
 
     auto* deleteRow = new QHBoxLayout;
@@ -327,6 +339,11 @@ void AccountSection::refresh() {
         filesMoving_->setText(
             QString::fromStdString(ostrakel::I18n::text(filesMovingText, moved, total)));
     }
+
+    const auto heldLine = store_.sync().heldLine();
+    held_->setText(QString::fromStdString(heldLine));
+    held_->setVisible(!heldLine.empty());
+    review_->setVisible(!heldLine.empty());
 
     const bool registering = registering_->isChecked();
     const auto passwordLength = password_->text().size();

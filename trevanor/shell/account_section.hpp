@@ -49,6 +49,8 @@ private:
     QPushButton* syncNow_ = nullptr;
     QProgressBar* spinner_ = nullptr;
     QLabel* filesMoving_ = nullptr;
+    QLabel* held_ = nullptr;
+    QPushButton* review_ = nullptr;
 
     QWidget* signedOut_ = nullptr;
     QLineEdit* email_ = nullptr;

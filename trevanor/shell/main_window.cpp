@@ -233,7 +233,8 @@ QDialog* MainWindow::conflictSheet() const {
 }
 
 void MainWindow::showConflict() {
-    const auto& conflicts = store_.sync().syncConflicts();
+    // Conflicts put off for later stay held; their sheet waits for the next session or review.
+    const auto conflicts = store_.sync().waitingConflicts();
     if (conflictSheet_ &&
         (conflicts.empty() || conflicts.front().id() != conflictSheet_->conflict().id())) {
         // Settled or replaced: closing it is no dismissal by the user.
@@ -258,7 +259,7 @@ void MainWindow::showConflict() {
     connect(sheet, &QDialog::finished, this, [this, sheet] {
         if (conflictSheet_ == sheet) {
             conflictSheet_ = nullptr;
-            store_.sync().dropFirstConflict();
+            store_.sync().holdForLater(sheet->conflict());
         }
     });
     sheet->open();

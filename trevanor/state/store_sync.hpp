@@ -7,6 +7,7 @@
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
 #include "ostrakel/sync/sync_engine.hpp"
+#include "ostrakel/sync/sync_resolution.hpp"
 #include "ostrakel/util/any_json.hpp"
 
 #include <QMetaObject>
@@ -19,6 +20,7 @@
 #include <set>
 #include <stop_token>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -81,11 +83,23 @@ public:
     bool hasUnsyncedChanges();
     const std::string& syncStatus() const { return syncStatus_; }
     std::pair<int, int> syncFiles() const { return syncFiles_; }
-    /// Records changed on both sides, held back from every sync until settled.
+    /// Records changed on both sides, held back from every sync until settled, and kept in the
+    /// data folder meanwhile.
     const auto& syncConflicts() const { return syncConflicts_; }
+    /// Replaces the held conflicts, written to the data folder first. Throws `FileStoreError`
+    /// when they cannot be written; the conflicts then stay as they were.
     void setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts);
-    /// The sheet of the first conflict was closed without a choice.
-    void dropFirstConflict();
+    /// The held conflicts the diver has not put off for this session, in order.
+    std::vector<ostrakel::SyncRecordConflict> waitingConflicts() const;
+    /// The sheet of `conflict` was closed without an answer: it stays held (and stored), and
+    /// its sheet comes back with the next session or `reviewConflicts`.
+    void holdForLater(const ostrakel::SyncRecordConflict& conflict);
+    /// Brings back every conflict put off for later.
+    void reviewConflicts();
+    /// The record is held in a conflict.
+    bool heldInConflict(std::string_view collection, std::string_view id) const;
+    /// How many records wait for the diver's decision, as a line; empty when none.
+    std::string heldLine() const;
     /// Every synced list as sync items, in collection order. Throws the first encoding error.
     std::vector<ostrakel::SyncItem> localSnapshot() const;
     using PulledCounts = StorePulledCounts;
@@ -105,6 +119,15 @@ public:
     void resolveSyncConflictChoices(const ostrakel::SyncRecordConflict& conflict,
                                     const std::set<std::string>& chosenTheirs,
                                     std::function<void()> done = {});
+    /// Merges both sides over the stored base with the diver's pick for each field changed on
+    /// both (`SyncResolution::rows`; mine where none is given) and sends the result.
+    void
+    resolveSyncConflictFields(const ostrakel::SyncRecordConflict& conflict,
+                              const std::map<std::string, ostrakel::SyncResolution::Pick>& picks,
+                              std::function<void()> done = {});
+    /// The stored base of the record, when there is one.
+    std::optional<ostrakel::AnyJSON>
+    conflictBase(const ostrakel::SyncRecordConflict& conflict) const;
 
     // Trip photos in the sync (store_files_sync.cpp).
 
@@ -127,7 +150,15 @@ private:
 
     struct SyncRun;
     void syncPushed(std::shared_ptr<SyncRun> run);
+    /// Writes each pushed record the server took, and unchanged here since, back in the wire's
+    /// form (whole milliseconds), so this device holds the bytes every other one receives.
+    void takeBackPushed(const std::vector<ostrakel::SyncItem>& pushed,
+                        const std::vector<ostrakel::SyncItem>& newer,
+                        const std::vector<ostrakel::SyncItem>& local);
     void syncPulled(std::shared_ptr<SyncRun> run);
+    /// `conflicts` with the cursor each is held from: its earlier one, else `since`.
+    std::vector<ostrakel::SyncRecordConflict>
+    heldFrom(std::vector<ostrakel::SyncRecordConflict> conflicts, std::int64_t since) const;
     /// Applies `apply` (pulled or merged records) while the automatic sync looks away, then
     /// moves the merge bases and the remembered server fields to `server`, the server version
     /// behind each; a merged record that does not fit is held as a conflict against its `local`
@@ -175,6 +206,10 @@ private:
 
     Store& store_;
     std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
+    /// Ids of conflicts whose sheet was closed without an answer in this session.
+    std::set<std::string> laterIds_;
+    /// The stored conflicts could not be read: pulls start from the beginning until one ends.
+    bool conflictsDamaged_ = false;
     std::string syncStatus_;
     // Files moved of all in the running sync's file transfer; none outside one.
     std::pair<int, int> syncFiles_{0, 0};

@@ -10,6 +10,7 @@
 #include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_reconcile.hpp"
+#include "ostrakel/sync/sync_resolution.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 namespace trevanor {
@@ -64,8 +65,15 @@ void StoreSync::settleBase(const std::string& syncKey, const SyncItem& version) 
 
 void StoreSync::dropConflict(const SyncRecordConflict& conflict) {
     const auto id = conflict.id();
-    std::erase_if(syncConflicts_, [&](const auto& c) { return c.id() == id; });
-    store_.publish(Field::syncConflicts);
+    auto left = syncConflicts_;
+    std::erase_if(left, [&](const auto& c) { return c.id() == id; });
+    try {
+        setSyncConflicts(std::move(left));
+    } catch (...) {
+        // Still stored as held: the next answer or sync writes the file again.
+        std::erase_if(syncConflicts_, [&](const auto& c) { return c.id() == id; });
+        store_.publish(Field::syncConflicts);
+    }
 }
 
 void StoreSync::writeLocally(const SyncItem& version) {
@@ -90,25 +98,53 @@ void StoreSync::refreshConflict(const SyncRecordConflict& conflict,
     if (listed == syncConflicts_.end()) {
         return;
     }
-    *listed = SyncRecordConflict{conflict.collection, conflict.itemId, conflict.mine, *item};
-    store_.publish(Field::syncConflicts);
+    auto conflicts = syncConflicts_;
+    conflicts[static_cast<std::size_t>(listed - syncConflicts_.begin())] = SyncRecordConflict{
+        conflict.collection, conflict.itemId, conflict.mine, *item, listed->heldSince};
+    try {
+        setSyncConflicts(std::move(conflicts));
+    } catch (...) {
+        // The stored server side is older: the next sync pulls the newer one again.
+    }
 }
 
 void StoreSync::sendResolved(const SyncRecordConflict& conflict, SyncItem version,
                              std::function<void()> taken, std::function<void()> done) {
-    auto reply = std::make_shared<ostrakel::PushResult>();
+    struct Reply {
+        std::vector<SyncItem> changed;
+        ostrakel::PushResult pushed;
+    };
+    auto reply = std::make_shared<Reply>();
     auto* client = store_.sync_.get();
+    const auto wanted = key(conflict);
+    const auto sameRecord = [wanted](const SyncItem& i) {
+        return ostrakel::syncKey(i.collection, i.id) == wanted;
+    };
+    // The answer was given against the server side the sheet showed: when another device
+    // changed the record since, that change is shown first instead of being overwritten.
     store_.inBackground(
-        [reply, client, version = std::move(version)] { *reply = client->push({version}); },
-        [this, conflict, reply, taken = std::move(taken),
+        [reply, client, version = std::move(version), since = conflict.heldSince,
+         theirs = conflict.theirs, sameRecord] {
+            const auto pulled = client->pull(since);
+            for (const auto& item : pulled.items) {
+                if (sameRecord(item) &&
+                    (item.updatedAt > theirs.updatedAt ||
+                     (item.updatedAt == theirs.updatedAt &&
+                      (item.deleted != theirs.deleted || item.data != theirs.data)))) {
+                    reply->changed = {item};
+                }
+            }
+            if (reply->changed.empty()) {
+                reply->pushed = client->push({version});
+            }
+        },
+        [this, conflict, reply, sameRecord, taken = std::move(taken),
          done = std::move(done)](const std::exception_ptr& error) {
+            const auto& newer = reply->changed.empty() ? reply->pushed.newer : reply->changed;
             if (error) {
                 store_.say(navText("conflictPushFailed"));
-            } else if (const auto wanted = key(conflict);
-                       std::any_of(reply->newer.begin(), reply->newer.end(), [&](const auto& i) {
-                           return ostrakel::syncKey(i.collection, i.id) == wanted;
-                       })) {
-                refreshConflict(conflict, reply->newer);
+            } else if (std::any_of(newer.begin(), newer.end(), sameRecord)) {
+                refreshConflict(conflict, newer);
                 store_.say(navText("conflictPushNewer"));
             } else {
                 taken();
@@ -128,9 +164,17 @@ void StoreSync::resolveSyncConflictKeepMine(const SyncRecordConflict& conflict,
         }
         return;
     }
-    SyncItem mine = *conflict.mine;
-    mine.updatedAt =
+    const auto stamp =
         resolutionStamp(conflict, store_.sync_->account().highestStamp, store_.timing_.clockSkew);
+    // Mine at every field both sides changed; what only the server changed stays.
+    if (const auto base = conflictBase(conflict)) {
+        if (auto merged = ostrakel::SyncResolution::resolve(conflict, base, {}, stamp)) {
+            pushResolved(conflict, std::move(*merged), std::move(done));
+            return;
+        }
+    }
+    SyncItem mine = *conflict.mine;
+    mine.updatedAt = stamp;
     sendResolved(
         conflict, mine,
         [this, conflict, mine] {
@@ -148,6 +192,31 @@ void StoreSync::resolveSyncConflictTakeServer(const SyncRecordConflict& conflict
 
 bool StoreSync::conflictHasBase(const SyncRecordConflict& conflict) const {
     return syncBases_.contains(key(conflict));
+}
+
+std::optional<ostrakel::AnyJSON> StoreSync::conflictBase(const SyncRecordConflict& conflict) const {
+    const auto found = syncBases_.find(key(conflict));
+    if (found == syncBases_.end() || !conflict.canMerge()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+void StoreSync::resolveSyncConflictFields(
+    const SyncRecordConflict& conflict,
+    const std::map<std::string, ostrakel::SyncResolution::Pick>& picks,
+    std::function<void()> done) {
+    loadSyncTables();
+    auto item = ostrakel::SyncResolution::resolve(
+        conflict, conflictBase(conflict), picks,
+        resolutionStamp(conflict, store_.sync_->account().highestStamp, store_.timing_.clockSkew));
+    if (!item) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    pushResolved(conflict, std::move(*item), std::move(done));
 }
 
 void StoreSync::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
@@ -208,8 +277,9 @@ void StoreSync::pushResolved(const SyncRecordConflict& conflict, SyncItem item,
     sendResolved(
         conflict, item,
         [this, conflict, item] {
-            settleBase(key(conflict), item);
+            // The record first: a base ahead of the stored record would merge it wrongly.
             writeLocally(item);
+            settleBase(key(conflict), item);
             dropConflict(conflict);
         },
         std::move(done));

@@ -22,6 +22,7 @@
 #include "ostrakel/sync/auto_sync.hpp"
 #include "ostrakel/sync/sync_bases.hpp"
 #include "ostrakel/sync/sync_client.hpp"
+#include "ostrakel/sync/sync_conflict_file.hpp"
 #include "ostrakel/sync/sync_extras.hpp"
 #include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/sync/sync_hold.hpp"
@@ -55,6 +56,8 @@ namespace {
 constexpr int syncedText = 715;
 constexpr int failedText = 717;
 constexpr int signedOutText = 718;
+constexpr int heldText = 19420;
+constexpr int damagedText = 19421;
 constexpr std::string_view plansFile = "plans.json";
 
 std::int64_t nowMs() {
@@ -125,6 +128,8 @@ struct StoreSync::SyncRun {
     bool quiet = false;
     std::int64_t stamp = 0;
     bool plansUncertain = false;
+    /// The pull cursor this run pulled from.
+    std::int64_t since = 0;
     ostrakel::SyncAccount account;
     ostrakel::SyncEngine::HashTable pushHashes;
     ostrakel::SyncEngine::Plan plan;
@@ -232,15 +237,50 @@ bool StoreSync::hasUnsyncedChanges() {
 }
 
 void StoreSync::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
+    loadSyncTables();
+    // Written before anything relies on the hold: a conflict only in memory would be pushed
+    // over at the next start.
+    ostrakel::SyncConflictFile::save(*store_.storage_, conflicts, syncBases_);
     syncConflicts_ = std::move(conflicts);
+    std::erase_if(laterIds_, [this](const std::string& id) {
+        return std::none_of(syncConflicts_.begin(), syncConflicts_.end(),
+                            [&](const auto& c) { return c.id() == id; });
+    });
     store_.publish(Field::syncConflicts);
 }
 
-void StoreSync::dropFirstConflict() {
-    if (!syncConflicts_.empty()) {
-        syncConflicts_.erase(syncConflicts_.begin());
-        store_.publish(Field::syncConflicts);
+std::vector<ostrakel::SyncRecordConflict> StoreSync::waitingConflicts() const {
+    std::vector<ostrakel::SyncRecordConflict> out;
+    for (const auto& conflict : syncConflicts_) {
+        if (!laterIds_.contains(conflict.id())) {
+            out.push_back(conflict);
+        }
     }
+    return out;
+}
+
+void StoreSync::holdForLater(const ostrakel::SyncRecordConflict& conflict) {
+    laterIds_.insert(conflict.id());
+    store_.publish(Field::syncConflicts);
+}
+
+void StoreSync::reviewConflicts() {
+    laterIds_.clear();
+    store_.publish(Field::syncConflicts);
+}
+
+bool StoreSync::heldInConflict(std::string_view collection, std::string_view id) const {
+    const auto wanted = ostrakel::SyncHold::key(collection, id);
+    return std::any_of(syncConflicts_.begin(), syncConflicts_.end(), [&](const auto& c) {
+        return ostrakel::SyncHold::key(c.collection, c.itemId) == wanted;
+    });
+}
+
+std::string StoreSync::heldLine() const {
+    if (syncConflicts_.empty()) {
+        return {};
+    }
+    return ostrakel::I18n::text(heldText, static_cast<std::int64_t>(syncConflicts_.size()));
 }
 
 void StoreSync::loadSyncTables() {
@@ -248,6 +288,26 @@ void StoreSync::loadSyncTables() {
         syncTablesLoaded_ = true;
         syncBases_ = ostrakel::SyncBases::load(*store_.storage_);
         syncExtras_ = ostrakel::SyncExtras::load(*store_.storage_);
+        auto held = ostrakel::SyncConflictFile::load(*store_.storage_);
+        syncConflicts_ = std::move(held.conflicts);
+        for (auto& [key, base] : held.bases) {
+            syncBases_.try_emplace(key, std::move(base));
+        }
+        if (held.damaged) {
+            // What the file held is unknown: the next sync pulls every record again, and the
+            // pull finds each record changed on both sides again before anything is pushed.
+            conflictsDamaged_ = true;
+            try {
+                if (store_.sync_) {
+                    store_.sync_->updatePersisted(
+                        [](ostrakel::SyncAccount& account) { account.lastServerTime = 0; });
+                }
+            } catch (...) {
+                // Still pulled from the start by this session; the file stays aside.
+            }
+            syncStatus_ = ostrakel::I18n::text(damagedText, held.copy);
+            store_.say(syncStatus_);
+        }
     }
 }
 
@@ -503,7 +563,9 @@ void StoreSync::syncNow(bool quiet) {
     // Pulled and merged before anything is pushed: a change another device made while this
     // one was away is never overwritten by a push that did not see it.
     // Lost deletions of plans could leave stale records: everything is pulled again.
-    const std::int64_t since = run->plansUncertain ? 0 : run->account.lastServerTime;
+    const std::int64_t since =
+        run->plansUncertain || conflictsDamaged_ ? 0 : run->account.lastServerTime;
+    run->since = since;
     auto* client = store_.sync_.get();
     const auto stop = store_.netStop_.get_token();
     store_.inBackground(
@@ -521,11 +583,28 @@ void StoreSync::syncNow(bool quiet) {
         });
 }
 
+std::vector<ostrakel::SyncRecordConflict>
+StoreSync::heldFrom(std::vector<ostrakel::SyncRecordConflict> conflicts, std::int64_t since) const {
+    for (auto& conflict : conflicts) {
+        const auto id = conflict.id();
+        const auto before = std::find_if(syncConflicts_.begin(), syncConflicts_.end(),
+                                         [&](const auto& c) { return c.id() == id; });
+        conflict.heldSince =
+            before != syncConflicts_.end() ? std::min(before->heldSince, since) : since;
+    }
+    return conflicts;
+}
+
 StoreSync::PulledCounts StoreSync::applyServerVersions(const std::vector<SyncItem>& apply,
                                                        const std::vector<SyncItem>& server,
                                                        const std::vector<SyncItem>& local) {
     autoSync().applying = true;
     const PulledCounts applied = applyPulled(apply);
+    // The lists reach the disk before the bases move: a device killed between the two would
+    // otherwise merge its stale records against the new bases and push the server's change away.
+    if (!apply.empty() && !store_.persist()) {
+        throw ostrakel::FileError(store_.dir_, "not written");
+    }
     // Counted and remembered as the server's versions: hashes and bases follow the server, so
     // a merged record still differs from them and goes out with the push.
     PulledCounts counts{applied.received, applied.deleted, applied.skipped, {}};
@@ -553,7 +632,7 @@ StoreSync::PulledCounts StoreSync::applyServerVersions(const std::vector<SyncIte
     if (!unfit.empty()) {
         auto conflicts = syncConflicts_;
         conflicts.insert(conflicts.end(), unfit.begin(), unfit.end());
-        setSyncConflicts(std::move(conflicts));
+        setSyncConflicts(heldFrom(conflicts, store_.sync_->account().lastServerTime));
     }
     syncBases_ =
         ostrakel::SyncBases::afterApply(std::move(syncBases_), counts.acceptedItems, deleted);
@@ -577,7 +656,7 @@ void StoreSync::syncPulled(std::shared_ptr<SyncRun> run) {
         const auto outcome = ostrakel::SyncReconcile::reconcile(
             run->pulled.items, local, run->pushHashes, syncBases_, syncConflicts_,
             retainedSyncKeys(run->pushHashes), run->stamp);
-        setSyncConflicts(outcome.conflicts);
+        setSyncConflicts(heldFrom(outcome.conflicts, run->since));
         run->counts = applyServerVersions(outcome.apply, outcome.server, local);
         run->pushHashes = ostrakel::SyncEngine::hashesAfterPull(run->pushHashes, outcome.server,
                                                                 run->counts.acceptedItems);
@@ -616,6 +695,35 @@ void StoreSync::syncPulled(std::shared_ptr<SyncRun> run) {
         });
 }
 
+void StoreSync::takeBackPushed(const std::vector<SyncItem>& pushed,
+                               const std::vector<SyncItem>& newer,
+                               const std::vector<SyncItem>& local) {
+    std::set<std::string> refused;
+    for (const auto& item : newer) {
+        refused.insert(ostrakel::SyncHold::key(item.collection, item.id));
+    }
+    std::map<std::string, const SyncItem*> current;
+    for (const auto& item : local) {
+        current.try_emplace(ostrakel::SyncHold::key(item.collection, item.id), &item);
+    }
+    std::vector<SyncItem> back;
+    for (const auto& item : pushed) {
+        const auto key = ostrakel::SyncHold::key(item.collection, item.id);
+        const auto found = current.find(key);
+        // The diver's profile carries defaults that a write would apply again.
+        if (item.deleted || !item.data || item.collection == "profile" || refused.contains(key) ||
+            found == current.end() || found->second->data != item.data) {
+            continue;
+        }
+        back.push_back(item);
+    }
+    if (!back.empty()) {
+        autoSync().applying = true;
+        applyPulled(back);
+        autoSync().applying = false;
+    }
+}
+
 void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
     auto snapshotOrEmpty = [this] {
         try {
@@ -629,12 +737,13 @@ void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
     try {
         syncBases_ = ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
         ostrakel::SyncBases::save(*store_.storage_, syncBases_);
+        takeBackPushed(run->plan.toPush, newer, snapshotOrEmpty());
         // A device that pushed between this run's pull and its push: its version wins on the
         // server and is held against the local one.
         const auto local = newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty();
         const auto settled =
             ostrakel::SyncHold::settle(newer, {}, local, syncConflicts_, run->plan.toPush);
-        setSyncConflicts(settled.conflicts);
+        setSyncConflicts(heldFrom(settled.conflicts, run->since));
         const auto kept = ostrakel::SyncHold::keepHashes(run->plan.newHashes, run->pushHashes,
                                                          ostrakel::SyncHold::keys(syncConflicts_));
         const auto counts = applyServerVersions(settled.incoming, settled.incoming, local);
@@ -679,7 +788,11 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
         return;
     }
     try {
-        const auto serverTime = run->pulled.serverTime;
+        // The cursor never passes a server version held against a local one.
+        auto serverTime = run->pulled.serverTime;
+        for (const auto& conflict : syncConflicts_) {
+            serverTime = std::min(serverTime, conflict.heldSince);
+        }
         store_.sync_->updatePersisted([&](ostrakel::SyncAccount& account) {
             account.hashes = hashes;
             account.lastServerTime = serverTime;
@@ -693,12 +806,19 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
     if (run->plansUncertain) {
         store_.storage_->clearDeletionUncertain(plansFile);
     }
+    if (run->since == 0) {
+        conflictsDamaged_ = false;
+    }
 
     const auto sent = std::count_if(run->plan.toPush.begin(), run->plan.toPush.end(),
                                     [](const SyncItem& item) { return !item.deleted; });
     std::string status = ostrakel::I18n::text(syncedText, static_cast<std::int64_t>(sent),
                                               counts.received, counts.deleted, counts.skipped);
     status += filesPart;
+    if (const auto held = heldLine(); !held.empty()) {
+        status += '\n';
+        status += held;
+    }
     syncStatus_ = status;
     store_.publish(Field::syncStatus);
     if (!run->quiet) {

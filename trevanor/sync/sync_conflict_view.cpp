@@ -9,6 +9,7 @@
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/sync/sync_conflict_text.hpp"
+#include "ostrakel/sync/sync_resolution.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QFontDatabase>
@@ -34,6 +35,16 @@ const QString dash = QStringLiteral("—");
 QString T(std::string_view id) {
     return QString::fromStdString(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
 }
+
+QString C(int id) {
+    return QString::fromStdString(ostrakel::I18n::text(id));
+}
+
+constexpr int keepEditedText = 19422;
+constexpr int deleteItText = 19423;
+constexpr int keepBothText = 19424;
+constexpr int mergeWithBaseNote = 19427;
+constexpr int deleteAgainstEditNote = 19429;
 
 QLabel* wrapped(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -166,7 +177,9 @@ void SyncConflictView::buildMain() {
     const auto lines = [&](bool mine) {
         QStringList out;
         for (const auto& d : differences) {
-            out << QString::fromStdString(d.path + ": " + (mine ? d.mine : d.theirs));
+            out << QString::fromStdString(
+                ostrakel::SyncConflictText::fieldLabel(conflict_.collection, d.path) + ": " +
+                (mine ? d.mine : d.theirs));
         }
         return out.join(QLatin1Char('\n'));
     };
@@ -211,22 +224,36 @@ void SyncConflictView::buildMain() {
          "conflictDeletedServer", QStringLiteral("conflict.server"), false);
     column->addLayout(sides);
 
-    auto* note = wrapped(T("conflictListNote"), content);
+    const bool deletion = !conflict_.canMerge();
+    auto* note = wrapped(deletion ? C(deleteAgainstEditNote) : T("conflictListNote"), content);
+    note->setObjectName(QStringLiteral("conflict.note"));
     TextStyles::note(note);
     column->addWidget(note);
 
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
-    auto* keep = button(T("conflictKeepMine"), "document-save", QStringLiteral("conflict.keepMine"),
-                        content);
+    // A deletion against an edit asks in the diver's terms: which side is which follows.
+    const bool deletedHere = !conflict_.mine || conflict_.mine->deleted;
+    auto* keep = button(!deletion     ? T("conflictKeepMine")
+                        : deletedHere ? C(deleteItText)
+                                      : C(keepEditedText),
+                        "document-save", QStringLiteral("conflict.keepMine"), content);
     keep->setDefault(true);
     connect(keep, &QPushButton::clicked, this, &SyncConflictView::keepMine);
-    row->addWidget(keep);
-    auto* take = button(T("conflictTakeServer"), "document-import",
-                        QStringLiteral("conflict.takeServer"), content);
+    auto* take = button(!deletion     ? T("conflictTakeServer")
+                        : deletedHere ? C(keepEditedText)
+                                      : C(deleteItText),
+                        "document-import", QStringLiteral("conflict.takeServer"), content);
     connect(take, &QPushButton::clicked, this,
             [this] { store_.sync().resolveSyncConflictTakeServer(conflict_); });
-    row->addWidget(take);
+    // The kept record comes first.
+    if (deletion && deletedHere) {
+        row->addWidget(take);
+        row->addWidget(keep);
+    } else {
+        row->addWidget(keep);
+        row->addWidget(take);
+    }
     if (conflict_.canMerge()) {
         auto* mergeButton =
             button(T("conflictMerge"), "view-list-tree", QStringLiteral("conflict.merge"), content);
@@ -256,18 +283,20 @@ void SyncConflictView::buildChoices() {
     auto* title = wrapped(T("conflictMergeTitle"), content);
     TextStyles::headline(title);
     column->addWidget(title);
-    auto* note = wrapped(T("conflictMergeNote"), content);
+    const auto base = store_.sync().conflictBase(conflict_);
+    auto* note = wrapped(base ? C(mergeWithBaseNote) : T("conflictMergeNote"), content);
     TextStyles::note(note);
     column->addWidget(note);
 
-    const auto choices = ostrakel::SyncMerge::fieldChoices(
-        conflict_.mine ? conflict_.mine->data : std::nullopt, conflict_.theirs.data);
-    for (const auto& choice : choices) {
+    for (const auto& choice : ostrakel::SyncResolution::rows(conflict_, base)) {
         auto* row = box(content, 6);
         auto* rowColumn = static_cast<QVBoxLayout*>(row->layout());
-        auto* path = mono(QString::fromStdString(choice.path), row, 0.85);
-        path->setForegroundRole(QPalette::PlaceholderText);
-        rowColumn->addWidget(path);
+        auto* label = heading(QString::fromStdString(ostrakel::SyncConflictText::fieldLabel(
+                                  conflict_.collection, choice.path)),
+                              row);
+        label->setObjectName(QStringLiteral("conflict.label.") +
+                             QString::fromStdString(choice.path));
+        rowColumn->addWidget(label);
         auto* values = new QHBoxLayout();
         values->setSpacing(10);
         for (const auto& [head, value] : {std::pair{"conflictMine", &choice.mine},
@@ -277,7 +306,7 @@ void SyncConflictView::buildChoices() {
             valueColumn->setContentsMargins(8, 8, 8, 8);
             valueColumn->setSpacing(4);
             valueColumn->addWidget(heading(T(head), valueBox));
-            auto* shown = mono(valueText(choice.path, *value), valueBox, 0.8);
+            auto* shown = wrapped(valueText(choice.path, *value), valueBox);
             // A long unbroken value must not squeeze the other side: both halves stay equal.
             shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             shown->setToolTip(shown->text());
@@ -287,13 +316,23 @@ void SyncConflictView::buildChoices() {
         }
         rowColumn->addLayout(values);
         const auto id = QStringLiteral("conflict.choice.") + QString::fromStdString(choice.path);
-        auto* pick = new ChoiceChips({{T("conflictPickMine"), 0}, {T("conflictPickServer"), 1}},
-                                     pickTheirs_.contains(choice.path) ? 1 : 0, row);
+        std::vector<ChoiceChips::Option> options{{T("conflictPickMine"), 0},
+                                                 {T("conflictPickServer"), 1}};
+        if (ostrakel::SyncResolution::joinable(choice)) {
+            options.push_back({C(keepBothText), 2});
+        }
+        const auto picked = picks_.find(choice.path);
+        auto* pick = new ChoiceChips(
+            options, picked == picks_.end() ? 0 : static_cast<int>(picked->second), row);
         pick->setObjectName(id);
         pick->setStem(id);
         connect(pick, &ChoiceChips::selectionWritten, this,
                 [this, pick, path = choice.path](const QVariant& value) {
-                    if (value.toInt() == 1) {
+                    const int chosen = value.toInt();
+                    picks_[path] = chosen == 2   ? ostrakel::SyncResolution::Pick::both
+                                   : chosen == 1 ? ostrakel::SyncResolution::Pick::theirs
+                                                 : ostrakel::SyncResolution::Pick::mine;
+                    if (chosen == 1) {
                         pickTheirs_.insert(path);
                     } else {
                         pickTheirs_.erase(path);
@@ -357,14 +396,9 @@ void SyncConflictView::keepMine() {
 }
 
 void SyncConflictView::merge() {
-    if (store_.sync().conflictHasBase(conflict_)) {
-        const auto conflict = conflict_;
-        whileBusy([this, conflict](std::function<void()> done) {
-            store_.sync().resolveSyncConflictMerge(conflict, std::move(done));
-        });
-        return;
-    }
+    // Fields changed on one side only merge by themselves; the diver picks the others.
     pickTheirs_.clear();
+    picks_.clear();
     choosing_ = true;
     buildChoices();
     showPage();
@@ -372,9 +406,9 @@ void SyncConflictView::merge() {
 
 void SyncConflictView::apply() {
     const auto conflict = conflict_;
-    const auto chosen = pickTheirs_;
-    whileBusy([this, conflict, chosen](std::function<void()> done) {
-        store_.sync().resolveSyncConflictChoices(conflict, chosen, std::move(done));
+    const auto picks = picks_;
+    whileBusy([this, conflict, picks](std::function<void()> done) {
+        store_.sync().resolveSyncConflictFields(conflict, picks, std::move(done));
     });
 }
 

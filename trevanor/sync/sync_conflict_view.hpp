@@ -3,9 +3,11 @@
 #pragma once
 
 #include "ostrakel/sync/sync_conflict.hpp"
+#include "ostrakel/sync/sync_resolution.hpp"
 
 #include <QDialog>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -31,6 +33,8 @@ public:
     bool busy() const { return busy_; }
     bool choosing() const { return choosing_; }
     const std::set<std::string>& pickTheirs() const { return pickTheirs_; }
+    /// The diver's pick per field changed on both sides (mine where none is listed).
+    const std::map<std::string, ostrakel::SyncResolution::Pick>& picks() const { return picks_; }
 
 private:
     void buildMain();
@@ -48,6 +52,7 @@ private:
     bool busy_ = false;
     bool choosing_ = false;
     std::set<std::string> pickTheirs_;
+    std::map<std::string, ostrakel::SyncResolution::Pick> picks_;
     QStackedWidget* pages_ = nullptr;
     QWidget* mainPage_ = nullptr;
     QWidget* choicePage_ = nullptr;

@@ -37,7 +37,9 @@ TEST(SyncConflictText, OnlyDifferencesInTheCurrentUnits) {
                                                       "30 " + Units::minuteLabel()}));
         EXPECT_EQ(d[1], (SyncConflictText::Difference{"extra", "—", "[1,2]"}));
         EXPECT_EQ(d[2], (SyncConflictText::Difference{"flag", "true", "false"}));
-        EXPECT_EQ(d[3].mine, Units::format(30, UnitQuantity::depth));
+        // Depths in tenths: 18.4 m never reads as 18 m.
+        EXPECT_EQ(d[3].mine, Units::format(30, UnitQuantity::depth, 1));
+        EXPECT_EQ(SyncConflictText::valueText("maxDepthM", js("18.4")), "18.4 m");
         EXPECT_EQ(d[4].theirs, Units::format(232, UnitQuantity::pressure));
     }
     const ScopedUnits imperial(UnitSystem::imperial);
@@ -50,6 +52,35 @@ TEST(SyncConflictText, OnlyDifferencesInTheCurrentUnits) {
     EXPECT_EQ(SyncConflictText::valueText("SAC", js("12")), "12");
     // An emptied text shows as such, not as a blank beside the other side's words.
     EXPECT_EQ(SyncConflictText::valueText("notes", js("\"\"")), "\"\"");
+}
+
+TEST(SyncConflictText, FieldsAreNamedInTheCatalogueWordsAndMomentsAsDates) {
+    const struct {
+        const char* language;
+        const char* collection;
+        const char* path;
+        const char* label;
+    } labels[] = {
+        {"en", "log", "site", "Site"},
+        {"en", "log", "notes", "Notes"},
+        {"en", "log", "maxDepthM", "Max depth"},
+        {"en", "plans", "maxDepthM", "Max depth"}, // the same member elsewhere
+        {"en", "trips", "name", "Name"},
+        {"en", "certifications", "instructor", "Instructor"},
+        {"en", "log", "cylinders.[].startBar", "Gas use"},
+        {"en", "log", "garminActivityId", "Other details"},
+        {"en", "log", "<root>", "Other details"},
+        {"ru", "log", "site", "Место"},
+    };
+    for (const auto& l : labels) {
+        const ScopedLanguage language(l.language);
+        EXPECT_EQ(SyncConflictText::fieldLabel(l.collection, l.path), l.label)
+            << l.language << " " << l.collection << " " << l.path;
+    }
+    // Wire moments in milliseconds since 1970, never a raw number.
+    EXPECT_EQ(SyncConflictText::valueText("date", js("1767003300000")), "2025-12-29 10:15");
+    EXPECT_EQ(SyncConflictText::valueText("issueDate", js("0")), "1970-01-01 00:00");
+    EXPECT_EQ(SyncConflictText::valueText("candidate", js("5")), "5");
 }
 
 } // namespace

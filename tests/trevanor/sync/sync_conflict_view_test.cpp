@@ -10,6 +10,7 @@
 #include "trevanor/sync/sync_conflict_view.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/sync/sync_resolution.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/sync_coding.hpp"
@@ -101,7 +102,8 @@ private slots:
         SyncConflictView sheet(*session.store, conflict(item(std::nullopt), item(longData)));
         QCOMPARE(child<QLabel>(&sheet, "conflict.mine.preview")->text(), QStringLiteral("—"));
         const QString server = child<QLabel>(&sheet, "conflict.server.preview")->text();
-        QVERIFY(server.contains(QStringLiteral("notes: ") + QString(199, 'x') + "…"));
+        QVERIFY(server.contains(QString::fromStdString(ostrakel::I18n::text(555)) + ": " +
+                                QString(199, 'x') + "…"));
         QVERIFY(!server.contains(QString(200, 'x')));
     }
 
@@ -125,26 +127,25 @@ private slots:
             SyncConflictView sheet(*session.store, shown);
             QCOMPARE(child<QLabel>(&sheet, "conflict.identity")->text(),
                      QStringLiteral("Wreck 60"));
-            // The difference past the long notes is there, and only it.
-            QCOMPARE(
-                child<QLabel>(&sheet, "conflict.mine.preview")->text(),
-                QString::fromStdString("maxDepthM: " +
-                                       ostrakel::Units::format(30, ostrakel::UnitQuantity::depth)));
-            QCOMPARE(
-                child<QLabel>(&sheet, "conflict.server.preview")->text(),
-                QString::fromStdString("maxDepthM: " +
-                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
+            // The difference past the long notes is there, and only it, by its label.
+            const auto depth = [](double metres) {
+                return QString::fromStdString(
+                    ostrakel::I18n::text(550) + ": " +
+                    ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 1));
+            };
+            QCOMPARE(child<QLabel>(&sheet, "conflict.mine.preview")->text(), depth(30));
+            QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text(), depth(45));
         }
         session->kits().setUnits(ostrakel::UnitSystem::imperial);
         {
             SyncConflictView sheet(*session.store, shown);
-            QCOMPARE(
-                child<QLabel>(&sheet, "conflict.server.preview")->text(),
-                QString::fromStdString("maxDepthM: " +
-                                       ostrakel::Units::format(45, ostrakel::UnitQuantity::depth)));
             const auto feet = ostrakel::Units::label(ostrakel::UnitQuantity::depth);
             QVERIFY(feet != ostrakel::Units::label(ostrakel::UnitQuantity::depth,
                                                    ostrakel::UnitSystem::metric));
+            QCOMPARE(child<QLabel>(&sheet, "conflict.server.preview")->text(),
+                     QString::fromStdString(
+                         ostrakel::I18n::text(550) + ": " +
+                         ostrakel::Units::format(45, ostrakel::UnitQuantity::depth, 1)));
             QVERIFY(child<QLabel>(&sheet, "conflict.server.preview")
                         ->text()
                         .contains(QString::fromStdString(feet)));
@@ -227,9 +228,9 @@ private slots:
         QCOMPARE(QString::fromStdString(sheet->conflict().itemId), QStringLiteral("dive-1"));
         keepShot(sheet, "conflict-window");
 
-        // Later closes the sheet; the window drops that conflict and shows the next.
+        // Later closes the sheet; the conflict stays held and the window shows the next.
         child<QPushButton>(sheet, "conflict.later")->click();
-        QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
+        QCOMPARE(session->sync().syncConflicts().size(), std::size_t{2});
         QVERIFY(QTest::qWaitFor(
             [&] {
                 auto* next = qobject_cast<SyncConflictView*>(window.conflictSheet());
@@ -237,10 +238,121 @@ private slots:
             },
             workBoundMs));
 
-        // Keep mine without a local version settles it offline; the sheet goes with it.
+        // Keep mine without a local version settles it offline; the one put off stays held
+        // without a sheet until the diver asks for it.
         child<QPushButton>(window.conflictSheet(), "conflict.keepMine")->click();
-        QVERIFY(session->sync().syncConflicts().empty());
+        QCOMPARE(session->sync().syncConflicts().size(), std::size_t{1});
         QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }, workBoundMs));
+        session->sync().reviewConflicts();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                auto* back = qobject_cast<SyncConflictView*>(window.conflictSheet());
+                return back && back->conflict().itemId == "dive-1";
+            },
+            workBoundMs));
+    }
+
+    void mergeAsksEachFieldChangedOnBothSidesInTheDiversWordsAndUnits() {
+        Folders folders;
+        // The base both sides last agreed on, as a finished sync leaves it.
+        folders.write("sync-bases.json",
+                      R"({"log/dive-1": {"id": "dive-1", "site": "Blue Hole", "notes": "old",)"
+                      R"( "maxDepthM": 18, "durationMin": 40}})");
+        Session session(folders);
+        const auto mine = object({{"id", "dive-1"},
+                                  {"site", "Blue Hole North"},
+                                  {"notes", "mine notes"},
+                                  {"maxDepthM", 18.4},
+                                  {"durationMin", 40}});
+        const auto theirs = object({{"id", "dive-1"},
+                                    {"site", "Blue Hole South"},
+                                    {"notes", "their notes"},
+                                    {"maxDepthM", 21.3},
+                                    {"durationMin", 47}});
+        const auto shown = conflict(item(mine), item(theirs));
+        session->sync().setSyncConflicts({shown});
+        const struct {
+            const char* units;
+            ostrakel::UnitSystem system;
+        } systems[] = {{"metric", ostrakel::UnitSystem::metric},
+                       {"imperial", ostrakel::UnitSystem::imperial}};
+        for (const auto& u : systems) {
+            session->kits().setUnits(u.system);
+            SyncConflictView sheet(*session.store, shown);
+            sheet.resize(640, 760);
+            child<QPushButton>(&sheet, "conflict.merge")->click();
+            QVERIFY2(sheet.choosing(), u.units);
+            // The dive time changed on the server only: merged, never asked.
+            QVERIFY2(!child<ChoiceChips>(&sheet, "conflict.choice.durationMin"), u.units);
+            const struct {
+                const char* path;
+                int label;
+                QString mine, theirs;
+                bool both;
+            } rows[] = {
+                {"maxDepthM", 550,
+                 QString::fromStdString(
+                     ostrakel::Units::format(18.4, ostrakel::UnitQuantity::depth, 1)),
+                 QString::fromStdString(
+                     ostrakel::Units::format(21.3, ostrakel::UnitQuantity::depth, 1)),
+                 false},
+                {"notes", 555, "mine notes", "their notes", true},
+                {"site", 549, "Blue Hole North", "Blue Hole South", true},
+            };
+            for (const auto& r : rows) {
+                const QString path = QLatin1String(r.path);
+                auto* label = child<QLabel>(&sheet, "conflict.label." + path);
+                QVERIFY2(label, r.path);
+                QCOMPARE(label->text(), QString::fromStdString(ostrakel::I18n::text(r.label)));
+                auto* chips = child<ChoiceChips>(&sheet, "conflict.choice." + path);
+                QVERIFY2(chips, r.path);
+                QStringList texts;
+                for (auto* shownLabel : chips->parentWidget()->findChildren<QLabel*>()) {
+                    texts << shownLabel->text();
+                }
+                QVERIFY2(texts.contains(r.mine) && texts.contains(r.theirs),
+                         qPrintable(texts.join('|')));
+                QVERIFY2((chips->chip(2) != nullptr) == r.both, r.path);
+            }
+            keepShot(&sheet, u.system == ostrakel::UnitSystem::metric ? "conflict-fields"
+                                                                      : "conflict-fields-ft");
+            child<ChoiceChips>(&sheet, "conflict.choice.notes")->chip(2)->click();
+            child<ChoiceChips>(&sheet, "conflict.choice.site")->chip(1)->click();
+            // What Apply sends: both notes, their site, my depth, their dive time.
+            const auto sent = ostrakel::SyncResolution::resolve(
+                shown, session->sync().conflictBase(shown), sheet.picks(), 9);
+            QVERIFY(sent);
+            QCOMPARE(*sent->data, object({{"id", "dive-1"},
+                                          {"site", "Blue Hole South"},
+                                          {"notes", "mine notes\n\ntheir notes"},
+                                          {"maxDepthM", 18.4},
+                                          {"durationMin", 47}}));
+        }
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void laterKeepsTheConflictHeldAcrossARestart() {
+        Folders folders;
+        const auto data = object({{"id", "dive-1"}, {"site", "Blue Hole"}});
+        const auto shown = conflict(item(data), item(object({{"id", "dive-1"}, {"site", "B"}})));
+        {
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            session->sync().setSyncConflicts({shown});
+            QVERIFY(window.conflictSheet());
+            child<QPushButton>(window.conflictSheet(), "conflict.later")->click();
+            QVERIFY(QTest::qWaitFor([&] { return !window.conflictSheet(); }, workBoundMs));
+            QCOMPARE(session->sync().syncConflicts(), std::vector<SyncRecordConflict>{shown});
+            QVERIFY(session->sync().heldInConflict("log", "DIVE-1"));
+            QVERIFY(!session->sync().heldLine().empty());
+        }
+        // A new start finds it in the data folder and shows its sheet again.
+        Session session(folders);
+        QCOMPARE(session->sync().syncConflicts(), std::vector<SyncRecordConflict>{shown});
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitFor([&] { return window.conflictSheet() != nullptr; }, workBoundMs));
     }
 };
 
