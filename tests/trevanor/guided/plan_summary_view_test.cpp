@@ -168,7 +168,7 @@ private slots:
             const char* depthUnit;
         };
         const Case cases[] = {{"en", ostrakel::UnitSystem::metric, " m"},
-                              {"ru", ostrakel::UnitSystem::imperial, "ft"}};
+                              {"ru", ostrakel::UnitSystem::imperial, "фут"}};
         for (const auto& c : cases) {
             LocaleGuard locale;
             ostrakel::I18n::setLanguage(c.language);
