@@ -126,8 +126,9 @@ template <class F> struct OffMainResult {
 /// for the length of the call.
 ///
 /// A body that throws has its exception rethrown here. A caller already cancelled gets
-/// `CancellationError` without the body being run. A time-out of 0 or below fails with
-/// `CalculationTimeout` unless the body happens to have finished already.
+/// `CancellationError` without the body being run; a time-out of 0 or below (one already
+/// spent) fails with `CalculationTimeout` the same way, so its outcome never depends on how
+/// fast a worker happens to be scheduled.
 template <std::integral Nanoseconds, class F>
 requires std::move_constructible<std::decay_t<F>>
 auto calculateOffMain(Nanoseconds timeoutNanoseconds, F&& body,
@@ -139,6 +140,9 @@ auto calculateOffMain(Nanoseconds timeoutNanoseconds, F&& body,
                   "the body must return a value that can be moved to the caller");
 
     caller.throwIfCancelled();
+    if (detail::timeoutOrZero(timeoutNanoseconds) == 0) {
+        throw CalculationTimeout();
+    }
     const auto deadline = detail::deadlineAfter(detail::timeoutOrZero(timeoutNanoseconds),
                                                 std::chrono::steady_clock::now());
     detail::OffMainRun<T> run;

@@ -172,8 +172,9 @@ TEST(CalculateOffMain, CancelledCallerWaitsForABodyThatIgnoresIt) {
     EXPECT_EQ(seen, 1) << "the body ended before the call, seeing its run cancelled";
 }
 
-TEST(CalculateOffMain, ZeroOrNegativeTimeOutStopsAPollingBodyAtOnce) {
-    // A negative time-out must not turn into an endless wait through unsigned conversion.
+TEST(CalculateOffMain, SpentTimeOutFailsWithoutRunningTheBody) {
+    // A negative time-out must not turn into an endless wait through unsigned conversion, and
+    // a spent one must not depend on whether a fast worker beats the waiting caller.
     struct Case {
         const char* name;
         std::int64_t timeoutNanoseconds;
@@ -181,16 +182,15 @@ TEST(CalculateOffMain, ZeroOrNegativeTimeOutStopsAPollingBodyAtOnce) {
     const Case cases[] = {
         {"zero", 0}, {"negative", -1}, {"most negative", std::numeric_limits<std::int64_t>::min()}};
     for (const auto& c : cases) {
-        Signal ended;
-        EXPECT_THROW(
-            calculateOffMain(c.timeoutNanoseconds,
-                             [guard = releaseSignals(ended)](const CancellationToken& token) {
-                                 spinUntilCancelled(token);
-                                 return 0;
-                             }),
-            CalculationTimeout)
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        EXPECT_THROW(calculateOffMain(c.timeoutNanoseconds,
+                                      [ran] {
+                                          ran->store(true);
+                                          return 0;
+                                      }),
+                     CalculationTimeout)
             << c.name;
-        EXPECT_TRUE(ended.raisedNow()) << c.name << ": the worker let go of the body first";
+        EXPECT_FALSE(ran->load()) << c.name;
     }
 }
 

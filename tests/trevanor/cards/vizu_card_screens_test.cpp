@@ -540,7 +540,7 @@ private slots:
 
     void calculationThatTimesOut() {
         StoreTiming timing;
-        timing.cardTimeout = std::chrono::nanoseconds(1);
+        timing.cardTimeout = std::chrono::nanoseconds(0);
         session = std::make_unique<tests::OnlineSession>(timing);
         for (const auto& card : fixtureCards()) {
             session->server.putCard(card);

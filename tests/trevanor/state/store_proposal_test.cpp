@@ -179,7 +179,7 @@ private slots:
             QVERIFY(!session->tech().settings.gasSetAccepted.has_value());
         }
         StoreTiming timing;
-        timing.planTimeout = std::chrono::nanoseconds(1);
+        timing.planTimeout = std::chrono::nanoseconds(0);
         Session slow(folders, {}, timing);
         slow->proposal().acceptPlanSet(proposedPlan());
         QTRY_VERIFY(slow->showMessage());

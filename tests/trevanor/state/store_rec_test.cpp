@@ -76,7 +76,7 @@ private slots:
     void timeOutIsReportedAndLeavesTheOutputsEmpty() {
         Folders folders;
         StoreTiming timing;
-        timing.planTimeout = std::chrono::nanoseconds(1);
+        timing.planTimeout = std::chrono::nanoseconds(0);
         Session session(folders, {}, timing);
         QVERIFY(session.settled());
         QCOMPARE(session->recPlanner().recError().value_or(""), ostrakel::I18n::text(386));

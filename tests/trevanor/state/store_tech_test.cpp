@@ -188,19 +188,10 @@ private slots:
     void timeOutEndsTheRunWithItsText() {
         Folders folders;
         StoreTiming timing;
-        timing.planTimeout = std::chrono::nanoseconds(1);
+        timing.planTimeout = std::chrono::nanoseconds(0);
         Session session(folders, {}, timing);
         QVERIFY(session.settled());
-        // A time-out loses only to a body that has already finished: an optimised build plans
-        // the short sample before the wait begins, so the run here is a long one.
-        auto plan = session->tech();
-        plan.settings.model = ostrakel::DecoModel::vpmB(2);
-        plan.levels.front().depthM = 60;
-        plan.levels.front().durationMin = 120;
-        session->setTech(plan);
-        QVERIFY(session.settled());
-        QCOMPARE(QString::fromStdString(session->plans().result().error.value_or("")),
-                 QString::fromStdString(ostrakel::I18n::text(386)));
+        QCOMPARE(session->plans().result().error.value_or(""), ostrakel::I18n::text(386));
         QVERIFY(!session->plans().bailout());
         QVERIFY(!session->plans().techBusy());
     }
