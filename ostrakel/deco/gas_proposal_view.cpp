@@ -512,11 +512,8 @@ double switchDepth(const Cylinder& cylinder, const PlanInput& input) {
     if (!(cylinder.gas.fO2 > 0)) {
         return 0;
     }
-    const double grid = Units::planningSettings(input.settings).stopIncrement;
     const double ppO2 = cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2) + 0.03;
-    const double depth = input.env.depthAtPressure(ppO2 / cylinder.gas.fO2);
-    const double onGrid = std::floor(depth / grid + 1e-9) * grid;
-    return std::isfinite(onGrid) && onGrid > 0 ? onGrid : 0;
+    return Units::switchOnGrid(input.env.depthAtPressure(ppO2 / cylinder.gas.fO2), input.settings);
 }
 
 } // namespace ostrakel::GasProposal

@@ -240,7 +240,7 @@ std::string leftText(const Row& row) {
 std::string reserveText(const Row& row) {
     if (row.empty()) {
         const double shortfall = -row.leftBar();
-        std::string text = pressureText(std::ceil(shortfall - 1e-9));
+        std::string text = Units::formatUp(shortfall, UnitQuantity::pressure);
         // Litres only while the shortfall is within one fill; beyond it the cylinder count says
         // more.
         if (!(shortfall > row.startBar + 0.5)) {

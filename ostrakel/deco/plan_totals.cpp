@@ -5,13 +5,27 @@
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
+
+#include <cmath>
 
 namespace ostrakel::PlanFormatter {
 
 double bottomTimeMinutes(const PlanResult& result) {
     return result.runtimeMin - result.decoTimeMin;
+}
+
+double bottomTimeMinutes(const PlanInput& plan) {
+    double total = 0;
+    for (const auto& level : plan.levels) {
+        total += level.durationMin;
+    }
+    if (!std::isfinite(total) || !(total > 0)) {
+        return 0;
+    }
+    return std::ceil(total - 1e-6);
 }
 
 double descentMinutes(const PlanResult& result) {

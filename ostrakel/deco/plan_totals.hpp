@@ -6,14 +6,20 @@
 
 namespace ostrakel {
 
+struct PlanInput;
 struct PlanResult;
 
 namespace PlanFormatter {
 
 /// Bottom time with descent, decompression, stops and run time.
 std::vector<std::string> totals(const PlanResult& result);
-/// Run time less decompression time.
+/// Run time less decompression time: the bottom time, from leaving the surface until the
+/// ascent starts, descents included. Every output that names a plan's bottom time names this.
 double bottomTimeMinutes(const PlanResult& result);
+/// The same bottom time before the plan is run: its levels' minutes, descents included, taken
+/// up to the whole minute the ascent starts on. 0 without levels or for minutes that are not
+/// finite.
+double bottomTimeMinutes(const PlanInput& plan);
 /// The open-water descents of the schedule; descents inside the cave do not count.
 double descentMinutes(const PlanResult& result);
 

@@ -1,7 +1,9 @@
 // Catalogue texts of the decompression planner's failures, warnings and gas names.
 #pragma once
 
+#include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <cstdint>
@@ -75,6 +77,15 @@ inline constexpr TextId scrLoopEndHigh{1236};
 /// A whole number for a text, rounded halves away from zero; 0 when not representable.
 inline std::int64_t rounded(double value) {
     return roundedInt64(value).value_or(0);
+}
+
+/// A depth for a text that names it in metres: whole metres, or in imperial the exact depth,
+/// which the text converts and rounds once (a 70 ft stop is never 21 m made 69 ft).
+inline TextArg depthArg(double metres) {
+    if (Units::isImperial()) {
+        return TextArg(metres);
+    }
+    return TextArg(rounded(metres));
 }
 
 /// A whole number for a text with the fraction dropped (NaN: 0).

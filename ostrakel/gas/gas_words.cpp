@@ -25,6 +25,12 @@ std::string pressureText(double bar) {
     return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
 }
 
+/// A shortfall as the diver reads it: converted once, then up to the next whole unit shown, so
+/// a psi figure is never a whole bar taken up and converted after.
+std::string shortfallText(double bar) {
+    return Units::formatUp(bar, UnitQuantity::pressure);
+}
+
 /// Cylinders of `fill` bar that hold `need` bar, rounded up.
 std::int64_t cylindersFor(double need, double fill) {
     return clampedInt64(std::ceil(need / fill - 1e-9), 0, maxCount, 0);
@@ -112,14 +118,13 @@ std::string overFill(double needBar, double fillBar) {
 
 std::string planBar(double leftBar, std::string_view amount, double fillBar) {
     if (leftBar < -0.5) {
-        return table()("PLAN_SHORT", pressureText(wholeUp(-leftBar))) + more(-leftBar, fillBar);
+        return table()("PLAN_SHORT", shortfallText(-leftBar)) + more(-leftBar, fillBar);
     }
     return I18n::text(planAmount, amount);
 }
 
 std::string shortBy(double shortfallBar, double fillBar) {
-    return I18n::text(shortByText, pressureText(wholeUp(shortfallBar))) +
-           more(shortfallBar, fillBar);
+    return I18n::text(shortByText, shortfallText(shortfallBar)) + more(shortfallBar, fillBar);
 }
 
 std::string left(double leftBar, double fillBar) {
@@ -130,7 +135,7 @@ std::string left(double leftBar, double fillBar) {
 }
 
 std::string shortBar(double shortfallBar, double /*unused*/) {
-    return pressureText(wholeUp(shortfallBar));
+    return shortfallText(shortfallBar);
 }
 
 std::string litresAsBar(double litres, double volumeL, bool up) {
@@ -138,7 +143,7 @@ std::string litresAsBar(double litres, double volumeL, bool up) {
         return Units::format(litres, UnitQuantity::gasVolume);
     }
     const double bar = litres / volumeL;
-    return pressureText(up ? std::ceil(bar - 1e-9) : std::floor(bar + 1e-9));
+    return up ? Units::formatUp(bar, UnitQuantity::pressure) : pressureText(std::floor(bar + 1e-9));
 }
 
 double capBar(const PlanInput& plan) {

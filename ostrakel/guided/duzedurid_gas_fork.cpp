@@ -8,6 +8,8 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/units_planning.hpp"
+#include "ostrakel/physics/mix_analysis.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -43,15 +45,26 @@ namespace {
 constexpr double tolerance = 0.03;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
 
-double onGrid(double depth) {
-    return std::floor(depth / 3 + 0.000001) * 3;
-}
-
-double switchAt(const Gas& gas, const DiveEnvironment& env, double ppO2) {
+double switchAt(const Gas& gas, const DiveEnvironment& env, double ppO2,
+                const PlanSettings& settings = {}) {
     if (!(gas.fO2 > 0)) {
         return 0;
     }
-    return onGrid(env.depthAtPressure(ppO2 / gas.fO2));
+    return Units::switchOnGrid(env.depthAtPressure(ppO2 / gas.fO2), settings);
+}
+
+/// The depth the planner switches to a deco row's gas at: the row's ppO2 at its depth (within
+/// the switch limit) taken to the stop grid by the planner's own rule.
+double plannedSwitch(const ManualGas& row, const Gas& gas, const PlanSettings& settings,
+                     const DiveEnvironment& env) {
+    const Gas breathed = MixAnalysis::effective(gas, row.analysisO2, row.analysisHe).value_or(gas);
+    if (!(breathed.fO2 > 0)) {
+        return 0;
+    }
+    const double limit =
+        std::min(env.pressureAtDepth(*row.switchDepth) * breathed.fO2, settings.decoSwitchPpO2);
+    return Units::switchOnGrid(
+        env.depthAtPressure((limit + DuzeduridMapper::ppO2Tolerance) / breathed.fO2), settings);
 }
 
 bool bottomOrStageRole(const ManualGas& row) {
@@ -176,8 +189,13 @@ std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGa
     std::vector<ManualCheck> result;
     result.reserve(rows.size());
     for (const auto& row : rows) {
-        result.push_back(
-            check(row, tree.answers.depth, ccr, s.bottomPpO2Max, context.env, s.decoSwitchPpO2));
+        auto c =
+            check(row, tree.answers.depth, ccr, s.bottomPpO2Max, context.env, s.decoSwitchPpO2);
+        c.switchM = c.depth;
+        if (c.gas && !row.isBottom()) {
+            c.switchM = plannedSwitch(row, *c.gas, s, context.env);
+        }
+        result.push_back(std::move(c));
     }
     const auto key = [](const ManualGas& row) {
         constexpr double largest = std::numeric_limits<double>::infinity();
@@ -268,7 +286,8 @@ std::vector<ManualGas> fromPlan(const PlanInput& input, const DiveEnvironment& e
             row.role = std::string(ManualGas::roleBottom);
         } else {
             row.role = std::string(ManualGas::roleDeco);
-            row.switchDepth = switchAt(c.gas, env, c.switchPpO2.value_or(defaultSwitchPpO2));
+            row.switchDepth =
+                switchAt(c.gas, env, c.switchPpO2.value_or(defaultSwitchPpO2), input.settings);
         }
         collapseInto(rows, std::move(row));
     }

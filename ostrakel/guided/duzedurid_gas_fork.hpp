@@ -47,6 +47,9 @@ struct CalcCard {
 struct ManualCheck {
     std::optional<Gas> gas{}; ///< absent when the row is not usable
     double depth = 0;
+    /// Where the plan switches to a deco gas: the row's depth on the stop grid, as the planner
+    /// takes it (10 ft lines in imperial); the row's depth for a bottom gas or an unusable row.
+    double switchM = 0;
     double ppO2 = 0;
     double mod = 0;
     double limit = 0;

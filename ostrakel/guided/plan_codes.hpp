@@ -16,6 +16,7 @@ namespace ostrakel {
 class GuidedCalendar;
 struct Date;
 struct DiveLogEntry;
+struct DuzeduridContext;
 struct DuzeduridRun;
 struct ModeTree;
 struct PlanInput;
@@ -51,8 +52,9 @@ std::string cylinderUnit(bool ru);
 // Plan names, cylinder names, the dive day and log entries.
 
 std::string modeTitle(ProvMode mode, bool ru);
-/// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time.
-std::string planName(const ModeTree& tree, bool ru);
+/// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time
+/// (descent included, as the plan's result and print name it).
+std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru);
 /// Equal names, or names of the plan-name form with the same title.
 bool sameDive(std::string_view a, std::string_view b);
 /// The name with the plan's deepest depth and first bottom time, its unit texts kept, cut to

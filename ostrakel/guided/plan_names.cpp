@@ -2,6 +2,7 @@
 // field, the dive day and the log entry of a dived plan; English texts are ProvL10n keys.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
@@ -42,6 +43,12 @@ std::optional<std::vector<std::string>> nameParts(std::string_view name) {
     }
 }
 
+std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
+    const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
+    return title + " \u00B7 " + depth(tree.answers.depth, ru) + " / " + plainNumber(bottomMin) +
+           " " + s("мин", "min", {}, ru);
+}
+
 double recFill() {
     static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
     return fill;
@@ -72,10 +79,9 @@ std::string modeTitle(ProvMode mode, bool ru) {
     return {};
 }
 
-std::string planName(const ModeTree& tree, bool ru) {
-    const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
-    return title + " \u00B7 " + depth(tree.answers.depth, ru) + " / " +
-           plainNumber(tree.answers.time) + " " + s("мин", "min", {}, ru);
+std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru) {
+    return namedWith(tree, PlanFormatter::bottomTimeMinutes(DuzeduridMapper::input(tree, context)),
+                     ru);
 }
 
 bool sameDive(std::string_view a, std::string_view b) {
@@ -99,16 +105,14 @@ std::optional<std::string> retitled(std::string_view name, const PlanInput& inpu
     if (!std::isfinite(deepest) || !(deepest > 0)) {
         return std::nullopt;
     }
-    const auto& first = input.levels.front();
-    const double rate = first.depthM < 0 ? input.settings.ascentRate : input.settings.descentRate;
-    const double minutes = std::max(0.0, first.durationMin - std::fabs(first.depthM) / rate);
-    if (!std::isfinite(minutes) || !(minutes > 0)) {
+    const double minutes = PlanFormatter::bottomTimeMinutes(input);
+    if (!(minutes > 0)) {
         return std::nullopt;
     }
     const auto depthText =
         Units::isImperial() ? Units::number(deepest, UnitQuantity::depth) : plainNumber(deepest);
     const auto text = (*parts)[1] + " \u00B7 " + depthText + (*parts)[3] + " / " +
-                      plainNumber(roundHalfAway(minutes)) + (*parts)[5];
+                      plainNumber(minutes) + (*parts)[5];
     return firstGraphemes(text, 80);
 }
 
@@ -171,8 +175,10 @@ DiveLogEntry logEntry(const DuzeduridRun& run, const ModeTree& tree, Date now,
                       const GuidedCalendar& calendar) {
     auto entry = DiveLogEntry::from(run.input, &run.result);
     const auto& site = tree.answers.site;
-    entry.site =
-        site && !trimmedBlanks(*site).empty() ? *site : planName(tree, I18n::language() == "ru");
+    entry.site = site && !trimmedBlanks(*site).empty()
+                     ? *site
+                     : namedWith(tree, PlanFormatter::bottomTimeMinutes(run.input),
+                                 I18n::language() == "ru");
     const Date day = diveDay(tree.answers.diveDate, now, calendar);
     entry.date =
         day == calendar.startOfDay(now) ? now : calendar.addingHours(day, 12).value_or(day);

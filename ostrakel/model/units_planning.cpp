@@ -3,6 +3,8 @@
 
 #include "ostrakel/util/numeric.hpp"
 
+#include <cmath>
+
 namespace ostrakel::Units {
 
 namespace {
@@ -37,6 +39,15 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
         imperial.ccrStopsAscentRate = tenFeet;
     }
     return imperial;
+}
+
+double switchOnGrid(double depthM, const PlanSettings& settings, std::optional<UnitSystem> system) {
+    const double grid = planningSettings(settings, system).stopIncrement;
+    if (!(grid > 0)) {
+        return std::isfinite(depthM) && depthM > 0 ? depthM : 0;
+    }
+    const double onGrid = std::floor(depthM / grid + 1e-9) * grid;
+    return std::isfinite(onGrid) && onGrid > 0 ? onGrid : 0;
 }
 
 } // namespace ostrakel::Units

@@ -13,5 +13,11 @@ namespace ostrakel::Units {
 /// when none is set, a rebreather ascent of 10 ft/min between stops. In the metric system the
 /// settings unchanged. An absent system means the current one. The stored plan keeps its values.
 PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSystem> system = {});
+/// The deepest line of the stop grid the settings plan on in the system (10 ft in imperial) at or
+/// above `depthM`: where a gas whose limit lies at `depthM` is switched to, as the planner and
+/// every text name it. A depth a rounding error short of a line still reaches it; a depth that
+/// is not positive or not finite gives 0.
+double switchOnGrid(double depthM, const PlanSettings& settings,
+                    std::optional<UnitSystem> system = {});
 
 } // namespace ostrakel::Units

@@ -176,6 +176,30 @@ std::string format(double metricValue, UnitQuantity quantity, std::optional<int>
     return number(metricValue, quantity, digits, chosen) + " " + label(quantity, chosen);
 }
 
+std::string numberUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    if (!std::isfinite(metricValue)) {
+        return "—";
+    }
+    const UnitSystem chosen = resolve(system);
+    const double shown = std::max(display(metricValue, quantity, chosen), 0.0);
+    if (!std::isfinite(shown)) {
+        return "—";
+    }
+    const int count = defaultDigits(quantity, shown, chosen);
+    const double scale = std::pow(10.0, count);
+    // A figure a rounding error above a step stays on that step.
+    const double up = std::ceil(shown * scale - 1e-9) / scale;
+    if (count <= 0) {
+        return fixedText(up + 0.0, 0);
+    }
+    return I18n::localizeDecimal(fixedText(up, count));
+}
+
+std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    const UnitSystem chosen = resolve(system);
+    return numberUp(metricValue, quantity, chosen) + " " + label(quantity, chosen);
+}
+
 std::string label(UnitQuantity quantity, std::optional<UnitSystem> system) {
     const UnitSystem chosen = resolve(system);
     const std::string language = I18n::language();

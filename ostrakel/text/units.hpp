@@ -54,6 +54,13 @@ std::string number(double metricValue, UnitQuantity quantity, std::optional<int>
 /// `number`, a space and `label`.
 std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits = {},
                    std::optional<UnitSystem> system = {});
+/// `number` of a need or a shortfall: converted once and then taken up to the shown step, so
+/// every output that names it reads the same figure. Below 0 reads 0; "—" for a non-finite value.
+std::string numberUp(double metricValue, UnitQuantity quantity,
+                     std::optional<UnitSystem> system = {});
+/// `numberUp`, a space and `label`.
+std::string formatUp(double metricValue, UnitQuantity quantity,
+                     std::optional<UnitSystem> system = {});
 std::string label(UnitQuantity quantity, std::optional<UnitSystem> system = {});
 std::string imperialLabel(UnitQuantity quantity, std::string_view language);
 std::string minuteLabel();

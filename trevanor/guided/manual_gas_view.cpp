@@ -380,7 +380,8 @@ void ManualGasView::refresh() {
                     q(ostrakel::I18n::text(ostrakel::I18nIds::decoAfterTrimix, name)));
                 row.decoAfterTrimix->show();
             }
-            const double from = (!bottom && g.switchDepth) ? *g.switchDepth : tree.answers.depth;
+            // Where the plan switches, as the schedule and the slate name it.
+            const double from = (!bottom && g.switchDepth) ? check->switchM : tree.answers.depth;
             row.mod->setText(
                 q(ostrakel::PT::cylMod(ostrakel::NodeValue::depth(std::floor(check->mod)),
                                        ostrakel::NodeValue::depth(from))));

@@ -116,8 +116,8 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
         save->setEnabled(!isStale && !vm.computing());
         connect(save, &QPushButton::clicked, this, [this] {
             auto& model = store_.guided().duzedurid();
-            const auto name =
-                ostrakel::PlanCodes::planName(model.shownTree(mode_), ostrakel::PlanCodes::isRu());
+            const auto name = ostrakel::PlanCodes::planName(model.shownTree(mode_), model.context(),
+                                                            ostrakel::PlanCodes::isRu());
             const auto plan = model.savePlan(mode_, name);
             store_.say(PlanSummaryText::word(Word::savedToast, plan.name));
         });
@@ -207,7 +207,8 @@ void PlanSummaryView::openSlate() {
     }
     const auto shown = vm.shownTree(mode_);
     auto* sheet = new PlanSlateSheet(
-        store_, *run, ostrakel::PlanCodes::planName(shown, ostrakel::PlanCodes::isRu()),
+        store_, *run,
+        ostrakel::PlanCodes::planName(shown, vm.context(), ostrakel::PlanCodes::isRu()),
         notesOf(store_, vm.tree(mode_)), this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     slateSheet_ = sheet;
@@ -224,7 +225,8 @@ void PlanSummaryView::shareCurrent() {
         return;
     }
     auto plan = run->input;
-    plan.name = ostrakel::PlanCodes::planName(vm.shownTree(mode_), ostrakel::PlanCodes::isRu());
+    plan.name = ostrakel::PlanCodes::planName(vm.shownTree(mode_), vm.context(),
+                                              ostrakel::PlanCodes::isRu());
     auto input = run->input;
     input.name = plan.name;
     const auto notes = notesOf(store_, vm.tree(mode_));

@@ -78,7 +78,7 @@ void TodayPlanCard::refresh() {
     line->setTextFormat(Qt::PlainText);
     line->setWordWrap(true);
     line->setText(q(PlanSummaryText::todayLine(
-        *mode, ostrakel::PlanCodes::planName(shown, ostrakel::PlanCodes::isRu()),
+        *mode, ostrakel::PlanCodes::planName(shown, vm.context(), ostrakel::PlanCodes::isRu()),
         tree.answers.site.has_value())));
     QFont bold = line->font();
     bold.setBold(true);

@@ -14,6 +14,7 @@
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
@@ -89,8 +90,12 @@ bool& SavedPlansView::cavesOnlyOnce() {
 QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
     QStringList parts;
     for (const auto& level : plan.levels) {
+        // A one-level plan names its bottom time as its result and print do.
+        const double minutes = plan.levels.size() == 1
+                                   ? ostrakel::PlanFormatter::bottomTimeMinutes(plan)
+                                   : level.durationMin;
         parts << q(ostrakel::I18n::text(levelText, fixedWhole(level.depthM).toStdString(),
-                                        fixedWhole(level.durationMin).toStdString()));
+                                        fixedWhole(minutes).toStdString()));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -210,7 +210,8 @@ bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,
     }
     const auto name = tree.answers.site
                           ? *tree.answers.site
-                          : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+                          : ostrakel::PlanCodes::planName(tree, duzedurid().context(),
+                                                          ostrakel::PlanCodes::isRu());
     store_.say(ostrakel::PT::divedDone(name));
     return true;
 }
@@ -224,9 +225,10 @@ void StoreGuided::openDuzeduridFullForm(ostrakel::ProvMode mode) {
     const auto saved = id ? std::find_if(store_.saved_.begin(), store_.saved_.end(),
                                          [&](const PlanInput& p) { return p.id == *id; })
                           : store_.saved_.end();
-    plan.name = saved != store_.saved_.end()
-                    ? saved->name
-                    : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+    plan.name =
+        saved != store_.saved_.end()
+            ? saved->name
+            : ostrakel::PlanCodes::planName(tree, model.context(), ostrakel::PlanCodes::isRu());
     store_.plans().setPlanBeforeChange(std::nullopt);
     store_.setTech(std::move(plan));
     fullForm_ = std::pair{mode, store_.tech_};

@@ -16,6 +16,7 @@
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -23,6 +24,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 #include "ostrakel/util/cancellation.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -172,6 +174,8 @@ std::optional<std::string> stopNote(const Run& run, std::int64_t level,
 namespace {
 
 constexpr TextId reserveTakesFillText{17861};
+/// {0} minutes the longest stretch takes; {1} the most a stretch may last.
+constexpr TextId swimTooLong{20100};
 
 using detail::Context;
 using ostrakel::detail::vizu::pressureText;
@@ -365,10 +369,9 @@ void stageTable(Context& ctx) {
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
                 const auto used = GasWords::usedOf(s - info.actualBar, cyl);
                 ctx.add(WarningSeverity::danger,
-                        I18n::text(
-                            VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
-                            VizuFormat::shareName(cave, stage),
-                            ostrakel::detail::vizu::pressureText(std::ceil(info.ruleBar - 1e-9))));
+                        I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
+                                   VizuFormat::shareName(cave, stage),
+                                   ostrakel::detail::vizu::pressureWithUnit(info.ruleBar)));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
                 ctx.add(WarningSeverity::info,
@@ -442,6 +445,22 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
     return stay;
 }
 
+/// A swim whose stretch between two points outlasts what one stretch of a plan may last,
+/// said with the time it takes; nothing when every stretch fits.
+std::optional<std::string> tooLongError(const PlanInput& prepared) {
+    double longest = 0;
+    for (const auto& level : prepared.levels) {
+        if (std::isfinite(level.durationMin)) {
+            longest = std::max(longest, level.durationMin);
+        }
+    }
+    if (!(longest > ostrakel::maxLevelMinutes)) {
+        return std::nullopt;
+    }
+    const auto minutes = clampedInt64(std::ceil(longest - 1e-9), 0, 1'000'000'000, 0);
+    return I18n::text(swimTooLong, minutes, static_cast<std::int64_t>(ostrakel::maxLevelMinutes));
+}
+
 } // namespace
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
@@ -455,6 +474,9 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         if (!ready.input || !input.vizu) {
             const std::string message = ready.error.value_or(I18n::text(VizuText::errPoints));
             return failureResult(input, message, Planning::failure(input, message));
+        }
+        if (auto error = tooLongError(*ready.input)) {
+            return failureResult(input, *error, Planning::failure(input, *error));
         }
         const VizuPlan& cave = *input.vizu;
         // 3. Through-trips have their own planner.

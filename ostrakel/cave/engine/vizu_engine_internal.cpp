@@ -19,7 +19,9 @@ std::string pressureFigure(double bar) {
     if (!std::isfinite(bar)) {
         return "—";
     }
-    return Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure);
+    // Taken up in the unit shown, so a psi figure matches every other place that names it.
+    return bar < 0 ? Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure)
+                   : Units::numberUp(bar, UnitQuantity::pressure);
 }
 
 std::string pressureWithUnit(double bar) {

@@ -159,10 +159,9 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             if (info.dropPoint <= 0) {
                 continue;
             }
-            const std::string rule =
-                info.ruleBar < -0.5
-                    ? GasWords::shortBy(std::ceil(-info.ruleBar - 1e-9), GasWords::capBar(input))
-                    : pressureFigure(info.ruleBar);
+            const std::string rule = info.ruleBar < -0.5
+                                         ? GasWords::shortBy(-info.ruleBar, GasWords::capBar(input))
+                                         : pressureFigure(info.ruleBar);
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
         }

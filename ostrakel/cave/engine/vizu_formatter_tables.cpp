@@ -52,7 +52,7 @@ std::string trimmedField(const std::string& text) {
 /// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar.
 std::string rulePressure(const PlanInput& input, double ruleBar) {
     if (ruleBar < -0.5) {
-        return GasWords::shortBy(std::ceil(-ruleBar - 1e-9), GasWords::capBar(input));
+        return GasWords::shortBy(-ruleBar, GasWords::capBar(input));
     }
     return pressureFigure(ruleBar);
 }

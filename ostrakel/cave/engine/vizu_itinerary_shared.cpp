@@ -96,7 +96,7 @@ std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {
     if (!std::isfinite(bar)) {
         return detail::vizu::pressureWithUnit(bar);
     }
-    return detail::vizu::pressureWithUnit(std::max(0.0, std::ceil(bar - 1e-9)));
+    return detail::vizu::pressureWithUnit(std::max(0.0, bar));
 }
 
 } // namespace ostrakel::VizuItinerary

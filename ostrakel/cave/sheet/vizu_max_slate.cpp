@@ -67,18 +67,13 @@ std::vector<std::string> splitLines(std::string text) {
     return lines;
 }
 
-/// Whole bar rounded up after 1e-9 is taken off; psi from that whole value when imperial.
+/// Rounded up in the unit shown after a hair is taken off, as every other output names it.
 std::string turnBar(double bar) {
-    const double c = std::ceil(bar - 1e-9);
-    if (!std::isfinite(c)) {
+    if (!std::isfinite(bar)) {
         return "—";
     }
-    if (Units::system() == UnitSystem::imperial) {
-        const auto psi = roundedInt64(c * 14.503773773020923);
-        return psi ? std::to_string(*psi) : std::string("—");
-    }
-    const auto whole = truncatedInt64(c);
-    return whole ? std::to_string(*whole) : std::string("—");
+    return bar < 0 ? Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure)
+                   : Units::numberUp(bar, UnitQuantity::pressure);
 }
 
 std::string teamPhaseName(const VizuMax::TeamInfo& team) {

@@ -39,8 +39,8 @@ std::string joined(const std::vector<std::string>& parts, std::string_view glue)
 }
 
 std::string pressure(double bar) {
-    return Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure) + " " +
-           Units::label(UnitQuantity::pressure);
+    return bar < 0 ? Units::format(std::ceil(bar - 1e-9), UnitQuantity::pressure)
+                   : Units::formatUp(bar, UnitQuantity::pressure);
 }
 
 /// Index of the first point named by `id`, ignoring case; -1 when none.

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace ostrakel::VizuSlateLayout {
 
@@ -26,6 +28,114 @@ std::string joined(Chars::const_iterator from, Chars::const_iterator to) {
     std::string out;
     for (auto it = from; it != to; ++it) {
         out += *it;
+    }
+    return out;
+}
+
+bool blankAt(const Chars& row, std::size_t at) {
+    return at >= row.size() || row[at] == " ";
+}
+
+std::string trimmedRight(const Chars& row, std::size_t from, std::size_t to) {
+    to = std::min(to, row.size());
+    while (to > from && row[to - 1] == " ") {
+        --to;
+    }
+    return from < to ? joined(row.begin() + static_cast<std::ptrdiff_t>(from),
+                              row.begin() + static_cast<std::ptrdiff_t>(to))
+                     : std::string();
+}
+
+/// A table wider than the column, folded at its column gaps (two blanks down every row) into
+/// parts that fit, each part's rows led by the row's first cell, so the table keeps the body
+/// type and its columns. Empty when no fold fits: a first cell and one more column already
+/// fill the width.
+std::vector<Line> folded(const std::vector<Line>& rows, std::size_t width) {
+    std::vector<Chars> cells;
+    std::size_t widest = 0;
+    for (const Line& row : rows) {
+        cells.push_back(splitGraphemes(row.text));
+        widest = std::max(widest, cells.back().size());
+    }
+    // A gap begins where every row has two blanks and some row has text before it.
+    std::vector<std::size_t> gaps;
+    for (std::size_t at = 1; at + 1 < widest; ++at) {
+        const bool gap = std::all_of(cells.begin(), cells.end(), [at](const Chars& row) {
+            return blankAt(row, at) && blankAt(row, at + 1);
+        });
+        const bool opens = std::any_of(cells.begin(), cells.end(),
+                                       [at](const Chars& row) { return !blankAt(row, at - 1); });
+        if (gap && opens) {
+            gaps.push_back(at);
+        }
+    }
+    if (gaps.empty()) {
+        return {};
+    }
+    const std::size_t key = gaps.front();
+    // Parts run from one gap to a later one; the first starts at the row's beginning.
+    std::vector<std::pair<std::size_t, std::size_t>> parts;
+    std::size_t from = 0;
+    while (from < widest) {
+        const std::size_t lead = from == 0 ? 0 : key;
+        std::optional<std::size_t> to;
+        for (const std::size_t g : gaps) {
+            if (g > from && lead + (g - from) <= width) {
+                to = g;
+            }
+        }
+        if (lead + (widest - from) <= width) {
+            to = widest;
+        }
+        if (!to) {
+            return {};
+        }
+        parts.emplace_back(from, *to);
+        from = *to;
+    }
+    std::vector<Line> out;
+    for (const auto& [begin, end] : parts) {
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            Line line = rows[r];
+            const Chars& row = cells[r];
+            if (begin == 0) {
+                line.text = trimmedRight(row, 0, end);
+            } else {
+                Chars piece(row.begin(),
+                            row.begin() + static_cast<std::ptrdiff_t>(std::min(key, row.size())));
+                piece.resize(key, " ");
+                for (std::size_t c = begin; c < std::min(end, row.size()); ++c) {
+                    piece.push_back(row[c]);
+                }
+                line.text = trimmedRight(piece, 0, piece.size());
+            }
+            out.push_back(std::move(line));
+        }
+    }
+    return out;
+}
+
+/// The lines with every run of table rows too wide for `width` folded to fit.
+std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t width) {
+    std::vector<Line> out;
+    for (std::size_t i = 0; i < lines.size();) {
+        if (!lines[i].keep) {
+            out.push_back(lines[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        bool wide = false;
+        while (end < lines.size() && lines[end].keep) {
+            wide = wide || splitGraphemes(lines[end].text).size() > width;
+            ++end;
+        }
+        const std::vector<Line> run(lines.begin() + static_cast<std::ptrdiff_t>(i),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        auto fold = wide ? folded(run, width) : std::vector<Line>{};
+        for (const Line& line : fold.empty() ? run : fold) {
+            out.push_back(line);
+        }
+        i = end;
     }
     return out;
 }
@@ -105,12 +215,12 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                                      const std::string& title, bool pageNumbers) {
     const Spec s = spec(format);
     std::vector<Line> wrapped;
-    for (const Line& line : lines) {
+    for (const Line& line : withTablesFolded(lines, static_cast<std::size_t>(s.chars()))) {
         for (Line& piece : wrap(line, s.chars())) {
             wrapped.push_back(std::move(piece));
         }
     }
-    // One type size per table: the rows of a run of kept lines shrink together, so their
+    // One type size per table: a table that could not be folded shrinks as a whole, so its
     // columns stay aligned.
     std::vector<double> sizes(wrapped.size(), s.font);
     for (std::size_t i = 0; i < wrapped.size();) {

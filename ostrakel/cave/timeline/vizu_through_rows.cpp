@@ -13,6 +13,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <cmath>
 
@@ -127,10 +128,11 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
         }
         if (stage.breatheIn && info.overBreathed()) {
             const auto used = GasWords::usedOf(start - info.actualBar, cyl);
-            out.notes.emplace_back(WarningSeverity::danger,
-                                   I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0),
-                                              used.at(1), VizuFormat::shareName(cave, stage),
-                                              pressureText(std::ceil(info.ruleBar - 1e-9))));
+            out.notes.emplace_back(
+                WarningSeverity::danger,
+                I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
+                           VizuFormat::shareName(cave, stage),
+                           Units::formatUp(info.ruleBar, UnitQuantity::pressure)));
         }
         if (p == -1) {
             out.notes.emplace_back(WarningSeverity::warning,

@@ -37,8 +37,7 @@ std::vector<std::string> lines(const PlanInput& input, const Vizu::VizuResult& r
                                            VizuLine::locate(cave, pnrM).first));
         if (info.requiredBar && info.plannedBar && *info.requiredBar >= 1) {
             out.push_back(VizuRouteKinds::text(
-                "PNR_BAR",
-                Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure),
+                "PNR_BAR", Units::formatUp(*info.requiredBar, UnitQuantity::pressure),
                 Units::format(*info.plannedBar, UnitQuantity::pressure)));
         }
     }
@@ -57,9 +56,8 @@ std::optional<std::string> slateLine(const Vizu::VizuResult& result) {
     }
     const Info& info = *result.through;
     if (info.requiredBar && *info.requiredBar >= 1) {
-        return VizuRouteKinds::text(
-            "SLATE_PNR", VizuFormat::metres(*info.pnrM),
-            Units::format(std::ceil(*info.requiredBar - 1e-9), UnitQuantity::pressure));
+        return VizuRouteKinds::text("SLATE_PNR", VizuFormat::metres(*info.pnrM),
+                                    Units::formatUp(*info.requiredBar, UnitQuantity::pressure));
     }
     return VizuRouteKinds::text("SLATE_PNR_M", VizuFormat::metres(*info.pnrM));
 }

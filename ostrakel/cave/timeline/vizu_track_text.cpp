@@ -17,9 +17,9 @@ namespace ostrakel::VizuTrackText {
 
 namespace {
 
-/// A shortage taken up to the next whole unit.
+/// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
-    return Units::format(std::ceil(-1e-9 - bar), UnitQuantity::pressure);
+    return Units::formatUp(-bar, UnitQuantity::pressure);
 }
 
 } // namespace

@@ -35,11 +35,6 @@ Level byMargin(double margin) {
     return margin < 0.1 ? Level::yellow : Level::green;
 }
 
-/// The shortfall as a whole pressure, rounded up once a hair is taken off.
-double shortBar(double bar) {
-    return std::ceil(-bar - 1e-9);
-}
-
 int rank(Level level) {
     switch (level) {
     case Level::green:
@@ -179,7 +174,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
         if (x < -0.5) {
             row.reason = GasWords::withMore(
-                GasWords::text("R_LOST_SHORT_L", Units::format(shortBar(x), UnitQuantity::pressure),
+                GasWords::text("R_LOST_SHORT_L", Units::formatUp(-x, UnitQuantity::pressure),
                                Units::format(floorBar, UnitQuantity::pressure)),
                 -x, fill);
             row.level = marginLevel;
@@ -326,14 +321,14 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
                                      : VizuFormatter::cylinderLabel(input, cave, r.shortCylinder);
         row.reason = GasWords::withMore(
             VizuExtraText::text("R_OOG_STAGE_SHORT", name,
-                                Units::format(shortBar(*r.stageBar), UnitQuantity::pressure)),
+                                Units::formatUp(-*r.stageBar, UnitQuantity::pressure)),
             -*r.stageBar, VizuFormatter::scenarioFill(input, cave, r));
     } else if (!r.donorBar) {
         row.reason = VizuExtraText::text(okKey, bar(0), floorText);
     } else if (*r.donorBar < -0.5) {
         row.reason = GasWords::withMore(
-            GasWords::text("R_OOG_SHORT_L",
-                           Units::format(shortBar(*r.donorBar), UnitQuantity::pressure), floorText),
+            GasWords::text("R_OOG_SHORT_L", Units::formatUp(-*r.donorBar, UnitQuantity::pressure),
+                           floorText),
             -*r.donorBar, backFill);
     } else if (*r.donorBar < floorBar - 1e-9) {
         row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);

@@ -51,10 +51,9 @@ std::optional<std::string> backText(const Row& row) {
         row.reserveBar ? Units::format(*row.reserveBar, UnitQuantity::pressure) : dash();
     const bool floor = row.reserve == Reserve::floor;
     if (row.backExitBar && *row.backExitBar < -0.5) {
-        const double shortBar = std::ceil(-*row.backExitBar - 1e-9);
         const std::string text =
             GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
-                           Units::format(shortBar, UnitQuantity::pressure), reserve);
+                           Units::formatUp(-*row.backExitBar, UnitQuantity::pressure), reserve);
         return GasWords::withMore(text, -*row.backExitBar, row.backFillBar);
     }
     const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();

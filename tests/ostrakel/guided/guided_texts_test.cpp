@@ -94,7 +94,10 @@ TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
     const tests::ScopedUnits metric(UnitSystem::metric);
     auto rec = Duzedurid::newTree(ProvMode::rec);
     rec.answers.time = 45;
-    EXPECT_EQ(PlanCodes::planName(rec, false), "NDL · 18 m / 45 min");
+    // The name carries the bottom time the print names: the 45 min typed at depth and the
+    // descent, up to the minute the ascent starts on.
+    const DuzeduridContext context(PlanSettings{}, DiveEnvironment(0, WaterType::salt));
+    EXPECT_EQ(PlanCodes::planName(rec, context, false), "NDL · 18 m / 46 min");
     EXPECT_TRUE(PlanCodes::sameDive("Tech · OC · 45 m / 40 min", "Tech · OC · 50 m / 35 min"));
     EXPECT_FALSE(PlanCodes::sameDive("Tech · OC · 45 m / 40 min", "Tech · CCR · 45 m / 40 min"));
     EXPECT_FALSE(PlanCodes::sameDive("One", "Two"));
@@ -103,8 +106,9 @@ TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
     auto input = PlanInput::sampleRec();
     input.settings.descentRate = 20;
     input.levels = {DiveLevel(Uuid::random(), 20, 47, 0)};
-    EXPECT_EQ(PlanCodes::retitled("Reef · 18 m / 45 min", input), "Reef · 20 m / 46 min");
-    EXPECT_EQ(PlanCodes::retitled("Reef · 18   ft / 45 min", input), "Reef · 20   ft / 46 min");
+    // Renamed with the plan's bottom time, its 1 min descent included.
+    EXPECT_EQ(PlanCodes::retitled("Reef · 18 m / 45 min", input), "Reef · 20 m / 47 min");
+    EXPECT_EQ(PlanCodes::retitled("Reef · 18   ft / 45 min", input), "Reef · 20   ft / 47 min");
     EXPECT_FALSE(PlanCodes::retitled("Reef", input));
     const std::string longTitle(90, 'x');
     EXPECT_EQ(PlanCodes::retitled(longTitle + " · 18 m / 45 min", input)->size(), 80u);
@@ -142,7 +146,7 @@ TEST(PlanCodesNames, DiveDayAndLogEntry) {
     tree.answers.site = " ";
     const auto today = PlanCodes::logEntry(run, tree, now, berlin);
     EXPECT_EQ(today.date, now);
-    EXPECT_EQ(today.site, PlanCodes::planName(tree, PlanCodes::isRu()));
+    EXPECT_EQ(today.site, PlanCodes::planName(tree, context, PlanCodes::isRu()));
 }
 
 TEST(CylinderLabels, SizesAndNumberedNames) {

@@ -14,10 +14,14 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -117,6 +121,13 @@ const std::vector<Reference>& references() {
              return tree;
          }},
         {"cave line by thirds", [] { return caveLine(1000, 20); }},
+        {"cave line with a stage",
+         [] {
+             auto tree = caveLine(600, 20);
+             tree = Duzedurid::setManual(
+                 tree, {row("Air", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")});
+             return tree;
+         }},
     };
     return list;
 }
@@ -313,6 +324,116 @@ TEST(PlanFiguresAgree, AnUnreadableGasIsNeverPlannedAsAnother) {
             PlanCodes::warning(run.summary.warnings.front(), {}, I18n::language() == "ru");
         EXPECT_TRUE(contains(said, "xyz")) << name << ": " << said;
         EXPECT_EQ(*run.result.error, said) << name;
+    });
+}
+
+TEST(PlanFiguresAgree, AShortfallInPsiIsConvertedOnceAndRoundedOnce) {
+    const tests::ScopedUnits units(UnitSystem::imperial);
+    const tests::ScopedLanguage language("en");
+    struct Case {
+        const char* name;
+        double shortfallBar;
+        const char* psi;
+    };
+    // 27.03 bar is 392.04 psi: 393 psi, never the 406 psi of 28 whole bar.
+    const Case cases[] = {{"just over a whole bar", 27.03, "393 psi"},
+                          {"a whole bar", 27.0, "392 psi"},
+                          {"a hair over a psi step", 13.8, "201 psi"},
+                          {"a large shortfall", 92.3, "1339 psi"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Units::formatUp(c.shortfallBar, UnitQuantity::pressure), c.psi) << c.name;
+        // Every sentence that names the shortfall names the same figure.
+        for (const auto& said :
+             {GasWords::shortBy(c.shortfallBar, 200), GasWords::left(-c.shortfallBar, 200),
+              GasWords::planBar(-c.shortfallBar, "", 200), GasWords::shortBar(c.shortfallBar, 0)}) {
+            EXPECT_TRUE(contains(said, c.psi)) << c.name << ": " << said;
+        }
+    }
+    // Metric figures stay whole bar taken up.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    EXPECT_EQ(Units::formatUp(27.03, UnitQuantity::pressure), "28 bar");
+    EXPECT_EQ(Units::formatUp(27.0, UnitQuantity::pressure), "27 bar");
+    EXPECT_EQ(Units::formatUp(-3, UnitQuantity::pressure), "0 bar");
+}
+
+TEST(PlanFiguresAgree, ASwitchDepthIsTheDepthTheTableSwitchesAt) {
+    forEachRun([](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+        if (tree.mode != ProvMode::ocTech) {
+            return;
+        }
+        ASSERT_FALSE(run.result.error) << name;
+        const auto rows = *tree.answers.memory(GasBranch::manual).manual;
+        const auto checks = DuzeduridGasFork::checks(tree, rows, context(Units::system()));
+        ASSERT_EQ(checks.size(), rows.size()) << name;
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const auto gas = checks[i].gas->name();
+            // The first stop breathed on the row's gas is where the table switches.
+            const auto first = std::find_if(
+                run.result.steps.begin(), run.result.steps.end(),
+                [&gas](const PlanStep& s) { return s.gasName == gas && s.kind == StepKind::stop; });
+            ASSERT_NE(first, run.result.steps.end()) << name << " " << gas;
+            EXPECT_NEAR(checks[i].switchM, first->startDepth, 1e-6) << name << " " << gas;
+        }
+        // The planner's note on the switch names the table's depth too.
+        const std::string at = " " + Units::format(checks[1].switchM, UnitQuantity::depth) + ":";
+        bool named = false;
+        for (const auto& w : run.result.warnings) {
+            if (contains(w.text, checks[1].gas->name()) && contains(w.text, "%")) {
+                EXPECT_TRUE(contains(w.text, at)) << name << ": " << w.text << " / " << at;
+                named = true;
+            }
+        }
+        EXPECT_TRUE(named) << name;
+    });
+}
+
+TEST(PlanFiguresAgree, OneBottomTimeOnTheNameTheResultAndThePrint) {
+    forEachRun([](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+        if (run.vizu) {
+            return;
+        }
+        ASSERT_FALSE(run.result.error) << name;
+        // The figure before the plan is run is the one the planner gives.
+        const double bottom = PlanFormatter::bottomTimeMinutes(run.result);
+        EXPECT_DOUBLE_EQ(PlanFormatter::bottomTimeMinutes(run.input), bottom) << name;
+        // The typed time is time at depth: the bottom time adds the descent.
+        EXPECT_GT(bottom, tree.answers.time) << name;
+        const bool ru = I18n::language() == "ru";
+        const auto title = PlanCodes::planName(tree, context(Units::system()), ru);
+        const std::string minutes = " / " + std::to_string(static_cast<int>(bottom)) + " ";
+        EXPECT_TRUE(contains(title, minutes)) << name << ": " << title;
+        // Renaming after a change of the plan keeps the name when the plan is the same.
+        auto plan = run.input;
+        plan.name = title;
+        const auto renamed = PlanCodes::retitled(title, plan);
+        ASSERT_TRUE(renamed) << name;
+        EXPECT_EQ(*renamed, title) << name;
+        // The print's bottom time line and the slate name the same minutes.
+        const auto totals = PlanFormatter::totals(run.result);
+        ASSERT_FALSE(totals.empty()) << name;
+        EXPECT_TRUE(contains(totals.front(), PlanFormatter::clock(bottom))) << name;
+        const auto slate = PlanFormatter::slate(plan, run.result, nullptr, {});
+        EXPECT_TRUE(contains(slate, totals.front())) << name << "\n" << slate;
+    });
+}
+
+TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {
+    forEachRun([](const ModeTree& reference, const DuzeduridRun&, const std::string& name) {
+        if (reference.mode != ProvMode::vizu) {
+            return;
+        }
+        // 20 km of line at 15 m/min: one stretch outlasts what a plan can hold.
+        auto tree = reference;
+        tree.answers.routePenetration = 20000;
+        const auto run = DuzeduridMapper::run(tree, context(Units::system()));
+        ASSERT_TRUE(run.result.error) << name;
+        const std::string sentence = I18n::text(TextId{20100}, "{0}", "{1}");
+        const std::string opening = sentence.substr(0, sentence.find("{0}"));
+        ASSERT_FALSE(opening.empty());
+        EXPECT_TRUE(contains(*run.result.error, opening)) << name << ": " << *run.result.error;
+        EXPECT_TRUE(contains(*run.result.error, "600")) << name << ": " << *run.result.error;
+        ASSERT_TRUE(run.vizu) << name;
+        EXPECT_EQ(run.vizu->error, run.result.error) << name;
     });
 }
 

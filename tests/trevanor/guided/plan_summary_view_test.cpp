@@ -292,7 +292,8 @@ private slots:
         QVERIFY(card.offered() && card.isVisible());
         auto& model = store.guided().duzedurid();
         const auto line = named<QLabel>(card, "log.todayLine")->text();
-        QVERIFY2(line.endsWith(QStringLiteral(" · 18 m / 40 min")), qPrintable(line));
+        // 40 min at depth and the descent: the bottom time the plan's print names.
+        QVERIFY2(line.endsWith(QStringLiteral(" · 18 m / 41 min")), qPrintable(line));
         model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
             a.depth = 20;
             return a;

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <memory>
+#include <set>
 #include <string>
 
 namespace trevanor::tests::outputs_agree_test {
@@ -110,6 +111,43 @@ private slots:
             view.setPlan(edited, *run.vizu);
             QVERIFY2(drawn(view).contains(title), c.name);
             QVERIFY2(drawn(view).contains(turn), c.name);
+        }
+    }
+
+    void slateTablesAreSetInTheBodyType() {
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            ostrakel::VizuSlateFormat format;
+        };
+        const Case cases[] = {
+            {"metric en a5", ostrakel::UnitSystem::metric, "en", ostrakel::VizuSlateFormat::a5},
+            {"metric ru two columns", ostrakel::UnitSystem::metric, "ru",
+             ostrakel::VizuSlateFormat::twoColumn},
+            {"imperial en big", ostrakel::UnitSystem::imperial, "en",
+             ostrakel::VizuSlateFormat::bigFont},
+            {"imperial ru a5", ostrakel::UnitSystem::imperial, "ru",
+             ostrakel::VizuSlateFormat::a5}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units);
+            QVERIFY2(run.vizu && !run.vizu->error, c.name);
+            const auto plan = ostrakel::VizuMaxEdit::setSlate(run.input, c.format, std::nullopt);
+            VizuSlatePagesView view(plan, *run.vizu, false, {});
+            // Every line of every page, the point and stage tables too, in one type; only the
+            // footer and the failed-check stamp have their own.
+            std::set<double> sizes;
+            for (const auto& page : view.pages()) {
+                for (const auto& item : page.items) {
+                    if (!item.text.empty() && item.text != page.title &&
+                        item.style != ostrakel::VizuDraw::Style::danger) {
+                        sizes.insert(item.size);
+                    }
+                }
+            }
+            QVERIFY2(sizes.size() == 1, c.name);
         }
     }
 

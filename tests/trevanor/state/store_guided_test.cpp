@@ -139,9 +139,11 @@ private slots:
         const auto before = session->log().size();
         QVERIFY(session->guided().addLogFromDuzedurid(run, tree));
         QCOMPARE(session->log().size(), before + 1);
-        const auto name = tree.answers.site
-                              ? *tree.answers.site
-                              : ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu());
+        const auto name =
+            tree.answers.site
+                ? *tree.answers.site
+                : ostrakel::PlanCodes::planName(tree, session->guided().duzedurid().context(),
+                                                ostrakel::PlanCodes::isRu());
         QVERIFY2(session->message() == ostrakel::PT::divedDone(name), session->message().c_str());
 
         // A save that fails takes the entry back out, so trying again logs it once: a folder
@@ -250,7 +252,7 @@ private slots:
         session->guided().openDuzeduridFullForm(ProvMode::rec);
         QVERIFY(session->guided().duzeduridFullForm());
         QCOMPARE(session->tech().name,
-                 ostrakel::PlanCodes::planName(tree, ostrakel::PlanCodes::isRu()));
+                 ostrakel::PlanCodes::planName(tree, model.context(), ostrakel::PlanCodes::isRu()));
 
         // Closing unchanged leaves the tree as it was.
         session->guided().closeDuzeduridFullForm();

@@ -5,8 +5,11 @@
 #include "trevanor/guided/editors/step_body.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -29,6 +32,8 @@ using ostrakel::ProvMode;
 using ostrakel::UnitQuantity;
 namespace Units = ostrakel::Units;
 
+/// {0} the bottom time in minutes, descent included.
+constexpr ostrakel::TextId timeMeaningText{20101};
 constexpr double shallowestM = 3;
 constexpr double deepestM = 150;
 
@@ -57,6 +62,9 @@ public:
         });
         column->addWidget(depth_);
         column->addWidget(time_);
+        // What the typed time means, and the bottom time every output of the plan names.
+        timeMeaning_ = EditorControls::note(QStringLiteral("plan.timeMeaning"), true, this);
+        column->addWidget(timeMeaning_);
 
         auto* dates = new QHBoxLayout;
         dates->setSpacing(6);
@@ -126,6 +134,10 @@ public:
         time_->setValue(a.time, EditorTexts::text(EditorTexts::time) + QStringLiteral(": ") +
                                     q(ostrakel::I18n::number(GuidedUi::round1(a.time))) +
                                     QStringLiteral(" ") + GuidedUi::pt("мин", "min"));
+        const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
+            ostrakel::DuzeduridMapper::input(tree, link_.vm().context()));
+        timeMeaning_->setText(
+            q(ostrakel::I18n::text(timeMeaningText, ostrakel::roundedInt64(bottom).value_or(0))));
         EditorControls::setChip(today_, GuidedUi::pt("Сегодня", "Today"), a.diveDate == "today");
         EditorControls::setChip(tomorrow_, GuidedUi::pt("Завтра", "Tomorrow"),
                                 a.diveDate == "tomorrow");
@@ -153,6 +165,7 @@ private:
     QDate otherDate_;
     EditorControls::Stepper* depth_;
     EditorControls::Stepper* time_;
+    QLabel* timeMeaning_;
     QPushButton* today_;
     QPushButton* tomorrow_;
     QDateEdit* picker_;

@@ -177,26 +177,69 @@ TEST(VizuSlateLayout, FooterCarriesPageNumbers) {
     EXPECT_EQ(pages(numbered(100), VizuSlateFormat::a5, "Cave", false)[1].title, "Cave");
 }
 
-TEST(VizuSlateLayout, TableRowsAreNeverSplitButDrawnSmaller) {
-    const int chars = spec(VizuSlateFormat::a5).chars();
-    // A point-table row a little wider than the column, as Russian headings make it.
-    std::string row = "T1";
+TEST(VizuSlateLayout, TableRowsAreNeverSplitButFoldedAtTheBodySize) {
+    const Spec s = spec(VizuSlateFormat::a5);
+    const int chars = s.chars();
+    // A point-table row a little wider than the column, as Russian headings make it, under a
+    // header of the same columns.
+    std::string head = "Point";
+    std::string row = "T1   ";
+    std::size_t columns = 0;
     while (static_cast<int>(row.size()) < chars + 12) {
+        head += "  Depth";
         row += "   12,5";
+        ++columns;
     }
+    const Line header{head, true, false, true};
     const Line line{row, false, false, true};
     EXPECT_EQ(wrap(line, chars), std::vector<Line>{line}) << "kept whole";
     const Line sentence{row, false, false, false};
     EXPECT_EQ(wrap(sentence, chars).size(), 2u) << "a sentence still wraps";
 
-    const auto pages = VizuSlateLayout::pages({line, {"after"}}, VizuSlateFormat::a5, "t", false);
+    const auto pages =
+        VizuSlateLayout::pages({header, line, {"after"}}, VizuSlateFormat::a5, "t", false);
     ASSERT_EQ(pages.size(), 1u);
+    std::vector<std::string> rows;
+    std::size_t figures = 0;
+    std::size_t heads = 0;
+    for (const auto& item : ofKind(pages[0], Kind::text)) {
+        if (item.text == "after" || item.text == "t") {
+            continue;
+        }
+        // Every part in the body type, inside the margins.
+        EXPECT_DOUBLE_EQ(item.size, s.font) << item.text;
+        EXPECT_LE(static_cast<double>(item.text.size()), chars) << item.text;
+        rows.push_back(item.text);
+        for (std::size_t at = item.text.find("12,5"); at != std::string::npos;
+             at = item.text.find("12,5", at + 1)) {
+            ++figures;
+        }
+        for (std::size_t at = item.text.find("Depth"); at != std::string::npos;
+             at = item.text.find("Depth", at + 1)) {
+            ++heads;
+        }
+    }
+    // Folded into header and row pairs, each led by its first cell, no cell lost or doubled.
+    ASSERT_GE(rows.size(), 4u);
+    ASSERT_EQ(rows.size() % 2, 0u);
+    for (std::size_t i = 0; i < rows.size(); i += 2) {
+        EXPECT_TRUE(rows[i].starts_with("Point")) << rows[i];
+        EXPECT_TRUE(rows[i + 1].starts_with("T1")) << rows[i + 1];
+    }
+    EXPECT_EQ(figures, columns);
+    EXPECT_EQ(heads, columns);
+}
+
+TEST(VizuSlateLayout, ATableThatCannotFoldShrinksAsAWhole) {
+    const Spec s = spec(VizuSlateFormat::a5);
+    // One cell wider than the column: no gap to fold at.
+    const std::string row(static_cast<std::size_t>(s.chars()) + 10, 'x');
+    const Line line{row, false, false, true};
+    const auto pages = VizuSlateLayout::pages({line}, VizuSlateFormat::a5, "t", false);
     const auto texts = ofKind(pages[0], Kind::text);
     const auto drawn = std::find_if(texts.begin(), texts.end(),
                                     [&](const Item& item) { return item.text == row; });
     ASSERT_NE(drawn, texts.end());
-    // Its type shrinks so that the row fits inside the margins.
-    const Spec s = spec(VizuSlateFormat::a5);
     EXPECT_LT(drawn->size, s.font);
     EXPECT_LE(static_cast<double>(row.size()) * VizuDraw::charW * drawn->size, s.columnW() + 1e-6);
 }

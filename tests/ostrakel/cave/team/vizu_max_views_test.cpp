@@ -266,7 +266,9 @@ TEST(VizuMaxSlate, TeamTurnPressures) {
     struct Case {
         UnitSystem system;
         const char* text;
-    } cases[] = {{UnitSystem::metric, "Ann 133/120"}, {UnitSystem::imperial, "Ann 1929/1740"}};
+    } cases[] = {{UnitSystem::metric, "Ann 133/120"},
+                 // Taken up once in psi: 133 bar is 1929.002 psi, 120 bar 1740.45 psi.
+                 {UnitSystem::imperial, "Ann 1930/1741"}};
     for (const auto& c : cases) {
         ScopedUnits units(c.system);
         VizuMax::Result max;
