@@ -7,12 +7,14 @@
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/certs/record_list_parts.hpp"
 #include "trevanor/certs/status_badge.hpp"
+#include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_links.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_confirmations.hpp"
@@ -31,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string_view>
 
 namespace trevanor {
 
@@ -54,6 +57,7 @@ void clearLayout(QLayout* layout) {
 
 constexpr const char* infoColour = "color: #1f6fc5;";
 constexpr const char* infoBlue = "#1f6fc5";
+constexpr std::string_view certCollection = "certifications";
 
 } // namespace
 
@@ -138,6 +142,7 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
         case Store::Field::certCheckServer:
         case Store::Field::language:
         case Store::Field::profile:
+        case Store::Field::syncConflicts:
             rebuild();
             break;
         case Store::Field::pendingLink:
@@ -214,6 +219,7 @@ void CertificationsView::rebuild() {
             cells.expiredState = expiredState;
         }
         cells.badge->setStatus(card.status(now), card.expiredAccepted == true);
+        cells.held->setVisible(store_.sync().heldInConflict(certCollection, card.id.text()));
         textCell(2, q(card.number));
         textCell(3,
                  card.issueDate ? CertDates::shortText(*card.issueDate) : QStringLiteral("\u2014"));
@@ -267,6 +273,16 @@ CertificationsView::Row CertificationsView::makeRow(int row) {
     badgeRow->setContentsMargins(4, 2, 4, 2);
     cells.badge = new StatusBadge(ostrakel::CertificationStatus::selfUploaded, false, badgeBox);
     badgeRow->addWidget(cells.badge);
+    cells.held = new HeldBadge(badgeBox);
+    cells.held->setObjectName(QStringLiteral("cert.row.held"));
+    cells.held->hide();
+    connect(cells.held, &QToolButton::clicked, this, [this, row] {
+        if (static_cast<std::size_t>(row) < cards_.size()) {
+            store_.sync().reviewConflict(certCollection,
+                                         cards_[static_cast<std::size_t>(row)].id.text());
+        }
+    });
+    badgeRow->addWidget(cells.held);
     badgeRow->addStretch(1);
     table_->setCellWidget(row, 5, badgeBox);
 
@@ -322,6 +338,10 @@ CertificationEditor* CertificationsView::editor() const {
 }
 
 void CertificationsView::edit(const ostrakel::DiverCertification& card) {
+    // A card in a sync conflict is settled before it is edited.
+    if (store_.sync().reviewConflict(certCollection, card.id.text())) {
+        return;
+    }
     if (auto* open = editor()) {
         open->reject();
     }

@@ -22,6 +22,7 @@ namespace trevanor {
 
 class CertExpiredControl;
 class CertificationEditor;
+class HeldBadge;
 class StatusBadge;
 class Store;
 
@@ -66,6 +67,7 @@ private:
         CertExpiredControl* expired = nullptr;
         int expiredState = -1;
         StatusBadge* badge = nullptr;
+        HeldBadge* held = nullptr;
         bool hasFile = false;
         bool fileShown = false;
     };

@@ -543,6 +543,10 @@ void DiveLogView::askDelete(const ostrakel::DiveLogEntry& entry) {
 }
 
 void DiveLogView::edit(const ostrakel::DiveLogEntry& entry) {
+    // An entry in a sync conflict is settled before it is edited.
+    if (store_.sync().reviewConflict("log", entry.id.lowercaseText())) {
+        return;
+    }
     if (editor_) {
         editor_->close();
     }

@@ -3,6 +3,7 @@
 #include "trevanor/plans/saved_plans_view.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
@@ -13,6 +14,7 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
@@ -44,6 +46,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace trevanor {
 
@@ -57,6 +60,7 @@ constexpr int emptyTitle = 517;
 constexpr int emptyNote = 518;
 constexpr int savedAt = 519;
 constexpr int openPlan = 520;
+constexpr std::string_view planCollection = "plans";
 constexpr int duplicateHelp = 1023;
 constexpr int copyName = 1024;      ///< {0}: name
 constexpr int deleteAsk = 802;      ///< {0}: name
@@ -167,6 +171,8 @@ SavedPlansView::SavedPlansView(Store& store, std::function<void()> onOpen, QWidg
             if (isVisible()) {
                 nextRuntime();
             }
+        } else if (field == Store::Field::syncConflicts) {
+            fillTable();
         }
     });
     connect(&store_, &Store::languageChanged, this, &SavedPlansView::rebuild);
@@ -194,6 +200,10 @@ std::optional<double> SavedPlansView::runtime(const ostrakel::PlanInput& plan) c
         return std::nullopt;
     }
     return found->second.second;
+}
+
+bool SavedPlansView::held(const ostrakel::PlanInput& plan) const {
+    return store_.sync().heldInConflict(planCollection, plan.id.text());
 }
 
 void SavedPlansView::rebuild() {
@@ -297,6 +307,20 @@ void SavedPlansView::fillTable() {
         table_->setItem(row, 3, rt);
         table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
         table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, locale)));
+        if (held(plan)) {
+            // Over the name's cell, at its end: the name stays the cell's own text.
+            auto* over = new QWidget(table_);
+            auto* line = new QHBoxLayout(over);
+            line->setContentsMargins(0, 0, 2, 0);
+            line->addStretch(1);
+            auto* badge = new HeldBadge(over);
+            badge->setObjectName(QStringLiteral("plans.row.%1.held").arg(row));
+            connect(badge, &QToolButton::clicked, this, [this, id = plan.id] {
+                store_.sync().reviewConflict(planCollection, id.text());
+            });
+            line->addWidget(badge);
+            table_->setCellWidget(row, 0, over);
+        }
     }
     makeVisibleButtons();
 }
@@ -343,6 +367,10 @@ void SavedPlansView::makeButtons(int row) {
     const auto kept =
         std::make_shared<const ostrakel::PlanInput>(rows_[static_cast<std::size_t>(row)]);
     connect(open, &QPushButton::clicked, this, [this, kept] {
+        // A plan in a sync conflict is settled before it is worked on.
+        if (store_.sync().reviewConflict(planCollection, kept->id.text())) {
+            return;
+        }
         store_.plans().load(*kept);
         if (onOpen_) {
             onOpen_();

@@ -42,6 +42,8 @@ public:
     void duplicate(const ostrakel::PlanInput& plan);
     /// The run time worked out for this plan as it is now, if any.
     std::optional<double> runtime(const ostrakel::PlanInput& plan) const;
+    /// The plan is held in a sync conflict.
+    bool held(const ostrakel::PlanInput& plan) const;
     QMessageBox* deleteQuestion() const { return question_; }
     DamagedPlansBox* damagedBox() const { return damaged_; }
 

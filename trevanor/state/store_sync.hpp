@@ -96,6 +96,9 @@ public:
     void holdForLater(const ostrakel::SyncRecordConflict& conflict);
     /// Brings back every conflict put off for later.
     void reviewConflicts();
+    /// Brings the record's conflict back first, put off or not, so its sheet is shown next.
+    /// False when the record is not held.
+    bool reviewConflict(std::string_view collection, std::string_view id);
     /// The record is held in a conflict.
     bool heldInConflict(std::string_view collection, std::string_view id) const;
     /// How many records wait for the diver's decision, as a line; empty when none.
@@ -208,6 +211,8 @@ private:
     std::vector<ostrakel::SyncRecordConflict> syncConflicts_;
     /// Ids of conflicts whose sheet was closed without an answer in this session.
     std::set<std::string> laterIds_;
+    /// The conflict the diver asked for from its record, shown before the others.
+    std::string firstId_;
     /// The stored conflicts could not be read: pulls start from the beginning until one ends.
     bool conflictsDamaged_ = false;
     std::string syncStatus_;

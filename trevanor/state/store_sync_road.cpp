@@ -42,6 +42,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace trevanor {
 
@@ -256,6 +257,9 @@ std::vector<ostrakel::SyncRecordConflict> StoreSync::waitingConflicts() const {
             out.push_back(conflict);
         }
     }
+    const auto first =
+        std::find_if(out.begin(), out.end(), [this](const auto& c) { return c.id() == firstId_; });
+    std::rotate(out.begin(), first, first == out.end() ? first : std::next(first));
     return out;
 }
 
@@ -267,6 +271,21 @@ void StoreSync::holdForLater(const ostrakel::SyncRecordConflict& conflict) {
 void StoreSync::reviewConflicts() {
     laterIds_.clear();
     store_.publish(Field::syncConflicts);
+}
+
+bool StoreSync::reviewConflict(std::string_view collection, std::string_view id) {
+    const auto wanted = ostrakel::SyncHold::key(collection, id);
+    const auto found =
+        std::find_if(syncConflicts_.begin(), syncConflicts_.end(), [&](const auto& c) {
+            return ostrakel::SyncHold::key(c.collection, c.itemId) == wanted;
+        });
+    if (found == syncConflicts_.end()) {
+        return false;
+    }
+    firstId_ = found->id();
+    laterIds_.erase(firstId_);
+    store_.publish(Field::syncConflicts);
+    return true;
 }
 
 bool StoreSync::heldInConflict(std::string_view collection, std::string_view id) const {

@@ -23,6 +23,7 @@
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_sync.hpp"
 
 #include <fmt/format.h>
 
@@ -107,6 +108,12 @@ TripUI& StoreTrips::tripUI() {
         hooks.centers = [this] { return store_.siteState().centers(); };
         hooks.certs = [this] { return store_.certCards().certificationCards(); };
         hooks.fixOn = [this] { return ostrakel::Fix181Gate::tripOn(store_.defaults_); };
+        hooks.held = [this](const std::string& id) {
+            return store_.sync().heldInConflict("trips", id);
+        };
+        hooks.review = [this](const std::string& id) {
+            return store_.sync().reviewConflict("trips", id);
+        };
         hooks.judgeKey = [this] {
             // Appended piece by piece: GCC 12 at -O3 misreads `"|" + std::to_string(...)`.
             std::string key;

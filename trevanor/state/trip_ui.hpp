@@ -58,6 +58,10 @@ public:
         std::function<std::string()> judgeKey;
         /// The trip switch of the user defaults; on when absent.
         std::function<bool()> fixOn;
+        /// The trip is held in a sync conflict.
+        std::function<bool(const std::string&)> held;
+        /// Brings up the sheet of the trip's sync conflict; false when it is not held.
+        std::function<bool(const std::string&)> review;
         /// Where pictures are prepared and decoded; the global pool when none.
         QThreadPool* pool = nullptr;
         /// Opens an address outside the application (a phone number); the desktop's safe
@@ -100,6 +104,8 @@ public:
     /// The trip switch; on when the hooks have none.
     bool fixOn() const { return !hooks_.fixOn || hooks_.fixOn(); }
     bool signedIn() const { return hooks_.signedIn && hooks_.signedIn(); }
+    bool held(const std::string& id) const { return hooks_.held && hooks_.held(id); }
+    bool reviewConflict(const std::string& id) const { return hooks_.review && hooks_.review(id); }
     QThreadPool& pool() const;
 
     std::vector<ostrakel::DiveLogEntry> log() const;

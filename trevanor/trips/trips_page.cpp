@@ -1,6 +1,7 @@
 // The Trips section's page and its list.
 #include "trevanor/trips/trips_page.hpp"
 
+#include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <array>
@@ -154,6 +156,7 @@ void TripsListSections::refresh() {
                 add(text(TripText::photoCount, static_cast<std::int64_t>(photos)));
             }
             line.warning = ui_.hasWarning(trip);
+            line.held = ui_.held(trip.id);
             line.selected = ostrakel::detail::trips::sameId(trip.id, selected_);
             lines.push_back(std::move(line));
         }
@@ -214,6 +217,13 @@ void TripsListSections::draw() {
             mark->setToolTip(q(text(TripText::flightTooEarly)));
             inner->addWidget(mark, 0, Qt::AlignTop);
         }
+        if (line.held) {
+            auto* badge = new HeldBadge(row);
+            badge->setObjectName("trip-row-held");
+            connect(badge, &QToolButton::clicked, this,
+                    [this, id = line.id] { ui_.reviewConflict(id); });
+            inner->addWidget(badge, 0, Qt::AlignTop);
+        }
         connect(row, &TripRowButton::clicked, this, [this, id = line.id] { emit open(q(id)); });
         rows->addWidget(row);
     }
@@ -257,8 +267,11 @@ TripsPage::TripsPage(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
     split_->setSizes({320, 800});
     looks_->addWidget(split_);
 
-    connect(list_, &TripsListSections::open, this,
-            [this](const QString& id) { select(id.toStdString()); });
+    connect(list_, &TripsListSections::open, this, [this](const QString& id) {
+        select(id.toStdString());
+        // A trip in a sync conflict is settled before it is worked on.
+        ui_.reviewConflict(id.toStdString());
+    });
     connect(&ui_, &TripUI::changed, this, &TripsPage::refreshSoon);
     connect(&ui_, &TripUI::checksReady, this, &TripsPage::refreshSoon);
     connect(&ui_, &TripUI::tripRequested, this, [this] {

@@ -42,6 +42,7 @@ private:
         std::string second;
         std::string counts;
         bool warning = false;
+        bool held = false;
         bool selected = false;
         friend bool operator==(const Line&, const Line&) = default;
     };
