@@ -27,8 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QPolygonF>
+#include <QPushButton>
 #include <QThreadPool>
 #include <QTransform>
 #include <QWheelEvent>
