@@ -33,6 +33,36 @@ BENCHMARK(BM_Survey50kRedraw)
     ->Args({20'000, 1})
     ->Args({50'000, 0})
     ->Args({50'000, 1})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+/// The first redraw after the route changed: the whole network drawn afresh, as after a tap on
+/// another target. range(0): stations; range(1): 1 for the plan view.
+void BM_Survey50kRedrawChanged(benchmark::State& state) {
+    bench_app::widgets();
+    const auto stations = static_cast<int>(state.range(0));
+    trevanor::VizuProfileCanvas canvas(600);
+    canvas.resize(1200, 600);
+    trevanor::VizuProfileCanvas::Input input{.profile = bench_survey::profile(stations),
+                                             .plan = state.range(1) != 0,
+                                             .entrance = std::string("0")};
+    QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    int turn = 0;
+    for (auto _ : state) {
+        input.target = std::to_string(stations - 1 - turn++ % 2);
+        canvas.setInput(input);
+        canvas.render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_Survey50kRedrawChanged)
+    ->Args({20'000, 0})
+    ->Args({20'000, 1})
+    ->Args({50'000, 0})
+    ->Args({50'000, 1})
+    ->Args({100'000, 0})
+    ->Args({100'000, 1})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,5 +1,6 @@
 // A large cave: importing a generated survey, the shortest path and the route search over it,
-// at the station limit and at 50,000 stations.
+// at 20,000 stations, at the station limit (50,000) and, for the paths, at twice it (a survey
+// of that size is over the import's file cap).
 #include "bench_survey.hpp"
 
 #include "ostrakel/cave/network/vizu_route_plan_search.hpp"
@@ -41,7 +42,7 @@ void BM_Survey50kPath(benchmark::State& state) {
         benchmark::DoNotOptimize(steps);
     }
 }
-BENCHMARK(BM_Survey50kPath)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey50kPath)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 void BM_Survey50kRoute(benchmark::State& state) {
     const auto stations = static_cast<int>(state.range(0));
@@ -51,7 +52,7 @@ void BM_Survey50kRoute(benchmark::State& state) {
         benchmark::DoNotOptimize(VizuRoutePlans::search(net, "0", far, true));
     }
 }
-BENCHMARK(BM_Survey50kRoute)->Arg(20'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey50kRoute)->Arg(20'000)->Arg(50'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

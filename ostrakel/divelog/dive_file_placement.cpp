@@ -116,7 +116,25 @@ void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
 } // namespace
 
 bool readable(const std::filesystem::path& path) {
-    return !ostrakel::ImportFile::examine(path, ostrakel::DiveFileImport::maxFileBytes).refusal;
+    return !refusal(path);
+}
+
+std::optional<FileProblem> refusal(const std::filesystem::path& path) {
+    using Refusal = ostrakel::ImportFile::Refusal;
+    const auto examined =
+        ostrakel::ImportFile::examine(path, ostrakel::DiveFileImport::maxFileBytes);
+    if (!examined.refusal) {
+        return std::nullopt;
+    }
+    switch (*examined.refusal) {
+    case Refusal::notRegular:
+        return FileProblem::notRegular;
+    case Refusal::tooLarge:
+        return FileProblem::tooLarge;
+    case Refusal::unreadable:
+        return FileProblem::unreadable;
+    }
+    return FileProblem::unreadable;
 }
 
 std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit) {
@@ -166,10 +184,11 @@ ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token
             return out;
         }
         const std::string name = path.filename().string();
-        const auto bytes = bytesOf(path);
+        const auto refused = refusal(path);
+        const auto bytes = refused ? std::nullopt : bytesOf(path);
         if (!bytes) {
             ++out.failures;
-            out.failedFiles.push_back({name, FileProblem::unreadable});
+            out.failedFiles.push_back({name, refused.value_or(FileProblem::unreadable)});
         } else {
             const std::span<const std::uint8_t> data(*bytes);
             const bool fit = ostrakel::DiveFileImport::format(data, name) ==

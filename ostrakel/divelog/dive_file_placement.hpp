@@ -40,8 +40,17 @@ struct ImportedDive {
     bool handLogged = false;
 };
 
-/// Why a chosen file added no dive.
-enum class FileProblem { unreadable, notDiveFile, truncated, noUsableDive, unreadableDatabase };
+/// Why a chosen file added no dive. `notRegular` and `tooLarge` are the refusals of the rule of
+/// every import before a byte is read.
+enum class FileProblem {
+    unreadable,
+    notDiveFile,
+    truncated,
+    noUsableDive,
+    unreadableDatabase,
+    notRegular,
+    tooLarge,
+};
 
 /// A chosen file that added no dive, by its last path component.
 struct FailedFile {
@@ -64,6 +73,9 @@ struct ReadResult {
 /// A chosen file that is a regular file, or a symbolic link to one, of at most the dive-file
 /// size cap; else false (the rule of every import, `ImportFile::examine`).
 bool readable(const std::filesystem::path& path);
+
+/// Why `readable` refuses the file; none when it is read.
+std::optional<FileProblem> refusal(const std::filesystem::path& path);
 
 /// The profile of one recorded dive, with the dive's own tank series; none (a failure) without
 /// a usable profile or shallower than 1 m. A dive logged by hand needs a stated depth of 1 m

@@ -43,6 +43,8 @@ public:
     static std::string startOf(std::string_view screen);
 
     QDialog* sheet() const { return dialog_; }
+    /// What the entry hands on to the atlas it opens.
+    const VizuAtlasScreenValues& values() const { return values_; }
     void open();
 
 protected:

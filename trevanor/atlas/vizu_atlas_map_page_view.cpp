@@ -117,34 +117,41 @@ QString fetchDate(const std::optional<std::int64_t>& at) {
 
 } // namespace
 
-VizuAtlasMapPageCanvas::VizuAtlasMapPageCanvas(QWidget* parent) : QWidget(parent) {
+VizuAtlasMapPageCanvas::VizuAtlasMapPageCanvas(QWidget* parent) : PhotoCanvas(parent) {
     setObjectName("atlasMapCanvas");
-    setFixedHeight(380);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::CrossCursor);
-}
-
-void VizuAtlasMapPageCanvas::setImage(const QImage& image) {
-    image_ = image;
-    update();
+    connect(this, &PhotoCanvas::tapped, this, [this](ostrakel::VizuPhotoPlan::Px px) {
+        if (onTap) {
+            onTap(px);
+        }
+    });
 }
 
 void VizuAtlasMapPageCanvas::setCorners(std::optional<ostrakel::VizuPhotoPlan::Px> a,
                                         std::optional<ostrakel::VizuPhotoPlan::Px> b) {
     a_ = a;
     b_ = b;
-    update();
+    if (!a_ || !b_) {
+        setDraw({});
+        return;
+    }
+    setDraw([a = *a_, b = *b_](QPainter& painter, const Mapping& map) {
+        const QPointF p = map(a);
+        const QPointF q = map(b);
+        painter.setRenderHint(QPainter::Antialiasing, false); // a crisp frame on the pixels
+        painter.setPen(QPen(QColor(255, 149, 0), 3));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(std::min(p.x(), q.x()), std::min(p.y(), q.y()),
+                                std::abs(p.x() - q.x()), std::abs(p.y() - q.y())));
+    });
 }
 
 QRectF VizuAtlasMapPageCanvas::imageRect() const {
-    if (image_.isNull() || width() <= 0 || height() <= 0) {
+    if (image().isNull() || width() <= 0 || height() <= 0) {
         return {};
     }
-    const double scale = std::min(width() / static_cast<double>(image_.width()),
-                                  height() / static_cast<double>(image_.height()));
-    const double w = image_.width() * scale;
-    const double h = image_.height() * scale;
-    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
+    return QRectF(toBox({0, 0}), toBox({static_cast<double>(image().width()),
+                                        static_cast<double>(image().height())}));
 }
 
 std::optional<ostrakel::VizuPhotoPlan::Px> VizuAtlasMapPageCanvas::pixelAt(QPointF point) const {
@@ -152,43 +159,14 @@ std::optional<ostrakel::VizuPhotoPlan::Px> VizuAtlasMapPageCanvas::pixelAt(QPoin
     if (r.isEmpty() || !r.contains(point)) {
         return std::nullopt;
     }
-    const double s = r.width() / image_.width();
-    return ostrakel::VizuPhotoPlan::Px{(point.x() - r.left()) / s, (point.y() - r.top()) / s};
+    return toPixel(point);
 }
 
 QPointF VizuAtlasMapPageCanvas::pointOf(ostrakel::VizuPhotoPlan::Px px) const {
-    const QRectF r = imageRect();
-    if (r.isEmpty()) {
+    if (imageRect().isEmpty()) {
         return {};
     }
-    const double s = r.width() / image_.width();
-    return {r.left() + px.x * s, r.top() + px.y * s};
-}
-
-void VizuAtlasMapPageCanvas::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF r = imageRect();
-    if (!r.isEmpty()) {
-        painter.drawImage(r, image_);
-    }
-    if (a_ && b_) {
-        const QPointF p = pointOf(*a_);
-        const QPointF q = pointOf(*b_);
-        painter.setPen(QPen(QColor(255, 149, 0), 3));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(std::min(p.x(), q.x()), std::min(p.y(), q.y()),
-                                std::abs(p.x() - q.x()), std::abs(p.y() - q.y())));
-    }
-}
-
-void VizuAtlasMapPageCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && onTap) {
-        if (auto px = pixelAt(event->position())) {
-            onTap(*px);
-        }
-    }
-    QWidget::mouseReleaseEvent(event);
+    return toBox(px);
 }
 
 VizuAtlasMapPageView::VizuAtlasMapPageView(ostrakel::VizuAtlasMapModel& model,
@@ -244,6 +222,10 @@ const QImage* VizuAtlasMapPageView::shownImage() const {
 }
 
 void VizuAtlasMapPageView::rebuild() {
+    if (canvas_) {
+        view_.zoom = canvas_->zoom();
+        view_.pan = canvas_->pan();
+    }
     delete content_;
     canvas_ = nullptr;
     content_ = new QWidget(this);
@@ -303,6 +285,12 @@ void VizuAtlasMapPageView::rebuild() {
         column->addWidget(mapCaption(mapText("CROP_HINT"), content_));
         canvas_ = new VizuAtlasMapPageCanvas(content_);
         canvas_->setImage(*image);
+        if (view_.page == page && view_.generation == model_.generation()) {
+            canvas_->setZoom(view_.zoom);
+            canvas_->setPan(view_.pan);
+        } else {
+            view_ = View{.page = page, .generation = model_.generation()};
+        }
         canvas_->setCorners(model_.cropA, model_.cropB);
         canvas_->onTap = [this](ostrakel::VizuPhotoPlan::Px px) { tapAt(px); };
         column->addWidget(canvas_);

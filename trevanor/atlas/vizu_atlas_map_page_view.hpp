@@ -3,6 +3,8 @@
 // photo-to-plan wizard.
 #pragma once
 
+#include "trevanor/widgets/photo_canvas.hpp"
+
 #include "ostrakel/atlas/vizu_atlas_map_model.hpp"
 #include "ostrakel/atlas/vizu_atlas_map_sheets.hpp"
 #include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
@@ -37,18 +39,16 @@ struct VizuPhotoPlanPreset {
 /// A decoded page as an image of its own; a null image for a picture with too few bytes.
 QImage vizuPictureImage(const ostrakel::ImageCodec::Picture& picture);
 
-/// The shown page as a picture, with the crop corners drawn over it; a tap reports the image
-/// pixel under it.
-class VizuAtlasMapPageCanvas : public QWidget {
+/// The shown page as a picture that zooms (Ctrl+wheel, +/−, 0 back to fitted) and moves by
+/// dragging, with the crop corners drawn over it; a tap reports the image pixel under it.
+class VizuAtlasMapPageCanvas : public PhotoCanvas {
     Q_OBJECT
 public:
     explicit VizuAtlasMapPageCanvas(QWidget* parent = nullptr);
 
-    void setImage(const QImage& image);
     void setCorners(std::optional<ostrakel::VizuPhotoPlan::Px> a,
                     std::optional<ostrakel::VizuPhotoPlan::Px> b);
-    const QImage& image() const { return image_; }
-    /// Where the image is drawn in the widget, fitted and centred.
+    /// Where the image is drawn in the widget, at the present zoom and shift.
     QRectF imageRect() const;
     /// The image pixel under a widget point; nothing outside the image.
     std::optional<ostrakel::VizuPhotoPlan::Px> pixelAt(QPointF point) const;
@@ -56,12 +56,7 @@ public:
 
     std::function<void(ostrakel::VizuPhotoPlan::Px)> onTap;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
 private:
-    QImage image_;
     std::optional<ostrakel::VizuPhotoPlan::Px> a_;
     std::optional<ostrakel::VizuPhotoPlan::Px> b_;
 };
@@ -138,6 +133,13 @@ private:
     QThreadPool pool_;
     std::unique_ptr<OffMainRun> run_;
     VizuAtlasMapPageCanvas* canvas_ = nullptr;
+    // The zoom and shift of the shown page, kept across rebuilds; a new page starts fitted.
+    struct View {
+        double zoom = 1;
+        QPointF pan{};
+        std::int64_t page = 0;
+        std::uint64_t generation = 0;
+    } view_;
 };
 
 } // namespace trevanor

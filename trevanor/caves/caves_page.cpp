@@ -4,6 +4,7 @@
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
+#include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
@@ -145,7 +146,7 @@ CavesPage::CavesPage(Store& store, Go go, QWidget* parent)
     atlasGroup->setObjectName(QStringLiteral("cavesAtlasGroup"));
     VizuAtlasEntry::Setup setup{.bundle = ostrakel::VizuAtlas::bundled(),
                                 .defaults = store_.defaults()};
-    setup.values.mapHost = vizuAtlasMapHost(store_.dir());
+    setup.values.mapHost = vizuAtlasMapHost(store_.dir(), photoPlanWizardMaker(store_));
     QPointer<CavesPage> self(this);
     setup.values.cardAction =
         vizuAtlasRouteAction([self] { return self ? self->store_.tech().name : std::string(); },

@@ -6,6 +6,7 @@
 #include "trevanor/state/store_internal.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
+#include "ostrakel/cave/survey/vizu_dry_depths.hpp"
 #include "ostrakel/cave/survey/vizu_profile_edit.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/cave/survey/vizu_survey.hpp"
@@ -176,7 +177,11 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
     }
     const VizuProfile profile =
         ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
-    const std::string summary = ostrakel::VizuSurvey::importMessage(result);
+    std::string summary = ostrakel::VizuSurvey::importMessage(result);
+    if (ostrakel::VizuDryDepths::isDry(profile)) {
+        // Said at once, before the diver meets a station after station without a depth.
+        summary += "\n" + ostrakel::I18n::text(ostrakel::VizuDryDepths::whyText);
+    }
     if (ostrakel::VizuFix181::isOn(store_.defaults_) && onDuplicate) {
         if (auto existing = ostrakel::VizuFix181::duplicate(profile, store_.vizuProfiles_)) {
             onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary});
@@ -215,13 +220,15 @@ void StoreCaves::checkVizuIntro() {
 }
 
 void StoreCaves::deleteVizuProfile(const VizuProfile& profile) {
+    // The profile may be one of the stored list, which the new list replaces.
+    const std::string id = profile.id;
     auto list = store_.vizuProfiles_;
-    std::erase_if(list, [&profile](const auto& p) { return sameId(p.id, profile.id); });
+    std::erase_if(list, [&id](const auto& p) { return sameId(p.id, id); });
     setVizuProfiles(std::move(list));
-    if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, profile.id)) {
+    if (vizuProfileInUse_ && sameId(vizuProfileInUse_->id, id)) {
         setVizuProfileInUse(std::nullopt);
     }
-    if (vizuProfileSelectedId_ && sameId(*vizuProfileSelectedId_, profile.id)) {
+    if (vizuProfileSelectedId_ && sameId(*vizuProfileSelectedId_, id)) {
         setVizuProfileSelectedId(std::nullopt);
     }
     store_.persist();

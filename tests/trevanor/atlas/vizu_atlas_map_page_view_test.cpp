@@ -7,6 +7,7 @@
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPdfWriter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <fstream>
@@ -233,6 +235,56 @@ private slots:
         QVERIFY(!f.model.cropA && !f.model.cropB);
         QVERIFY(!child<QPushButton>(&view, "atlasMapCropClear"));
         QVERIFY(!view.canvas()->pixelAt({-5, -5}));
+    }
+
+    void thePageZoomsAndMovesAndTapsStillLandOnTheirPixel() {
+        Fixture f;
+        f.open(sheetFor({Map::Purpose::plan}), pngBytes(100, 80), "zoom.png");
+        VizuAtlasMapPageView view(f.model, sheetFor({Map::Purpose::plan}), {}, {});
+        view.resize(400, 600);
+        view.show();
+        settle();
+        auto* canvas = view.canvas();
+        QVERIFY(canvas);
+        QVERIFY(qobject_cast<PhotoCanvas*>(canvas));
+        const double fitted = canvas->imageRect().width();
+        // Ctrl+wheel and the + key zoom in; a plain wheel leaves the page to scroll.
+        QWheelEvent plain(QPointF(200, 190), canvas->mapToGlobal(QPointF(200, 190)), {},
+                          QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvas, &plain);
+        QCOMPARE(canvas->zoom(), 1.0);
+        QWheelEvent ctrl(QPointF(200, 190), canvas->mapToGlobal(QPointF(200, 190)), {},
+                         QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                         false);
+        QApplication::sendEvent(canvas, &ctrl);
+        canvas->setFocus();
+        QTest::keyClick(canvas, Qt::Key_Plus);
+        QVERIFY(canvas->zoom() > 1.5);
+        QVERIFY(canvas->imageRect().width() > fitted * 1.5);
+        // A drag moves the picture and taps nothing.
+        const QPointF before = canvas->pointOf({50, 40});
+        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(200, 190));
+        QTest::mouseMove(canvas, QPoint(240, 210));
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(240, 210));
+        settle();
+        QVERIFY(!f.model.cropA);
+        QVERIFY(std::abs(canvas->pointOf({50, 40}).x() - before.x() - 40) < 1);
+        // A tap on the zoomed page lands on the pixel under it, and the view keeps its zoom
+        // and shift after the tap rebuilds it.
+        const double zoom = canvas->zoom();
+        const QPointF at = canvas->pointOf({60, 45});
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at.toPoint());
+        settle();
+        QVERIFY(f.model.cropA);
+        QVERIFY(std::abs(f.model.cropA->x - 60) < 1 && std::abs(f.model.cropA->y - 45) < 1);
+        QVERIFY(view.canvas() != nullptr);
+        QCOMPARE(view.canvas()->zoom(), zoom);
+        QTRY_COMPARE(view.canvas()->pointOf({60, 45}).toPoint(), at.toPoint());
+        // 0 puts the page back as fitted.
+        view.canvas()->setFocus();
+        QTest::keyClick(view.canvas(), Qt::Key_0);
+        QCOMPARE(view.canvas()->zoom(), 1.0);
+        QCOMPARE(view.canvas()->imageRect().width(), fitted);
     }
 
     void purposesAndConfirmation() {

@@ -516,6 +516,58 @@ private slots:
         QVERIFY(blocked.findChild<QLabel*>("vizuGo.checkHint"));
     }
 
+    void aDrySurveySaysWhyAndBuildsOnTheDropBelowTheEntrance() {
+        Folders folders;
+        writeSite(folders);
+        Session session(folders);
+        caveOnSite(session);
+        // Measured in dry passage: heights, no depth readings; the entrance stands at 120 m.
+        auto dry = cave("dry");
+        const double heights[] = {120, 108, 101.5};
+        for (std::size_t i = 0; i < dry.stations.size(); ++i) {
+            dry.stations[i].z = heights[i];
+            dry.stations[i].depthM = 0;
+            dry.stations[i].depthKnown = dry.stations[i].entrance;
+        }
+        QVERIFY(session->caves().upsertVizuProfile(dry));
+        session->caves().setVizuProfileSelectedId(std::string("dry"));
+        VizuGoSection section(*session.store);
+        auto* panel = section.panel();
+        QVERIFY(panel);
+        QVERIFY(find<QLabel>(section, "vizuGo.dryWhy"));
+        QCOMPARE(find<QLabel>(section, "vizuGo.dryWhy")->text(),
+                 QString::fromStdString(ostrakel::I18n::text(20400)));
+        // Without the choice the build names the stations without a depth.
+        panel->tap("2");
+        find<QPushButton>(section, "vizuGo.target")->click();
+        find<QPushButton>(section, "vizuGo.build")->click();
+        QVERIFY(!session->tech().vizu->nav);
+        QVERIFY(panel->built() && panel->built()->find("Enter their depths") != std::string::npos);
+
+        find<QPushButton>(section, "vizuGo.assumeDrop")->click();
+        QVERIFY(panel->dropAssumed());
+        QVERIFY(!find<QPushButton>(section, "vizuGo.assumeDrop"));
+        QVERIFY(find<QLabel>(section, "vizuGo.dropAssumed"));
+        // The route was built again on the drops: 12 m and 18.5 m below the entrance.
+        QVERIFY(session->tech().vizu->nav);
+        const auto& points = session->tech().vizu->points;
+        QVERIFY(!points.empty());
+        double deepest = 0;
+        for (const auto& point : points) {
+            QVERIFY(point.depthKnown);
+            deepest = std::max(deepest, point.depthM);
+        }
+        QCOMPARE(deepest, 18.5);
+        // The survey itself keeps what it measured.
+        QVERIFY(!stored(session, "dry")->stations[1].depthKnown);
+
+        // A survey that read its depths says nothing of the kind.
+        QVERIFY(session->caves().upsertVizuProfile(cave("wet")));
+        session->caves().setVizuProfileSelectedId(std::string("wet"));
+        QVERIFY(!find<QLabel>(section, "vizuGo.dryWhy"));
+        QVERIFY(!find<QPushButton>(section, "vizuGo.assumeDrop"));
+    }
+
     void canvasFramesAndPicks() {
         VizuProfileCanvas::Input side;
         side.profile = cave("c");

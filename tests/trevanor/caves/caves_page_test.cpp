@@ -6,6 +6,7 @@
 
 #include "trevanor/atlas/atlas_route_from_card_view.hpp"
 #include "trevanor/atlas/vizu_atlas_entry.hpp"
+#include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
@@ -326,6 +327,30 @@ private slots:
         QVERIFY(session->tech().vizu && session->tech().vizu->atlasRoute);
         QCOMPARE(went, std::optional(AppSection::ocTech));
         QVERIFY(session->plans().planBeforeChange());
+    }
+
+    void theAtlasHandsAMapPageToThePhotoWizard() {
+        Folders folders;
+        Session session(folders);
+        CavesPage page(*session.store, [](AppSection) {});
+        QVERIFY(page.atlasEntry());
+        const auto& host = page.atlasEntry()->values().mapHost;
+        QVERIFY(host && host->wizard && host->repo);
+        // "Use page" of a map sheet opened from this atlas starts the wizard on that page.
+        VizuPhotoPlanPreset preset;
+        preset.image.width = 40;
+        preset.image.height = 30;
+        preset.image.rgb.assign(40 * 30 * 3, 255);
+        bool closed = false;
+        QWidget holder;
+        auto* content = host->wizard(
+            preset, [&closed] { closed = true; }, &holder);
+        auto* wizard = qobject_cast<PhotoPlanWizard*>(content);
+        QVERIFY(wizard);
+        QTRY_VERIFY(wizard->model().sheet());
+        QCOMPARE(wizard->model().sheet()->image().size(), QSize(40, 30));
+        wizard->done(QDialog::Rejected); // as "Create the plan" or closing ends it
+        QVERIFY(closed);
     }
 
     void aPlanCreatedInThePhotoWizardOpensAndIsListed() {

@@ -66,7 +66,7 @@ private slots:
         folders.write("cave.svx", survey);
         QVERIFY(import(session, folders.file("cave.svx")));
         QVERIFY2(session->vizuProfiles().size() == 1, session->message().c_str());
-        const auto& profile = session->vizuProfiles().front();
+        const auto profile = session->vizuProfiles().front();
         QCOMPARE(session->caves().vizuProfileSelectedId().value_or(""), profile.id);
         namespace Text = ostrakel::VizuProfileText;
         QCOMPARE(session->message(),
@@ -74,8 +74,21 @@ private slots:
                      Text::importedCounted,
                      ostrakel::I18n::counted(Text::surveyStations,
                                              static_cast<std::int64_t>(profile.stations.size())),
-                     ostrakel::I18n::counted(Text::surveyShots, 3), std::int64_t{0}));
+                     ostrakel::I18n::counted(Text::surveyShots, 3), std::int64_t{0}) +
+                     // Measured without depths: the message says why none is known.
+                     "\n" + ostrakel::I18n::text(20400));
         QVERIFY(folders.read("caveprofiles.json").find(profile.id) != std::string::npos);
+        // A survey with depth readings has nothing of the kind to say.
+        folders.write("sump.svx", "*begin sump\n*entrance 1\n"
+                                  "*calibrate depth 0 -1\n" // a depth gauge
+                                  "*data diving from to tape compass fromdepth todepth\n"
+                                  "1 2 10 090 0 6\n2 3 10 090 6 9\n*end sump\n");
+        QVERIFY(import(session, folders.file("sump.svx")));
+        QVERIFY2(session->message().find(ostrakel::I18n::text(20400)) == std::string::npos,
+                 session->message().c_str());
+        QCOMPARE(session->vizuProfiles().size(), std::size_t{2});
+        QVERIFY(session->vizuProfiles().front().id != profile.id);
+        session->caves().deleteVizuProfile(session->vizuProfiles().front());
 
         // The same survey again: the screen is asked, nothing is saved.
         std::optional<StoreCaves::SurveyDuplicate> asked;

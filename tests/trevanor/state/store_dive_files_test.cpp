@@ -15,6 +15,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace trevanor::tests::store_dive_files_test {
 
 using namespace trevanor;
@@ -76,7 +78,7 @@ private slots:
         // Four dives: one attached, one new, two kept; the junk, the folder and the missing
         // file are three failures, each named with why.
         const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
-        QCOMPARE(session->message(), report + "\n" + ostrakel::I18n::text(19832, "a folder") +
+        QCOMPARE(session->message(), report + "\n" + ostrakel::I18n::text(20403, "a folder") +
                                          "\n" + ostrakel::I18n::text(19832, "missing.fit") + "\n" +
                                          ostrakel::I18n::text(19830, "junk.xml"));
         QVERIFY(session->imports().lastImport());
@@ -151,6 +153,19 @@ private slots:
             {"shallow.uddf",
              [](const fs::path& p) { writeBytes(p, uddfText({squareDive(t0, 0.5, 30)})); }, 19833},
             {"gone.fit", [](const fs::path&) {}, 19832},
+            // The rule of every import, said as it stands: a link is followed to a regular
+            // file, and nothing else is opened.
+            {"folder.uddf", [](const fs::path& p) { fs::create_directory(p); }, 20403},
+            {"to-folder.uddf",
+             [](const fs::path& p) {
+                 fs::create_directory(p.parent_path() / "elsewhere");
+                 fs::create_symlink(p.parent_path() / "elsewhere", p);
+             },
+             20403},
+            {"broken.fit",
+             [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nothing.fit", p); },
+             20403},
+            {"pipe.uddf", [](const fs::path& p) { QCOMPARE(::mkfifo(p.c_str(), 0600), 0); }, 20403},
         };
         for (const auto& c : cases) {
             c.write(folders.file(c.name));
@@ -162,6 +177,22 @@ private slots:
             const auto expected = ostrakel::I18n::text(c.why, c.name);
             QVERIFY2(text.find(expected) != std::string::npos, (c.name + (": " + text)).c_str());
         }
+
+        // A link to a regular dive file is followed, and its dive comes in.
+        writeBytes(folders.file("real.uddf"), uddf);
+        fs::create_symlink(folders.file("real.uddf"), folders.file("link.uddf"));
+        const auto before = session->diveLog().logEntries().size();
+        QVERIFY(importAndWait(*session.store, {folders.file("link.uddf")}));
+        QCOMPARE(session->message(), ostrakel::I18n::text(918, 1, 1, 0, 0, 0));
+        QCOMPARE(session->diveLog().logEntries().size(), before + 1);
+        // The refusal names the rule, in every language.
+        for (const auto& language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            QVERIFY(importAndWait(*session.store, {folders.file("broken.fit")}));
+            QVERIFY2(session->message().ends_with(ostrakel::I18n::text(20403, "broken.fit")),
+                     session->message().c_str());
+        }
+        ostrakel::I18n::setLanguage("en");
 
         // A long list names the first files and counts the rest.
         std::vector<fs::path> many;

@@ -7,6 +7,7 @@
 #include "ostrakel/atlas/vizu_atlas_map_repo.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_ink.hpp"
+#include "ostrakel/cave/photo/vizu_photo_page.hpp"
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -29,10 +30,14 @@ using ostrakel::VizuPhotoPlan::RoutePoint;
 
 namespace {
 
-/// A photo of nothing would pass the scale and the route steps without a word.
-std::optional<std::string> blankNote(const PhotoSheet& sheet) {
+/// A photo of nothing would pass the scale and the route steps without a word; one taken at a
+/// strong angle scales its lengths differently across the sheet.
+std::optional<std::string> pictureNote(const PhotoSheet& sheet) {
     if (ostrakel::VizuPhotoPlan::looksBlank(*sheet.gray())) {
         return photoText("SHOT_BLANK");
+    }
+    if (ostrakel::VizuPhotoPlan::looksAngled(*sheet.gray())) {
+        return photoText("SHOT_ANGLED");
     }
     return std::nullopt;
 }
@@ -268,7 +273,7 @@ void PhotoPlanModel::ingestImage(QImage image, bool scanned) {
     reset();
     sheet_ = std::make_shared<PhotoSheet>(std::move(image), scanned);
     step_ = 1;
-    note_ = blankNote(*sheet_);
+    note_ = pictureNote(*sheet_);
     emit changed();
 }
 
@@ -314,7 +319,7 @@ void PhotoPlanModel::start(const PhotoPlanPreset& preset) {
     source_ = preset.source;
     offers_ = preset.offers;
     step_ = 1;
-    note_ = blankNote(*sheet_);
+    note_ = pictureNote(*sheet_);
     emit changed();
 }
 

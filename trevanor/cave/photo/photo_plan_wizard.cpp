@@ -4,7 +4,7 @@
 #include "trevanor/cave/photo/photo_cloud_reading.hpp"
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
 
-#include "trevanor/cave/photo/photo_canvas.hpp"
+#include "trevanor/widgets/photo_canvas.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"

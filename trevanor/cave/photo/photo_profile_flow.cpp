@@ -2,9 +2,9 @@
 // depth and distance scales marked by clicks and its line traced.
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
 
-#include "trevanor/cave/photo/photo_canvas.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
+#include "trevanor/widgets/photo_canvas.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"

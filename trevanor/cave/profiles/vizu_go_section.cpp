@@ -12,6 +12,7 @@
 #include "trevanor/state/store_caves.hpp"
 
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
+#include "ostrakel/cave/survey/vizu_dry_depths.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -112,6 +113,8 @@ void VizuGoPanel::setInputs(ostrakel::VizuProfile profile, std::optional<ostrake
     }
     if (!(profile == profile_)) {
         profile_ = std::move(profile);
+        dropped_.reset();
+        dropAssumed_ = false;
         loadedFor_.reset();
         load();
         return;
@@ -182,11 +185,11 @@ void VizuGoPanel::build() {
     std::optional<ostrakel::PlanInput> made;
     if (auto busy = Planner::atlasBusy(input_)) {
         built_ = std::move(busy);
-    } else if (const auto missing = Planner::missingDepths(profile_, *target_, via_, entrance_);
+    } else if (const auto missing = Planner::missingDepths(routed(), *target_, via_, entrance_);
                !missing.empty()) {
         built_ = text(2886, joinedLabels(missing));
     } else if (const auto route =
-                   Planner::route(profile_, *target_, via_, entrance_, std::nullopt)) {
+                   Planner::route(routed(), *target_, via_, entrance_, std::nullopt)) {
         made = Planner::apply(input_, *route);
         built_ = text(1948, static_cast<std::int64_t>(route->points.size()),
                       ostrakel::VizuFormat::metres(route->nav.lengthM));
@@ -197,6 +200,25 @@ void VizuGoPanel::build() {
     refresh();
     if (made) {
         apply_(*made);
+    }
+}
+
+const ostrakel::VizuProfile& VizuGoPanel::routed() const {
+    return dropAssumed_ && dropped_ ? *dropped_ : profile_;
+}
+
+void VizuGoPanel::assumeDrop() {
+    if (!dropped_) {
+        dropped_ = ostrakel::VizuDryDepths::assumedDrop(profile_);
+    }
+    if (!dropped_ || dropAssumed_) {
+        return;
+    }
+    dropAssumed_ = true;
+    if (target_) {
+        build();
+    } else {
+        refresh();
     }
 }
 
@@ -251,7 +273,30 @@ void VizuGoPanel::refresh() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    if (const auto* station = profile_.station(tapped_)) {
+    // A dry survey says why no station has a depth, and offers the drop below the entrance.
+    if (ostrakel::VizuDryDepths::isDry(profile_)) {
+        if (dropAssumed_) {
+            const auto from = ostrakel::VizuDryDepths::reference(profile_);
+            column->addWidget(
+                wrapped(q(text(ostrakel::VizuDryDepths::assumedText, from ? from->label() : "")),
+                        content_, "vizuGo.dropAssumed"));
+        } else {
+            column->addWidget(
+                wrapped(q(text(ostrakel::VizuDryDepths::whyText)), content_, "vizuGo.dryWhy"));
+            if (!dropped_) {
+                dropped_ = ostrakel::VizuDryDepths::assumedDrop(profile_);
+            }
+            if (dropped_) {
+                auto* assume =
+                    new QPushButton(q(text(ostrakel::VizuDryDepths::assumeText)), content_);
+                assume->setObjectName("vizuGo.assumeDrop");
+                connect(assume, &QPushButton::clicked, this, &VizuGoPanel::assumeDrop);
+                column->addWidget(assume, 0, Qt::AlignLeading);
+            }
+        }
+    }
+
+    if (const auto* station = routed().station(tapped_)) {
         const std::string sep(UI::separator);
         auto* line =
             wrapped(q(station->label() + sep +

@@ -45,6 +45,12 @@ public:
     const std::vector<std::string>& via() const { return via_; }
     const std::optional<std::string>& entrance() const { return entrance_; }
     const std::optional<std::string>& built() const { return built_; }
+    /// Whether the route of a dry survey takes each station's drop below the entrance as its
+    /// depth; forgotten with the profile.
+    bool dropAssumed() const { return dropAssumed_; }
+    /// Takes the drop below the entrance for the unknown depths and builds again when a target
+    /// is chosen; nothing for a survey that is not dry.
+    void assumeDrop();
     /// The route planner over the drawn network, once the reviewed editor is shown.
     VizuRouteNativeView* routePlanner() const { return route_; }
     void tap(const std::string& stationId);
@@ -56,8 +62,12 @@ private:
     void reset();
     void refresh();
     void showRoutePlanner(bool hasPlan);
+    /// The profile routes are built on: the survey itself, or with the drop assumed.
+    const ostrakel::VizuProfile& routed() const;
 
     ostrakel::VizuProfile profile_;
+    std::optional<ostrakel::VizuProfile> dropped_;
+    bool dropAssumed_ = false;
     std::optional<ostrakel::VizuNav> nav_;
     ostrakel::PlanInput input_;
     Apply apply_;

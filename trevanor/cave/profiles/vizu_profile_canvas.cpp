@@ -15,6 +15,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -67,11 +68,21 @@ std::set<std::size_t> routeLegs(const VizuProfileCanvas::Input& input) {
     if (!steps) {
         return out;
     }
+    // Each leg looked up by its ends, not by a scan of every leg per step: a walk through a
+    // large cave passes thousands of them.
     const auto& legs = input.profile.legs;
+    std::unordered_multimap<std::string, std::size_t> byFrom;
+    byFrom.reserve(legs.size());
+    for (std::size_t i = 0; i < legs.size(); ++i) {
+        byFrom.emplace(legs[i].from, i);
+    }
     for (const auto& step : *steps) {
-        const auto at = std::find(legs.begin(), legs.end(), step.leg);
-        if (at != legs.end()) {
-            out.insert(static_cast<std::size_t>(at - legs.begin()));
+        const auto [first, last] = byFrom.equal_range(step.leg.from);
+        for (auto it = first; it != last; ++it) {
+            if (legs[it->second] == step.leg) {
+                out.insert(it->second);
+                break;
+            }
         }
     }
     return out;
@@ -95,7 +106,14 @@ VizuProfileCanvas::VizuProfileCanvas(int height, QWidget* parent) : QWidget(pare
 }
 
 void VizuProfileCanvas::setInput(Input input) {
+    // Only the ring of the selected station lies over the kept drawing.
+    const bool sameDrawing = input.profile == input_.profile && input.plan == input_.plan &&
+                             input.target == input_.target && input.via == input_.via &&
+                             input.entrance == input_.entrance;
     input_ = std::move(input);
+    if (!sameDrawing) {
+        drawn_.reset();
+    }
     updateAccessibleName();
     update();
 }
@@ -107,6 +125,10 @@ void VizuProfileCanvas::updateAccessibleName() {
 void VizuProfileCanvas::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         updateAccessibleName();
+    }
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::LanguageChange) {
+        drawn_.reset(); // labels and colours are in the kept drawing
     }
     QWidget::changeEvent(event);
 }
@@ -187,8 +209,61 @@ void VizuProfileCanvas::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
 }
 
+namespace {
+
+constexpr double plainRadius = 3.5;
+
+struct StationLook {
+    QColor colour;
+    double radius = plainRadius;
+};
+
+StationLook lookOf(const VizuProfileCanvas::Input& input, const ostrakel::VizuStation& s,
+                   const QPalette& pal) {
+    const bool isTarget = input.target && *input.target == s.id;
+    const bool isVia = std::find(input.via.begin(), input.via.end(), s.id) != input.via.end();
+    if (isTarget) {
+        return {VizuColours::red.in(pal), 6.5};
+    }
+    if (isVia) {
+        return {QColor(0x1E, 0x6B, 0xD6), 6.5};
+    }
+    if (s.entrance) {
+        return {VizuColours::green.in(pal), 6.5};
+    }
+    if (!s.features.empty()) {
+        return {VizuColours::orange.in(pal), plainRadius};
+    }
+    return {pal.color(QPalette::Highlight), plainRadius};
+}
+
+} // namespace
+
 void VizuProfileCanvas::paintEvent(QPaintEvent*) {
+    const qreal ratio = devicePixelRatioF();
+    if (!drawn_ || drawn_->pixmap.size() != size() * ratio ||
+        drawn_->pixmap.devicePixelRatio() != ratio) {
+        drawn_.reset();
+        drawn_.emplace(Drawn{QPixmap(size() * ratio), positions(input_, size())});
+        drawn_->pixmap.setDevicePixelRatio(ratio);
+        drawn_->pixmap.fill(Qt::transparent);
+        QPainter layer(&drawn_->pixmap);
+        drawNetwork(layer, drawn_->layout);
+    }
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.drawPixmap(0, 0, drawn_->pixmap);
+    if (const auto* s = input_.profile.station(input_.selected)) {
+        const auto at = drawn_->layout.points.find(s->id);
+        if (at != drawn_->layout.points.end()) {
+            painter.setPen(QPen(lookOf(input_, *s, palette()).colour, 2));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawEllipse(at->second, 11, 11);
+        }
+    }
+}
+
+void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     QColor backdrop = Qt::gray;
@@ -197,15 +272,11 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
     box.addRoundedRect(QRectF(rect()), 8, 8);
     painter.fillPath(box, backdrop);
 
-    const auto layout = positions(input_, size());
     const auto& frame = layout.frame;
     const auto& points = layout.points;
     const QColor accent = pal.color(QPalette::Highlight);
     const QColor teal(0x00, 0x96, 0x88);
     const QColor orange = VizuColours::orange.in(pal);
-    const QColor red = VizuColours::red.in(pal);
-    const QColor green = VizuColours::green.in(pal);
-    const QColor blue(0x1E, 0x6B, 0xD6);
 
     if (!input_.plan) {
         const double limit = layout.empty ? 2.0 : layout.deepest + 2;
@@ -229,6 +300,23 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
     const auto& legs = input_.profile.legs;
     QFont caption = font();
     caption.setBold(true);
+    // Surveyed legs are drawn in one call per pen, the route's over the rest: a large cave has
+    // tens of thousands of them. Index: 1 for the main line, 2 for the route.
+    std::array<QList<QLineF>, 4> solid;
+    for (auto& lines : solid) {
+        lines.reserve(static_cast<qsizetype>(legs.size()));
+    }
+    const auto drawSolid = [&painter, &solid, accent, teal] {
+        for (std::size_t k = 0; k < solid.size(); ++k) {
+            if (solid[k].isEmpty()) {
+                continue;
+            }
+            QPen pen((k & 1) != 0 ? accent : teal, (k & 2) != 0 ? 4.5 : 1.8);
+            pen.setCapStyle(Qt::RoundCap);
+            painter.setPen(pen);
+            painter.drawLines(solid[k]);
+        }
+    };
     for (std::size_t i = 0; i < legs.size(); ++i) {
         const auto& leg = legs[i];
         const auto from = points.find(leg.from);
@@ -236,15 +324,17 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
         if (from == points.end() || to == points.end()) {
             continue;
         }
-        QPen pen(blank(leg.line) ? accent : teal, highlighted.contains(i) ? 4.5 : 1.8);
-        pen.setCapStyle(Qt::RoundCap);
-        pen.setJoinStyle(Qt::MiterJoin);
-        pen.setMiterLimit(10);
-        if (leg.kind != ostrakel::VizuLegKind::line) {
+        const bool main = blank(leg.line);
+        const bool onRoute = highlighted.contains(i);
+        if (leg.kind == ostrakel::VizuLegKind::line) {
+            solid[(main ? 1 : 0) + (onRoute ? 2 : 0)].append(QLineF(from->second, to->second));
+        } else {
+            QPen pen(main ? accent : teal, onRoute ? 4.5 : 1.8);
+            pen.setCapStyle(Qt::RoundCap);
             pen.setDashPattern({7 / pen.widthF(), 5 / pen.widthF()});
+            painter.setPen(pen);
+            painter.drawLine(from->second, to->second);
         }
-        painter.setPen(pen);
-        painter.drawLine(from->second, to->second);
         const QPointF mid = (from->second + to->second) / 2;
         const bool flow = hasKind(leg.features, {VizuFeatureKind::flow});
         const bool other = std::any_of(leg.features.begin(), leg.features.end(), [](const auto& f) {
@@ -264,9 +354,14 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
         }
     }
 
+    drawSolid();
+
     QFont labelFont = font();
     labelFont.setPointSizeF(10);
     labelFont.setWeight(QFont::DemiBold);
+    // Plain stations as round dots of one pen, in one call.
+    QList<QPointF> plain;
+    plain.reserve(static_cast<qsizetype>(input_.profile.stations.size()));
     for (const auto& s : input_.profile.stations) {
         const auto at = points.find(s.id);
         if (at == points.end()) {
@@ -277,38 +372,32 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
         const bool isVia =
             std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
         const bool hasFeatures = !s.features.empty();
-        QColor colour = accent;
-        double radius = 3.5;
-        if (isTarget) {
-            colour = red;
-            radius = 6.5;
-        } else if (isVia) {
-            colour = blue;
-            radius = 6.5;
-        } else if (s.entrance) {
-            colour = green;
-            radius = 6.5;
-        } else if (hasFeatures) {
-            colour = orange;
+        const StationLook look = lookOf(input_, s, pal);
+        const bool labelled = !blank(s.name) || isTarget || isVia || s.entrance || hasFeatures;
+        if (!labelled && look.radius == plainRadius) {
+            plain.append(p); // drawn together below
+            continue;
         }
         painter.setPen(Qt::NoPen);
-        painter.setBrush(colour);
-        painter.drawEllipse(p, radius, radius);
+        painter.setBrush(look.colour);
+        painter.drawEllipse(p, look.radius, look.radius);
         painter.setBrush(Qt::NoBrush);
-        if (input_.selected && *input_.selected == s.id) {
-            painter.setPen(QPen(colour, 2));
-            painter.drawEllipse(p, 11, 11);
-        }
         if (hasKind(s.features, {VizuFeatureKind::sump, VizuFeatureKind::restriction})) {
             painter.setPen(QPen(orange, 2));
             painter.drawEllipse(p, 8, 8);
         }
-        if (!blank(s.name) || isTarget || isVia || s.entrance || hasFeatures) {
+        if (labelled) {
             painter.setPen(pal.color(QPalette::WindowText));
             painter.setFont(labelFont);
             painter.drawText(QPointF(p.x() + 7, p.y() - 7),
                              q(ostrakel::firstGraphemes(s.label(), labelLength)));
         }
+    }
+    if (!plain.isEmpty()) {
+        QPen dot(accent, 2 * plainRadius);
+        dot.setCapStyle(Qt::RoundCap);
+        painter.setPen(dot);
+        painter.drawPoints(plain.constData(), static_cast<int>(plain.size()));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 
+#include <QPixmap>
 #include <QPointF>
 #include <QSizeF>
 #include <QWidget>
@@ -11,6 +12,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+class QPainter;
 
 namespace trevanor {
 
@@ -62,8 +65,17 @@ protected:
 
 private:
     void updateAccessibleName();
+    void drawNetwork(QPainter& painter, const Layout& layout) const;
 
     Input input_;
+    // The drawn network at the present size, kept until the drawing changes: a large cave
+    // takes far longer to draw than a frame allows, and redraws (exposure, scrolling, the
+    // selected station's ring) need none of it again.
+    struct Drawn {
+        QPixmap pixmap;
+        Layout layout;
+    };
+    std::optional<Drawn> drawn_;
 };
 
 } // namespace trevanor

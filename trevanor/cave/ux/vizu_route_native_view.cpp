@@ -13,6 +13,7 @@
 
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
+#include "ostrakel/cave/survey/vizu_dry_depths.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
@@ -468,6 +469,38 @@ void VizuRouteNativeView::rebuildDepths() {
         });
         depthFields_->addWidget(edit);
     };
+    if (depthMode_ == VizuDepthMode::points && ostrakel::VizuDryDepths::isDry(profile_)) {
+        // A dry survey says why every station asks for a depth, and can fill them all from
+        // the drop below the entrance; the filled depths stay editable.
+        auto* why =
+            new QLabel(q(ostrakel::I18n::text(ostrakel::VizuDryDepths::whyText)), depthGroup_);
+        why->setObjectName("route.dryWhy");
+        why->setWordWrap(true);
+        depthFields_->addWidget(why);
+        if (const auto dropped = ostrakel::VizuDryDepths::assumedDrop(profile_)) {
+            auto* assume = new QPushButton(
+                q(ostrakel::I18n::text(ostrakel::VizuDryDepths::assumeText)), depthGroup_);
+            assume->setObjectName("route.assumeDrop");
+            connect(assume, &QPushButton::clicked, this, [this, filled = *dropped] {
+                changed();
+                for (const auto& s : filled.stations) {
+                    const auto* was = profile_.station(s.id);
+                    if (was && !was->depthKnown && s.depthKnown) {
+                        stationDepths_[s.id] = fmt::format("{:.1f}", s.depthM);
+                    }
+                }
+                // Out of the click: the button is among the fields rebuilt.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        rebuildDepths();
+                        schedule();
+                    },
+                    Qt::QueuedConnection);
+            });
+            depthFields_->addWidget(assume, 0, Qt::AlignLeading);
+        }
+    }
     if (depthMode_ == VizuDepthMode::points) {
         for (const auto& s : profile_.stations) {
             if (s.depthKnown) {

@@ -7,6 +7,7 @@
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_trips.hpp"
 
+#include "ostrakel/divefile/dive_file_import.hpp"
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/divelog/dive_log_merge.hpp"
 #include "ostrakel/divelog/dive_profile_json.hpp"
@@ -105,6 +106,10 @@ constexpr std::size_t failedFilesNamed = 8;
 ostrakel::TextId problemText(DiveFilePlacement::FileProblem problem) {
     using Problem = DiveFilePlacement::FileProblem;
     switch (problem) {
+    case Problem::notRegular:
+        return ostrakel::TextId{20403};
+    case Problem::tooLarge:
+        return ostrakel::TextId{20404};
     case Problem::unreadable:
         return ostrakel::TextId{19832};
     case Problem::notDiveFile:
@@ -124,7 +129,10 @@ std::string failedFilesText(const std::vector<DiveFilePlacement::FailedFile>& fa
     std::string out;
     for (std::size_t i = 0; i < failed.size() && i < failedFilesNamed; ++i) {
         out += '\n';
-        out += ostrakel::I18n::text(problemText(failed[i].problem), failed[i].name);
+        // The size cap is said in whole megabytes, as the diver's file manager shows sizes.
+        out += ostrakel::I18n::text(
+            problemText(failed[i].problem), failed[i].name,
+            static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u)));
     }
     if (failed.size() > failedFilesNamed) {
         out += '\n';
@@ -431,11 +439,10 @@ void DiveLogState::importDiveFiles(std::vector<std::filesystem::path> paths,
     // mistake would block the reader forever.
     std::vector<std::filesystem::path> readable;
     for (auto& path : paths) {
-        if (DiveFilePlacement::readable(path)) {
-            readable.push_back(std::move(path));
+        if (const auto refused = DiveFilePlacement::refusal(path)) {
+            run->preFailures.push_back({path.filename().string(), *refused});
         } else {
-            run->preFailures.push_back(
-                {path.filename().string(), DiveFilePlacement::FileProblem::unreadable});
+            readable.push_back(std::move(path));
         }
     }
     running_ = run;

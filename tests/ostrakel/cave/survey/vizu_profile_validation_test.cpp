@@ -42,7 +42,7 @@ std::string errProfile() {
 }
 std::string errSize() {
     // The refusal names the limit itself.
-    return I18n::text(VizuProfileText::errSize, std::int64_t{20'000});
+    return I18n::text(VizuProfileText::errSize, std::int64_t{50'000});
 }
 std::string errStation(const std::string& id) {
     return I18n::text(VizuProfileText::errStation, id);

@@ -1,13 +1,13 @@
 // The photo-to-plan wizard: its model's loading, ruler and route rules, text reading off the
 // main thread, the picture view's mapping and zoom, and a plan made end to end.
 #include "tests/trevanor/support/qt_test_registry.hpp"
-#include "trevanor/cave/photo/photo_canvas.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
+#include "trevanor/widgets/photo_canvas.hpp"
 
 #include "../../state/store_fixture.hpp"
 
@@ -27,9 +27,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 #include <QThreadPool>
+#include <QTransform>
 #include <QWheelEvent>
+
+#include <array>
 
 namespace trevanor::tests::photo_plan_wizard_test {
 
@@ -47,6 +51,28 @@ QImage mapPicture() {
     painter.setPen(QPen(Qt::black, 2));
     painter.drawLine(40, 60, 300, 60);
     painter.drawLine(300, 60, 300, 260);
+    return image;
+}
+
+/// The drawn map photographed lying on a dark table, its sheet's corners at `corners`.
+QImage photographed(const std::array<QPointF, 4>& corners) {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(QColor(60, 55, 50));
+    const QImage map = mapPicture();
+    QTransform onTable;
+    QPolygonF from(QRectF(0, 0, map.width(), map.height()));
+    from.removeLast();
+    QPolygonF to;
+    for (const auto& c : corners) {
+        to << c;
+    }
+    if (!QTransform::quadToQuad(from, to, onTable)) {
+        return image; // no sheet on the table: the cases that need one fail
+    }
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setTransform(onTable);
+    painter.drawImage(0, 0, map);
     return image;
 }
 
@@ -253,6 +279,14 @@ private slots:
             {"blank paper", blank, photoText("SHOT_BLANK")},
             {"a shadowed wall", wall, photoText("SHOT_BLANK")},
             {"a drawn map", mapPicture(), std::nullopt},
+            {"a map on the table, square on",
+             photographed(
+                 {QPointF(150, 120), QPointF(650, 130), QPointF(640, 480), QPointF(160, 470)}),
+             std::nullopt},
+            {"a map on the table, at an angle",
+             photographed(
+                 {QPointF(270, 100), QPointF(530, 100), QPointF(720, 520), QPointF(80, 520)}),
+             photoText("SHOT_ANGLED")},
         };
         for (const auto& c : cases) {
             PhotoPlanModel m;
@@ -260,6 +294,18 @@ private slots:
             QCOMPARE(m.step(), 1);
             QVERIFY2(m.note() == c.note, c.name);
         }
+        // The wizard shows the warning on the photo before it is used.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                               PhotoPlanPreset{photographed({QPointF(270, 100), QPointF(530, 100),
+                                                             QPointF(720, 520), QPointF(80, 520)}),
+                                               {}});
+        auto* note = wizard.findChild<QLabel*>(QStringLiteral("photoNote"));
+        QVERIFY(note);
+        QVERIFY(!note->isHidden());
+        QCOMPARE(note->text(), QString::fromStdString(photoText("SHOT_ANGLED")));
     }
 
     void textIsReadOncePerPicture() {

@@ -137,6 +137,41 @@ private slots:
         QVERIFY(known.findChild<QWidget*>("route.depths")->isHidden());
     }
 
+    void aDrySurveyFillsItsDepthsFromTheDropBelowTheEntrance() {
+        auto dry = cave();
+        for (auto& s : dry.stations) {
+            s.z = 50 - s.depthM; // the depths as heights below an entrance at 47 m
+            s.depthKnown = s.entrance;
+            s.depthM = 0;
+        }
+        VizuRouteNativeView view(dry, plan(), {});
+        auto* why = view.findChild<QLabel*>("route.dryWhy");
+        QVERIFY(why);
+        QCOMPARE(why->text(), QString::fromStdString(ostrakel::I18n::text(20400)));
+        QVERIFY(!view.request().network.station(std::string("S4"))->depthKnown);
+        button(view, "route.assumeDrop")->click();
+        QTRY_COMPARE(view.findChild<QLineEdit*>("route.depth.S4")->text(), QString("21.0"));
+        const auto request = view.request();
+        const struct {
+            const char* id;
+            double depthM;
+        } cases[] = {{"E", 0}, {"S1", 9}, {"S3", 18}, {"S4", 21}, {"C2", 19}};
+        for (const auto& c : cases) {
+            const auto* s = request.network.station(std::string(c.id));
+            QVERIFY2(s && s->depthKnown, c.id);
+            QCOMPARE(s->depthM, c.depthM);
+        }
+        // The filled depths stay the diver's to change.
+        auto* field = view.findChild<QLineEdit*>("route.depth.S4");
+        field->clear();
+        QTest::keyClicks(field, "23");
+        QCOMPARE(view.request().network.station(std::string("S4"))->depthM, 23.0);
+        // A surveyed cave with its depths offers no such thing.
+        VizuRouteNativeView wet(cave(), plan(), {});
+        QVERIFY(!wet.findChild<QLabel*>("route.dryWhy"));
+        QVERIFY(!button(wet, "route.assumeDrop"));
+    }
+
     void buildRefusesWhatCannotBePlaced() {
         VizuRouteNativeView view(cave(), plan(), {});
         auto request = view.request();

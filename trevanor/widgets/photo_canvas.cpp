@@ -1,7 +1,7 @@
-// The wizard's picture view: fitted photo, zoom, shift and clicks in image pixels.
-#include "trevanor/cave/photo/photo_canvas.hpp"
+// A map picture's view: fitted photo, zoom, shift and clicks in image pixels.
+#include "trevanor/widgets/photo_canvas.hpp"
 
-#include "trevanor/cave/photo/photo_plan_model.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,8 +26,8 @@ PhotoCanvas::PhotoCanvas(QWidget* parent) : QWidget(parent) {
     setMinimumHeight(380);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(photoQText("TITLE"));
-    setToolTip(photoQText("CANVAS_ZOOM"));
+    setAccessibleName(QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("TITLE")));
+    setToolTip(QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text("CANVAS_ZOOM")));
 }
 
 void PhotoCanvas::setImage(const QImage& image) {
@@ -42,6 +42,11 @@ void PhotoCanvas::setDraw(Draw draw) {
 
 void PhotoCanvas::setZoom(double zoom) {
     zoom_ = std::clamp(zoom, 1.0, maxZoom);
+    update();
+}
+
+void PhotoCanvas::setPan(QPointF pan) {
+    pan_ = pan;
     update();
 }
 

@@ -1,5 +1,5 @@
-// The wizard's picture view: the photo fitted into its box, Ctrl+wheel and +/− zoom, dragging
-// moves it, a click reports the image pixel under the pointer.
+// A map picture's view (the photo wizard's, an atlas map page's): the photo fitted into its box,
+// Ctrl+wheel and +/− zoom, dragging moves it, a click reports the image pixel under the pointer.
 #pragma once
 
 #include "ostrakel/caveplan/vizu_photo_image.hpp"
@@ -24,9 +24,13 @@ public:
 
     explicit PhotoCanvas(QWidget* parent = nullptr);
     void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
     void setDraw(Draw draw);
     double zoom() const { return zoom_; }
     void setZoom(double zoom);
+    /// How far the picture is moved from its fitted place, in points.
+    QPointF pan() const { return pan_; }
+    void setPan(QPointF pan);
     /// The box point where an image pixel is shown, and back.
     QPointF toBox(ostrakel::VizuPhotoPlan::Px p) const;
     ostrakel::VizuPhotoPlan::Px toPixel(QPointF box) const;
