@@ -34,7 +34,11 @@ void StayStill::install(QCoreApplication& app) {
     app.installEventFilter(new StayStill(&app));
 }
 
-int StayStill::yOf(const QWidget* widget) const {
+std::optional<int> StayStill::yOf(const QWidget* widget) const {
+    // Mapping to a viewport that is not the widget's ancestor walks off the top of its parents.
+    if (!area_ || widget == nullptr || !area_->viewport()->isAncestorOf(widget)) {
+        return std::nullopt;
+    }
     return widget->mapTo(area_->viewport(), QPoint(0, 0)).y();
 }
 
@@ -43,7 +47,9 @@ void StayStill::record() {
     // that was under the pointer), the row that held it stays put instead.
     chain_.clear();
     for (QWidget* at = control_; at != nullptr && at != area_->widget(); at = at->parentWidget()) {
-        chain_.emplace_back(at, yOf(at));
+        if (const auto y = yOf(at)) {
+            chain_.emplace_back(at, *y);
+        }
     }
 }
 
@@ -132,8 +138,9 @@ void StayStill::settle() {
         return;
     }
     for (const auto& [widget, y] : chain_) {
-        if (widget && widget->isVisible()) {
-            const int moved = yOf(widget) - y;
+        const auto now = widget && widget->isVisible() ? yOf(widget) : std::nullopt;
+        if (now) {
+            const int moved = *now - y;
             if (moved != 0) {
                 auto* bar = area_->verticalScrollBar();
                 scrolling_ = true;

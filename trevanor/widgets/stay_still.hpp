@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QPointer>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -36,7 +37,8 @@ private:
     void anchor(QWidget* control);
     void schedule();
     void settle();
-    int yOf(const QWidget* widget) const;
+    /// Nothing for a widget no longer on the anchor's page (a list rebuilt under the pointer).
+    std::optional<int> yOf(const QWidget* widget) const;
     void record();
 
     QPointer<QScrollArea> area_;

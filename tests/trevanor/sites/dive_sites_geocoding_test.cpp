@@ -5,6 +5,7 @@
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/site_sheets.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_place.hpp"
 
 #include "../state/store_fixture.hpp"
 

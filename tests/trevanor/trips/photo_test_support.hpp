@@ -35,7 +35,7 @@ inline std::string pictureJpeg(int width, int height, int hue) {
     return ostrakel::ImageCodec::encodeJpeg(picture, 85);
 }
 
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+inline void writePhotoBytes(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
 }
@@ -60,7 +60,7 @@ struct PhotoRig {
     std::filesystem::path dir() const { return folder.path().toStdString(); }
     std::filesystem::path file(const std::string& name, const std::string& bytes) const {
         const auto path = dir() / name;
-        writeBytes(path, bytes);
+        writePhotoBytes(path, bytes);
         return path;
     }
     /// A stored photo of a logged dive.

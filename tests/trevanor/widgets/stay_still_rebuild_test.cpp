@@ -1,0 +1,66 @@
+// A list rebuilt under the pointer takes the pressed row out of its page: keeping the rest still
+// must not follow the row that left.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/widgets/stay_still.hpp"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+#include <vector>
+
+namespace trevanor::tests::stay_still_rebuild_test {
+
+class StayStillRebuildTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { StayStill::install(*QCoreApplication::instance()); }
+
+    void aRowTakenOutOfItsPageIsNoLongerFollowed() {
+        QScrollArea area;
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        std::vector<QPushButton*> buttons;
+        for (int i = 0; i < 40; ++i) {
+            buttons.push_back(new QPushButton(QStringLiteral("Row %1").arg(i), page));
+            rows->addWidget(buttons.back());
+        }
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(area.verticalScrollBar()->maximum() > 0);
+
+        // The pressed row is the anchor; the rebuild takes it out as the atlas list does (out of
+        // the page at once, deleted once the loop is back).
+        QTest::mouseClick(buttons[3], Qt::LeftButton);
+        std::unique_ptr<QPushButton> gone(buttons[3]);
+        rows->removeWidget(gone.get());
+        gone->hide();
+        gone->setParent(nullptr);
+
+        // The diver scrolls, and the page changes size: neither may map the row that left.
+        area.verticalScrollBar()->setValue(40);
+        buttons[10]->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(area.verticalScrollBar()->value(), 40);
+
+        // The next row pressed is held in place again when rows above it go.
+        area.verticalScrollBar()->setValue(buttons[20]->y() - 50);
+        QTest::mouseClick(buttons[20], Qt::LeftButton);
+        const int before = buttons[20]->mapTo(area.viewport(), QPoint(0, 0)).y();
+        buttons[4]->hide();
+        buttons[5]->hide();
+        QTRY_COMPARE(buttons[20]->mapTo(area.viewport(), QPoint(0, 0)).y(), before);
+    }
+};
+
+TREVANOR_QT_MAIN(StayStillRebuildTest)
+} // namespace trevanor::tests::stay_still_rebuild_test
+#include "stay_still_rebuild_test.moc"
