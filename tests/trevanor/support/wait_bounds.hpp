@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
+
+#include "trevanor/platform/work_pool.hpp"
 #include <QtTest>
 
 #include <functional>
@@ -39,10 +41,10 @@ inline void settleLayouts() {
     }
 }
 
-/// Waits for the work started on the shared pool to end, then delivers what it posted back: a
-/// check that nothing arrives late (into a closed screen, after a cancel) comes after this.
+/// Waits for the work started on the application's work pool to end, then delivers what it posted
+/// back: a check that nothing arrives late (into a closed screen, after a cancel) comes after this.
 inline bool poolDrained(int boundMs = workBoundMs) {
-    const bool done = QThreadPool::globalInstance()->waitForDone(boundMs);
+    const bool done = trevanor::workPool().waitForDone(boundMs);
     settleLayouts();
     return done;
 }
