@@ -187,8 +187,12 @@ std::string reserveText(std::string_view gasName, double needBar, const Cylinder
         return clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
                             std::numeric_limits<std::int64_t>::max(), 0);
     };
-    const TextArg args[] = {TextArg(name), whole(roundedInt64(needBar)), whole(truncated(fill)),
-                            whole(truncated(reserveBar))};
+    // Imperial figures convert from the exact need, as the gas-left line's do: a need rounded to
+    // whole bar first reads a few psi away from the same figure there.
+    const bool imperial = Units::system() == UnitSystem::imperial && std::isfinite(needBar);
+    const TextArg args[] = {TextArg(name),
+                            imperial ? TextArg(needBar) : whole(roundedInt64(needBar)),
+                            whole(truncated(fill)), whole(truncated(reserveBar))};
     return I18n::textArgs(reserveShort, args);
 }
 

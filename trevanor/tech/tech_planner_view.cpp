@@ -87,6 +87,10 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<vo
             store_.wizard().vizuBoardUI().change([](VizuBoardUI::Fields& f) { ++f.slateRequest; });
         } else {
             pane_->setTab(ResultTab::slate);
+            // In the narrow layout the slate sits behind the result tab: bring it forward.
+            if (const int at = tabs_->indexOf(results_); at >= 0) {
+                tabs_->setCurrentIndex(at);
+            }
         }
     });
     connect(toolbar_, &PlannerToolbar::classicToggled, this, &TechPlannerView::toggleClassic);

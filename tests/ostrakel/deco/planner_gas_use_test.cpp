@@ -425,6 +425,12 @@ TEST(GasWords, ReserveSentence) {
         UnitScope imperial(UnitSystem::imperial);
         const std::string psi = GasWords::reserveText("Air", 250, full, 50);
         EXPECT_NE(psi.find("psi"), std::string::npos) << psi;
+        // The need reads as the gas-left line reads the same pressure, not from whole bar.
+        for (const double needBar : {191.36, 190.6, 231.9}) {
+            const std::string line = GasWords::reserveText("EAN50", needBar, full, 50);
+            const std::string figure = Units::number(needBar, UnitQuantity::pressure) + " psi";
+            EXPECT_NE(line.find(figure), std::string::npos) << line << " / " << figure;
+        }
     }
 
     tests::ScopedLanguage russian("ru");

@@ -1,10 +1,12 @@
 // The built application as the desktop starts it: pictures, one copy per folder, a killed copy.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/shell/single_instance.hpp"
 #include "trevanor/shell/window_snapshot.hpp"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +16,16 @@
 namespace trevanor::tests::app_process_test {
 
 namespace {
+
+/// Whether a copy listens for other copies under `name`; the probe sends nothing, so it asks for
+/// nothing.
+bool answers(const QString& name) {
+    QLocalSocket probe;
+    probe.connectToServer(name);
+    const bool connected = probe.waitForConnected(1000);
+    probe.abort();
+    return connected;
+}
 
 /// A process environment of its own: offscreen, its own configuration and data homes.
 QProcessEnvironment environment(const QTemporaryDir& home) {
@@ -103,9 +115,10 @@ private slots:
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first.start();
         QVERIFY(first.waitForStarted());
-        // The copy is ready once its state wrote the folder's storage stamp.
+        // The copy is ready once its state wrote the folder's storage stamp and it answers other
+        // copies.
         QTRY_VERIFY(QFileInfo::exists(folder + QStringLiteral("/storage-meta.json")));
-        QTest::qWait(500);
+        QTRY_VERIFY(answers(trevanor::SingleInstance::serverName(folder.toStdString())));
 
         const auto second = run(env, {QStringLiteral("trevanor://log/abc")}, 30000);
         QVERIFY(second.finished);

@@ -115,7 +115,7 @@ private slots:
                                   .defaults = settings,
                                   .choosingFor = std::string("Sistema Dos Ojos, upstream")});
             sheet.show();
-            QTest::qWait(50);
+            settleLayouts();
             sheet.grab(QRect(0, 0, sheet.width(), 300))
                 .save(dir + QString("/%1-sheet.png").arg(language));
         }

@@ -221,7 +221,7 @@ private slots:
         m->refresh();
         QTRY_COMPARE(rig.server.count("GET", feedPath), std::size_t{1});
         m.reset(); // the pull ends before the model does; nothing is delivered or written
-        QTest::qWait(50);
+        settleLayouts();
         QVERIFY(!rig.file());
     }
 
@@ -248,7 +248,7 @@ private slots:
         m->refresh();
         QVERIFY(m->busy());
         QVERIFY(done.wait(workBoundMs));
-        QTest::qWait(100);
+        settleLayouts();
         QCOMPARE(done.count(), 1);
         QCOMPARE(rig.server.count("GET", feedPath), std::size_t{1});
         QCOMPARE(m->cache().seq, std::int64_t{1});

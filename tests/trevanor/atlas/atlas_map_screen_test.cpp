@@ -514,7 +514,7 @@ private slots:
         click(s, "atlasMapBack");
         rig.publisher.hold = false;
         QTRY_COMPARE(rig.publisher.served.load(), 1);
-        QTest::qWait(100);
+        QVERIFY(rig.settled());
         QVERIFY(!rig.screen->model().chosen());
         QVERIFY(!rig.screen->model().ready());
         QVERIFY(child<QPushButton>(s, "atlasMapSheet-n"));
@@ -530,7 +530,7 @@ private slots:
         QVERIFY(!rig.screen->model().busy());
         rig.publisher.hold = false;
         QTRY_COMPARE(rig.publisher.served.load(), 2);
-        QTest::qWait(100);
+        QVERIFY(rig.settled());
         QVERIFY(rig.screen->model().ready() && rig.screen->model().ready()->fromFile);
         QVERIFY(child<VizuAtlasMapPageView>(s, "atlasMapPageView"));
     }

@@ -345,7 +345,7 @@ private slots:
         store.vizu().vizuFullCheck(changed, gone, [&](auto) { late = true; });
         delete gone;
         QTRY_COMPARE(store.vizu().vizuCacheOrder().size(), cachedBefore + 2);
-        QTest::qWait(50);
+        settleLayouts();
         QVERIFY(!late);
 
         // The wizard's context reaches the same check.

@@ -209,7 +209,7 @@ private slots:
                 rows.update("springs", {"ginnie-springs"});
                 rows.resize(420, rows.sizeHint().height());
                 rows.show();
-                QTest::qWait(30);
+                settleLayouts();
                 rows.grab().save(dir +
                                  QString("/%1-%2.png").arg(language, picking ? "pick" : "browse"));
             }

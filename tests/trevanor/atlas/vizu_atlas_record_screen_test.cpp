@@ -660,17 +660,17 @@ private slots:
             sheet.model().toggleFavorite("vizu-orda");
             sheet.model().push(VizuAtlasRoute::toRecord("vizu-orda"));
             sheet.show();
-            QTest::qWait(50);
+            settleLayouts();
             sheet.grab().save(dir + QString("/%1-record.png").arg(language));
             auto* screen = sheet.currentPage()->findChild<VizuAtlasRecordScreen*>();
             QVERIFY(screen);
             screen->setMore(true);
-            QTest::qWait(50);
+            settleLayouts();
             auto* scroll = screen->findChild<QScrollArea*>();
             for (int page = 1; page <= 3; ++page) {
                 scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->value() +
                                                       scroll->viewport()->height());
-                QTest::qWait(20);
+                settleLayouts();
                 sheet.grab().save(dir + QString("/%1-record-more-%2.png").arg(language).arg(page));
             }
             // The small catalogue shows catalogue maps, members, notes and their marks.
@@ -679,7 +679,7 @@ private slots:
             sys->resize(640, 2000);
             sys->setMore(true);
             sys->show();
-            QTest::qWait(50);
+            settleLayouts();
             child(*sys, "atlas-card")->grab().save(dir + QString("/%1-fixture.png").arg(language));
         }
     }

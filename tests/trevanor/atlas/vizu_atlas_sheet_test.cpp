@@ -454,11 +454,11 @@ private slots:
             sheet.model().toggleTrip("cenote-dos-ojos");
             sheet.model().setCountry("Mexico");
             sheet.show();
-            QTest::qWait(50);
+            settleLayouts();
             sheet.grab().save(dir + QString("/%1-list.png").arg(language));
             auto* scroll = sheet.findChild<QScrollArea*>();
             scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-            QTest::qWait(20);
+            settleLayouts();
             sheet.grab().save(dir + QString("/%1-list-end.png").arg(language));
         }
     }

@@ -226,7 +226,7 @@ private slots:
         withBanner.resize(420, withBanner.heightForWidth(420) > 0 ? withBanner.heightForWidth(420)
                                                                   : withBanner.sizeHint().height());
         withBanner.show();
-        QTest::qWait(20);
+        settleLayouts();
         shoot(withBanner, "schematic-narrow");
         QVERIFY(withBanner.findChild<QWidget*>("vizu-schematic-banner"));
         QVERIFY(withBanner.findChild<QWidget*>("vizu-schematic-turn"));
@@ -266,7 +266,7 @@ private slots:
             auto* view = section.findChild<VizuSchematicView*>("vizu-schematic");
             QVERIFY(view);
             QVERIFY(!view->findChild<QWidget*>("vizu-schematic-banner"));
-            QTest::qWait(20);
+            settleLayouts();
             shoot(section, QStringLiteral("schematic-%1").arg(language));
         }
         auto other = input;

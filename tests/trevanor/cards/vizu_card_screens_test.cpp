@@ -499,7 +499,7 @@ private slots:
         find<QPushButton>(&result, "vizuCard.result.open")->click();
         QVERIFY(same(opened.size(), std::size_t(1)));
         QVERIFY(same(opened[0], results[0].plan));
-        QTest::qWait(200);
+        settleLayouts();
         tests::keepShot(&result, "vizu_card_result");
     }
 
@@ -615,7 +615,7 @@ private slots:
         screen->calculate();
         QTRY_VERIFY(browser.stack().size() == 2);
         QVERIFY(same(browser.title().toStdString(), t(Text::resultTitle)));
-        QTest::qWait(300);
+        settleLayouts();
         tests::keepShot(&browser, "vizu_card_browser_result");
         find<QPushButton>(&browser, "vizuCard.browser.back")->click();
         QVERIFY(same(browser.stack(), std::vector{VizuCardBrowser::ScreenKind::card}));
@@ -822,7 +822,7 @@ private slots:
                      std::optional<std::string>(VizuCardDates::string(QDate::currentDate()))));
         QVERIFY(same(sheet.card().sources.back().type, ostrakel::VizuSourceType::openPublication));
         sheet.resize(740, 2400);
-        QTest::qWait(50);
+        settleLayouts();
         tests::keepShot(&sheet, "vizu_card_form");
     }
 

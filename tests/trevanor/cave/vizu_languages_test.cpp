@@ -164,30 +164,30 @@ private slots:
             for (const Step step : ostrakel::VizuSteps::all) {
                 view.wizardHost()->setStep(step);
                 view.wizardHost()->redrawNow();
-                QTest::qWait(50);
+                settleLayouts();
                 visibleTexts(&view, texts);
             }
             auto* wizard = view.wizardHost()->view();
             wizard->setWhatIfOpen(true);
             QTRY_VERIFY(wizard->whatIfSheet() && wizard->whatIfSheet()->content() &&
                         wizard->whatIfSheet()->findChildren<QLabel*>().size() > 8);
-            QTest::qWait(200);
+            settleLayouts();
             visibleTexts(wizard->whatIfSheet(), texts);
             wizard->setWhatIfOpen(false);
             wizard->setSlateOpen(true);
-            QTest::qWait(100);
+            settleLayouts();
             if (wizard->slateSheet()) {
                 visibleTexts(wizard->slateSheet(), texts);
             }
             wizard->setSlateOpen(false);
             wizard->setDetailsOpen(true);
-            QTest::qWait(100);
+            settleLayouts();
             if (wizard->detailsSheet()) {
                 visibleTexts(wizard->detailsSheet(), texts);
             }
             wizard->setDetailsOpen(false);
             view.toggleClassic();
-            QTest::qWait(100);
+            settleLayouts();
             visibleTexts(&view, texts);
 
             const English english(language);

@@ -633,9 +633,9 @@ private slots:
             sheet.findChild<QToolButton*>("vizuProfile.branch.toggle")->click();
             flush();
             // Layouts settle over a few rounds of the event loop.
-            QTest::qWait(200);
-            QVERIFY(sheet.findChild<QWidget*>("vizuProfile.point")->height() >=
-                    sheet.findChild<QWidget*>("vizuProfile.point")->minimumSizeHint().height());
+            settleLayouts();
+            QTRY_VERIFY(sheet.findChild<QWidget*>("vizuProfile.point")->height() >=
+                        sheet.findChild<QWidget*>("vizuProfile.point")->minimumSizeHint().height());
             const QByteArray folder = qgetenv("TREVANOR_TEST_SHOTS");
             if (!folder.isEmpty()) {
                 const QString stem = QString::fromUtf8(folder) + "/vizu-profiles-";

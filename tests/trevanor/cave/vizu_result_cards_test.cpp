@@ -62,7 +62,7 @@ bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
             session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
-            QTest::qWait(20);
+            settleLayouts();
             return true;
         }
     }
@@ -93,7 +93,7 @@ void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
         // Wrapped lines settle their heights over a few layout passes.
-        QTest::qWait(300);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }

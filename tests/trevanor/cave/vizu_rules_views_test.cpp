@@ -66,7 +66,7 @@ bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
             session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
-            QTest::qWait(20);
+            settleLayouts();
             return true;
         }
     }

@@ -61,7 +61,7 @@ bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (!session->vizu().vizuBusy() && !session->vizu().vizuChecking() &&
             session->vizu().vizuResult() && session->vizu().vizuResult()->isFor(session->tech())) {
-            QTest::qWait(20);
+            settleLayouts();
             return true;
         }
     }
@@ -659,9 +659,8 @@ private slots:
                  form->findChildren<QToolButton*>(QRegularExpression("\\.toggle$"))) {
                 toggle->click();
             }
-            QTest::qWait(300);
             QVERIFY(waitForVizu(session));
-            QTest::qWait(300);
+            settleLayouts();
             const QRegularExpression rawKey("\\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\\b");
             for (const auto* label : window.findChildren<QLabel*>()) {
                 QVERIFY2(!rawKey.match(label->text()).hasMatch(), qPrintable(label->text()));

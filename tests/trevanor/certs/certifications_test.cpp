@@ -372,7 +372,7 @@ private slots:
         editor->attachFile(writeFile(folders, "c.png", jpegBytes()));
         QTRY_VERIFY(editor->recognizing());
         delete editor; // must not hang nor deliver into the gone sheet
-        QTest::qWait(50);
+        QVERIFY(poolDrained());
     }
 
     void engineReadsADrawnCard() {
@@ -493,7 +493,7 @@ private slots:
         QTRY_VERIFY(!open->isHidden());
         editor.recognize();
         QVERIFY(!editor.recognizing());
-        QTest::qWait(50);
+        QVERIFY(poolDrained());
         QVERIFY(
             editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
     }

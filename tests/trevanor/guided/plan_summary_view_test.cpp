@@ -221,7 +221,7 @@ private slots:
         QVERIFY(card);
         const auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
         QVERIFY(sheet && sheet->slateText().find("Air") != std::string::npos);
-        QTest::qWait(50);
+        settleLayouts();
         // The card shows the whole slate, not a strip.
         QVERIFY2(card->height() > 100, qPrintable(QString::number(card->height())));
         view.slateSheet()->close();
@@ -269,7 +269,7 @@ private slots:
         auto* ask = question("plan.staleAsk");
         QVERIFY(ask);
         QTest::mouseClick(ask->findChild<QPushButton*>("plan.staleCancel"), Qt::LeftButton);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(store.log().size(), before + 1);
         press(view, "plan.dived");
         ask = question("plan.staleAsk");
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(ask);
         const auto before = store.log().size();
         QTest::mouseClick(ask->findChild<QPushButton*>("log.todayCancel"), Qt::LeftButton);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(store.log().size(), before);
         model.recalc(ProvMode::rec);
         QVERIFY(card.offered());

@@ -36,15 +36,7 @@ QString q(const std::string& text) {
 }
 
 template <class Pred> bool waitFor(Pred ready, int timeoutMs = workBoundMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (ready()) {
-            return true;
-        }
-        QTest::qWait(10);
-    }
-    return ready();
+    return waitUntil(ready, timeoutMs);
 }
 
 struct Language {
@@ -232,7 +224,7 @@ private slots:
         auto* card = new HelpCardView("depth", Mode::oc, ostrakel::PlanInput::sampleTech());
         QVERIFY(card->impact() && card->impact()->working());
         delete card;
-        QTest::qWait(50);
+        QVERIFY(poolDrained());
     }
 
     void glossaryLinkOpensInsideTheCardAndBackReturns() {
@@ -336,7 +328,7 @@ private slots:
             fieldButtons += button->isHidden() ? 0 : 1;
         }
         QVERIFY(fieldButtons > 3);
-        QTest::qWait(50);
+        settleLayouts();
         QDir().mkpath(QDir::currentPath() + "/help_snapshots");
         view.grab().save(QDir::currentPath() + "/help_snapshots/en-planner.png");
         role->click();
@@ -366,7 +358,7 @@ private slots:
             HelpCardView card("water", Mode::oc, ostrakel::PlanInput::sampleTech());
             card.show();
             QVERIFY(waitFor([&] { return card.impact() && !card.impact()->working(); }));
-            QTest::qWait(50);
+            settleLayouts();
             const QImage shot = card.grab().toImage();
             QVERIFY(!shot.isNull());
             shot.save(dir + QString("/%1-card.png").arg(language));

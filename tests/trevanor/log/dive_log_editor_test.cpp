@@ -704,7 +704,7 @@ private slots:
             editor.resize(640, 1900);
             editor.findChild<QScrollArea*>("log.scroll")->setMinimumHeight(1600);
             editor.show();
-            QTest::qWait(50);
+            settleLayouts();
             editor.grab().toImage().save(snapshotDir() +
                                          QString("/%1-log-editor.png").arg(language));
         }

@@ -227,7 +227,6 @@ private slots:
             // Suggestions arriving redraw the box; the sheet stays open at its place.
             type(box, "dos ojos");
             QTRY_VERIFY(!box.model().searching());
-            QTest::qWait(50);
             flush();
             QVERIFY(box.findChild<QDialog*>("placeAtlasSheet") == dialog);
             QCOMPARE(dialog->findChild<VizuAtlasSheet*>()->model().path(),

@@ -435,7 +435,8 @@ private slots:
         banner.setInput(plan);
         plan.levels[0].depthM += 1;
         banner.setInput(plan);
-        QTest::qWait(200);
+        QVERIFY(pool.waitForDone(workBoundMs));
+        settleLayouts();
         QCOMPARE(announced.size(), 1);
 
         // Non-blocking entries only: all of them, yellow, each with a way to its input.

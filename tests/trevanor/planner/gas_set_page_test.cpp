@@ -361,7 +361,7 @@ private slots:
         QVERIFY(p.page.reproposeConfirm()->informativeText().contains(
             QString::fromStdString(ostrakel::GasProposal::setSummary(p.draft()))));
         click(*p.page.reproposeConfirm(), "gasSetRepropose.cancel");
-        QTest::qWait(200);
+        QCoreApplication::processEvents();
         QVERIFY(!ostrakel::GasProposal::isProposed(p.draft()));
 
         click(p.page, "gasSetRepropose");
@@ -380,8 +380,7 @@ private slots:
         QCOMPARE(p.page.noticeAlert()->text(), QStringLiteral("Restored"));
         click(*p.page.noticeAlert(), "gasSetNotice.ok");
         QVERIFY(!p.model().notice());
-        QTest::qWait(50);
-        QVERIFY(!p.page.noticeAlert());
+        QTRY_VERIFY(!p.page.noticeAlert());
 
         // Closed another way, it is cleared all the same.
         p.model().setNotice(std::string("Again"));

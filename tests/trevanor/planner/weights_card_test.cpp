@@ -72,7 +72,7 @@ struct Fixture {
     /// Waits for the calculation a change started; the pane shows its summary only after it.
     void settle() const {
         QVERIFY(session.settled());
-        QTest::qWait(20);
+        settleLayouts();
     }
     WeightsCard* card() const { return pane->findChild<WeightsCard*>("cylw"); }
     template <class W> W* find(const char* name) const { return card()->findChild<W*>(name); }
@@ -400,7 +400,7 @@ private slots:
             Fixture f(true);
             f.session->kits().changeLanguage(language);
             QVERIFY(f.session.settled());
-            QTest::qWait(50);
+            settleLayouts();
             QVERIFY(f.card()->isVisible());
             const QImage shot = f.pane->grab().toImage();
             shot.save(snapshotDir() + QString("/%1-weights.png").arg(language));

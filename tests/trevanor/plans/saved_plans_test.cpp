@@ -203,7 +203,8 @@ private slots:
         view.hide();
         plan.levels.front().durationMin += 5;
         session->plans().setSaved({plan});
-        QTest::qWait(300);
+        QVERIFY(session->calcPool().waitForDone(workBoundMs));
+        settleLayouts();
         QVERIFY(!view.runtime(plan));
     }
 

@@ -297,7 +297,7 @@ private slots:
         editor->attachFile(outside(folders, "c.jpg", policyJpeg()));
         QTRY_VERIFY(editor->recognizing());
         delete editor;
-        QTest::qWait(50);
+        QVERIFY(poolDrained());
     }
 
     void tableRoadsAddEditDelete() {

@@ -231,7 +231,8 @@ private slots:
         home.recalcProgress()->findChild<QPushButton*>()->click(); // its Cancel
         QVERIFY(!home.recalcProgress());
         QCOMPARE(session->message(), ostrakel::I18n::text(17601));
-        QTest::qWait(300);
+        QVERIFY(session->calcPool().waitForDone(workBoundMs));
+        settleLayouts();
         QVERIFY(!home.findChild<QMessageBox*>(QStringLiteral("profile.recalcDone")));
         QCOMPARE(session->saved().size(), std::size_t{2});
         QCOMPARE(session->guided().duzedurid().gearPending()->planIds, pending->planIds);

@@ -183,7 +183,7 @@ private slots:
         trevanor::tests::keepShot(section->deleteConfirmation(), "account-delete-confirm");
         child<QPushButton>(*section->deleteConfirmation(), "account.deleteConfirm.cancel")->click();
         QTRY_VERIFY(!section->deleteConfirmation());
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         QCOMPARE(session.server.count("DELETE", "/v1/me"), std::size_t(0));
         QVERIFY(session.server.hasUser("bo@example.org"));
 

@@ -102,9 +102,9 @@ private slots:
         // A second press while the sign-in runs starts nothing more.
         row->click();
         row->click();
-        QTest::qWait(200);
-        QCOMPARE(session.server.count("POST", "/v1/auth/device/start"), std::size_t(1));
         auto* sheet = window.findChild<DeviceCodeSheet*>("device.sheet");
+        QTRY_VERIFY(!sheet->findChild<QLabel*>("device.code")->text().isEmpty());
+        QCOMPARE(session.server.count("POST", "/v1/auth/device/start"), std::size_t(1));
         const auto code = sheet->findChild<QLabel*>("device.code")->text().toStdString();
         session.server.approveDevice(code, "bo@example.org");
         QTRY_VERIFY(session->sync().syncAccount().isSignedIn());

@@ -172,7 +172,7 @@ private slots:
         QVERIFY(window.navigation().pane() == MacPane::more());
 
         // The step-by-step row asks for the guided planner each time.
-        QTest::qWait(10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         click(window, "nav.more.guide");
         QCOMPARE(session->requests().guideRequest(), 1);
         QVERIFY(window.navigation().pane() == MacPane::plan());

@@ -418,7 +418,7 @@ private slots:
         DiveSitesView other(*session.store, {}, std::move(cancelled));
         session.store->setShowMessage(false);
         other.importFile();
-        QTest::qWait(100);
+        QVERIFY(poolDrained());
         QVERIFY(!session.store->showMessage());
         QCOMPARE(session.store->siteState().sites().size(), std::size_t{2});
     }

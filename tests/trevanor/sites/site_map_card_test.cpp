@@ -101,7 +101,7 @@ private slots:
         MapFixture f;
         SiteMapCard card(*f.store, site(28.5, 34.5));
         card.show();
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         f.maps().waitForCaptures();
         QCOMPARE(f.tiles.load(), 0);
         QVERIFY(child<QLabel>(card, "siteMapNone")->isVisible());
@@ -175,7 +175,7 @@ private slots:
             auto moved = place;
             moved.latitude += move.metresNorth / 111'195.0;
             card.setSite(moved);
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             f.maps().waitForCaptures();
             QCoreApplication::processEvents();
             const auto now = f.maps().model().snapshot(place.id, ostrakel::SiteMapStyle::standard);
@@ -190,7 +190,7 @@ private slots:
         f.failing = true;
         SiteMapCard card(*f.store, site(-8.3, 115.6));
         card.show();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         f.maps().waitForCaptures();
         card.save();
         QTRY_VERIFY(card.error().has_value());

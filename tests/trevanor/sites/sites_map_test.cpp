@@ -46,9 +46,8 @@ public:
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        // The port is bound above, so a request made before the loop runs waits in its queue.
+        waitUntil([this] { return server_.is_running(); });
     }
     ~TileStandIn() {
         server_.stop();

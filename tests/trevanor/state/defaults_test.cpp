@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -17,6 +18,21 @@ namespace trevanor::tests::defaults_test {
 
 using namespace trevanor;
 namespace fs = std::filesystem;
+
+namespace {
+
+/// Waits until the wall clock has passed the millisecond it read: copies are named by their time.
+bool nextMillisecond() {
+    const auto now = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto start = now();
+    return waitUntil([&] { return now() > start; });
+}
+
+} // namespace
 
 class DefaultsTest : public QObject {
     Q_OBJECT
@@ -116,14 +132,14 @@ private slots:
             QVERIFY(!again.damage());
         }
         // A second damage keeps the first copy; the same damage seen again is kept once.
-        QTest::qWait(5);
+        QVERIFY(nextMillisecond());
         write("second damage");
         { const Defaults first(folder); }
         { const Defaults again(folder); }
         QCOMPARE(copies(),
                  (std::vector<std::string>{"second damage", "{\"units\": \"imperial\", oops"}));
         for (int i = 0; i < 4; ++i) {
-            QTest::qWait(5); // each copy its own time
+            QVERIFY(nextMillisecond()); // each copy its own time
             write("damage " + std::to_string(i));
             const Defaults damaged(folder);
         }

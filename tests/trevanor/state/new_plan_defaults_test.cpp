@@ -1,8 +1,10 @@
 // Every planner's new plan starts from the diver's plan defaults and main kit: the technical and
-// rebreather planners, the cave wizard, the guided modes, and plans made from a photo or a card.
+// rebreather planners, the cave wizard, the guided modes, and plans made from a route, a photo or
+// a card.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/rec_state.hpp"
+#include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cards.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
@@ -10,6 +12,8 @@
 #include "trevanor/state/store_photo_plan.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
+
+#include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/caveplan/vizu_card.hpp"
@@ -144,6 +148,15 @@ private slots:
                  s->photoPlan().newPhotoPlan(built, image,
                                              ostrakel::VizuPhotoPlan::Scale{.mPerPx = 0.1},
                                              ostrakel::VizuPhotoPlan::Px{}, std::nullopt);
+                 return s->tech();
+             },
+             true},
+            {"cave route plan",
+             [](Session& s) {
+                 auto route = ostrakel::testing::atlasRoute(
+                     3.0, {ostrakel::testing::atlasSection("x", 150.0, 18.0)});
+                 route.source.placeName = "Route cave";
+                 s->atlas().newAtlasRoutePlan(route, false);
                  return s->tech();
              },
              true},

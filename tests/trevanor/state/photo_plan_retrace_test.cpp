@@ -378,7 +378,9 @@ private slots:
         session->setTech(ostrakel::VizuEdit::update(
             session->tech(), [](ostrakel::VizuPlan& p) { p.targetHoldMin = 3; }));
         QVERIFY(!session->photoPlan().photoRetrace().running());
-        QTest::qWait(300);
+        // The cancelled retrace ends without writing its route into the changed plan.
+        QVERIFY(session->calcPool().waitForDone(workBoundMs));
+        QVERIFY(session.settled());
         QCOMPARE(session->tech().vizu->points.size(), std::size_t{2});
         QCOMPARE(session->tech().vizu->targetHoldMin, 3.0);
     }

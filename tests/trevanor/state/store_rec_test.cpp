@@ -31,7 +31,7 @@ private slots:
             QVERIFY(session->recPlanner().recBusy());
             QVERIFY(session->recPlanner().recResults().empty() &&
                     session->recPlanner().ndlTable().empty());
-            QTest::qWait(40);
+            QCoreApplication::processEvents();
         }
         QVERIFY(session.settled());
         QCOMPARE(finished, 1);

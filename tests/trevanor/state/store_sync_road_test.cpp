@@ -354,7 +354,7 @@ private slots:
             Online online(c.noSync);
             // The launch sync of a signed-in account runs unless switched off.
             QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
-            QTest::qWait(50);
+            QCoreApplication::processEvents();
             QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
             online->plans().setSaved({freshPlan("Watched")});
             QVERIFY2((online->sync().autoSync().policy().pendingChangeAt() != 0) == c.recorded,

@@ -130,7 +130,7 @@ private slots:
         auto plan = session->tech();
         plan.levels.front().durationMin = 15;
         session->setTech(plan);
-        QTest::qWait(100);
+        QCoreApplication::processEvents();
         plan.levels.front().durationMin = 25;
         session->setTech(plan);
         QVERIFY(session.settled());
@@ -224,7 +224,7 @@ private slots:
         QVERIFY(session->message().find(first.name) != std::string::npos);
         const auto firstSave = session->saved().front().savedAt;
 
-        QTest::qWait(20);
+        QVERIFY(waitUntil([&] { return ostrakel::Date::now() > firstSave; }));
         session->plans().saveCurrent();
         QCOMPARE(session->saved().size(), std::size_t{1});
         QVERIFY(session->saved().front().savedAt > firstSave);

@@ -89,7 +89,7 @@ private slots:
                            ostrakel::PhotoOwnerKind::dive, "d", std::nullopt, false, false,
                            [&] { done = true; });
         rig->ui.reset();
-        QTest::qWait(300);
+        QVERIFY(poolDrained());
         QVERIFY(!done);
         QVERIFY(rig->book->photoRecords().empty());
     }

@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThreadPool>
+
+#include "trevanor/platform/work_pool.hpp"
 #include <QtTest>
 
 #include <functional>
@@ -26,6 +29,24 @@ inline bool waitUntil(const std::function<bool()>& ready, int boundMs = workBoun
         QTest::qWait(5);
     }
     return true;
+}
+
+/// Runs the layout and paint work that showing or changing a widget posted, so a picture taken
+/// or a size read next sees the settled layout. Wrapped labels settle over a few passes; each
+/// pass only runs what is already posted, so no pass depends on how fast the machine is.
+inline void settleLayouts() {
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+/// Waits for the work started on the application's work pool to end, then delivers what it posted
+/// back: a check that nothing arrives late (into a closed screen, after a cancel) comes after this.
+inline bool poolDrained(int boundMs = workBoundMs) {
+    const bool done = trevanor::workPool().waitForDone(boundMs);
+    settleLayouts();
+    return done;
 }
 
 } // namespace trevanor::tests

@@ -7,6 +7,7 @@
 #include "trevanor/state/store_place.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/tech_results.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -343,7 +344,13 @@ private slots:
         view.resize(999, 700);
         view.show();
         QTRY_VERIFY(!view.sideBySide());
-        QCOMPARE(view.findChild<QTabWidget*>("plan.tabs")->count(), 2);
+        auto* tabs = view.findChild<QTabWidget*>("plan.tabs");
+        QCOMPARE(tabs->count(), 2);
+        // The toolbar's Slate shows the slate even while the form tab is in front.
+        tabs->setCurrentIndex(0);
+        view.findChild<QToolButton*>("plan.toolbar.slate")->click();
+        QCOMPARE(tabs->currentWidget(), view.findChild<QWidget*>("plan.results"));
+        QCOMPARE(view.findChild<TechResults*>()->tab(), ResultTab::slate);
         view.resize(1000, 700);
         QTRY_VERIFY(view.sideBySide());
     }

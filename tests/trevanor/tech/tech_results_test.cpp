@@ -63,16 +63,7 @@ QString bailoutTts() {
 }
 
 template <class Pred> bool waitFor(Pred ready, int timeoutMs = workBoundMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        if (ready()) {
-            return true;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return ready();
+    return waitUntil(ready, timeoutMs);
 }
 
 /// Distinct colours of a sample of pixels: a blank picture has one or two.
@@ -586,17 +577,17 @@ private slots:
             for (auto tab : {ResultTab::table, ResultTab::chart, ResultTab::contingency,
                              ResultTab::slate, ResultTab::tissues}) {
                 pane.setTab(tab);
-                QTest::qWait(50);
+                settleLayouts();
                 if (tab == ResultTab::tissues) {
                     QVERIFY(waitFor([&] { return pane.tissuePressure()->ready(); }));
-                    QTest::qWait(100);
+                    settleLayouts();
                 }
                 if (tab == ResultTab::contingency) {
                     QVERIFY(waitFor([&] {
                         auto* lostGas = pane.contingencyView()->lostGas();
                         return lostGas && !lostGas->busy();
                     }));
-                    QTest::qWait(50);
+                    settleLayouts();
                 }
                 const QImage shot = pane.grab().toImage();
                 QCOMPARE(shot.size(), pane.size() * shot.devicePixelRatio());
@@ -733,7 +724,7 @@ private slots:
             pane.show();
             pane.findChild<HelpWhyBlock*>("help.why")->setOpen(true);
             pane.setTab(ResultTab::table);
-            QTest::qWait(50);
+            settleLayouts();
             const QImage shot = pane.grab().toImage();
             QVERIFY(colours(shot) > 8);
             shot.save(snapshotDir() + QString("/%1-summary.png").arg(language));

@@ -317,7 +317,7 @@ private slots:
             QVERIFY(visible<QLabel>(view, "plan.environment.pressure")
                         ->text()
                         .contains(QLatin1String(c.unitWord)));
-            QTest::qWait(200);
+            settleLayouts();
             QImage screen = view.grab().toImage();
             {
                 QPainter painter(&screen);

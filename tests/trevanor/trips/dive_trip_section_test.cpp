@@ -165,7 +165,7 @@ private slots:
                 DiveTripSection empty(*rig.ui, dive);
                 empty.resize(600, 260);
                 empty.show();
-                QTest::qWait(50);
+                settleLayouts();
                 empty.grab().save(snapshotDir() + QString("/%1-empty.png").arg(language));
             }
             rig.book->link({dive}, "red");
@@ -198,7 +198,7 @@ private slots:
             viewer.resize(640, 560);
             viewer.show();
             QTRY_VERIFY(viewer.hasImage());
-            QTest::qWait(50);
+            settleLayouts();
             viewer.grab().save(snapshotDir() + QString("/%1-viewer.png").arg(language));
         }
         useInterfaceLanguage("en");

@@ -132,7 +132,7 @@ private slots:
         QTRY_COMPARE(gallery.thumbs().size(), std::size_t(1));
         auto* thumb = gallery.thumbs()[0];
         QVERIFY(!thumb->fileHere());
-        QTest::qWait(50);
+        QVERIFY(poolDrained());
         QVERIFY(!thumb->hasImage());
         QCOMPARE(thumb->accessibleName(),
                  QString::fromStdString(ostrakel::I18n::text(ostrakel::TripText::photos)));

@@ -130,7 +130,7 @@ private slots:
         PhotoViewer viewer(*rig.ui, record);
         viewer.show();
         QVERIFY(viewer.findChild<QWidget*>("photo-not-downloaded")->isVisible());
-        QTest::qWait(100);
+        QVERIFY(poolDrained());
         QVERIFY(!viewer.hasImage());
         // Caption and delete still work.
         viewer.setCaption("later");

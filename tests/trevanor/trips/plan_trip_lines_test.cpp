@@ -301,13 +301,13 @@ private slots:
             pane.resize(900, 900);
             pane.show();
             QTRY_VERIFY(!warningLines(pane).isEmpty());
-            QTest::qWait(50);
+            settleLayouts();
             pane.grab().save(snapshotDir() + QString("/%1-pane.png").arg(language));
             pane.tripLines()->addButton()->click();
             QTRY_VERIFY(pane.tripLines()->sheet() != nullptr);
             auto* sheet = pane.tripLines()->sheet();
             QTRY_VERIFY(sheet->isVisible());
-            QTest::qWait(50);
+            settleLayouts();
             sheet->grab().save(snapshotDir() + QString("/%1-sheet.png").arg(language));
             sheet->reject();
         }

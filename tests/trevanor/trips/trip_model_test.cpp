@@ -109,11 +109,11 @@ private slots:
         QCOMPARE(ui.checks(trip).size(), 1u);
         const int first = judged;
         QVERIFY(first > 0);
-        QTest::qWait(20); // a later turn of the event loop reads the inputs again
+        QCoreApplication::processEvents(); // a later turn of the event loop reads the inputs again
         QCOMPARE(ui.checks(trip).size(), 1u);
         QCOMPARE(judged.load(), first); // cached
         judgeKey = "40/85";             // other gradient factors judge the dives anew
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(ui.checks(trip).empty());
         QVERIFY(ready.wait(workBoundMs));
         QVERIFY(judged > first);

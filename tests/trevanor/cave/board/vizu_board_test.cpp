@@ -441,13 +441,13 @@ private slots:
         VizuBoard::ingest(false, png(40, 30), boardData(), *ui, store);
         ui->open(*ostrakel::Uuid::parse("22222222-2222-4222-8222-222222222222"), false);
         trevanor::workPool().waitForDone();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(!ui->fields().planBackdrop && !ui->fields().note);
         // A board that is gone is never written to.
         VizuBoard::ingest(false, png(40, 30), boardData(), *ui, store);
         ui.reset();
         trevanor::workPool().waitForDone();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
     }
 
     void loadFillsOnlyEmptySlots() {

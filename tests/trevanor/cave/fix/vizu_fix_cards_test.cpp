@@ -451,7 +451,7 @@ private slots:
         // The changed gas is a new key: checked again, and the old proposal is gone at once.
         QCOMPARE(host.widget->backChecks(), checks + 1);
         QVERIFY(!host.shows("vizu.facts.backGasAccept"));
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QTRY_VERIFY(!host.shows("vizu.facts.backGasAccept"));
     }
 

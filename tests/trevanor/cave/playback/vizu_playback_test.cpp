@@ -69,7 +69,7 @@ VizuTrack trackOf(const ostrakel::PlanInput& input) {
 void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
-        QTest::qWait(300);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }

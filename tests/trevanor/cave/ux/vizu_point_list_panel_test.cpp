@@ -90,7 +90,7 @@ void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
         widget.show();
-        QTest::qWait(300);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }

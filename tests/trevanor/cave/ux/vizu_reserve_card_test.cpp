@@ -58,9 +58,9 @@ void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
         widget.show();
-        QTest::qWait(300);
+        settleLayouts();
         widget.resize(widget.width(), widget.sizeHint().height());
-        QTest::qWait(100);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }

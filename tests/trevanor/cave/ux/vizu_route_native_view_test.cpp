@@ -213,11 +213,11 @@ private slots:
                                         view.current()->result->questions.end(),
                                         [&](const RP::Question& q) { return q.id == asked.id; });
         QVERIFY(again->answered);
-        QTest::qWait(50);
+        settleLayouts();
         if (auto* toggle = view.findChild<QAbstractButton*>("route.steps.toggle")) {
             toggle->click();
         }
-        QTest::qWait(50);
+        settleLayouts();
         shoot(view, "route-planner-en");
 
         // Removing the link empties the acceptances and rejects its key.
@@ -332,7 +332,7 @@ private slots:
             if (auto* toggle = view.findChild<QAbstractButton*>("route.steps.toggle")) {
                 toggle->click();
             }
-            QTest::qWait(50);
+            settleLayouts();
             shoot(view,
                   QString("route-planner-%1%2").arg(language).arg(imperial ? "-imperial" : ""));
         }

@@ -113,7 +113,7 @@ void typeAndCommit(VizuNumberField& field, const QString& text) {
 void snapshot(QWidget& widget, const QString& name) {
     const QByteArray dir = qgetenv("TREVANOR_TEST_SHOTS");
     if (!dir.isEmpty()) {
-        QTest::qWait(300);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         widget.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
     }

@@ -65,16 +65,16 @@ private slots:
         QVERIFY(waitForTable(view));
         QVERIFY(!view.table()->error);
         QVERIFY(!view.table()->rows.empty());
-        QTest::qWait(20);
-        QVERIFY(!working(view) || !working(view)->isVisible());
+        QTRY_VERIFY(!working(view) || !working(view)->isVisible());
         for (std::size_t i = 0; i < view.table()->rows.size(); ++i) {
             const auto prefix = QStringLiteral("vizu.whatif.%1.").arg(i);
-            const auto cards = view.findChildren<QWidget*>();
-            QVERIFY2(std::any_of(cards.begin(), cards.end(),
-                                 [&](const QWidget* w) {
-                                     return w->objectName().startsWith(prefix) && w->isVisible();
-                                 }),
-                     qPrintable(prefix));
+            const auto shown = [&] {
+                const auto cards = view.findChildren<QWidget*>();
+                return std::any_of(cards.begin(), cards.end(), [&](const QWidget* w) {
+                    return w->objectName().startsWith(prefix) && w->isVisible();
+                });
+            };
+            QTRY_VERIFY2(shown(), qPrintable(prefix));
         }
         QVERIFY(view.findChild<QWidget*>("vizu.whatif.0.base"));
         shoot(view, "what-if-en");
@@ -82,7 +82,7 @@ private slots:
         view.refresh();
         QVERIFY(!view.table());
         QVERIFY(waitForTable(view));
-        QTest::qWait(20);
+        settleLayouts();
         shoot(view, "what-if-ru");
     }
 
@@ -125,7 +125,7 @@ private slots:
         VizuWhatIfView view(input, result);
         view.show();
         QVERIFY(waitForTable(view));
-        QTest::qWait(20);
+        settleLayouts();
         if (view.table()->error) {
             auto* error = view.findChild<SeverityLine*>("vizu.whatif.error");
             QVERIFY(error);

@@ -351,7 +351,7 @@ private slots:
         rig.button(false, "vizu.photo.rotate")->click();
         rig.ui.open(*ostrakel::Uuid::parse("22222222-2222-4222-8222-222222222222"), false);
         settle();
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(!rig.ui.fields().planBackdrop && !rig.ui.fields().note);
     }
 

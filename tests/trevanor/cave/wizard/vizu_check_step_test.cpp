@@ -487,7 +487,7 @@ private slots:
         rig.show(sampleOf(Level::red));
         QTRY_VERIFY(rig.page->fixes());
         rig.show(sampleOf(Level::red));
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QCOMPARE(searches, 1);
         ostrakel::tests::ScopedLanguage german("de");
         rig.show(sampleOf(Level::red));
@@ -696,7 +696,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
         QTRY_VERIFY(rig.page->fixes());
         rig.checks.at(0).second(sampleOf(Level::green).result);
-        QTest::qWait(50);
+        settleLayouts();
         const QImage shot = rig.page->grab().toImage();
         QVERIFY(!shot.isNull());
         if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {
@@ -704,7 +704,7 @@ private slots:
         }
         // Tall: the map above, the panel below it.
         rig.page->resize(640, 900);
-        QTest::qWait(50);
+        settleLayouts();
         const QImage tall = rig.page->grab().toImage();
         QVERIFY(!tall.isNull());
         if (const QString folder = qEnvironmentVariable("TREVANOR_TEST_SHOTS"); !folder.isEmpty()) {

@@ -524,7 +524,7 @@ private slots:
                 host.input = ostrakel::VizuEdit::shiftDepth(host.input, 2, 1);
                 step.setState(host.state());
                 settle();
-                QTest::qWait(50);
+                settleLayouts();
                 QVERIFY(step.grab().toImage().save(snapshotDir() +
                                                    QString("/%1-path-board.png").arg(language)));
             }
@@ -543,7 +543,7 @@ private slots:
                 step.show();
                 step.setState(host.state());
                 settle();
-                QTest::qWait(50);
+                settleLayouts();
                 QVERIFY(step.grab().toImage().save(snapshotDir() +
                                                    QString("/%1-path-menu.png").arg(language)));
             }
@@ -561,7 +561,7 @@ private slots:
                 step.show();
                 step.setState(host.state());
                 settle();
-                QTest::qWait(50);
+                settleLayouts();
                 QVERIFY(step.grab().toImage().save(snapshotDir() +
                                                    QString("/%1-path-atlas.png").arg(language)));
             }
@@ -580,7 +580,7 @@ private slots:
                 step.show();
                 step.setState(host.state());
                 settle();
-                QTest::qWait(50);
+                settleLayouts();
                 QVERIFY(step.grab().toImage().save(snapshotDir() +
                                                    QString("/%1-path-repair.png").arg(language)));
             }

@@ -327,7 +327,7 @@ void VizuResultStepTest::snapshots() {
         auto ctx = context(rig.counts);
         ctx.siteName = "Blue Spring";
         rig.set({.ctx = ctx, .shown = shownOf(false), .line = true});
-        QTest::qWait(400);
+        settleLayouts();
         QDir().mkpath(QString::fromUtf8(dir));
         rig.window.grab().save(QString::fromUtf8(dir) + "/vizu-result-" + language + ".png");
         // The whole column, also the part below the window's fold.

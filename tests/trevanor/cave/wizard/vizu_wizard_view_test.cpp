@@ -554,7 +554,7 @@ private slots:
             ostrakel::LaunchEnvironment{{"TREVANOR_WINDOW_SHOT_DELAY", "0"}});
         VizuWindowShot::takeIfAsked(ostrakel::LaunchEnvironment{
             {"TREVANOR_WINDOW_SHOT", ""}, {"TREVANOR_WINDOW_SHOT_DELAY", "0"}});
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QVERIFY(QDir(dir.path()).isEmpty());
         VizuWindowShot::takeIfAsked(ostrakel::LaunchEnvironment{
             {"TREVANOR_WINDOW_SHOT", path.toStdString()}, {"TREVANOR_WINDOW_SHOT_DELAY", "0"}});
