@@ -10,8 +10,10 @@
 #include "trevanor/tools/tools_text.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/typical_equipment.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -87,10 +89,16 @@ void ToolsView::refreshMinimumGas() {
                  big.setPointSizeF(big.pointSizeF() * 1.2);
                  total->setFont(big);
              });
-    pad.line(
-        q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24),
-                               ToolsText::whole(litres / 11.1), ToolsText::whole(litres / 15))),
-        "tools.minGas.bar");
+    // Each cylinder is named as the diver's units name it: litres of water, or the cubic feet it
+    // holds at its working pressure.
+    const auto size = [](double cylinderL) {
+        return ostrakel::NumberFieldRules::cylinderSizeText(cylinderL,
+                                                            ostrakel::TypicalEquipment::fillBar);
+    };
+    pad.line(q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24), size(24),
+                                    ToolsText::whole(litres / 11.1), size(11.1),
+                                    ToolsText::whole(litres / 15), size(15))),
+             "tools.minGas.bar");
     pad.end();
 }
 
