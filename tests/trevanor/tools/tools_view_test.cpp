@@ -254,6 +254,13 @@ private slots:
             for (const auto& part : c.absent) {
                 QVERIFY2(!line.contains(part), qPrintable(where + " holds " + part));
             }
+            // The breathing-rate card names its cylinder the same way.
+            auto* size = view.findChild<QLineEdit*>("tools.sac.litres.field");
+            QVERIFY2(size, qPrintable(where));
+            // Fields take and show a full stop in every language.
+            QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
+                                       ? QStringLiteral("78")
+                                       : QStringLiteral("11.1"));
         }
     }
 
