@@ -380,8 +380,9 @@ private:
         if (reader_.reencode && Unrepeatable::readsOnThisThread() == unrepeatable) {
             out.encodable = true;
             out.stored.pending = true;
-            out.stored.at = static_cast<std::size_t>(text.data() - base_);
-            out.stored.length = text.size();
+            static_assert(JSONFileStore::maxFileBytes <= UINT32_MAX);
+            out.stored.at = static_cast<std::uint32_t>(text.data() - base_);
+            out.stored.length = static_cast<std::uint32_t>(text.size());
             return;
         }
         const auto encoded = encodedBy([&](json& value) { reader_.encode(slot, value); });

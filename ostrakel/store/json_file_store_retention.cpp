@@ -109,13 +109,15 @@ bool comparedWithStored(const nlohmann::json& stored, const nlohmann::json& enco
     if (!canonical || !raw) {
         return false;
     }
-    out.encoding = sha256(*canonical);
-    out.raw = std::move(*raw);
+    auto difference = std::make_unique<StoredDifference>();
+    difference->encoding = sha256(*canonical);
+    difference->raw = std::move(*raw);
     for (const auto& [key, member] : stored.items()) {
         if (!encoded.contains(key)) {
-            out.unknownKeys.push_back(key);
+            difference->unknownKeys.push_back(key);
         }
     }
+    out.difference = std::move(difference);
     return true;
 }
 
@@ -215,6 +217,9 @@ json carrying(const json& n, const json* baseline, const json& r) {
 
 class ArrayText {
 public:
+    /// Room for `bytes` at once: growing by doubling would hold up to three times the text
+    /// while it is copied.
+    void reserve(std::size_t bytes) { text_.reserve(bytes); }
     void add(std::string_view element) {
         text_ += text_.empty() ? '[' : ',';
         elements_.emplace_back(text_.size(), element.size());
@@ -245,8 +250,9 @@ Encoded plain(const json& value) {
 bool settle(StoredElement& element, const Loaded& own) {
     // Compared on a copy: running out of memory midway leaves the element waiting, never
     // looking as if it read back as stored.
-    StoredElement compared = element;
-    compared.pending = false;
+    StoredElement compared;
+    compared.at = element.at;
+    compared.length = element.length;
     const auto text = std::string_view(own.text).substr(compared.at, compared.length);
     const auto done = [&element, &compared](bool lends) {
         element = std::move(compared);
@@ -288,8 +294,9 @@ auto settled(Loaded& own, std::unordered_map<std::string, StoredElement>::iterat
     return found ? it : own.elements.erase(it);
 }
 
-/// One element of a list as the list rule writes it; `seen` collects the ids written.
-std::string listElement(json element, Loaded& own, std::unordered_set<std::string>& seen) {
+/// One element of a list as the list rule writes it; `seen`, when given, collects the ids
+/// written.
+std::string listElement(json element, Loaded& own, std::unordered_set<std::string>* seen) {
     auto id = recordID(element);
     if (!id) {
         return compactText(element);
@@ -302,19 +309,26 @@ std::string listElement(json element, Loaded& own, std::unordered_set<std::strin
         // same bytes go back, so the comparison can wait on.
         if (std::string_view(own.text).substr(waiting.at, waiting.length) == now &&
             !own.laterOfId.contains(*id)) {
-            seen.insert(std::move(*id));
+            if (seen) {
+                seen->insert(std::move(*id));
+            }
             return now;
         }
         stored = settled(own, stored);
     }
-    seen.insert(std::move(*id));
+    if (seen) {
+        seen->insert(std::move(*id));
+    }
     if (stored == own.elements.end()) {
         return now; // added since the load
     }
-    const StoredElement& was = stored->second;
+    if (!stored->second.difference) {
+        return now; // read back as stored: this build's form is the stored text
+    }
+    const StoredDifference& was = *stored->second.difference;
     if (sha256(now) == was.encoding) {
         // Unchanged: back as stored, unknown members included.
-        return was.raw.empty() ? now : was.raw;
+        return was.raw;
     }
     if (was.unknownKeys.empty()) {
         return now;
@@ -362,14 +376,18 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
 }
 
 Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, json&)>& encode, Loaded* own) {
+                             const std::function<void(std::size_t, json&)>& encode, Loaded* own,
+                             std::size_t sizeHint) {
     // Element by element, so that only one record's tree exists at a time.
     ArrayText text;
+    text.reserve(sizeHint);
+    // The ids written matter only to leave out the held elements they replace.
     std::unordered_set<std::string> seen;
+    auto* const seenIDs = own && !own->held.empty() ? &seen : nullptr;
     for (std::size_t i = 0; i < count; ++i) {
         json element;
         encode(i, element);
-        text.add(own ? listElement(std::move(element), *own, seen) : compactText(element));
+        text.add(own ? listElement(std::move(element), *own, seenIDs) : compactText(element));
     }
     if (own) {
         for (const auto& element : own->held) {

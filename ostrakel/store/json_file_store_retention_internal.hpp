@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -16,22 +18,28 @@
 
 namespace ostrakel::detail {
 
-/// One stored element of a list file as the load found it.
-struct StoredElement {
+/// How a stored list element differs from the canonical form of its decoded record.
+struct StoredDifference {
     /// The digest of the canonical form of the decoded record: what this build made of it. A
     /// record whose form has the same digest at a save is unchanged.
     Sha256Digest encoding{};
-    /// The compact text of the element as read, only where it differs from that form (members
-    /// this build does not know, another spelling); an unchanged record goes back as this.
-    /// Empty otherwise, so that memory holds no second copy of the list.
+    /// The compact text of the element as read (members this build does not know, another
+    /// spelling); an unchanged record goes back as this.
     std::string raw;
     /// The members of `raw` that the decoded record lacks: those this build does not know.
     std::vector<std::string> unknownKeys;
-    /// Not compared yet: the fields above wait for the first save that needs them, and the
-    /// element's text is `length` bytes at `at` in `Loaded::text`.
+};
+
+/// One stored element of a list file as the load found it. Kept for every record of a list,
+/// so it stays small: most records read back exactly as stored and carry no difference.
+struct StoredElement {
+    /// Null when the element is its record's canonical form (or while it waits).
+    std::unique_ptr<StoredDifference> difference;
+    /// Not compared yet: `difference` waits for the first save that needs it, and the
+    /// element's text is `length` bytes at `at` in `Loaded::text` (a file is at most 256 MB).
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
     bool pending = false;
-    std::size_t at = 0;
-    std::size_t length = 0;
 };
 
 /// What the last successful load of one file found.
@@ -81,11 +89,12 @@ struct Encoded {
 /// may be null.
 Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded* lender);
 /// A list's bytes, its `count` records encoded one at a time by `encode`; settles the
-/// comparison of the waiting elements of `own` that the bytes depend on. Throws
+/// comparison of the waiting elements of `own` that the bytes depend on. `sizeHint` is about
+/// how long the bytes will be (the stored file's size), reserved at once. Throws
 /// `EncodingError` and whatever `encode` throws.
 Encoded retentionEncodedList(std::size_t count,
                              const std::function<void(std::size_t, nlohmann::json&)>& encode,
-                             Loaded* own);
+                             Loaded* own, std::size_t sizeHint = 0);
 
 /// Compares a stored list element with what this build made of its record, as a save needs it:
 /// where the two differ, `out` gets the digest of the encoding, the stored text and the stored

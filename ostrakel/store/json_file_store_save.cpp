@@ -99,7 +99,11 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         const auto own = s.loaded.find(file);
         detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
         if (writer.list) {
-            encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState);
+            std::error_code ignored;
+            const auto stored = fs::file_size(s.directory / name, ignored);
+            // A list mostly keeps its size from one save to the next: a little room for growth.
+            const std::size_t hint = ignored || stored > maxFileBytes ? 0 : stored + stored / 16;
+            encoded = detail::retentionEncodedList(writer.count, writer.encode, ownState, hint);
         } else {
             nlohmann::json value;
             writer.encode(0, value);

@@ -8,8 +8,9 @@ namespace ostrakel::I18n {
 std::vector<std::string> environmentLanguages(std::string_view language, std::string_view lcAll,
                                               std::string_view lcMessages, std::string_view lang) {
     std::string_view locale = !lcAll.empty() ? lcAll : !lcMessages.empty() ? lcMessages : lang;
-    // The untranslated C locale also switches off the LANGUAGE list.
-    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.starts_with("C.")) {
+    // The plain C locale (ASCII only) also switches off the LANGUAGE list. C.UTF-8 can show
+    // every translation: there the list is kept, though the locale itself names no language.
+    if (locale.empty() || locale == "C" || locale == "POSIX") {
         return {};
     }
     std::vector<std::string> preferred;

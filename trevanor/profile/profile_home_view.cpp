@@ -5,8 +5,10 @@
 #include "trevanor/certs/certificate_presentation.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/nav/route_link.hpp"
 #include "trevanor/output/pdf_export.hpp"
 #include "trevanor/platform/off_main_run.hpp"
+#include "trevanor/platform/shared_file.hpp"
 #include "trevanor/profile/gear_sheets.hpp"
 #include "trevanor/profile/profile_home_rows.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
@@ -28,7 +30,6 @@
 
 #include <fmt/format.h>
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -37,7 +38,6 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -123,9 +123,7 @@ ProfileHomeView::ProfileHomeView(Store& store, Go go, QWidget* parent)
     : QWidget(parent), store_(store), go_(std::move(go)),
       recalcRun_(new OffMainRun(store.calcPool(), this)) {
     setObjectName(QStringLiteral("page.profileHome"));
-    open_ = [](const std::filesystem::path& file) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(file.string())));
-    };
+    open_ = ShareFile::desktopOpen;
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
@@ -248,9 +246,8 @@ std::optional<std::filesystem::path> ProfileHomeView::exportCards() {
         store_.say(ostrakel::I18n::text(2, error.what()));
         return std::nullopt;
     }
-    if (open_) {
-        open_(file);
-    }
+    std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), file};
+    ShareFile::open(shared, store_.dir(), open_);
     return file;
 }
 
@@ -803,10 +800,15 @@ QWidget* ProfileHomeView::moreSection() {
          "profile.more.insurance", Route::profile},
         {"Настройки", "Settings", "profile.more.settings", Route::settings},
     };
+    // The host opens sections; these rows only say which.
+    const SectionGo go = [this](AppSection section) {
+        go_(section == AppSection::settings ? Route::settings : Route::profile);
+    };
     for (const auto& link : links) {
-        auto* row = routeRow(both(link.ru, link.en), link.name, box);
-        const Route route = link.route;
-        connect(row, &QPushButton::clicked, this, [this, route] { go_(route); });
+        auto* row = new RouteLink(link.route == Route::settings ? AppSection::settings
+                                                                : AppSection::profile,
+                                  both(link.ru, link.en), go, box);
+        row->setObjectName(QString::fromLatin1(link.name));
         rows->addWidget(row);
     }
     return box;

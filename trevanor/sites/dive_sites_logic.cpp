@@ -4,6 +4,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/places/dive_site_search.hpp"
 #include "ostrakel/places/osm_dive_sites.hpp"
+#include "ostrakel/places/place_names.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/http_url.hpp"
@@ -241,6 +242,56 @@ namespace trevanor::SitesScreen {
 std::string mapErrorText(int kind) {
     // 0 a bad position or size, 1 the satellite style without an imagery source.
     return ostrakel::I18n::text(kind == 1 ? 17202 : 17201);
+}
+
+std::vector<ostrakel::PublicSites::Place> ownPlaces(const std::vector<ostrakel::DiveSite>& sites,
+                                                    std::string_view text) {
+    std::vector<ostrakel::PublicSites::Place> out;
+    for (const auto& site : sites) {
+        std::vector<std::string> names{site.name};
+        if (site.aliases) {
+            names.insert(names.end(), site.aliases->begin(), site.aliases->end());
+        }
+        if (!ostrakel::PlaceFix::isPoint(site.latitude, site.longitude) ||
+            !ostrakel::PlaceNames::matches(names, text)) {
+            continue;
+        }
+        ostrakel::PublicSites::Place place;
+        place.name = site.name;
+        place.latitude = site.latitude;
+        place.longitude = site.longitude;
+        place.kind = ostrakel::PublicSites::Place::Kind::feature;
+        out.push_back(std::move(place));
+    }
+    return out;
+}
+
+std::vector<ostrakel::PublicSites::Place>
+namedPlaces(const std::vector<ostrakel::PublicSites::Place>& places, std::string_view text) {
+    std::vector<ostrakel::PublicSites::Place> out;
+    for (const auto& place : places) {
+        if (ostrakel::PlaceNames::matches({regionOf(place.name)}, text)) {
+            out.push_back(place);
+        }
+    }
+    return out;
+}
+
+std::optional<ostrakel::PublicSites::Place>
+settlementOf(const std::optional<ostrakel::ReversePlace>& answer) {
+    if (!answer) {
+        return std::nullopt;
+    }
+    const std::string name = answer->placeName();
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    ostrakel::PublicSites::Place place;
+    place.name = name;
+    place.latitude = answer->latitude;
+    place.longitude = answer->longitude;
+    place.kind = ostrakel::PublicSites::Place::Kind::settlement;
+    return place;
 }
 
 } // namespace trevanor::SitesScreen

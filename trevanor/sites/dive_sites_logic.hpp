@@ -6,6 +6,7 @@
 #include "ostrakel/places/dive_center.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/geocoder.hpp"
 #include "ostrakel/places/public_sites.hpp"
 
 #include <map>
@@ -79,6 +80,19 @@ std::string mapsAddress(std::string_view name, double latitude, double longitude
 
 /// The region a public search names: the place's name up to its first comma.
 std::string regionOf(std::string_view placeName);
+
+/// The diver's own sites whose name or alias the text names, as places to go to (kind
+/// `feature`), in list order; sites without a usable position are left out.
+std::vector<ostrakel::PublicSites::Place> ownPlaces(const std::vector<ostrakel::DiveSite>& sites,
+                                                    std::string_view text);
+/// The places whose name the text names, in their order (the looser second search answers
+/// with neighbours of the place too).
+std::vector<ostrakel::PublicSites::Place>
+namedPlaces(const std::vector<ostrakel::PublicSites::Place>& places, std::string_view text);
+/// The settlement a reverse answer names, as the reference of a public search: nothing when the
+/// answer names no place.
+std::optional<ostrakel::PublicSites::Place>
+settlementOf(const std::optional<ostrakel::ReversePlace>& answer);
 
 } // namespace trevanor::SitesScreen
 

@@ -86,23 +86,41 @@ void DiveSitesView::goToPlace() {
     const std::string language = ostrakel::I18n::language();
     const auto services = setup_.services;
     auto h = http();
+    auto geo = geocoder();
+    const auto own = ownSites_;
     updateControls();
-    using Result = ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>>;
-    offMain<Result>(
+    offMain<Lookup>(
         this,
-        [services, t, language, h, token] {
-            return ostrakel::PublicSites::geocodeResult(services, t, language, h,
-                                                        ostrakel::PublicSites::nominatimGate(),
-                                                        ostrakel::PublicSites::nowMs(), token);
+        [services, t, language, h, geo, own, centre, token] {
+            Lookup found;
+            const auto osm = ostrakel::PublicSites::geocodeResult(
+                services, t, language, h, ostrakel::PublicSites::nominatimGate(),
+                ostrakel::PublicSites::nowMs(), token);
+            if (const auto* places = osm.value()) {
+                found.candidates = *places;
+            } else if (const auto* failure = osm.failure()) {
+                found.failure = *failure;
+            }
+            // The diver's own sites stand in for a local search of the map.
+            const auto mine = Screen::ownPlaces(own, t);
+            found.candidates.insert(found.candidates.end(), mine.begin(), mine.end());
+            // The looser search around the map asks the same service: after a failure of
+            // that service it would only fail again.
+            if (found.candidates.empty() && !found.failure && !token.isCancelled()) {
+                const auto near = geo->search(t, language, centre, token);
+                if (const auto* places = near.value()) {
+                    found.candidates = Screen::namedPlaces(*places, t);
+                }
+            }
+            return found;
         },
-        [this, generation, t, centre](Result result) {
-            fillPlaceFound(generation, std::move(result), t, centre);
+        [this, generation, t, centre](Lookup found) {
+            fillPlaceFound(generation, std::move(found), t, centre);
         });
 }
 
-void DiveSitesView::fillPlaceFound(
-    int generation, ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>> result,
-    std::string query, Screen::Coordinate centre) {
+void DiveSitesView::fillPlaceFound(int generation, Lookup lookup, std::string query,
+                                   Screen::Coordinate centre) {
     --lookups_;
     // Only the newest lookup speaks; the spinner stays while any runs.
     if (generation != lookupGeneration_) {
@@ -114,18 +132,16 @@ void DiveSitesView::fillPlaceFound(
         updateControls();
         return;
     }
-    if (const auto* places = result.value(); places && !places->empty()) {
-        if (const auto p =
-                ostrakel::PublicSites::pickPlace(*places, centre.first, centre.second, 300)) {
-            goTo(p->latitude, p->longitude, p->name, *p);
-            updateControls();
-            return;
-        }
+    if (const auto p =
+            ostrakel::PublicSites::pickPlace(lookup.candidates, centre.first, centre.second, 300)) {
+        goTo(p->latitude, p->longitude, p->name, *p);
+        updateControls();
+        return;
     }
     notFound_ = query;
-    if (const auto* failure = result.failure()) {
+    if (lookup.failure) {
         store_.say(ostrakel::I18n::text(
-            2570, "OpenStreetMap: " + ostrakel::PlaceUIText::errorText(failure->error)));
+            2570, "OpenStreetMap: " + ostrakel::PlaceUIText::errorText(lookup.failure->error)));
     } else if (ostrakel::DiveSites::search(ownSites_, query, std::nullopt, 25, false, std::nullopt)
                    .empty()) {
         store_.say(ostrakel::I18n::text(660, query));
@@ -157,20 +173,28 @@ void DiveSitesView::startPublicSearch() {
     const double radius = radiusKm_ > 0 ? radiusKm_ : 25;
     const std::string language = ostrakel::I18n::language();
     std::optional<ostrakel::PublicSites::Place> reference;
-    std::string region;
     if (searchedPlace_ && !searchedPlace_->name.empty()) {
         reference = searchedPlace_;
-        region = Screen::regionOf(searchedPlace_->name);
     }
     publicCancel_ = std::make_shared<ostrakel::CancellationSource>();
     const auto token = publicCancel_->token();
     const auto services = setup_.services;
     auto h = http();
+    auto geo = geocoder();
     updateControls();
     using Result = ostrakel::PlaceResult<ostrakel::PublicSites::Found>;
     offMain<Result>(
         this,
-        [services, point, radius, region, reference, language, h, token] {
+        [services, point, radius, reference, language, h, geo, token]() mutable {
+            // Without a searched place the point's settlement names the region; a failed
+            // lookup only leaves the search without one.
+            if (!reference) {
+                const auto answer = geo->reverse(point.first, point.second, language, token);
+                if (const auto* place = answer.value()) {
+                    reference = Screen::settlementOf(*place);
+                }
+            }
+            const std::string region = reference ? Screen::regionOf(reference->name) : "";
             return ostrakel::PublicSites::fetch(services, point.first, point.second, radius, region,
                                                 reference, language, h, {}, token);
         },
@@ -289,8 +313,18 @@ void DiveSitesView::openInMaps(const std::string& name, double latitude, double 
 }
 
 void DiveSitesView::saveSpot(const ostrakel::MyDives::Cluster& spot) {
-    // There is no reverse geocoder on this desktop: the editor opens at once with no region.
-    showSiteEditor(ostrakel::MyDives::site(spot, {}));
+    const std::string language = ostrakel::I18n::language();
+    auto geo = geocoder();
+    using Answer = ostrakel::PlaceResult<std::optional<ostrakel::ReversePlace>>;
+    // An unanswered or empty lookup is not reported: the editor opens with no region.
+    offMain<Answer>(
+        this,
+        [geo, spot, language] { return geo->reverse(spot.latitude, spot.longitude, language); },
+        [this, spot](Answer answer) {
+            const auto* place = answer.value();
+            const std::string region = place && *place ? (*place)->region() : "";
+            showSiteEditor(ostrakel::MyDives::site(spot, region));
+        });
 }
 
 } // namespace trevanor

@@ -182,6 +182,10 @@ ostrakel::PlaceHttp DiveSitesView::http() const {
     return setup_.http ? *setup_.http : store_.places().placeHttp(setup_.services);
 }
 
+std::shared_ptr<ostrakel::Geocoder> DiveSitesView::geocoder() const {
+    return setup_.geocoder ? setup_.geocoder : store_.places().geocoder(setup_.services, http());
+}
+
 bool DiveSitesView::osmMap() const {
     return store_.defaults().boolValue(ostrakel::SiteMaps::osmPreferenceKey).value_or(false);
 }

@@ -6,6 +6,7 @@
 #include "trevanor/sites/dive_sites_logic.hpp"
 
 #include "ostrakel/divelog/my_dives.hpp"
+#include "ostrakel/places/geocoder.hpp"
 #include "ostrakel/places/place_http.hpp"
 #include "ostrakel/places/site_info.hpp"
 #include "ostrakel/sites/network_watch.hpp"
@@ -54,6 +55,9 @@ public:
     struct Setup {
         std::optional<ostrakel::PlaceHttp> http{};
         ostrakel::PlaceServices services{};
+        /// The reverse geocoder and the second place search; the state's one over `http`
+        /// when not given.
+        std::shared_ptr<ostrakel::Geocoder> geocoder{};
         std::unique_ptr<PositionSource> position{};
         std::shared_ptr<ostrakel::NetworkWatch> network{};
         std::shared_ptr<ostrakel::SiteMapsModel> maps{};
@@ -137,7 +141,13 @@ protected:
 private:
     /// `retitle`: the language changed, so the texts are made anew even for the same trips.
     void refreshTripTargets(bool retitle = false);
-    struct Lookup;
+    /// What a place lookup found: the forward geocoder's answer, then the candidates of
+    /// every step in their order.
+    struct Lookup {
+        std::optional<ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>>::Failed>
+            failure;
+        std::vector<ostrakel::PublicSites::Place> candidates;
+    };
     QWidget* buildSidebar();
     QWidget* buildMapPane();
     void refreshDives();
@@ -153,15 +163,15 @@ private:
     void onCenterSelected();
     void goTo(double latitude, double longitude, const std::string& name,
               ostrakel::PublicSites::Place place);
-    void fillPlaceFound(int generation,
-                        ostrakel::PlaceResult<std::vector<ostrakel::PublicSites::Place>> result,
-                        std::string query, SitesScreen::Coordinate centre);
+    void fillPlaceFound(int generation, Lookup lookup, std::string query,
+                        SitesScreen::Coordinate centre);
     void startPublicSearch();
     void newSiteAt(double latitude, double longitude);
     void newCenterAt(double latitude, double longitude);
     void showSiteEditor(const ostrakel::DiveSite& site);
     void showCenterEditor(const ostrakel::DiveCenter& center);
     ostrakel::PlaceHttp http() const;
+    std::shared_ptr<ostrakel::Geocoder> geocoder() const;
     SitesScreen::Filters filters() const;
     SitesScreen::Coordinate origin() const;
 

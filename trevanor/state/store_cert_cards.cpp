@@ -2,6 +2,7 @@
 // editor attaches, which reach the scan folder only when the card is saved.
 #include "trevanor/state/store_cert_cards.hpp"
 
+#include "trevanor/platform/shared_file.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -14,9 +15,6 @@
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <nlohmann/json.hpp>
 
@@ -240,7 +238,11 @@ void StoreCertCards::openCertificationFile(const ostrakel::DiverCertification& c
         store_.say(ostrakel::I18n::text(noScanText));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+    // Only a file of the data folder's own is handed over, whatever the record names.
+    std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), *path};
+    if (!ShareFile::open(shared, store_.dir(), ShareFile::desktopOpen)) {
+        store_.say(ostrakel::I18n::text(noScanText));
+    }
 }
 
 /// Reads the chosen scan off the main thread; an unreadable, oversized or foreign file gives

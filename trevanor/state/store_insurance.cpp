@@ -2,6 +2,7 @@
 // deleting with the scan, and opening a stored scan.
 #include "trevanor/state/store_insurance.hpp"
 
+#include "trevanor/platform/shared_file.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "trevanor/state/store_cert_cards.hpp"
@@ -11,9 +12,6 @@
 #include "ostrakel/cert/certificate_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/text_case.hpp"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 #include <algorithm>
 #include <array>
@@ -131,7 +129,11 @@ void StoreInsurance::openInsuranceFile(const ostrakel::InsurancePolicy& policy) 
         store_.say(ostrakel::I18n::text(noPolicyScanText));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path->string())));
+    // Only a file of the data folder's own is handed over, whatever the record names.
+    std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), *path};
+    if (!ShareFile::open(shared, store_.dir(), ShareFile::desktopOpen)) {
+        store_.say(ostrakel::I18n::text(noPolicyScanText));
+    }
 }
 
 /// The same reader as a card's scan: a regular file only, its size checked before it is read,

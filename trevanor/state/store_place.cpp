@@ -8,6 +8,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/places/geocoder.hpp"
 #include "ostrakel/places/place_http.hpp"
 #include "ostrakel/places/place_text.hpp"
 #include "ostrakel/places/place_text_util.hpp"
@@ -118,6 +119,17 @@ void StorePlace::pickVizuSite(const ostrakel::DiveSite& site) {
 
 ostrakel::PlaceHttp StorePlace::placeHttp(const ostrakel::PlaceServices& services) const {
     return ostrakel::PlaceHttp::network(store_.http_, services, store_.isolated_);
+}
+
+std::shared_ptr<ostrakel::Geocoder> StorePlace::geocoder(const ostrakel::PlaceServices& services,
+                                                         const ostrakel::PlaceHttp& http) const {
+    if (!geocoderCache_) {
+        geocoderCache_ = std::make_shared<ostrakel::GeocoderCache>(
+            store_.dir().empty() ? std::nullopt
+                                 : std::optional(store_.dir() / "geocoder-cache.json"));
+    }
+    return std::make_shared<ostrakel::NominatimGeocoder>(
+        services, http, ostrakel::PublicSites::nominatimGate(), geocoderCache_);
 }
 
 void StorePlace::saveOwnPlace(const ostrakel::DiveSite& site) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace ostrakel {
+class Geocoder;
+class GeocoderCache;
 class OSMTileCache;
 class PlaceHttp;
 struct PlaceServices;
@@ -41,6 +43,10 @@ public:
     /// The public map services over the state's HTTP client; every request fails as offline in
     /// the isolated build.
     ostrakel::PlaceHttp placeHttp(const ostrakel::PlaceServices& services) const;
+    /// The geocoder over `http`, its answers kept in the data folder's "geocoder-cache.json"
+    /// (one cache for the whole state) and its requests spaced by the process's gate.
+    std::shared_ptr<ostrakel::Geocoder> geocoder(const ostrakel::PlaceServices& services,
+                                                 const ostrakel::PlaceHttp& http) const;
     /// A recorded own place at the top of the site list (replacing the record of the same id);
     /// the dive it was read from gets its name when it has none. An invalid site is refused
     /// with a message.
@@ -63,6 +69,7 @@ private:
 
     Store& store_;
     std::shared_ptr<ostrakel::OSMTileCache> tiles_;
+    mutable std::shared_ptr<ostrakel::GeocoderCache> geocoderCache_;
 };
 
 } // namespace trevanor

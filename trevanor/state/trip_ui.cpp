@@ -1,6 +1,8 @@
 // The trip screens' model.
 #include "trevanor/state/trip_ui.hpp"
 
+#include "trevanor/platform/url_opener.hpp"
+
 #include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -507,6 +509,10 @@ std::vector<ostrakel::DiveSite> TripUI::suggestedSites(const ostrakel::Trip& tri
         }
     }
     return out;
+}
+
+bool TripUI::openAddress(const QUrl& url) const {
+    return hooks_.openUrl ? hooks_.openUrl(url) : openExternal(url);
 }
 
 void TripUI::show(const std::string& text) const {

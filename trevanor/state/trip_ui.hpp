@@ -27,6 +27,7 @@
 #include <vector>
 
 class QThreadPool;
+class QUrl;
 
 namespace ostrakel {
 class CancellationSource;
@@ -59,6 +60,9 @@ public:
         std::function<bool()> fixOn;
         /// Where pictures are prepared and decoded; the global pool when none.
         QThreadPool* pool = nullptr;
+        /// Opens an address outside the application (a phone number); the desktop's safe
+        /// opener when none.
+        std::function<bool(const QUrl&)> openUrl;
     };
 
     TripUI(ostrakel::TripBook& book, Hooks hooks, QObject* parent = nullptr);
@@ -110,6 +114,9 @@ public:
     std::vector<ostrakel::DiveSite> suggestedSites(const ostrakel::Trip& trip) const;
     /// Shows a text through the state's message.
     void show(const std::string& text) const;
+    /// Opens the address through the hook, else the desktop's safe opener; false when nothing
+    /// was opened.
+    bool openAddress(const QUrl& url) const;
 
     /// Asks the trips page to show a trip; the page takes the request when it appears.
     void openTrip(const std::string& id);

@@ -2,7 +2,6 @@
 #include "trevanor/trips/trip_detail.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
-#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
@@ -416,7 +415,8 @@ QWidget* TripDetailView::phoneLink(const std::string& phone, QWidget* parent) {
     button->setObjectName("trip-call");
     button->setAutoRaise(true);
     button->setText(QStringLiteral("\u260e ") + q(text(TripText::call) + " " + phone));
-    connect(button, &QToolButton::clicked, this, [link = *url] { openExternal(QUrl(q(link))); });
+    connect(button, &QToolButton::clicked, this,
+            [this, link = *url] { ui_.openAddress(QUrl(q(link))); });
     return button;
 }
 

@@ -19,9 +19,12 @@
 #include <unicode/strenum.h>
 #include <unicode/timezone.h>
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -166,6 +169,32 @@ QLineEdit* TripItemSheet::line(const QString& label, const std::string& value, c
                 [set = std::move(set)](const QString& typed) { set(s(typed)); });
     }
     form()->addRow(label, edit);
+    return edit;
+}
+
+QLineEdit* TripItemSheet::lineWith(const QString& label, const std::string& value, const char* id,
+                                   std::function<void(const std::string&)> set, QToolButton* action,
+                                   std::function<bool(const std::string&)> shows) {
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* edit = new QLineEdit(q(value), holder);
+    edit->setObjectName(id);
+    row->addWidget(edit, 1);
+    action->setParent(holder);
+    action->setAutoRaise(true);
+    auto policy = action->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    action->setSizePolicy(policy);
+    row->addWidget(action);
+    action->setVisible(shows(value));
+    connect(edit, &QLineEdit::textChanged, action,
+            [action, shows](const QString& typed) { action->setVisible(shows(s(typed))); });
+    if (set) {
+        connect(edit, &QLineEdit::textEdited, this,
+                [set = std::move(set)](const QString& typed) { set(s(typed)); });
+    }
+    form()->addRow(label, holder);
     return edit;
 }
 
@@ -401,11 +430,21 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         arrive_->setZone(v);
         check();
     });
-    line(q(text(TripText::bookingRef)), draft_.bookingRef, "flight-booking",
-         [this](const std::string& v) {
-             draft_.bookingRef = v;
-             check();
-         });
+    copy_ = new QToolButton(this);
+    copy_->setObjectName("flight-booking-copy");
+    copy_->setIcon(QIcon::fromTheme(QStringLiteral("edit-copy")));
+    copy_->setText(QStringLiteral("\u2398"));
+    copy_->setToolTip(q(text(TripText::copy)));
+    copy_->setAccessibleName(q(text(TripText::copy)));
+    auto* booking = lineWith(
+        q(text(TripText::bookingRef)), draft_.bookingRef, "flight-booking",
+        [this](const std::string& v) {
+            draft_.bookingRef = v;
+            check();
+        },
+        copy_, [](const std::string& v) { return !v.empty(); });
+    connect(copy_, &QToolButton::clicked, this,
+            [booking] { QGuiApplication::clipboard()->setText(booking->text()); });
     line(q(text(TripText::flightSeat)), draft_.seat, "flight-seat", [this](const std::string& v) {
         draft_.seat = v;
         check();

@@ -76,6 +76,11 @@ protected:
     bool apply(const std::function<void(ostrakel::Trip&)>& change);
     QLineEdit* line(const QString& label, const std::string& value, const char* id,
                     std::function<void(const std::string&)> set);
+    /// A line with `action` after it, shown only while `shows` holds for the typed text; its
+    /// room is kept while hidden, so the field never changes width under the pointer.
+    QLineEdit* lineWith(const QString& label, const std::string& value, const char* id,
+                        std::function<void(const std::string&)> set, QToolButton* action,
+                        std::function<bool(const std::string&)> shows);
     QPlainTextEdit* notes(const std::string& value, std::function<void(const std::string&)> set);
     /// The item's own photos, for an item already stored.
     void gallery(ostrakel::PhotoOwnerKind kind, const std::string& ownerId);
@@ -124,6 +129,8 @@ public:
     /// What an airport code filled in: a plain line, or a proposal while the trip switch is on.
     QLabel* zoneHint() const { return hint_; }
     ProposalLine* airportProposal() const { return proposal_; }
+    /// Copies the booking reference; shown while there is one.
+    QToolButton* copyBooking() const { return copy_; }
 
 private:
     /// Keeps the first three capitals of a typed code and fills the zone of a known airport.
@@ -138,6 +145,7 @@ private:
     LocalDateField* arrive_;
     ZoneField* departZone_;
     ZoneField* arriveZone_;
+    QToolButton* copy_ = nullptr;
 };
 
 class TransferEditor : public TripItemSheet {
@@ -152,10 +160,13 @@ public:
     static std::optional<double> readPrice(const std::string& text);
     /// The text a stored price starts the field with: "12", "12.5", empty for none.
     static std::string priceText(std::optional<double> price);
+    /// Calls the contact; shown while the contact reads as a phone number.
+    QToolButton* callContact() const { return call_; }
 
 private:
     void check();
     ostrakel::Transfer draft_;
+    QToolButton* call_ = nullptr;
 };
 
 class StayEditor : public TripItemSheet {

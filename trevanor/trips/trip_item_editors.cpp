@@ -23,6 +23,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -135,8 +137,19 @@ TransferEditor::TransferEditor(TripUI& ui, std::string tripId, ostrakel::Transfe
     });
     line(q(text(TripText::transferProvider)), draft_.provider, "transfer-provider",
          edited(&ostrakel::Transfer::provider));
-    line(q(text(TripText::transferContact)), draft_.contact, "transfer-contact",
-         edited(&ostrakel::Transfer::contact));
+    call_ = new QToolButton(this);
+    call_->setObjectName("transfer-call");
+    call_->setText(QStringLiteral("\u260e"));
+    call_->setToolTip(q(text(TripText::call)));
+    call_->setAccessibleName(q(text(TripText::call)));
+    auto* contact = lineWith(q(text(TripText::transferContact)), draft_.contact, "transfer-contact",
+                             edited(&ostrakel::Transfer::contact), call_,
+                             [](const std::string& v) { return TripUI::phoneURL(v).has_value(); });
+    connect(call_, &QToolButton::clicked, this, [this, contact] {
+        if (const auto url = TripUI::phoneURL(s(contact->text()))) {
+            ui_.openAddress(QUrl(q(*url)));
+        }
+    });
     line(q(text(TripText::bookingRef)), draft_.bookingRef, "transfer-booking",
          edited(&ostrakel::Transfer::bookingRef));
     // The typed text stays as typed; only the number it reads as is stored.

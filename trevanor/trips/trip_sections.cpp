@@ -170,10 +170,12 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
             const bool limits =
                 std::any_of(check.limitingDiveIds.begin(), check.limitingDiveIds.end(),
                             [&key](const std::string& id) { return lowerOf(id) == key; });
-            if (check.tooEarly && limits) {
-                row->lines()->addWidget(amberLine(
-                    q(flightName(trip, check.flightId) + ": " + text(TripText::flightTooEarly)),
-                    row));
+            if (!check.tooEarly || !limits) {
+                continue;
+            }
+            if (const auto warn =
+                    ostrakel::TripSafety::warningText(check, device, ostrakel::I18n::language())) {
+                row->lines()->addWidget(amberLine(q(*warn), row));
             }
         }
         connect(row, &TripRowButton::clicked, this, [this, dive] { openPlanned(dive, false); });

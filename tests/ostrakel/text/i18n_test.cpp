@@ -255,7 +255,8 @@ TEST(I18n, EnvironmentLanguages) {
         {"LC_MESSAGES over LANG", "", "", "de_DE", "ru_RU", V{"de_DE"}},
         {"C switches LANGUAGE off", "de", "", "", "C", V{}},
         {"POSIX likewise", "de", "POSIX", "", "de_DE", V{}},
-        {"C.UTF-8 likewise", "de", "", "", "C.UTF-8", V{}},
+        {"C.UTF-8 keeps LANGUAGE", "ru", "", "", "C.UTF-8", V{"ru", "C.UTF-8"}},
+        {"C.UTF-8 alone names nothing", "", "", "", "C.UTF-8", V{"C.UTF-8"}},
         {"nothing set", "de", "", "", "", V{}},
     };
     for (const auto& c : cases) {
@@ -271,6 +272,13 @@ TEST(I18n, EnvironmentLanguages) {
                                   I18n::environmentLanguages("fr:de", "", "", "fr_FR.UTF-8"),
                                   std::nullopt),
               "de");
+    // A desktop in C.UTF-8 with LANGUAGE=ru starts in Russian, without it in English.
+    EXPECT_EQ(I18n::startLanguage(std::nullopt, I18n::environmentLanguages("ru", "", "", "C.UTF-8"),
+                                  std::nullopt),
+              "ru");
+    EXPECT_EQ(I18n::startLanguage(std::nullopt, I18n::environmentLanguages("", "", "", "C.UTF-8"),
+                                  std::nullopt),
+              "en");
 }
 
 TEST(I18n, UserDataMarksAnExistingInstall) {

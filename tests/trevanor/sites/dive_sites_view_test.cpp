@@ -1,6 +1,7 @@
 // The dive sites screen driven by object name: lists and filters, links, the public search
 // over a loopback stand-in, the editors' coordinate row, the apply sheet, the map's pins and
 // source menu.
+#include "tests/trevanor/sites/loopback_setup.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/map_source_menu.hpp"
@@ -66,18 +67,7 @@ struct Stand {
             return FakePlaceServices::Reply{200, R"({"results":{"bindings":[]}})"};
         });
     }
-    DiveSitesView::Setup setup() const {
-        DiveSitesView::Setup s;
-        s.services.nominatim = server.base();
-        s.services.overpass = {server.base() + "/api/interpreter"};
-        s.services.wikidataQuery = server.base() + "/sparql";
-        s.services.wikipedia = server.base() + "/{lang}";
-        s.http = ostrakel::PlaceHttp::network(std::make_shared<ostrakel::CurlHttpClient>(),
-                                              s.services, false);
-        s.network = std::make_shared<ostrakel::NetworkWatch>();
-        s.launchQuery = "";
-        return s;
-    }
+    DiveSitesView::Setup setup() const { return loopbackSetup(server); }
 };
 
 /// The screen on screen, sent to the typed point.

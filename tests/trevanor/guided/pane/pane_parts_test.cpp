@@ -4,8 +4,8 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/controls/sheet_fit.hpp"
-#include "trevanor/guided/pane/route_link.hpp"
-#include "trevanor/guided/pane/shared_file.hpp"
+#include "trevanor/nav/route_link.hpp"
+#include "trevanor/platform/shared_file.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 
@@ -145,6 +145,7 @@ private slots:
         touch(data / "insurance" / "policy.PDF");
         touch(data / "photos" / "a.jpeg");
         touch(data / "sitephotos" / "b.jpg");
+        touch(data / "tmp" / "cards.pdf");
         touch(data / "certificates" / "notes.txt");
         touch(data / "trips.json");
         touch(outside / "secret.pdf");
@@ -163,6 +164,7 @@ private slots:
             {"policy scan, upper-case type", data / "insurance" / "policy.PDF", true},
             {"trip photo", data / "photos" / "a.jpeg", true},
             {"site photo", data / "sitephotos" / "b.jpg", true},
+            {"exported copy", data / "tmp" / "cards.pdf", true},
             {"link from outside to an own photo", outside / "in.jpg", true},
             {"other type", data / "certificates" / "notes.txt", false},
             {"record file", data / "trips.json", false},

@@ -1,5 +1,5 @@
 // A list row that asks its host to open one of the main window's sections.
-#include "trevanor/guided/pane/route_link.hpp"
+#include "trevanor/nav/route_link.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>

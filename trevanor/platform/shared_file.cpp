@@ -1,5 +1,5 @@
 // A file handed over to the desktop's application for its type.
-#include "trevanor/guided/pane/shared_file.hpp"
+#include "trevanor/platform/shared_file.hpp"
 
 #include <QDesktopServices>
 #include <QString>
@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 4> shareFolders{"certificates", "insurance", "photos",
-                                                       "sitephotos"};
+constexpr std::array<std::string_view, 5> shareFolders{"certificates", "insurance", "photos",
+                                                       "sitephotos", "tmp"};
 constexpr std::array<std::string_view, 4> shareTypes{".jpg", ".jpeg", ".png", ".pdf"};
 
 bool knownType(const fs::path& file) {

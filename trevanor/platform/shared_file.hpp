@@ -1,5 +1,5 @@
 // A file handed over to the desktop's application for its type, limited to the data folder's
-// own scans and photos.
+// own scans, photos and copies made to be opened.
 #pragma once
 
 #include "ostrakel/util/uuid.hpp"
@@ -20,7 +20,8 @@ struct SharedFile {
 
 namespace ShareFile {
 
-/// The folders of the data folder that hold scans and photos.
+/// The folders of the data folder that hold scans and photos, and "tmp", where copies made to
+/// be opened (an exported card sheet, an unsaved scan) are written.
 std::vector<std::filesystem::path> roots(const std::filesystem::path& dataDir);
 /// A regular JPEG, PNG or PDF file (by its name) inside one of `roots` once every link on the
 /// way is resolved; the folders themselves and anything that cannot be resolved are refused.
