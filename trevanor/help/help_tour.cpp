@@ -99,7 +99,8 @@ HelpTour::HelpTour(ostrakel::Settings& defaults, QScrollArea* area)
         refresh();
     });
     connect(&HelpTourStore::notices(), &HelpTourStore::resetNote, this, &HelpTour::reload);
-    area->installEventFilter(this);
+    viewport_ = area->viewport();
+    viewport_->installEventFilter(this);
     seen_ = HelpTourStore::seen(defaults_);
     setVisible(false);
 }
@@ -194,6 +195,8 @@ void HelpTour::markShown() {
 void HelpTour::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
     if (shown()) {
+        // The area may have been resized while its page was hidden: place the card afresh.
+        place();
         markShown();
     }
 }
@@ -228,7 +231,10 @@ void HelpTour::scrollTo(const std::string& anchor) {
 }
 
 bool HelpTour::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == area_ && event->type() == QEvent::Resize && isVisible()) {
+    // The viewport's own resize: the area's reaches this filter before the area has laid out
+    // its viewport, so the card would be placed in the old box.
+    if (watched == viewport_.data() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show) && !isHidden()) {
         place();
     }
     return QFrame::eventFilter(watched, event);

@@ -52,6 +52,9 @@ private:
 
     ostrakel::Settings& defaults_;
     QPointer<QScrollArea> area_;
+    /// The area's viewport, watched for its size; compared without going through `area_`,
+    /// which may be half destroyed when its viewport's last events arrive.
+    QPointer<QWidget> viewport_;
     std::string screen_;
     bool enabled_ = false;
     /// A snapshot: marking the tour seen when it shows does not hide it.

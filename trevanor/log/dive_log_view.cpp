@@ -58,6 +58,9 @@ constexpr int deleteText = ostrakel::TextId{556};
 constexpr int cancelText = ostrakel::TextId{579};
 constexpr int heldBadgeText = 19425;
 constexpr int searchMaxWidth = 260;
+// Narrow enough that the header's buttons keep their whole words in every language at the
+// window's smallest size; the field grows into any room left.
+constexpr int searchMinWidth = 96;
 constexpr int actionSide = 28;
 
 constexpr std::array columnTitles{548, 549, 550, 551, 552, 553, 1005, 0};
@@ -305,7 +308,7 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     search_->setPlaceholderText(Catalog::text(searchText));
     search_->setClearButtonEnabled(true);
     search_->setMaximumWidth(searchMaxWidth);
-    search_->setMinimumWidth(160);
+    search_->setMinimumWidth(searchMinWidth);
     connect(search_, &QLineEdit::textChanged, model_, &DiveLogModel::setQuery);
     row->addWidget(search_, 1);
     row->addStretch(1);

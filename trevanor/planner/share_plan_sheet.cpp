@@ -169,7 +169,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     auto* bottom = new QHBoxLayout;
     if (slateText_) {
         auto* share =
-            tool(q(ostrakel::I18n::language() == "ru" ? "Слейт текстом" : "Slate as text"),
+            tool(q(ostrakel::I18n::language() == "ru" ? "Планшет текстом" : "Slate as text"),
                  "text-x-generic", QStringLiteral("plan.share.slate"), this);
         connect(share, &QToolButton::clicked, this,
                 [this] { shareByMail(q(plan_.name), q(*slateText_)); });

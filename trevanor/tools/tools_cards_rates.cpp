@@ -8,10 +8,13 @@
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/typical_equipment.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -87,10 +90,16 @@ void ToolsView::refreshMinimumGas() {
                  big.setPointSizeF(big.pointSizeF() * 1.2);
                  total->setFont(big);
              });
-    pad.line(
-        q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24),
-                               ToolsText::whole(litres / 11.1), ToolsText::whole(litres / 15))),
-        "tools.minGas.bar");
+    // Each cylinder is named as the diver's units name it: litres of water, or the cubic feet it
+    // holds at its working pressure.
+    const auto size = [](double cylinderL) {
+        return ostrakel::NumberFieldRules::cylinderSizeText(cylinderL,
+                                                            ostrakel::TypicalEquipment::fillBar);
+    };
+    pad.line(q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24), size(24),
+                                    ToolsText::whole(litres / 11.1), size(11.1),
+                                    ToolsText::whole(litres / 15), size(15))),
+             "tools.minGas.bar");
     pad.end();
 }
 
@@ -105,9 +114,19 @@ QWidget* ToolsView::breathing() {
     auto* first = new FlowLayout(8, 6);
     first->addWidget(field("sac.bar", Catalog::text(ToolsText::pressureUsed), 5, 1, 300, {}, 0,
                            false, true, false, &Inputs::sacBar, content));
-    first->addWidget(field("sac.litres", Catalog::text(ToolsText::cylinderVolume), 1, 1, 40,
-                           ostrakel::I18n::text(98), 1, false, false, false, &Inputs::sacL,
-                           content));
+    // Named as the diver's units name cylinders: cubic feet at working pressure in imperial.
+    sacSize_ = new CylinderSizeField({.label = Catalog::text(ToolsText::cylinderVolume),
+                                      .lowerLitres = 1,
+                                      .upperLitres = 40,
+                                      .width = 64,
+                                      .help = {}},
+                                     in_.sacL, ostrakel::TypicalEquipment::fillBar, content);
+    sacSize_->setStem("tools.sac.litres");
+    connect(sacSize_, &CylinderSizeField::litresEdited, this, [this](double litres) {
+        in_.sacL = litres;
+        refreshCards(sacBit);
+    });
+    first->addWidget(sacSize_);
     column->addLayout(first);
     auto* second = new FlowLayout(8, 6);
     second->addWidget(field("sac.minutes", Catalog::text(ToolsText::diveTime), 5, 1, 300,

@@ -224,6 +224,7 @@ void ToolsView::refresh() {
     }
     density_->setDensity(ToolsMath::densityForField(env()));
     fillSize_->refresh();
+    sacSize_->refresh();
     refreshCards(allBits);
 }
 

@@ -119,6 +119,7 @@ private:
     std::vector<std::pair<NumField*, double Inputs::*>> bound_;
     std::map<std::string, std::unique_ptr<ResultsPad>, std::less<>> results_;
     CylinderSizeField* fillSize_ = nullptr;
+    CylinderSizeField* sacSize_ = nullptr;
 };
 
 } // namespace trevanor

@@ -250,9 +250,9 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     end->hideTitle();
     end->setValue(draft_.endDate);
     form()->addRow(q(text(TripText::tripEnd)), end);
-    endBefore_ = caption(this, "trip-end-before-start", red());
+    auto* endHolder = heldCaption(this, "trip-end-before-start", red(), endBefore_);
     endBefore_->setText(q(text(TripText::tripEndBeforeStart)));
-    form()->addRow(endBefore_);
+    form()->addRow(endHolder);
     connect(start, &LocalDateField::valueChanged, this, [this](const std::string& v) {
         draft_.startDate = v;
         check();
@@ -270,9 +270,9 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
         end->setZone(v);
         check();
     });
-    zoneProblem_ = caption(this, "trip-zone-problem", red());
+    auto* zoneHolder = heldCaption(this, "trip-zone-problem", red(), zoneProblem_);
     zoneProblem_->setText(q(ostrakel::TripFix181::zoneBadText()));
-    form()->addRow(zoneProblem_);
+    form()->addRow(zoneHolder);
     proposal_ = new ProposalLine({}, [this] {
         if (const auto offer = ostrakel::TripFix181::zoneFromFlights(draft_)) {
             zone_->setValue(offer->first);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QString>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <string>
@@ -38,6 +39,19 @@ inline QLabel* reservedCaption(QWidget* parent, const char* name, const QColor& 
     label->setMinimumHeight(label->fontMetrics().lineSpacing());
     label->show();
     return label;
+}
+
+/// A hidden caption inside a holder that keeps one line's room while it is hidden, so that the
+/// fields below do not move when it comes or goes. The holder goes into the form.
+inline QWidget* heldCaption(QWidget* parent, const char* name, const QColor& colour,
+                            QLabel*& label) {
+    auto* holder = new QWidget(parent);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    label = caption(holder, name, colour);
+    column->addWidget(label);
+    holder->setMinimumHeight(label->fontMetrics().lineSpacing());
+    return holder;
 }
 
 /// Sets the words of a reserved caption; it stays in place when they go.

@@ -120,10 +120,6 @@ private slots:
                     }
                 }
             }
-            // Not mended yet: the planners' "Step 1 of N" lines and the log's import button are
-            // cut at the smallest window in Russian. Marked so the sweep keeps watching the rest;
-            // once they fit, this mark must go.
-            QEXPECT_FAIL("", "step lines and the import button are cut in Russian", Continue);
             QVERIFY2(cut.isEmpty(), qPrintable(QString::fromStdString(language) +
                                                QStringLiteral(":\n") + cut.join('\n')));
         }

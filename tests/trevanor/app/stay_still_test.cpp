@@ -1,16 +1,23 @@
 // Nothing moves under the pointer on any screen family: plates, notices and messages that come
 // with an edit leave the control the diver used where it was.
 #include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_trips.hpp"
+#include "trevanor/state/trip_ui.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/trips/trip_editors.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +30,31 @@ using namespace trevanor;
 using namespace trevanor::tests;
 using ostrakel::ProvMode;
 using ostrakel::ProvNode;
+using ostrakel::VizuSteps::Step;
+
+namespace {
+
+/// Types `typed` into `edit` as the diver does: focus, select all, the keys, Return.
+void typeInto(QLineEdit* edit, const QString& typed) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Scrolls `widget` to the middle of the scroll area it lies in, if any, as a diver working
+/// down a long page has it.
+void toMiddle(QWidget* widget) {
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget, 0, scroll->viewport()->height() / 2);
+            break;
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+} // namespace
 
 class StayStillTest : public QObject {
     Q_OBJECT
@@ -120,6 +152,132 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Return);
             },
             [&] { return !field->rejected().isEmpty(); }, "tools: range message"));
+    }
+
+    void caveAndGasStepEditsKeepTheFieldAndItsFocus() {
+        struct Case {
+            const char* name;
+            Step step;
+            bool more; ///< the cave step's extra sections opened first
+            const char* field;
+            const char* typed;
+        };
+        const Case cases[] = {
+            {"cave step: a point's depth", Step::vizu, true, "vizuRoute.point.2.depth.field", "27"},
+            {"cave step: a point's distance", Step::vizu, true, "vizuRoute.point.3.distance.field",
+             "320"},
+            {"gas step: the back gas reserve", Step::gear, false, "vizu.reserve.field.field", "40"},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            session->setTech(boardSample().input);
+            QVERIFY(session.settled());
+            VizuWizardHost host(*session.store, c.step, {});
+            host.resize(900, 560);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QVERIFY(session.settled());
+            if (c.more) {
+                auto* more = host.findChild<QPushButton*>("vizu.more");
+                QVERIFY2(more, c.name);
+                more->click();
+                QCoreApplication::processEvents();
+            }
+            auto* edit = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QVERIFY2(edit && edit->isVisible(), c.name);
+            toMiddle(edit);
+            // The page may build the field anew after the edit: what counts is that the field
+            // of that name stands where the pointer is and holds the keys.
+            QTest::mouseMove(edit, edit->rect().center());
+            const QPoint before = edit->mapToGlobal(edit->rect().center());
+            const QString was = edit->text();
+            typeInto(edit, QString::fromLatin1(c.typed));
+            QVERIFY2(session.settled(), c.name);
+            QLineEdit* again = nullptr;
+            QTRY_VERIFY2((again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field))) &&
+                             again->isVisible() && again->text() != was,
+                         c.name);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QVERIFY2(again, c.name);
+            const QPoint after = again->mapToGlobal(again->rect().center());
+            QVERIFY2(after == before, qPrintable(QStringLiteral("%1: moved from %2,%3 to %4,%5")
+                                                     .arg(QString::fromLatin1(c.name))
+                                                     .arg(before.x())
+                                                     .arg(before.y())
+                                                     .arg(after.x())
+                                                     .arg(after.y())));
+            QVERIFY2(QApplication::focusWidget() == again, c.name);
+        }
+    }
+
+    void tripEditorMessagesComeBelowTheEditedField() {
+        Folders folders;
+        Session session(folders);
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "Red Sea";
+        trip.startDate = "2030-05-01";
+        trip.endDate = "2030-05-09";
+        QVERIFY(session->trips().tripBook().upsert(trip));
+        TripEditor editor(session->trips().tripUI(), trip, {});
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        // The name emptied: the name line says so below it.
+        auto* name = editor.findChild<QLineEdit*>("trip-name");
+        QVERIFY(name);
+        QVERIFY(staysStill(
+            name,
+            [&] {
+                name->setFocus();
+                name->selectAll();
+                QTest::keyClick(name, Qt::Key_Delete);
+                editor.save();
+            },
+            [&] { return !editor.problem()->text().isEmpty(); }, "trip editor: name needed"));
+        // The notes field keeps its place while the zone's problem line comes and goes above.
+        auto* notes = editor.findChild<QWidget*>("trip-notes");
+        QVERIFY(notes);
+        QVERIFY(staysStill(
+            notes, [&] { editor.zoneField()->setValue("Mars/Olympus"); },
+            [&] { return editor.zoneProblem()->isVisibleTo(&editor); }, "trip editor: zone"));
+    }
+
+    void aRangeMessageOnTheSettingsPageKeepsTheFieldStill() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1100, 620);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const auto& family : screenFamilies()) {
+            if (std::string_view(family.name) != "settings") {
+                continue;
+            }
+            openFamily(window, family);
+        }
+        QVERIFY(session.settled());
+        // Every number field of the page in turn, each scrolled to the middle of the view.
+        int tried = 0;
+        for (auto* field : window.currentPage()->findChildren<NumField*>()) {
+            if (!field->isVisible() || !field->isEnabled()) {
+                continue;
+            }
+            auto* edit = field->findChild<QLineEdit*>();
+            QVERIFY(edit);
+            toMiddle(edit);
+            const QString what = QStringLiteral("settings: ") + field->objectName();
+            QVERIFY(staysStill(
+                edit, [&] { typeInto(edit, QStringLiteral("99999")); },
+                [&] { return !field->rejected().isEmpty(); }, what));
+            QVERIFY2(QApplication::focusWidget() == edit, qPrintable(what));
+            ++tried;
+        }
+        QVERIFY(tried > 0);
     }
 
     void theLogEditorsMessagesKeepTheFormStill() {

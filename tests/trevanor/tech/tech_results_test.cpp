@@ -121,6 +121,12 @@ private slots:
         for (auto tab : allResultTabs) {
             QCOMPARE(resultTabFromRaw(rawValue(tab)), tab);
         }
+        // The stored word stays; the tab is shown under the language's own name.
+        ostrakel::I18n::setLanguage("ru");
+        const QString russian = label(ResultTab::slate);
+        ostrakel::I18n::setLanguage("en");
+        QCOMPARE(russian, QStringLiteral("Планшет"));
+        QCOMPARE(label(ResultTab::slate), QStringLiteral("Slate"));
     }
 
     void pickerOffersEveryTabButBailoutWhichStillShows() {

@@ -71,6 +71,11 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void cleanup() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void densityLevels() {
         const ostrakel::DiveEnvironment salt(0, ostrakel::WaterType::salt);
         struct Case {
@@ -125,8 +130,8 @@ private slots:
             {"tools.topUp.atMod",
              QString::fromStdString(ostrakel::I18n::text(2648, "44 m", "7.23 g/L"))},
             {"tools.minGas.litres", QString::fromStdString(ostrakel::I18n::text(265, "1261"))},
-            {"tools.minGas.bar",
-             QString::fromStdString(ostrakel::I18n::text(510, "53", "114", "84"))},
+            {"tools.minGas.bar", QString::fromStdString(ostrakel::I18n::text(
+                                     20200, "53", "24.0 L", "114", "11.1 L", "84", "15.0 L"))},
             {"tools.sac.rate", QString::fromStdString(ostrakel::I18n::text(272, "8.8"))},
             {"tools.nitrox.100.0", "5 m"},
             {"tools.nitrox.100.1", "3 m"},
@@ -205,6 +210,58 @@ private slots:
         QVERIFY(view.env().water() == ostrakel::WaterType::fresh);
         QVERIFY(shown(view, "tools.minGas.litres") != before);
         QCOMPARE(session->kits().planDefaults(), defaults);
+    }
+
+    void theMinimumGasSpeaksOneUnitSystemPerLine() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            QStringList present;
+            QStringList absent;
+        };
+        // Imperial cylinders are named by the gas they hold at their working pressure.
+        const Case cases[] = {
+            {"en",
+             ostrakel::UnitSystem::imperial,
+             {"psi", "170 cu ft", "78 cu ft", "106 cu ft"},
+             {" L", "bar", "11.1"}},
+            {"ru",
+             ostrakel::UnitSystem::imperial,
+             {"psi", "170 куб. фут", "78 куб. фут"},
+             {" л", "бар", "11,1"}},
+            {"en",
+             ostrakel::UnitSystem::metric,
+             {"bar", "24.0 L", "11.1 L", "15.0 L"},
+             {"psi", "cu ft"}},
+            {"ru", ostrakel::UnitSystem::metric, {"бар", "24,0 л", "11,1 л"}, {"psi", "куб. фут"}},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            ToolsView view(*session.store);
+            view.show();
+            const QString line = shown(view, "tools.minGas.bar");
+            const auto units = ostrakel::toString(c.units);
+            const QString where =
+                QStringLiteral("%1 %2: %3")
+                    .arg(QString::fromLatin1(c.language),
+                         QString::fromUtf8(units.data(), qsizetype(units.size())), line);
+            for (const auto& part : c.present) {
+                QVERIFY2(line.contains(part), qPrintable(where + " lacks " + part));
+            }
+            for (const auto& part : c.absent) {
+                QVERIFY2(!line.contains(part), qPrintable(where + " holds " + part));
+            }
+            // The breathing-rate card names its cylinder the same way.
+            auto* size = view.findChild<QLineEdit*>("tools.sac.litres.field");
+            QVERIFY2(size, qPrintable(where));
+            // Fields take and show a full stop in every language.
+            QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
+                                       ? QStringLiteral("78")
+                                       : QStringLiteral("11.1"));
+        }
     }
 
     void pricesOfABlend() {

@@ -43,6 +43,10 @@ QString label(ResultTab tab) {
     if (tab == ResultTab::table) {
         return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{953}));
     }
+    // The slate's raw value is a stored word, not the Russian name it is shown under.
+    if (tab == ResultTab::slate) {
+        return QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{820}));
+    }
     return QString::fromStdString(ostrakel::I18n::source(rawValue(tab)));
 }
 

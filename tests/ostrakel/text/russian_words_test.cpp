@@ -1,0 +1,31 @@
+// Russian screens call each thing by one Russian word: the slate is "планшет" everywhere, never a
+// borrowed "слейт" in one place and "табличка" in another.
+#include "ostrakel/text/i18n.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace ostrakel_tests::russian_words_test_cpp {
+
+using namespace ostrakel;
+
+TEST(RussianWords, TheSlateHasOneNameInEveryText) {
+    const auto& russian = I18n::catalog("ru");
+    const auto& english = I18n::catalog("en");
+    int slates = 0;
+    for (std::size_t id = 0; id < russian.size(); ++id) {
+        const std::string& text = russian[id];
+        for (const char* borrowed : {"слейт", "Слейт", "табличк", "Табличк"}) {
+            EXPECT_EQ(text.find(borrowed), std::string::npos) << id << ": " << text;
+        }
+        if (id < english.size() && english[id] == "Slate") {
+            EXPECT_EQ(text, "Планшет") << id;
+            ++slates;
+        }
+    }
+    // The tab, the button and the sheet all name it.
+    EXPECT_GE(slates, 2);
+}
+
+} // namespace ostrakel_tests::russian_words_test_cpp
