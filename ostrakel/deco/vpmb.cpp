@@ -343,7 +343,8 @@ struct PassBounds {
     TissueState::Compartments shareHe;
     TissueState::Compartments margin;
 
-    PassBounds(const TissueState& state, const VPMBParams& p) {
+    /// Reads `state`; until then the bounds hold nothing (most ceilings never compensate).
+    void read(const TissueState& state, const VPMBParams& p) {
         for (std::size_t i = 0; i < count; ++i) {
             const double n2 = state.pN2[i];
             const double he = state.pHe[i];
@@ -444,8 +445,9 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     // The ordering a decision rests on needs tensions and gradients that are finite and not
     // negative, and so Boyle factors too.
     bool orderly = false;
-    // Made at the first compensated pass: most calls have none.
-    std::optional<PassBounds> bounds;
+    // Read at the first compensated pass: most calls have none.
+    PassBounds bounds;
+    bool boundsRead = false;
     if (decideAt) {
         orderly =
             plainTensions && plainValues(state.allowedGradN2) && plainValues(state.allowedGradHe);
@@ -469,10 +471,11 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
             }
             BoyleMemo::Solved& solved = memo.at(estimate);
             if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
-                if (!bounds) {
-                    bounds.emplace(state, p);
+                if (!boundsRead) {
+                    bounds.read(state, p);
+                    boundsRead = true;
                 }
-                if (const auto found = prunedPass(state, p, leading, memo, solved, *bounds)) {
+                if (const auto found = prunedPass(state, p, leading, memo, solved, bounds)) {
                     return *found;
                 }
             }
