@@ -370,7 +370,8 @@ struct PassBounds {
 /// is the total tension plus the other gases less a weighted gradient, and with gradients known
 /// to be no larger (`BoyleMemo::n2Below`) it has an upper bound, so a compartment whose bound
 /// lies below the largest tolerated pressure already found can neither lead nor tie. The
-/// compartment with the largest bound goes first. The leader is the last compartment with the
+/// compartment that led the memo's last pass goes first, else the one with the largest bound; any
+/// order gives the same answer. The leader is the last compartment with the
 /// largest value, as in the full pass. Nothing when a value is not finite: the full pass then
 /// says which compartment.
 std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
@@ -405,7 +406,11 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         best = std::max(best, value);
         return std::isfinite(value);
     };
-    // The compartment with the largest bound first gives a bound to leave others out by.
+    // The compartment that led the last pass mostly leads this one too, and its value is the
+    // highest bound to leave others out by; else the compartment with the largest bound.
+    if (memo.lastLeader() < count) {
+        first = memo.lastLeader();
+    }
     if (!evaluate(first)) {
         return std::nullopt;
     }
@@ -428,6 +433,7 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     }
     for (std::size_t i = count; i-- > 0;) {
         if ((done & (1U << i)) && tolerated[i] == best) {
+            memo.led(i);
             return PassResult{true, best, i};
         }
     }

@@ -61,6 +61,11 @@ public:
     double n2(Solved& entry, std::size_t compartment) const;
     double he(Solved& entry, std::size_t compartment) const;
 
+    /// The compartment that led the last pruned pass (16 before any), which the next one reads
+    /// first; only the order of the work depends on it.
+    std::size_t lastLeader() const { return lastLeader_; }
+    void led(std::size_t compartment) { lastLeader_ = compartment; }
+
     /// The factors served are finite and not negative, so every root is too.
     bool plainFactors() const { return plainFactors_; }
     /// A value no larger than the compensated gradient of a compartment at the entry's
@@ -118,6 +123,7 @@ private:
     TissueState::Compartments sqrtKHe_{};
     std::array<Solved, 8> solved_;
     std::size_t next_ = 0;
+    std::size_t lastLeader_ = TissueState::compartmentCount;
 };
 
 /// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only
