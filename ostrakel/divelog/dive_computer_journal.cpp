@@ -19,10 +19,10 @@ namespace ostrakel {
 namespace {
 
 constexpr std::string_view recordName = "DiveComputerRecord";
-constexpr std::int64_t stepS = 4;
+constexpr std::int64_t journalStepS = 4;
 
 std::optional<DiveProfile> profileOf(const RecordedDive& recorded) {
-    auto profile = DiveProfile::from(recorded, Uuid::random(), stepS);
+    auto profile = DiveProfile::from(recorded, Uuid::random(), journalStepS);
     if (!profile) {
         return std::nullopt;
     }

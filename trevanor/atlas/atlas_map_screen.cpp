@@ -12,6 +12,7 @@
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -318,7 +319,7 @@ void AtlasMapScreen::checkCache(const std::string& fetchUrl) {
     checking_ = true;
     const std::uint64_t generation = model_.generation();
     QPointer<AtlasMapScreen> self(this);
-    QThreadPool::globalInstance()->start([self, generation, repo = setup_.host.repo, fetchUrl] {
+    workPool().start([self, generation, repo = setup_.host.repo, fetchUrl] {
         const bool hit = repo->cached(fetchUrl).has_value();
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
@@ -343,7 +344,7 @@ void AtlasMapScreen::startLoad(bool force) {
     checking_ = false;
     rebuild();
     QPointer<AtlasMapScreen> self(this);
-    QThreadPool::globalInstance()->start([self, load = std::move(*load)] {
+    workPool().start([self, load = std::move(*load)] {
         ostrakel::VizuAtlasMapLoaded result;
         try {
             result = load.run();

@@ -14,6 +14,7 @@
 #include "ostrakel/photos/exif_reader.hpp"
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/util/atomic_file.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ QImage imageOf(const ostrakel::ImageCodec::Picture& picture) {
 
 ScanView::ScanView(const std::filesystem::path& file, ostrakel::CertificateFileType type,
                    QWidget* parent)
-    : QWidget(parent), run_(*QThreadPool::globalInstance(), this) {
+    : QWidget(parent), run_(workPool(), this) {
     setObjectName(QStringLiteral("cert.scanView"));
     setMinimumSize(640, 420);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);

@@ -6,6 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ QString scanSizeLine(const std::string& name, std::int64_t bytes) {
 ScanRows::ScanRows(QWidget* page, QFormLayout* form, Look look, Hooks hooks,
                    std::shared_ptr<ostrakel::TextRecognizer> recognizer, QObject* parent)
     : QObject(parent), form_(form), look_(std::move(look)), hooks_(std::move(hooks)),
-      recognizer_(std::move(recognizer)), run_(*QThreadPool::globalInstance(), this) {
+      recognizer_(std::move(recognizer)), run_(workPool(), this) {
     const auto name = [this](const char* last) {
         return look_.stem + QLatin1Char('.') + QLatin1String(last);
     };

@@ -8,6 +8,7 @@
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -101,7 +102,7 @@ void HelpImpactBlock::start() {
     // or a newer run drops the answer.
     const int run = ++run_;
     QPointer<HelpImpactBlock> self(this);
-    QThreadPool::globalInstance()->start([self, run, id = id_, mode = mode_, input = input_] {
+    workPool().start([self, run, id = id_, mode = mode_, input = input_] {
         const auto impact = ostrakel::HelpImpact::of(input, id, mode);
         QMetaObject::invokeMethod(
             qApp,

@@ -14,6 +14,7 @@
 #include "ostrakel/sync/app_update.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ void GearMenuButton::checkUpdate() {
     const std::string address(ostrakel::AppUpdate::listingAddress());
     const bool isolated = isolated_;
     QPointer<GearMenuButton> self(this);
-    QThreadPool::globalInstance()->start([self, address, isolated] {
+    workPool().start([self, address, isolated] {
         std::optional<std::string> latest;
         if (!address.empty() && !isolated) {
             ostrakel::CurlHttpClient http;

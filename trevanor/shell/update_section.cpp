@@ -8,6 +8,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ void UpdateSection::showEvent(QShowEvent* event) {
     const std::string address(ostrakel::AppUpdate::listingAddress());
     const bool isolated = isolated_;
     QPointer<UpdateSection> self(this);
-    QThreadPool::globalInstance()->start([self, generation, address, isolated] {
+    workPool().start([self, generation, address, isolated] {
         std::optional<std::string> latest;
         if (!address.empty() && !isolated) {
             ostrakel::CurlHttpClient http;

@@ -14,6 +14,7 @@
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -126,7 +127,7 @@ TripUI::~TripUI() {
 }
 
 QThreadPool& TripUI::pool() const {
-    return hooks_.pool != nullptr ? *hooks_.pool : *QThreadPool::globalInstance();
+    return hooks_.pool != nullptr ? *hooks_.pool : workPool();
 }
 
 void TripUI::addPhotos(std::vector<std::filesystem::path> files, ostrakel::PhotoOwnerKind kind,

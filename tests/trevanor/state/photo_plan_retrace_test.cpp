@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSemaphore>
+#include <QThreadPool>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -163,7 +164,14 @@ private slots:
         rows.setInput(edited);
         QVERIFY(!rows.isVisible()); // nothing left that a confirmation settles
     }
-    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+    void initTestCase() {
+        ostrakel::I18n::setLanguage("en");
+        // As on a one-core machine: Qt's own pool, which splits the retrace's image work, has
+        // one thread. A job of ours waiting there would leave that work, and the run, stuck.
+        globalThreads_ = QThreadPool::globalInstance()->maxThreadCount();
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
+    void cleanupTestCase() { QThreadPool::globalInstance()->setMaxThreadCount(globalThreads_); }
 
     void grayCopyWeighsTheChannelsOverWhite() {
         QImage image(3, 1, QImage::Format_ARGB32);
@@ -450,6 +458,9 @@ private slots:
         }
         ostrakel::I18n::setLanguage("en");
     }
+
+private:
+    int globalThreads_ = 0;
 };
 
 TREVANOR_QT_MAIN(PhotoPlanRetraceTest)

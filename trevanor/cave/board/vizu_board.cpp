@@ -5,6 +5,7 @@
 #include "ostrakel/cave/photo/vizu_backdrop.hpp"
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -128,7 +129,7 @@ void ingest(bool section, std::optional<QByteArray> bytes, const VizuBoardData& 
         size.emplace(drawing->width, drawing->height);
     }
     QPointer<VizuBoardUI> board(&ui);
-    QThreadPool::globalInstance()->start(
+    workPool().start(
         [board, section, bytes = std::move(bytes), size, id = *planId, store = std::move(store)]() {
             std::optional<QImage> image;
             if (bytes && store) {

@@ -11,6 +11,7 @@
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/util/cancellation.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -47,19 +48,18 @@ constexpr double nearEndPx = 22;
 template <class Work, class Done>
 void offMain(PhotoPlanModel* model, std::weak_ptr<int> alive, Work work, Done done) {
     QPointer<PhotoPlanModel> guard(model);
-    QThreadPool::globalInstance()->start(
-        [guard, alive, work = std::move(work), done = std::move(done)]() mutable {
-            auto result = work();
-            QMetaObject::invokeMethod(
-                guard.data() != nullptr ? static_cast<QObject*>(guard.data())
-                                        : QCoreApplication::instance(),
-                [guard, alive, done = std::move(done), result = std::move(result)]() mutable {
-                    if (guard && !alive.expired()) {
-                        done(std::move(result));
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+    workPool().start([guard, alive, work = std::move(work), done = std::move(done)]() mutable {
+        auto result = work();
+        QMetaObject::invokeMethod(
+            guard.data() != nullptr ? static_cast<QObject*>(guard.data())
+                                    : QCoreApplication::instance(),
+            [guard, alive, done = std::move(done), result = std::move(result)]() mutable {
+                if (guard && !alive.expired()) {
+                    done(std::move(result));
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 ostrakel::ImageCodec::Picture pictureOf(const QImage& image) {
@@ -450,7 +450,7 @@ void PhotoPlanModel::readText(std::shared_ptr<ostrakel::TextRecognizer> recogniz
 
 void PhotoPlanModel::waitIdle() {
     while (tracing_ || reading_ || loading_ || !taps_.empty()) {
-        QThreadPool::globalInstance()->waitForDone(50);
+        workPool().waitForDone(50);
         QCoreApplication::processEvents();
     }
 }

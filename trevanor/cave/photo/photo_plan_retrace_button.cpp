@@ -10,6 +10,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_map_provenance.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QLabel>
 #include <QPushButton>
@@ -25,7 +26,7 @@ PhotoPlanRetraceButton::PhotoPlanRetraceButton(ostrakel::PlanInput input,
                                                std::shared_ptr<VizuBackdropStore> backdrops,
                                                Edit edit, QWidget* parent)
     : QWidget(parent), input_(std::move(input)), backdrops_(std::move(backdrops)),
-      edit_(std::move(edit)), run_(new PhotoRetraceRun(*QThreadPool::globalInstance(), this)),
+      edit_(std::move(edit)), run_(new PhotoRetraceRun(workPool(), this)),
       source_(new QLabel(this)), offer_(new QWidget(this)), button_(new QPushButton(offer_)),
       busy_(new PhotoRetraceBusy(
           *run_, [this] { run_->cancel(); }, QStringLiteral("photoRetrace"), offer_)),

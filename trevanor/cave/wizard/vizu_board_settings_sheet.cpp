@@ -10,6 +10,7 @@
 
 #include "ostrakel/drawing/vizu_backdrop_folder.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -283,37 +284,36 @@ void VizuBoardSettingsSheet::rotate(bool section) {
         size.emplace(drawing->width, drawing->height);
     }
     QPointer<VizuBoardUI> board = ui_;
-    QThreadPool::globalInstance()->start(
-        [board, section, size, id = *planId, store = actions_.backdrops]() {
-            std::optional<QImage> image;
-            if (store) {
-                if (auto stored = store->loadImage(id, section)) {
-                    if (auto turned = VizuBackdropStore::rotated(*stored)) {
-                        image = store->store(id, section, *turned);
-                    }
+    workPool().start([board, section, size, id = *planId, store = actions_.backdrops]() {
+        std::optional<QImage> image;
+        if (store) {
+            if (auto stored = store->loadImage(id, section)) {
+                if (auto turned = VizuBackdropStore::rotated(*stored)) {
+                    image = store->store(id, section, *turned);
                 }
             }
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [board, section, size, id, image = std::move(image)]() mutable {
-                    // A board moved on to another plan must not show this plan's photo.
-                    if (!board || board->fields().planId != id) {
-                        return;
-                    }
-                    if (image && !image->isNull() && size) {
-                        auto state =
-                            VizuBackdropState::fitted(std::move(*image), size->first, size->second);
-                        board->change([&](VizuBoardUI::Fields& f) {
-                            slot(f, section) = std::move(state);
-                            f.note.reset();
-                        });
-                    } else {
-                        board->change(
-                            [](VizuBoardUI::Fields& f) { f.note = ostrakel::I18n::text(2755); });
-                    }
-                },
-                Qt::QueuedConnection);
-        });
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [board, section, size, id, image = std::move(image)]() mutable {
+                // A board moved on to another plan must not show this plan's photo.
+                if (!board || board->fields().planId != id) {
+                    return;
+                }
+                if (image && !image->isNull() && size) {
+                    auto state =
+                        VizuBackdropState::fitted(std::move(*image), size->first, size->second);
+                    board->change([&](VizuBoardUI::Fields& f) {
+                        slot(f, section) = std::move(state);
+                        f.note.reset();
+                    });
+                } else {
+                    board->change(
+                        [](VizuBoardUI::Fields& f) { f.note = ostrakel::I18n::text(2755); });
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void VizuBoardSettingsSheet::remove(bool section) {

@@ -37,6 +37,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/error.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QAccessible>
 #include <QEvent>
@@ -129,8 +130,7 @@ VizuCheckStep::VizuCheckStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidg
       search_([](const ostrakel::PlanInput& input, std::int64_t maxPlans) {
           return ostrakel::VizuVerdict::fixes(input, maxPlans);
       }),
-      fixRunner_(new OffMainRun(*QThreadPool::globalInstance(), this)),
-      playback_(new VizuPlaybackDriver(this)) {
+      fixRunner_(new OffMainRun(workPool(), this)), playback_(new VizuPlaybackDriver(this)) {
     ctx_.input.vizu.reset();
     printer_ = [](const VizuCheckPrint::Job& job, QWidget* owner) {
         VizuCheckPrint::run(job, owner);

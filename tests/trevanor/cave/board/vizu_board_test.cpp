@@ -9,6 +9,7 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -384,7 +385,7 @@ private slots:
         VizuBoardUI ui(defaults);
         QSignalSpy changed(&ui, &VizuBoardUI::changed);
         VizuBoard::ingest(false, png(40, 30), boardData(), ui, store);
-        QThreadPool::globalInstance()->waitForDone();
+        trevanor::workPool().waitForDone();
         QCoreApplication::processEvents();
         QCOMPARE(changed.count(), 0);
         QVERIFY(QDir(dir.path()).isEmpty());
@@ -439,13 +440,13 @@ private slots:
         ui->open(planId(), false);
         VizuBoard::ingest(false, png(40, 30), boardData(), *ui, store);
         ui->open(*ostrakel::Uuid::parse("22222222-2222-4222-8222-222222222222"), false);
-        QThreadPool::globalInstance()->waitForDone();
+        trevanor::workPool().waitForDone();
         QTest::qWait(50);
         QVERIFY(!ui->fields().planBackdrop && !ui->fields().note);
         // A board that is gone is never written to.
         VizuBoard::ingest(false, png(40, 30), boardData(), *ui, store);
         ui.reset();
-        QThreadPool::globalInstance()->waitForDone();
+        trevanor::workPool().waitForDone();
         QTest::qWait(50);
     }
 

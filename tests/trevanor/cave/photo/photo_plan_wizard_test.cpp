@@ -19,6 +19,7 @@
 #include "ostrakel/drawing/vizu_backdrop_files.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QApplication>
 #include <QBuffer>
@@ -276,7 +277,7 @@ private slots:
         m.start({mapPicture(), {}});
         m.readText(recognizer);
         m.start({mapPicture(), {}});
-        QThreadPool::globalInstance()->waitForDone();
+        trevanor::workPool().waitForDone();
         QCoreApplication::processEvents();
         QVERIFY(!m.ocr());
         QVERIFY(!m.reading());

@@ -9,6 +9,7 @@
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
+#include "trevanor/platform/work_pool.hpp"
 
 #include <QDir>
 #include <QLabel>
@@ -105,7 +106,7 @@ struct Rig {
 };
 
 void settle() {
-    QThreadPool::globalInstance()->waitForDone();
+    trevanor::workPool().waitForDone();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 }
