@@ -309,6 +309,8 @@ BoyleMemo::Solved& BoyleMemo::at(double estimate) {
     entry.estimate = estimate;
     entry.readyN2 = 0;
     entry.readyHe = 0;
+    entry.n2 = sqrtKN2_;
+    entry.he = sqrtKHe_;
     return entry;
 }
 
@@ -332,19 +334,49 @@ double BoyleMemo::he(Solved& entry, std::size_t i) const {
 
 namespace {
 
+/// What the bounds of a compensated pass read of one state, the same in every pass of one
+/// ceiling: a compartment's tensions plus the other gases, each gas's share of its weighted
+/// gradient, and the part of the widening that does not depend on the bound.
+struct PassBounds {
+    TissueState::Compartments tension;
+    TissueState::Compartments shareN2;
+    TissueState::Compartments shareHe;
+    TissueState::Compartments margin;
+
+    /// Reads `state`; until then the bounds hold nothing (most ceilings never compensate).
+    void read(const TissueState& state, const VPMBParams& p) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double n2 = state.pN2[i];
+            const double he = state.pHe[i];
+            const double total = n2 + he;
+            tension[i] = total + p.otherGases;
+            shareN2[i] = total > 0 ? n2 / total : 1.0;
+            shareHe[i] = total > 0 ? he / total : 0.0;
+            margin[i] = 1e-12 * (n2 + he + p.otherGases + 1.0);
+        }
+    }
+
+    /// A bound on compartment i's tolerated pressure from gradients no larger than the
+    /// compensated ones (finite, at least 0): the same sum with smaller gradients is never
+    /// smaller, and the widening, far more than the rounding of either sum or of the shares,
+    /// covers the difference in the order of the operations.
+    double upper(std::size_t i, double gN2, double gHe) const {
+        const double bound = tension[i] - (shareN2[i] * gN2 + shareHe[i] * gHe);
+        return bound + (1e-12 * std::abs(bound) + margin[i]);
+    }
+};
+
 /// A compensated pass that works out only the compartments that can lead: a tolerated pressure
 /// is the total tension plus the other gases less a weighted gradient, and with gradients known
 /// to be no larger (`BoyleMemo::n2Below`) it has an upper bound, so a compartment whose bound
 /// lies below the largest tolerated pressure already found can neither lead nor tie. The
-/// compartment with the largest bound goes first. The leader is the last compartment with the
+/// compartment that led the memo's last pass goes first, else the one with the largest bound; any
+/// order gives the same answer. The leader is the last compartment with the
 /// largest value, as in the full pass. Nothing when a value is not finite: the full pass then
 /// says which compartment.
 std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams& p,
                                      std::size_t leading, BoyleMemo& memo,
-                                     BoyleMemo::Solved& solved) {
-    // A bound on each tolerated pressure from gradients no larger than the compensated ones:
-    // the same sum with smaller gradients is never smaller, and the margin covers the rounding
-    // of either sum.
+                                     BoyleMemo::Solved& solved, const PassBounds& bounds) {
     // Total tension plus the other gases less the gradients weighted by the tensions. Without
     // helium the callers pass 0 for its gradient (finite here, so the product is 0 either way).
     const auto toleratedWith = [&](std::size_t i, double gN2, double gHe) {
@@ -354,17 +386,10 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
         return total + p.otherGases - weighted;
     };
-    // A bound raised by far more than the rounding of either sum it stands between.
-    const auto widened = [&](std::size_t i, double bound) {
-        return bound + 1e-12 * (std::abs(bound) + state.pN2[i] + state.pHe[i] + p.otherGases + 1.0);
-    };
     std::array<double, count> upper;
     std::size_t first = 0;
     for (std::size_t i = 0; i < count; ++i) {
-        const double he = state.pHe[i];
-        const double bound =
-            toleratedWith(i, memo.n2Below(solved, i), he != 0 ? memo.heBelow(solved, i) : 0.0);
-        upper[i] = widened(i, bound);
+        upper[i] = bounds.upper(i, memo.n2Below(solved, i), memo.heBelow(solved, i));
         if (upper[i] > upper[first]) {
             first = i;
         }
@@ -381,7 +406,11 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         best = std::max(best, value);
         return std::isfinite(value);
     };
-    // The compartment with the largest bound first gives a bound to leave others out by.
+    // The compartment that led the last pass mostly leads this one too, and its value is the
+    // highest bound to leave others out by; else the compartment with the largest bound.
+    if (memo.lastLeader() < count) {
+        first = memo.lastLeader();
+    }
     if (!evaluate(first)) {
         return std::nullopt;
     }
@@ -391,10 +420,8 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
         }
         // Roots held for other estimates of the same gradients bound it closer, from below
         // or through the chord from the root of k.
-        const double he = state.pHe[i];
-        const double bound =
-            toleratedWith(i, memo.n2Closer(solved, i), he != 0 ? memo.heCloser(solved, i) : 0.0);
-        if (widened(i, bound) < best) {
+        const double heCloser = state.pHe[i] != 0 ? memo.heCloser(solved, i) : 0.0;
+        if (bounds.upper(i, memo.n2Closer(solved, i), heCloser) < best) {
             continue;
         }
         if (!evaluate(i)) {
@@ -406,6 +433,7 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     }
     for (std::size_t i = count; i-- > 0;) {
         if ((done & (1U << i)) && tolerated[i] == best) {
+            memo.led(i);
             return PassResult{true, best, i};
         }
     }
@@ -423,6 +451,9 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     // The ordering a decision rests on needs tensions and gradients that are finite and not
     // negative, and so Boyle factors too.
     bool orderly = false;
+    // Read at the first compensated pass: most calls have none.
+    PassBounds bounds;
+    bool boundsRead = false;
     if (decideAt) {
         orderly =
             plainTensions && plainValues(state.allowedGradN2) && plainValues(state.allowedGradHe);
@@ -446,7 +477,11 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
             }
             BoyleMemo::Solved& solved = memo.at(estimate);
             if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
-                if (const auto found = prunedPass(state, p, leading, memo, solved)) {
+                if (!boundsRead) {
+                    bounds.read(state, p);
+                    boundsRead = true;
+                }
+                if (const auto found = prunedPass(state, p, leading, memo, solved, bounds)) {
                     return *found;
                 }
             }

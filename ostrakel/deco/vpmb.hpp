@@ -43,7 +43,8 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
 /// closed forms gave, so answers are the same with or without it. Not shared between threads.
 class BoyleMemo {
 public:
-    /// Compensated gradients at one estimate, each solved when first asked for.
+    /// Compensated gradients at one estimate, each solved when first asked for; until then
+    /// √k of its compartment, which lies below it.
     struct Solved {
         double estimate = std::numeric_limits<double>::quiet_NaN();
         std::uint32_t readyN2 = 0; ///< one bit per compartment
@@ -60,18 +61,19 @@ public:
     double n2(Solved& entry, std::size_t compartment) const;
     double he(Solved& entry, std::size_t compartment) const;
 
+    /// The compartment that led the last pruned pass (16 before any), which the next one reads
+    /// first; only the order of the work depends on it.
+    std::size_t lastLeader() const { return lastLeader_; }
+    void led(std::size_t compartment) { lastLeader_ = compartment; }
+
     /// The factors served are finite and not negative, so every root is too.
     bool plainFactors() const { return plainFactors_; }
     /// A value no larger than the compensated gradient of a compartment at the entry's
     /// estimate (finite, at least 0) without solving for it: the root once solved, else √k,
     /// since the root x of x³ = k·(x + e) has x² ≥ k. Only meaningful while `plainFactors()`
     /// holds.
-    double n2Below(const Solved& entry, std::size_t i) const {
-        return (entry.readyN2 & (1U << i)) ? entry.n2[i] : sqrtKN2_[i];
-    }
-    double heBelow(const Solved& entry, std::size_t i) const {
-        return (entry.readyHe & (1U << i)) ? entry.he[i] : sqrtKHe_[i];
-    }
+    double n2Below(const Solved& entry, std::size_t i) const { return entry.n2[i]; }
+    double heBelow(const Solved& entry, std::size_t i) const { return entry.he[i]; }
     /// As `n2Below`, closer, from the roots held for other estimates, less a margin far wider
     /// than the closed forms' rounding: the root grows with the estimate, so one held for a
     /// smaller estimate lies below; and it is concave, so it lies above the chord from √k at 0
@@ -121,6 +123,7 @@ private:
     TissueState::Compartments sqrtKHe_{};
     std::array<Solved, 8> solved_;
     std::size_t next_ = 0;
+    std::size_t lastLeader_ = TissueState::compartmentCount;
 };
 
 /// `ceilingPressure` with compensated gradients taken from, and added to, `memo`, solved only

@@ -471,6 +471,35 @@ TEST(VPMB, PrunedPassesKeepTheLeaderAmongNearTies) {
     }
 }
 
+TEST(VPMB, PrunedPassesGiveTheSameAnswerWhicheverCompartmentLedBefore) {
+    // The compartment that led the memo's last pass is read first; near ties make every other
+    // one a candidate, so whichever compartment that was (or none), the ceiling and its leader
+    // must be the ones the full pass gives, also at an estimate the memo already holds.
+    const VPMBParams p;
+    for (const double target : {1.3, 2.6}) {
+        auto state = uniform(0.5, 0.0, 0.5, 0.5);
+        state.firstCeilingPressure = target + 1.0;
+        for (std::size_t i = 0; i < 16; ++i) {
+            const double g = 0.4 + 0.02 * static_cast<double>(i % 5);
+            state.allowedGradN2[i] = g;
+            state.allowedGradHe[i] = 1.2 * g;
+            const double x = boyleGradient(g, state.firstCeilingPressure, target);
+            const double total = target - otherGases + x;
+            state.pN2[i] = i % 3 == 0 ? total * 0.6 : total;
+            state.pHe[i] = i % 3 == 0 ? total * 0.4 : 0.0;
+        }
+        const TissueCeiling expected = VPMB::ceilingPressure(state, target, p);
+        VPMB::BoyleMemo memo;
+        for (std::size_t hint = 0; hint <= 16; ++hint) {
+            for (int call = 0; call < 2; ++call) {
+                memo.led(hint);
+                EXPECT_EQ(VPMB::ceilingPressure(state, target, p, memo), expected)
+                    << target << " bar, led before by " << hint << ", call " << call;
+            }
+        }
+    }
+}
+
 TEST(VPMB, DecisionsAgreeWithTheFullCeiling) {
     // A ceiling asked only whether it lies above a pressure may stop early, with a pressure on
     // the same side: swept over a bottom state's ascent, each limit near and far from the
