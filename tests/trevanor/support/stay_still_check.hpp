@@ -20,6 +20,12 @@ inline bool staysStill(QWidget* control, const std::function<void()>& edit,
         qWarning() << what << ": no visible control";
         return false;
     }
+    // The page stands as its own posted layouts leave it before the edit: a move they make is
+    // not the edit's.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     // The pointer rests on the control, as before the diver's next click on it; what counts is
     // the innermost widget under it, the one the click would land on.
     QTest::mouseMove(control, control->rect().center());
