@@ -17,7 +17,7 @@ namespace {
 /// within a percent, at a cost that does not grow with the photo.
 constexpr int sampleSide = 256;
 /// Paper and ground must differ by this much in mean gray to tell them apart.
-constexpr double minContrast = 40;
+constexpr double sheetMinContrast = 40;
 /// The sheet covers at least this share of the photo, and leaves some ground around it.
 constexpr double minShare = 0.12;
 constexpr double maxShare = 0.97;
@@ -91,7 +91,7 @@ std::optional<int> split(const Small& s) {
             gap = m1 - m0;
         }
     }
-    if (at < 0 || gap < minContrast) {
+    if (at < 0 || gap < sheetMinContrast) {
         return std::nullopt;
     }
     return at;
