@@ -12,6 +12,13 @@ namespace trevanor_bench::vizu_profile_canvas_bench {
 
 namespace {
 
+/// Both views of each survey size; 100k stations is past the import cap, for drawing only.
+void surveySizes(benchmark::internal::Benchmark* b) {
+    for (const int stations : {20'000, 50'000, 100'000}) {
+        b->Args({stations, 0})->Args({stations, 1});
+    }
+}
+
 /// range(0): stations; range(1): 1 for the plan view, 0 for the side view.
 void BM_Survey50kRedraw(benchmark::State& state) {
     bench_app::widgets();
@@ -28,14 +35,7 @@ void BM_Survey50kRedraw(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Survey50kRedraw)
-    ->Args({20'000, 0})
-    ->Args({20'000, 1})
-    ->Args({50'000, 0})
-    ->Args({50'000, 1})
-    ->Args({100'000, 0})
-    ->Args({100'000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey50kRedraw)->Apply(surveySizes)->Unit(benchmark::kMillisecond);
 
 /// The first redraw after the route changed: the whole network drawn afresh, as after a tap on
 /// another target. range(0): stations; range(1): 1 for the plan view.
@@ -56,14 +56,7 @@ void BM_Survey50kRedrawChanged(benchmark::State& state) {
         benchmark::DoNotOptimize(image.constBits());
     }
 }
-BENCHMARK(BM_Survey50kRedrawChanged)
-    ->Args({20'000, 0})
-    ->Args({20'000, 1})
-    ->Args({50'000, 0})
-    ->Args({50'000, 1})
-    ->Args({100'000, 0})
-    ->Args({100'000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Survey50kRedrawChanged)->Apply(surveySizes)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
