@@ -291,6 +291,12 @@ QWidget* PhotoPlanWizard::routePage() {
     column->addWidget(routeCanvas_);
     routeLen_ = wrapped({}, page, false);
     routeLen_->setObjectName(QStringLiteral("photoRouteLen"));
+    // Its line is kept while it is hidden, so the buttons below stay where the pointer is.
+    routeLen_->setWordWrap(false);
+    routeLen_->setMinimumHeight(routeLen_->fontMetrics().lineSpacing());
+    QSizePolicy lenPolicy = routeLen_->sizePolicy();
+    lenPolicy.setRetainSizeWhenHidden(true);
+    routeLen_->setSizePolicy(lenPolicy);
     column->addWidget(routeLen_);
     auto* row = new QHBoxLayout;
     undo_ = button(photoQText("ROUTE_UNDO"), "photoUndo", page);

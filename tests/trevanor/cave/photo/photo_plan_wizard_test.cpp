@@ -587,11 +587,18 @@ private slots:
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_ROUTE"));
         child<QCheckBox>(wizard, "photoAutoTrace")->setChecked(false);
         auto* routeCanvas = child<PhotoCanvas>(wizard, "photoCanvasRoute");
+        auto* undo = child<QPushButton>(wizard, "photoUndo");
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QLabel>(wizard, "photoRouteLen")->isVisible());
+        const QPoint undoAt = undo->mapTo(&wizard, QPoint(0, 0));
         clickPixel(routeCanvas, {41, 62});
         clickPixel(routeCanvas, {299, 58});
         clickPixel(routeCanvas, {301, 258});
         QCOMPARE(wizard.model().route().size(), std::size_t{3});
         QVERIFY(child<QLabel>(wizard, "photoRouteLen")->isVisible());
+        // The length's line took its place without moving the buttons under it.
+        QCoreApplication::processEvents();
+        QCOMPARE(undo->mapTo(&wizard, QPoint(0, 0)), undoAt);
         QTest::mouseClick(child<QPushButton>(wizard, "photoNext2"), Qt::LeftButton);
         QCoreApplication::processEvents(); // new rows show once control returns
 
