@@ -17,6 +17,8 @@ namespace ostrakel::VizuTrackText {
 
 namespace {
 
+constexpr TextId feetGridText{17862};
+
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
     return Units::formatUp(-bar, UnitQuantity::pressure);
@@ -134,6 +136,11 @@ std::vector<Line> summary(const VizuTrack& track) {
             break;
         }
         out.push_back({std::move(text), WarningSeverity::danger});
+        // The way out of an imperial plan stops on the feet grid: its red zone can start a
+        // little off the same plan's in metric, and the line says why.
+        if (Units::isImperial() && track.planned().isDecoDive()) {
+            out.push_back({I18n::text(feetGridText), WarningSeverity::info});
+        }
     }
 
     const double shift = track.orderShiftL(std::numeric_limits<double>::max());

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -415,6 +416,70 @@ TEST(PlanFiguresAgree, OneBottomTimeOnTheNameTheResultAndThePrint) {
         const auto slate = PlanFormatter::slate(plan, run.result, nullptr, {});
         EXPECT_TRUE(contains(slate, totals.front())) << name << "\n" << slate;
     });
+}
+
+TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
+    const tests::ScopedLanguage language("en");
+    struct Case {
+        const char* name;
+        double lengthM;
+        double depthM;
+    };
+    // Lines limited by the rule, lines whose way out turns red first, with and without stops.
+    const Case cases[] = {{"1,000 m at 20 m", 1000, 20}, {"1,000 m at 15 m", 1000, 15},
+                          {"1,200 m at 12 m", 1200, 12}, {"800 m at 25 m", 800, 25},
+                          {"600 m at 30 m", 600, 30},    {"2,000 m at 8 m", 2000, 8},
+                          {"300 m at 10 m", 300, 10}};
+    for (const auto& c : cases) {
+        const auto metric = [&] {
+            const tests::ScopedUnits units(UnitSystem::metric);
+            return DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::metric));
+        }();
+        const tests::ScopedUnits units(UnitSystem::imperial);
+        const auto imperial =
+            DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::imperial));
+        ASSERT_TRUE(metric.vizu && imperial.vizu) << c.name;
+        ASSERT_FALSE(metric.vizu->error || imperial.vizu->error) << c.name;
+        ASSERT_TRUE(metric.vizu->turn && imperial.vizu->turn) << c.name;
+        const auto& m = *metric.vizu->turn;
+        const auto& i = *imperial.vizu->turn;
+        // One limiting rule and one turn: the stop grid lies after the turn.
+        EXPECT_EQ(i.limit, m.limit) << c.name;
+        EXPECT_NEAR(i.maxPenetrationM, m.maxPenetrationM, 1e-9) << c.name;
+        EXPECT_NEAR(i.maxPenetrationRt, m.maxPenetrationRt, 1e-9) << c.name;
+        EXPECT_NEAR(i.ruleM, m.ruleM, 1e-9) << c.name;
+        EXPECT_EQ(i.rockBottomM.has_value(), m.rockBottomM.has_value()) << c.name;
+        // The imperial figure is the exact metric one converted once.
+        const auto line = VizuFormatter::maxPenetrationLine(*imperial.vizu);
+        ASSERT_TRUE(line) << c.name;
+        EXPECT_TRUE(contains(*line, VizuFormat::metres(m.maxPenetrationM)))
+            << c.name << ": " << *line;
+        const auto mt = VizuTrack::of(*metric.vizu);
+        const auto it = VizuTrack::of(*imperial.vizu);
+        ASSERT_TRUE(mt && it) << c.name;
+        ASSERT_EQ(it->redFromM().has_value(), mt->redFromM().has_value()) << c.name;
+        if (!mt->redFromM()) {
+            continue;
+        }
+        const bool same = std::abs(*it->redFromM() - *mt->redFromM()) < 1e-9 &&
+                          it->redSource() == mt->redSource();
+        if (!metric.vizu->plan.isDecoDive()) {
+            // Without stops the way out is the same dive: the same red zone, for the same cause.
+            EXPECT_TRUE(same) << c.name << ": " << *it->redFromM() << " / " << *mt->redFromM();
+        }
+        const auto summary = VizuTrackText::summary(*it);
+        const auto red = std::find_if(summary.begin(), summary.end(), [&](const auto& l) {
+            return contains(l.text, VizuFormat::metres(*it->redFromM()));
+        });
+        ASSERT_NE(red, summary.end()) << c.name;
+        if (!same) {
+            // A way out on the feet grid may turn red a little off the metric plan: the line
+            // under the red zone says so.
+            ASSERT_NE(std::next(red), summary.end()) << c.name;
+            EXPECT_EQ(std::next(red)->text, I18n::text(TextId{17862})) << c.name;
+            EXPECT_LT(std::abs(*it->redFromM() - *mt->redFromM()), 5.0) << c.name;
+        }
+    }
 }
 
 TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {

@@ -127,8 +127,11 @@ private slots:
              ostrakel::VizuSlateFormat::twoColumn},
             {"imperial en big", ostrakel::UnitSystem::imperial, "en",
              ostrakel::VizuSlateFormat::bigFont},
-            {"imperial ru a5", ostrakel::UnitSystem::imperial, "ru",
-             ostrakel::VizuSlateFormat::a5}};
+            {"imperial ru a5", ostrakel::UnitSystem::imperial, "ru", ostrakel::VizuSlateFormat::a5},
+            {"imperial ru big", ostrakel::UnitSystem::imperial, "ru",
+             ostrakel::VizuSlateFormat::bigFont},
+            {"metric ru big", ostrakel::UnitSystem::metric, "ru",
+             ostrakel::VizuSlateFormat::bigFont}};
         for (const auto& c : cases) {
             const ScopedUnits units(c.units);
             const ScopedLanguage language(c.language);
