@@ -136,10 +136,8 @@ std::vector<Line> summary(const VizuTrack& track) {
             break;
         }
         out.push_back({std::move(text), WarningSeverity::danger});
-        // The way out of an imperial plan stops on the feet grid: its red zone can start a
-        // little off the same plan's in metric, and the line says why.
-        if (Units::isImperial() && track.planned().isDecoDive()) {
-            out.push_back({I18n::text(feetGridText), WarningSeverity::info});
+        if (auto note = feetGridNote(track.result())) {
+            out.push_back({std::move(*note), WarningSeverity::info});
         }
     }
 
@@ -152,6 +150,14 @@ std::vector<Line> summary(const VizuTrack& track) {
              WarningSeverity::warning});
     }
     return out;
+}
+
+std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
+    const bool rockBottom = result.turn && result.turn->limit == Vizu::TurnLimit::rockBottom;
+    if (!Units::isImperial() || result.error || !(result.plan.isDecoDive() || rockBottom)) {
+        return std::nullopt;
+    }
+    return I18n::text(feetGridText);
 }
 
 } // namespace ostrakel::VizuTrackText

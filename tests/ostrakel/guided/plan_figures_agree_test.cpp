@@ -425,7 +425,7 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
         double lengthM;
         double depthM;
     };
-    // Lines limited by the rule, lines whose way out turns red first, with and without stops.
+    // Lines turned by rock bottom, lines whose way out turns red first, with and without stops.
     const Case cases[] = {{"1,000 m at 20 m", 1000, 20}, {"1,000 m at 15 m", 1000, 15},
                           {"1,200 m at 12 m", 1200, 12}, {"800 m at 25 m", 800, 25},
                           {"600 m at 30 m", 600, 30},    {"2,000 m at 8 m", 2000, 8},
@@ -443,16 +443,24 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
         ASSERT_TRUE(metric.vizu->turn && imperial.vizu->turn) << c.name;
         const auto& m = *metric.vizu->turn;
         const auto& i = *imperial.vizu->turn;
-        // One limiting rule and one turn: the stop grid lies after the turn.
+        const std::string note = I18n::text(TextId{17862});
+        // One limiting rule, and one reach of the rule: the way in is the same dive.
         EXPECT_EQ(i.limit, m.limit) << c.name;
-        EXPECT_NEAR(i.maxPenetrationM, m.maxPenetrationM, 1e-9) << c.name;
-        EXPECT_NEAR(i.maxPenetrationRt, m.maxPenetrationRt, 1e-9) << c.name;
         EXPECT_NEAR(i.ruleM, m.ruleM, 1e-9) << c.name;
         EXPECT_EQ(i.rockBottomM.has_value(), m.rockBottomM.has_value()) << c.name;
-        // The imperial figure is the exact metric one converted once.
+        // The turn is the metric one, or one whose out-of-gas exit or way out stops on the feet
+        // grid, and the sheet and slate say so where they show it.
+        const auto sheet = VizuSheet::text(VizuSheet::build(imperial.input, *imperial.vizu));
+        const auto slate = VizuInventorySheet::slate(imperial.input, *imperial.vizu);
+        if (std::abs(i.maxPenetrationM - m.maxPenetrationM) > 1e-9) {
+            EXPECT_TRUE(contains(sheet, note)) << c.name;
+            EXPECT_TRUE(contains(slate, note)) << c.name;
+            EXPECT_LE(std::abs(i.maxPenetrationM - m.maxPenetrationM), 3.0) << c.name;
+        }
+        // Each imperial figure is the plan's exact one converted once, never a rounded metre.
         const auto line = VizuFormatter::maxPenetrationLine(*imperial.vizu);
         ASSERT_TRUE(line) << c.name;
-        EXPECT_TRUE(contains(*line, VizuFormat::metres(m.maxPenetrationM)))
+        EXPECT_TRUE(contains(*line, VizuFormat::metres(i.maxPenetrationM)))
             << c.name << ": " << *line;
         const auto mt = VizuTrack::of(*metric.vizu);
         const auto it = VizuTrack::of(*imperial.vizu);
@@ -461,25 +469,78 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
         if (!mt->redFromM()) {
             continue;
         }
-        const bool same = std::abs(*it->redFromM() - *mt->redFromM()) < 1e-9 &&
-                          it->redSource() == mt->redSource();
-        if (!metric.vizu->plan.isDecoDive()) {
-            // Without stops the way out is the same dive: the same red zone, for the same cause.
-            EXPECT_TRUE(same) << c.name << ": " << *it->redFromM() << " / " << *mt->redFromM();
-        }
         const auto summary = VizuTrackText::summary(*it);
         const auto red = std::find_if(summary.begin(), summary.end(), [&](const auto& l) {
             return contains(l.text, VizuFormat::metres(*it->redFromM()));
         });
         ASSERT_NE(red, summary.end()) << c.name;
+        const bool same = std::abs(*it->redFromM() - *mt->redFromM()) < 1e-9 &&
+                          it->redSource() == mt->redSource();
         if (!same) {
-            // A way out on the feet grid may turn red a little off the metric plan: the line
-            // under the red zone says so.
+            // A red zone a little off the metric plan's: the line under it says why.
             ASSERT_NE(std::next(red), summary.end()) << c.name;
-            EXPECT_EQ(std::next(red)->text, I18n::text(TextId{17862})) << c.name;
-            EXPECT_LT(std::abs(*it->redFromM() - *mt->redFromM()), 5.0) << c.name;
+            EXPECT_EQ(std::next(red)->text, note) << c.name;
+            EXPECT_LE(std::abs(*it->redFromM() - *mt->redFromM()), 3.0) << c.name;
+        }
+        // The metric plan never carries the note.
+        for (const auto& l : [&] {
+                 const tests::ScopedUnits metricUnits(UnitSystem::metric);
+                 return VizuTrackText::summary(*mt);
+             }()) {
+            EXPECT_NE(l.text, note) << c.name;
         }
     }
+}
+
+TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
+    std::size_t limited = 0;
+    forEachRun([&limited](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || run.vizu->turn->limit != Vizu::TurnLimit::rockBottom) {
+            return;
+        }
+        ++limited;
+        const auto& turn = *run.vizu->turn;
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const std::string distance = VizuFormat::metres(turn.maxPenetrationM);
+        const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        // The pressure of the back gas at the turn, taken up to the shown step as every turn
+        // pressure is.
+        const auto back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        const auto cylinder =
+            std::find_if(turn.cylinders.begin(), turn.cylinders.end(),
+                         [back](const auto& c) { return c.cylinderIndex == back; });
+        ASSERT_NE(cylinder, turn.cylinders.end()) << name;
+        const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
+        const auto turnLine = VizuFormatter::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, pressure))
+            << name << ": " << *turnLine << " / " << pressure;
+        const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
+        ASSERT_TRUE(maxLine) << name;
+        EXPECT_TRUE(contains(*maxLine, distance)) << name << ": " << *maxLine;
+        EXPECT_TRUE(contains(*maxLine, time)) << name << ": " << *maxLine;
+        // The headline turns where the rock bottom does.
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto verdict = VizuVerdict::of(*track, *run.vizu);
+        EXPECT_TRUE(contains(verdict.headline, distance)) << name << ": " << verdict.headline;
+        EXPECT_EQ(track->redSource(), VizuTrack::RedSource::rockBottom) << name;
+        // Details, text slate and cave sheet: the same turn line and the same reach.
+        const auto details = VizuTrackText::summary(*track);
+        EXPECT_TRUE(std::any_of(details.begin(), details.end(), [&](const auto& l) {
+            return contains(l.text, distance);
+        })) << name;
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        for (const auto& [what, text] : {std::pair{"slate", slate}, std::pair{"sheet", sheet}}) {
+            EXPECT_TRUE(contains(text, *turnLine)) << name << " " << what << "\n" << text;
+            EXPECT_TRUE(contains(text, distance)) << name << " " << what << "\n" << text;
+        }
+        EXPECT_TRUE(contains(slate, verdict.headline)) << name << "\n" << slate;
+    });
+    // The cave lines of the table are turned by rock bottom, in every variant.
+    EXPECT_GE(limited, 4u);
 }
 
 TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {
