@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
@@ -13,6 +14,7 @@
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
@@ -20,6 +22,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
@@ -96,7 +99,52 @@ ModeTree caveLine(double lengthM, double depthM) {
 struct Reference {
     const char* name;
     std::function<ModeTree()> tree;
+    /// A change the diver makes to the mapped plan before it runs (a jump, a scooter), or a
+    /// route the plan takes from elsewhere (a community card).
+    std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)> run{};
 };
+
+/// The guided cave line with a change made to its plan, run as the guided planner runs it.
+std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)>
+changed(std::function<void(PlanInput&)> change) {
+    return [change](const ModeTree& tree, DuzeduridContext c) {
+        auto mapped = DuzeduridMapper::mapped(tree, c);
+        change(mapped.input);
+        return DuzeduridMapper::runMapped(tree, c, std::move(mapped));
+    };
+}
+
+/// The guided cave line's diver and gas on the route of a community card.
+DuzeduridRun onCard(const ModeTree& tree, DuzeduridContext c) {
+    VizuCard card;
+    card.id = "Card01abc";
+    card.version = 1;
+    card.name = "Blue";
+    card.status = VizuCardStatus::community;
+    card.entryDepthM = 6;
+    card.points = {
+        VizuCardPoint{
+            .name = "Gate", .distanceM = 250, .depthM = 15, .kind = VizuCardPointKind::restriction},
+        VizuCardPoint{
+            .name = "End", .distanceM = 700, .depthM = 21, .kind = VizuCardPointKind::lineEnd},
+    };
+    const auto base = DuzeduridMapper::mapped(tree, c).input;
+    // With the engine the cards page calculates with.
+    auto calc =
+        VizuCards::calculate(base, card, std::nullopt, false, false, VizuFullEngine::hooks());
+    if (!calc) {
+        ADD_FAILURE() << "the card gives no calculation";
+        return DuzeduridMapper::run(tree, c);
+    }
+    PlanSummary summary{calc->result.plan.runtimeMin, calc->result.plan.decoTimeMin, 0, 0};
+    return DuzeduridRun{calc->result.input,
+                        calc->result.plan,
+                        std::nullopt,
+                        calc->result,
+                        std::nullopt,
+                        std::move(summary),
+                        {}};
+}
 
 const std::vector<Reference>& references() {
     static const std::vector<Reference> list{
@@ -129,6 +177,21 @@ const std::vector<Reference>& references() {
                  tree, {row("Air", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")});
              return tree;
          }},
+        {"cave line with a jump", [] { return caveLine(800, 18); }, changed([](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             // A side passage joined at 300 m: a spool set going in, recovered coming out.
+             VizuPoint junction = cave.points.back();
+             junction.id = "JUNCTION";
+             junction.name = "Junction";
+             junction.distanceM = 300;
+             junction.kind = VizuPointKind::point;
+             cave.points.insert(cave.points.end() - 1, junction);
+             cave.manualJumps = std::vector<VizuJump>{
+                 {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points[2].id}};
+         })},
+        {"cave line on a scooter", [] { return caveLine(1500, 15); },
+         changed([](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; })},
+        {"cave line from a community card", [] { return caveLine(700, 21); }, onCard},
     };
     return list;
 }
@@ -144,7 +207,8 @@ template <typename Check> void forEachRun(Check check) {
             const tests::ScopedUnits units(variant.units);
             const tests::ScopedLanguage language(variant.language);
             const auto tree = reference.tree();
-            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            const auto run = reference.run ? reference.run(tree, context(variant.units))
+                                           : DuzeduridMapper::run(tree, context(variant.units));
             check(tree, run, std::string(reference.name) + " · " + variant.name);
         }
     }
@@ -524,7 +588,10 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
         const auto track = VizuTrack::of(*run.vizu);
         ASSERT_TRUE(track) << name;
         const auto verdict = VizuVerdict::of(*track, *run.vizu);
-        EXPECT_TRUE(contains(verdict.headline, distance)) << name << ": " << verdict.headline;
+        // Unless a nearer scooter, team or current limit turns the dive first.
+        if (!VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+            EXPECT_TRUE(contains(verdict.headline, distance)) << name << ": " << verdict.headline;
+        }
         EXPECT_EQ(track->redSource(), VizuTrack::RedSource::rockBottom) << name;
         // Details, text slate and cave sheet: the same turn line and the same reach.
         const auto details = VizuTrackText::summary(*track);
