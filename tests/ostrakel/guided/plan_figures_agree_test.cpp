@@ -2,6 +2,7 @@
 // figure named on more than one output of a plan is the same figure on each.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
@@ -114,6 +115,28 @@ changed(std::function<void(PlanInput&)> change) {
     };
 }
 
+/// The guided cave line's diver and gas on a line traced on a photographed map (1.5 m per
+/// pixel), its depths typed and its distances confirmed as the diver does before planning.
+void tracedOnAPhoto(PlanInput& input) {
+    namespace Photo = VizuPhotoPlan;
+    const auto depth = [](double m) { return Photo::Value{m, 0.0, Photo::Origin::user, true}; };
+    const std::vector<Photo::RoutePoint> route{{Photo::Px{0, 0}, "Entry", depth(6)},
+                                               {Photo::Px{200, 0}, "Room", depth(18)},
+                                               {Photo::Px{380, 160}, "End", depth(21)}};
+    auto built = Photo::build(route, Photo::Scale{1.5, 0.04, Photo::Capture::photo},
+                              Photo::Capture::photo, std::nullopt);
+    if (!built) {
+        ADD_FAILURE() << "the traced route gives no plan";
+        return;
+    }
+    for (auto& point : built->draft.points) {
+        point.distance.confirmed = true;
+    }
+    auto& cave = input.vizu.mutate();
+    cave.points = built->points;
+    cave.photoPlan = built->draft;
+}
+
 /// The guided cave line's diver and gas on the route of a community card.
 DuzeduridRun onCard(const ModeTree& tree, DuzeduridContext c) {
     VizuCard card;
@@ -192,6 +215,7 @@ const std::vector<Reference>& references() {
         {"cave line on a scooter", [] { return caveLine(1500, 15); },
          changed([](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; })},
         {"cave line from a community card", [] { return caveLine(700, 21); }, onCard},
+        {"cave line from a map photo", [] { return caveLine(700, 21); }, changed(tracedOnAPhoto)},
     };
     return list;
 }
