@@ -1,6 +1,7 @@
 // A whole plan: 60 m for 25 minutes on Tx18/45 with EAN50 and oxygen, profile and no-stop time
-// on, under GF 30/70 and under VPM-B +2; the long and the shallow VPM-B dive; and the
-// recomputation the application runs on every edit of a rebreather plan.
+// on, under GF 30/70 and under VPM-B +2, and the same without its profile; the long and the
+// shallow VPM-B dive; and the recomputation the application runs on every edit of a rebreather
+// plan.
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
@@ -10,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+
 namespace trevanor_bench::plan_bench {
 
 namespace {
@@ -18,10 +21,14 @@ using bench_plans::trimixPlan;
 
 using namespace ostrakel;
 
-void planBench(benchmark::State& state, const PlanInput& input) {
+/// `plan` is called once per iteration; the last result's profile length shows as `samples`:
+/// each sample is a tissue state and a shown ceiling of its own.
+template <typename Plan> void timedPlans(benchmark::State& state, Plan&& plan) {
     const bench_work::Meter meter;
+    std::size_t samples = 0;
     for (auto _ : state) {
-        PlanResult result = Planning::plan(input);
+        PlanResult result = plan();
+        samples = result.profile.size();
         benchmark::DoNotOptimize(result);
         if (result.error) {
             state.SkipWithError(result.error->c_str());
@@ -29,6 +36,11 @@ void planBench(benchmark::State& state, const PlanInput& input) {
         }
     }
     meter.report(state);
+    state.counters["samples"] = static_cast<double>(samples);
+}
+
+void planBench(benchmark::State& state, const PlanInput& input) {
+    timedPlans(state, [&] { return Planning::plan(input); });
 }
 
 } // namespace
@@ -38,6 +50,17 @@ static void BM_Plan(benchmark::State& state, DecoModel model) {
 }
 BENCHMARK_CAPTURE(BM_Plan, buhlmann, DecoModel::buhlmannGF(30, 70))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+
+// The same plan without its ten-second profile, as a per-minute planner that draws none works:
+// the schedule's own tissue updates and ceilings, apart from those of the profile's samples.
+static void BM_PlanWithoutProfile(benchmark::State& state, DecoModel model) {
+    const Trevanorner planner(trimixPlan(model), false, false, false, -1, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, true, false);
+    timedPlans(state, [&] { return planner.plan(); });
+}
+BENCHMARK_CAPTURE(BM_PlanWithoutProfile, buhlmann, DecoModel::buhlmannGF(30, 70))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanWithoutProfile, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
 
 // 120 minutes at 60 m: long stops, many VPM-B passes.
 static void BM_Plan_Long(benchmark::State& state, DecoModel model) {

@@ -1,8 +1,12 @@
 // The schedule recorder and the rows a result shows.
 #include "ostrakel/deco/plan_rows.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace ostrakel_tests::planner_recorder_test_cpp {
 
@@ -146,6 +150,43 @@ TEST(PlannerRecorder, ProfilePoints) {
     EXPECT_EQ(rec.profile[0].pHe, std::vector<double>(16, 0.0));
     EXPECT_FALSE(rec.profile[1].pN2);
     EXPECT_EQ(rec.profile[1].ceilingM, 3);
+}
+
+// The profile is a record of the run, never an input to it: without it every other figure of the
+// result stays the same, to the bit.
+TEST(PlannerRecorder, ProfileChangesNothingElse) {
+    using planner_test::cylinder;
+    using planner_test::level;
+    const auto trimix = [](DecoModel model, double depthM, double minutes) {
+        PlanSettings settings;
+        settings.model = model;
+        return planner_test::plan({cylinder(Gas(0.18, 0.45), GasRole::bottom, 24),
+                                   cylinder(Gas(0.5, 0), GasRole::deco, 11),
+                                   cylinder(Gas(1, 0), GasRole::deco, 7)},
+                                  {level(depthM, minutes)}, settings);
+    };
+    const struct {
+        std::string name;
+        PlanInput input;
+    } cases[] = {
+        {"GF 30/70, 60 m / 25 min", trimix(DecoModel::buhlmannGF(30, 70), 60, 25)},
+        {"VPM-B +2, 60 m / 25 min", trimix(DecoModel::vpmB(2), 60, 25)},
+        {"VPM-B +4, 40 m / 40 min", trimix(DecoModel::vpmB(4), 40, 40)},
+        {"GF 30/70, no stops", trimix(DecoModel::buhlmannGF(30, 70), 18, 20)},
+        {"rebreather sample", PlanInput::sampleCCR()},
+        {"technical sample", PlanInput::sampleTech()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanResult with = planner_test::planner(c.input).plan();
+        const PlanResult without = planner_test::planner(c.input, {.recordProfile = false}).plan();
+        ASSERT_FALSE(with.error) << *with.error;
+        EXPECT_FALSE(with.profile.empty());
+        EXPECT_TRUE(without.profile.empty());
+        with.profile.clear();
+        EXPECT_EQ(toJson(with), toJson(without));
+        EXPECT_EQ(with, without);
+    }
 }
 
 TEST(PlanRows, ExactAndWholeMinutes) {
