@@ -215,6 +215,23 @@ private slots:
             const auto name = ostrakel::rawValue(mode);
             QVERIFY2(tree.answers.gfLow == 40 && tree.answers.gfHigh == 85, name.data());
             QVERIFY2(std::abs(vm.context().settings.sacBottom - 17) < 1e-9, name.data());
+            // The cylinders typed by hand start as the kit's: its bottom gas, then its stage
+            // with the switch depth of its gas; the recreational mode has no such rows.
+            const auto rows = vm.rows(mode);
+            if (mode == ostrakel::ProvMode::rec) {
+                QVERIFY2(rows.empty(), name.data());
+            } else if (mode == ostrakel::ProvMode::ccrTech) {
+                // An open-circuit kit gives a rebreather nothing to bail out on.
+                QVERIFY2(rows.empty(), name.data());
+            } else {
+                QCOMPARE(rows.size(), std::size_t{2});
+                QCOMPARE(rows[0].gas, std::string("EAN32"));
+                QCOMPARE(rows[0].volumeL.value_or(0), 24.0);
+                QVERIFY2(!rows[0].switchDepth, name.data());
+                QCOMPARE(rows[1].gas, std::string("EAN50"));
+                QCOMPARE(rows[1].volumeL.value_or(0), 11.1);
+                QCOMPARE(rows[1].switchDepth.value_or(0), 21.0);
+            }
             // A mode picked for the first time starts the same way.
             Folders others;
             Session fresh(others);
