@@ -350,7 +350,9 @@ CertificationReading readCertification(std::string_view text) {
         all, false, notALevel);
     if (!draft.level) {
         for (const auto& line : lines) {
-            if (!namesLevel(line) || occurs(otherFieldLine, line)) {
+            // "Instructor No. 76543" names a rating's word but is the instructor's number.
+            if (!namesLevel(line) || occurs(otherFieldLine, line) ||
+                occurs(instructorNumber, line)) {
                 continue;
             }
             if (graphemeCount(line) <= 60) {

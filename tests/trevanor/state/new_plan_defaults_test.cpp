@@ -20,6 +20,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace trevanor::tests::new_plan_defaults_test {
 
@@ -217,7 +219,8 @@ private slots:
             QVERIFY2(std::abs(vm.context().settings.sacBottom - 17) < 1e-9, name.data());
             // The cylinders typed by hand start as the kit's: its bottom gas, then its stage
             // with the switch depth of its gas; the recreational mode has no such rows.
-            const auto rows = vm.rows(mode);
+            const auto rows = tree.answers.memory(ostrakel::GasBranch::manual)
+                                  .manual.value_or(std::vector<ostrakel::ManualGas>{});
             if (mode == ostrakel::ProvMode::rec) {
                 QVERIFY2(rows.empty(), name.data());
             } else if (mode == ostrakel::ProvMode::ccrTech) {
