@@ -170,6 +170,32 @@ constexpr std::string_view otherFieldLine =
 constexpr std::string_view instructorLine =
     R"((?i)\b(?:trainer|instructor|instr\.?|инструктор\w*)(?:\b|\s|$))";
 
+/// The instructor's own number: "Instructor No. 245871", "Instructor #: 5512", "Инструктор № 4471".
+constexpr std::string_view instructorNumber =
+    R"((?i)\b(?:trainer|instructor|instr\.?|инструктор\w*)\s*[:：]?\s*(?:no\.?|number|num\.?|#|№|id)\s*[:：#]?\s*([A-Z0-9][A-Z0-9\-/]{2,}))";
+
+/// Cyrillic capitals drawn as Latin ones; recognition in several languages mixes them into
+/// Latin codes ("2105ZX4471" read with a Cyrillic Х).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 24> latinLookalikes{{
+    {"А", "A"}, {"В", "B"}, {"Е", "E"}, {"К", "K"}, {"М", "M"}, {"Н", "H"}, {"О", "O"}, {"Р", "P"},
+    {"С", "C"}, {"Т", "T"}, {"У", "Y"}, {"Х", "X"}, {"а", "A"}, {"в", "B"}, {"е", "E"}, {"к", "K"},
+    {"м", "M"}, {"н", "H"}, {"о", "O"}, {"р", "P"}, {"с", "C"}, {"т", "T"}, {"у", "Y"}, {"х", "X"},
+}};
+
+/// A card number with its Cyrillic look-alikes written as the Latin letters they stand for:
+/// numbers are Latin letters and digits.
+std::optional<std::string> latinNumber(std::optional<std::string> number) {
+    if (number) {
+        for (const auto& [cyrillic, latin] : latinLookalikes) {
+            for (auto at = number->find(cyrillic); at != std::string::npos;
+                 at = number->find(cyrillic, at + latin.size())) {
+                number->replace(at, cyrillic.size(), latin);
+            }
+        }
+    }
+    return number;
+}
+
 bool namesLevel(std::string_view line) {
     const std::string lower = lowerCased(line);
     return std::any_of(levelNames.begin(), levelNames.end(),
@@ -314,17 +340,19 @@ CertificationReading readCertification(std::string_view text) {
             cardLines.push_back(line);
         }
     }
-    draft.number = capture(
-        {R"((?i)\b(?:diver|member(?:ship)?|cert(?:ificate|ification)?|card|student|номер|№|no\.?)\s*(?:no\.?|number|#|№|id)?\s*[:：#]?\s*([A-Z]?\d{4,}[A-Z0-9\-]*))",
+    draft.number = latinNumber(capture(
+        {R"((?i)\b(?:diver|member(?:ship)?|cert(?:ificate|ification)?|card|student|номер|№|no\.?)\s*(?:no\.?|number|#|№|id)?\s*[:：#]?\s*([A-ZАВЕКМНОРСТУХ]?\d{4,}[A-Z0-9АВЕКМНОРСТУХ\-]*))",
          R"(#\s*([A-Z0-9\-]{4,}))"},
-        joinText(cardLines, "\n"), true);
+        joinText(cardLines, "\n"), true));
 
     draft.level = capture(
         {R"((?i)(?:qualified at the level of|level|course|certification|rating|уровень|курс)\s*[:：]?\s*\n?\s*([A-ZА-ЯЁ][A-Za-zА-Яа-яЁё /&\-]{3,60}))"},
         all, false, notALevel);
     if (!draft.level) {
         for (const auto& line : lines) {
-            if (!namesLevel(line) || occurs(otherFieldLine, line)) {
+            // "Instructor No. 76543" names a rating's word but is the instructor's number.
+            if (!namesLevel(line) || occurs(otherFieldLine, line) ||
+                occurs(instructorNumber, line)) {
                 continue;
             }
             if (graphemeCount(line) <= 60) {
@@ -337,6 +365,11 @@ CertificationReading readCertification(std::string_view text) {
 
     draft.instructor = tidied(capture(
         {R"((?i)(?:trainer|instructor|инструктор)\s*[:：]\s*([A-ZА-ЯЁ][^\n]{2,60}))"}, all));
+    // A number on an instructor line of its own joins the name, or stands for the instructor.
+    if (const auto own = latinNumber(capture({instructorNumber}, all, true));
+        own && (!draft.instructor || draft.instructor->find(*own) == std::string::npos)) {
+        draft.instructor = draft.instructor ? *draft.instructor + " #" + *own : "#" + *own;
+    }
     draft.diveCenter = capture(
         {R"((?i)(?:facility|dive ?cent(?:er|re)|store|school|дайв-?центр)\s*[:：]\s*([^\n]{2,60}))"},
         all);

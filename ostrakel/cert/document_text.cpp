@@ -19,6 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrakel {
@@ -63,49 +67,187 @@ std::string tidyLines(const std::string& text) {
     return out;
 }
 
+/// One engine at its accurate level without a dictionary: recognition reads what is printed.
+/// False when no language of `languages` is installed.
+bool initEngine(tesseract::TessBaseAPI& api, const char* languages) {
+    api.SetVariable("debug_file", "/dev/null");
+    if (api.Init(nullptr, languages, tesseract::OEM_LSTM_ONLY) != 0) {
+        return false;
+    }
+    api.SetVariable("load_system_dawg", "0");
+    api.SetVariable("load_freq_dawg", "0");
+    return true;
+}
+
+bool holdsDigit(std::string_view word) {
+    return std::any_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A recognised word, the language it was read in and its box.
+struct EngineWord {
+    std::string text;
+    std::string language;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+/// A recognised line with its words and its box.
+struct EngineLine {
+    std::vector<EngineWord> words;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 class EngineRecognizer final : public TextRecognizer {
 public:
     std::string recognize(const ImageCodec::Picture& picture,
                           const CancellationToken& token) override {
-        tesseract::TessBaseAPI api;
-        if (!run(api, picture, token)) {
-            return {};
+        std::string out;
+        for (const auto& line : read(picture, token)) {
+            out += out.empty() ? "" : "\n";
+            out += line.text;
         }
-        std::unique_ptr<char[]> text(api.GetUTF8Text());
-        return text ? tidyLines(text.get()) : std::string();
+        return out;
     }
 
     std::vector<RecognizedLine> recognizeLines(const ImageCodec::Picture& picture,
                                                const CancellationToken& token) override {
+        return read(picture, token);
+    }
+
+private:
+    /// The lines in reading order, each word that several languages read in another script
+    /// than its line's read again in the line's language.
+    static std::vector<RecognizedLine> read(const ImageCodec::Picture& picture,
+                                            const CancellationToken& token) {
         tesseract::TessBaseAPI api;
         std::vector<RecognizedLine> lines;
         if (!run(api, picture, token)) {
             return lines;
         }
+        auto engineLines = wordsOf(api);
+        rereadCodes(engineLines, picture, token);
+        for (auto& line : engineLines) {
+            std::string text;
+            for (const auto& word : line.words) {
+                text += text.empty() ? "" : " ";
+                text += word.text;
+            }
+            text = tidyLines(text);
+            if (!text.empty()) {
+                lines.push_back({std::move(text), (line.left + line.right) / 2.0,
+                                 (line.top + line.bottom) / 2.0});
+            }
+        }
+        return lines;
+    }
+
+    static std::vector<EngineLine> wordsOf(tesseract::TessBaseAPI& api) {
+        std::vector<EngineLine> lines;
         std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
         if (!it) {
             return lines;
         }
-        constexpr auto level = tesseract::RIL_TEXTLINE;
         do {
-            std::unique_ptr<char[]> text(it->GetUTF8Text(level));
-            int left = 0;
-            int top = 0;
-            int right = 0;
-            int bottom = 0;
-            if (!text || !it->BoundingBox(level, &left, &top, &right, &bottom)) {
+            if (lines.empty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) {
+                EngineLine line;
+                if (!it->BoundingBox(tesseract::RIL_TEXTLINE, &line.left, &line.top, &line.right,
+                                     &line.bottom)) {
+                    continue;
+                }
+                lines.push_back(std::move(line));
+            }
+            std::unique_ptr<char[]> text(it->GetUTF8Text(tesseract::RIL_WORD));
+            EngineWord word;
+            if (!text || !it->BoundingBox(tesseract::RIL_WORD, &word.left, &word.top, &word.right,
+                                          &word.bottom)) {
                 continue;
             }
-            std::string line = tidyLines(text.get());
-            if (line.empty()) {
-                continue;
-            }
-            lines.push_back({std::move(line), (left + right) / 2.0, (top + bottom) / 2.0});
-        } while (it->Next(level));
+            word.text = text.get();
+            const char* language = it->WordRecognitionLanguage();
+            word.language = language ? language : "";
+            lines.back().words.push_back(std::move(word));
+        } while (it->Next(tesseract::RIL_WORD));
         return lines;
     }
 
-private:
+    /// Several languages at once let a Latin code beside digits be taken for another script:
+    /// "2105ZX4471" on an English line came out as "21057Х4471" with a Cyrillic letter. A word
+    /// with a digit read in another language than most words of its line is read once more,
+    /// alone, in the line's language.
+    static void rereadCodes(std::vector<EngineLine>& lines, const ImageCodec::Picture& picture,
+                            const CancellationToken& token) {
+        std::vector<std::pair<std::string, std::unique_ptr<tesseract::TessBaseAPI>>> engines;
+        for (auto& line : lines) {
+            std::vector<std::pair<std::string, int>> counts;
+            for (const auto& word : line.words) {
+                auto at = std::find_if(counts.begin(), counts.end(),
+                                       [&](const auto& c) { return c.first == word.language; });
+                if (at == counts.end()) {
+                    counts.emplace_back(word.language, 1);
+                } else {
+                    ++at->second;
+                }
+            }
+            if (counts.size() < 2) {
+                continue;
+            }
+            const auto& lineLanguage =
+                std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                    return a.second < b.second;
+                })->first;
+            if (lineLanguage.empty()) {
+                continue;
+            }
+            for (auto& word : line.words) {
+                if (word.language == lineLanguage || !holdsDigit(word.text)) {
+                    continue;
+                }
+                token.throwIfCancelled();
+                auto at = std::find_if(engines.begin(), engines.end(),
+                                       [&](const auto& e) { return e.first == lineLanguage; });
+                if (at == engines.end()) {
+                    auto engine = std::make_unique<tesseract::TessBaseAPI>();
+                    if (!initEngine(*engine, lineLanguage.c_str())) {
+                        engine.reset();
+                    } else {
+                        engine->SetPageSegMode(tesseract::PSM_SINGLE_WORD);
+                        engine->SetImage(picture.rgb.data(), static_cast<int>(picture.width),
+                                         static_cast<int>(picture.height), 3,
+                                         static_cast<int>(picture.width * 3));
+                        engine->SetSourceResolution(300);
+                    }
+                    engines.emplace_back(lineLanguage, std::move(engine));
+                    at = std::prev(engines.end());
+                }
+                if (!at->second) {
+                    continue;
+                }
+                // A small margin keeps the word's edges inside the box it is read from.
+                const int margin = std::max(2, (word.bottom - word.top) / 8);
+                const int left = std::max(0, word.left - margin);
+                const int top = std::max(0, word.top - margin);
+                const int right = std::min(static_cast<int>(picture.width), word.right + margin);
+                const int bottom = std::min(static_cast<int>(picture.height), word.bottom + margin);
+                if (right <= left || bottom <= top) {
+                    continue;
+                }
+                at->second->SetRectangle(left, top, right - left, bottom - top);
+                std::unique_ptr<char[]> again(at->second->GetUTF8Text());
+                const std::string reread = again ? layerTrimmed(again.get()) : std::string();
+                // Only one word again, with its digits: anything else is no better reading.
+                if (!reread.empty() && reread.find_first_of(" \t\n") == std::string::npos &&
+                    holdsDigit(reread)) {
+                    word.text = reread;
+                }
+            }
+        }
+    }
+
     /// Recognises the picture into `api`; false for a picture out of bounds or a failure.
     static bool run(tesseract::TessBaseAPI& api, const ImageCodec::Picture& picture,
                     const CancellationToken& token) {
@@ -116,7 +258,6 @@ private:
             picture.rgb.size() != static_cast<std::size_t>(picture.width * picture.height * 3)) {
             return false;
         }
-        api.SetVariable("debug_file", "/dev/null");
         if (!init(api)) {
             return false;
         }
@@ -142,10 +283,7 @@ private:
                 languages += (i == 0 ? "" : "+");
                 languages += ocrLanguages[i];
             }
-            if (api.Init(nullptr, languages.c_str(), tesseract::OEM_LSTM_ONLY) == 0) {
-                // Recognition reads what is printed: no dictionary corrects it.
-                api.SetVariable("load_system_dawg", "0");
-                api.SetVariable("load_freq_dawg", "0");
+            if (initEngine(api, languages.c_str())) {
                 return true;
             }
         }

@@ -5,6 +5,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -180,12 +181,27 @@ TreeAnswers DuzeduridViewModel::startAnswers(ProvMode mode) const {
     const auto gf = Duzedurid::startGf(file_.state, mode);
     answers.gfLow = gf.first;
     answers.gfHigh = gf.second;
+    if (!hooks_.context) {
+        return answers;
+    }
+    const DuzeduridContext context = hooks_.context();
     // Until the mode remembers factors of its own, the diver's plan defaults give them.
-    if (!file_.state.lastGf.contains(mode) && hooks_.context) {
-        const DuzeduridContext context = hooks_.context();
+    if (!file_.state.lastGf.contains(mode)) {
         if (const auto* chosen = context.settings.model.buhlmann()) {
             answers.gfLow = chosen->low;
             answers.gfHigh = chosen->high;
+        }
+    }
+    // The cylinders typed by hand start from the diver's own kit, not from an empty list; the
+    // recreational mode names its one cylinder otherwise.
+    if (mode != ProvMode::rec && !context.gear.empty()) {
+        const ModeTree start = Duzedurid::newTree(mode, answers);
+        if (!DuzeduridGasFork::gearCylinders(start, context.gear).empty()) {
+            auto seeded = DuzeduridGasFork::seedManual(start, context.gear, context.env);
+            answers = answers.withMemory(GasBranch::manual, [&seeded](BranchMemory memory) {
+                memory.manual = std::move(seeded);
+                return memory;
+            });
         }
     }
     return answers;

@@ -2,6 +2,7 @@
 #include "ostrakel/model/plan_input.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
 
@@ -16,10 +17,35 @@ Cylinder sampleCylinder(Gas gas, GasRole role, double volumeL) {
     return Cylinder(Uuid::random(), gas, role, volumeL, 200, true);
 }
 
-PlanInput samplePlan(std::string name, PlanSettings settings, std::vector<Cylinder> cylinders,
-                     double depthM, double durationMin) {
-    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
-    return PlanInput(Uuid::random(), std::move(name), DiveEnvironment(0, WaterType::salt),
+/// The sample plans' name words and depths: a name is made for the diver, so its depth is in
+/// the diver's units ("Tx 45 m", "Tx 148 ft"). Like "Tx", the unit symbol is the same in every
+/// language.
+struct SampleName {
+    std::string_view words;
+    double depthM;
+};
+constexpr SampleName sampleNames[] = {{"Tx", 45}, {"CCR", 60}, {"Reef", 24}};
+
+std::string sampleName(const SampleName& sample, std::optional<UnitSystem> system = {}) {
+    const UnitSystem chosen = system.value_or(Units::system());
+    std::string_view symbol;
+    switch (chosen) {
+    case UnitSystem::metric:
+        symbol = "m";
+        break;
+    case UnitSystem::imperial:
+        symbol = "ft";
+        break;
+    }
+    return std::string(sample.words) + " " +
+           Units::number(sample.depthM, UnitQuantity::depth, std::nullopt, chosen) + " " +
+           std::string(symbol);
+}
+
+PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
+                     std::vector<Cylinder> cylinders, double durationMin) {
+    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), sample.depthM, durationMin, 0)};
+    return PlanInput(Uuid::random(), sampleName(sample), DiveEnvironment(0, WaterType::salt),
                      std::move(cylinders), std::move(levels), std::move(settings), std::nullopt,
                      Date::now());
 }
@@ -122,11 +148,11 @@ PlanInput::PlanInput(Uuid id_, std::string name_, DiveEnvironment env_,
 PlanInput PlanInput::sampleTech() {
     PlanSettings settings;
     settings.bailoutDelayMinutes = 1;
-    return samplePlan("Tx 45 m", std::move(settings),
+    return samplePlan(sampleNames[0], std::move(settings),
                       {sampleCylinder(Gas(0.21, 0.35), GasRole::bottom, 24),
                        sampleCylinder(Gas(0.50, 0), GasRole::deco, 11.1),
                        sampleCylinder(Gas(1.0, 0), GasRole::deco, 11.1)},
-                      45, 25);
+                      25);
 }
 
 PlanInput PlanInput::sampleCCR() {
@@ -136,20 +162,42 @@ PlanInput PlanInput::sampleCCR() {
     settings.decoSetpoint = 1.3;
     settings.model = DecoModel::vpmB(2);
     settings.bailoutDelayMinutes = 1;
-    return samplePlan("CCR 60 m", std::move(settings),
+    return samplePlan(sampleNames[1], std::move(settings),
                       {sampleCylinder(Gas(0.18, 0.45), GasRole::diluent, 3.0),
                        sampleCylinder(Gas(0.21, 0.35), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(0.50, 0), GasRole::bailout, 11.1),
                        sampleCylinder(Gas(1.0, 0), GasRole::bailout, 11.1)},
-                      60, 30);
+                      30);
 }
 
 PlanInput PlanInput::sampleRec() {
     PlanSettings settings;
     settings.model = DecoModel::buhlmannGF(30, 70);
     settings.bailoutDelayMinutes = 1;
-    return samplePlan("Reef 24 m", std::move(settings),
-                      {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 24, 35);
+    return samplePlan(sampleNames[2], std::move(settings),
+                      {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 35);
+}
+
+std::optional<std::string> PlanInput::sampleNameNow(std::string_view name) {
+    // Any unit label after the depth: a name made with the label of the interface language
+    // ("Tx 45 м") is a sample's name too.
+    constexpr std::size_t longestLabel = 8;
+    const auto blank = name.rfind(' ');
+    if (blank == std::string_view::npos || name.size() - blank - 1 > longestLabel ||
+        blank + 1 == name.size()) {
+        return std::nullopt;
+    }
+    const auto head = name.substr(0, blank);
+    for (const auto& sample : sampleNames) {
+        for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
+            if (head ==
+                std::string(sample.words) + " " +
+                    Units::number(sample.depthM, UnitQuantity::depth, std::nullopt, system)) {
+                return sampleName(sample);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 EquipmentConfiguration PlanInput::equipmentConfiguration() const {

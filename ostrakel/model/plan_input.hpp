@@ -69,10 +69,14 @@ struct PlanInput {
               std::optional<PreviousDive> previous_, Date savedAt_);
 
     /// Built anew on every call: fresh identifiers, the current time, default settings with
-    /// their changes. "Tx 45 m", "CCR 60 m" and "Reef 24 m".
+    /// their changes. "Tx 45 m", "CCR 60 m" and "Reef 24 m", the depth in the current units
+    /// ("Tx 148 ft").
     static PlanInput sampleTech();
     static PlanInput sampleCCR();
     static PlanInput sampleRec();
+    /// A sample plan's name in the current units, when `name` is one of them in either unit
+    /// system ("Tx 45 m", "Tx 148 ft"); none for any other name.
+    static std::optional<std::string> sampleNameNow(std::string_view name);
 
     bool isCCR() const { return settings.mode == BreathingMode::ccr; }
     /// A semi-closed rebreather: open circuit with semi-closed settings.

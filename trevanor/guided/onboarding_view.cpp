@@ -326,10 +326,14 @@ void OnboardingView::pageKit(QVBoxLayout* page) {
 
 void OnboardingView::pageBreathing(QVBoxLayout* page) {
     page->addWidget(pageTitle(pt("Сколько вы дышите?", "How much do you breathe?")));
-    page->addWidget(lead(pt("RMV — расход у поверхности, л/мин. От него зависят газ и резерв в "
-                            "плане.",
-                            "RMV is the surface consumption, L/min. Gas and reserve in the plan "
-                            "depend on it.")));
+    // The rate's unit is the diver's: cu ft/min on an imperial screen.
+    auto* rmvLead = lead(
+        pt("RMV — расход у поверхности, %1. От него зависят газ и резерв в плане.",
+           "RMV is the surface consumption, %1. Gas and reserve in the plan "
+           "depend on it.")
+            .arg(QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate))));
+    rmvLead->setObjectName("onb.sacLead");
+    page->addWidget(rmvLead);
     const auto sacRow = [this, page](const QString& title, const char* value, const QString& id) {
         auto* row = option(title, {},
                            value == std::string_view("def") ? (!a_.sac || *a_.sac == "def")

@@ -121,17 +121,18 @@ Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
         dir_, setup.tileFetch ? std::move(setup.tileFetch)
                               : ostrakel::OSMTileCache::defaultFetcher(http_, isolated_));
     siteMaps_ = new SiteMapState(*this);
-    loadVizuDrafts();
-    loadStartingPlan();
-    loadRecordFiles();
-    endLoadProgress();
-    cert_->install();
+    // Before any plan is made: a sample's name carries its depth in the diver's units.
     if (const auto units = defaults_.textValue("units")) {
         if (const auto system = ostrakel::unitSystemFromString(*units)) {
             ostrakel::Units::set(*system);
             kits_->units_ = *system;
         }
     }
+    loadVizuDrafts();
+    loadStartingPlan();
+    loadRecordFiles();
+    endLoadProgress();
+    cert_->install();
     plans_->result_ = ostrakel::Planning::failure(tech_, ostrakel::I18n::text(0));
     applyStartSample();
     trips_->applyTripSample();

@@ -224,6 +224,7 @@ void StoreKits::setUnits(ostrakel::UnitSystem units) {
     store_.defaults_.setText("units", std::string(ostrakel::toString(units)));
     store_.publish(Field::units);
     emit store_.unitsChanged();
+    store_.plans().nameSampleForDiver();
     store_.plans().recompute();
     store_.recPlanner().recomputeRec();
     store_.account_->pushDefaults();

@@ -292,6 +292,16 @@ void StorePlans::markTemplate() {
     templatePlan_ = std::make_pair(store_.tech_.id, store_.tech_.cylinders);
 }
 
+void StorePlans::nameSampleForDiver() {
+    auto named = ostrakel::PlanInput::sampleNameNow(store_.tech_.name);
+    if (!named || *named == store_.tech_.name) {
+        return;
+    }
+    PlanInput plan = store_.tech_;
+    plan.name = std::move(*named);
+    store_.setTech(std::move(plan));
+}
+
 void StorePlans::setSaved(std::vector<PlanInput> plans) {
     store_.saved_ = std::move(plans);
     store_.guided_->savedChanged();

@@ -524,9 +524,7 @@ std::string vizuName(const std::string& current, const std::string& candidate) {
     }
     const std::string_view name = detail::trimBlanks(current);
     if (!name.empty()) {
-        bool placeholder = name == PlanInput::sampleTech().name ||
-                           name == PlanInput::sampleCCR().name ||
-                           name == PlanInput::sampleRec().name;
+        bool placeholder = PlanInput::sampleNameNow(name).has_value();
         for (const auto& language : I18n::languages) {
             placeholder = placeholder ||
                           name == I18n::templateText(&I18n::catalog(language.code), newPlanName);

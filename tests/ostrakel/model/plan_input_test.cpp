@@ -9,9 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <string>
 #include <unordered_set>
 
 namespace ostrakel_tests::plan_input_test_cpp {
@@ -134,6 +137,46 @@ TEST(PlanInput, SamplesHoldTheirTableValues) {
     auto settings = PlanInput::sampleTech().settings;
     settings.bailoutDelayMinutes = PlanSettings{}.bailoutDelayMinutes;
     EXPECT_EQ(settings, PlanSettings{});
+}
+
+// A sample's name is made for the diver: its depth in the diver's units, with the unit symbol
+// of every language. A name made under other units is recognised and named anew; a name the
+// diver typed is none.
+TEST(PlanInput, SampleNamesInTheDiversUnits) {
+    struct Made {
+        const char* language;
+        UnitSystem units;
+        std::array<const char*, 3> names; ///< tech, rebreather, recreational
+    };
+    const Made made[] = {
+        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}},
+        {"en", UnitSystem::imperial, {"Tx 148 ft", "CCR 197 ft", "Reef 79 ft"}},
+        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}},
+        {"ru", UnitSystem::imperial, {"Tx 148 ft", "CCR 197 ft", "Reef 79 ft"}},
+    };
+    for (const auto& m : made) {
+        const tests::ScopedLanguage language(m.language);
+        const tests::ScopedUnits units(m.units);
+        EXPECT_EQ(PlanInput::sampleTech().name, m.names[0]) << m.language;
+        EXPECT_EQ(PlanInput::sampleCCR().name, m.names[1]) << m.language;
+        EXPECT_EQ(PlanInput::sampleRec().name, m.names[2]) << m.language;
+    }
+
+    const tests::ScopedLanguage english("en");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    struct Named {
+        const char* name;
+        std::optional<std::string> now;
+    };
+    const Named named[] = {
+        {"Tx 45 m", "Tx 148 ft"},       {"Tx 45 м", "Tx 148 ft"},    {"Tx 148 ft", "Tx 148 ft"},
+        {"CCR 60 m", "CCR 197 ft"},     {"Reef 24 m", "Reef 79 ft"}, {"Tx 50 m", std::nullopt},
+        {"Tx 45 m deep", std::nullopt}, {"Tx 45", std::nullopt},     {"Tx 45 ", std::nullopt},
+        {"Blue Spring", std::nullopt},  {"", std::nullopt},
+    };
+    for (const auto& n : named) {
+        EXPECT_EQ(PlanInput::sampleNameNow(n.name), n.now) << n.name;
+    }
 }
 
 TEST(PlanInput, EachSampleReadIsANewPlan) {

@@ -34,6 +34,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <vector>
 
 namespace trevanor::tests::certifications_test {
 
@@ -111,7 +112,7 @@ std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
 }
 
 /// A card as a photographer would take it: printed lines on a light plastic card.
-QImage drawnCard(std::initializer_list<const char*> lines = {
+QImage drawnCard(const std::vector<const char*>& lines = {
                      "TDI", "Certification: Advanced Trimix", "Diver No: 778812",
                      "Instructor: Oleg Ivanov", "Cert date: 12.03.2024"}) {
     QImage image(1400, 160 + 120 * static_cast<int>(lines.size()), QImage::Format_RGB888);
@@ -444,28 +445,54 @@ private slots:
     }
 
     void engineFillsADrawnCardFieldByField() {
-        // An instructor's number above the card's, and a date label before the level.
-        Folders folders;
-        Session session(folders);
-        CertificationEditor editor(*session.store, DiverCertification{},
-                                   ostrakel::makeEngineRecognizer());
-        editor.attachFile(writeFile(
-            folders, "drawn.jpg",
-            jpegOf(drawnCard({"SSI", "Certification Date: 03.04.2022", "Instructor No. 76543",
-                              "Certification: Open Water Diver", "Diver No: 1234567"}))));
-        QVERIFY(recognized(editor, 60000));
-        const auto now = editor.current();
-        QCOMPARE(now.agency, ostrakel::CertificationAgency::ssi);
-        QCOMPARE(now.level, std::string("Open Water Diver"));
-        QCOMPARE(now.number, std::string("1234567"));
-        QVERIFY(now.issueDate.has_value());
-        QCOMPARE(CertDates::day(*now.issueDate), QDate(2022, 4, 3));
-        QVERIFY(now.instructor.empty());
+        // An instructor's number above the card's, a date label before the level, and a card
+        // number with letters inside that recognition in several languages once misread.
+        struct Case {
+            const char* name;
+            std::vector<const char*> lines;
+            ostrakel::CertificationAgency agency;
+            const char* level;
+            const char* number;
+            const char* instructor;
+            QDate issued;
+        };
+        const Case cases[] = {
+            {"SSI, instructor number above the card's",
+             {"SSI", "Certification Date: 03.04.2022", "Instructor No. 76543",
+              "Certification: Open Water Diver", "Diver No: 1234567"},
+             ostrakel::CertificationAgency::ssi,
+             "Open Water Diver",
+             "1234567",
+             "#76543",
+             QDate(2022, 4, 3)},
+            {"PADI, letters inside the number",
+             {"PADI", "Cert No. 2105ZX4471", "Instructor No. 76543", "Open Water Diver",
+              "Cert date: 12.03.2024"},
+             ostrakel::CertificationAgency::padi,
+             "Open Water Diver",
+             "2105ZX4471",
+             "#76543",
+             QDate(2024, 3, 12)},
+        };
         const QString read = QString::fromStdString(ostrakel::CertExtraText::text("SCAN_READ"));
-        for (const char* field : {"agency", "level", "number", "issueDate"}) {
-            QCOMPARE(readNote(editor, field), read);
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            CertificationEditor editor(*session.store, DiverCertification{},
+                                       ostrakel::makeEngineRecognizer());
+            editor.attachFile(writeFile(folders, "drawn.jpg", jpegOf(drawnCard(c.lines))));
+            QVERIFY2(recognized(editor, 60000), c.name);
+            const auto now = editor.current();
+            QVERIFY2(now.agency == c.agency, c.name);
+            QCOMPARE(now.level, std::string(c.level));
+            QCOMPARE(now.number, std::string(c.number));
+            QCOMPARE(now.instructor, std::string(c.instructor));
+            QVERIFY2(now.issueDate.has_value(), c.name);
+            QCOMPARE(CertDates::day(*now.issueDate), c.issued);
+            for (const char* field : {"agency", "number", "instructor", "issueDate"}) {
+                QCOMPARE(readNote(editor, field), read);
+            }
         }
-        QVERIFY(readNote(editor, "instructor").isEmpty());
     }
 
     void pdfTextLayerFillsWithoutTheEngine() {

@@ -90,6 +90,40 @@ private slots:
         QVERIFY(!shown(view, "onb.next") && !shown(view, "onb.skip"));
     }
 
+    void breathingPageSpeaksTheDiversUnits() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* rate;
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, "L/min"},
+            {"en", ostrakel::UnitSystem::imperial, "cu ft/min"},
+            {"ru", ostrakel::UnitSystem::imperial, "куб. фут/мин"},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->kits().setUnits(c.units);
+            OnboardingView view(*session.store);
+            click(view, "onb.training.aow");
+            click(view, "onb.next");
+            click(view, "onb.main.twin");
+            click(view, "onb.next");
+            auto* lead = view.findChild<QLabel*>("onb.sacLead");
+            QVERIFY2(lead, c.language);
+            QVERIFY2(lead->text().contains(QString::fromUtf8(c.rate)), qPrintable(lead->text()));
+            if (c.units == ostrakel::UnitSystem::imperial) {
+                QVERIFY2(!lead->text().contains("L/min") && !lead->text().contains("л/мин"),
+                         qPrintable(lead->text()));
+            }
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void recommendedModeFollowsTraining() {
         LocaleGuard locale;
         Folders folders;

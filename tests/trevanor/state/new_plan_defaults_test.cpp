@@ -20,6 +20,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/tree_answers.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace trevanor::tests::new_plan_defaults_test {
 
@@ -215,6 +217,24 @@ private slots:
             const auto name = ostrakel::rawValue(mode);
             QVERIFY2(tree.answers.gfLow == 40 && tree.answers.gfHigh == 85, name.data());
             QVERIFY2(std::abs(vm.context().settings.sacBottom - 17) < 1e-9, name.data());
+            // The cylinders typed by hand start as the kit's: its bottom gas, then its stage
+            // with the switch depth of its gas; the recreational mode has no such rows.
+            const auto rows = tree.answers.memory(ostrakel::GasBranch::manual)
+                                  .manual.value_or(std::vector<ostrakel::ManualGas>{});
+            if (mode == ostrakel::ProvMode::rec) {
+                QVERIFY2(rows.empty(), name.data());
+            } else if (mode == ostrakel::ProvMode::ccrTech) {
+                // An open-circuit kit gives a rebreather nothing to bail out on.
+                QVERIFY2(rows.empty(), name.data());
+            } else {
+                QCOMPARE(rows.size(), std::size_t{2});
+                QCOMPARE(rows[0].gas, std::string("EAN32"));
+                QCOMPARE(rows[0].volumeL.value_or(0), 24.0);
+                QVERIFY2(!rows[0].switchDepth, name.data());
+                QCOMPARE(rows[1].gas, std::string("EAN50"));
+                QCOMPARE(rows[1].volumeL.value_or(0), 11.1);
+                QCOMPARE(rows[1].switchDepth.value_or(0), 21.0);
+            }
             // A mode picked for the first time starts the same way.
             Folders others;
             Session fresh(others);

@@ -222,6 +222,43 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void theSamplePlanIsNamedInTheDiversUnits() {
+        // First start with imperial already chosen; then the units change under the untouched
+        // sample, in either language; a name the diver typed stays as typed.
+        Folders folders;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        {
+            Defaults defaults;
+            defaults.setText("units", "imperial");
+        }
+        {
+            Session session(folders);
+            QCOMPARE(session->tech().name, std::string("Tx 148 ft"));
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+            QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+            session->kits().changeLanguage("ru");
+            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            QCOMPARE(session->tech().name, std::string("Tx 148 ft"));
+            session->kits().changeLanguage("en");
+            auto typed = session->tech();
+            typed.name = "Tx 45 m at the wall";
+            session->setTech(typed);
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+            QCOMPARE(session->tech().name, std::string("Tx 45 m at the wall"));
+        }
+        {
+            // A sample stored under metric opens named in the units of this start.
+            auto stored = PlanInput::sampleTech();
+            folders.write("current.json", planRecord(stored));
+            Defaults defaults;
+            defaults.setText("units", "imperial");
+        }
+        Session again(folders);
+        QCOMPARE(again->tech().name, std::string("Tx 148 ft"));
+        again->kits().changeLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void launchEnvironmentPicksTheStartingPlan() {
         Folders folders;
         {

@@ -117,6 +117,12 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
     announcement_->setObjectName(QStringLiteral("plan.announcement"));
     announcement_->setWordWrap(true);
     announcement_->setAccessibleDescription(QStringLiteral("live"));
+    // Its line is kept whether shown or not, so the page below never moves under the pointer
+    // when a line comes or goes.
+    announcement_->setMinimumHeight(announcement_->fontMetrics().lineSpacing());
+    QSizePolicy kept = announcement_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    announcement_->setSizePolicy(kept);
     announcement_->hide();
     column->addWidget(announcement_);
     connect(&ctx_, &PlanTabContext::announced, this, [this](const QString& text) {

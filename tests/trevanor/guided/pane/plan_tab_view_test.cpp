@@ -441,10 +441,17 @@ private slots:
         QVERIFY(rig.state() == before);
         QCOMPARE(view.shown().page, Page::start);
 
-        // A page's announcement reaches the pane's status line, whatever page made it.
+        // A page's announcement reaches the pane's status line, whatever page made it; the
+        // line's place is kept, so the page below stays where it was.
+        const auto bodyTop = [&view] {
+            view.layout()->activate();
+            return view.layout()->itemAt(view.layout()->count() - 1)->geometry().top();
+        };
+        const int top = bodyTop();
         rig.pane.context().announce(QStringLiteral("Plan ready"));
         auto* said = view.findChild<QLabel*>("plan.announcement");
         QVERIFY(said->isVisible());
+        QCOMPARE(bodyTop(), top);
         QCOMPARE(said->text(), QStringLiteral("Plan ready"));
         QCOMPARE(rig.pane.context().announcements(), QStringList{"Plan ready"});
 
@@ -455,6 +462,7 @@ private slots:
         QVERIFY(said->isVisible());
         rig.pane.context().update([](PlanTabState& s) { s.gasAsk.reset(); });
         QVERIFY(!said->isVisible());
+        QCOMPARE(bodyTop(), top);
     }
 
     void mainMenuEntriesAskForTheirSections() {
