@@ -80,7 +80,8 @@ struct JSONFileStore::State {
         /// The content `accept` took last: the file's, its last good copy's or (`damaged`) the
         /// damaged content.
         std::string bytes;
-        std::string copy; ///< `restored` after damage, `damaged`: the copy's issue text
+        std::filesystem::path from; ///< where `bytes` were read
+        std::string copy;           ///< `restored` after damage, `damaged`: the copy's issue text
     };
     /// Reads `file` (or its last good copy) and hands the bytes to `accept`, which takes what
     /// it can and says whether the content is usable. Records the outcome of every kind but

@@ -101,8 +101,9 @@ std::string planText(int i) {
 }
 
 // A whole-document read takes 17 to 20 bytes per byte of file; a list read record by record
-// keeps the file's bytes and its records (most of the bound: records held as JSON values).
-constexpr double loadBytesPerFileByte = 8;
+// holds the file's bytes only while it reads them, and then its records (most of the bound:
+// records held as JSON values).
+constexpr double loadBytesPerFileByte = 7;
 // Per byte of the file saved.
 constexpr double saveBytesPerFileByte = 3;
 
