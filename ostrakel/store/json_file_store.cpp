@@ -551,10 +551,11 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return unusable(root);
     }
     const std::size_t heldCount = loaded.held.size();
-    if (std::any_of(loaded.elements.begin(), loaded.elements.end(),
-                    [](const auto& element) { return element.second.pending; })) {
-        // Where the waiting elements' texts lie: in a private file beside the data where it
-        // takes one, so that memory does not hold the list twice.
+    // Where the waiting elements' texts lie, for the saves: in a private file beside the data
+    // where it takes one, so that memory does not hold the list twice. A store that never
+    // saves keeps nothing.
+    if (s.writable() && std::any_of(loaded.elements.begin(), loaded.elements.end(),
+                                    [](const auto& element) { return element.second.pending; })) {
         loaded.spans = detail::StoredSpans::open(root.from.parent_path(), root.bytes);
         if (!loaded.spans) {
             loaded.text = std::move(root.bytes);

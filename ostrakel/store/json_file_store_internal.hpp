@@ -102,6 +102,10 @@ struct JSONFileStore::State {
     /// `current`, as the caller read it just before. Throws `std::system_error`.
     void safeWrite(std::string_view file, std::string_view bytes, bool emptyList,
                    const detail::FileRead& current);
+    /// The safety copies `safeWrite` makes before it replaces `file`.
+    void protect(std::string_view file, bool emptyList, const detail::FileRead& current);
+    /// Saves a list element by element straight into its file, never holding its text.
+    void saveList(std::string_view file, const Writer& writer);
 };
 
 namespace detail {

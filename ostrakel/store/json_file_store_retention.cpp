@@ -388,32 +388,37 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
     return plain(encoded);
 }
 
-Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, json&)>& encode, Loaded* own,
-                             std::size_t sizeHint) {
+void retentionStreamedList(std::size_t count, const std::function<void(std::size_t, json&)>& encode,
+                           Loaded* own, const std::function<void(std::string_view)>& element) {
     // Element by element, so that only one record's tree exists at a time.
-    ArrayText text;
-    text.reserve(sizeHint);
     // The ids written matter only to leave out the held elements they replace.
     std::unordered_set<std::string> seen;
     auto* const seenIDs = own && !own->held.empty() ? &seen : nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        json element;
-        encode(i, element);
-        text.add(own ? listElement(std::move(element), *own, seenIDs) : compactText(element));
+        json value;
+        encode(i, value);
+        element(own ? listElement(std::move(value), *own, seenIDs) : compactText(value));
     }
     if (own) {
-        for (const auto& element : own->held) {
-            const auto id = recordID(element);
+        for (const auto& held : own->held) {
+            const auto id = recordID(held);
             if (id && seen.contains(*id)) {
                 continue; // replaced by the record of that id
             }
-            text.add(compactText(element));
+            element(compactText(held));
         }
         if (own->spans) {
             own->spans->release();
         }
     }
+}
+
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, json&)>& encode, Loaded* own,
+                             std::size_t sizeHint) {
+    ArrayText text;
+    text.reserve(sizeHint);
+    retentionStreamedList(count, encode, own, [&text](std::string_view e) { text.add(e); });
     return std::move(text).finish();
 }
 

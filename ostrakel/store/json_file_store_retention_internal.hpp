@@ -105,6 +105,12 @@ Encoded retentionEncodedList(std::size_t count,
                              const std::function<void(std::size_t, nlohmann::json&)>& encode,
                              Loaded* own, std::size_t sizeHint = 0);
 
+/// The elements of a list's bytes, each handed to `element` as its canonical text, in order;
+/// what `retentionEncodedList` frames as one array. Throws as that does.
+void retentionStreamedList(std::size_t count,
+                           const std::function<void(std::size_t, nlohmann::json&)>& encode,
+                           Loaded* own, const std::function<void(std::string_view)>& element);
+
 /// Compares a stored list element with what this build made of its record, as a save needs it:
 /// where the two differ, `out` gets the digest of the encoding, the stored text and the stored
 /// members the encoding lacks. False when either has no canonical form.
