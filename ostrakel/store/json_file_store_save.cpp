@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace ostrakel {
 
@@ -37,6 +38,20 @@ FileStoreError systemFailure(const std::system_error& error, std::string_view fi
     const int code = error.code().value();
     return FileStoreError(FileStoreError::kindOfSystemError(code), std::string(file),
                           detail::systemErrorText(code));
+}
+
+/// Runs `step`, which encodes records for the file `name`, with the failures of encoding
+/// turned into the store's errors.
+template <class Step> void encodingStep(const std::string& name, Step&& step) {
+    try {
+        std::forward<Step>(step)();
+    } catch (const detail::DuplicateRecordIds&) {
+        throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
+    } catch (const EncodingError& error) {
+        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
+    } catch (const nlohmann::json::exception& error) {
+        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
+    }
 }
 
 } // namespace
@@ -107,23 +122,15 @@ void JSONFileStore::saveErased(std::string_view file, const Writer& writer,
         return;
     }
     detail::Encoded encoded;
-    try {
+    encodingStep(name, [&] {
         const auto own = s.loaded.find(file);
         detail::Loaded* ownState = own == s.loaded.end() ? nullptr : &own->second;
-        {
-            nlohmann::json value;
-            writer.encode(0, value);
-            const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
-            encoded = detail::retentionEncoded(
-                std::move(value), ownState, lender == s.loaded.end() ? nullptr : &lender->second);
-        }
-    } catch (const detail::DuplicateRecordIds&) {
-        throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
-    } catch (const EncodingError& error) {
-        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
-    } catch (const nlohmann::json::exception& error) {
-        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
-    }
+        nlohmann::json value;
+        writer.encode(0, value);
+        const auto lender = other && *other != file ? s.loaded.find(*other) : s.loaded.end();
+        encoded = detail::retentionEncoded(std::move(value), ownState,
+                                           lender == s.loaded.end() ? nullptr : &lender->second);
+    });
     const bool emptyList = encoded.array && encoded.elements.empty();
 
     // What could not be loaded is not replaced by nothing, nor by the stand-in the caller used.
@@ -281,23 +288,19 @@ void JSONFileStore::State::saveList(std::string_view file, const Writer& writer)
         }
     }
     try {
-        detail::retentionStreamedList(
-            writer.count, writer.encode, ownState, [&](std::string_view element) {
-                if (!heldWritten.empty()) {
-                    if (const auto it = heldWritten.find(std::string(element));
-                        it != heldWritten.end()) {
-                        it->second = true;
+        encodingStep(name, [&] {
+            detail::retentionStreamedList(
+                writer.count, writer.encode, ownState, [&](std::string_view element) {
+                    if (!heldWritten.empty()) {
+                        if (const auto it = heldWritten.find(std::string(element));
+                            it != heldWritten.end()) {
+                            it->second = true;
+                        }
                     }
-                }
-                out.element(element);
-            });
-        out.finish();
-    } catch (const detail::DuplicateRecordIds&) {
-        throw FileStoreError(FileStoreError::Kind::readCorruptFile, name);
-    } catch (const EncodingError& error) {
-        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
-    } catch (const nlohmann::json::exception& error) {
-        throw FileStoreError(FileStoreError::Kind::unencodable, name, error.what());
+                    out.element(element);
+                });
+            out.finish();
+        });
     } catch (const std::system_error& error) {
         throw systemFailure(error, file);
     }
