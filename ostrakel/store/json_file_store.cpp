@@ -198,21 +198,23 @@ JSONFileStore::State::root(std::string_view file,
         reports[name] = LoadReport{outcome, std::move(copy), 0};
     };
     // The last good copy, read and taken; its bytes kept in `keep`.
-    const auto lastGood = [&](std::string& keep) {
-        auto read =
-            readForLoad(directory / copiesFolder / (name + std::string(detail::lastGoodSuffix)));
+    const auto lastGood = [&](Root& keep) {
+        auto path = directory / copiesFolder / (name + std::string(detail::lastGoodSuffix));
+        auto read = readForLoad(path);
         if (read.status != detail::FileRead::Status::ok || !accept(read.bytes)) {
             return false;
         }
-        keep = std::move(read.bytes);
+        keep.bytes = std::move(read.bytes);
+        keep.from = std::move(path);
         return true;
     };
 
     Root result;
-    auto current = readForLoad(directory / name);
+    result.from = directory / name;
+    auto current = readForLoad(result.from);
     switch (current.status) {
     case detail::FileRead::Status::missing: {
-        if (!lastGood(result.bytes)) {
+        if (!lastGood(result)) {
             report(LoadOutcome::missing);
             return result; // a file that never existed is no issue
         }
@@ -265,7 +267,7 @@ JSONFileStore::State::root(std::string_view file,
         blocked.insert(name);
         result.copy = name;
     }
-    if (lastGood(result.bytes)) {
+    if (lastGood(result)) {
         addIssue(StoreText::restored, {name, result.copy});
         report(LoadOutcome::restored, result.copy);
         result.kind = Root::Kind::restored;
@@ -549,9 +551,15 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return unusable(root);
     }
     const std::size_t heldCount = loaded.held.size();
-    if (std::any_of(loaded.elements.begin(), loaded.elements.end(),
-                    [](const auto& element) { return element.second.pending; })) {
-        loaded.text = std::move(root.bytes); // where the waiting elements' texts lie
+    // Where the waiting elements' texts lie, for the saves: in a private file beside the data
+    // where it takes one, so that memory does not hold the list twice. A store that never
+    // saves keeps nothing.
+    if (s.writable() && std::any_of(loaded.elements.begin(), loaded.elements.end(),
+                                    [](const auto& element) { return element.second.pending; })) {
+        loaded.spans = detail::StoredSpans::open(root.from.parent_path(), root.bytes);
+        if (!loaded.spans) {
+            loaded.text = std::move(root.bytes);
+        }
     }
     s.loaded[name] = std::move(loaded);
     if (nonEmpty) {

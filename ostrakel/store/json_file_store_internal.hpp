@@ -80,7 +80,8 @@ struct JSONFileStore::State {
         /// The content `accept` took last: the file's, its last good copy's or (`damaged`) the
         /// damaged content.
         std::string bytes;
-        std::string copy; ///< `restored` after damage, `damaged`: the copy's issue text
+        std::filesystem::path from; ///< where `bytes` were read
+        std::string copy;           ///< `restored` after damage, `damaged`: the copy's issue text
     };
     /// Reads `file` (or its last good copy) and hands the bytes to `accept`, which takes what
     /// it can and says whether the content is usable. Records the outcome of every kind but
@@ -101,6 +102,10 @@ struct JSONFileStore::State {
     /// `current`, as the caller read it just before. Throws `std::system_error`.
     void safeWrite(std::string_view file, std::string_view bytes, bool emptyList,
                    const detail::FileRead& current);
+    /// The safety copies `safeWrite` makes before it replaces `file`.
+    void protect(std::string_view file, bool emptyList, const detail::FileRead& current);
+    /// Saves a list element by element straight into its file, never holding its text.
+    void saveList(std::string_view file, const Writer& writer);
 };
 
 namespace detail {

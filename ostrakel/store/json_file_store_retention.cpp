@@ -16,6 +16,16 @@
 
 namespace ostrakel::detail {
 
+std::optional<std::string_view> Loaded::storedText(const StoredElement& element) {
+    if (spans) {
+        return spans->span(element.at, element.length);
+    }
+    if (std::uint64_t(element.at) + element.length > text.size()) {
+        return std::nullopt;
+    }
+    return std::string_view(text).substr(element.at, element.length);
+}
+
 std::optional<std::string> canonicalForm(const nlohmann::json& value) {
     try {
         // The default object type keeps members sorted by key at every depth.
@@ -247,20 +257,23 @@ Encoded plain(const json& value) {
 }
 
 /// Compares a waiting element as its load would have; false when it has no stored form to lend.
-bool settle(StoredElement& element, const Loaded& own) {
+bool settle(StoredElement& element, Loaded& own) {
     // Compared on a copy: running out of memory midway leaves the element waiting, never
     // looking as if it read back as stored.
     StoredElement compared;
     compared.at = element.at;
     compared.length = element.length;
-    const auto text = std::string_view(own.text).substr(compared.at, compared.length);
+    const auto text = own.storedText(compared);
     const auto done = [&element, &compared](bool lends) {
         element = std::move(compared);
         return lends;
     };
+    if (!text) {
+        return done(false);
+    }
     std::optional<json> stored;
     try {
-        stored = parseJson(text, {JSONFileStore::maxFileDepth - 1, JSONFileStore::maxFileBytes});
+        stored = parseJson(*text, {JSONFileStore::maxFileDepth - 1, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
         return done(false);
     }
@@ -307,7 +320,7 @@ std::string listElement(json element, Loaded& own, std::unordered_set<std::strin
         const StoredElement& waiting = stored->second;
         // The stored text is what this build writes: whether the record changed or not, the
         // same bytes go back, so the comparison can wait on.
-        if (std::string_view(own.text).substr(waiting.at, waiting.length) == now &&
+        if (waiting.length == now.size() && own.storedText(waiting) == now &&
             !own.laterOfId.contains(*id)) {
             if (seen) {
                 seen->insert(std::move(*id));
@@ -375,29 +388,37 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
     return plain(encoded);
 }
 
-Encoded retentionEncodedList(std::size_t count,
-                             const std::function<void(std::size_t, json&)>& encode, Loaded* own,
-                             std::size_t sizeHint) {
+void retentionStreamedList(std::size_t count, const std::function<void(std::size_t, json&)>& encode,
+                           Loaded* own, const std::function<void(std::string_view)>& element) {
     // Element by element, so that only one record's tree exists at a time.
-    ArrayText text;
-    text.reserve(sizeHint);
     // The ids written matter only to leave out the held elements they replace.
     std::unordered_set<std::string> seen;
     auto* const seenIDs = own && !own->held.empty() ? &seen : nullptr;
     for (std::size_t i = 0; i < count; ++i) {
-        json element;
-        encode(i, element);
-        text.add(own ? listElement(std::move(element), *own, seenIDs) : compactText(element));
+        json value;
+        encode(i, value);
+        element(own ? listElement(std::move(value), *own, seenIDs) : compactText(value));
     }
     if (own) {
-        for (const auto& element : own->held) {
-            const auto id = recordID(element);
+        for (const auto& held : own->held) {
+            const auto id = recordID(held);
             if (id && seen.contains(*id)) {
                 continue; // replaced by the record of that id
             }
-            text.add(compactText(element));
+            element(compactText(held));
+        }
+        if (own->spans) {
+            own->spans->release();
         }
     }
+}
+
+Encoded retentionEncodedList(std::size_t count,
+                             const std::function<void(std::size_t, json&)>& encode, Loaded* own,
+                             std::size_t sizeHint) {
+    ArrayText text;
+    text.reserve(sizeHint);
+    retentionStreamedList(count, encode, own, [&text](std::string_view e) { text.add(e); });
     return std::move(text).finish();
 }
 

@@ -2,6 +2,7 @@
 // writes, and the bytes of a save.
 #pragma once
 
+#include "ostrakel/store/stored_spans_internal.hpp"
 #include "ostrakel/util/sha256.hpp"
 
 #include <nlohmann/json.hpp>
@@ -36,7 +37,8 @@ struct StoredElement {
     /// Null when the element is its record's canonical form (or while it waits).
     std::unique_ptr<StoredDifference> difference;
     /// Not compared yet: `difference` waits for the first save that needs it, and the
-    /// element's text is `length` bytes at `at` in `Loaded::text` (a file is at most 256 MB).
+    /// element's text is `length` bytes at `at` of what the load read (a file is at most
+    /// 256 MB).
     std::uint32_t at = 0;
     std::uint32_t length = 0;
     bool pending = false;
@@ -50,8 +52,15 @@ struct Loaded {
     /// Later elements of an id whose first element waits: one of them lends its stored form
     /// when that one turns out to have none. In file order.
     std::unordered_map<std::string, std::vector<StoredElement>> laterOfId;
-    /// List files: the bytes the waiting elements were read from; empty when none waits.
+    /// List files: the file the waiting elements were read from, while it holds what was read.
+    std::unique_ptr<StoredSpans> spans;
+    /// List files: the bytes the waiting elements were read from, kept only when `spans` could
+    /// not be opened; empty when none waits.
     std::string text;
+
+    /// The stored text of a waiting element, valid until the next call; absent when the file it
+    /// came from changed since the load.
+    std::optional<std::string_view> storedText(const StoredElement& element);
     /// Decodes a stored element and encodes its record again, as the load would have.
     void (*reencode)(const nlohmann::json&, nlohmann::json&) = nullptr;
     /// List files: the elements that could not be used, in file order.
@@ -95,6 +104,12 @@ Encoded retentionEncoded(nlohmann::json encoded, const Loaded* own, const Loaded
 Encoded retentionEncodedList(std::size_t count,
                              const std::function<void(std::size_t, nlohmann::json&)>& encode,
                              Loaded* own, std::size_t sizeHint = 0);
+
+/// The elements of a list's bytes, each handed to `element` as its canonical text, in order;
+/// what `retentionEncodedList` frames as one array. Throws as that does.
+void retentionStreamedList(std::size_t count,
+                           const std::function<void(std::size_t, nlohmann::json&)>& encode,
+                           Loaded* own, const std::function<void(std::string_view)>& element);
 
 /// Compares a stored list element with what this build made of its record, as a save needs it:
 /// where the two differ, `out` gets the digest of the encoding, the stored text and the stored

@@ -152,39 +152,76 @@ bool entryExists(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-void writeFileAtomically(const fs::path& folder, std::string_view name, std::string_view bytes) {
-    const fs::path target = folder / name;
-    std::string temp = (folder / fmt::format(".{}{}XXXXXX", name, tempMark)).string();
+AtomicFile::AtomicFile(const fs::path& folder, std::string_view name)
+    : folder_(folder), target_(folder / name),
+      temp_((folder / fmt::format(".{}{}XXXXXX", name, tempMark)).string()) {
     // mkostemp creates the file with mode 0600 under a name no other writer can take.
-    const FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-    if (fd.get() < 0) {
-        throwErrno(errno, "cannot create a temporary file for " + target.string());
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        throwErrno(errno, "cannot create a temporary file for " + target_.string());
     }
-    try {
-        // The lock tells a clean-up running meanwhile that this temporary file is in use; it is
-        // released when the descriptor closes, also when the process dies.
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            throwErrno(errno, "cannot lock " + temp);
-        }
-        writeAll(fd.get(), bytes, target);
-        if (::fsync(fd.get()) != 0) {
-            throwErrno(errno, "cannot flush " + target.string());
-        }
-        if (::rename(temp.c_str(), target.c_str()) != 0) {
-            throwErrno(errno, "cannot replace " + target.string());
-        }
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+    // The lock tells a clean-up running meanwhile that this temporary file is in use; it is
+    // released when the descriptor closes, also when the process dies.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::unlink(temp_.c_str());
+        ::close(fd_);
+        throwErrno(error, "cannot lock " + temp_);
     }
+}
+
+AtomicFile::~AtomicFile() {
+    if (fd_ >= 0) {
+        ::unlink(temp_.c_str());
+        ::close(fd_);
+    }
+}
+
+void AtomicFile::flush() {
+    writeAll(fd_, buffer_, target_);
+    buffer_.clear();
+}
+
+void AtomicFile::append(std::string_view bytes) {
+    constexpr std::size_t gathered = 256 * 1024;
+    if (buffer_.size() + bytes.size() > gathered) {
+        flush();
+        if (bytes.size() > gathered) {
+            writeAll(fd_, bytes, target_);
+            return;
+        }
+    }
+    if (buffer_.capacity() < gathered) {
+        buffer_.reserve(gathered);
+    }
+    buffer_ += bytes;
+}
+
+void AtomicFile::commit() {
+    flush();
+    if (::fsync(fd_) != 0) {
+        throwErrno(errno, "cannot flush " + target_.string());
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        throwErrno(errno, "cannot replace " + target_.string());
+    }
+    const int fd = fd_;
+    fd_ = -1; // in place: nothing to remove any more
+    ::close(fd);
     // The rename lasts through a power loss only once the folder itself is on disk.
-    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor dir(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() < 0) {
-        throwErrno(errno, "cannot open " + folder.string());
+        throwErrno(errno, "cannot open " + folder_.string());
     }
     if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        throwErrno(errno, "cannot flush " + folder.string());
+        throwErrno(errno, "cannot flush " + folder_.string());
     }
+}
+
+void writeFileAtomically(const fs::path& folder, std::string_view name, std::string_view bytes) {
+    AtomicFile file(folder, name);
+    file.append(bytes);
+    file.commit();
 }
 
 void removeStaleTemporaries(const fs::path& folder, std::string_view name, bool copies) {

@@ -29,6 +29,32 @@ FileRead readStoreFile(const std::filesystem::path& path, std::uintmax_t maxByte
 /// True when anything, a dangling link included, exists at `path`.
 bool entryExists(const std::filesystem::path& path);
 
+/// `folder/name` written piece by piece and put in place in one step: a unique temporary file
+/// in the same folder takes the pieces, and `commit` flushes it to disk, renames it over the
+/// name and flushes the folder. Destroyed before `commit` (or after a failed one), it removes
+/// the temporary file and the old file stays. The new file is readable by its owner only. Every
+/// step throws `std::system_error` carrying `errno`.
+class AtomicFile {
+public:
+    AtomicFile(const std::filesystem::path& folder, std::string_view name);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void append(std::string_view bytes);
+    void commit();
+
+private:
+    void flush();
+
+    std::filesystem::path folder_;
+    std::filesystem::path target_;
+    std::string temp_;
+    int fd_ = -1;
+    /// Pieces are gathered so that a list of small elements is not written a syscall each.
+    std::string buffer_;
+};
+
 /// Replaces `folder/name` with `bytes` in one step: a unique temporary file in the same folder
 /// is written, flushed to disk and renamed over the name, then the folder is flushed. The new
 /// file is readable by its owner only. Throws `std::system_error` carrying `errno`; the old file

@@ -101,10 +101,12 @@ std::string planText(int i) {
 }
 
 // A whole-document read takes 17 to 20 bytes per byte of file; a list read record by record
-// keeps the file's bytes and its records (most of the bound: records held as JSON values).
-constexpr double loadBytesPerFileByte = 8;
-// Per byte of the file saved.
-constexpr double saveBytesPerFileByte = 3;
+// holds the file's bytes only while it reads them, and then its records (most of the bound:
+// records held as JSON values).
+constexpr double loadBytesPerFileByte = 7;
+// Per byte of the file saved: the file's current bytes, read to be kept as its last good copy;
+// the new bytes go to the new file as they are made.
+constexpr double saveBytesPerFileByte = 1.75;
 
 TEST(DataFolderMemory, LoadAndSaveStayWithinAMultipleOfTheFiles) {
     TempDir dir;
@@ -132,8 +134,8 @@ TEST(DataFolderMemory, LoadAndSaveStayWithinAMultipleOfTheFiles) {
     RecordProperty("loadBytesPerFileByte", fmt::format("{:.2f}", loadPeak));
     EXPECT_LE(loadPeak, loadBytesPerFileByte);
 
-    // Saving a changed list writes it without a second copy of the records beside them: the
-    // new text and the file it replaces, no more.
+    // Saving a changed list writes it without a second copy of the records beside them, nor
+    // its new text whole: the file it replaces, no more.
     double savePeak = 0;
     const auto saved = [&](const char* file, const std::function<void()>& save) {
         const std::size_t held = counting::current();

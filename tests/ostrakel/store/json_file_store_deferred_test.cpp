@@ -279,6 +279,84 @@ TEST_F(DeferredComparison, ADamagedListsSalvagedRecordsAreComparedAgainstTheDama
               R"([{"id":"D1","site":"Blue","x":1},{"id":"D2","site":"Green"}])");
 }
 
+/// A list of a few megabytes, every record with a member this build does not know, so that
+/// its saves read the stored texts back in several windows, in and out of file order.
+std::string longListWithUnknownMembers() {
+    std::string list = "[";
+    for (int i = 0; i < 4'000; ++i) {
+        list += i == 0 ? "" : ",";
+        list += R"({"id":"D)" + std::to_string(i) + R"(","site":"S)" + std::to_string(i) +
+                R"(","x":")" + std::string(600, char('a' + i % 26)) + R"("})";
+    }
+    return list + "]";
+}
+
+TEST_F(DeferredComparison, StoredTextsOutliveWhateverHappensToTheFileAfterTheLoad) {
+    // The waiting records' stored texts are not held by the load: whatever becomes of the file
+    // or its copy after it, a save carries what the load read.
+    const std::string stored = longListWithUnknownMembers();
+    using Entries = std::vector<Logbook<true>>;
+    struct Case {
+        const char* name;
+        bool fromLastGood; ///< the load took the last good copy of a damaged file
+        std::function<void(const fs::path& folder)> after;
+    };
+    const auto overwrite = [](const fs::path& file) {
+        writeText(file, R"([{"id":"Z","site":"Other"}])");
+    };
+    const auto replace = [](const fs::path& file) {
+        const auto other = file.string() + ".new";
+        writeText(other, "[]");
+        fs::rename(other, file);
+    };
+    const Case cases[] = {
+        {"left alone", false, [](const fs::path&) {}},
+        {"rewritten in place", false,
+         [&](const fs::path& folder) { overwrite(folder / "divelog.json"); }},
+        {"replaced by another file", false,
+         [&](const fs::path& folder) { replace(folder / "divelog.json"); }},
+        {"removed", false, [](const fs::path& folder) { fs::remove(folder / "divelog.json"); }},
+        {"copy rewritten in place", true,
+         [&](const fs::path& folder) {
+             overwrite(folder / JSONFileStore::copiesFolder / "divelog.json.lastgood");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto folder = dir.path() / c.name;
+        fs::create_directories(folder / JSONFileStore::copiesFolder);
+        if (c.fromLastGood) {
+            writeText(folder / JSONFileStore::copiesFolder / "divelog.json.lastgood", stored);
+            writeText(folder / "divelog.json", R"([{"id":"D0")");
+        } else {
+            writeText(folder / "divelog.json", stored);
+        }
+        JSONFileStore store(folder, clock);
+        auto entries = store.load<Entries>("divelog.json");
+        ASSERT_TRUE(entries);
+        ASSERT_EQ(entries->size(), 4'000u);
+        c.after(folder);
+
+        // Every save in its turn: unchanged, then changed records in reverse order, then more.
+        auto expected = json::parse(stored);
+        store.save(*entries, "divelog.json");
+        EXPECT_EQ(readText(folder / "divelog.json"), expected.dump());
+        for (std::size_t i = 0; i < entries->size(); i += 97) {
+            (*entries)[i].site = "Changed";
+            expected[i]["site"] = "Changed";
+        }
+        std::reverse(entries->begin(), entries->end());
+        std::reverse(expected.begin(), expected.end());
+        store.save(*entries, "divelog.json");
+        EXPECT_EQ(readText(folder / "divelog.json"), expected.dump());
+        entries->back().depthM = 12.5;
+        expected.back()["depthM"] = 12.5;
+        store.save(*entries, "divelog.json");
+        EXPECT_EQ(readJson(folder / "divelog.json"), expected);
+        EXPECT_TRUE(store.issues().empty() || c.fromLastGood);
+    }
+}
+
 class LoadProgress : public StoreTest {
 protected:
     /// Loads `file` as `T` and returns what the store told while doing so.

@@ -61,6 +61,51 @@ TEST_F(StoreSave, IdenticalBytesAreNotWritten) {
     EXPECT_EQ(readText(copy("divelog.json.lastgood")), lastGood);
 }
 
+TEST_F(StoreSave, AListIsWrittenWhereverItsBytesPartFromTheFile) {
+    // A list goes to its file as it is encoded, compared with the stored bytes on the way: the
+    // new file must be exactly the list however early or late the two part, or not at all.
+    const std::string stored = R"([{"id":"a","v":1},{"id":"b","v":2},{"id":"c","v":3}])";
+    const struct Case {
+        const char* name;
+        const char* list;
+        bool written;
+    } cases[] = {
+        {"unchanged", R"([{"id":"a","v":1},{"id":"b","v":2},{"id":"c","v":3}])", false},
+        {"first record changed", R"([{"id":"a","v":9},{"id":"b","v":2},{"id":"c","v":3}])", true},
+        {"last record changed", R"([{"id":"a","v":1},{"id":"b","v":2},{"id":"c","v":4}])", true},
+        {"last record dropped", R"([{"id":"a","v":1},{"id":"b","v":2}])", true},
+        {"a record added", R"([{"id":"a","v":1},{"id":"b","v":2},{"id":"c","v":3},{"id":"d"}])",
+         true},
+        {"one record left", R"([{"id":"a","v":1}])", true},
+        {"emptied", "[]", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir.path());
+        fs::create_directories(dir.path());
+        writeText(at("divelog.json"), stored);
+        JSONFileStore s(dir.path(), clock);
+        ASSERT_TRUE(s.load<List>("divelog.json"));
+        const auto old = fs::last_write_time(at("divelog.json")) - std::chrono::hours(1);
+        fs::last_write_time(at("divelog.json"), old);
+        s.save(records(c.list), "divelog.json");
+        EXPECT_EQ(readText(at("divelog.json")), c.list);
+        EXPECT_EQ(fs::last_write_time(at("divelog.json")) != old, c.written);
+        std::vector<std::string> expected = {"divelog.json"};
+        if (c.written) {
+            expected.insert(expected.end(),
+                            {"safety-copies/", "safety-copies/divelog.json.lastgood"});
+            EXPECT_EQ(readText(copy("divelog.json.lastgood")), stored);
+        }
+        auto found = listing(dir.path());
+        // Emptying also keeps a copy of the list before it; no temporary file stays.
+        std::erase_if(found, [](const std::string& name) {
+            return name.find(".before-empty-") != std::string::npos;
+        });
+        EXPECT_EQ(found, expected);
+    }
+}
+
 TEST_F(StoreSave, ContentThatIsNotJsonIsReplacedWithoutBecomingLastGood) {
     {
         JSONFileStore s(dir.path(), clock);
