@@ -161,12 +161,15 @@ private slots:
             bool more; ///< the cave step's extra sections opened first
             const char* field;
             const char* typed;
+            bool sameObject; ///< the edit updates the field in place rather than building anew
         };
         const Case cases[] = {
-            {"cave step: a point's depth", Step::vizu, true, "vizuRoute.point.2.depth.field", "27"},
+            {"cave step: a point's depth", Step::vizu, true, "vizuRoute.point.2.depth.field", "27",
+             true},
             {"cave step: a point's distance", Step::vizu, true, "vizuRoute.point.3.distance.field",
-             "320"},
-            {"gas step: the back gas reserve", Step::gear, false, "vizu.reserve.field.field", "40"},
+             "320", true},
+            {"gas step: the back gas reserve", Step::gear, false, "vizu.reserve.field.field", "40",
+             false},
         };
         for (const auto& c : cases) {
             Folders folders;
@@ -187,23 +190,30 @@ private slots:
             auto* edit = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
             QVERIFY2(edit && edit->isVisible(), c.name);
             toMiddle(edit);
-            // The page may build the field anew after the edit: what counts is that the field
-            // of that name stands where the pointer is and holds the keys.
+            // A figure changes no row: the route's field under the pointer is the same object
+            // after the edit, where it was, with the focus and the caret where the diver left
+            // them. The gas step builds its card anew: there the field of that name counts.
+            const QPointer<QLineEdit> held(edit);
             QTest::mouseMove(edit, edit->rect().center());
             const QPoint before = edit->mapToGlobal(edit->rect().center());
             const QString was = edit->text();
             typeInto(edit, QString::fromLatin1(c.typed));
             QVERIFY2(session.settled(), c.name);
-            QLineEdit* again = nullptr;
-            QTRY_VERIFY2((again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field))) &&
-                             again->isVisible() && again->text() != was,
-                         c.name);
+            const auto current = [&]() -> QLineEdit* {
+                return c.sameObject ? held.data()
+                                    : host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            };
+            QTRY_VERIFY2(current() && current()->isVisible() && current()->text() != was, c.name);
             for (int pass = 0; pass < 3; ++pass) {
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
             }
-            again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QLineEdit* const again = current();
             QVERIFY2(again, c.name);
+            if (c.sameObject) {
+                QCOMPARE(host.findChild<QLineEdit*>(QString::fromLatin1(c.field)), again);
+                QCOMPARE(again->cursorPosition(), again->text().size());
+            }
             const QPoint after = again->mapToGlobal(again->rect().center());
             QVERIFY2(after == before, qPrintable(QStringLiteral("%1: moved from %2,%3 to %4,%5")
                                                      .arg(QString::fromLatin1(c.name))
