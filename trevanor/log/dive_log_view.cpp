@@ -314,6 +314,8 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     row->addStretch(1);
     summary_->setObjectName(QStringLiteral("log.summary"));
     summary_->setForegroundRole(QPalette::PlaceholderText);
+    // At the smallest window the totals take two lines rather than the sidebar's width.
+    summary_->setWordWrap(true);
     row->addWidget(summary_);
     column->addWidget(header);
 
