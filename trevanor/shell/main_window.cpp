@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
@@ -661,6 +662,9 @@ QWidget* MainWindow::buildSectionPage(AppSection section) {
         row->addStretch(1);
         row->addWidget(settings, 0);
         row->addStretch(1);
+        if (auto* rows = settings->findChild<QScrollArea*>()) {
+            scrollFromMargins(page, rows);
+        }
         return page;
     }
     case AppSection::ocTech:
