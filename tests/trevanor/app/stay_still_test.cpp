@@ -161,15 +161,12 @@ private slots:
             bool more; ///< the cave step's extra sections opened first
             const char* field;
             const char* typed;
-            bool sameObject; ///< the edit updates the field in place rather than building anew
         };
         const Case cases[] = {
-            {"cave step: a point's depth", Step::vizu, true, "vizuRoute.point.2.depth.field", "27",
-             true},
+            {"cave step: a point's depth", Step::vizu, true, "vizuRoute.point.2.depth.field", "27"},
             {"cave step: a point's distance", Step::vizu, true, "vizuRoute.point.3.distance.field",
-             "320", true},
-            {"gas step: the back gas reserve", Step::gear, false, "vizu.reserve.field.field", "40",
-             false},
+             "320"},
+            {"gas step: the back gas reserve", Step::gear, false, "vizu.reserve.field.field", "40"},
         };
         for (const auto& c : cases) {
             Folders folders;
@@ -190,30 +187,23 @@ private slots:
             auto* edit = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
             QVERIFY2(edit && edit->isVisible(), c.name);
             toMiddle(edit);
-            // A figure changes no row: the route's field under the pointer is the same object
-            // after the edit, where it was, with the focus and the caret where the diver left
-            // them. The gas step builds its card anew: there the field of that name counts.
+            // A figure changes no row: the field under the pointer is the same object after the
+            // edit, where it was, with the focus and the caret where the diver left them.
             const QPointer<QLineEdit> held(edit);
             QTest::mouseMove(edit, edit->rect().center());
             const QPoint before = edit->mapToGlobal(edit->rect().center());
             const QString was = edit->text();
             typeInto(edit, QString::fromLatin1(c.typed));
             QVERIFY2(session.settled(), c.name);
-            const auto current = [&]() -> QLineEdit* {
-                return c.sameObject ? held.data()
-                                    : host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
-            };
-            QTRY_VERIFY2(current() && current()->isVisible() && current()->text() != was, c.name);
+            QTRY_VERIFY2(held && held->isVisible() && held->text() != was, c.name);
             for (int pass = 0; pass < 3; ++pass) {
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
             }
-            QLineEdit* const again = current();
+            QLineEdit* const again = held.data();
             QVERIFY2(again, c.name);
-            if (c.sameObject) {
-                QCOMPARE(host.findChild<QLineEdit*>(QString::fromLatin1(c.field)), again);
-                QCOMPARE(again->cursorPosition(), again->text().size());
-            }
+            QCOMPARE(host.findChild<QLineEdit*>(QString::fromLatin1(c.field)), again);
+            QCOMPARE(again->cursorPosition(), again->text().size());
             const QPoint after = again->mapToGlobal(again->rect().center());
             QVERIFY2(after == before, qPrintable(QStringLiteral("%1: moved from %2,%3 to %4,%5")
                                                      .arg(QString::fromLatin1(c.name))
