@@ -32,7 +32,6 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -145,8 +144,7 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<vo
         const bool asking = store_.cert().equipmentPrompt() || store_.cert().confirmPrompt();
         tour_->setScreen(plan.isCCR() ? "tech.ccr" : "tech.oc", !plan.vizu.has_value() && !asking);
     };
-    // First after the prompts' own first look, which is queued the same way.
-    QTimer::singleShot(0, this, showTour);
+    showTour();
     connect(&store_, &Store::techChanged, this, showTour);
     connect(&store_, &Store::languageChanged, this, showTour);
     connect(&store_, &Store::changed, this, [showTour](Store::Field field) {
