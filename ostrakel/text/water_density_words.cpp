@@ -18,8 +18,29 @@ namespace {
 constexpr TextId metricLabel{12660};
 constexpr TextId imperialLabel{12661};
 
-/// The unit words of a density in the wording, longest first.
-constexpr std::array<std::string_view, 3> densityWords = {"кг/л", "kg/L", "kg/l"};
+/// Pounds per cubic foot in one gram per litre.
+constexpr double poundsPerCubicFootPerGramL = poundsPerCubicFootPerKgL / 1000;
+
+/// A unit word of a density in the wording and how its numbers become pounds per cubic foot.
+struct DensityWord {
+    std::string_view text;
+    double factor;
+    /// Gas densities are a few tenths of a pound per cubic foot: three decimals keep the
+    /// tenths of a gram per litre that the limits are written in apart.
+    int digits;
+};
+
+constexpr DensityWord kgL(std::string_view text) {
+    return {text, poundsPerCubicFootPerKgL, 1};
+}
+constexpr DensityWord gL(std::string_view text) {
+    return {text, poundsPerCubicFootPerGramL, 3};
+}
+
+/// Longest first; the kilogram words come before the gram words they end with.
+constexpr std::array<DensityWord, 8> densityWords = {kgL("кг/л"),     kgL("kg/L"), kgL("kg/l"),
+                                                     gL("公克/公升"), gL("克/升"), gL("г/л"),
+                                                     gL("g/L"),       gL("g/l")};
 constexpr std::string_view noBreakSpace = "\u00A0";
 
 std::string rawText(std::string_view language, TextId id) {
@@ -37,15 +58,15 @@ bool isWordByte(char c) {
            (static_cast<unsigned char>(c) & 0x80) != 0;
 }
 
-/// The length of a density unit word at the start of `rest` that does not run on into a word.
-std::size_t densityWordAt(std::string_view rest) {
-    for (const std::string_view word : densityWords) {
-        if (rest.starts_with(word) &&
-            (rest.size() == word.size() || !isWordByte(rest[word.size()]))) {
-            return word.size();
+/// The density unit word at the start of `rest` that does not run on into a word.
+const DensityWord* densityWordAt(std::string_view rest) {
+    for (const DensityWord& word : densityWords) {
+        if (rest.starts_with(word.text) &&
+            (rest.size() == word.text.size() || !isWordByte(rest[word.text.size()]))) {
+            return &word;
         }
     }
-    return 0;
+    return nullptr;
 }
 
 /// Where the number that starts at `i` ends: digits with "." or "," between them.
@@ -86,14 +107,14 @@ std::string imperialText(std::string_view wording, std::string_view language) {
             } else if (rest.starts_with(noBreakSpace)) {
                 space = noBreakSpace;
             }
-            const std::size_t word = densityWordAt(rest.substr(space.size()));
+            const DensityWord* word = densityWordAt(rest.substr(space.size()));
             const auto value =
-                word > 0 ? Units::detail::numericString(wording.substr(i, end - i)) : std::nullopt;
+                word ? Units::detail::numericString(wording.substr(i, end - i)) : std::nullopt;
             if (value) {
-                out += I18n::localizeDecimal(fixedText(value->value * poundsPerCubicFootPerKgL, 1));
+                out += I18n::localizeDecimal(fixedText(value->value * word->factor, word->digits));
                 out += space.empty() ? std::string_view(" ") : space;
                 out += unit;
-                i = end + space.size() + word;
+                i = end + space.size() + word->text.size();
                 continue;
             }
             out.append(wording, i, end - i);
@@ -102,9 +123,9 @@ std::string imperialText(std::string_view wording, std::string_view language) {
         }
         const std::string_view before = wording.substr(0, i);
         if (before.ends_with(", ") || before.ends_with("，") || before.ends_with('(')) {
-            if (const std::size_t word = densityWordAt(wording.substr(i)); word > 0) {
+            if (const DensityWord* word = densityWordAt(wording.substr(i))) {
                 out += unit;
-                i += word;
+                i += word->text.size();
                 continue;
             }
         }

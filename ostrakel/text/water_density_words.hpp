@@ -16,8 +16,9 @@ inline constexpr double poundsPerCubicFootPerKgL = 62.42796057614462;
 
 /// "kg/L" or "lb/ft³" as the interface language writes it.
 std::string label(UnitSystem system);
-/// `wording` with every "<number> kg/L" (also "kg/l", "кг/л") converted to pounds per cubic
-/// foot, and a bare unit word after ", ", "，" or "(" renamed.
+/// `wording` with every "<number> kg/L" (also "kg/l", "кг/л") of water and every "<number> g/L"
+/// (also "g/l", "г/л", "克/升", "公克/公升") of gas converted to pounds per cubic foot, and a bare
+/// unit word after ", ", "，" or "(" renamed.
 std::string imperialText(std::string_view wording, std::string_view language);
 
 } // namespace WaterDensityUnits

@@ -129,14 +129,128 @@ VizuRouteSection::VizuRouteSection(Store& store, bool withSource, QWidget* paren
     : QWidget(parent), store_(store), withSource_(withSource), outer_(new QVBoxLayout(this)) {
     setObjectName("vizuRoute");
     outer_->setContentsMargins(0, 0, 0, 0);
-    connect(&store_, &Store::techChanged, this, &VizuRouteSection::rebuild);
+    connect(&store_, &Store::techChanged, this, &VizuRouteSection::planChanged);
     connect(&store_, &Store::languageChanged, this, &VizuRouteSection::rebuild);
     connect(&store_, &Store::unitsChanged, this, &VizuRouteSection::rebuild);
     connect(&store_, &Store::vizuChanged, this, &VizuRouteSection::refreshChart);
     rebuild();
 }
 
+VizuRouteSection::Shape VizuRouteSection::shapeOf() const {
+    const auto& input = store_.tech();
+    Shape shape;
+    if (!input.vizu) {
+        return shape;
+    }
+    VizuPlan plan = *input.vizu;
+    // An atlas route's banners and sections read more of the plan: always built anew.
+    if (!plan.atlasRoute) {
+        for (auto& point : plan.points) {
+            point.name.clear();
+            point.distanceM = 0;
+            if (point.depthKnown) {
+                point.depthM = 0;
+            }
+            // With a scooter a point's kind decides whether its leg is ridden.
+            if (!plan.dpv) {
+                point.kind = ostrakel::VizuPointKind::point;
+            }
+            point.inFactor = 1;
+            point.outFactor = 1;
+        }
+        plan.swimSpeedMpm = 0;
+        plan.targetHoldMin = 0;
+        plan.jumpSetMin.reset();
+        plan.jumpRemoveMin.reset();
+        std::ranges::fill(plan.lineMarks, 0.0);
+        plan.lineMarkStepM.reset();
+        for (auto& zone : plan.stageZones) {
+            zone = {};
+        }
+    }
+    shape.plan = std::move(plan);
+    shape.retrace = !input.vizu->atlasRoute && PhotoPlanRetraceBlock::offered(store_);
+    if (withSource_) {
+        shape.name = input.name;
+        shape.emptyRoute = ostrakel::VizuEdit::isEmptyRoute(*input.vizu);
+    }
+    return shape;
+}
+
+void VizuRouteSection::planChanged() {
+    const Shape shape = shapeOf();
+    if (content_ && shape_ && *shape_ == shape && shape.plan && !shape.plan->atlasRoute) {
+        updateInPlace();
+        return;
+    }
+    rebuild();
+}
+
+void VizuRouteSection::updateInPlace() {
+    const VizuPlan& plan = *store_.tech().vizu;
+    // A field that already shows the number keeps its text, and with it the caret.
+    const auto number = [this](const QString& name, double value) {
+        if (auto* field = content_->findChild<NumField*>(name); field && field->value() != value) {
+            field->setValue(value);
+        }
+    };
+    const auto choose = [this](const QString& name, const QVariant& wanted) {
+        if (auto* box = content_->findChild<QComboBox*>(name)) {
+            if (const int at = box->findData(wanted); at >= 0 && at != box->currentIndex()) {
+                box->setCurrentIndex(at);
+            }
+        }
+    };
+    for (std::size_t i = 0; i < plan.points.size(); ++i) {
+        const VizuPoint& point = plan.points[i];
+        const QString stem = QStringLiteral("vizuRoute.point.%1").arg(i);
+        const QString shownName = q(plan.pointName(std::ptrdiff_t(i)));
+        if (auto* name = content_->findChild<QLineEdit*>(stem + ".name")) {
+            if (!name->isModified() && name->text() != q(point.name)) {
+                name->setText(q(point.name));
+            }
+            name->setPlaceholderText(shownName);
+        }
+        if (i > 0) {
+            number(stem + ".distance", point.distanceM);
+            choose(stem + ".kind", int(point.kind));
+            choose(stem + ".current", q(RouteRows::currentTag(point)));
+            for (const char* part : {".kind", ".current"}) {
+                if (auto* box = content_->findChild<QComboBox*>(stem + QLatin1String(part))) {
+                    box->setAccessibleName(shownName + ": " +
+                                           text(part == std::string_view(".kind") ? 1650 : 1651));
+                }
+            }
+        }
+        if (point.depthKnown) {
+            number(stem + ".depth", point.depthM);
+        }
+    }
+    if (auto* line = content_->findChild<SeverityLine*>("vizuRoute.invalid")) {
+        const auto message = plan.validationError();
+        line->setText(message ? q(ostrakel::VizuFormatter::routeErrorText(*message)) : QString());
+        line->setVisible(message.has_value());
+    }
+    number("vizuRoute.swim", plan.swimSpeedMpm);
+    number("vizuRoute.hold", plan.targetHoldMin);
+    number("vizu.jumpSetMin", plan.jumpSet());
+    number("vizu.jumpRemoveMin", plan.jumpRemove());
+    number("vizuRoute.marks.step", plan.lineMarkStepM.value_or(0));
+    for (std::size_t i = 0; i < plan.lineMarks.size(); ++i) {
+        number(QStringLiteral("vizuRoute.mark.%1").arg(i), plan.lineMarks[i]);
+    }
+    for (std::size_t i = 0; i < plan.stageZones.size(); ++i) {
+        const auto& zone = plan.stageZones[i];
+        const QString stem = QStringLiteral("vizuRoute.zone.%1").arg(i);
+        number(stem + ".from", zone.fromM);
+        number(stem + ".to", zone.toM);
+        choose(stem + ".kind", int(zone.kind));
+    }
+    refreshChart();
+}
+
 void VizuRouteSection::rebuild() {
+    shape_ = shapeOf();
     // The diver typing in one cell keeps that cell: without this the focus falls to the next
     // field of the form and its scroll area jumps there.
     QString focused;
@@ -260,12 +374,14 @@ void VizuRouteSection::buildLine(QVBoxLayout* column) {
     connect(add, &QPushButton::clicked, this,
             [this] { store_.setTech(ostrakel::VizuEdit::addPoint(store_.tech())); });
     column->addWidget(add, 0, Qt::AlignLeft);
-    if (const auto message = store_.tech().vizu->validationError()) {
-        auto* line = new SeverityLine(q(ostrakel::VizuFormatter::routeErrorText(*message)),
-                                      ostrakel::WarningSeverity::danger, false, content_);
-        line->setObjectName("vizuRoute.invalid");
-        column->addWidget(line);
-    }
+    // Always there, hidden while the route is sound, so an edit can show or clear it in place.
+    const auto message = store_.tech().vizu->validationError();
+    auto* line =
+        new SeverityLine(message ? q(ostrakel::VizuFormatter::routeErrorText(*message)) : QString(),
+                         ostrakel::WarningSeverity::danger, false, content_);
+    line->setObjectName("vizuRoute.invalid");
+    line->setVisible(message.has_value());
+    column->addWidget(line);
 }
 
 void VizuRouteSection::buildCommon(QVBoxLayout* column) {

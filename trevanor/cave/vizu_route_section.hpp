@@ -3,7 +3,12 @@
 // state's plan, whose change hook recompiles and recalculates it.
 #pragma once
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
+
 #include <QWidget>
+
+#include <optional>
+#include <string>
 
 class QVBoxLayout;
 
@@ -20,6 +25,22 @@ public:
     bool withSource() const { return withSource_; }
 
 private:
+    /// What decides which widgets the content holds: the plan with every figure the widgets
+    /// can take in place left out, and what else the content is built from.
+    struct Shape {
+        std::optional<ostrakel::VizuPlan> plan;
+        bool retrace = false;
+        std::string name;
+        bool emptyRoute = false;
+
+        bool operator==(const Shape&) const = default;
+    };
+
+    Shape shapeOf() const;
+    /// A plan edit that keeps the shape updates the widgets in place, so the field under the
+    /// diver's hands, its focus and its caret stay; any other change builds the content anew.
+    void planChanged();
+    void updateInPlace();
     void rebuild();
     void rebuildContent();
     void refreshChart();
@@ -37,6 +58,7 @@ private:
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
     QVBoxLayout* chartBox_ = nullptr;
+    std::optional<Shape> shape_;
     double simpleEntry_ = 9;
     double simpleMax_ = 30;
     double simplePen_ = 300;

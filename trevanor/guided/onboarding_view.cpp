@@ -22,6 +22,7 @@
 #include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -92,7 +93,10 @@ OnboardingView::OnboardingView(Store& store, QWidget* parent) : QWidget(parent),
     back_->setObjectName("onb.back");
     back_->setFlat(true);
     back_->setFixedWidth(32);
-    connect(back_, &QPushButton::clicked, this, [this] { setStep(step_ - 1); });
+    connect(back_, &QPushButton::clicked, this, [this] {
+        skipped_ = false;
+        setStep(step_ - 1);
+    });
     bar->addWidget(back_);
     auto* progress = new QHBoxLayout;
     progress->setSpacing(4);
@@ -107,9 +111,14 @@ OnboardingView::OnboardingView(Store& store, QWidget* parent) : QWidget(parent),
     skip_ = new QPushButton(this);
     skip_->setObjectName("onb.skip");
     skip_->setFlat(true);
+    // Skip keeps its room on the last page, where it is gone, so the progress line stays put.
+    QSizePolicy keepsRoom = skip_->sizePolicy();
+    keepsRoom.setRetainSizeWhenHidden(true);
+    skip_->setSizePolicy(keepsRoom);
     connect(skip_, &QPushButton::clicked, this, [this] {
         // Skipping over the breathing page leaves its answer open.
         step_ = 3;
+        skipped_ = true;
         showPage();
     });
     bar->addWidget(skip_);
@@ -128,6 +137,18 @@ OnboardingView::OnboardingView(Store& store, QWidget* parent) : QWidget(parent),
     nextRow->addWidget(next_);
     column->addLayout(nextRow);
     showPage();
+}
+
+void OnboardingView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // A minimised window is no way out of the onboarding; another page or closing the window is.
+    if (skipped_ && !event->spontaneous()) {
+        skipped_ = false;
+        auto& model = store_.guided().duzedurid();
+        if (model.showOnboarding()) {
+            model.setOnboardingDone();
+        }
+    }
 }
 
 void OnboardingView::setStep(int step) {

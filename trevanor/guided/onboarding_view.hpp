@@ -44,6 +44,9 @@ signals:
     /// The answers were handed over; the onboarding is done.
     void finished();
 
+protected:
+    void hideEvent(QHideEvent* event) override;
+
 private:
     struct Proposal {
         ostrakel::OnboardingAnswers answers;
@@ -65,6 +68,9 @@ private:
     Store& store_;
     int step_ = 0;
     int shownStep_ = -1;
+    /// Skip took the diver to the last page: leaving the onboarding from there is skipping it
+    /// for good, while the last page itself still offers the modes.
+    bool skipped_ = false;
     ostrakel::OnboardingAnswers a_;
     double sacB_ = 20;
     double sacD_ = 15;

@@ -314,7 +314,11 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     row->addStretch(1);
     summary_->setObjectName(QStringLiteral("log.summary"));
     summary_->setForegroundRole(QPalette::PlaceholderText);
-    row->addWidget(summary_);
+    // At the smallest window the totals take two lines rather than the sidebar's width; in a
+    // wider one their share of the free room keeps them on one line, at the right.
+    summary_->setWordWrap(true);
+    summary_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(summary_, 1);
     column->addWidget(header);
 
     table_->setObjectName(QStringLiteral("log.table"));

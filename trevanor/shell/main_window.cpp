@@ -6,6 +6,7 @@
 #include "trevanor/atlas/vizu_atlas_map_host.hpp"
 #include "trevanor/atlas/vizu_atlas_sheet.hpp"
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
@@ -605,7 +606,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         holder->setObjectName(QStringLiteral("page.plan"));
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
-        column->addWidget(new TermsPlate(store_.defaults(), holder));
+        column->addWidget(TermsPlate::inRoom(store_.defaults(), holder));
         column->addWidget(new PlanTabView(
                               planSession(), [this] { openManual(); }, holder),
                           1);
@@ -661,6 +662,9 @@ QWidget* MainWindow::buildSectionPage(AppSection section) {
         row->addStretch(1);
         row->addWidget(settings, 0);
         row->addStretch(1);
+        if (auto* rows = settings->findChild<QScrollArea*>()) {
+            scrollFromMargins(page, rows);
+        }
         return page;
     }
     case AppSection::ocTech:

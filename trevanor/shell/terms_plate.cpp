@@ -75,13 +75,27 @@ TermsPlate::TermsPlate(ostrakel::Settings& defaults, QWidget* parent)
     setVisible(wanted(defaults_));
 }
 
+QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent) {
+    auto* room = new QWidget(parent);
+    room->setObjectName(QStringLiteral("terms.room"));
+    auto* column = new QVBoxLayout(room);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* plate = new TermsPlate(defaults, room);
+    column->addWidget(plate);
+    room->setVisible(wanted(defaults));
+    connect(plate, &TermsPlate::closing, room, [room] { room->setFixedHeight(room->height()); });
+    return room;
+}
+
 void TermsPlate::accept() {
     ostrakel::TermsConsent::recordDeviceAccept(defaults_);
+    emit closing();
     hide();
 }
 
 void TermsPlate::later() {
     defaults_.setBool(laterKey, true);
+    emit closing();
     hide();
 }
 

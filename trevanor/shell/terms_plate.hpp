@@ -21,6 +21,13 @@ public:
 
     /// The plate is to be shown.
     static bool wanted(const ostrakel::Settings& defaults);
+    /// The plate inside a room that keeps its height once the plate closes, so the page below
+    /// stays under the pointer until it is built again; hidden when the plate is not wanted.
+    static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent);
+
+signals:
+    /// Accepted or put off: the plate is about to go.
+    void closing();
 
 private:
     void accept();

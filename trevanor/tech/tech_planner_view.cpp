@@ -10,6 +10,7 @@
 #include "trevanor/planner/results/result_tab.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
@@ -135,15 +136,22 @@ TechPlannerView::TechPlannerView(Store& store, QWidget* parent, std::function<vo
         });
     connect(&store_, &Store::techChanged, this, declareHelp);
 
-    // The form's tour is for plans without a cave plan; a rebreather plan has its own.
+    // The form's tour is for plans without a cave plan; a rebreather plan has its own. One
+    // prompt at a time: the tour waits while the equipment or certification question is open.
     tour_ = new HelpTour(store_.defaults(), form_);
     const auto showTour = [this] {
         const auto& plan = store_.tech();
-        tour_->setScreen(plan.isCCR() ? "tech.ccr" : "tech.oc", !plan.vizu.has_value());
+        const bool asking = store_.cert().equipmentPrompt() || store_.cert().confirmPrompt();
+        tour_->setScreen(plan.isCCR() ? "tech.ccr" : "tech.oc", !plan.vizu.has_value() && !asking);
     };
     showTour();
     connect(&store_, &Store::techChanged, this, showTour);
     connect(&store_, &Store::languageChanged, this, showTour);
+    connect(&store_, &Store::changed, this, [showTour](Store::Field field) {
+        if (field == Store::Field::certConfirm || field == Store::Field::equipmentPrompt) {
+            showTour();
+        }
+    });
 }
 
 SharePlanSheet* TechPlannerView::shareSheet() const {

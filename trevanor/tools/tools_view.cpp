@@ -25,8 +25,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trevanor {
 
@@ -38,6 +42,7 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
     scroll->setObjectName("tools.scroll");
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -72,22 +77,18 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
     });
     column->addWidget(density_);
 
-    auto* grid = new QGridLayout;
-    grid->setVerticalSpacing(14);
-    grid->setHorizontalSpacing(14);
-    const std::array<QWidget*, 7> cards = {card("gasAtDepth", ToolsText::gasAtDepth, gasAtDepth()),
-                                           card("bestMix", ToolsText::bestMix, bestMixCard()),
-                                           card("blend", ToolsText::blend, blend()),
-                                           card("topUp", 2640, topUp()),
-                                           card("minGas", ToolsText::minimumGas, minimumGas()),
-                                           card("sac", ToolsText::sacFromDive, breathing()),
-                                           card("nitrox", ToolsText::nitroxTable, nitrox())};
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        grid->addWidget(cards[i], static_cast<int>(i / 2), static_cast<int>(i % 2), Qt::AlignTop);
-    }
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    column->addLayout(grid);
+    grid_ = new QGridLayout;
+    grid_->setVerticalSpacing(14);
+    grid_->setHorizontalSpacing(14);
+    cards_ = {card("gasAtDepth", ToolsText::gasAtDepth, gasAtDepth()),
+              card("bestMix", ToolsText::bestMix, bestMixCard()),
+              card("blend", ToolsText::blend, blend()),
+              card("topUp", 2640, topUp()),
+              card("minGas", ToolsText::minimumGas, minimumGas()),
+              card("sac", ToolsText::sacFromDive, breathing()),
+              card("nitrox", ToolsText::nitroxTable, nitrox())};
+    arrangeCards();
+    column->addLayout(grid_);
     column->addStretch(1);
 
     // The plan defaults' water changes every card, unless a density was typed here.
@@ -107,6 +108,34 @@ ostrakel::DiveEnvironment ToolsView::env() const {
         water.setWaterDensity(in_.density);
     }
     return water;
+}
+
+void ToolsView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeCards();
+}
+
+void ToolsView::arrangeCards() {
+    int widest = 0;
+    for (QWidget* each : cards_) {
+        widest = std::max(widest, each->minimumSizeHint().width());
+    }
+    // The page's margins and the vertical scroll bar, which a page this long always shows.
+    const int room = width() - 28 - scroll_->verticalScrollBar()->sizeHint().width();
+    const int wanted = columns_ == 0 || room >= 2 * widest + grid_->horizontalSpacing() ? 2 : 1;
+    if (wanted == columns_) {
+        return;
+    }
+    columns_ = wanted;
+    for (QWidget* each : cards_) {
+        grid_->removeWidget(each);
+    }
+    for (std::size_t i = 0; i < cards_.size(); ++i) {
+        const int at = static_cast<int>(i);
+        grid_->addWidget(cards_[i], at / wanted, at % wanted, Qt::AlignTop);
+    }
+    grid_->setColumnStretch(0, 1);
+    grid_->setColumnStretch(1, wanted == 2 ? 1 : 0);
 }
 
 QWidget* ToolsView::card(const char* id, int title, QWidget* content) {

@@ -16,6 +16,9 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
+class QResizeEvent;
+class QScrollArea;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -70,7 +73,12 @@ public:
     /// The breathing rate the breathing-rate card shows now, L/min.
     double measuredRate() const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Two columns of cards where both fit the page's width, one where the second would be cut.
+    void arrangeCards();
     QWidget* card(const char* id, int title, QWidget* content);
     NumField* field(const char* stem, const QString& label, double step, double lower, double upper,
                     const std::string& unit, int digits, bool depth, bool pressure, bool gasRate,
@@ -114,6 +122,10 @@ private:
 
     Store& store_;
     Inputs in_;
+    QScrollArea* scroll_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    std::vector<QWidget*> cards_;
+    int columns_ = 0;
     WaterDensityField* density_ = nullptr;
     std::vector<NumField*> fields_;
     std::vector<std::pair<NumField*, double Inputs::*>> bound_;

@@ -255,11 +255,13 @@ TripsPage::TripsPage(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
     list_ = new TripsListSections(ui_, area);
     area->setWidget(list_);
     leftColumn->addWidget(area, 1);
-    left->setMinimumWidth(280);
+    // Both sides fit beside the sidebar at the smallest window: wider minimums would take the
+    // room from the sidebar, which would then move under the pointer.
+    left->setMinimumWidth(220);
     left->setMaximumWidth(420);
     split_->addWidget(left);
     detailHolder_ = new QWidget(split_);
-    detailHolder_->setMinimumWidth(480);
+    detailHolder_->setMinimumWidth(420);
     auto* holderColumn = new QVBoxLayout(detailHolder_);
     holderColumn->setContentsMargins(0, 0, 0, 0);
     split_->addWidget(detailHolder_);

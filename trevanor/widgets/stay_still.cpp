@@ -36,41 +36,49 @@ void StayStill::install(QCoreApplication& app) {
 
 std::optional<int> StayStill::yOf(const QWidget* widget) const {
     // Mapping to a viewport that is not the widget's ancestor walks off the top of its parents.
-    if (!area_ || widget == nullptr || !area_->viewport()->isAncestorOf(widget)) {
+    if (!area() || widget == nullptr || !area()->viewport()->isAncestorOf(widget)) {
         return std::nullopt;
     }
-    return widget->mapTo(area_->viewport(), QPoint(0, 0)).y();
+    return widget->mapTo(area()->viewport(), QPoint(0, 0)).y();
 }
 
 void StayStill::record() {
     // The control and the widgets around it up to the page: if the control itself goes (a note
     // that was under the pointer), the row that held it stays put instead.
     chain_.clear();
-    for (QWidget* at = control_; at != nullptr && at != area_->widget(); at = at->parentWidget()) {
+    const QScrollArea* held = area();
+    if (held == nullptr) {
+        return;
+    }
+    for (QWidget* at = control_; at != nullptr && at != held->widget(); at = at->parentWidget()) {
         if (const auto y = yOf(at)) {
             chain_.emplace_back(at, *y);
         }
     }
 }
 
+QScrollArea* StayStill::area() const {
+    return qobject_cast<QScrollArea*>(area_.data());
+}
+
 void StayStill::anchor(QWidget* control) {
-    auto* area = areaOf(control);
-    if (area == nullptr) {
+    auto* found = areaOf(control);
+    if (found == nullptr) {
         return;
     }
-    if (area_ != area) {
-        if (area_) {
-            disconnect(area_->verticalScrollBar(), nullptr, this, nullptr);
+    if (area_ != found) {
+        if (auto* old = area()) {
+            disconnect(old->verticalScrollBar(), nullptr, this, nullptr);
         }
-        area_ = area;
+        area_ = found;
         // The diver's own scrolling carries the anchor along; ours does not count, nor the
         // bar keeping its value within a range the page's new size changed.
-        connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        connect(found->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
             ranging_ = true;
             schedule();
         });
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-            if (!scrolling_ && !ranging_ && control_ && area_) {
+        connect(found->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            if (!scrolling_ && !ranging_ && control_ && area()) {
                 record();
             }
         });
@@ -112,9 +120,9 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         // Something on the anchor's page changed its size: see where the anchor went once the
         // layouts have run.
-        if (control_ && area_ && watched->isWidgetType() && area_->widget() != nullptr &&
-            (watched == area_->widget() ||
-             area_->widget()->isAncestorOf(static_cast<QWidget*>(watched)))) {
+        if (control_ && area() && watched->isWidgetType() && area()->widget() != nullptr &&
+            (watched == area()->widget() ||
+             area()->widget()->isAncestorOf(static_cast<QWidget*>(watched)))) {
             schedule();
         }
         return false;
@@ -134,7 +142,7 @@ void StayStill::schedule() {
 void StayStill::settle() {
     scheduled_ = false;
     ranging_ = false;
-    if (!area_) {
+    if (!area()) {
         return;
     }
     for (const auto& [widget, y] : chain_) {
@@ -142,7 +150,7 @@ void StayStill::settle() {
         if (now) {
             const int moved = *now - y;
             if (moved != 0) {
-                auto* bar = area_->verticalScrollBar();
+                auto* bar = area()->verticalScrollBar();
                 scrolling_ = true;
                 bar->setValue(bar->value() + moved);
                 scrolling_ = false;

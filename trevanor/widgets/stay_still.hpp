@@ -41,7 +41,12 @@ private:
     std::optional<int> yOf(const QWidget* widget) const;
     void record();
 
-    QPointer<QScrollArea> area_;
+    /// The anchor's area, or nothing while it is being destroyed: a half-destroyed area is no
+    /// longer a scroll area, and its children's last events still arrive.
+    QScrollArea* area() const;
+
+    /// Held as a plain object so that no pointer to a half-destroyed area is ever downcast.
+    QPointer<QObject> area_;
     QPointer<QWidget> control_;
     /// The anchor and its parents up to the page, each with its height in the view.
     std::vector<std::pair<QPointer<QWidget>, int>> chain_;

@@ -94,15 +94,49 @@ TEST(WaterDensityUnits, OnlyNumbersWithADensityUnitAreRewritten) {
         {"unit running on", "1.025 kg/Liter", "1.025 kg/Liter"},
         {"bare unit inside a sentence", "kg/L is the unit", "kg/L is the unit"},
         {"empty", "", ""},
+        {"gas density", "density 5.2 g/l is above 6.2 g/L",
+         "density 0.325 lb/ft³ is above 0.387 lb/ft³"},
+        {"gas density, Cyrillic unit", "плотность 6,3 г/л", "плотность 0.393 фунт/фут³"},
+        {"gas density, Chinese unit", "密度 5.2 克/升", "密度 0.325 lb/ft³"},
+        {"gas density, traditional Chinese unit", "密度 5.2 公克/公升", "密度 0.325 lb/ft³"},
+        {"gas density unit running on", "5.2 g/liter", "5.2 g/liter"},
+        {"bare gas unit of a field", "Gas density, g/L", "Gas density, lb/ft³"},
     };
     for (const auto& c : cases) {
         const std::string language =
-            std::string_view(c.wording).find("кг") != std::string::npos ? "ru" : "en";
+            std::string_view(c.wording).find("/л") != std::string::npos ? "ru" : "en";
         EXPECT_EQ(DensityUnits::imperialText(c.wording, language), c.expected) << c.name;
     }
     // Outside imperial units nothing changes.
     ScopedUnits units(UnitSystem::metric);
     EXPECT_EQ(DensityUnits::inUnits("1.02 kg/L"), "1.02 kg/L");
+}
+
+TEST(WaterDensityUnits, GasDensitiesOfTheCatalogueFollowTheUnitSystem) {
+    // The Tools' density figure and the recreational card's density line.
+    struct Case {
+        const char* language;
+        int id;
+        const char* imperial;
+        const char* metric;
+    } cases[] = {
+        {"en", 245, "0.387 lb/ft³", "6.2 g/L"},
+        {"en", 414, "density 0.387 lb/ft³", "density 6.2 g/L"},
+        {"ru", 414, "плотность 0,387 фунт/фут³", "плотность 6,2 г/л"},
+        {"de", 245, "0,387 lb/ft³", "6,2 g/L"},
+        {"zh", 245, "0.387 lb/ft³", "6.2 克/升"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage lang(c.language);
+        const std::string figure = I18n::localizeDecimal("6.2");
+        {
+            ScopedUnits units(UnitSystem::imperial);
+            // The figure of a text is converted, never left in grams per litre.
+            EXPECT_EQ(I18n::text(c.id, figure), c.imperial) << c.language << c.id;
+        }
+        ScopedUnits units(UnitSystem::metric);
+        EXPECT_EQ(I18n::text(c.id, figure), c.metric) << c.language << c.id;
+    }
 }
 
 } // namespace

@@ -1,13 +1,19 @@
 // Every screen family speaks the chosen language: after a switch no English catalogue text is
 // left on screen, and at the window's smallest size no text is cut off.
 #include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QAbstractScrollArea>
+#include <QLineEdit>
 #include <QSet>
 
 namespace trevanor::tests::language_sweep_test {
@@ -42,21 +48,116 @@ QSet<QString> englishOnly(const std::string& language) {
     return out;
 }
 
-/// A text of one line that needs more room than its widget has.
-bool clipped(QWidget* widget) {
+/// Why the text of `widget` cannot be read whole, or nothing: a line wider than its label, a
+/// label or button lower than its text needs (a wrapped message given too few lines), or a
+/// text reaching past the widget that holds it.
+QString cutOff(QWidget* widget) {
     if (auto* label = qobject_cast<QLabel*>(widget)) {
-        if (label->wordWrap() || label->text().contains(QLatin1Char('\n')) ||
-            label->textFormat() == Qt::RichText || !label->pixmap().isNull()) {
-            return false;
+        if (label->text().trimmed().isEmpty() || !label->pixmap().isNull()) {
+            return {};
         }
-        return label->fontMetrics().horizontalAdvance(label->text()) >
-               label->contentsRect().width() + 1;
+        const QRect room = label->contentsRect();
+        if (label->wordWrap()) {
+            if (label->heightForWidth(label->width()) > label->height() + 1) {
+                return QStringLiteral("needs %1 px of height, has %2")
+                    .arg(label->heightForWidth(label->width()))
+                    .arg(label->height());
+            }
+        } else if (label->textFormat() != Qt::RichText &&
+                   !label->text().contains(QLatin1Char('\n'))) {
+            if (label->fontMetrics().horizontalAdvance(label->text()) > room.width() + 1) {
+                return QStringLiteral("wider than its label");
+            }
+            if (label->fontMetrics().height() > room.height() + 1) {
+                return QStringLiteral("a line of %1 px in %2 px")
+                    .arg(label->fontMetrics().height())
+                    .arg(room.height());
+            }
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        // A sign ("+", "−", "✕") on a button sized to it is a symbol, not a text to cut.
+        if (button->text().size() <= 2) {
+            return {};
+        }
+        if (button->sizeHint().width() > button->width() + 1) {
+            return QStringLiteral("wider than its button");
+        }
+        if (button->sizeHint().height() > button->height() + 1) {
+            return QStringLiteral("higher than its button");
+        }
+    } else {
+        return {};
     }
-    // A sign ("+", "−", "✕") on a button sized to it is a symbol, not a text to cut.
+    // Every widget that holds the text cuts what lies outside it. A scroll area's content is
+    // scrolled to, not cut, except across a direction it does not scroll.
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        const QRect placed(widget->mapTo(up, QPoint(0, 0)), widget->size());
+        auto* area = qobject_cast<QAbstractScrollArea*>(up->parentWidget());
+        if (area && up == area->viewport()) {
+            if (area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+                (placed.left() < 0 || placed.right() >= up->width())) {
+                return QStringLiteral("past the side of a scroll area that cannot scroll there");
+            }
+            break;
+        }
+        if (!up->rect().contains(placed)) {
+            return QStringLiteral("reaches past %1 (%2)")
+                .arg(up->objectName(), QString::fromLatin1(up->metaObject()->className()));
+        }
+        if (up->isWindow()) {
+            break;
+        }
+    }
+    return {};
+}
+
+QString textOf(QWidget* widget) {
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        return button->text().size() > 2 && button->sizeHint().width() > button->width() + 1;
+        return button->text();
     }
-    return false;
+    return {};
+}
+
+/// Every visible text under `root` that cannot be read whole, named with `where`.
+QStringList cutTexts(QWidget* root, const QString& where) {
+    // Layouts are posted: a page measured before they ran is not the page the diver sees.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    QStringList out;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (const QString why = cutOff(widget); !why.isEmpty()) {
+            out << where + QStringLiteral(" / ") + widget->objectName() + QStringLiteral(": ") +
+                       textOf(widget) + QStringLiteral(" (") + why + QStringLiteral(")");
+        }
+    }
+    return out;
+}
+
+/// Types a number no field takes into every visible number field under `root`, so that each
+/// shows the message under it that explains the refusal.
+void refuseEveryField(QWidget* root) {
+    for (auto* field : root->findChildren<NumField*>()) {
+        auto* edit = field->lineEdit();
+        if (!field->isVisible() || !edit->isEnabled() || edit->isReadOnly()) {
+            continue;
+        }
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("-99999"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -107,18 +208,67 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
             QStringList cut;
+            auto* sidebar = window.findChild<QWidget*>("sidebar");
+            QVERIFY(sidebar);
+            const int sidebarWidth = sidebar->width();
             for (const auto& family : screenFamilies()) {
                 openFamily(window, family);
                 QVERIFY(session.settled());
-                for (auto* widget : window.currentPage()->findChildren<QWidget*>()) {
-                    if (widget->isVisible() && clipped(widget)) {
-                        cut << QString::fromLatin1(family.name) + QStringLiteral(" / ") +
-                                   widget->objectName() + QStringLiteral(": ") +
-                                   (qobject_cast<QLabel*>(widget)
-                                        ? qobject_cast<QLabel*>(widget)->text()
-                                        : qobject_cast<QAbstractButton*>(widget)->text());
-                    }
+                const QString name = QString::fromLatin1(family.name);
+                // A page wider than the window leaves takes the width from the sidebar, which
+                // then moves under the pointer, and still cuts its own right side.
+                QCoreApplication::sendPostedEvents();
+                if (sidebar->width() != sidebarWidth) {
+                    cut << name + QStringLiteral(": the sidebar went from %1 to %2 px, the page "
+                                                 "needs %3 px")
+                                      .arg(sidebarWidth)
+                                      .arg(sidebar->width())
+                                      .arg(window.currentPage()->minimumSizeHint().width());
                 }
+                cut << cutTexts(window.currentPage(), name);
+                // The messages under the fields appear only after an edit they refuse.
+                refuseEveryField(window.currentPage());
+                QVERIFY(session.settled());
+                cut << cutTexts(window.currentPage(), name + QStringLiteral(", refused"));
+            }
+            cut.removeDuplicates();
+            for (const auto& each : cut) {
+                qWarning().noquote() << each;
+            }
+            QVERIFY2(cut.isEmpty(), qPrintable(QString::fromStdString(language) +
+                                               QStringLiteral(":\n") + cut.join('\n')));
+        }
+    }
+
+    void noCaveStepIsCutOffAtTheSmallestWindow() {
+        for (const std::string language : {"ru"}) {
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage(language);
+            session->setTech(boardSample().input);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
+            openFamily(window, {"technical planner",
+                                [](Navigation& nav) { nav.setSection(AppSection::ocTech); }});
+            QVERIFY(session.settled());
+            VizuWizardHost* host = nullptr;
+            QTRY_VERIFY((host = window.currentPage()->findChild<VizuWizardHost*>()) != nullptr);
+            QStringList cut;
+            for (const auto step : ostrakel::VizuSteps::all) {
+                host->setStep(step);
+                QVERIFY(session.settled());
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                cut << cutTexts(host, QStringLiteral("cave step ") +
+                                          QString::fromLatin1(ostrakel::VizuSteps::rawValue(step)));
+            }
+            for (const auto& each : cut) {
+                qWarning().noquote() << each;
             }
             QVERIFY2(cut.isEmpty(), qPrintable(QString::fromStdString(language) +
                                                QStringLiteral(":\n") + cut.join('\n')));

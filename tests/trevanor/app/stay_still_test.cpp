@@ -187,23 +187,23 @@ private slots:
             auto* edit = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
             QVERIFY2(edit && edit->isVisible(), c.name);
             toMiddle(edit);
-            // The page may build the field anew after the edit: what counts is that the field
-            // of that name stands where the pointer is and holds the keys.
+            // A figure changes no row: the field under the pointer is the same object after the
+            // edit, where it was, with the focus and the caret where the diver left them.
+            const QPointer<QLineEdit> held(edit);
             QTest::mouseMove(edit, edit->rect().center());
             const QPoint before = edit->mapToGlobal(edit->rect().center());
             const QString was = edit->text();
             typeInto(edit, QString::fromLatin1(c.typed));
             QVERIFY2(session.settled(), c.name);
-            QLineEdit* again = nullptr;
-            QTRY_VERIFY2((again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field))) &&
-                             again->isVisible() && again->text() != was,
-                         c.name);
+            QTRY_VERIFY2(held && held->isVisible() && held->text() != was, c.name);
             for (int pass = 0; pass < 3; ++pass) {
                 QCoreApplication::sendPostedEvents();
                 QCoreApplication::processEvents();
             }
-            again = host.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QLineEdit* const again = held.data();
             QVERIFY2(again, c.name);
+            QCOMPARE(host.findChild<QLineEdit*>(QString::fromLatin1(c.field)), again);
+            QCOMPARE(again->cursorPosition(), again->text().size());
             const QPoint after = again->mapToGlobal(again->rect().center());
             QVERIFY2(after == before, qPrintable(QStringLiteral("%1: moved from %2,%3 to %4,%5")
                                                      .arg(QString::fromLatin1(c.name))

@@ -23,7 +23,7 @@ namespace {
 const QRegularExpression& metricBesideNumber() {
     static const QRegularExpression pattern(
         QStringLiteral(
-            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:m|L|l|bar|°C|kg|L/min|м|л|бар|кг|л/мин)(?![\p{L}\d]))"),
+            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:g/L|g/l|г/л|m|L|l|bar|°C|kg|L/min|м|л|бар|кг|л/мин)(?![\p{L}\d]))"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

@@ -45,6 +45,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace trevanor::tests::vizu_views_test {
@@ -299,9 +300,9 @@ private slots:
         QVERIFY(point.depthKnown);
         QVERIFY(waitForVizu(session));
         QVERIFY(session->vizu().vizuResult()->isFor(session->tech()));
-        // The rebuilt table shows the stored depth.
-        QTRY_VERIFY(section.findChild<NumField*>("vizuRoute.point.1.depth") != depth);
-        QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth")->value(), 22.0);
+        // The table shows the stored depth in the same field: a figure changes no row.
+        QTRY_COMPARE(depth->value(), 22.0);
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth"), depth);
     }
 
     void refusedInputKeepsTheOldValueWithItsMessage() {
@@ -357,6 +358,53 @@ private slots:
         auto* again = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
         QVERIFY(again);
         QTRY_VERIFY(again->hasFocus());
+    }
+
+    void anEditElsewhereLeavesTheFieldBeingTypedInAsItWas() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        VizuRouteSection section(*session.store, true);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        auto* far = section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field");
+        QVERIFY(far);
+        far->setFocus();
+        QTRY_VERIFY(far->hasFocus());
+        far->setCursorPosition(1);
+        const QString shown = far->text();
+        // Figures change elsewhere on the route, as a step of another field or a recalculation
+        // does: the rows stay the same objects and the field keeps its focus and its caret.
+        struct Case {
+            const char* name;
+            std::function<void(ostrakel::VizuPlan&)> change;
+        };
+        const Case cases[] = {
+            {"another point's depth", [](ostrakel::VizuPlan& p) { p.points[1].depthM += 3; }},
+            {"the swim speed", [](ostrakel::VizuPlan& p) { p.swimSpeedMpm += 1; }},
+            {"another point's name", [](ostrakel::VizuPlan& p) { p.points[1].name = "Room"; }},
+        };
+        for (const auto& c : cases) {
+            auto plan = session->tech();
+            c.change(plan.vizu.mutate());
+            session->setTech(plan);
+            QVERIFY2(session.settled(), c.name);
+            QCoreApplication::processEvents();
+            QVERIFY2(section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field") == far,
+                     c.name);
+            QVERIFY2(far->hasFocus(), c.name);
+            QCOMPARE(far->cursorPosition(), 1);
+            QCOMPARE(far->text(), shown);
+        }
+        QCOMPARE(section.findChild<NumField*>("vizuRoute.point.1.depth")->value(),
+                 session->tech().vizu->points[1].depthM);
+        QCOMPARE(section.findChild<QLineEdit*>("vizuRoute.point.1.name")->text(),
+                 QStringLiteral("Room"));
+        // A new point is a new row: the table is built anew, and the field of that name holds
+        // the focus again.
+        session->setTech(ostrakel::VizuEdit::addPoint(session->tech()));
+        QVERIFY(session.settled());
+        QTRY_VERIFY(section.findChild<QLineEdit*>("vizuRoute.point.2.distance.field") != nullptr);
     }
 
     void entryRowAndRemoveButtons() {
@@ -429,8 +477,7 @@ private slots:
         QCOMPARE(ostrakel::VizuRouteRows::currentTag(session->tech().vizu->points[1]),
                  std::string("againstIn.weak"));
         QCOMPARE(session->tech().vizu->points[1].inFactor, expected.inFactor);
-        QTRY_VERIFY(section.findChild<QComboBox*>("vizuRoute.point.1.current") != current);
-        current = section.findChild<QComboBox*>("vizuRoute.point.1.current");
+        QCOMPARE(section.findChild<QComboBox*>("vizuRoute.point.1.current"), current);
         QCOMPARE(current->currentData().toString(), QStringLiteral("againstIn.weak"));
         emit current->activated(0);
         flush();

@@ -1,6 +1,7 @@
 // Flowing layout, severity lines, warning lists, metric cards, choice chips, the explainer
 // sheet and the gas editor.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
@@ -17,11 +18,15 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace trevanor::tests::shared_controls_test {
@@ -95,6 +100,38 @@ private slots:
         QCOMPARE(b->geometry(), QRect(48, 0, 52, 30));
         QCOMPARE(c->geometry(), QRect(0, 34, 150, 10));
         QCOMPARE(flow->heightForWidth(100), 44);
+    }
+
+    void theWheelOverAPagesMarginsScrollsItsColumn() {
+        QWidget page;
+        auto* row = new QHBoxLayout(&page);
+        auto* area = new QScrollArea(&page);
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(3000);
+        area->setWidget(tall);
+        area->setFixedWidth(200);
+        row->addStretch(1);
+        row->addWidget(area);
+        row->addStretch(1);
+        scrollFromMargins(&page, area);
+        page.resize(800, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* bar = area->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        // A turn down over the empty left side, where no widget takes it.
+        const QPointF margin(40, 200);
+        QWheelEvent turn(margin, page.mapToGlobal(margin), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&page, &turn);
+        QVERIFY(bar->value() > 0);
+        // A turn over the column scrolls it as ever, once.
+        const int before = bar->value();
+        QWheelEvent inside(QPointF(100, 200), area->viewport()->mapToGlobal(QPointF(100, 200)),
+                           QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                           Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(area->viewport(), &inside);
+        QCOMPARE(bar->value() - before, before);
     }
 
     void severityColoursFollowTheAppearance() {

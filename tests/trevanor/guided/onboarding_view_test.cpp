@@ -175,6 +175,52 @@ private slots:
         QVERIFY(session->certifications().empty());
     }
 
+    void aSkippedOnboardingStaysSkippedAfterARestart() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        struct Case {
+            const char* name;
+            bool skip;
+            bool back; ///< Back after Skip: the diver is in the interview again
+            bool skippedForGood;
+        };
+        const Case cases[] = {
+            {"skipped, then left", true, false, true},
+            {"left on the first page", false, false, false},
+            {"skipped, back, then left", true, true, false},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            {
+                Session session(folders);
+                QWidget host;
+                auto* view = new OnboardingView(*session.store, &host);
+                host.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&host));
+                auto* last = view->findChild<QWidget*>("onb.progress3");
+                QVERIFY(last);
+                const QRect lastAt = last->geometry();
+                if (c.skip) {
+                    click(*view, "onb.skip");
+                    // The modes are still offered, and the bar keeps its shape.
+                    QVERIFY2(shown(*view, "onb.mode.rec"), c.name);
+                    QVERIFY2(session->guided().duzedurid().showOnboarding(), c.name);
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                    QCOMPARE(last->geometry(), lastAt);
+                }
+                if (c.back) {
+                    click(*view, "onb.back");
+                }
+                // The diver goes to another page: the onboarding is hidden.
+                view->hide();
+                QCOMPARE(session->guided().duzedurid().showOnboarding(), !c.skippedForGood);
+            }
+            Session again(folders);
+            QVERIFY2(again->guided().duzedurid().showOnboarding() == !c.skippedForGood, c.name);
+        }
+    }
+
     void kitProposalAcceptedStoresKitAndCards() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("ru");

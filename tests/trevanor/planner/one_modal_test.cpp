@@ -1,6 +1,7 @@
 // One dialog at a time: the planner's questions never stand as a second modal over an open one.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/help/help_tour.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
@@ -98,6 +99,36 @@ private slots:
         confirm->findChild<QPushButton*>("cert.change")->click();
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(watch.deepest, 1);
+    }
+
+    void theTourWaitsForTheEquipmentQuestion() {
+        // A new plan opens the planner with the equipment question pending: its tour comes
+        // only once the question is answered, never beside it.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->plans().newTechPlan(false);
+        QVERIFY(session->cert().equipmentPrompt());
+        TechPlannerView view(*session.store);
+        view.resize(1200, 800);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QMessageBox* equipment = nullptr;
+        QTRY_VERIFY((equipment = view.findChild<QMessageBox*>("equipment.prompt")) &&
+                    equipment->isVisible());
+        auto* tour = view.findChild<HelpTour*>();
+        QVERIFY(tour);
+        // Both first looks (the question's and the tour's) have run.
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(!tour->isVisible());
+        QVERIFY(!tour->shown());
+        equipment->findChild<QPushButton*>("equipment.typical")->click();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QTRY_VERIFY(tour->isVisible());
+        QCOMPARE(tour->index(), 0);
     }
 
     void aCheckOfAChangeInADialogIsShownInsideIt() {

@@ -8,7 +8,9 @@
 
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <QtTest>
 
@@ -59,6 +61,39 @@ private slots:
         trevanor::Defaults again(config.path().toStdString());
         QVERIFY(!trevanor::TermsPlate::wanted(again));
         QCOMPARE(again.boolValue(trevanor::TermsPlate::laterKey), std::optional(true));
+    }
+
+    void closingLeavesThePageBelowWhereItWas() {
+        for (const char* answer : {"terms.accept", "terms.later"}) {
+            QTemporaryDir config;
+            trevanor::Defaults defaults(config.path().toStdString());
+            QWidget host;
+            auto* column = new QVBoxLayout(&host);
+            auto* room = trevanor::TermsPlate::inRoom(defaults, &host);
+            column->addWidget(room);
+            // What the page shows under the plate, as the onboarding's Skip.
+            auto* below = new QPushButton(QStringLiteral("Skip"), &host);
+            column->addWidget(below);
+            column->addStretch(1);
+            host.resize(700, 600);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            auto* plate = room->findChild<trevanor::TermsPlate*>();
+            QVERIFY(plate && plate->isVisible());
+            const QPoint before = below->mapToGlobal(QPoint(0, 0));
+            plate->findChild<QAbstractButton*>(answer)->click();
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(!plate->isVisible(), answer);
+            QCOMPARE(below->mapToGlobal(QPoint(0, 0)), before);
+            // The page built again has no room for a plate that is not wanted.
+            QWidget again;
+            auto* next = trevanor::TermsPlate::inRoom(defaults, &again);
+            again.show();
+            QVERIFY2(!next->isVisible(), answer);
+        }
     }
 };
 

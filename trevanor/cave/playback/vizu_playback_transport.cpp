@@ -4,6 +4,7 @@
 #include "ostrakel/cave/timeline/vizu_playback.hpp"
 #include "trevanor/cave/playback/vizu_playback_alerts.hpp"
 #include "trevanor/cave/playback/vizu_playback_driver.hpp"
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/state/vizu_board_ui.hpp"
@@ -38,8 +39,9 @@ VizuPlaybackTransport::VizuPlaybackTransport(VizuBoardUI& ui, VizuPlaybackDriver
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    // The buttons wrap onto a second line where the pane is too narrow for the longest
+    // language's "Play the dive" beside the speeds.
+    auto* row = new FlowLayout(6, 4);
     column->addLayout(row);
 
     back_ = button("vizu.playback.step.back");
@@ -67,8 +69,6 @@ VizuPlaybackTransport::VizuPlaybackTransport(VizuBoardUI& ui, VizuPlaybackDriver
     row->addWidget(forward_);
     row->addWidget(toggle_);
     row->addWidget(reset_);
-    row->addSpacing(4);
-    row->addStretch(1);
 
     speeds_ = new QWidget(this);
     speeds_->setObjectName("vizu.playback.speeds");

@@ -143,7 +143,16 @@ QString VizuNumberField::rangeText() const {
                            formatted(options_.upper).toStdString(), unitLabel().toStdString())));
 }
 
+void VizuNumberField::taken(double proposal, std::uint64_t setsBefore) {
+    // An owner that stored its own figure for the proposal (a rounded one) set it already.
+    if (sets_ == setsBefore) {
+        options_.value = proposal;
+    }
+    edit_->setText(formatted(options_.value));
+}
+
 void VizuNumberField::setValue(double value) {
+    ++sets_;
     options_.value = value;
     if (!edit_->hasFocus()) {
         edit_->setText(formatted(value));
@@ -154,10 +163,10 @@ void VizuNumberField::setValue(double value) {
 void VizuNumberField::stepDown() {
     const double proposal =
         std::min(options_.upper, std::max(options_.lower, options_.value - options_.step));
+    const auto sets = sets_;
     if (options_.onSet && options_.onSet(proposal)) {
         error_.clear();
-        options_.value = proposal;
-        edit_->setText(formatted(proposal));
+        taken(proposal, sets);
     } else {
         error_ = q(VizuUxText::text("FIELD_INVALID", rangeText().toStdString()));
     }
@@ -167,10 +176,10 @@ void VizuNumberField::stepDown() {
 void VizuNumberField::stepUp() {
     const double proposal =
         std::max(options_.lower, std::min(options_.upper, options_.value + options_.step));
+    const auto sets = sets_;
     if (options_.onSet && options_.onSet(proposal)) {
         error_.clear();
-        options_.value = proposal;
-        edit_->setText(formatted(proposal));
+        taken(proposal, sets);
     } else {
         error_ = q(VizuUxText::text("FIELD_INVALID", rangeText().toStdString()));
     }
@@ -209,13 +218,13 @@ void VizuNumberField::commit() {
         return;
     }
     const double clamped = std::clamp(x, options_.lower, options_.upper);
+    const auto sets = sets_;
     if (!options_.onSet || !options_.onSet(clamped)) {
         refuse(typed);
         return;
     }
     error_.clear();
-    options_.value = clamped;
-    edit_->setText(formatted(clamped));
+    taken(clamped, sets);
     showState();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -68,8 +69,12 @@ private:
     void propose(double value);
     void refuse(const QString& typed);
     void showState();
+    /// A proposal the owner took: the field holds it, unless the owner set a value meanwhile.
+    void taken(double proposal, std::uint64_t setsBefore);
 
     Options options_;
+    /// How many values the owner has set: one set while a proposal is taken wins over it.
+    std::uint64_t sets_ = 0;
     QString error_;
     QLabel* title_;
     QToolButton* minus_;

@@ -10,6 +10,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QHBoxLayout>
@@ -47,17 +48,32 @@ VizuReserveCard::VizuReserveCard(PlanInput input, VizuUx::Edit edit, QWidget* pa
     rebuild();
 }
 
+bool VizuReserveCard::shown() const {
+    return input_.vizu && input_.settings.mode != ostrakel::BreathingMode::ccr;
+}
+
 void VizuReserveCard::setInput(PlanInput input) {
+    const bool wasShown = shown();
     input_ = std::move(input);
+    auto* value = content_ ? content_->findChild<QLabel*>("vizu.reserve.value") : nullptr;
+    auto* field = content_ ? content_->findChild<VizuNumberField*>() : nullptr;
+    if (wasShown && shown() && value && field && builtLanguage_ == ostrakel::I18n::language()) {
+        value->setText(
+            q(VizuUxText::text("RESERVE_LINE", VizuUxReserve::text(input_).value_or(""))));
+        if (field->value() != shownPercent(input_)) {
+            field->setValue(shownPercent(input_));
+        }
+        return;
+    }
     rebuild();
 }
 
 void VizuReserveCard::rebuild() {
     auto* column = Rebuild::freshContent(this, outer_, content_);
     column->setSpacing(6);
-    const bool shown = input_.vizu && input_.settings.mode != ostrakel::BreathingMode::ccr;
-    setVisible(shown);
-    if (!shown) {
+    builtLanguage_ = ostrakel::I18n::language();
+    setVisible(shown());
+    if (!shown()) {
         return;
     }
     auto* titleRow = new QHBoxLayout;

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <string>
+
 class QVBoxLayout;
 
 namespace trevanor {
@@ -18,15 +20,19 @@ class VizuReserveCard : public QWidget {
 public:
     VizuReserveCard(ostrakel::PlanInput input, VizuUx::Edit edit, QWidget* parent = nullptr);
 
+    /// A plan that keeps the card shown in the same language updates its value and field in
+    /// place, so the field being typed in stays the same object; any other plan builds anew.
     void setInput(ostrakel::PlanInput input);
 
 private:
+    bool shown() const;
     void rebuild();
 
     ostrakel::PlanInput input_;
     VizuUx::Edit edit_;
     QVBoxLayout* outer_;
     QWidget* content_ = nullptr;
+    std::string builtLanguage_;
 };
 
 } // namespace trevanor

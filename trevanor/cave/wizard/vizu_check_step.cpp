@@ -358,7 +358,8 @@ QWidget* VizuCheckStep::buildPanel() {
     rows->addLayout(sliderBox_);
     cylinders_ = new QScrollArea(panelBody_);
     cylinders_->setObjectName("vizu.cylinders");
-    cylinders_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A pane too narrow for every gauge scrolls them sideways rather than cutting the last off.
+    cylinders_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     cylinders_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cylinders_->setFrameShape(QFrame::NoFrame);
     cylinders_->setWidgetResizable(true);
@@ -590,7 +591,9 @@ void VizuCheckStep::updateCylinders(const VizuBoardData& board) {
     }
     row->addStretch(1);
     cylinders_->setWidget(strip);
-    cylinders_->setFixedHeight(strip->sizeHint().height());
+    // The bar's room is kept whether it shows or not, so the panel below never moves with it.
+    cylinders_->setFixedHeight(strip->sizeHint().height() +
+                               cylinders_->horizontalScrollBar()->sizeHint().height());
 }
 
 void VizuCheckStep::updateWeights() {
