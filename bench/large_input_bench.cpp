@@ -138,7 +138,7 @@ void divelog(benchmark::State& state) {
                     R"({}{{"date":{},"durationMin":{},"gases":["EAN32"],"id":"{}",)"
                     R"("maxDepthM":{},"mode":"oc","notes":"Drift along the wall, turtle at 18 m",)"
                     R"("site":"Blue Hole {}","suit":"wet","weightsKg":4,"wetsuitMm":5}})",
-                    i == 0 ? "" : ",", 600'000'000 + i * 7200, 30 + i % 40,
+                    i == 0 ? "" : ",", 600'000'000 + std::int64_t{i} * 7200, 30 + i % 40,
                     randomUuid(UuidCase::upper), 10 + i % 30, i % 500));
             }
             out("]");
