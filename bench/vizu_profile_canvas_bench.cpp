@@ -37,8 +37,9 @@ void BM_Survey50kRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_Survey50kRedraw)->Apply(surveySizes)->Unit(benchmark::kMillisecond);
 
-/// The first redraw after the route changed: the whole network drawn afresh, as after a tap on
-/// another target. range(0): stations; range(1): 1 for the plan view.
+/// The first redraw after the route changed, as after a tap on another target: the new input
+/// handed over and compared, the route found and drawn over the kept network. range(0):
+/// stations; range(1): 1 for the plan view.
 void BM_Survey50kRedrawChanged(benchmark::State& state) {
     bench_app::widgets();
     const auto stations = static_cast<int>(state.range(0));

@@ -1,6 +1,7 @@
 // What keeps a cave plan traced from a map photo from being calculated, and its gate text.
 #pragma once
 
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -19,7 +20,7 @@ namespace VizuPhotoPlan {
 /// The limits of values read from a photo.
 inline constexpr double maxMPerPx = 100;
 inline constexpr double maxDepthM = 300;
-inline constexpr double maxDistanceM = 50000;
+inline constexpr double maxDistanceM = vizuMaxDistanceM;
 
 /// Kinds of problems, in the order they are reported for one draft.
 enum class Blocker {

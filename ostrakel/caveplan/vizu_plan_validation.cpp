@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
@@ -48,7 +49,7 @@ template <class Range, class Key> bool uniqueLower(const Range& items, Key key) 
 }
 
 bool pointFieldsValid(const VizuPoint& p) {
-    return within(p.distanceM, 0, 50000) && within(p.depthM, 0, 300) &&
+    return within(p.distanceM, 0, vizuMaxDistanceM) && within(p.depthM, 0, 300) &&
            graphemesAtMost(p.name, 40) && graphemesAtMost(p.note, 200);
 }
 
@@ -227,10 +228,11 @@ std::optional<std::string> planError(const VizuPlan& plan) {
     const bool marksValid =
         plan.lineMarks.size() <= 200 &&
         std::all_of(plan.lineMarks.begin(), plan.lineMarks.end(),
-                    [](double m) { return within(m, 0, 50000); }) &&
+                    [](double m) { return within(m, 0, vizuMaxDistanceM); }) &&
         withinIfPresent(plan.lineMarkStepM, 5, 5000) && plan.stageZones.size() <= 20 &&
         std::all_of(plan.stageZones.begin(), plan.stageZones.end(), [](const StageZone& z) {
-            return within(z.fromM, 0, 50000) && within(z.toM, 0, 50000) && z.fromM <= z.toM;
+            return within(z.fromM, 0, vizuMaxDistanceM) && within(z.toM, 0, vizuMaxDistanceM) &&
+                   z.fromM <= z.toM;
         });
     if (!marksValid) {
         return text(VizuText::errMarks);

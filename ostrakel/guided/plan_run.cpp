@@ -3,6 +3,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
@@ -173,7 +174,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     options.team = c.team ? c.team : Vizu::planTeam(input);
     options.checks = true;
     options.ndl = true;
-    auto r = Vizu::planCalculated(calculation, options);
+    // The engine with every seam the cave planner grades a plan with: the same plan gives the
+    // same turn (rock bottom included) here and there.
+    auto r = Vizu::planCalculated(calculation, options, VizuFullEngine::hooks());
     // The run hands on the engine's own copy as its input: every output of the run is made from
     // that copy, so the result is recognised as its own.
     r.inputHash = Vizu::identity(r.input);

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/timeline/vizu_through.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
@@ -113,7 +114,7 @@ bool pointsUsable(const VizuPlan& cave) {
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
         const VizuPoint& p = points[i];
-        if (!within(p.distanceM, 0, 50000) || !within(p.depthM, 0, 200) ||
+        if (!within(p.distanceM, 0, vizuMaxDistanceM) || !within(p.depthM, 0, 200) ||
             !within(p.inFactor, 0.5, 4) || !within(p.outFactor, 0.5, 4)) {
             return false;
         }

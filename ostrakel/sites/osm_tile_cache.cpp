@@ -71,6 +71,11 @@ void AsyncLimiter::acquire() {
     wake_.wait(hold, [&] { return *turn; });
 }
 
+std::int64_t AsyncLimiter::waiting() const {
+    const std::lock_guard hold(mutex_);
+    return static_cast<std::int64_t>(waiters_.size());
+}
+
 void AsyncLimiter::release() {
     const std::lock_guard hold(mutex_);
     if (!waiters_.empty()) {
@@ -200,6 +205,11 @@ std::int64_t OSMTileCache::requestsSent() const {
     return requestsSent_;
 }
 
+std::int64_t OSMTileCache::sharedDownloads() const {
+    const std::lock_guard hold(lock_);
+    return sharedDownloads_;
+}
+
 void OSMTileCache::touch(const std::string& path, Date now) {
     const auto found = index_.find(path);
     if (found != index_.end()) {
@@ -260,6 +270,7 @@ std::string OSMTileCache::data(const TileKey& key, Date now) {
         if (!paused) {
             if (const auto found = inFlight_.find(key); found != inFlight_.end()) {
                 flight = found->second;
+                ++sharedDownloads_;
             } else {
                 mine.emplace();
                 flight = std::make_shared<Flight>(Flight{mine->get_future().share()});

@@ -31,9 +31,11 @@ public:
     explicit AsyncLimiter(std::int64_t limit) : limit_(limit) {}
     void acquire();
     void release();
+    /// Callers blocked in `acquire` now.
+    std::int64_t waiting() const;
 
 private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::int64_t limit_;
     std::int64_t running_ = 0;
@@ -89,6 +91,10 @@ public:
     std::int64_t capBytes() const { return capBytes_.load(); }
     void setCapBytes(std::int64_t bytes) { capBytes_.store(bytes); }
     std::int64_t requestsSent() const;
+    /// Calls that waited for another call's download of their tile instead of sending one.
+    std::int64_t sharedDownloads() const;
+    /// Calls waiting for a free download slot now.
+    std::int64_t downloadsWaiting() const { return slots_.waiting(); }
 
 private:
     struct Flight {
@@ -120,6 +126,7 @@ private:
     Date backoffUntil_{-std::numeric_limits<double>::infinity()};
     bool prepared_ = false;
     std::int64_t requestsSent_ = 0;
+    std::int64_t sharedDownloads_ = 0;
 };
 
 } // namespace ostrakel

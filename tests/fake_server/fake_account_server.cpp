@@ -294,6 +294,15 @@ void FakeAccountServer::State::handle(const httplib::Request& req, httplib::Resp
         std::this_thread::sleep_for(wait);
     }
     {
+        std::unique_lock lock(mutex);
+        if (const auto it = holds.find({req.method, req.path}); it != holds.end()) {
+            const auto key = it->first;
+            ++heldNow;
+            holdEnded.wait_for(lock, it->second, [&] { return !holds.contains(key); });
+            --heldNow;
+        }
+    }
+    {
         const std::lock_guard guard(mutex);
         log.push_back(std::move(seen));
         for (auto it = scripts.begin(); it != scripts.end(); ++it) {
@@ -395,6 +404,7 @@ FakeAccountServer::FakeAccountServer(Options options) : state_(std::make_unique<
 }
 
 FakeAccountServer::~FakeAccountServer() {
+    release();
     state_->server->stop();
     if (state_->thread.joinable()) {
         state_->thread.join();
@@ -471,6 +481,25 @@ void FakeAccountServer::delay(const std::string& method, const std::string& path
                               std::chrono::milliseconds wait) {
     const std::lock_guard guard(state_->mutex);
     state_->delays[{method, path}] = wait;
+}
+
+void FakeAccountServer::hold(const std::string& method, const std::string& path,
+                             std::chrono::milliseconds bound) {
+    const std::lock_guard guard(state_->mutex);
+    state_->holds[{method, path}] = bound;
+}
+
+void FakeAccountServer::release() {
+    {
+        const std::lock_guard guard(state_->mutex);
+        state_->holds.clear();
+    }
+    state_->holdEnded.notify_all();
+}
+
+std::size_t FakeAccountServer::held() const {
+    const std::lock_guard guard(state_->mutex);
+    return state_->heldNow;
 }
 
 std::vector<nlohmann::json> FakeAccountServer::records(const std::string& email) const {

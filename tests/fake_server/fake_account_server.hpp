@@ -101,6 +101,15 @@ public:
     /// Requests with this method and path get their normal answer after waiting `wait`.
     void delay(const std::string& method, const std::string& path, std::chrono::milliseconds wait);
 
+    /// Requests with this method and path wait before their normal answer until `release()`,
+    /// the server's end, or `bound` passes: a server that keeps silent for as long as a test
+    /// needs, however slow the machine.
+    void hold(const std::string& method, const std::string& path, std::chrono::milliseconds bound);
+    /// Lets every held request go on; none is held from then on.
+    void release();
+    /// How many requests wait in a hold now.
+    std::size_t held() const;
+
     /// The records of `email`'s account, as pushed.
     std::vector<nlohmann::json> records(const std::string& email) const;
     /// Stores a record on `email`'s account as if another device had pushed it.

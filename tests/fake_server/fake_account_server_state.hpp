@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <httplib.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -174,6 +175,10 @@ struct FakeAccountServer::State {
     std::map<std::string, Share> shares;
     std::vector<Script> scripts;
     std::map<std::pair<std::string, std::string>, std::chrono::milliseconds> delays;
+    /// Requests (method, path) held until released, with how long each may wait at most.
+    std::map<std::pair<std::string, std::string>, std::chrono::milliseconds> holds;
+    std::condition_variable holdEnded;
+    std::size_t heldNow = 0;
     std::vector<Request> log;
     std::int64_t accessLifetime = 3600;
     std::int64_t serverTime = 1'700'000'000'000;

@@ -68,7 +68,8 @@ VizuAdviceView::VizuAdviceView(Show show, QWidget* parent)
     setObjectName("vizu.advisor.advice");
 }
 
-void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::PlanInput& whole) {
+void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::PlanInput& whole,
+                            std::chrono::nanoseconds timeout) {
     if (key_ && *key_ == key && state() != State::idle) {
         return;
     }
@@ -78,7 +79,7 @@ void VizuAdviceView::setKey(const VizuAdvisorSection::Key& key, const ostrakel::
     const auto fixed = key.fixed;
     const auto cap = key.stageCap;
     run().start(
-        std::chrono::milliseconds(0), std::chrono::seconds(20),
+        std::chrono::milliseconds(0), timeout,
         [whole, team, fixed, cap](const ostrakel::CancellationToken&) {
             return ostrakel::VizuStageAdvisor::advise(whole, team, fixed, cap);
         },
@@ -153,7 +154,7 @@ void VizuAdvisorSection::refresh() {
 
 void VizuAdvisorSection::ask() {
     if (requested_ && store_.tech().vizu) {
-        advice_->setKey(key(), store_.tech());
+        advice_->setKey(key(), store_.tech(), store_.timing().planTimeout);
     }
 }
 

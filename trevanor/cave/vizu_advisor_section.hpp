@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -97,8 +98,10 @@ public:
 
     VizuAdviceView(Show show, QWidget* parent = nullptr);
 
-    /// Calculates for `whole`, the plan the key was taken from, unless the key is the last one.
-    void setKey(const VizuAdvisorSection::Key& key, const ostrakel::PlanInput& whole);
+    /// Calculates for `whole`, the plan the key was taken from, unless the key is the last one;
+    /// a calculation past `timeout` fails.
+    void setKey(const VizuAdvisorSection::Key& key, const ostrakel::PlanInput& whole,
+                std::chrono::nanoseconds timeout);
 
 private:
     Show show_;

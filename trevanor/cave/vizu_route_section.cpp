@@ -30,6 +30,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_route_rows.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/community/atlas_text.hpp"
@@ -364,8 +365,8 @@ QWidget* VizuRouteSection::pointTable() {
             zero->setFixedWidth(60);
             grid->addWidget(zero, row, 1);
         } else {
-            auto* distance =
-                numField({}, 0, 50000, 1, 0, UnitQuantity::depth, 60, "", point.distanceM, table);
+            auto* distance = numField({}, 0, ostrakel::vizuMaxDistanceM, 1, 0, UnitQuantity::depth,
+                                      60, "", point.distanceM, table);
             distance->setStem(stem + ".distance");
             connect(distance, &NumField::valueEdited, this, [setPoint, id](double v) {
                 setPoint(id, [v](VizuPoint& p) { p.distanceM = v; });
@@ -483,7 +484,7 @@ QWidget* VizuRouteSection::quickLine() {
         {1663, &simplePen_, 10, 50, 70, "penetration", "vizuRoute.quick.pen"},
     };
     for (const auto& s : fields) {
-        const double upper = s.label == 1663 ? 50000 : 300;
+        const double upper = s.label == 1663 ? ostrakel::vizuMaxDistanceM : 300;
         auto* field = numField(text(s.label), s.lower, upper, s.step, 0, UnitQuantity::depth,
                                s.width, s.help, *s.value, box);
         field->setStem(QString::fromLatin1(s.stem));
@@ -522,8 +523,8 @@ QWidget* VizuRouteSection::marks() {
     column->addWidget(step);
     for (std::size_t i = 0; i < plan.lineMarks.size(); ++i) {
         auto* row = new QHBoxLayout();
-        auto* cell =
-            numField({}, 0, 50000, 1, 0, UnitQuantity::depth, 70, "", plan.lineMarks[i], box);
+        auto* cell = numField({}, 0, ostrakel::vizuMaxDistanceM, 1, 0, UnitQuantity::depth, 70, "",
+                              plan.lineMarks[i], box);
         cell->setStem(QStringLiteral("vizuRoute.mark.%1").arg(i));
         connect(cell, &NumField::valueEdited, this,
                 [this, i](double v) { store_.setTech(RouteRows::setMark(store_.tech(), i, v)); });
@@ -554,15 +555,15 @@ QWidget* VizuRouteSection::zones() {
         const auto& zone = plan.stageZones[i];
         const QString stem = QStringLiteral("vizuRoute.zone.%1").arg(i);
         auto* row = new QHBoxLayout();
-        auto* from = numField(withUnit(1726, UnitQuantity::depth), 0, 50000, 1, 0,
-                              UnitQuantity::depth, 64, "", zone.fromM, box);
+        auto* from = numField(withUnit(1726, UnitQuantity::depth), 0, ostrakel::vizuMaxDistanceM, 1,
+                              0, UnitQuantity::depth, 64, "", zone.fromM, box);
         from->setStem(stem + ".from");
         connect(from, &NumField::valueEdited, this, [this, i](double v) {
             store_.setTech(RouteRows::setZoneFrom(store_.tech(), i, v));
         });
         row->addWidget(from);
-        auto* to = numField(withUnit(1727, UnitQuantity::depth), 0, 50000, 1, 0,
-                            UnitQuantity::depth, 64, "", zone.toM, box);
+        auto* to = numField(withUnit(1727, UnitQuantity::depth), 0, ostrakel::vizuMaxDistanceM, 1,
+                            0, UnitQuantity::depth, 64, "", zone.toM, box);
         to->setStem(stem + ".to");
         connect(to, &NumField::valueEdited, this,
                 [this, i](double v) { store_.setTech(RouteRows::setZoneTo(store_.tech(), i, v)); });

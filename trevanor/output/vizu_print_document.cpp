@@ -13,6 +13,7 @@
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_max_slate.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
@@ -302,7 +303,8 @@ VizuPrintDocument vizuDocument(const ostrakel::PlanInput& input,
     std::optional<ostrakel::VizuTrack> track = givenTrack;
     if (!result.checked) {
         // The paper must carry the verdict of every check, not the quick one on screen.
-        result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true});
+        result = ostrakel::Vizu::plan(input, {.checks = true, .ndl = true},
+                                      ostrakel::VizuFullEngine::hooks());
         if (auto fresh = ostrakel::VizuTrack::of(result)) {
             track = std::move(fresh);
         }

@@ -22,6 +22,7 @@
 #include "ostrakel/docs/plan_list_filter.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QApplication>
@@ -64,7 +65,7 @@ constexpr std::string_view planCollection = "plans";
 constexpr int duplicateHelp = 1023;
 constexpr int copyName = 1024;      ///< {0}: name
 constexpr int deleteAsk = 802;      ///< {0}: name
-constexpr int levelText = 108;      ///< {0}: metres, {1}: minutes
+constexpr int levelText = 20750;    ///< {0}: depth with its unit, {1}: minutes
 constexpr int exportFailed = 14620; ///< {0}: file, {1}: reason
 
 constexpr auto runTimeout = std::chrono::seconds(20);
@@ -98,8 +99,12 @@ QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
         const double minutes = plan.levels.size() == 1
                                    ? ostrakel::PlanFormatter::bottomTimeMinutes(plan)
                                    : level.durationMin;
-        parts << q(ostrakel::I18n::text(levelText, fixedWhole(level.depthM).toStdString(),
-                                        fixedWhole(minutes).toStdString()));
+        // The depth in the diver's units, converted once from the stored metres.
+        const std::string depth =
+            std::isfinite(level.depthM)
+                ? ostrakel::Units::format(level.depthM, ostrakel::UnitQuantity::depth, 0)
+                : std::string("—");
+        parts << q(ostrakel::I18n::text(levelText, depth, fixedWhole(minutes).toStdString()));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -1,6 +1,7 @@
 // The rows of a cave plan's point list and the depth edits typed into them.
 #pragma once
 
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan.hpp"
 #include "ostrakel/caveplan/vizu_point.hpp"
 
@@ -20,7 +21,7 @@ struct VizuPlan;
 namespace VizuPointList {
 
 inline constexpr double maxDepthM = 300;
-inline constexpr double maxDistanceM = 20000;
+inline constexpr double maxDistanceM = vizuMaxDistanceM;
 inline constexpr double extendM = 50;
 
 struct Range {

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
@@ -36,8 +37,6 @@ namespace ostrakel::VizuSheet {
 using namespace detail;
 
 namespace {
-
-constexpr TextId feetGridText{17862};
 
 bool has(const std::vector<VizuFeatureKind>& features, VizuFeatureKind kind) {
     return std::find(features.begin(), features.end(), kind) != features.end();
@@ -206,15 +205,6 @@ void restrictionAndSumps(Sheet& sheet, const PlanInput& input, const VizuPlan& p
     }
 }
 
-/// An imperial plan stops on the feet grid, so its turn and deco are not the metric plan's:
-/// said where the turn is shown, for a plan with stops.
-std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
-    if (!Units::isImperial() || result.error || !result.plan.isDecoDive()) {
-        return std::nullopt;
-    }
-    return I18n::text(feetGridText);
-}
-
 void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                  const VizuPlan& pc, double lineM) {
     if (result.turn) {
@@ -246,7 +236,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         if (auto line = VizuFormatter::turnLine(input, result)) {
             sheet.turn.push_back(*line);
         }
-        if (auto note = feetGridNote(result)) {
+        if (auto note = VizuTrackText::feetGridNote(result)) {
             sheet.turn.push_back(std::move(*note));
         }
         sheet.turnM = t.maxPenetrationM;
@@ -369,7 +359,7 @@ VizuFormatter::SlateParts slateParts() {
                 if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
                     notes.push_back(std::move(*note));
                 }
-                if (auto note = feetGridNote(result)) {
+                if (auto note = VizuTrackText::feetGridNote(result)) {
                     notes.push_back(std::move(*note));
                 }
                 return notes;

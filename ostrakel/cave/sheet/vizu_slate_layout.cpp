@@ -115,7 +115,94 @@ std::vector<Line> folded(const std::vector<Line>& rows, std::size_t width) {
     return out;
 }
 
-/// The lines with every run of table rows too wide for `width` folded to fit.
+/// The cells of each row, cut at the gaps that begin a column in every row (as `folded` finds
+/// them), trimmed.
+std::vector<std::vector<std::string>> cellsOf(const std::vector<Chars>& rows) {
+    std::size_t widest = 0;
+    for (const Chars& row : rows) {
+        widest = std::max(widest, row.size());
+    }
+    std::vector<std::size_t> starts{0};
+    for (std::size_t at = 1; at + 1 < widest; ++at) {
+        const bool gap = std::all_of(rows.begin(), rows.end(), [at](const Chars& row) {
+            return blankAt(row, at) && blankAt(row, at + 1);
+        });
+        const bool opens = std::any_of(rows.begin(), rows.end(),
+                                       [at](const Chars& row) { return !blankAt(row, at - 1); });
+        if (gap && opens) {
+            starts.push_back(at);
+        }
+    }
+    std::vector<std::vector<std::string>> out;
+    for (const Chars& row : rows) {
+        std::vector<std::string> cells;
+        for (std::size_t c = 0; c < starts.size(); ++c) {
+            const std::size_t end = c + 1 < starts.size() ? starts[c + 1] : widest;
+            std::size_t from = std::min(starts[c], row.size());
+            while (from < std::min(end, row.size()) && row[from] == " ") {
+                ++from;
+            }
+            cells.push_back(trimmedRight(row, from, end));
+        }
+        out.push_back(std::move(cells));
+    }
+    return out;
+}
+
+bool hasDigit(const std::string& text) {
+    return std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A table that cannot fold, stacked: each row becomes one line that names every cell after
+/// the column's heading ("T1 · Depth ft 40 · Time min 12"), wrapped at its blanks like any
+/// sentence, so the type stays at the body size. The leading rows without a figure are the
+/// headings, when some later row holds one.
+std::vector<Line> stacked(const std::vector<Line>& rows) {
+    std::vector<Chars> chars;
+    for (const Line& row : rows) {
+        chars.push_back(splitGraphemes(row.text));
+    }
+    const auto cells = cellsOf(chars);
+    std::size_t heads = 0;
+    while (heads < rows.size() && !hasDigit(rows[heads].text)) {
+        ++heads;
+    }
+    // A table of words alone has no heading row: every row is stacked as it stands.
+    if (heads == rows.size()) {
+        heads = 0;
+    }
+    const std::size_t columns = cells.empty() ? 0 : cells.front().size();
+    std::vector<std::string> labels(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        for (std::size_t h = 0; h < heads; ++h) {
+            if (!cells[h][c].empty()) {
+                labels[c] += (labels[c].empty() ? "" : " ") + cells[h][c];
+            }
+        }
+    }
+    std::vector<Line> out;
+    for (std::size_t r = heads; r < rows.size(); ++r) {
+        std::string text;
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::string& cell = cells[r][c];
+            if (cell.empty()) {
+                continue;
+            }
+            if (!text.empty()) {
+                text += " \u00b7 ";
+            }
+            if (c > 0 && !labels[c].empty()) {
+                text += labels[c] + " ";
+            }
+            text += cell;
+        }
+        out.push_back({std::move(text), rows[r].bold, rows[r].heading, false});
+    }
+    return out;
+}
+
+/// The lines with every run of table rows too wide for `width` folded to fit, or stacked when
+/// no fold fits.
 std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t width) {
     std::vector<Line> out;
     for (std::size_t i = 0; i < lines.size();) {
@@ -132,6 +219,9 @@ std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t w
         const std::vector<Line> run(lines.begin() + static_cast<std::ptrdiff_t>(i),
                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
         auto fold = wide ? folded(run, width) : std::vector<Line>{};
+        if (wide && fold.empty()) {
+            fold = stacked(run);
+        }
         for (const Line& line : fold.empty() ? run : fold) {
             out.push_back(line);
         }
@@ -220,28 +310,6 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
             wrapped.push_back(std::move(piece));
         }
     }
-    // One type size per table: a table that could not be folded shrinks as a whole, so its
-    // columns stay aligned.
-    std::vector<double> sizes(wrapped.size(), s.font);
-    for (std::size_t i = 0; i < wrapped.size();) {
-        if (!wrapped[i].keep) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        double scale = 1;
-        while (end < wrapped.size() && wrapped[end].keep) {
-            const auto length = splitGraphemes(wrapped[end].text).size();
-            if (length > static_cast<std::size_t>(s.chars())) {
-                scale =
-                    std::min(scale, static_cast<double>(s.chars()) / static_cast<double>(length));
-            }
-            ++end;
-        }
-        for (; i < end; ++i) {
-            sizes[i] = std::max(0.5, scale) * s.font;
-        }
-    }
     const std::size_t perPage = static_cast<std::size_t>(s.lines()) * s.columns;
     std::vector<std::vector<Line>> chunks;
     for (std::size_t at = 0; at < wrapped.size(); at += perPage) {
@@ -276,9 +344,8 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                     VizuDraw::line(x, ry, x + columnW, ry, VizuDraw::Style::ink, 0.25, false));
             }
             if (!line.text.empty()) {
-                // A table row too wide for the column shrinks to fit instead of splitting.
-                const double size = sizes[p * perPage + i];
-                page.items.push_back(VizuDraw::text(x, y, line.text, size, VizuDraw::Style::ink,
+                // Every table has been folded or stacked to the column: one body type.
+                page.items.push_back(VizuDraw::text(x, y, line.text, s.font, VizuDraw::Style::ink,
                                                     line.bold, VizuDraw::Anchor::start));
             }
         }

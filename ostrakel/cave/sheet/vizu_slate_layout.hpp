@@ -32,7 +32,8 @@ struct Line {
     std::string text;
     bool bold = false;
     bool heading = false;
-    /// A table row: drawn in a smaller type rather than split, down to half the body size.
+    /// A table row: never split; a table too wide for the column is folded at its column gaps,
+    /// or else stacked as one labelled line per row, always in the body type.
     bool keep = false;
 
     bool operator==(const Line&) const = default;

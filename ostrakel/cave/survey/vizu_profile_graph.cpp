@@ -34,8 +34,10 @@ Graph::Graph(VizuProfile profile) : profile_(std::move(profile)) {
     }
     adjacent_.resize(stations.size());
     ends_.assign(profile_.legs.size(), {none, none});
+    weights_.resize(profile_.legs.size());
     for (std::size_t p = 0; p < profile_.legs.size(); ++p) {
         const auto& leg = profile_.legs[p];
+        weights_[p] = swumM(leg);
         const auto from = index_.find(leg.from);
         const auto to = index_.find(leg.to);
         if (from == index_.end() || to == index_.end()) {
@@ -62,6 +64,10 @@ std::size_t Graph::degree(std::string_view stationId) const {
 }
 
 Distances Graph::shortest(std::string_view start) const {
+    return shortestTo(start, none);
+}
+
+Distances Graph::shortestTo(std::string_view start, std::size_t goal) const {
     const std::size_t n = profile_.stations.size();
     Distances result{std::vector<double>(n, std::numeric_limits<double>::infinity()),
                      std::vector<std::int64_t>(n, -1)};
@@ -71,7 +77,7 @@ Distances Graph::shortest(std::string_view start) const {
     }
     auto& dist = result.dist;
     auto& via = result.via;
-    std::vector<bool> settled(n, false);
+    std::vector<char> settled(n, 0);
     // Pairs order by distance, then by station position; equal pairs are identical, so any
     // binary heap pops them in the same order.
     using Entry = std::pair<double, std::size_t>;
@@ -84,11 +90,16 @@ Distances Graph::shortest(std::string_view start) const {
         if (settled[s]) {
             continue;
         }
-        settled[s] = true;
+        settled[s] = 1;
+        // A settled station's distance and leg are final, and so are those of every station
+        // on its way back to the start.
+        if (s == goal) {
+            break;
+        }
         for (const std::size_t p : adjacent_[s]) {
             const auto [from, to] = ends_[p];
             const std::size_t o = from == s ? to : from;
-            const double nd = d + swumM(profile_.legs[p]);
+            const double nd = d + weights_[p];
             const auto legPos = static_cast<std::int64_t>(p);
             if (nd < dist[o] - tie ||
                 (std::fabs(nd - dist[o]) <= tie && legPos < via[o] && !settled[o])) {
@@ -109,7 +120,7 @@ std::optional<std::vector<Step>> Graph::path(std::string_view a, std::string_vie
     if (!goal) {
         return std::nullopt;
     }
-    const auto found = shortest(a);
+    const auto found = shortestTo(a, *goal);
     if (!std::isfinite(found.dist[*goal])) {
         return std::nullopt;
     }
@@ -141,7 +152,13 @@ std::optional<std::vector<Step>> Graph::path(std::string_view a, std::string_vie
 std::optional<std::vector<Step>> path(const VizuProfile& profile, std::string_view targetId,
                                       const std::vector<std::string>& via,
                                       const std::optional<std::string>& entranceId) {
-    const Graph graph(profile);
+    return path(Graph(profile), targetId, via, entranceId);
+}
+
+std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targetId,
+                                      const std::vector<std::string>& via,
+                                      const std::optional<std::string>& entranceId) {
+    const VizuProfile& profile = graph.profile();
     std::vector<std::string_view> waypoints;
     for (const auto& v : via) {
         if (v != targetId) {
@@ -163,7 +180,7 @@ std::optional<std::vector<Step>> path(const VizuProfile& profile, std::string_vi
         const std::size_t first = graph.index().at(std::string(waypoints.front()));
         double best = std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < doors.size(); ++i) {
-            const double d = graph.shortest(doors[i].id).dist[first];
+            const double d = graph.shortestTo(doors[i].id, first).dist[first];
             if (i == 0 || d < best) {
                 start = doors[i].id;
                 best = d;

@@ -64,6 +64,9 @@ public:
     /// Dijkstra from `start`. Among routes equal within 1e-9 m the one whose last leg comes
     /// first in the leg list wins. An unknown start leaves every distance infinite.
     Distances shortest(std::string_view start) const;
+    /// `shortest`, stopped once the station at position `goal` is reached: its distance and
+    /// leg, and those of the stations on its way back to `start`, are final; others may not be.
+    Distances shortestTo(std::string_view start, std::size_t goal) const;
     /// The legs from `a` to `b`: empty when `a` equals `b`, nothing when `b` is unreachable.
     std::optional<std::vector<Step>> path(std::string_view a, std::string_view b) const;
 
@@ -75,12 +78,18 @@ private:
     std::vector<std::vector<std::size_t>> adjacent_;
     /// Node positions of each leg's ends; unset for a leg that is not an edge.
     std::vector<std::pair<std::size_t, std::size_t>> ends_;
+    /// `swumM` of each leg, beside each other for the searches.
+    std::vector<double> weights_;
 };
 
 /// From the entrance (the given one, else the one nearest the first waypoint) through the via
 /// stations, in order and without the target, to the target; nothing when any stretch is
 /// unreachable.
 std::optional<std::vector<Step>> path(const VizuProfile& profile, std::string_view targetId,
+                                      const std::vector<std::string>& via,
+                                      const std::optional<std::string>& entranceId);
+/// The same over a graph built once, for a caller that asks many routes of one profile.
+std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targetId,
                                       const std::vector<std::string>& via,
                                       const std::optional<std::string>& entranceId);
 /// The flagged entrances in station order; without any, the first station alone.

@@ -106,6 +106,8 @@ public:
     /// Litres that must remain per litre needed to get out.
     double ruleK() const { return ruleK_; }
     const VizuPlan& vizuPlan() const { return *input_.vizu; }
+    /// The calculation the track follows.
+    const Vizu::VizuResult& result() const { return result_; }
     /// The back-gas cylinder of the planned input, -1 without one.
     std::int64_t backCylinder() const { return back_; }
     /// The written start pressure of the back cylinder; 0 without one.

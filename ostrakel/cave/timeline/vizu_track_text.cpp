@@ -17,6 +17,8 @@ namespace ostrakel::VizuTrackText {
 
 namespace {
 
+constexpr TextId feetGridText{17862};
+
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
     return Units::formatUp(-bar, UnitQuantity::pressure);
@@ -134,6 +136,9 @@ std::vector<Line> summary(const VizuTrack& track) {
             break;
         }
         out.push_back({std::move(text), WarningSeverity::danger});
+        if (auto note = feetGridNote(track.result())) {
+            out.push_back({std::move(*note), WarningSeverity::info});
+        }
     }
 
     const double shift = track.orderShiftL(std::numeric_limits<double>::max());
@@ -145,6 +150,14 @@ std::vector<Line> summary(const VizuTrack& track) {
              WarningSeverity::warning});
     }
     return out;
+}
+
+std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
+    const bool rockBottom = result.turn && result.turn->limit == Vizu::TurnLimit::rockBottom;
+    if (!Units::isImperial() || result.error || !(result.plan.isDecoDive() || rockBottom)) {
+        return std::nullopt;
+    }
+    return I18n::text(feetGridText);
 }
 
 } // namespace ostrakel::VizuTrackText

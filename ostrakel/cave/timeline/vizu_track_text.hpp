@@ -4,6 +4,7 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,5 +34,10 @@ std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::Sta
 Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
 /// Back gas against its reserve, the red zone and its cause, and the stage order shift.
 std::vector<Line> summary(const VizuTrack& track);
+/// An imperial plan stops on the feet grid, its way out and the out-of-gas exit that fixes a
+/// rock-bottom turn too, so its turn, red zone and deco are not quite the metric plan's: the
+/// sentence said where they are shown, for a plan with stops or a rock-bottom turn. Nothing in
+/// metric or for a failed result.
+std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 
 } // namespace ostrakel::VizuTrackText

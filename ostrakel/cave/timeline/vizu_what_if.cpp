@@ -6,6 +6,7 @@
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -79,7 +80,8 @@ PlanInput longer(const PlanInput& input) {
         }
         VizuPlan& cave = p.vizu.mutate();
         if (!cave.points.empty()) {
-            cave.points.back().distanceM = std::min(cave.points.back().distanceM * 1.1, 50000.0);
+            cave.points.back().distanceM =
+                std::min(cave.points.back().distanceM * 1.1, vizuMaxDistanceM);
         }
         cave.targetHoldMin = std::min(cave.targetHoldMin * 1.1, 300.0);
     });

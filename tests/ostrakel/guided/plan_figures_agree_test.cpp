@@ -2,9 +2,12 @@
 // figure named on more than one output of a plan is the same figure on each.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -12,6 +15,7 @@
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/community/vizu_card_calc.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
@@ -19,6 +23,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
@@ -95,7 +100,74 @@ ModeTree caveLine(double lengthM, double depthM) {
 struct Reference {
     const char* name;
     std::function<ModeTree()> tree;
+    /// A change the diver makes to the mapped plan before it runs (a jump, a scooter), or a
+    /// route the plan takes from elsewhere (a community card).
+    std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)> run{};
 };
+
+/// The guided cave line with a change made to its plan, run as the guided planner runs it.
+std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)>
+changed(std::function<void(PlanInput&)> change) {
+    return [change](const ModeTree& tree, DuzeduridContext c) {
+        auto mapped = DuzeduridMapper::mapped(tree, c);
+        change(mapped.input);
+        return DuzeduridMapper::runMapped(tree, c, std::move(mapped));
+    };
+}
+
+/// The guided cave line's diver and gas on a line traced on a photographed map (1.5 m per
+/// pixel), its depths typed and its distances confirmed as the diver does before planning.
+void tracedOnAPhoto(PlanInput& input) {
+    namespace Photo = VizuPhotoPlan;
+    const auto depth = [](double m) { return Photo::Value{m, 0.0, Photo::Origin::user, true}; };
+    const std::vector<Photo::RoutePoint> route{{Photo::Px{0, 0}, "Entry", depth(6)},
+                                               {Photo::Px{200, 0}, "Room", depth(18)},
+                                               {Photo::Px{380, 160}, "End", depth(21)}};
+    auto built = Photo::build(route, Photo::Scale{1.5, 0.04, Photo::Capture::photo},
+                              Photo::Capture::photo, std::nullopt);
+    if (!built) {
+        ADD_FAILURE() << "the traced route gives no plan";
+        return;
+    }
+    for (auto& point : built->draft.points) {
+        point.distance.confirmed = true;
+    }
+    auto& cave = input.vizu.mutate();
+    cave.points = built->points;
+    cave.photoPlan = built->draft;
+}
+
+/// The guided cave line's diver and gas on the route of a community card.
+DuzeduridRun onCard(const ModeTree& tree, DuzeduridContext c) {
+    VizuCard card;
+    card.id = "Card01abc";
+    card.version = 1;
+    card.name = "Blue";
+    card.status = VizuCardStatus::community;
+    card.entryDepthM = 6;
+    card.points = {
+        VizuCardPoint{
+            .name = "Gate", .distanceM = 250, .depthM = 15, .kind = VizuCardPointKind::restriction},
+        VizuCardPoint{
+            .name = "End", .distanceM = 700, .depthM = 21, .kind = VizuCardPointKind::lineEnd},
+    };
+    const auto base = DuzeduridMapper::mapped(tree, c).input;
+    // With the engine the cards page calculates with.
+    auto calc =
+        VizuCards::calculate(base, card, std::nullopt, false, false, VizuFullEngine::hooks());
+    if (!calc) {
+        ADD_FAILURE() << "the card gives no calculation";
+        return DuzeduridMapper::run(tree, c);
+    }
+    PlanSummary summary{calc->result.plan.runtimeMin, calc->result.plan.decoTimeMin, 0, 0};
+    return DuzeduridRun{calc->result.input,
+                        calc->result.plan,
+                        std::nullopt,
+                        calc->result,
+                        std::nullopt,
+                        std::move(summary),
+                        {}};
+}
 
 const std::vector<Reference>& references() {
     static const std::vector<Reference> list{
@@ -128,6 +200,22 @@ const std::vector<Reference>& references() {
                  tree, {row("Air", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")});
              return tree;
          }},
+        {"cave line with a jump", [] { return caveLine(800, 18); }, changed([](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             // A side passage joined at 300 m: a spool set going in, recovered coming out.
+             VizuPoint junction = cave.points.back();
+             junction.id = "JUNCTION";
+             junction.name = "Junction";
+             junction.distanceM = 300;
+             junction.kind = VizuPointKind::point;
+             cave.points.insert(cave.points.end() - 1, junction);
+             cave.manualJumps = std::vector<VizuJump>{
+                 {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points[2].id}};
+         })},
+        {"cave line on a scooter", [] { return caveLine(1500, 15); },
+         changed([](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; })},
+        {"cave line from a community card", [] { return caveLine(700, 21); }, onCard},
+        {"cave line from a map photo", [] { return caveLine(700, 21); }, changed(tracedOnAPhoto)},
     };
     return list;
 }
@@ -143,7 +231,8 @@ template <typename Check> void forEachRun(Check check) {
             const tests::ScopedUnits units(variant.units);
             const tests::ScopedLanguage language(variant.language);
             const auto tree = reference.tree();
-            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            const auto run = reference.run ? reference.run(tree, context(variant.units))
+                                           : DuzeduridMapper::run(tree, context(variant.units));
             check(tree, run, std::string(reference.name) + " · " + variant.name);
         }
     }
@@ -415,6 +504,134 @@ TEST(PlanFiguresAgree, OneBottomTimeOnTheNameTheResultAndThePrint) {
         const auto slate = PlanFormatter::slate(plan, run.result, nullptr, {});
         EXPECT_TRUE(contains(slate, totals.front())) << name << "\n" << slate;
     });
+}
+
+TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
+    const tests::ScopedLanguage language("en");
+    struct Case {
+        const char* name;
+        double lengthM;
+        double depthM;
+    };
+    // Lines turned by rock bottom, lines whose way out turns red first, with and without stops.
+    const Case cases[] = {{"1,000 m at 20 m", 1000, 20}, {"1,000 m at 15 m", 1000, 15},
+                          {"1,200 m at 12 m", 1200, 12}, {"800 m at 25 m", 800, 25},
+                          {"600 m at 30 m", 600, 30},    {"2,000 m at 8 m", 2000, 8},
+                          {"300 m at 10 m", 300, 10}};
+    for (const auto& c : cases) {
+        const auto metric = [&] {
+            const tests::ScopedUnits units(UnitSystem::metric);
+            return DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::metric));
+        }();
+        const tests::ScopedUnits units(UnitSystem::imperial);
+        const auto imperial =
+            DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::imperial));
+        ASSERT_TRUE(metric.vizu && imperial.vizu) << c.name;
+        ASSERT_FALSE(metric.vizu->error || imperial.vizu->error) << c.name;
+        ASSERT_TRUE(metric.vizu->turn && imperial.vizu->turn) << c.name;
+        const auto& m = *metric.vizu->turn;
+        const auto& i = *imperial.vizu->turn;
+        const std::string note = I18n::text(TextId{17862});
+        // One limiting rule, and one reach of the rule: the way in is the same dive.
+        EXPECT_EQ(i.limit, m.limit) << c.name;
+        EXPECT_NEAR(i.ruleM, m.ruleM, 1e-9) << c.name;
+        EXPECT_EQ(i.rockBottomM.has_value(), m.rockBottomM.has_value()) << c.name;
+        // The turn is the metric one, or one whose out-of-gas exit or way out stops on the feet
+        // grid, and the sheet and slate say so where they show it.
+        const auto sheet = VizuSheet::text(VizuSheet::build(imperial.input, *imperial.vizu));
+        const auto slate = VizuInventorySheet::slate(imperial.input, *imperial.vizu);
+        if (std::abs(i.maxPenetrationM - m.maxPenetrationM) > 1e-9) {
+            EXPECT_TRUE(contains(sheet, note)) << c.name;
+            EXPECT_TRUE(contains(slate, note)) << c.name;
+            EXPECT_LE(std::abs(i.maxPenetrationM - m.maxPenetrationM), 3.0) << c.name;
+        }
+        // Each imperial figure is the plan's exact one converted once, never a rounded metre.
+        const auto line = VizuFormatter::maxPenetrationLine(*imperial.vizu);
+        ASSERT_TRUE(line) << c.name;
+        EXPECT_TRUE(contains(*line, VizuFormat::metres(i.maxPenetrationM)))
+            << c.name << ": " << *line;
+        const auto mt = VizuTrack::of(*metric.vizu);
+        const auto it = VizuTrack::of(*imperial.vizu);
+        ASSERT_TRUE(mt && it) << c.name;
+        ASSERT_EQ(it->redFromM().has_value(), mt->redFromM().has_value()) << c.name;
+        if (!mt->redFromM()) {
+            continue;
+        }
+        const auto summary = VizuTrackText::summary(*it);
+        const auto red = std::find_if(summary.begin(), summary.end(), [&](const auto& l) {
+            return contains(l.text, VizuFormat::metres(*it->redFromM()));
+        });
+        ASSERT_NE(red, summary.end()) << c.name;
+        const bool same = std::abs(*it->redFromM() - *mt->redFromM()) < 1e-9 &&
+                          it->redSource() == mt->redSource();
+        if (!same) {
+            // A red zone a little off the metric plan's: the line under it says why.
+            ASSERT_NE(std::next(red), summary.end()) << c.name;
+            EXPECT_EQ(std::next(red)->text, note) << c.name;
+            EXPECT_LE(std::abs(*it->redFromM() - *mt->redFromM()), 3.0) << c.name;
+        }
+        // The metric plan never carries the note.
+        for (const auto& l : [&] {
+                 const tests::ScopedUnits metricUnits(UnitSystem::metric);
+                 return VizuTrackText::summary(*mt);
+             }()) {
+            EXPECT_NE(l.text, note) << c.name;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
+    std::size_t limited = 0;
+    forEachRun([&limited](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || run.vizu->turn->limit != Vizu::TurnLimit::rockBottom) {
+            return;
+        }
+        ++limited;
+        const auto& turn = *run.vizu->turn;
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const std::string distance = VizuFormat::metres(turn.maxPenetrationM);
+        const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        // The pressure of the back gas at the turn, taken up to the shown step as every turn
+        // pressure is.
+        const auto back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        const auto cylinder =
+            std::find_if(turn.cylinders.begin(), turn.cylinders.end(),
+                         [back](const auto& c) { return c.cylinderIndex == back; });
+        ASSERT_NE(cylinder, turn.cylinders.end()) << name;
+        const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
+        const auto turnLine = VizuFormatter::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, pressure))
+            << name << ": " << *turnLine << " / " << pressure;
+        const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
+        ASSERT_TRUE(maxLine) << name;
+        EXPECT_TRUE(contains(*maxLine, distance)) << name << ": " << *maxLine;
+        EXPECT_TRUE(contains(*maxLine, time)) << name << ": " << *maxLine;
+        // The headline turns where the rock bottom does.
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto verdict = VizuVerdict::of(*track, *run.vizu);
+        // Unless a nearer scooter, team or current limit turns the dive first.
+        if (!VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+            EXPECT_TRUE(contains(verdict.headline, distance)) << name << ": " << verdict.headline;
+        }
+        EXPECT_EQ(track->redSource(), VizuTrack::RedSource::rockBottom) << name;
+        // Details, text slate and cave sheet: the same turn line and the same reach.
+        const auto details = VizuTrackText::summary(*track);
+        EXPECT_TRUE(std::any_of(details.begin(), details.end(), [&](const auto& l) {
+            return contains(l.text, distance);
+        })) << name;
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        for (const auto& [what, text] : {std::pair{"slate", slate}, std::pair{"sheet", sheet}}) {
+            EXPECT_TRUE(contains(text, *turnLine)) << name << " " << what << "\n" << text;
+            EXPECT_TRUE(contains(text, distance)) << name << " " << what << "\n" << text;
+        }
+        EXPECT_TRUE(contains(slate, verdict.headline)) << name << "\n" << slate;
+    });
+    // The cave lines of the table are turned by rock bottom, in every variant.
+    EXPECT_GE(limited, 4u);
 }
 
 TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {

@@ -7,6 +7,7 @@
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/network_error.hpp"
 
+#include "tests/support/eventually.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,8 @@
 
 namespace ostrakel::tests::osm_tile_cache_test_cpp {
 namespace {
+
+using ostrakel::tests::eventually;
 
 namespace fs = std::filesystem;
 using tests::TempDir;
@@ -327,7 +330,7 @@ struct Gate {
     }
     bool waitFor(const std::function<bool()>& done) {
         std::unique_lock hold(mutex);
-        return changed.wait_for(hold, std::chrono::seconds(10), done);
+        return changed.wait_for(hold, ostrakel::tests::waitBound, done);
     }
     void let(int count) {
         const std::lock_guard hold(mutex);
@@ -343,7 +346,7 @@ TEST(OSMTileCache, SameTileSharesOneRequest) {
     auto first = std::async(std::launch::async, [&] { return cache.data({4, 1, 1}, t0); });
     ASSERT_TRUE(gate.waitFor([&] { return gate.started == 1; }));
     auto second = std::async(std::launch::async, [&] { return cache.data({4, 1, 1}, t0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(eventually([&] { return cache.sharedDownloads() == 1; }));
     gate.let(1);
     const auto a = first.get();
     const auto b = second.get();
@@ -363,7 +366,7 @@ TEST(OSMTileCache, AtMostTwoDownloadsAtOnce) {
         }));
     }
     ASSERT_TRUE(gate.waitFor([&] { return gate.started == 2; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(eventually([&] { return cache.downloadsWaiting() == 1; }));
     {
         const std::lock_guard hold(gate.mutex);
         EXPECT_EQ(gate.started, 2); // the third waits for a slot

@@ -7,6 +7,7 @@
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/util/network_error.hpp"
 
+#include "tests/support/eventually.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace ostrakel {
 namespace {
+
+using ostrakel::tests::eventually;
 
 namespace fs = std::filesystem;
 using tests::TempDir;
@@ -203,12 +206,15 @@ TEST(CachedOSMTileOverlay, AddressesAndLoads) {
     const auto load = [&](TilePath path) {
         std::promise<std::pair<std::optional<std::string>, std::exception_ptr>> done;
         std::atomic<int> calls{0};
+        // The loading thread holds the cache while it runs: once it has let go, every answer
+        // it was going to give has been given.
+        const auto idle = cache.use_count();
         overlay.loadTile(path, [&](std::optional<std::string> bytes, std::exception_ptr error) {
             ++calls;
             done.set_value({std::move(bytes), error});
         });
         auto result = done.get_future().get();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(eventually([&] { return cache.use_count() == idle; }));
         EXPECT_EQ(calls.load(), 1);
         return result;
     };

@@ -3,17 +3,22 @@
 #include "ostrakel/sync/sync_client.hpp"
 
 #include "ostrakel/sync/sync_error.hpp"
+#include "tests/support/eventually.hpp"
 #include "tests/support/sync_rig.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 namespace ostrakel_tests::sync_client_auth_test_cpp {
 
 namespace {
+
+using ostrakel::tests::eventually;
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -21,15 +26,9 @@ using ostrakel::tests::expectSyncError;
 using ostrakel::tests::FakeAccountServer;
 using ostrakel::tests::SyncRig;
 
-/// Waits up to five seconds for the server to have seen `method path`.
+/// Waits for the server to have seen `method path`.
 bool waitFor(const FakeAccountServer& server, const std::string& method, const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        if (server.count(method, path) > 0) {
-            return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
+    return eventually([&] { return server.count(method, path) > 0; });
 }
 
 TEST(SyncSignIn, PasswordSignInAdoptsTheTokenReply) {
@@ -233,15 +232,13 @@ TEST(SyncTokens, RefusalOfATokenReplacedMeanwhileKeepsTheNewSignIn) {
     SyncClient& client = rig.signedIn();
     rig.advance(4000);
     rig.server.script("POST", "/v1/auth/refresh",
-                      {401,
-                       R"({"detail":"invalid_refresh_token"})",
-                       "application/json",
-                       {},
-                       std::chrono::milliseconds(400)});
+                      {401, R"({"detail":"invalid_refresh_token"})", "application/json", {}});
+    rig.server.hold("POST", "/v1/auth/refresh", ostrakel::tests::waitBound);
     std::thread caller([&] { EXPECT_NO_THROW((void)client.pull(0)); });
     // Signs in again while the renewal with the old token is under way.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(eventually([&] { return rig.server.held() == 1; }));
     client.login(SyncRig::email, SyncRig::password, "c");
+    rig.server.release();
     caller.join();
     EXPECT_TRUE(client.account().isSignedIn());
     EXPECT_EQ(rig.server.count("POST", "/v1/auth/refresh"), 1u);

@@ -235,22 +235,25 @@ TEST(CurlHttpClient, AServerThatDribblesItsReplyIsCutAtTheTotalLimit) {
 
 TEST(CurlHttpClient, CancellationEndsAWaitingRequest) {
     FakeAccountServer server;
-    // The bound below is half the server's silence: a loaded machine stays far under it, a
-    // client that waits for the reply does not.
-    server.script("GET", "/slow",
-                  {200, "late", "text/plain", {}, std::chrono::milliseconds(10000)});
+    // The server keeps silent until it is let go: a client that waited for the reply would
+    // return only after the release below.
+    server.hold("GET", "/slow", std::chrono::minutes(2));
     std::stop_source stop;
     HttpRequest request;
     request.url = server.baseUrl() + "/slow";
     request.cancellation = CancellationToken(stop.get_token());
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Cancels once the request is on the wire.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (server.held() == 0 && std::chrono::steady_clock::now() < until) {
+            std::this_thread::yield();
+        }
         stop.request_stop();
     });
-    const auto start = std::chrono::steady_clock::now();
     EXPECT_THROW((void)CurlHttpClient().send(request), CancellationError);
     canceller.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(5000));
+    EXPECT_EQ(server.held(), 1u);
+    server.release();
 }
 
 TEST(CurlHttpClient, HeadersThatWouldSplitTheRequestAreRefused) {

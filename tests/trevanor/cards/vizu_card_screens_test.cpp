@@ -376,7 +376,8 @@ private slots:
         const auto loads = session->server.count("GET", "/v1/cavecards/Card01abc");
         screen.hide();
         screen.show(); // coming back does not load again
-        QTest::qWait(50);
+        // A load it had started would keep the state's background work busy until answered.
+        QTRY_VERIFY(!session->store->detachedBusy());
         QVERIFY(same(session->server.count("GET", "/v1/cavecards/Card01abc"), loads));
 
         // A private profile of the card's place comes first.

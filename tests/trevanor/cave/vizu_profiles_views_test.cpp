@@ -20,9 +20,11 @@
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -594,6 +596,111 @@ private slots:
         QCOMPARE(wide.frame.scaleX, wide.frame.scaleY);
         QVERIFY(!VizuProfileCanvas::stationAt(VizuProfileCanvas::positions({}, QSizeF(100, 100)),
                                               QPointF(22, 22)));
+    }
+
+    void keptDrawingFollowsEveryChange() {
+        // A T-shaped cave: the entrance, a junction, a side passage north and the main line on.
+        VizuProfile p = cave("t");
+        p.stations.push_back(station("3", 9, 160));
+        const std::array<std::pair<double, double>, 4> at{{{0, 0}, {100, 0}, {100, 80}, {200, 0}}};
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            p.stations[i].x = at[i].first;
+            p.stations[i].y = at[i].second;
+        }
+        p.legs.push_back(ostrakel::VizuLeg{.from = "1", .to = "3", .lengthM = 100});
+        VizuProfile moved = p;
+        moved.stations[3].y = -60;
+        using Input = VizuProfileCanvas::Input;
+        const auto in = [](VizuProfile profile, bool plan, std::optional<std::string> target,
+                           std::vector<std::string> via = {},
+                           std::optional<std::string> selected = {}) {
+            return Input{.profile = std::move(profile),
+                         .plan = plan,
+                         .target = std::move(target),
+                         .via = std::move(via),
+                         .entrance = std::string("0"),
+                         .selected = std::move(selected)};
+        };
+        const QSize size(420, 260);
+        const auto draw = [size](VizuProfileCanvas& canvas) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            canvas.render(&image);
+            return image;
+        };
+        const struct {
+            const char* name;
+            Input input;
+        } steps[] = {
+            {"no route", in(p, true, {})},
+            {"to the side passage", in(p, true, "2")},
+            {"to the main line's end", in(p, true, "3")},
+            {"through the side passage", in(p, true, "3", {"2"})},
+            {"a station chosen", in(p, true, "3", {"2"}, "1")},
+            {"a station moved", in(moved, true, "3", {"2"}, "1")},
+            {"side view", in(moved, false, "3", {"2"}, "1")},
+            {"route cleared", in(moved, false, {})},
+            {"plan again", in(moved, true, "2")},
+        };
+        VizuProfileCanvas kept(size.height());
+        kept.resize(size);
+        std::optional<QImage> previous;
+        for (const auto& step : steps) {
+            kept.setInput(step.input);
+            const QImage shown = draw(kept);
+            VizuProfileCanvas fresh(size.height());
+            fresh.resize(size);
+            fresh.setInput(step.input);
+            QVERIFY2(shown == draw(fresh), step.name);
+            // Every step changes what is seen, so a drawing kept too long cannot pass.
+            QVERIFY2(!previous || shown != *previous, step.name);
+            previous = shown;
+        }
+        // A change of units redraws the depth grid's labels.
+        kept.setInput(in(p, false, "2"));
+        const QImage metric = draw(kept);
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        const QImage imperial = draw(kept);
+        VizuProfileCanvas fresh(size.height());
+        fresh.resize(size);
+        fresh.setInput(kept.input());
+        const QImage freshImperial = draw(fresh);
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        QVERIFY(imperial != metric);
+        QVERIFY(imperial == freshImperial);
+        // The target is marked on the drawing itself.
+        kept.setInput(in(p, true, "2"));
+        const QImage routed = draw(kept);
+        const QPointF target =
+            VizuProfileCanvas::positions(kept.input(), QSizeF(size)).points.at("2");
+        const QColor mark = routed.pixelColor(target.toPoint());
+        QVERIFY2(mark.red() > 150 && mark.green() < 120, qPrintable(mark.name()));
+    }
+
+    void depthGridStepsInTheDiversUnit() {
+        const double ft = 0.3048;
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            double deepestM;
+            std::vector<double> gridM;
+        } cases[] = {
+            {"no depth", ostrakel::UnitSystem::metric, 0, {0}},
+            {"shallow, metres", ostrakel::UnitSystem::metric, 18.5, {0, 10, 20}},
+            {"deep, metres", ostrakel::UnitSystem::metric, 65, {0, 20, 40, 60}},
+            {"shallow, feet", ostrakel::UnitSystem::imperial, 18.5, {0, 30 * ft, 60 * ft}},
+            {"deep, feet", ostrakel::UnitSystem::imperial, 70, {0, 60 * ft, 120 * ft, 180 * ft}},
+            {"not a depth", ostrakel::UnitSystem::metric, std::nan(""), {0}},
+        };
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            const auto grid = VizuProfileCanvas::depthGridM(c.deepestM);
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            QVERIFY2(grid.size() == c.gridM.size(), c.name);
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                QVERIFY2(std::fabs(grid[i] - c.gridM[i]) < 1e-6, c.name);
+            }
+        }
     }
 
     void snapshotsInEnglishAndRussian() {

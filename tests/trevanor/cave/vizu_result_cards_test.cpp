@@ -509,7 +509,8 @@ private slots:
         f.content.setInputs(input, result, false, std::nullopt, std::nullopt);
         flush();
         QVERIFY(f.content.findChild<QWidget*>("vizuSheet.waiting"));
-        QTest::qWait(50);
+        QVERIFY(f.pool.waitForDone(workBoundMs));
+        flush();
         QCOMPARE(builds, 0);
         f.content.setInputs(input, result, true, std::nullopt, std::nullopt);
         QTRY_VERIFY(f.content.shownSheet());

@@ -8,9 +8,12 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -31,8 +34,12 @@ using ostrakel::tests::ScopedUnits;
 
 namespace {
 
-/// A guided cave line of 1,000 m at 20 m by thirds, twin 12 L of air.
-ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units) {
+/// What the diver adds to the guided line before it runs.
+enum class Extra { none, jump, scooter };
+
+/// A guided cave line of 1,000 m at 20 m by thirds, twin 12 L of air; with a jump at 300 m or
+/// on a scooter when asked.
+ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none) {
     ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2};
     twin.role = "bottom";
     auto tree = ostrakel::Duzedurid::setManual(
@@ -51,7 +58,32 @@ ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units) {
         b[15] = static_cast<std::uint8_t>(++*counter);
         return ostrakel::Uuid(b);
     };
-    return ostrakel::DuzeduridMapper::run(tree, context);
+    auto mapped = ostrakel::DuzeduridMapper::mapped(tree, context);
+    auto& cave = mapped.input.vizu.mutate();
+    switch (extra) {
+    case Extra::none:
+        break;
+    case Extra::jump: {
+        ostrakel::VizuPoint junction = cave.points.back();
+        junction.id = "JUNCTION";
+        junction.name = "Junction";
+        junction.distanceM = 300;
+        junction.kind = ostrakel::VizuPointKind::point;
+        const auto at = std::find_if(cave.points.begin(), cave.points.end(),
+                                     [](const auto& p) { return p.distanceM > 300; });
+        const auto index = at - cave.points.begin();
+        cave.points.insert(at, junction);
+        cave.manualJumps = std::vector<ostrakel::VizuJump>{
+            {.id = "J",
+             .fromPointId = cave.points[static_cast<std::size_t>(index)].id,
+             .toPointId = cave.points[static_cast<std::size_t>(index) + 1].id}};
+        break;
+    }
+    case Extra::scooter:
+        cave.dpv = ostrakel::VizuDpv{};
+        break;
+    }
+    return ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
 }
 
 /// Every text drawn on the pages, one line each.
@@ -67,6 +99,11 @@ QString drawn(const VizuSlatePagesView& view) {
     return lines.join('\n');
 }
 
+/// The text with its line breaks and runs of blanks as single blanks, as a wrapped line reads.
+QString flowing(const QString& text) {
+    return text.simplified();
+}
+
 } // namespace
 
 class OutputsAgreeTest : public QObject {
@@ -78,16 +115,24 @@ private slots:
             const char* name;
             ostrakel::UnitSystem units;
             const char* language;
+            Extra extra;
         };
-        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
-                              {"metric ru", ostrakel::UnitSystem::metric, "ru"},
-                              {"imperial en", ostrakel::UnitSystem::imperial, "en"},
-                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"}};
+        const Case cases[] = {
+            {"metric en", ostrakel::UnitSystem::metric, "en", Extra::none},
+            {"metric ru", ostrakel::UnitSystem::metric, "ru", Extra::none},
+            {"imperial en", ostrakel::UnitSystem::imperial, "en", Extra::none},
+            {"imperial ru", ostrakel::UnitSystem::imperial, "ru", Extra::none},
+            {"metric en jump", ostrakel::UnitSystem::metric, "en", Extra::jump},
+            {"imperial ru jump", ostrakel::UnitSystem::imperial, "ru", Extra::jump},
+            {"metric ru scooter", ostrakel::UnitSystem::metric, "ru", Extra::scooter},
+            {"imperial en scooter", ostrakel::UnitSystem::imperial, "en", Extra::scooter}};
         for (const auto& c : cases) {
             const ScopedUnits units(c.units);
             const ScopedLanguage language(c.language);
-            const auto run = caveRun(c.units);
-            QVERIFY2(run.vizu && !run.vizu->error, c.name);
+            const auto run = caveRun(c.units, c.extra);
+            QVERIFY2(run.vizu && !run.vizu->error,
+                     qPrintable(QString::fromUtf8(c.name) + ": " +
+                                QString::fromStdString(run.result.error.value_or(""))));
             // The guided sheet names the plan before it draws it.
             auto plan = run.input;
             plan.name = "Line";
@@ -105,6 +150,12 @@ private slots:
             const auto turn = words(*turnLine);
             QVERIFY2(drawn(view).contains(title), c.name);
             QVERIFY2(drawn(view).contains(turn), c.name);
+            // The turn the headline names, jump and scooter limits too, as the pages draw it.
+            const auto track = ostrakel::VizuTrack::of(*run.vizu);
+            QVERIFY2(track, c.name);
+            const auto headline = words(ostrakel::VizuVerdict::of(*track, *run.vizu).headline);
+            QVERIFY2(flowing(drawn(view)).contains(flowing(headline)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + headline));
             // Another format prints the same figures: the result is still the plan's own.
             edited = ostrakel::VizuMaxEdit::setSlate(plan, ostrakel::VizuSlateFormat::bigFont,
                                                      std::nullopt);
@@ -127,8 +178,11 @@ private slots:
              ostrakel::VizuSlateFormat::twoColumn},
             {"imperial en big", ostrakel::UnitSystem::imperial, "en",
              ostrakel::VizuSlateFormat::bigFont},
-            {"imperial ru a5", ostrakel::UnitSystem::imperial, "ru",
-             ostrakel::VizuSlateFormat::a5}};
+            {"imperial ru a5", ostrakel::UnitSystem::imperial, "ru", ostrakel::VizuSlateFormat::a5},
+            {"imperial ru big", ostrakel::UnitSystem::imperial, "ru",
+             ostrakel::VizuSlateFormat::bigFont},
+            {"metric ru big", ostrakel::UnitSystem::metric, "ru",
+             ostrakel::VizuSlateFormat::bigFont}};
         for (const auto& c : cases) {
             const ScopedUnits units(c.units);
             const ScopedLanguage language(c.language);

@@ -94,9 +94,12 @@ struct HeldReviewer {
         return [open = open, runs = runs, answer = answer](
                    const PlanInput&, const std::optional<ostrakel::GasCapabilities>&) {
             ++*runs;
-            // Stops waiting when the run is given up, as the real review does between runs.
+            // Stops waiting when the run is given up, as the real review does between runs; held
+            // for as long as a test waits, so a slow machine never lets it go early.
             const auto& token = ostrakel::CancellationToken::current();
-            for (int i = 0; i < 1000 && !*open && !token.isCancelled(); ++i) {
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(workBoundMs);
+            while (!*open && !token.isCancelled() && std::chrono::steady_clock::now() < until) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
             return *answer;

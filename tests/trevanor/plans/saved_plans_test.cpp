@@ -93,6 +93,37 @@ private slots:
         QCOMPARE(SavedPlansView::levelsText(none), QString());
     }
 
+    void multiLevelRowsUseTheDiversUnits() {
+        PlanInput plan = named("levels");
+        plan.levels = {ostrakel::DiveLevel(ostrakel::Uuid::random(), 30, 12, 0),
+                       ostrakel::DiveLevel(ostrakel::Uuid::random(), 21.3, 8, 0)};
+        const struct {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            const char* expected;
+        } cases[] = {
+            {"metric en", ostrakel::UnitSystem::metric, "en", "30 m × 12 min, 21 m × 8 min"},
+            {"imperial en", ostrakel::UnitSystem::imperial, "en", "98 ft × 12 min, 70 ft × 8 min"},
+            {"metric ru", ostrakel::UnitSystem::metric, "ru", "30 м × 12 мин, 21 м × 8 мин"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            ostrakel::I18n::setLanguage(c.language);
+            QCOMPARE(SavedPlansView::levelsText(plan), QString::fromUtf8(c.expected));
+        }
+        // Russian imperial: feet, never metres, in every level.
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        ostrakel::I18n::setLanguage("ru");
+        const QString ru = SavedPlansView::levelsText(plan);
+        QVERIFY2(!ru.contains(QString::fromUtf8(" м ")), qPrintable(ru));
+        QVERIFY2(ru.contains(QString::fromStdString(
+                     ostrakel::Units::format(30, ostrakel::UnitQuantity::depth, 0))),
+                 qPrintable(ru));
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void filtersCountAndEmptyState() {
         Folders folders;
         Session session(folders);

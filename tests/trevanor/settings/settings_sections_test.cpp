@@ -82,7 +82,7 @@ private slots:
         QSignalSpy messages(session.store.get(), &Store::messageChanged);
         defaults.sacBottom = 19;
         session->kits().savePlanDefaults(defaults);
-        QTest::qWait(2 * static_cast<int>(session.timing.settingsDelay.count()));
+        QVERIFY(timersFired(2 * static_cast<int>(session.timing.settingsDelay.count())));
         QCOMPARE(messages.count(), 0);
         QCOMPARE(session->kits().planDefaults().sacBottom, 19.0); // kept in memory
         session->setShowMessage(false);

@@ -121,9 +121,9 @@ private slots:
             ->findChild<QPushButton*>("device.cancel")
             ->click();
         QTRY_VERIFY(!more->deviceLoginRunning());
-        const auto polls = session.server.count("POST", "/v1/auth/device/token");
-        QTest::qWait(200);
-        QCOMPARE(session.server.count("POST", "/v1/auth/device/token"), polls);
+        // The sign-in's worker ends only once it has stopped asking: a loop that went on polling
+        // would keep the state busy until the code expired.
+        QTRY_VERIFY(!session->sync().syncBusy());
         QVERIFY(!session->sync().syncAccount().isSignedIn());
         const auto starts = session.server.count("POST", "/v1/auth/device/start");
         row->click();

@@ -187,8 +187,13 @@ private slots:
         socket.write(QByteArray(trevanor::SingleInstance::maxRequestBytes * 2, 'a'));
         socket.waitForBytesWritten(2000);
         socket.disconnectFromServer();
-        QTest::qWait(200);
-        QCOMPARE(activated.count(), 0);
+        // A request sent after the stray one arrives alone.
+        QSignalSpy links(&listener, &trevanor::SingleInstance::linkReceived);
+        QVERIFY(trevanor::SingleInstance::handOver(name, "trevanor://after",
+                                                   trevanor::tests::workBoundMs));
+        QTRY_COMPARE(links.count(), 1);
+        QCOMPARE(links.at(0).at(0).toString(), QStringLiteral("trevanor://after"));
+        QCOMPARE(activated.count(), 1);
         QVERIFY(trevanor::checksRunningCopy(true, true));
         QVERIFY(!trevanor::checksRunningCopy(false, true));
         QVERIFY(trevanor::checksRunningCopy(false, false));

@@ -33,6 +33,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace trevanor::tests::dive_sites_view_test {
@@ -367,9 +369,19 @@ private slots:
         Session session(folders);
         Stand stand;
         std::atomic<int> calls{0};
-        stand.server.on("/api/interpreter", [&calls](const FakePlaceServices::Request& r) {
-            ++calls;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::mutex mutex;
+        std::condition_variable arrived;
+        stand.server.on("/api/interpreter", [&](const FakePlaceServices::Request& r) {
+            {
+                // The first search answers only once the second has reached the server.
+                std::unique_lock lock(mutex);
+                const int call = ++calls;
+                arrived.notify_all();
+                if (call == 1) {
+                    arrived.wait_for(lock, std::chrono::milliseconds(workBoundMs),
+                                     [&calls] { return calls.load() >= 2; });
+                }
+            }
             const auto& q = r.params.count("data") ? r.params.at("data") : r.body;
             // The answer names the point it was asked for.
             const bool second = q.find("10.00000") != std::string::npos;

@@ -124,7 +124,8 @@ private slots:
         QTRY_COMPARE(session->promoCards().promos().size(), std::size_t(1));
         QCOMPARE(session->promoCards().promos().front().id, std::string("k1"));
         session->promoCards().loadPromo();
-        QTest::qWait(100);
+        // A load it had started would keep the state's background work busy until answered.
+        QTRY_VERIFY(!session->detachedBusy());
         QCOMPARE(session.server.count("GET", "/v1/promo"), std::size_t(1));
         QVERIFY(session.server.requests("GET", "/v1/promo").front().target.find("lang=en") !=
                 std::string::npos);

@@ -97,9 +97,10 @@ private slots:
         map.show();
         QVERIFY(QTest::qWaitForWindowExposed(&map));
         map.repaint();
-        QTest::qWait(300);
-        QCOMPARE(server.requests.load(), 0);
+        // A tile the paint asked for stays pending until its answer is handed back through the
+        // event loop, which has not run since: none is pending, so none was asked for.
         QCOMPARE(map.pendingTiles(), 0);
+        QCOMPARE(server.requests.load(), 0);
         map.setTilesShown(true);
         map.repaint();
         QTRY_VERIFY(map.loadedTiles() > 0);

@@ -138,11 +138,12 @@ private slots:
     void secondPressWhileSigningInIsIgnored() {
         Rig rig;
         rig.start();
-        rig.server.delay("POST", "/v1/auth/login", std::chrono::milliseconds(300));
+        rig.server.hold("POST", "/v1/auth/login", std::chrono::milliseconds(workBoundMs));
         int finished = 0;
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
         QVERIFY(rig->sync().syncBusy());
         rig->account().login("ann@example.org", "ann-password", false, {}, [&] { ++finished; });
+        rig.server.release();
         QTRY_COMPARE(finished, 2);
         QTRY_VERIFY(!rig->sync().syncBusy());
         QCOMPARE(rig.server.count("POST", "/v1/auth/login"), std::size_t(1));

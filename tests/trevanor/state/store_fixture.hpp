@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -53,6 +55,18 @@ struct Folders {
     bool exists(std::string_view name) const { return fs::exists(file(name)); }
 };
 
+/// The state's timing in tests: a calculation may take as long as a test waits for it, so a
+/// loaded machine makes a plan slower, never a time-out.
+inline StoreTiming testTiming() {
+    StoreTiming timing;
+    const std::chrono::nanoseconds bound = std::chrono::milliseconds(workBoundMs);
+    timing.planTimeout = std::max(timing.planTimeout, bound);
+    timing.checkTimeout = std::max(timing.checkTimeout, bound);
+    timing.fullCheckTimeout = std::max(timing.fullCheckTimeout, bound);
+    timing.cardTimeout = std::max(timing.cardTimeout, bound);
+    return timing;
+}
+
 /// A state over `folders`, rebuilt at will to play a relaunch.
 struct Session {
     Folders& folders;
@@ -61,7 +75,7 @@ struct Session {
     std::unique_ptr<Defaults> defaults;
     std::unique_ptr<Store> store;
 
-    explicit Session(Folders& f, ostrakel::LaunchEnvironment e = {}, StoreTiming t = {})
+    explicit Session(Folders& f, ostrakel::LaunchEnvironment e = {}, StoreTiming t = testTiming())
         : folders(f), env(std::move(e)), timing(t) {
         start();
     }

@@ -51,7 +51,9 @@ private slots:
             longestGap = std::max(longestGap, clock.elapsed() - lastCall);
             lastCall = clock.elapsed();
             session->persistLater();
-            QTest::qWait(200);
+            // Timers fire in the order they fall due: a save timer the call did not start again
+            // would fire before this one once the delay had passed since the first call.
+            QVERIFY(timersFired(static_cast<int>(timing.saveDelay.count() / 5)));
         }
         // A machine too busy to call again within the delay saves in between, as it should.
         const bool calledInTime = longestGap < timing.saveDelay.count() &&

@@ -394,28 +394,25 @@ private slots:
 
     void quittingDoesNotWaitForAServerThatDoesNotAnswer() {
         Online online;
-        // The bound below is half the server's silence: a loaded machine stays far under it, a
-        // state that waits for the answer does not.
-        const std::chrono::milliseconds silence(12000);
-        online.server.delay("GET", "/v1/sync", silence);
+        // The server keeps silent until the test lets it answer, or for the work bound: a state
+        // that waited for the answer would end only once the server had been let go.
+        online.server.hold("GET", "/v1/sync", std::chrono::milliseconds(workBoundMs));
         online->sync().syncNow(true);
-        // The pull is on the wire and the server keeps silent.
-        QTest::qWait(300);
+        QVERIFY(QTest::qWaitFor([&] { return online.server.held() == 1; }, workBoundMs));
         QVERIFY(online->sync().syncBusy());
-        QElapsedTimer clock;
-        clock.start();
         online.store.reset();
-        QVERIFY2(clock.elapsed() < silence.count() / 2,
-                 qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(online.server.held(), std::size_t{1});
+        online.server.release();
     }
 
     void secondCallWhileRunningReturnsAtOnce() {
         Online online;
-        online.server.delay("GET", "/v1/sync", std::chrono::milliseconds(300));
+        online.server.hold("GET", "/v1/sync", std::chrono::milliseconds(workBoundMs));
         online->sync().syncNow(true);
         QVERIFY(online->sync().syncBusy());
         online->sync().syncNow(false);
         QVERIFY(!online->showMessage());
+        online.server.release();
         QVERIFY(QTest::qWaitFor([&] { return !online->sync().syncBusy(); }, workBoundMs));
         QCOMPARE(online.server.count("GET", "/v1/sync"), std::size_t{1});
     }

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QThreadPool>
+#include <QTimer>
 
 #include "trevanor/platform/work_pool.hpp"
 #include <QtTest>
@@ -39,6 +40,17 @@ inline void settleLayouts() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+/// Returns once a timer of `intervalMs` started now has fired. Timers fire in the order they fall
+/// due, so every timer of a shorter interval that still runs has fired by then: a check that such
+/// a timer no longer does anything (a stopped loop, a cancelled save) comes after this. Same kind
+/// of timer as the ones it outwaits: precise, so neither is moved by coarse rounding.
+inline bool timersFired(int intervalMs, int boundMs = workBoundMs) {
+    QObject context;
+    bool fired = false;
+    QTimer::singleShot(intervalMs, Qt::PreciseTimer, &context, [&fired] { fired = true; });
+    return waitUntil([&fired] { return fired; }, boundMs);
 }
 
 /// Waits for the work started on the application's work pool to end, then delivers what it posted

@@ -13,6 +13,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
@@ -42,7 +43,7 @@ namespace Line = ostrakel::VizuLine;
 namespace Units = ostrakel::Units;
 
 /// The longest line a plan may hold; a longer penetration would make the plan invalid.
-constexpr double maxPenetrationM = 50000;
+constexpr double maxPenetrationM = ostrakel::vizuMaxDistanceM;
 /// A typed distance this close to the stored one is no change.
 constexpr double sameDistanceM = 1e-6;
 /// The grid's columns are never narrower than this.

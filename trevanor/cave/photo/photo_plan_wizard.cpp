@@ -249,12 +249,13 @@ QWidget* PhotoPlanWizard::scalePage() {
     column->addWidget(offersBox_);
     cloud_ = new PhotoCloudReading(model_, host_, page);
     column->addWidget(cloud_);
-    scaleLine_ = wrapped({}, page);
-    scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
-    column->addWidget(scaleLine_);
     next1_ = button(photoQText("NEXT"), "photoNext1", page, true);
     connect(next1_, &QPushButton::clicked, this, [this] { model_.setStep(2); });
     column->addWidget(next1_, 0, Qt::AlignRight);
+    // Below the button, so that its coming and going never moves the button under the pointer.
+    scaleLine_ = wrapped({}, page);
+    scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
+    column->addWidget(scaleLine_);
     column->addStretch(1);
     return page;
 }
@@ -290,6 +291,12 @@ QWidget* PhotoPlanWizard::routePage() {
     column->addWidget(routeCanvas_);
     routeLen_ = wrapped({}, page, false);
     routeLen_->setObjectName(QStringLiteral("photoRouteLen"));
+    // Its line is kept while it is hidden, so the buttons below stay where the pointer is.
+    routeLen_->setWordWrap(false);
+    routeLen_->setMinimumHeight(routeLen_->fontMetrics().lineSpacing());
+    QSizePolicy lenPolicy = routeLen_->sizePolicy();
+    lenPolicy.setRetainSizeWhenHidden(true);
+    routeLen_->setSizePolicy(lenPolicy);
     column->addWidget(routeLen_);
     auto* row = new QHBoxLayout;
     undo_ = button(photoQText("ROUTE_UNDO"), "photoUndo", page);

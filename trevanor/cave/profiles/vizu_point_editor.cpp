@@ -14,6 +14,7 @@
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -42,7 +43,7 @@ namespace Edit = ostrakel::VizuProfileEdit;
 
 constexpr std::size_t maxStationName = 40;
 constexpr std::size_t maxLineName = 40;
-constexpr double maxDistanceM = 50'000;
+constexpr double maxDistanceM = ostrakel::vizuMaxDistanceM;
 constexpr double maxDepthM = 300;
 
 QLabel* captionLabel(const QString& words, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/cave/survey/vizu_profile_ui.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
 #include <QEvent>
@@ -18,7 +19,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <set>
 
 namespace trevanor {
 
@@ -57,37 +57,6 @@ std::unordered_map<std::string, QPointF> rawPoints(const VizuProfileCanvas::Inpu
     return raw;
 }
 
-/// Indices of the legs walked by the route to the target.
-std::set<std::size_t> routeLegs(const VizuProfileCanvas::Input& input) {
-    std::set<std::size_t> out;
-    if (!input.target) {
-        return out;
-    }
-    const auto steps =
-        ostrakel::VizuProfiles::path(input.profile, *input.target, input.via, input.entrance);
-    if (!steps) {
-        return out;
-    }
-    // Each leg looked up by its ends, not by a scan of every leg per step: a walk through a
-    // large cave passes thousands of them.
-    const auto& legs = input.profile.legs;
-    std::unordered_multimap<std::string, std::size_t> byFrom;
-    byFrom.reserve(legs.size());
-    for (std::size_t i = 0; i < legs.size(); ++i) {
-        byFrom.emplace(legs[i].from, i);
-    }
-    for (const auto& step : *steps) {
-        const auto [first, last] = byFrom.equal_range(step.leg.from);
-        for (auto it = first; it != last; ++it) {
-            if (legs[it->second] == step.leg) {
-                out.insert(it->second);
-                break;
-            }
-        }
-    }
-    return out;
-}
-
 bool hasKind(const std::vector<ostrakel::VizuFeature>& features,
              std::initializer_list<VizuFeatureKind> kinds) {
     return std::any_of(features.begin(), features.end(), [kinds](const auto& f) {
@@ -107,12 +76,19 @@ VizuProfileCanvas::VizuProfileCanvas(int height, QWidget* parent) : QWidget(pare
 
 void VizuProfileCanvas::setInput(Input input) {
     // Only the ring of the selected station lies over the kept drawing.
-    const bool sameDrawing = input.profile == input_.profile && input.plan == input_.plan &&
-                             input.target == input_.target && input.via == input_.via &&
-                             input.entrance == input_.entrance;
+    const bool sameProfile = input.profile == input_.profile;
+    const bool sameNetwork = sameProfile && input.plan == input_.plan;
+    const bool sameRoute = sameNetwork && input.target == input_.target &&
+                           input.via == input_.via && input.entrance == input_.entrance;
     input_ = std::move(input);
-    if (!sameDrawing) {
+    if (!sameProfile) {
+        network_.reset();
+    }
+    if (!sameNetwork) {
         drawn_.reset();
+    }
+    if (!sameRoute) {
+        routed_.reset();
     }
     updateAccessibleName();
     update();
@@ -129,6 +105,7 @@ void VizuProfileCanvas::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::LanguageChange) {
         drawn_.reset(); // labels and colours are in the kept drawing
+        routed_.reset();
     }
     QWidget::changeEvent(event);
 }
@@ -184,6 +161,22 @@ VizuProfileCanvas::Layout VizuProfileCanvas::positions(const Input& input, QSize
     return layout;
 }
 
+std::vector<double> VizuProfileCanvas::depthGridM(double deepestM) {
+    using ostrakel::UnitQuantity;
+    namespace Units = ostrakel::Units;
+    // Round steps of the diver's own unit: 10 or 20 m, 30 or 60 ft.
+    const double shown = Units::display(deepestM, UnitQuantity::depth);
+    const double stepShown =
+        Units::isImperial() ? (shown > 200 ? 60.0 : 30.0) : (shown > 60 ? 20.0 : 10.0);
+    const double step = Units::metricFromDisplay(stepShown, UnitQuantity::depth);
+    const double limit = (std::isfinite(deepestM) ? std::max(deepestM, 0.0) : 0.0) + 2;
+    std::vector<double> out;
+    for (int i = 0; i * step <= limit; ++i) {
+        out.push_back(i * step);
+    }
+    return out;
+}
+
 std::optional<std::string> VizuProfileCanvas::stationAt(const Layout& layout, QPointF point) {
     std::optional<std::string> best;
     double bestDistance = std::numeric_limits<double>::infinity();
@@ -202,7 +195,9 @@ std::optional<std::string> VizuProfileCanvas::stationAt(const Layout& layout, QP
 
 void VizuProfileCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        if (auto id = stationAt(positions(input_, size()), event->position())) {
+        const bool kept = drawn_ && drawn_->pixmap.size() == size() * devicePixelRatioF();
+        if (auto id =
+                stationAt(kept ? drawn_->layout : positions(input_, size()), event->position())) {
             emit stationTapped(q(*id));
         }
     }
@@ -218,6 +213,17 @@ struct StationLook {
     double radius = plainRadius;
 };
 
+/// How a station looks in the network drawn without a route.
+StationLook plainLookOf(const ostrakel::VizuStation& s, const QPalette& pal) {
+    if (s.entrance) {
+        return {VizuColours::green.in(pal), 6.5};
+    }
+    if (!s.features.empty()) {
+        return {VizuColours::orange.in(pal), plainRadius};
+    }
+    return {pal.color(QPalette::Highlight), plainRadius};
+}
+
 StationLook lookOf(const VizuProfileCanvas::Input& input, const ostrakel::VizuStation& s,
                    const QPalette& pal) {
     const bool isTarget = input.target && *input.target == s.id;
@@ -228,13 +234,74 @@ StationLook lookOf(const VizuProfileCanvas::Input& input, const ostrakel::VizuSt
     if (isVia) {
         return {QColor(0x1E, 0x6B, 0xD6), 6.5};
     }
-    if (s.entrance) {
-        return {VizuColours::green.in(pal), 6.5};
+    return plainLookOf(s, pal);
+}
+
+/// Legs shorter than this on the screen lie under their stations' dots and are not drawn.
+constexpr double hiddenLegPx = 1.0;
+
+/// Stations in `look`, each ringed when it marks a sump or restriction and labelled when
+/// `labelled` says so; plain dots of one pen in one call.
+template <typename Look, typename Labelled>
+void drawStations(QPainter& painter, const std::vector<const ostrakel::VizuStation*>& stations,
+                  const std::unordered_map<std::string, QPointF>& points, const QPalette& pal,
+                  const QFont& labelFont, Look look, Labelled labelled) {
+    const QColor orange = VizuColours::orange.in(pal);
+    QList<QPointF> plain;
+    plain.reserve(static_cast<qsizetype>(stations.size()));
+    for (const auto* s : stations) {
+        const auto at = points.find(s->id);
+        if (at == points.end()) {
+            continue;
+        }
+        const QPointF p = at->second;
+        const StationLook seen = look(*s);
+        const bool withLabel = labelled(*s);
+        if (!withLabel && seen.radius == plainRadius &&
+            seen.colour == pal.color(QPalette::Highlight)) {
+            plain.append(p); // drawn together below
+            continue;
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(seen.colour);
+        painter.drawEllipse(p, seen.radius, seen.radius);
+        painter.setBrush(Qt::NoBrush);
+        if (hasKind(s->features, {VizuFeatureKind::sump, VizuFeatureKind::restriction})) {
+            painter.setPen(QPen(orange, 2));
+            painter.drawEllipse(p, 8, 8);
+        }
+        if (withLabel) {
+            painter.setPen(pal.color(QPalette::WindowText));
+            painter.setFont(labelFont);
+            painter.drawText(QPointF(p.x() + 7, p.y() - 7),
+                             q(ostrakel::firstGraphemes(s->label(), labelLength)));
+        }
     }
-    if (!s.features.empty()) {
-        return {VizuColours::orange.in(pal), plainRadius};
+    if (!plain.isEmpty()) {
+        QPen dot(pal.color(QPalette::Highlight), 2 * plainRadius);
+        dot.setCapStyle(Qt::RoundCap);
+        painter.setPen(dot);
+        painter.drawPoints(plain.constData(), static_cast<int>(plain.size()));
     }
-    return {pal.color(QPalette::Highlight), plainRadius};
+}
+
+QFont labelFontOf(const QFont& font) {
+    QFont labelFont = font;
+    labelFont.setPointSizeF(10);
+    labelFont.setWeight(QFont::DemiBold);
+    return labelFont;
+}
+
+QPen legPen(bool main, bool onRoute, const QPalette& pal) {
+    QPen pen(main ? pal.color(QPalette::Highlight) : QColor(0x00, 0x96, 0x88), onRoute ? 4.5 : 1.8);
+    pen.setCapStyle(Qt::RoundCap);
+    return pen;
+}
+
+QPen dashedLegPen(bool main, bool onRoute, const QPalette& pal) {
+    QPen pen = legPen(main, onRoute, pal);
+    pen.setDashPattern({7 / pen.widthF(), 5 / pen.widthF()});
+    return pen;
 }
 
 } // namespace
@@ -242,17 +309,27 @@ StationLook lookOf(const VizuProfileCanvas::Input& input, const ostrakel::VizuSt
 void VizuProfileCanvas::paintEvent(QPaintEvent*) {
     const qreal ratio = devicePixelRatioF();
     if (!drawn_ || drawn_->pixmap.size() != size() * ratio ||
-        drawn_->pixmap.devicePixelRatio() != ratio) {
+        drawn_->pixmap.devicePixelRatio() != ratio || drawn_->units != ostrakel::Units::system()) {
         drawn_.reset();
-        drawn_.emplace(Drawn{QPixmap(size() * ratio), positions(input_, size())});
+        routed_.reset();
+        drawn_.emplace(
+            Drawn{QPixmap(size() * ratio), positions(input_, size()), ostrakel::Units::system()});
         drawn_->pixmap.setDevicePixelRatio(ratio);
         drawn_->pixmap.fill(Qt::transparent);
         QPainter layer(&drawn_->pixmap);
         drawNetwork(layer, drawn_->layout);
     }
+    if (!routed_) {
+        const auto legs = routeLegs();
+        routed_.emplace(drawn_->pixmap);
+        if (!legs.empty() || input_.target || !input_.via.empty()) {
+            QPainter layer(&*routed_);
+            drawRoute(layer, drawn_->layout, legs);
+        }
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(0, 0, drawn_->pixmap);
+    painter.drawPixmap(0, 0, *routed_);
     if (const auto* s = input_.profile.station(input_.selected)) {
         const auto at = drawn_->layout.points.find(s->id);
         if (at != drawn_->layout.points.end()) {
@@ -261,6 +338,47 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
             painter.drawEllipse(at->second, 11, 11);
         }
     }
+}
+
+const VizuProfileCanvas::Network& VizuProfileCanvas::network() {
+    if (!network_) {
+        // Each leg looked up by its ends, not by a scan of every leg per step: a walk through a
+        // large cave passes thousands of them.
+        network_.emplace(Network{ostrakel::VizuProfiles::Graph(input_.profile), {}});
+        const auto& legs = network_->graph.profile().legs;
+        network_->legsByFrom.reserve(legs.size());
+        for (std::size_t i = 0; i < legs.size(); ++i) {
+            network_->legsByFrom.emplace(legs[i].from, i);
+        }
+    }
+    return *network_;
+}
+
+std::vector<std::size_t> VizuProfileCanvas::routeLegs() {
+    std::vector<std::size_t> out;
+    if (!input_.target) {
+        return out;
+    }
+    const Network& net = network();
+    const auto steps =
+        ostrakel::VizuProfiles::path(net.graph, *input_.target, input_.via, input_.entrance);
+    if (!steps) {
+        return out;
+    }
+    const auto& legs = net.graph.profile().legs;
+    out.reserve(steps->size());
+    for (const auto& step : *steps) {
+        const auto [first, last] = net.legsByFrom.equal_range(step.leg.from);
+        for (auto it = first; it != last; ++it) {
+            if (legs[it->second] == step.leg) {
+                out.push_back(it->second);
+                break;
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) const {
@@ -274,20 +392,15 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
 
     const auto& frame = layout.frame;
     const auto& points = layout.points;
-    const QColor accent = pal.color(QPalette::Highlight);
-    const QColor teal(0x00, 0x96, 0x88);
     const QColor orange = VizuColours::orange.in(pal);
 
     if (!input_.plan) {
-        const double limit = layout.empty ? 2.0 : layout.deepest + 2;
-        const double step = !layout.empty && layout.deepest > 60 ? 20.0 : 10.0;
         QColor gridColour = Qt::gray;
         gridColour.setAlphaF(0.25f);
         QFont small = font();
         small.setPointSizeF(9);
         painter.setFont(small);
-        for (int i = 0; limit >= 0 && i * step <= limit; ++i) {
-            const double depth = i * step;
+        for (const double depth : depthGridM(layout.empty ? 0.0 : layout.deepest)) {
             const double y = (depth - frame.minY) * frame.scaleY + frame.pad;
             painter.setPen(QPen(gridColour, 1));
             painter.drawLine(QPointF(0, y), QPointF(width(), y));
@@ -296,46 +409,33 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
         }
     }
 
-    const auto highlighted = routeLegs(input_);
     const auto& legs = input_.profile.legs;
     QFont caption = font();
     caption.setBold(true);
-    // Surveyed legs are drawn in one call per pen, the route's over the rest: a large cave has
-    // tens of thousands of them. Index: 1 for the main line, 2 for the route.
-    std::array<QList<QLineF>, 4> solid;
+    // Surveyed legs are drawn in one call per pen: a large cave has tens of thousands of them.
+    // Index: 1 for the main line.
+    std::array<QList<QLineF>, 2> solid;
     for (auto& lines : solid) {
         lines.reserve(static_cast<qsizetype>(legs.size()));
     }
-    const auto drawSolid = [&painter, &solid, accent, teal] {
-        for (std::size_t k = 0; k < solid.size(); ++k) {
-            if (solid[k].isEmpty()) {
-                continue;
-            }
-            QPen pen((k & 1) != 0 ? accent : teal, (k & 2) != 0 ? 4.5 : 1.8);
-            pen.setCapStyle(Qt::RoundCap);
-            painter.setPen(pen);
-            painter.drawLines(solid[k]);
-        }
-    };
-    for (std::size_t i = 0; i < legs.size(); ++i) {
-        const auto& leg = legs[i];
+    for (const auto& leg : legs) {
         const auto from = points.find(leg.from);
         const auto to = points.find(leg.to);
         if (from == points.end() || to == points.end()) {
             continue;
         }
         const bool main = blank(leg.line);
-        const bool onRoute = highlighted.contains(i);
+        const QLineF line(from->second, to->second);
+        const bool hidden = std::fabs(line.dx()) + std::fabs(line.dy()) < hiddenLegPx;
         if (leg.kind == ostrakel::VizuLegKind::line) {
-            solid[(main ? 1 : 0) + (onRoute ? 2 : 0)].append(QLineF(from->second, to->second));
-        } else {
-            QPen pen(main ? accent : teal, onRoute ? 4.5 : 1.8);
-            pen.setCapStyle(Qt::RoundCap);
-            pen.setDashPattern({7 / pen.widthF(), 5 / pen.widthF()});
-            painter.setPen(pen);
-            painter.drawLine(from->second, to->second);
+            if (!hidden) {
+                solid[main ? 1 : 0].append(line);
+            }
+        } else if (!hidden) {
+            painter.setPen(dashedLegPen(main, false, pal));
+            painter.drawLine(line);
         }
-        const QPointF mid = (from->second + to->second) / 2;
+        const QPointF mid = line.center();
         const bool flow = hasKind(leg.features, {VizuFeatureKind::flow});
         const bool other = std::any_of(leg.features.begin(), leg.features.end(), [](const auto& f) {
             return f.kind != VizuFeatureKind::flow;
@@ -353,52 +453,88 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
             painter.drawText(mark, Qt::AlignCenter, QStringLiteral("\u2248"));
         }
     }
+    for (std::size_t k = 0; k < solid.size(); ++k) {
+        if (!solid[k].isEmpty()) {
+            painter.setPen(legPen(k == 1, false, pal));
+            painter.drawLines(solid[k]);
+        }
+    }
 
-    drawSolid();
-
-    QFont labelFont = font();
-    labelFont.setPointSizeF(10);
-    labelFont.setWeight(QFont::DemiBold);
-    // Plain stations as round dots of one pen, in one call.
-    QList<QPointF> plain;
-    plain.reserve(static_cast<qsizetype>(input_.profile.stations.size()));
+    std::vector<const ostrakel::VizuStation*> stations;
+    stations.reserve(input_.profile.stations.size());
     for (const auto& s : input_.profile.stations) {
-        const auto at = points.find(s.id);
-        if (at == points.end()) {
+        stations.push_back(&s);
+    }
+    drawStations(
+        painter, stations, points, pal, labelFontOf(font()),
+        [&pal](const ostrakel::VizuStation& s) { return plainLookOf(s, pal); },
+        [](const ostrakel::VizuStation& s) {
+            return !blank(s.name) || s.entrance || !s.features.empty();
+        });
+}
+
+void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
+                                  const std::vector<std::size_t>& route) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPalette& pal = palette();
+    const auto& points = layout.points;
+    const auto& legs = input_.profile.legs;
+    // The route's legs over the network, then its stations over them, as in a drawing of the
+    // whole: the route's stations and the chosen ones in their route looks.
+    const auto& index = network().graph.index();
+    std::vector<std::size_t> touched; // station positions
+    const auto touch = [&index, &touched](const std::string& id) {
+        if (const auto at = index.find(id); at != index.end()) {
+            touched.push_back(at->second);
+        }
+    };
+    std::array<QList<QLineF>, 2> solid;
+    for (const std::size_t i : route) {
+        const auto& leg = legs[i];
+        const auto from = points.find(leg.from);
+        const auto to = points.find(leg.to);
+        if (from == points.end() || to == points.end()) {
             continue;
         }
-        const QPointF p = at->second;
-        const bool isTarget = input_.target && *input_.target == s.id;
-        const bool isVia =
-            std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
-        const bool hasFeatures = !s.features.empty();
-        const StationLook look = lookOf(input_, s, pal);
-        const bool labelled = !blank(s.name) || isTarget || isVia || s.entrance || hasFeatures;
-        if (!labelled && look.radius == plainRadius) {
-            plain.append(p); // drawn together below
-            continue;
-        }
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(look.colour);
-        painter.drawEllipse(p, look.radius, look.radius);
-        painter.setBrush(Qt::NoBrush);
-        if (hasKind(s.features, {VizuFeatureKind::sump, VizuFeatureKind::restriction})) {
-            painter.setPen(QPen(orange, 2));
-            painter.drawEllipse(p, 8, 8);
-        }
-        if (labelled) {
-            painter.setPen(pal.color(QPalette::WindowText));
-            painter.setFont(labelFont);
-            painter.drawText(QPointF(p.x() + 7, p.y() - 7),
-                             q(ostrakel::firstGraphemes(s.label(), labelLength)));
+        touch(leg.from);
+        touch(leg.to);
+        const bool main = blank(leg.line);
+        if (leg.kind == ostrakel::VizuLegKind::line) {
+            solid[main ? 1 : 0].append(QLineF(from->second, to->second));
+        } else {
+            painter.setPen(dashedLegPen(main, true, pal));
+            painter.drawLine(from->second, to->second);
         }
     }
-    if (!plain.isEmpty()) {
-        QPen dot(accent, 2 * plainRadius);
-        dot.setCapStyle(Qt::RoundCap);
-        painter.setPen(dot);
-        painter.drawPoints(plain.constData(), static_cast<int>(plain.size()));
+    for (std::size_t k = 0; k < solid.size(); ++k) {
+        if (!solid[k].isEmpty()) {
+            painter.setPen(legPen(k == 1, true, pal));
+            painter.drawLines(solid[k]);
+        }
     }
+    if (input_.target) {
+        touch(*input_.target);
+    }
+    for (const auto& v : input_.via) {
+        touch(v);
+    }
+    // In station order, as the network draws them.
+    std::sort(touched.begin(), touched.end());
+    touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+    std::vector<const ostrakel::VizuStation*> stations;
+    stations.reserve(touched.size());
+    for (const std::size_t at : touched) {
+        stations.push_back(&input_.profile.stations[at]);
+    }
+    drawStations(
+        painter, stations, points, pal, labelFontOf(font()),
+        [this, &pal](const ostrakel::VizuStation& s) { return lookOf(input_, s, pal); },
+        [this](const ostrakel::VizuStation& s) {
+            const bool chosen =
+                (input_.target && *input_.target == s.id) ||
+                std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
+            return !blank(s.name) || s.entrance || !s.features.empty() || chosen;
+        });
 }
 
 } // namespace trevanor

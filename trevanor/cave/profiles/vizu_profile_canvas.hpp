@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/cave/survey/vizu_profile_graph.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QPixmap>
 #include <QPointF>
@@ -52,6 +54,9 @@ public:
 
     /// Screen points of the stations that can be drawn in a canvas of `size`.
     static Layout positions(const Input& input, QSizeF size);
+    /// Depths of the side view's grid lines, in metres: round steps of the diver's unit from
+    /// the surface to 2 m below `deepestM` (a bad depth counts as 0).
+    static std::vector<double> depthGridM(double deepestM);
     /// The station nearest `point` within reach; none otherwise.
     static std::optional<std::string> stationAt(const Layout& layout, QPointF point);
 
@@ -66,16 +71,30 @@ protected:
 private:
     void updateAccessibleName();
     void drawNetwork(QPainter& painter, const Layout& layout) const;
+    void drawRoute(QPainter& painter, const Layout& layout, const std::vector<std::size_t>& legs);
+    std::vector<std::size_t> routeLegs();
+    struct Network;
+    const Network& network();
 
     Input input_;
-    // The drawn network at the present size, kept until the drawing changes: a large cave
-    // takes far longer to draw than a frame allows, and redraws (exposure, scrolling, the
-    // selected station's ring) need none of it again.
+    // A large cave takes far longer to draw than a frame allows, so the drawing is kept in two
+    // layers: the network at the present size, kept until the profile or the view changes, and
+    // the same with the route and its stations laid over it, kept until the route changes. A
+    // tap on another target redraws only the route; exposure, scrolling and the selected
+    // station's ring redraw nothing.
     struct Drawn {
         QPixmap pixmap;
         Layout layout;
+        ostrakel::UnitSystem units; ///< of the depth grid's labels
     };
     std::optional<Drawn> drawn_;
+    std::optional<QPixmap> routed_;
+    // The profile's graph for its routes, built once per profile.
+    struct Network {
+        ostrakel::VizuProfiles::Graph graph;
+        std::unordered_multimap<std::string, std::size_t> legsByFrom;
+    };
+    std::optional<Network> network_;
 };
 
 } // namespace trevanor

@@ -32,6 +32,9 @@ public:
 
     /// None while the table is being computed.
     const std::optional<ostrakel::VizuWhatIf::Table>& table() const { return table_; }
+    /// No calculation of the view runs, a stopped one included: once this holds and the posted
+    /// events are handled, nothing more is delivered.
+    bool workersIdle() const { return pool_.activeThreadCount() == 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;

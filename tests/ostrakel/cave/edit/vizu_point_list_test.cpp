@@ -1,6 +1,7 @@
 // The point list's rows, its depth parser and its depth edits.
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 
+#include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
@@ -26,7 +27,7 @@ TEST(VizuPointList, RowsOfAnUndrawnLine) {
     EXPECT_FALSE(rows[0].distanceRange);
     EXPECT_EQ(rows[1].distanceRange, (Range{1, 10}));
     EXPECT_EQ(rows[2].distanceRange, (Range{11, 39}));
-    EXPECT_EQ(rows[3].distanceRange, (Range{12, 20000}));
+    EXPECT_EQ(rows[3].distanceRange, (Range{12, vizuMaxDistanceM}));
     for (const auto& row : rows) {
         EXPECT_EQ(row.depthRange, (Range{0, 300})) << row.index;
         EXPECT_EQ(row.canTarget, row.index == 1 || row.index == 2) << row.index;
@@ -38,6 +39,29 @@ TEST(VizuPointList, RowsOfAnUndrawnLine) {
     EXPECT_EQ(VizuPointList::rows(caveInput({{10, 5}, {11, 5}, {12, 5}}))[1].distanceRange,
               (Range{11, 11}));
     EXPECT_TRUE(VizuPointList::rows(PlanInput::sampleTech()).empty());
+}
+
+TEST(VizuPointList, TheFieldsOfferTheDistancesThePlanAccepts) {
+    // The last point's field, a drawn line's fields and the plan's own check share one limit:
+    // what a field offers the plan accepts, and one metre more it refuses.
+    auto input = caveInput({{0, 5}, {10, 8}, {40, 12}});
+    const auto rows = VizuPointList::rows(input);
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_TRUE(rows[2].distanceRange);
+    const double upper = rows[2].distanceRange->upper;
+    EXPECT_EQ(upper, vizuMaxDistanceM);
+    struct Case {
+        const char* name;
+        double lastM;
+        bool accepted;
+    };
+    const Case cases[] = {{"the field's upper end", upper, true},
+                          {"one metre beyond", upper + 1, false}};
+    for (const auto& c : cases) {
+        auto plan = *input.vizu;
+        plan.points.back().distanceM = c.lastM;
+        EXPECT_EQ(!plan.validationError().has_value(), c.accepted) << c.name;
+    }
 }
 
 TEST(VizuPointList, ParsesTypedDepths) {

@@ -3,6 +3,7 @@
 #include "ostrakel/cave/sheet/vizu_slate_layout.hpp"
 
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
+#include "ostrakel/util/grapheme.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -230,18 +231,45 @@ TEST(VizuSlateLayout, TableRowsAreNeverSplitButFoldedAtTheBodySize) {
     EXPECT_EQ(heads, columns);
 }
 
-TEST(VizuSlateLayout, ATableThatCannotFoldShrinksAsAWhole) {
-    const Spec s = spec(VizuSlateFormat::a5);
-    // One cell wider than the column: no gap to fold at.
-    const std::string row(static_cast<std::size_t>(s.chars()) + 10, 'x');
-    const Line line{row, false, false, true};
-    const auto pages = VizuSlateLayout::pages({line}, VizuSlateFormat::a5, "t", false);
-    const auto texts = ofKind(pages[0], Kind::text);
-    const auto drawn = std::find_if(texts.begin(), texts.end(),
-                                    [&](const Item& item) { return item.text == row; });
-    ASSERT_NE(drawn, texts.end());
-    EXPECT_LT(drawn->size, s.font);
-    EXPECT_LE(static_cast<double>(row.size()) * VizuDraw::charW * drawn->size, s.columnW() + 1e-6);
+TEST(VizuSlateLayout, ATableThatCannotFoldIsStackedInTheBodyType) {
+    const Spec s = spec(VizuSlateFormat::bigFont);
+    const auto chars = static_cast<std::size_t>(s.chars());
+    // Headings as long as Russian ones in large type: the first cell and one more column
+    // already overflow the column, so no fold fits.
+    const std::string wide(chars - 4, 'w');
+    struct Case {
+        const char* name;
+        std::vector<Line> rows;
+        std::vector<std::string> cells; ///< each must be drawn whole on some line
+    };
+    const Case cases[] = {
+        {"one cell wider than the column",
+         {{std::string(chars + 10, 'x'), false, false, true}},
+         {std::string(chars - 2, 'x')}},
+        {"a heading, a units row and two rows",
+         {{"Point   " + wide + "  Pressure", true, false, true},
+          {"        ft" + std::string(wide.size() - 2, ' ') + "  psi", false, false, true},
+          {"T1      40" + std::string(wide.size() - 2, ' ') + "  3365", false, false, true},
+          {"T2      95" + std::string(wide.size() - 2, ' ') + "  2900", false, false, true}},
+         {"T1", "40", "3365", "T2", "95", "2900", "Pressure", "psi"}},
+    };
+    for (const auto& c : cases) {
+        const auto pages = VizuSlateLayout::pages(c.rows, VizuSlateFormat::bigFont, "t", false);
+        std::string all;
+        for (const auto& page : pages) {
+            for (const auto& item : ofKind(page, Kind::text)) {
+                if (item.text == "t") {
+                    continue;
+                }
+                EXPECT_DOUBLE_EQ(item.size, s.font) << c.name << ": " << item.text;
+                EXPECT_LE(splitGraphemes(item.text).size(), chars) << c.name << ": " << item.text;
+                all += item.text + "\n";
+            }
+        }
+        for (const auto& cell : c.cells) {
+            EXPECT_NE(all.find(cell), std::string::npos) << c.name << ": " << cell << "\n" << all;
+        }
+    }
 }
 
 } // namespace

@@ -88,6 +88,43 @@ TEST(VizuProfileGraph, TiesGoToTheLegListedFirstAndOddLengthsCostNothing) {
     EXPECT_EQ(Graph(free).shortest("A").dist, (std::vector<double>{0, 0, 0}));
 }
 
+TEST(VizuProfileGraph, ASearchStoppedAtItsGoalAgreesWithTheWholeSearch) {
+    // A 4 x 4 grid of 10 m legs and one diagonal of the same length: many equal ways, so the
+    // tie rule decides most legs back.
+    std::vector<VizuStation> stations;
+    std::vector<VizuLeg> legs;
+    const auto id = [](int r, int c) { return std::to_string(r * 4 + c); };
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            stations.push_back(st(id(r, c)));
+            if (c > 0) {
+                legs.push_back(leg(id(r, c), id(r, c - 1), 10));
+            }
+            if (r > 0) {
+                legs.push_back(leg(id(r - 1, c), id(r, c), 10));
+            }
+        }
+    }
+    legs.push_back(leg("5", "10", 10));
+    const Graph g(profileOf(stations, legs));
+    for (std::size_t a = 0; a < stations.size(); ++a) {
+        const auto whole = g.shortest(stations[a].id);
+        for (std::size_t b = 0; b < stations.size(); ++b) {
+            const auto stopped = g.shortestTo(stations[a].id, b);
+            // The goal and every station on its way back keep the whole search's answer.
+            for (std::size_t at = b;;) {
+                ASSERT_EQ(stopped.dist[at], whole.dist[at]) << a << " to " << b << " at " << at;
+                ASSERT_EQ(stopped.via[at], whole.via[at]) << a << " to " << b << " at " << at;
+                if (whole.via[at] < 0) {
+                    break;
+                }
+                const auto& back = legs[static_cast<std::size_t>(whole.via[at])];
+                at = g.index().at(back.to == stations[at].id ? back.from : back.to);
+            }
+        }
+    }
+}
+
 TEST(VizuProfileGraph, PathsBetweenStations) {
     const Graph g(cave());
     struct Case {

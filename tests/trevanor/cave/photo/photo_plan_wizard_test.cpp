@@ -562,17 +562,24 @@ private slots:
 
         // Scale: a bar of 200 px read as 20 m from the map's text.
         auto* scaleCanvas = child<PhotoCanvas>(wizard, "photoCanvasScale");
-        QVERIFY(!child<QPushButton>(wizard, "photoNext1")->isEnabled());
+        auto* next1 = child<QPushButton>(wizard, "photoNext1");
+        QVERIFY(!next1->isEnabled());
         clickPixel(scaleCanvas, {40, 20});
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QLabel>(wizard, "photoScaleLine")->isVisible());
+        const QPoint nextAt = next1->mapTo(&wizard, QPoint(0, 0));
         clickPixel(scaleCanvas, {240, 20});
         QVERIFY(wizard.model().rulerA() && wizard.model().rulerB());
+        // The scale's line shows without moving the button about to be pressed.
+        QTRY_VERIFY(child<QLabel>(wizard, "photoScaleLine")->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(next1->mapTo(&wizard, QPoint(0, 0)), nextAt);
         QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
         wizard.model().waitIdle();
         auto* suggest = child<QPushButton>(wizard, "photoSuggest");
         QVERIFY(suggest->isVisible());
         QTest::mouseClick(suggest, Qt::LeftButton);
         QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), QStringLiteral("20"));
-        auto* next1 = child<QPushButton>(wizard, "photoNext1");
         QVERIFY(next1->isEnabled());
         QTest::mouseClick(next1, Qt::LeftButton);
 
@@ -580,11 +587,18 @@ private slots:
         QCOMPARE(child<QLabel>(wizard, "photoStep")->text(), photoQText("STEP_ROUTE"));
         child<QCheckBox>(wizard, "photoAutoTrace")->setChecked(false);
         auto* routeCanvas = child<PhotoCanvas>(wizard, "photoCanvasRoute");
+        auto* undo = child<QPushButton>(wizard, "photoUndo");
+        QCoreApplication::processEvents();
+        QVERIFY(!child<QLabel>(wizard, "photoRouteLen")->isVisible());
+        const QPoint undoAt = undo->mapTo(&wizard, QPoint(0, 0));
         clickPixel(routeCanvas, {41, 62});
         clickPixel(routeCanvas, {299, 58});
         clickPixel(routeCanvas, {301, 258});
         QCOMPARE(wizard.model().route().size(), std::size_t{3});
         QVERIFY(child<QLabel>(wizard, "photoRouteLen")->isVisible());
+        // The length's line took its place without moving the buttons under it.
+        QCoreApplication::processEvents();
+        QCOMPARE(undo->mapTo(&wizard, QPoint(0, 0)), undoAt);
         QTest::mouseClick(child<QPushButton>(wizard, "photoNext2"), Qt::LeftButton);
         QCoreApplication::processEvents(); // new rows show once control returns
 

@@ -175,7 +175,7 @@ private slots:
         driver.pause();
         QVERIFY(!driver.isPlaying());
         const double stopped = board.t();
-        QTest::qWait(200);
+        QVERIFY(timersFired(2 * VizuPlaybackDriver::tickMs));
         QCOMPARE(board.t(), stopped);
         // A tick of the loop that the pause ended writes nothing, however late it comes.
         driver.tick(token);
@@ -239,7 +239,7 @@ private slots:
         driver.step(board.ui, 30, 1);
         QVERIFY(!driver.isPlaying());
         QCOMPARE(board.t(), 11.0);
-        QTest::qWait(150);
+        QVERIFY(timersFired(2 * VizuPlaybackDriver::tickMs));
         QCOMPARE(board.t(), 11.0);
     }
 
@@ -251,7 +251,7 @@ private slots:
         QTRY_VERIFY(board.t() > 0);
         driver.reset();
         const double left = board.t();
-        QTest::qWait(200);
+        QVERIFY(timersFired(2 * VizuPlaybackDriver::tickMs));
         QCOMPARE(board.t(), left);
     }
 

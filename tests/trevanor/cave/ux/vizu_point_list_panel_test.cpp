@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(host.input.vizu->points[1].distanceM, 30.0);
         QCOMPARE(host.edits, 2);
 
-        // Outside the row's range (31 to 20000 m after the first edit) or not a number: the
+        // Outside the row's range (31 to 50000 m after the first edit) or not a number: the
         // field says so and the host is not asked.
         for (const char* text : {"10", "nan", "inf", "1e400"}) {
             QVERIFY2(!type(host.panel, "vizu.pt.distance.2", text).isEmpty(), text);

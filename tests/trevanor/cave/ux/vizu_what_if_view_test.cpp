@@ -96,8 +96,9 @@ private slots:
         view.setPlan(second, secondResult);
         QVERIFY(!view.table());
         QVERIFY(waitForTable(view));
-        // Let any late delivery of the first run come through, should it wrongly do so.
-        QTest::qWait(200);
+        // Any late delivery of the first run comes through, should it wrongly do so.
+        QTRY_VERIFY(view.workersIdle());
+        settleLayouts();
         QCOMPARE(*view.table(), ostrakel::VizuWhatIf::table(second, &secondResult));
         // The same plan again computes nothing anew.
         const auto shown = *view.table();

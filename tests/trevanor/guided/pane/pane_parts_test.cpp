@@ -92,8 +92,8 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(fitter->available(), std::optional(320.0));
         QCOMPARE(sheet.maximumHeight(), 320);
-        // The second look after the sheet has settled measures the same host.
-        QTest::qWait(400);
+        // The second look, 0.3 s after the sheet came on screen, measures the same host.
+        QVERIFY(timersFired(600));
         QCOMPARE(fitter->available(), std::optional(320.0));
 
         // Resizing the sheet itself measures nothing again.
