@@ -582,6 +582,31 @@ void FakeAccountServer::setPhotoReading(nlohmann::json status, std::string readR
     state_->photoReadReply = std::move(readReply);
 }
 
+FakeAccountServer::Served
+FakeAccountServer::serve(const std::string& method, const std::string& target,
+                         const std::vector<std::pair<std::string, std::string>>& headers,
+                         const std::string& body) {
+    httplib::Request req;
+    req.method = method;
+    req.target = target;
+    const auto query = target.find('?');
+    req.path = httplib::detail::decode_url(target.substr(0, query), false);
+    if (query != std::string::npos) {
+        httplib::detail::parse_query_text(target.substr(query + 1), req.params);
+    }
+    for (const auto& [name, value] : headers) {
+        req.headers.emplace(name, value);
+    }
+    req.body = body;
+    httplib::Response res;
+    state_->handle(req, res);
+    Served served{res.status, res.body, {}, res.content_provider_ != nullptr};
+    for (const auto& [name, value] : res.headers) {
+        served.headers.emplace_back(name, value);
+    }
+    return served;
+}
+
 std::vector<FakeAccountServer::Request> FakeAccountServer::requests() const {
     const std::lock_guard guard(state_->mutex);
     return state_->log;
@@ -600,7 +625,11 @@ std::vector<FakeAccountServer::Request> FakeAccountServer::requests(const std::s
 }
 
 std::size_t FakeAccountServer::count(const std::string& method, const std::string& path) const {
-    return requests(method, path).size();
+    // Counted in place: a test polling the count must not copy every body logged so far.
+    const std::lock_guard guard(state_->mutex);
+    return static_cast<std::size_t>(
+        std::count_if(state_->log.begin(), state_->log.end(),
+                      [&](const Request& r) { return r.method == method && r.path == path; }));
 }
 
 void FakeAccountServer::clearRequests() {

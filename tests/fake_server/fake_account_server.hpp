@@ -145,6 +145,21 @@ public:
     /// replies break off after the headers, as a lost connection would.
     void loseReplies(const std::string& method, const std::string& path, int times = 1);
 
+    /// A reply as served in process, without a socket.
+    struct Served {
+        int status = 0;
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+        /// The reply broke off after its headers (see `loseReplies`).
+        bool lost = false;
+    };
+    /// Handles one request as a connection to `baseUrl()` would, recorded, scripted and lost as
+    /// usual, for tests that exercise the server's answers but not the wire. `target` is the
+    /// path and query as sent.
+    Served serve(const std::string& method, const std::string& target,
+                 const std::vector<std::pair<std::string, std::string>>& headers,
+                 const std::string& body);
+
     /// The atlas service's status reply ("public", two reviewers at start).
     void setAtlasStatus(nlohmann::json status);
     /// A media file served at "/v1/atlas/media/<id>".

@@ -326,6 +326,15 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     auto* delegate = new DiveLogDelegate(table_);
     table_->setItemDelegate(delegate);
     connect(delegate, &DiveLogDelegate::triggered, this, &DiveLogView::act);
+    // The badge of an entry held in a sync conflict opens the conflict, as the badges of the
+    // other lists do.
+    connect(table_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() == DiveLogModel::source &&
+            index.row() < model_->shownCount() && model_->shownRow(index.row()).held) {
+            store_.sync().reviewConflict("log",
+                                         model_->shownRow(index.row()).entry.id.lowercaseText());
+        }
+    });
     // A row opens as its pencil opens it; the action buttons keep their own clicks.
     connect(table_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid() && index.column() != DiveLogModel::actions &&

@@ -239,6 +239,9 @@ bool StoreSync::hasUnsyncedChanges() {
 
 void StoreSync::setSyncConflicts(std::vector<ostrakel::SyncRecordConflict> conflicts) {
     loadSyncTables();
+    if (conflicts.empty() && syncConflicts_.empty() && !conflictsDamaged_) {
+        return; // the file already says nothing is held; the badges stay as they are
+    }
     // Written before anything relies on the hold: a conflict only in memory would be pushed
     // over at the next start.
     ostrakel::SyncConflictFile::save(*store_.storage_, conflicts, syncBases_);
@@ -342,6 +345,9 @@ std::vector<SyncItem> StoreSync::localSnapshot() const {
 
 StoreSync::PulledCounts StoreSync::applyPulled(const std::vector<SyncItem>& items) {
     PulledCounts counts;
+    if (items.empty()) {
+        return counts; // nothing changed: no list is told to redraw
+    }
     std::set<Field> touched;
     bool profilePulled = false;
     // Their photos go once every item is applied, whether or not the record was here.
@@ -617,6 +623,9 @@ StoreSync::heldFrom(std::vector<ostrakel::SyncRecordConflict> conflicts, std::in
 StoreSync::PulledCounts StoreSync::applyServerVersions(const std::vector<SyncItem>& apply,
                                                        const std::vector<SyncItem>& server,
                                                        const std::vector<SyncItem>& local) {
+    if (apply.empty() && server.empty()) {
+        return {}; // the bases and the extras stay as they are, and so do their files
+    }
     autoSync().applying = true;
     const PulledCounts applied = applyPulled(apply);
     // The lists reach the disk before the bases move: a device killed between the two would
@@ -679,7 +688,9 @@ void StoreSync::syncPulled(std::shared_ptr<SyncRun> run) {
         run->counts = applyServerVersions(outcome.apply, outcome.server, local);
         run->pushHashes = ostrakel::SyncEngine::hashesAfterPull(run->pushHashes, outcome.server,
                                                                 run->counts.acceptedItems);
-        local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+        if (!outcome.apply.empty() || !outcome.server.empty()) {
+            local = ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
+        }
     } catch (...) {
         autoSync().applying = false;
         syncFailed(run, std::current_exception());
@@ -754,9 +765,14 @@ void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
     const auto& newer = run->pushed.newer;
     ostrakel::SyncEngine::HashTable hashes;
     try {
-        syncBases_ = ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
-        ostrakel::SyncBases::save(*store_.storage_, syncBases_);
-        takeBackPushed(run->plan.toPush, newer, snapshotOrEmpty());
+        if (!run->plan.toPush.empty()) {
+            syncBases_ =
+                ostrakel::SyncBases::afterPush(std::move(syncBases_), run->plan.toPush, newer);
+            ostrakel::SyncBases::save(*store_.storage_, syncBases_);
+            // Written with the bases it belongs to (small: only members this build lacks).
+            ostrakel::SyncExtras::save(*store_.storage_, syncExtras_);
+            takeBackPushed(run->plan.toPush, newer, snapshotOrEmpty());
+        }
         // A device that pushed between this run's pull and its push: its version wins on the
         // server and is held against the local one.
         const auto local = newer.empty() ? std::vector<SyncItem>{} : snapshotOrEmpty();

@@ -132,6 +132,25 @@ private slots:
         QVERIFY(online.folders.exists("sync-extras.json"));
     }
 
+    void aSyncThatChangesNothingRedrawsNothing() {
+        Online online;
+        online->plans().setSaved({freshPlan("Pushed")});
+        QVERIFY(online.sync());
+        QVERIFY(online.sync()); // the own push comes back once
+        QSignalSpy changes(online.store.get(), &Store::changed);
+        QVERIFY(online.sync());
+        std::set<Store::Field> told;
+        for (const auto& change : changes) {
+            told.insert(change.at(0).value<Store::Field>());
+        }
+        for (const auto field :
+             {Store::Field::saved, Store::Field::log, Store::Field::certifications,
+              Store::Field::trips, Store::Field::syncConflicts}) {
+            QVERIFY2(!told.contains(field), qPrintable(QString::number(static_cast<int>(field))));
+        }
+        QVERIFY(told.contains(Store::Field::syncStatus));
+    }
+
     void pulledRecordsAreAppliedNewestFirst() {
         Online online;
         online.server.putRecord(email, logRecord("dive-old", 700000000));

@@ -18,6 +18,7 @@
 #include "ostrakel/sync/sync_resolution.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
+#include "ostrakel/util/network_error.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
 #include <QElapsedTimer>
@@ -104,6 +105,46 @@ std::unique_ptr<Folders> memoryFolders() {
     return folders;
 }
 
+/// The stand-in server reached in process: the same requests, answers, scripts and lost replies
+/// as over loopback, without a socket per request. The seeded rounds test the sync road, not the
+/// wire, which the named cases below still cross.
+class InProcessHttp : public ostrakel::HttpClient {
+public:
+    explicit InProcessHttp(FakeAccountServer& server) : server_(server), base_(server.baseUrl()) {}
+
+    ostrakel::HttpReply send(const ostrakel::HttpRequest& request) override {
+        if (!request.url.starts_with(base_)) {
+            throw ostrakel::NetworkError(ostrakel::NetworkError::Code::cannotFindHost, request.url);
+        }
+        std::vector<std::pair<std::string, std::string>> headers;
+        for (const auto& header : request.headers) {
+            headers.emplace_back(header.name, header.value);
+        }
+        const auto served = server_.serve(request.method, request.url.substr(base_.size()), headers,
+                                          request.body.value_or(std::string()));
+        if (served.lost) {
+            throw ostrakel::NetworkError(ostrakel::NetworkError::Code::networkConnectionLost,
+                                         "the reply broke off");
+        }
+        ostrakel::HttpReply reply;
+        reply.status = served.status;
+        reply.body = served.body;
+        reply.contentLength = static_cast<std::int64_t>(served.body.size());
+        for (const auto& [name, value] : served.headers) {
+            if (QString::fromStdString(name).compare(QStringLiteral("Content-Type"),
+                                                     Qt::CaseInsensitive) == 0) {
+                reply.contentType = value;
+            }
+            reply.headers.push_back({name, value});
+        }
+        return reply;
+    }
+
+private:
+    FakeAccountServer& server_;
+    std::string base_;
+};
+
 /// One device: a state on its own folder, signed in to the shared server, its clock `skew` off.
 struct Device {
     std::unique_ptr<Folders> folderOwner = memoryFolders();
@@ -111,14 +152,20 @@ struct Device {
     std::shared_ptr<ostrakel::FileSecretStore> secrets;
     std::unique_ptr<Defaults> defaults;
     std::chrono::milliseconds skew;
+    /// Over loopback when null.
+    std::shared_ptr<ostrakel::HttpClient> http;
     std::unique_ptr<Store> store;
 
-    Device(const FakeAccountServer& server, std::chrono::milliseconds clockSkew)
+    Device(FakeAccountServer& server, std::chrono::milliseconds clockSkew, bool inProcess = false)
         : secrets(std::make_shared<ostrakel::FileSecretStore>(folders.dir() / "test.secret")),
           defaults(std::make_unique<Defaults>(Defaults::configFolder())), skew(clockSkew) {
+        if (inProcess) {
+            http = std::make_shared<InProcessHttp>(server);
+        }
         {
             ostrakel::SyncClient client(folders.dir() / "account.json",
-                                        std::make_shared<ostrakel::CurlHttpClient>(), secrets);
+                                        http ? http : std::make_shared<ostrakel::CurlHttpClient>(),
+                                        secrets);
             client.setServer(server.baseUrl());
             client.login(email, password, "Trevanor Linux");
         }
@@ -136,6 +183,7 @@ struct Device {
                          .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", ""}},
                          .isolated = false,
                          .timing = timing,
+                         .http = http,
                          .secrets = secrets});
     }
 
@@ -350,7 +398,7 @@ struct Rounds {
         server.addUser(email, password, "Ada Diver");
         const std::chrono::milliseconds skews[] = {0ms, 1h, -1h};
         for (std::size_t i = 0; i < count; ++i) {
-            devices.push_back(std::make_unique<Device>(server, skews[i % 3]));
+            devices.push_back(std::make_unique<Device>(server, skews[i % 3], true));
         }
     }
 
@@ -410,14 +458,14 @@ struct Rounds {
             auto& device = *devices[pick(devices.size())];
             const auto event = pick(12);
             if (event == 0) {
-                const auto before = server.requests("PUT", "/v1/sync").size();
-                const auto pulls = server.requests("GET", "/v1/sync").size();
+                const auto before = server.count("PUT", "/v1/sync");
+                const auto pulls = server.count("GET", "/v1/sync");
                 device->sync().syncNow(true);
                 // Killed once the server has seen the push (or, with nothing to push, the pull).
                 const bool reached = waitFor(
                     [&] {
-                        return server.requests("PUT", "/v1/sync").size() > before ||
-                               (server.requests("GET", "/v1/sync").size() > pulls &&
+                        return server.count("PUT", "/v1/sync") > before ||
+                               (server.count("GET", "/v1/sync") > pulls &&
                                 !device->sync().syncBusy());
                     },
                     30000);
@@ -442,7 +490,7 @@ struct Rounds {
     bool settle() {
         for (int pass = 0; pass < 12; ++pass) {
             // Quiet once a whole pass sent nothing: every device then pulled the last push.
-            const auto pushes = server.requests("PUT", "/v1/sync").size();
+            const auto pushes = server.count("PUT", "/v1/sync");
             bool answered = false;
             for (auto& device : devices) {
                 answered = answered || !device->store->sync().syncConflicts().empty();
@@ -451,7 +499,7 @@ struct Rounds {
                 }
                 answered = answered || !device->store->sync().syncConflicts().empty();
             }
-            if (!answered && server.requests("PUT", "/v1/sync").size() == pushes) {
+            if (!answered && server.count("PUT", "/v1/sync") == pushes) {
                 return std::none_of(devices.begin(), devices.end(), [](const auto& device) {
                     return device->store->sync().hasUnsyncedChanges();
                 });

@@ -254,6 +254,17 @@ private slots:
                                         .data(DiveLogModel::badgesRole);
                 QVERIFY2(badges.toStringList().contains(T(19425)), c.name);
             }
+            if (c.badgeName.isEmpty()) {
+                // The painted badge opens the conflict as a badge button does.
+                auto* table = log.table();
+                QTest::mouseClick(
+                    table->viewport(), Qt::LeftButton, {},
+                    table->visualRect(table->model()->index(logRow(), DiveLogModel::source))
+                        .center());
+                QTRY_VERIFY2(shownConflict(window) == c.conflictId, c.name);
+                QVERIFY2(!c.editing(), c.name);
+                QVERIFY(putOff(window));
+            }
             c.open();
             QTRY_VERIFY2(shownConflict(window) == c.conflictId, c.name);
             QVERIFY2(!c.editing(), c.name);
