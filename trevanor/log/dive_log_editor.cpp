@@ -278,6 +278,11 @@ QWidget* DiveLogEditor::buildForm() {
 
     auto* average = numberField(1, 0, 400, 1, {}, ostrakel::UnitQuantity::depth,
                                 entry_.avgDepthM.value_or(0), "log.avgDepth", body);
+    // An average or temperature never logged stays empty: a 0 shown there reads as 0 m or
+    // 32 °F logged.
+    if (!entry_.avgDepthM) {
+        average->setUnknown(QStringLiteral("—"));
+    }
     connect(average, &NumField::valueEdited, this, [this](double m) {
         entry_.avgDepthM = m > 0 ? std::optional<double>(m) : std::nullopt;
         edited();
@@ -287,6 +292,9 @@ QWidget* DiveLogEditor::buildForm() {
     // Stored in degrees Celsius, shown in the unit system's degrees.
     auto* temperature = numberField(1, -5, 40, 0, {}, ostrakel::UnitQuantity::temperature,
                                     entry_.minTempC.value_or(0), "log.minTemp", body);
+    if (!entry_.minTempC) {
+        temperature->setUnknown(QStringLiteral("—"));
+    }
     connect(temperature, &NumField::valueEdited, this, [this](double c) {
         entry_.minTempC = c;
         edited();

@@ -412,6 +412,10 @@ private slots:
         entry.avgDepthM = 9;
         Editor e(entry, false);
         QCOMPARE(e.number("log.minTemp")->value(), 0.0);
+        // Never logged, so shown empty rather than as a logged 0.
+        QVERIFY(e.number("log.minTemp")->unknown());
+        QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().isEmpty());
+        QVERIFY(!e.number("log.avgDepth")->unknown());
         e.type("log.avgDepth", "0");
         QVERIFY(!e.sheet->entry().avgDepthM);
         e.type("log.minTemp", "0");
@@ -465,6 +469,9 @@ private slots:
             Editor e;
             e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
             e.open(entry, false, false);
+            // An unlogged temperature is not 0 °C converted to 32 °F.
+            QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().isEmpty());
+            QVERIFY(e.find<QLineEdit>("log.avgDepth.field")->text().isEmpty());
             e.type("log.weights", "14");
             e.type("log.minTemp", "70");
             QVERIFY(std::abs(*e.sheet->entry().minTempC - 21.1111) < 0.001);
