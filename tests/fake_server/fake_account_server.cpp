@@ -1,6 +1,7 @@
 // A stand-in account server on 127.0.0.1 for tests and for trying sync by hand.
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/fake_server/fake_account_server_state.hpp"
+#include "tests/support/http_serving.hpp"
 
 namespace ostrakel::tests {
 
@@ -397,10 +398,7 @@ FakeAccountServer::FakeAccountServer(Options options) : state_(std::make_unique<
     if (s.port <= 0) {
         throw std::runtime_error("the fake account server cannot bind to 127.0.0.1");
     }
-    s.thread = std::thread([&s] { s.server->listen_after_bind(); });
-    while (!s.server->is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    s.thread = ostrakel::tests::serveBound(*s.server, s.port, options.tls);
 }
 
 FakeAccountServer::~FakeAccountServer() {

@@ -98,7 +98,8 @@ public:
     void script(const std::string& method, const std::string& path, Reply reply, int times = 1,
                 int after = 0);
 
-    /// Requests with this method and path get their normal answer after waiting `wait`.
+    /// Requests with this method and path get their normal answer after waiting `wait`: for
+    /// trying a slow server by hand; a test holds a request (`hold`) instead.
     void delay(const std::string& method, const std::string& path, std::chrono::milliseconds wait);
 
     /// Requests with this method and path wait before their normal answer until `release()`,

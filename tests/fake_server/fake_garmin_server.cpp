@@ -1,5 +1,6 @@
 // A stand-in for Garmin's sign-on, token and Connect services on 127.0.0.1, for tests.
 #include "tests/fake_server/fake_garmin_server.hpp"
+#include "tests/support/http_serving.hpp"
 
 #include <httplib.h>
 
@@ -218,10 +219,7 @@ FakeGarminServer::FakeGarminServer() : state_(std::make_unique<State>()) {
     if (s.port <= 0) {
         throw std::runtime_error("the fake Garmin server cannot bind to 127.0.0.1");
     }
-    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
-    while (!s.server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    s.thread = ostrakel::tests::serveBound(s.server, s.port);
 }
 
 FakeGarminServer::~FakeGarminServer() {

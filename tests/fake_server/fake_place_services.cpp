@@ -1,6 +1,7 @@
 // A stand-in for the public place services on 127.0.0.1: scripted replies by path, every
 // request recorded.
 #include "tests/fake_server/fake_place_services.hpp"
+#include "tests/support/http_serving.hpp"
 
 #include <httplib.h>
 
@@ -59,10 +60,7 @@ FakePlaceServices::FakePlaceServices() : impl_(std::make_unique<Impl>()) {
     impl.server.Get(".*", serve);
     impl.server.Post(".*", serve);
     impl.port = impl.server.bind_to_any_port("127.0.0.1");
-    impl.thread = std::thread([&impl] { impl.server.listen_after_bind(); });
-    while (!impl.server.is_running()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    impl.thread = ostrakel::tests::serveBound(impl.server, impl.port);
 }
 
 FakePlaceServices::~FakePlaceServices() {

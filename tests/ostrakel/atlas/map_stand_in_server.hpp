@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/util/curl_http_client.hpp"
+#include "tests/support/http_serving.hpp"
 
 #include <httplib.h>
 
@@ -35,10 +36,7 @@ public:
         if (port_ <= 0) {
             throw std::runtime_error("stand-in server could not bind");
         }
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        thread_ = ostrakel::tests::serveBound(server_, port_);
     }
     ~MapStandInServer() {
         server_.stop();

@@ -8,6 +8,7 @@
 #include "ostrakel/util/network_error.hpp"
 
 #include "tests/support/eventually.hpp"
+#include "tests/support/http_serving.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
@@ -57,10 +58,7 @@ public:
             handler_(request, response);
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        thread_ = ostrakel::tests::serveBound(server_, port_);
     }
     ~TileServer() {
         server_.stop();

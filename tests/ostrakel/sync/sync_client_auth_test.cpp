@@ -19,6 +19,7 @@ namespace ostrakel_tests::sync_client_auth_test_cpp {
 namespace {
 
 using ostrakel::tests::eventually;
+using ostrakel::tests::waitBound;
 
 using namespace ostrakel;
 using nlohmann::json;
@@ -180,13 +181,17 @@ TEST(SyncTokens, ConcurrentCallsShareOneRenewalAndStaySignedIn) {
     SyncClient& client = rig.signedIn();
     rig.advance(4000);
     rig.server.revokeAccessTokens();
-    // A slow renewal, so that every call finds the token due while it is under way.
-    rig.server.delay("POST", "/v1/auth/refresh", std::chrono::milliseconds(300));
+    // The renewal is held until every call has started, so they find the token due while it
+    // is under way.
+    rig.server.hold("POST", "/v1/auth/refresh",
+                    std::chrono::duration_cast<std::chrono::milliseconds>(waitBound));
     std::vector<std::thread> threads;
+    std::atomic<int> started{0};
     std::atomic<int> succeeded{0};
     for (int i = 0; i < 8; ++i) {
         threads.emplace_back([&] {
             try {
+                ++started;
                 (void)client.pull(0);
                 ++succeeded;
             } catch (const std::exception& e) {
@@ -194,6 +199,8 @@ TEST(SyncTokens, ConcurrentCallsShareOneRenewalAndStaySignedIn) {
             }
         });
     }
+    EXPECT_TRUE(eventually([&] { return started == 8 && rig.server.held() == 1; }));
+    rig.server.release();
     for (auto& t : threads) {
         t.join();
     }

@@ -2,6 +2,7 @@
 #include "ostrakel/util/parallel_for.hpp"
 
 #include "ostrakel/util/cancellation.hpp"
+#include "tests/support/gate.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <csignal>
 
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -92,18 +92,17 @@ TEST(ParallelFor, AForkedChildFinishesItsCalls) {
         }
         ::_exit(calls.load() == 64 * 50 ? 0 : 1);
     }
-    int status = -1;
-    for (int waited = 0; waited < 600; ++waited) {
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            break;
+    // A child that hangs is killed at the wait bound, so the wait below always returns.
+    ostrakel::tests::Gate reaped;
+    std::jthread watchdog([&] {
+        if (!reaped.wait()) {
+            ::kill(child, SIGKILL);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!WIFEXITED(status)) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        FAIL() << "the child did not finish within 30 s";
-    }
+    });
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    reaped.open();
+    ASSERT_TRUE(WIFEXITED(status)) << "the child did not finish within the wait bound";
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 

@@ -1,6 +1,7 @@
 // The map sheets of an atlas place: the row that opens them on the atlas sheet, choosing a
 // sheet, loading it from the resources, the download cache or a loopback publisher, failures
 // and retries, files opened from disk, pages, and snapshots.
+#include "tests/support/gate.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_map_screen.hpp"
@@ -71,17 +72,17 @@ std::string pdfBytes(int pages) {
 }
 
 /// A map publisher on the loopback: "/north.png" and "/north.pdf" are there, anything else is
-/// not; the first `failures` requests get a server error, and while `hold` is set a request
+/// not; the first `failures` requests get a server error, and while `pass` is closed a request
 /// waits.
 class Publisher {
 public:
     std::atomic<int> failures{0};
-    std::atomic<bool> hold{false};
+    ostrakel::tests::Gate pass{true};
     std::atomic<int> served{0};
     const std::string png = pngBytes(60, 40);
     const std::string pdf = pdfBytes(3);
 
-    ~Publisher() { hold = false; }
+    ~Publisher() { pass.open(); }
 
     int port() const { return server_.port(); }
     std::size_t requests() const { return server_.requests().size(); }
@@ -89,9 +90,7 @@ public:
 private:
     trevanor_test::MapStandInServer server_{
         [this](const httplib::Request& q, httplib::Response& r) {
-            while (hold) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            pass.wait();
             if (failures > 0) {
                 --failures;
                 r.status = 500;
@@ -506,13 +505,13 @@ private slots:
         Rig rig({sheet("n", "https://maps.example.org/north.png")},
                 mapDialog([own] { return VizuAtlasFileDialogs::Choice{.file = own}; }));
         AtlasMapScreen* s = rig.screen.get();
-        rig.publisher.hold = true;
+        rig.publisher.pass.close();
         click(s, "atlasMapSheet-n");
         QVERIFY(rig.settled());
         click(s, "atlasMapLoad");
         QTRY_COMPARE(rig.publisher.requests(), std::size_t(1));
         click(s, "atlasMapBack");
-        rig.publisher.hold = false;
+        rig.publisher.pass.open();
         QTRY_COMPARE(rig.publisher.served.load(), 1);
         QVERIFY(rig.settled());
         QVERIFY(!rig.screen->model().chosen());
@@ -520,7 +519,7 @@ private slots:
         QVERIFY(child<QPushButton>(s, "atlasMapSheet-n"));
 
         // A file opened meanwhile wins over the download still running.
-        rig.publisher.hold = true;
+        rig.publisher.pass.close();
         click(s, "atlasMapSheet-n");
         QVERIFY(rig.settled());
         click(s, "atlasMapLoad");
@@ -528,7 +527,7 @@ private slots:
         click(s, "atlasMapPick");
         QVERIFY(rig.screen->model().ready() && rig.screen->model().ready()->fromFile);
         QVERIFY(!rig.screen->model().busy());
-        rig.publisher.hold = false;
+        rig.publisher.pass.open();
         QTRY_COMPARE(rig.publisher.served.load(), 2);
         QVERIFY(rig.settled());
         QVERIFY(rig.screen->model().ready() && rig.screen->model().ready()->fromFile);

@@ -1,5 +1,6 @@
 // The certification cards: storing with scans at Save, the table and its roads, the editor's
 // checks and text recognition, and the expired-card control.
+#include "tests/support/gate.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -53,9 +54,10 @@ public:
         : text_(std::move(text)), hang_(hang) {}
     std::string recognize(const ostrakel::ImageCodec::Picture&,
                           const ostrakel::CancellationToken& token) override {
-        while (hang_) {
+        if (hang_) {
+            // Never opened: only the cancel ends the wait.
+            ostrakel::tests::Gate().wait(token.stopToken());
             token.throwIfCancelled();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return text_;
     }

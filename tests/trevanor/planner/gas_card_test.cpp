@@ -1,5 +1,6 @@
 // The gas proposal card, its review header and alternative block, the required-input banner
 // and the cylinder sheet, in the plan form and on their own.
+#include "tests/support/gate.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/help/help_required_banner.hpp"
@@ -30,7 +31,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 
 namespace trevanor::tests::gas_card_test {
 
@@ -86,22 +86,18 @@ void type(QLineEdit* edit, const QString& text) {
 
 /// A review function the test holds back until it lets it go, counting its runs.
 struct HeldReviewer {
-    std::shared_ptr<std::atomic<bool>> open = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ostrakel::tests::Gate> gate = std::make_shared<ostrakel::tests::Gate>();
     std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
     std::shared_ptr<GasSetReview> answer = std::make_shared<GasSetReview>();
 
     GasProposalCard::Reviewer reviewer() const {
-        return [open = open, runs = runs, answer = answer](
+        return [gate = gate, runs = runs, answer = answer](
                    const PlanInput&, const std::optional<ostrakel::GasCapabilities>&) {
             ++*runs;
             // Stops waiting when the run is given up, as the real review does between runs; held
             // for as long as a test waits, so a slow machine never lets it go early.
-            const auto& token = ostrakel::CancellationToken::current();
-            const auto until =
-                std::chrono::steady_clock::now() + std::chrono::milliseconds(workBoundMs);
-            while (!*open && !token.isCancelled() && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
+            const auto token = ostrakel::CancellationToken::current();
+            gate->wait(token.stopToken());
             return *answer;
         };
     }
@@ -132,7 +128,7 @@ private slots:
         auto plan = ocPlan(1);
         card.setInput(plan, std::nullopt);
         QVERIFY(shown(card, "gasReviewProgress"));
-        *held.open = true;
+        held.gate->open();
         QTRY_VERIFY(card.review().has_value());
         QVERIFY(card.fresh());
         QVERIFY(find<QWidget>(card, "gasReviewContent")->isEnabled());
@@ -146,7 +142,7 @@ private slots:
         QCOMPARE(held.runs->load(), before);
 
         // An edit dims the last review until the next one arrives.
-        *held.open = false;
+        held.gate->close();
         plan.cylinders[0].startPressureBar = 180;
         card.setInput(plan, std::nullopt);
         QVERIFY(!card.fresh());
@@ -155,7 +151,7 @@ private slots:
         // A second edit at once: only its key is ever stored.
         plan.cylinders[0].startPressureBar = 190;
         card.setInput(plan, std::nullopt);
-        *held.open = true;
+        held.gate->open();
         QTRY_VERIFY(card.fresh());
         QVERIFY(*card.reviewKey() == GasProposalCard::keyOf(plan, std::nullopt));
         QVERIFY(!shown(card, "gasReviewBusy"));
@@ -174,7 +170,7 @@ private slots:
         QVERIFY(!card.review());
         QVERIFY(shown(card, "gasReviewError"));
         QVERIFY(!find<QWidget>(card, "gasReviewContent"));
-        *held.open = true;
+        held.gate->open();
     }
 
     void rowsButtonsAndAdviceNotes() {
@@ -194,7 +190,7 @@ private slots:
         };
         for (const Case& c : cases) {
             HeldReviewer held;
-            *held.open = true;
+            held.gate->open();
             if (c.impossible) {
                 held.answer->advice.impossible =
                     ostrakel::GasSetImpossible{ostrakel::GasSetImpossible::Code::noMix, "no mix"};
@@ -231,7 +227,7 @@ private slots:
 
     void acceptBlockedAcceptedAndTheAlternative() {
         HeldReviewer held;
-        *held.open = true;
+        held.gate->open();
         std::vector<std::optional<PlanInput>> accepted;
         GasProposalCard::Actions actions;
         actions.accept = [&](const std::optional<PlanInput>& plan) { accepted.push_back(plan); };
@@ -280,7 +276,7 @@ private slots:
 
     void applyAllAppliesTheAdviceOnceUntilTheNextReview() {
         HeldReviewer held;
-        *held.open = true;
+        held.gate->open();
         const ostrakel::BailoutAdvice::Proposal stage{GasRole::deco,
                                                       ostrakel::Gas{0.5, 0},
                                                       7,

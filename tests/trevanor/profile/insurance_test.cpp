@@ -1,5 +1,6 @@
 // Insurance policies: storing with scans at Save, deleting with the scan, which scans open, the
 // editor's rules and recognition, and the tab's roads.
+#include "tests/support/gate.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -26,7 +27,6 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
-#include <thread>
 
 namespace trevanor::tests::insurance_test {
 
@@ -42,9 +42,10 @@ public:
         : text_(std::move(text)), hang_(hang) {}
     std::string recognize(const ostrakel::ImageCodec::Picture&,
                           const ostrakel::CancellationToken& token) override {
-        while (hang_) {
+        if (hang_) {
+            // Never opened: only the cancel ends the wait.
+            ostrakel::tests::Gate().wait(token.stopToken());
             token.throwIfCancelled();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return text_;
     }

@@ -7,6 +7,7 @@
 #include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
+#include "tests/support/http_serving.hpp"
 
 #include <QBuffer>
 #include <QImage>
@@ -45,9 +46,7 @@ public:
             response.set_content(tile_, "image/png");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        // The port is bound above, so a request made before the loop runs waits in its queue.
-        waitUntil([this] { return server_.is_running(); });
+        thread_ = ostrakel::tests::serveBound(server_, port_);
     }
     ~TileStandIn() {
         server_.stop();
