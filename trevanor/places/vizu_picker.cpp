@@ -387,6 +387,11 @@ void VizuPicker::manualRows(QVBoxLayout* column) {
     block->addWidget(coords);
     coordsLine_ = Parts::caption(QString(), content_);
     coordsLine_->setObjectName("vizuPick.manualParsed");
+    // Its line is kept while it is hidden, so the save button stays where the pointer is.
+    coordsLine_->setMinimumHeight(coordsLine_->fontMetrics().lineSpacing());
+    QSizePolicy linePolicy = coordsLine_->sizePolicy();
+    linePolicy.setRetainSizeWhenHidden(true);
+    coordsLine_->setSizePolicy(linePolicy);
     block->addWidget(coordsLine_);
     column->addLayout(block);
     add_ = new QPushButton(q(text(pickerSaveText)), content_);

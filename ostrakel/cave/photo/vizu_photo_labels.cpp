@@ -14,9 +14,11 @@ namespace ostrakel::VizuPhotoPlan {
 
 const std::string_view labelPattern =
     "(?<![A-Za-z0-9_.,])[-\u2212\u2013]?[ \\t\\n\\x{0B}\\f\\r]?([0-9]{1,4}(?:[.,][0-9]{1,2})?)"
-    "[ \\t\\n\\x{0B}\\f\\r]*((?:[mM]|\u043c|\u043c\u0435\u0442\u0440[A-Za-z0-9_]*|"
+    "[ "
+    "\\t\\n\\x{0B}\\f\\r]*((?:[mM]|[\u043c\u041c\u0442\u0422]|\u043c\u0435\u0442\u0440[A-Za-z0-9_]*"
+    "|"
     "[mM][eE][tT][eE][rR][sS]?|[mM][eE][tT][rR][eE][sS]?|[fF][tT]|[fF][eE][eE][tT]|"
-    "\u0444\u0443\u0442[A-Za-z0-9_]*|'))?(?![A-Za-z0-9_])";
+    "\u0444\u0443\u0442[A-Za-z0-9_]*|\u0444\u0442|'))?(?![A-Za-z0-9_])";
 
 namespace {
 
@@ -43,7 +45,7 @@ bool isFootUnit(std::string unit) {
         }
     }
     return unit.starts_with("ft") || unit.starts_with("feet") ||
-           unit.starts_with("\u0444\u0443\u0442") || unit == "'";
+           unit.starts_with("\u0444\u0443\u0442") || unit == "\u0444\u0442" || unit == "'";
 }
 
 } // namespace

@@ -15,6 +15,8 @@ namespace ostrakel::VizuPhotoPlan {
 inline constexpr std::size_t maxLabelTextBytes = 64 * 1024;
 
 /// The pattern of a number with an optional length unit, in metres or feet, Latin or Cyrillic.
+/// Recognition in Russian and English at once returns "т" or "м" for a handwritten "m": both
+/// read as metres.
 extern const std::string_view labelPattern;
 
 /// The numbers of `text` in order, in metres to 0.1 (feet converted), those from 0 to `maxM`;

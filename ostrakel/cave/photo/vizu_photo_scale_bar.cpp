@@ -162,12 +162,14 @@ std::optional<double> unitLength(const std::string& text) {
 ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image) {
     bool anyLength = false;
     std::optional<double> best;
+    std::size_t bestItem = 0;
     double bestGap = 0;
     if (image.wellFormed()) {
         BarFinder bars(image);
         const int reach = std::max(12, static_cast<int>(0.05 * std::max(image.w, image.h)));
         std::size_t looked = 0;
-        for (const auto& item : items) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const auto& item = items[k];
             const auto length = unitLength(item.text);
             if (!length) {
                 continue;
@@ -184,12 +186,13 @@ ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image) {
                                           item.at.y - (bar->y0 + bar->y1) / 2.0);
             if (!best || gap < bestGap) {
                 best = length;
+                bestItem = k;
                 bestGap = gap;
             }
         }
     }
     if (best) {
-        return {.lengthM = best};
+        return {.lengthM = best, .item = bestItem};
     }
     if (const auto alone = rulerFromItems(items)) {
         return {.lengthM = alone};

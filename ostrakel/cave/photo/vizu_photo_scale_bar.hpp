@@ -18,6 +18,8 @@ enum class ScaleMiss {
 struct ScaleBarRead {
     std::optional<double> lengthM{};
     std::optional<ScaleMiss> miss{}; ///< set exactly when there is no length
+    /// The text item read at a bar: the scale's label, never a depth label.
+    std::optional<std::size_t> item{};
 };
 
 /// The length of the map's scale bar. A bar is a straight dark stroke, level or upright, that

@@ -9,6 +9,7 @@
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -32,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 
 namespace trevanor {
@@ -87,6 +89,18 @@ void setRed(QLabel* label, bool red) {
 /// One decimal, halves away from zero, then the wizard's short form.
 std::string shortTenth(double v) {
     return photoFmt(std::round(v * 10) / 10);
+}
+
+/// A route's length and its error in the diver's units and decimal sign.
+std::string routeLengthText(std::span<const ostrakel::VizuPhotoPlan::Px> pixels,
+                            const ostrakel::VizuPhotoPlan::Scale& scale) {
+    const auto shown = [](double metres) {
+        return ostrakel::I18n::localizeDecimal(
+            shortTenth(Units::display(metres, UnitQuantity::depth)));
+    };
+    return photoText("ROUTE_LEN", shown(ostrakel::VizuPhotoPlan::lengthM(pixels, scale)),
+                     shown(ostrakel::VizuPhotoPlan::lengthErrM(pixels, scale, 0)),
+                     Units::label(UnitQuantity::depth));
 }
 
 std::string pointLabel(std::size_t index, std::size_t count) {
@@ -491,7 +505,8 @@ void PhotoPlanWizard::refreshScale() {
     const auto scale = model_.scale();
     if (scale) {
         scaleLine_->setText(
-            qs(photoText("SCALE_ERR", photoFmt(std::round(scale->errRel * 1000) / 10))));
+            qs(photoText("SCALE_ERR", ostrakel::I18n::localizeDecimal(
+                                          photoFmt(std::round(scale->errRel * 1000) / 10)))));
         setRed(scaleLine_, false);
         scaleLine_->show();
     } else if (model_.rulerA() && model_.rulerB()) {
@@ -575,9 +590,7 @@ void PhotoPlanWizard::refreshRoute() {
     const auto pixels = pixelsOf(route);
     routeLen_->setVisible(route.size() >= 2);
     if (route.size() >= 2 && scale) {
-        routeLen_->setText(
-            qs(photoText("ROUTE_LEN", shortTenth(ostrakel::VizuPhotoPlan::lengthM(pixels, *scale)),
-                         shortTenth(ostrakel::VizuPhotoPlan::lengthErrM(pixels, *scale, 0)))));
+        routeLen_->setText(qs(routeLengthText(pixels, *scale)));
     }
     const bool built =
         scale &&
@@ -677,7 +690,12 @@ void PhotoPlanWizard::refreshDepth() {
     }
     ostrakel::VizuPhotoPlan::LabelMatch match;
     if (model_.ocr()) {
-        match = ostrakel::VizuPhotoPlan::matchLabels(*model_.ocr(), line, reach,
+        // The scale bar's label is a length, not a depth beside the line.
+        auto items = *model_.ocr();
+        if (const auto bar = scaleBarRead(); bar && bar->item && *bar->item < items.size()) {
+            items.erase(items.begin() + static_cast<std::ptrdiff_t>(*bar->item));
+        }
+        match = ostrakel::VizuPhotoPlan::matchLabels(items, line, reach,
                                                      ostrakel::VizuPhotoPlan::maxDepthM);
     }
     std::string unmatched;
@@ -790,9 +808,7 @@ void PhotoPlanWizard::refreshCheck() {
     create_->setEnabled(ready);
     if (built_ && scale) {
         const auto pixels = pixelsOf(model_.route());
-        checkLen_->setText(
-            qs(photoText("ROUTE_LEN", shortTenth(ostrakel::VizuPhotoPlan::lengthM(pixels, *scale)),
-                         shortTenth(ostrakel::VizuPhotoPlan::lengthErrM(pixels, *scale, 0)))));
+        checkLen_->setText(qs(routeLengthText(pixels, *scale)));
     }
     checkCanvas_->update();
 }

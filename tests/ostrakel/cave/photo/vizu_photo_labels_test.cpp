@@ -37,6 +37,12 @@ TEST(VizuPhotoLabels, ReadingsOfLabels) {
          {{21.5, "m", "21,5 \u043c"}}},
         {"30 \u0444\u0443\u0442\u043e\u0432", {{9.1, "ft", "30 \u0444\u0443\u0442"}}},
         {"7 meters", {{7, "m", "7 meters"}}},
+        // Recognised in Russian and English at once, a handwritten "m" comes back Cyrillic.
+        {"50 \u0442", {{50, "m", "50 \u0442"}}},
+        {"12\u0442", {{12, "m", "12\u0442"}}},
+        {"18 \u041c", {{18, "m", "18 \u041c"}}},
+        {"24\u043c", {{24, "m", "24\u043c"}}},
+        {"40 \u0444\u0442", {{12.2, "ft", "40 \u0444\u0442"}}},
         {"10 mm", {{10, std::nullopt, "10"}}},
         {"12ab", {}},
         {"a12 m", {}},

@@ -67,6 +67,16 @@ TEST(VizuPhotoScaleBar, TheLengthAtABarWhateverTheDepthLabelsSay) {
          {},
          ScaleMiss::noBar},
         {"one length in the text, no bar", with(bare, {{"50 m", {560, 520}}}), false, 50, {}},
+        // As read in Russian and English: Cyrillic units, and the tail of "24m" where the
+        // drawn line crosses it, which stands on a leg and so at no bar.
+        {"look-alike units and a fragment",
+         {{"12\u0442", {200, 70}},
+          {"18\u043c", {352, 190}},
+          {"4 \u043c", {486, 300}},
+          {"50 \u0442", {560, 520}}},
+         true,
+         50,
+         {}},
         {"no unit anywhere", bare, true, {}, ScaleMiss::noLength},
         {"no text", {}, true, {}, ScaleMiss::noLength},
     };
@@ -75,6 +85,10 @@ TEST(VizuPhotoScaleBar, TheLengthAtABarWhateverTheDepthLabelsSay) {
         EXPECT_EQ(read.lengthM, c.length) << c.name;
         EXPECT_EQ(read.miss, c.miss) << c.name;
     }
+    // The label read at the bar is named, so that it is not taken for a depth.
+    const std::vector<TextItem> items = with(depths, {{"50 \u0442", {560, 520}}});
+    EXPECT_EQ(scaleBar(items, map(true)).item, std::optional<std::size_t>{3});
+    EXPECT_EQ(scaleBar(items, map(false)).item, std::nullopt);
     // An image that does not hold its sizes is read as text alone.
     Gray broken = map(true);
     broken.px.pop_back();

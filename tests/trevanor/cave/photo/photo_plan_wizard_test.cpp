@@ -421,6 +421,12 @@ private slots:
         const Lines withUnits{
             {"12m", 200, 70}, {"18 m", 352, 190}, {"24m", 480, 290}, {"50 m", 560, 520}};
         const Lines bare{{"12", 200, 70}, {"18", 352, 190}, {"24", 480, 290}};
+        // As read in Russian and English at once: Cyrillic look-alikes for "m", and the tail of
+        // "24m" where the drawn line crosses it.
+        const Lines lookAlike{{"12\u0442", 200, 70},
+                              {"18\u043c", 352, 190},
+                              {"4 \u043c", 486, 300},
+                              {"50 \u0442", 560, 520}};
         struct Case {
             const char* name;
             bool bar;
@@ -432,6 +438,7 @@ private slots:
             {"labels with units and a bar", true, withUnits, QStringLiteral("50"), {}},
             {"labels with units, no bar", false, withUnits, {}, photoQText("SCALE_NO_BAR")},
             {"no unit anywhere", true, bare, {}, photoQText("SCALE_NO_LENGTH")},
+            {"look-alike units and a fragment", true, lookAlike, QStringLiteral("50"), {}},
         };
         Folders folders;
         Session session(folders);
@@ -503,6 +510,91 @@ private slots:
         QVERIFY(unmatched->isVisible());
         QCOMPARE(unmatched->text(),
                  QString::fromStdString(photoText("DEPTH_UNMATCHED", std::string("30 m"))));
+    }
+
+    void theScaleLabelIsNoDepthLabel() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanHost host = session->photoPlan().photoPlanHost();
+        // A scale bar under the line's end, its label within reach of the line.
+        QImage image = mapPicture();
+        {
+            QPainter painter(&image);
+            painter.setPen(QPen(Qt::black, 3));
+            painter.drawLine(200, 280, 260, 280);
+            for (const int x : {200, 230, 260}) {
+                painter.drawLine(x, 274, x, 286);
+            }
+        }
+        const auto recognizer = std::make_shared<FixedRecognizer>(
+            std::vector<ostrakel::RecognizedLine>{{"9m", 200, 72}, {"50 \u0442", 230, 268}});
+        host.recognizer = [recognizer] { return recognizer; };
+        PhotoPlanWizard wizard(host, PhotoPlanPreset{image, {}});
+        wizard.resize(760, 900);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto& m = wizard.model();
+        m.rulerTap({40, 20});
+        m.rulerTap({240, 20});
+        m.setRulerText(QStringLiteral("20"));
+        m.readText(recognizer);
+        m.waitIdle();
+        m.setAutoTrace(false);
+        for (const PP::Px tap : {PP::Px{41, 62}, PP::Px{299, 58}, PP::Px{301, 258}}) {
+            m.routeTap(tap);
+        }
+        m.waitIdle();
+        m.setStep(3);
+        QCoreApplication::processEvents();
+        QVERIFY(child<QPushButton>(wizard, "photoUse1")->isVisible());
+        QVERIFY(!child<QPushButton>(wizard, "photoUse2")->isVisible());
+        QVERIFY(!child<QLabel>(wizard, "photoDepthUnmatched")->isVisible());
+    }
+
+    void routeLengthInTheDiversUnitsAndDecimalSign() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            QChar mark;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric, QLatin1Char('.')},
+                              {"ru", ostrakel::UnitSystem::imperial, QLatin1Char(',')}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                                   PhotoPlanPreset{mapPicture(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            m.rulerTap({40, 20});
+            m.rulerTap({240, 20});
+            m.setRulerText(QStringLiteral("20"));
+            QCoreApplication::processEvents();
+            const QString error = child<QLabel>(wizard, "photoScaleLine")->text();
+            QVERIFY2(error.contains(c.mark), qPrintable(error));
+            m.setAutoTrace(false);
+            m.routeTap({41, 62});
+            m.routeTap({299, 58});
+            m.waitIdle();
+            m.setStep(2);
+            QCoreApplication::processEvents();
+            // 258 px at a tenth of a metre each.
+            const double shown = ostrakel::Units::display(25.8, ostrakel::UnitQuantity::depth);
+            QString number = QString::number(shown, 'f', 1);
+            number.replace(QLatin1Char('.'), c.mark);
+            const QString text = child<QLabel>(wizard, "photoRouteLen")->text();
+            QVERIFY2(text.contains(number + QStringLiteral(" \u00b1 ")), qPrintable(text));
+            QVERIFY2(text.endsWith(QString::fromStdString(
+                         " " + ostrakel::Units::label(ostrakel::UnitQuantity::depth))),
+                     qPrintable(text));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void aMapSheetsRulerLengthsAreOffered() {

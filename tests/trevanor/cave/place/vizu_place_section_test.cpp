@@ -14,6 +14,7 @@
 #include "trevanor/state/store_place.hpp"
 
 #include "../../state/store_fixture.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
@@ -591,6 +592,30 @@ private slots:
         QCOMPARE(session->places().diveSites().back().type, ostrakel::SiteType::vizu);
         QCOMPARE(session->sites().size(), std::size_t{3});
         QCOMPARE(section.state(), VizuPlaceSection::State::site);
+    }
+
+    void theSaveButtonStaysPutWhenTheCoordinatesLineShows() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        introSeen(session);
+        session->setTech(cavePlan(std::nullopt));
+        VizuPlaceSection section(*session.store);
+        section.setAtlas(atlas());
+        section.resize(700, 900);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        click(section, "vizuPick.ways.3");
+        auto* coords = find<QLineEdit>(section, "vizuPick.manualCoords");
+        auto* add = find<QPushButton>(section, "vizuPick.manualAdd");
+        auto* parsed = find<QLabel>(section, "vizuPick.manualParsed");
+        QVERIFY(!parsed->isVisible());
+        QVERIFY(staysStill(
+            add, [coords] { coords->setText("45.5, 13.25"); },
+            [parsed] { return parsed->isVisible(); }, "the coordinates' preview"));
+        QVERIFY(staysStill(
+            add, [coords] { coords->clear(); }, [parsed] { return !parsed->isVisible(); },
+            "the preview's going"));
     }
 
     void nearRowsListThirtyAndCreditPublicPlaces() {
