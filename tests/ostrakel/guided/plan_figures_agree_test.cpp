@@ -5,6 +5,7 @@
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -652,6 +654,87 @@ TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {
         ASSERT_TRUE(run.vizu) << name;
         EXPECT_EQ(run.vizu->error, run.result.error) << name;
     });
+}
+
+/// A pressure figure with a minus in front of it ("-115 bar", "−1 661 psi"), if the text holds one.
+std::optional<std::string> negativePressure(const std::string& text) {
+    for (const std::string minus : {"-", "\u2212"}) {
+        for (auto at = text.find(minus); at != std::string::npos; at = text.find(minus, at + 1)) {
+            auto end = at + minus.size();
+            if (end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]))) {
+                continue;
+            }
+            while (end < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ' ' ||
+                    text[end] == ',' || text[end] == '.')) {
+                ++end;
+            }
+            const std::string unit = Units::label(UnitQuantity::pressure);
+            if (text.compare(end, unit.size(), unit) == 0 ||
+                text.compare(end - 1, unit.size() + 1, " " + unit) == 0) {
+                return text.substr(at, end + unit.size() - at);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PlanFiguresAgree, AScooterFailureShortOfGasReadsAsAShortfall) {
+    std::size_t failures = 0;
+    forEachRun([&failures](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.input.vizu->dpv) {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        ASSERT_TRUE(run.vizu->max && run.vizu->max->dpv) << name;
+        const auto& dpv = run.vizu->max->dpv;
+        const auto worst =
+            std::find_if(dpv->rows.begin(), dpv->rows.end(), [](const auto& r) { return r.worst; });
+        ASSERT_NE(worst, dpv->rows.end()) << name;
+        // The reference scooter line is one whose failure leaves the swim and the tow short.
+        ASSERT_LT(worst->swimBar.value_or(0), -0.5) << name;
+        ASSERT_LT(worst->towBar.value_or(0), -0.5) << name;
+        ++failures;
+        // Every output names the shortfall as the failure row does, in the same figure.
+        const double fill = GasWords::capBar(run.input);
+        const auto swim = GasWords::shortBy(-*worst->swimBar, fill);
+        const auto tow = GasWords::shortBy(-*worst->towBar, fill);
+        std::vector<std::pair<std::string, std::string>> outputs{
+            {"slate", VizuInventorySheet::slate(plan, *run.vizu)},
+            {"sheet", VizuSheet::text(VizuSheet::build(plan, *run.vizu))}};
+        std::string warnings;
+        for (const auto& w : run.vizu->warnings) {
+            warnings += w.text + "\n";
+        }
+        outputs.emplace_back("warnings", warnings);
+        std::string details;
+        for (const auto& card : VizuMaxReport::cards(plan, *run.vizu)) {
+            for (const auto& line : card.lines) {
+                details += line.text + "\n";
+            }
+            if (card.table) {
+                for (const auto& row : card.table->rows) {
+                    for (const auto& cell : row) {
+                        details += cell + " | ";
+                    }
+                    details += "\n";
+                }
+            }
+        }
+        outputs.emplace_back("details", details);
+        for (const auto& [what, text] : outputs) {
+            const auto negative = negativePressure(text);
+            EXPECT_FALSE(negative) << name << " " << what << ": " << negative.value_or("") << "\n"
+                                   << text;
+        }
+        for (const auto& [what, text] : {outputs[0], outputs[2], outputs[3]}) {
+            EXPECT_TRUE(contains(text, swim)) << name << " " << what << ": " << swim << "\n"
+                                              << text;
+            EXPECT_TRUE(contains(text, tow)) << name << " " << what << ": " << tow << "\n" << text;
+        }
+    });
+    EXPECT_EQ(failures, variants().size());
 }
 
 } // namespace
