@@ -26,6 +26,9 @@ inline constexpr TextId wDpvSwim{2143};       ///< 3 arguments
 inline constexpr TextId wDpvSwimCcr{2144};    ///< 3 arguments
 inline constexpr TextId wDpvTowBattery{2145}; ///< 3 arguments
 inline constexpr TextId wDpvTowGas{2146};     ///< 3 arguments
+/// A failure whose way out runs out of back gas: {1} is the shortfall phrase.
+inline constexpr TextId wDpvSwimShort{20760}; ///< 3 arguments
+inline constexpr TextId wDpvTowShort{20761};  ///< 3 arguments
 inline constexpr TextId wDpvLimit{2147};      ///< 2 arguments
 inline constexpr TextId wDpvTdiSwim{2148};    ///< 2 arguments
 inline constexpr TextId wDpvTdiDpv{2149};     ///< 2 arguments

@@ -4,6 +4,7 @@
 
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -96,7 +97,7 @@ bool gasOk(const PlanResult& result, const PlanResult* bailout) {
 }
 
 std::string stepGas(const PlanStep& step) {
-    return step.isLoop ? I18n::localizeDecimal(step.gasName) : step.gasName;
+    return step.isLoop ? I18n::localizeDecimal(step.gasName) : GasWords::shown(step.gasName);
 }
 
 std::optional<std::string> manualAction(const PlanStep& step) {
@@ -108,7 +109,7 @@ std::optional<std::string> manualAction(const PlanStep& step) {
                           fixedText(*step.manualSetpoint, 1));
     }
     if (!step.isLoop) {
-        return I18n::text(CcrText::gasAction, step.gasName);
+        return I18n::text(CcrText::gasAction, GasWords::shown(step.gasName));
     }
     return std::nullopt;
 }

@@ -166,7 +166,7 @@ std::optional<std::string> stopNote(const Run& run, std::int64_t level,
     }
     return I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
                       ostrakel::detail::vizu::depthText(deepest), pointName,
-                      gasOnly(first->gasName));
+                      GasWords::shown(gasOnly(first->gasName)));
 }
 
 } // namespace detail

@@ -59,7 +59,10 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
 
 /// One-line summaries; each stands alone on a result card.
 std::string title(const PlanInput& input, const Vizu::VizuResult& result);
-std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
+/// The turn pressures of `cylinders` when given (a turn nearer than the gas limits), else those
+/// of the turn record; then each stage's drop pressure.
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
+                                    const std::vector<Vizu::CylinderTurn>* cylinders = nullptr);
 std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result);
 std::optional<std::string> outOfGasLine(const PlanInput& input, const Vizu::VizuResult& result);
 std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row,
@@ -77,6 +80,8 @@ struct SlateParts {
     /// The schedule lines of a plan result (steps chosen by the slate, warnings of the cave
     /// result); absent: the slate leaves the schedule out.
     std::function<std::vector<std::string>(const PlanResult&, const PlanInput&)> schedule{};
+    /// The turn line; absent: `turnLine` of the result.
+    std::function<std::optional<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnLine{};
     /// Lines under the turn: a limit other than the gas rules that turns the dive earlier, and
     /// what the team's own turn pressures are.
     std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnNotes{};

@@ -140,7 +140,8 @@ std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
                       VizuFormat::ruleName(*input.vizu));
 }
 
-std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result,
+                                    const std::vector<Vizu::CylinderTurn>* at) {
     if (!input.vizu || !result.isFor(input)) {
         return std::nullopt;
     }
@@ -148,7 +149,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
     std::vector<std::string> parts;
     if (result.turn) {
         std::vector<std::string> cylinders;
-        for (const auto& t : result.turn->cylinders) {
+        for (const auto& t : at ? *at : result.turn->cylinders) {
             cylinders.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
                                 pressureFigure(t.turnBar) + " " + pressureUnit());
         }
@@ -475,7 +476,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         table.push_back(std::move(row));
     }
     addAll(padTable(table, [](std::size_t c) { return c >= 1 && c <= 4; }));
-    if (auto line = turnLine(input, result)) {
+    if (auto line = parts.turnLine ? parts.turnLine(input, result) : turnLine(input, result)) {
         lines.push_back(std::move(*line));
     }
     if (result.turn) {

@@ -84,7 +84,7 @@ std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int
         return I18n::text(VizuText::bottomName);
     }
     if (validCylinder(input, index)) {
-        return input.cylinders[static_cast<std::size_t>(index)].gas.name();
+        return GasWords::shown(input.cylinders[static_cast<std::size_t>(index)].gas.name());
     }
     return "—";
 }
@@ -188,8 +188,9 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     const std::int64_t c = levelCylinder(result, row.index);
     std::string name;
     if (input.isCCR()) {
-        name = validCylinder(input, c) ? input.cylinders[static_cast<std::size_t>(c)].gas.name()
-                                       : std::string("—");
+        name = validCylinder(input, c)
+                   ? GasWords::shown(input.cylinders[static_cast<std::size_t>(c)].gas.name())
+                   : std::string("—");
     } else {
         name = cylinderLabel(input, plan, c);
     }
@@ -299,7 +300,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             pickup = detail::vizu::slateMinutes(info.pickupRt);
         }
         rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
-                        cyl.gas.name(), VizuFormat::cylinder(cyl),
+                        GasWords::shown(cyl.gas.name()), VizuFormat::cylinder(cyl),
                         detail::vizu::plainPressure(cyl.startPressureBar), place, pressure,
                         pickup});
     }
@@ -326,7 +327,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                       barL(t.actualBar, input, t.cylinderIndex),
                                       detail::vizu::slateMinutes(result.times.inMin));
             }
-            rows.push_back({I18n::text(VizuText::bottomName), cyl.gas.name(), size,
+            rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,
                             detail::vizu::plainPressure(cyl.startPressureBar), turnText, "", ""});
         }
     }

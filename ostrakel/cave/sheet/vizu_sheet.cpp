@@ -233,7 +233,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
                 sheet.turn.push_back(*line);
             }
         }
-        if (auto line = VizuFormatter::turnLine(input, result)) {
+        if (auto line = VizuTrackText::turnLine(input, result)) {
             sheet.turn.push_back(*line);
         }
         if (auto note = VizuTrackText::feetGridNote(result)) {
@@ -260,7 +260,7 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
         for (auto& line : VizuThrough::lines(input, result)) {
             sheet.turn.push_back(std::move(line));
         }
-        if (auto line = VizuFormatter::turnLine(input, result)) {
+        if (auto line = VizuTrackText::turnLine(input, result)) {
             sheet.turn.push_back(*line);
         }
         if (auto line = VizuFormatter::sidemountLine(input, result)) {
@@ -339,6 +339,7 @@ VizuFormatter::SlateParts slateParts() {
             [](const PlanResult& plan, const PlanInput& input) {
                 return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
             },
+        .turnLine = VizuTrackText::turnLine,
         .turnNotes =
             [](const PlanInput& input, const Vizu::VizuResult& result) {
                 // The slate names the turn the verdict names, and says whose rule the

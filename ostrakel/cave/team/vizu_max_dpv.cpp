@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -37,6 +38,17 @@ bool validCylinder(const PlanInput& input, std::int64_t i) {
 
 std::string bar(double value) {
     return Units::format(value, UnitQuantity::pressure);
+}
+
+/// What a failure's way out leaves in the back gas: below -0.5 bar no pressure but a shortfall,
+/// in the words and the rounding of the failure row.
+std::string leftAtExit(const PlanInput& input, double leftBar, double floorBar, TextId left,
+                       TextId shortfall, const std::string& where) {
+    if (leftBar < -0.5) {
+        return I18n::text(shortfall, where, GasWords::shortBy(-leftBar, GasWords::capBar(input)),
+                          bar(floorBar));
+    }
+    return I18n::text(left, where, bar(std::max(leftBar, 0.0)), bar(floorBar));
 }
 std::string volume(double value) {
     return Units::format(value, UnitQuantity::gasVolume);
@@ -380,8 +392,9 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
                                    worst->scrubberMin ? detail::whole(*worst->scrubberMin) : "0"));
                 } else {
                     warnings.emplace_back(WarningSeverity::danger,
-                                          I18n::text(VizuMaxText::wDpvSwim, where,
-                                                     bar(worst->swimBar.value_or(0)), bar(floor)));
+                                          leftAtExit(input, worst->swimBar.value_or(0), floor,
+                                                     VizuMaxText::wDpvSwim,
+                                                     VizuMaxText::wDpvSwimShort, where));
                 }
             }
             if (!worst->towOk) {
@@ -393,8 +406,9 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
                                    PlanFormatter::clock(std::max(worst->towHaveMin, 0.0))));
                 } else {
                     warnings.emplace_back(WarningSeverity::danger,
-                                          I18n::text(VizuMaxText::wDpvTowGas, where,
-                                                     bar(worst->towBar.value_or(0)), bar(floor)));
+                                          leftAtExit(input, worst->towBar.value_or(0), floor,
+                                                     VizuMaxText::wDpvTowGas,
+                                                     VizuMaxText::wDpvTowShort, where));
                 }
             }
         }

@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -44,6 +45,14 @@ std::vector<std::string> split(const std::string& text) {
 
 std::string number(double value, UnitQuantity q) {
     return Units::number(value, q);
+}
+
+/// What a failure's way out leaves, or its shortfall: a pressure is never negative.
+std::string exitPressure(const PlanInput& input, double leftBar) {
+    if (leftBar < -0.5) {
+        return GasWords::shortBy(-leftBar, GasWords::capBar(input));
+    }
+    return number(std::max(leftBar, 0.0), UnitQuantity::pressure);
 }
 std::string label(UnitQuantity q) {
     return Units::label(q);
@@ -166,9 +175,8 @@ Card dpvCard(const PlanInput& input, const VizuPlan& plan, const VizuMax::DpvInf
                                 PlanFormatter::clock(row.swimMin));
                 cells.push_back(ccr ? PlanFormatter::slateMinutes(row.runtimeMin) + " / " +
                                           whole(row.scrubberMin.value_or(0))
-                                    : number(row.towBar.value_or(0), UnitQuantity::pressure) +
-                                          " / " +
-                                          number(row.swimBar.value_or(0), UnitQuantity::pressure));
+                                    : exitPressure(input, row.towBar.value_or(0)) + " / " +
+                                          exitPressure(input, row.swimBar.value_or(0)));
                 cells.push_back(PlanFormatter::slateMinutes(row.towNeedMin) + " / " +
                                 PlanFormatter::slateMinutes(std::max(row.towHaveMin, 0.0)));
                 cells.push_back(row.towOk && row.swimOk ? "✓" : "✗");

@@ -1,6 +1,8 @@
 // The time track of a cave dive in words: cylinders now, alerts and the summary of the dive.
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -158,6 +160,39 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
         return std::nullopt;
     }
     return I18n::text(feetGridText);
+}
+
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    const auto track = VizuTrack::of(result);
+    if (!track || result.through || !result.turn ||
+        !VizuVerdict::extendedTurnLabel(*track, result)) {
+        return VizuFormatter::turnLine(input, result);
+    }
+    const double limitM = VizuVerdict::turnLimitM(*track, result);
+    // The way in moves away from the entry until the turn: the first moment at the limit.
+    double before = 0;
+    double reached = track->turnMin();
+    for (int step = 0; step < 64 && reached - before > 1e-6; ++step) {
+        const double mid = (before + reached) / 2;
+        const auto state = track->at(mid);
+        if (state.inbound() && state.distanceM < limitM) {
+            before = mid;
+        } else {
+            reached = mid;
+        }
+    }
+    const auto state = track->at(reached);
+    std::vector<Vizu::CylinderTurn> breathed;
+    for (const auto& cylinder : track->shown(state)) {
+        if (cylinder.breathing) {
+            breathed.push_back(
+                Vizu::CylinderTurn::make(cylinder.index, cylinder.bar, cylinder.bar));
+        }
+    }
+    if (breathed.empty()) {
+        return VizuFormatter::turnLine(input, result);
+    }
+    return VizuFormatter::turnLine(input, result, &breathed);
 }
 
 } // namespace ostrakel::VizuTrackText

@@ -39,5 +39,9 @@ std::vector<Line> summary(const VizuTrack& track);
 /// sentence said where they are shown, for a plan with stops or a rock-bottom turn. Nothing in
 /// metric or for a failed result.
 std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
+/// The turn line every output of an out-and-back dive shows: where a team, scooter or current
+/// limit turns the dive before the gas limits, the pressure of the cylinder breathed on
+/// reaching it, else the turn record's pressures.
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
 
 } // namespace ostrakel::VizuTrackText

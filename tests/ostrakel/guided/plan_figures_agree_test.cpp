@@ -5,6 +5,7 @@
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
+#include "ostrakel/cave/team/vizu_max_report.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -35,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
@@ -268,7 +270,7 @@ TEST(PlanFiguresAgree, ACaveSlateIsMadeFromTheResultItShows) {
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         EXPECT_TRUE(contains(slate, VizuFormatter::title(plan, *run.vizu))) << name << "\n"
                                                                             << slate;
-        const auto turn = VizuFormatter::turnLine(plan, *run.vizu);
+        const auto turn = VizuTrackText::turnLine(plan, *run.vizu);
         ASSERT_TRUE(turn) << name;
         EXPECT_TRUE(contains(slate, *turn)) << name;
         EXPECT_FALSE(VizuFormatter::pointCells(plan, *run.vizu).empty()) << name;
@@ -600,20 +602,22 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
                          [back](const auto& c) { return c.cylinderIndex == back; });
         ASSERT_NE(cylinder, turn.cylinders.end()) << name;
         const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
-        const auto turnLine = VizuFormatter::turnLine(plan, *run.vizu);
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
-        EXPECT_TRUE(contains(*turnLine, pressure))
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        // A nearer scooter, team or current limit names its own pressure (checked on its own).
+        const bool extended = VizuVerdict::extendedTurnLabel(*track, *run.vizu).has_value();
+        EXPECT_EQ(contains(*turnLine, pressure), !extended)
             << name << ": " << *turnLine << " / " << pressure;
         const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
         ASSERT_TRUE(maxLine) << name;
         EXPECT_TRUE(contains(*maxLine, distance)) << name << ": " << *maxLine;
         EXPECT_TRUE(contains(*maxLine, time)) << name << ": " << *maxLine;
         // The headline turns where the rock bottom does.
-        const auto track = VizuTrack::of(*run.vizu);
-        ASSERT_TRUE(track) << name;
         const auto verdict = VizuVerdict::of(*track, *run.vizu);
         // Unless a nearer scooter, team or current limit turns the dive first.
-        if (!VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+        if (!extended) {
             EXPECT_TRUE(contains(verdict.headline, distance)) << name << ": " << verdict.headline;
         }
         EXPECT_EQ(track->redSource(), VizuTrack::RedSource::rockBottom) << name;
@@ -651,6 +655,162 @@ TEST(PlanFiguresAgree, ASwimTooLongToPlanSaysWhy) {
         EXPECT_TRUE(contains(*run.result.error, "600")) << name << ": " << *run.result.error;
         ASSERT_TRUE(run.vizu) << name;
         EXPECT_EQ(run.vizu->error, run.result.error) << name;
+    });
+}
+
+/// A pressure figure with a minus in front of it ("-115 bar", "−1 661 psi"), if the text holds one.
+std::optional<std::string> negativePressure(const std::string& text) {
+    for (const std::string minus : {"-", "\u2212"}) {
+        for (auto at = text.find(minus); at != std::string::npos; at = text.find(minus, at + 1)) {
+            auto end = at + minus.size();
+            if (end >= text.size() || !std::isdigit(static_cast<unsigned char>(text[end]))) {
+                continue;
+            }
+            while (end < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ' ' ||
+                    text[end] == ',' || text[end] == '.')) {
+                ++end;
+            }
+            const std::string unit = Units::label(UnitQuantity::pressure);
+            if (text.compare(end, unit.size(), unit) == 0 ||
+                text.compare(end - 1, unit.size() + 1, " " + unit) == 0) {
+                return text.substr(at, end + unit.size() - at);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TEST(PlanFiguresAgree, AScooterFailureShortOfGasReadsAsAShortfall) {
+    std::size_t failures = 0;
+    forEachRun([&failures](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.input.vizu->dpv) {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        ASSERT_TRUE(run.vizu->max && run.vizu->max->dpv) << name;
+        const auto& dpv = run.vizu->max->dpv;
+        const auto worst =
+            std::find_if(dpv->rows.begin(), dpv->rows.end(), [](const auto& r) { return r.worst; });
+        ASSERT_NE(worst, dpv->rows.end()) << name;
+        // The reference scooter line is one whose failure leaves the swim and the tow short.
+        ASSERT_LT(worst->swimBar.value_or(0), -0.5) << name;
+        ASSERT_LT(worst->towBar.value_or(0), -0.5) << name;
+        ++failures;
+        // Every output names the shortfall as the failure row does, in the same figure.
+        const double fill = GasWords::capBar(run.input);
+        const auto swim = GasWords::shortBy(-*worst->swimBar, fill);
+        const auto tow = GasWords::shortBy(-*worst->towBar, fill);
+        std::vector<std::pair<std::string, std::string>> outputs{
+            {"slate", VizuInventorySheet::slate(plan, *run.vizu)},
+            {"sheet", VizuSheet::text(VizuSheet::build(plan, *run.vizu))}};
+        std::string warnings;
+        for (const auto& w : run.vizu->warnings) {
+            warnings += w.text + "\n";
+        }
+        outputs.emplace_back("warnings", warnings);
+        std::string details;
+        for (const auto& card : VizuMaxReport::cards(plan, *run.vizu)) {
+            for (const auto& line : card.lines) {
+                details += line.text + "\n";
+            }
+            if (card.table) {
+                for (const auto& row : card.table->rows) {
+                    for (const auto& cell : row) {
+                        details += cell + " | ";
+                    }
+                    details += "\n";
+                }
+            }
+        }
+        outputs.emplace_back("details", details);
+        for (const auto& [what, text] : outputs) {
+            const auto negative = negativePressure(text);
+            EXPECT_FALSE(negative) << name << " " << what << ": " << negative.value_or("") << "\n"
+                                   << text;
+        }
+        for (const auto& [what, text] : {outputs[0], outputs[2], outputs[3]}) {
+            EXPECT_TRUE(contains(text, swim)) << name << " " << what << ": " << swim << "\n"
+                                              << text;
+            EXPECT_TRUE(contains(text, tow)) << name << " " << what << ": " << tow << "\n" << text;
+        }
+    });
+    EXPECT_EQ(failures, variants().size());
+}
+
+TEST(PlanFiguresAgree, AScooterTurnNamesThePressureOfTheGasBreathedThere) {
+    std::size_t checked = 0;
+    forEachRun([&checked](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.input.vizu->dpv) {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        ASSERT_TRUE(VizuVerdict::extendedTurnLabel(*track, *run.vizu)) << name;
+        const double limitM = VizuVerdict::turnLimitM(*track, *run.vizu);
+        const auto& points = run.input.vizu->points;
+        // The back gas on reaching the limit, between the pressures of the leg's two points: the
+        // reference leg is level and ridden at one speed, so the pressure falls evenly.
+        const auto next = std::find_if(points.begin(), points.end(),
+                                       [limitM](const auto& p) { return p.distanceM > limitM; });
+        ASSERT_NE(next, points.begin()) << name;
+        ASSERT_NE(next, points.end()) << name;
+        const auto to = next - points.begin();
+        const auto back = track->backCylinder();
+        const double fromBar = track->barsAtPoint(to - 1, true)[static_cast<std::size_t>(back)];
+        const double toBar = track->barsAtPoint(to, true)[static_cast<std::size_t>(back)];
+        const double share =
+            (limitM - std::prev(next)->distanceM) / (next->distanceM - std::prev(next)->distanceM);
+        const double expected = fromBar + (toBar - fromBar) * share;
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        // Within one shown step of the figure taken up.
+        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
+        bool named = false;
+        for (const double bar : {expected - step, expected, expected + step}) {
+            named =
+                named || contains(*turnLine, " " + Units::numberUp(bar, UnitQuantity::pressure) +
+                                                 " " + Units::label(UnitQuantity::pressure));
+        }
+        EXPECT_TRUE(named) << name << ": " << *turnLine << " / " << expected << " bar";
+        // Not the rock-bottom turn's pressure farther in.
+        const auto& cylinders = run.vizu->turn->cylinders;
+        const auto rb = std::find_if(cylinders.begin(), cylinders.end(),
+                                     [back](const auto& c) { return c.cylinderIndex == back; });
+        ASSERT_NE(rb, cylinders.end()) << name;
+        EXPECT_GT(expected, rb->turnBar + 5) << name;
+        EXPECT_FALSE(
+            contains(*turnLine, " " + Units::numberUp(rb->turnBar, UnitQuantity::pressure) + " "))
+            << name << ": " << *turnLine;
+        // The slate and the sheet name that turn line.
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
+        EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
+        ++checked;
+    });
+    EXPECT_EQ(checked, variants().size());
+}
+
+TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {
+    forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || I18n::language() != "ru") {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        // The deco table, its notes, the stage table and the gas summary: one name for air.
+        const std::string air = GasWords::shown("Air");
+        ASSERT_NE(air, "Air");
+        for (const auto& [what, text] :
+             {std::pair{"slate", VizuInventorySheet::slate(plan, *run.vizu)},
+              std::pair{"sheet", VizuSheet::text(VizuSheet::build(plan, *run.vizu))}}) {
+            EXPECT_FALSE(contains(text, "Air")) << name << " " << what << "\n" << text;
+            EXPECT_TRUE(contains(text, air)) << name << " " << what;
+        }
     });
 }
 

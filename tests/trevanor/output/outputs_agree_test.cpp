@@ -9,6 +9,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -145,7 +146,7 @@ private slots:
                 return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
             };
             const auto title = words(ostrakel::VizuFormatter::title(plan, *run.vizu));
-            const auto turnLine = ostrakel::VizuFormatter::turnLine(plan, *run.vizu);
+            const auto turnLine = ostrakel::VizuTrackText::turnLine(plan, *run.vizu);
             QVERIFY2(turnLine, c.name);
             const auto turn = words(*turnLine);
             QVERIFY2(drawn(view).contains(title), c.name);

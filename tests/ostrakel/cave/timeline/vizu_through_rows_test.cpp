@@ -168,7 +168,7 @@ TEST(VizuThroughRows, TraverseStagesStayWhereTheyAreDropped) {
         I18n::text(VizuText::a1, PlanFormatter::clock(9), detail::vizu::depthText(10),
                    cave.pointName(1), Vizu::gasOnly("EAN50")),
         I18n::text(VizuText::a1, PlanFormatter::clock(4), detail::vizu::depthText(12),
-                   cave.pointName(2), Vizu::gasOnly("Air")),
+                   cave.pointName(2), GasWords::shown(Vizu::gasOnly("Air"))),
         VizuRouteKinds::text("STAGE_LEFT", t.label(0), cave.pointName(1)),
         VizuRouteKinds::text("STAGE_LEFT", t.label(1), cave.pointName(2)),
         VizuRouteKinds::text("ENTRY_BOTTLE", t.label(2)),
