@@ -26,6 +26,7 @@
 #include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -256,6 +257,14 @@ void VizuResultsView::rebuild() {
             };
 
             if (auto turn = ResultRows::turnCard(input, result)) {
+                // The turn line every other output shows: under a nearer scooter, team or
+                // current limit, the pressure breathed there rather than the gas turn's.
+                if (const auto plain = ostrakel::VizuFormatter::turnLine(input, result);
+                    plain && !turn->turnLines.empty() && turn->turnLines.front() == *plain) {
+                    if (auto shown = ostrakel::VizuTrackText::turnLine(input, result)) {
+                        turn->turnLines.front() = std::move(*shown);
+                    }
+                }
                 auto* c = card(1671, "vizuResults.turn");
                 for (const auto& line : turn->turnLines) {
                     c->body()->addWidget(strongLine(line, c));

@@ -26,6 +26,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/route/vizu_route_rows.hpp"
 #include "ostrakel/cave/team/bailout_settings_rows.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -134,6 +135,34 @@ private slots:
         }
     }
 
+    // On a scooter the card's turn line is the slate's: where the scooter's limit turns the
+    // dive before the gas does, the pressure breathed there, not the gas turn's.
+    void aScooterTurnCardShowsTheSlatesTurnLine() {
+        Folders folders;
+        Session session(folders, caveSample());
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        QVERIFY(plan.vizu);
+        plan.vizu.mutate().dpv = ostrakel::VizuDpv{};
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        const auto& result = *session->vizu().vizuResult();
+        QVERIFY(!result.error);
+        VizuResultsView view(*session.store);
+        view.resize(900, 1400);
+        view.show();
+        QCoreApplication::processEvents();
+        auto* turn = view.findChild<QWidget*>("vizuResults.turn");
+        QVERIFY(turn);
+        const auto shown = ostrakel::VizuTrackText::turnLine(session->tech(), result);
+        QVERIFY(shown);
+        QVERIFY2(allText(turn).contains(QString::fromStdString(*shown)), qPrintable(allText(turn)));
+        const auto plain = ostrakel::VizuFormatter::turnLine(session->tech(), result);
+        if (plain && *plain != *shown) {
+            QVERIFY(!allText(turn).contains(QString::fromStdString(*plain)));
+        }
+    }
+
     void workedCavePlanShowsTurnGasAndTimes() {
         Folders folders;
         Session session(folders, caveSample());
@@ -149,7 +178,7 @@ private slots:
         const auto& input = session->tech();
         auto* turn = view.findChild<QWidget*>("vizuResults.turn");
         QVERIFY(turn);
-        const auto turnLine = ostrakel::VizuFormatter::turnLine(input, result);
+        const auto turnLine = ostrakel::VizuTrackText::turnLine(input, result);
         QVERIFY(turnLine);
         QVERIFY(allText(turn).contains(QString::fromStdString(*turnLine)));
 
