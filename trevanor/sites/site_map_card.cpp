@@ -276,7 +276,6 @@ void SiteMapCard::askDelete() {
             store_.siteMaps().model().remove(site_.id);
         }
     });
-    connect(deleteBox_, &QObject::destroyed, this, [this] { deleteBox_ = nullptr; });
     deleteBox_->open();
 }
 

@@ -4,6 +4,7 @@
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/sites/site_map_snapshots.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -70,7 +71,8 @@ private:
     QPushButton* delete_ = nullptr;
     QPushButton* osm_ = nullptr;
     QLabel* errorLine_ = nullptr;
-    QMessageBox* deleteBox_ = nullptr;
+    // Cleared by Qt when the box goes, even while the card itself is being destroyed.
+    QPointer<QMessageBox> deleteBox_;
 };
 
 /// The card of `site` as a sheet of its own over `parent`; closes with Escape.
