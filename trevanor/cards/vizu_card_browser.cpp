@@ -443,7 +443,6 @@ VizuCardEntryButton::VizuCardEntryButton(Store& store, std::optional<ostrakel::D
                 self->onPlanner_();
             }
         });
-        connect(browser_, &QObject::destroyed, this, [this] { browser_ = nullptr; });
     });
 }
 

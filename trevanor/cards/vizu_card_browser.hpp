@@ -8,6 +8,7 @@
 #include "ostrakel/places/dive_site.hpp"
 
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -106,7 +107,8 @@ private:
     Store& store_;
     std::optional<ostrakel::DiveSite> site_;
     std::function<void()> onPlanner_;
-    VizuCardBrowser* browser_ = nullptr;
+    // Cleared by Qt when the browser goes, even while this button is being destroyed.
+    QPointer<VizuCardBrowser> browser_;
 };
 
 } // namespace trevanor
