@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -404,13 +405,19 @@ private slots:
                                        session->tech(), expected.proposals[i])));
         }
         const auto before = session->tech();
-        child<QPushButton>(section, "vizu.advisor.proposal.0.apply")->click();
+        const QPointer<QPushButton> applied =
+            child<QPushButton>(section, "vizu.advisor.proposal.0.apply");
+        QVERIFY(applied);
+        applied->click();
         QVERIFY(session->tech() ==
                 ostrakel::VizuStageAdvisor::apply(expected.proposals[0], before, false));
         QVERIFY(!(session->tech() == before));
-        // The write changed the key: the old buttons are gone until the new advice is in.
+        // The write changed the key: the old buttons are gone until the new advice is in. Only
+        // deferred deletions run here: a whole event pass may already bring the new advice, with
+        // new buttons of the same names.
         QVERIFY(section.adviceView()->state() == CalculatedView::State::computing);
-        QVERIFY(!child<QPushButton>(section, "vizu.advisor.proposal.0.apply"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!applied || !applied->isVisibleTo(&section));
         QVERIFY(waitReady(section));
     }
 
