@@ -13,6 +13,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace trevanor {
 
@@ -47,6 +48,8 @@ private:
     bool profilesMissing() const;
 
     void refreshImport();
+    /// The import's likely repeats of logged dives, each with its two answers.
+    void refreshTwins();
 
     Store& store_;
     std::function<void()> openLog_;
@@ -66,6 +69,8 @@ private:
     QWidget* lastSection_;
     QLabel* lastAt_;
     QLabel* lastText_;
+    QWidget* twinsBox_;
+    QVBoxLayout* twinRows_;
 };
 
 } // namespace trevanor

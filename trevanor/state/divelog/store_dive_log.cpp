@@ -508,6 +508,14 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                 : DiveFilePlacement::place(run->read.dives, store_.diveLog().logEntries(),
                                            profileIds(), store_.siteState().sites());
         const int notAdded = apply(plan);
+        std::vector<ostrakel::DiveLogEntry> added;
+        for (const auto& entry : plan.created) {
+            if (std::any_of(store_.log_.begin(), store_.log_.end(),
+                            [&](const auto& r) { return sameId(r, entry.id); })) {
+                added.push_back(entry);
+            }
+        }
+        twins_ = ostrakel::ImportTwins::find(added, store_.diveLog().logEntries());
         const int failures =
             static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
         if (store_.persist()) {
@@ -529,6 +537,19 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
     emit importChanged();
     if (done) {
         done();
+    }
+}
+
+void DiveLogState::keepTwin(const ostrakel::Uuid& added) {
+    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
+        emit importChanged();
+    }
+}
+
+void DiveLogState::dropTwin(const ostrakel::Uuid& added) {
+    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
+        deleteLog(added);
+        emit importChanged();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ostrakel/divefile/recorded_dive.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
+#include "ostrakel/divelog/import_twins.hpp"
 #include "ostrakel/divelog/profile_analysis.hpp"
 #include "ostrakel/model/deco_model.hpp"
 
@@ -106,6 +107,15 @@ public:
     /// Ends the running import without changing anything.
     void cancelImport();
 
+    /// Entries the last file import made that likely repeat a logged dive read on another
+    /// clock, each until the diver keeps or drops it.
+    const std::vector<ostrakel::ImportTwins::Twin>& importTwins() const { return twins_; }
+    /// Both entries stay; the question goes.
+    void keepTwin(const ostrakel::Uuid& added);
+    /// The entry the import made goes, and its question with it; an id that is no open
+    /// question changes nothing.
+    void dropTwin(const ostrakel::Uuid& added);
+
     /// Pairs of entries that may record one dive, as the last sync found them.
     int possibleDuplicatePairs() const { return possibleDuplicatePairs_; }
     void countDuplicates();
@@ -147,6 +157,7 @@ private:
     int filesDone_ = 0;
     int filesTotal_ = 0;
     int possibleDuplicatePairs_ = 0;
+    std::vector<ostrakel::ImportTwins::Twin> twins_;
     /// Counts changes of the log and the profiles, so an import knows its snapshot is stale.
     std::uint64_t generation_ = 0;
 };
