@@ -526,8 +526,10 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                                                          plan.attachedCount, plan.kept, failures);
             auto failed = std::move(run->preFailures);
             failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
-            store_.say(text + failedFilesText(failed));
-            store_.imports().noteImport(text);
+            // The report keeps why each file failed, after its notice has gone.
+            const auto report = text + failedFilesText(failed);
+            store_.say(report);
+            store_.imports().noteImport(report);
             if (notAdded > 0) {
                 store_.say(ostrakel::I18n::text(notAddedText, notAdded,
                                                 static_cast<int>(ostrakel::DiveLog::maxEntries)));
