@@ -2,6 +2,8 @@
 // report of the last import.
 #pragma once
 
+#include "ostrakel/util/uuid.hpp"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -50,6 +52,9 @@ private:
     void refreshImport();
     /// The import's likely repeats of logged dives, each with its two answers.
     void refreshTwins();
+    /// The questions about dives that may be logged already: rows rebuilt when their ids
+    /// change, a decided one showing its outcome in its place.
+    void refreshLikely();
 
     Store& store_;
     std::function<void()> openLog_;
@@ -66,6 +71,10 @@ private:
     QWidget* importRow_;
     QLabel* importText_;
     QProgressBar* importBar_;
+    QWidget* likelySection_;
+    QVBoxLayout* likelyRows_;
+    std::vector<ostrakel::Uuid> likelyShown_;
+    std::vector<bool> likelyDecidedShown_;
     QWidget* lastSection_;
     QLabel* lastAt_;
     QLabel* lastText_;
