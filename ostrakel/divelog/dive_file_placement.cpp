@@ -58,6 +58,35 @@ std::optional<std::vector<std::uint8_t>> bytesOf(const std::filesystem::path& pa
 /// Within this of the file's position a diver's own site is the dive's site.
 constexpr double sameSiteKm = 0.2;
 
+/// The mean depth over the first `spanS` seconds: samples a computer kept recording through a
+/// surface interval after the stated end would dilute it. The whole profile's mean without
+/// samples inside the span.
+double averageDepthWithinM(const ostrakel::DiveProfile& profile, double spanS) {
+    const std::size_t n = std::min(profile.t.size(), profile.d.size());
+    if (n < 2 || !(spanS > 0)) {
+        return profile.averageDepthM();
+    }
+    const double from = static_cast<double>(profile.t[0]);
+    const double end = from + spanS;
+    double area = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double a = static_cast<double>(profile.t[i]);
+        if (a >= end) {
+            break;
+        }
+        double b = static_cast<double>(profile.t[i + 1]);
+        const double da = static_cast<double>(profile.d[i]);
+        double db = static_cast<double>(profile.d[i + 1]);
+        if (b > end) {
+            db = da + (db - da) * (end - a) / (b - a);
+            b = end;
+        }
+        area += (da + db) / 2 * (b - a);
+    }
+    const double covered = std::min(end, static_cast<double>(profile.t[n - 1])) - from;
+    return covered > 0 ? area / 100 / covered : profile.averageDepthM();
+}
+
 /// The entry takes what the file states of its dive, in the diver's own words where the diver
 /// has the site already.
 void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
@@ -260,6 +289,10 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             const std::vector<std::string>& gases) -> std::optional<ostrakel::DiveLogEntry> {
         auto entry = placing::entry(profile, source, gases, std::nullopt);
         fill(entry, dive, sites);
+        if (const auto& stated = dive.facts.durationS; stated && *stated > 0) {
+            entry.avgDepthM =
+                ostrakel::roundHalfAway(averageDepthWithinM(profile, *stated) * 10) / 10;
+        }
         if (!entry.isValid()) {
             ++plan.failures;
             return std::nullopt;
@@ -301,6 +334,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             auto entry = placing::entry(dive.profile, dive.source.value_or("Subsurface"),
                                         dive.gases, std::nullopt);
             fill(entry, dive, sites);
+            // Without samples there is no mean to give: a 0 would read as one logged.
+            entry.avgDepthM.reset();
             if (!entry.isValid()) {
                 ++plan.failures;
                 continue;

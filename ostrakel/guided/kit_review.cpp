@@ -6,6 +6,7 @@
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/physics/gas_text_internal.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -19,19 +20,41 @@ namespace KitReview {
 
 namespace {
 
+constexpr double maxLitres = 50;
+
 bool within(double value, double lo, double hi) {
     return value >= lo && value <= hi;
 }
 
 bool plausible(const Cylinder& c) {
     return within(c.gas.fO2, 0.05, 1.0) && within(c.gas.fHe, 0.0, 0.95) &&
-           c.gas.fO2 + c.gas.fHe <= 1.000000001 && c.volumeL > 0 && c.volumeL <= 50 &&
+           c.gas.fO2 + c.gas.fHe <= 1.000000001 && c.volumeL > 0 && c.volumeL <= maxLitres &&
            within(c.startPressureBar, 50, 350);
 }
 
 std::optional<double> typed(const std::map<Field, std::string>& texts, Field field) {
     const auto it = texts.find(field);
     return it == texts.end() ? std::nullopt : number(it->second);
+}
+
+/// An imperial size is free gas at the start pressure, as every other cylinder field gives it.
+double cubicFeet(double litres, double bar) {
+    return litres * std::max(1.0, bar) / Units::litresPerCubicFoot;
+}
+
+/// The ranges the check holds a cylinder to, in the diver's units.
+std::string badText(const Cylinder& c, std::int64_t number1) {
+    if (!Units::isImperial()) {
+        return ProfileWebText::text("cpKitBad", number1);
+    }
+    const auto whole = [](double value) {
+        return WaterDensity::decimalText(roundHalfAway(value), 0);
+    };
+    const double bar = std::isfinite(c.startPressureBar) ? c.startPressureBar : 0;
+    const auto gas = Units::label(UnitQuantity::gasVolume);
+    const auto psi = Units::label(UnitQuantity::pressure);
+    return I18n::text(20901, number1, whole(cubicFeet(maxLitres, bar)) + " " + gas,
+                      whole(50 * Units::psiPerBar), whole(350 * Units::psiPerBar) + " " + psi);
 }
 
 } // namespace
@@ -64,6 +87,10 @@ Pending initialPending(const EquipmentKit& kit, const std::set<std::size_t>& nam
 std::string suggestion(const Cylinder& cylinder, Field field) {
     switch (field) {
     case Field::v:
+        if (Units::isImperial()) {
+            return WaterDensity::decimalText(
+                roundHalfAway(cubicFeet(cylinder.volumeL, cylinder.startPressureBar)), 0);
+        }
         return WaterDensity::decimalText(cylinder.volumeL, 1);
     case Field::o:
         return WaterDensity::decimalText(cylinder.gas.fO2 * 100, 1);
@@ -97,8 +124,24 @@ Applied apply(const EquipmentKit& kit, const Texts& texts, const Pending& pendin
     for (std::size_t i = 0; i < count; ++i) {
         Cylinder& cylinder = out.kit.cylinders[i];
         std::set<Field>& open = out.pending[i];
+        const Cylinder before = cylinder;
+        if (auto b = typed(texts[i], Field::b)) {
+            if (Units::isImperial()) {
+                *b /= Units::psiPerBar;
+            }
+            cylinder.startPressureBar = roundHalfAway(*b);
+            open.erase(Field::b);
+        }
+        const auto volumeText = texts[i].find(Field::v);
         if (const auto v = typed(texts[i], Field::v)) {
-            cylinder.volumeL = *v;
+            // The whole cubic feet shown for a size confirm it as it is: read back through the
+            // rounding they would move it.
+            if (!Units::isImperial()) {
+                cylinder.volumeL = *v;
+            } else if (volumeText->second != suggestion(before, Field::v)) {
+                cylinder.volumeL =
+                    *v * Units::litresPerCubicFoot / std::max(1.0, cylinder.startPressureBar);
+            }
             open.erase(Field::v);
         }
         if (const auto o = typed(texts[i], Field::o)) {
@@ -109,13 +152,6 @@ Applied apply(const EquipmentKit& kit, const Texts& texts, const Pending& pendin
             if (h) {
                 open.erase(Field::h);
             }
-        }
-        if (auto b = typed(texts[i], Field::b)) {
-            if (Units::isImperial()) {
-                *b /= Units::psiPerBar;
-            }
-            cylinder.startPressureBar = roundHalfAway(*b);
-            open.erase(Field::b);
         }
     }
     return out;
@@ -142,7 +178,7 @@ std::optional<Problem> problem(const EquipmentKit& kit, const Pending& pending) 
         if (!plausible(kit.cylinders[j])) {
             const auto number1 = static_cast<std::int64_t>(j) + 1;
             return Problem{static_cast<std::int64_t>(j), Field::v,
-                           ProfileWebText::text("cpKitBad", number1)};
+                           badText(kit.cylinders[j], number1)};
         }
     }
     return std::nullopt;

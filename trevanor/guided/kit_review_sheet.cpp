@@ -32,7 +32,11 @@ QString kitText(std::string_view key) {
 QString fieldLabel(Field field) {
     switch (field) {
     case Field::v:
-        return kitText("cpCylVolume");
+        // Imperial sizes are cubic feet of gas, as the suggestion and the typed value are.
+        return ostrakel::Units::isImperial()
+                   ? q(ostrakel::I18n::text(
+                         20900, ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume)))
+                   : kitText("cpCylVolume");
     case Field::o:
         return kitText("cpCylO2");
     case Field::h:
@@ -202,6 +206,16 @@ void KitReviewSheet::absorb() {
     auto applied = ostrakel::KitReview::apply(kit_, texts_, pending_);
     kit_ = std::move(applied.kit);
     pending_ = std::move(applied.pending);
+    if (!ostrakel::Units::isImperial()) {
+        return;
+    }
+    // Cubic feet follow the start pressure: a confirmed size shows its figure at the new fill,
+    // so reading it again leaves the litres as they are.
+    for (std::size_t i = 0; i < kit_.cylinders.size() && i < texts_.size(); ++i) {
+        if (i < pending_.size() && !pending_[i].contains(Field::v)) {
+            texts_[i][Field::v] = ostrakel::KitReview::suggestion(kit_.cylinders[i], Field::v);
+        }
+    }
 }
 
 void KitReviewSheet::addCylinder() {

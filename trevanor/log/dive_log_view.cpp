@@ -62,6 +62,8 @@ constexpr int searchMaxWidth = 260;
 // window's smallest size; the field grows into any room left.
 constexpr int searchMinWidth = 96;
 constexpr int actionSide = 28;
+/// The source column when no row needs more.
+constexpr int sourceColumnWidth = 150;
 
 constexpr std::array columnTitles{548, 549, 550, 551, 552, 553, 1005, 0};
 
@@ -360,7 +362,7 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     table_->setColumnWidth(DiveLogModel::depth, 110);
     table_->setColumnWidth(DiveLogModel::time, 60);
     table_->setColumnWidth(DiveLogModel::temperature, 70);
-    table_->setColumnWidth(DiveLogModel::source, 150);
+    table_->setColumnWidth(DiveLogModel::source, sourceColumnWidth);
     table_->setColumnWidth(DiveLogModel::actions, 3 * (actionSide + 2) + 6);
     columns->setSectionResizeMode(DiveLogModel::actions, QHeaderView::Fixed);
     stack_->addWidget(table_);
@@ -459,10 +461,27 @@ void DiveLogView::reload() {
         rows.back().held = store_.sync().heldInConflict("log", entry.id.lowercaseText());
     }
     model_->setRows(std::move(rows));
+    fitSourceColumn();
     stack_->setCurrentIndex(entries.empty() ? 1 : 0);
     summary_->setText(q(ostrakel::I18n::text(summaryText, static_cast<int>(entries.size()),
                                              ostrakel::DiveLog::hoursText(entries))));
     refreshHeader();
+}
+
+void DiveLogView::fitSourceColumn() {
+    // The badges are drawn, not laid out: the column grows to the widest row's, so none runs
+    // under the action buttons beside it.
+    int widest = 0;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        int width = 4;
+        for (const auto& badge : model_->index(row, DiveLogModel::source)
+                                     .data(DiveLogModel::badgesRole)
+                                     .toStringList()) {
+            width += SourceBadge::size(table_->font(), badge).width() + 4;
+        }
+        widest = std::max(widest, width);
+    }
+    table_->setColumnWidth(DiveLogModel::source, std::max(sourceColumnWidth, widest + 4));
 }
 
 void DiveLogView::refreshHeader() {

@@ -95,6 +95,8 @@ protected:
 
 private:
     void reload();
+    /// Widens the source column to the widest row of badges.
+    void fitSourceColumn();
     void refreshHeader();
     void consumeLink();
     void newEntry();

@@ -43,6 +43,7 @@ struct Expected {
     double durationMin = 0;
     double maxDepthM = 0;
     bool withProfile = true;
+    std::optional<double> avgDepthM{};
 };
 
 class DiveImportKeepsFields : public ::testing::Test {
@@ -71,8 +72,10 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
            "Imported from hand written\n" + buddy + "Ann Lee, Bo\nSaw a turtle.\nStrong current.",
            {"EAN32", "Tx18/45", "EAN50"},
            22,
-           30.2},
-          {"The Canyon", 28.5505, 34.5204, "Imported from hand written", {}, 30, 12}}},
+           30.2,
+           true,
+           16.0},
+          {"The Canyon", 28.5505, 34.5204, "Imported from hand written", {}, 30, 12, true, 6.0}}},
         {"UDDF, no sites of the diver's",
          "kept_fields.uddf",
          {},
@@ -82,8 +85,10 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
            "Imported from hand written\n" + buddy + "Ann Lee, Bo\nSaw a turtle.\nStrong current.",
            {"EAN32", "Tx18/45", "EAN50"},
            22,
-           30.2},
-          {"Canyon", 28.55, 34.52, "Imported from hand written", {}, 30, 12}}},
+           30.2,
+           true,
+           16.0},
+          {"Canyon", 28.55, 34.52, "Imported from hand written", {}, 30, 12, true, 6.0}}},
         {"Subsurface, with a dive logged by hand",
          "kept_fields.ssrf",
          own,
@@ -102,7 +107,9 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
            "Imported from Perdix\n" + buddy + "Ann Lee\nSaw a turtle.",
            {"EAN32", "Tx18/45"},
            22,
-           30.2}}},
+           30.2,
+           true,
+           16.0}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,6 +129,9 @@ TEST_F(DiveImportKeepsFields, NewEntriesTakeWhatTheFileStates) {
             EXPECT_EQ(entry.gases, want.gases);
             EXPECT_EQ(entry.durationMin, want.durationMin);
             EXPECT_DOUBLE_EQ(entry.maxDepthM, want.maxDepthM);
+            // The mean over the stated length, not through the surface interval after it; none
+            // for a dive logged by hand.
+            EXPECT_EQ(entry.avgDepthM, want.avgDepthM);
             EXPECT_TRUE(entry.isValid());
             // The import line still names where the entry came from.
             EXPECT_TRUE(entry.importedFrom().has_value());

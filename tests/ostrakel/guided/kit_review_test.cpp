@@ -95,6 +95,52 @@ TEST(KitReview, ApplyingTypedTexts) {
     EXPECT_EQ(KitReview::takeSuggested(pending), KitReview::Pending(2));
 }
 
+TEST(KitReview, ImperialSizesAreCubicFeetAtTheFill) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    const Cylinder c = cylinder(Gas::nitrox(32), GasRole::bottom, 24, 232);
+    EXPECT_EQ(KitReview::suggestion(c, Field::v), "197");
+    EXPECT_EQ(KitReview::suggestion(cylinder(Gas::air, GasRole::deco, 11.1, 200), Field::v), "78");
+
+    struct Case {
+        const char* name;
+        std::map<Field, std::string> texts;
+        double litres;
+        double bar;
+    } cases[] = {
+        {"the shown size confirms the litres", {{Field::v, "197"}}, 24, 232},
+        {"the shown size at a new fill keeps the litres",
+         {{Field::v, "197"}, {Field::b, "3000"}},
+         24,
+         207},
+        {"typed cubic feet at the fill", {{Field::v, "200"}}, 200 * 28.316846592 / 232, 232},
+        {"typed cubic feet at the typed fill",
+         {{Field::v, "80"}, {Field::b, "3000"}},
+         80 * 28.316846592 / 207,
+         207},
+        {"an unreadable size stays open", {{Field::v, "big"}}, 24, 232},
+    };
+    for (const auto& each : cases) {
+        EquipmentKit k("Kit", BreathingMode::oc, {c}, 3, 200);
+        const auto applied = KitReview::apply(k, {each.texts}, {{Field::v, Field::b}});
+        const Cylinder& got = applied.kit.cylinders[0];
+        EXPECT_NEAR(got.volumeL, each.litres, 1e-9) << each.name;
+        EXPECT_EQ(got.startPressureBar, each.bar) << each.name;
+        EXPECT_EQ(applied.pending[0].count(Field::v), each.texts.at(Field::v) == "big" ? 1U : 0U)
+            << each.name;
+    }
+
+    // The refusal names its ranges in the same units as the fields.
+    EquipmentKit big("Kit", BreathingMode::oc, {cylinder(Gas::air, GasRole::bottom, 60, 200)}, 3,
+                     200);
+    const auto p = KitReview::problem(big, {{}});
+    ASSERT_TRUE(p);
+    EXPECT_NE(p->message.find("353 cu ft"), std::string::npos) << p->message;
+    EXPECT_NE(p->message.find("725–5076 psi"), std::string::npos) << p->message;
+    EXPECT_EQ(p->message.find(" L"), std::string::npos) << p->message;
+    EXPECT_EQ(p->message.find("bar"), std::string::npos) << p->message;
+}
+
 TEST(KitReview, Problems) {
     tests::ScopedLanguage en("en");
     EquipmentKit k = kit();

@@ -121,7 +121,7 @@ private slots:
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.add"), Qt::LeftButton);
         QCOMPARE(sheet.kit().cylinders.size(), before + 1);
         const int added = static_cast<int>(before);
-        QCOMPARE(box(sheet, Field::v, added)->placeholderText(), QString("11.1"));
+        QCOMPARE(box(sheet, Field::v, added)->placeholderText(), QString("78"));
         QCOMPARE(box(sheet, Field::o, added)->placeholderText(), QString("50.0"));
         QCOMPARE(box(sheet, Field::b, added)->placeholderText(), QString("2901"));
         QVERIFY(sheet.kit().cylinders.back().role == ostrakel::GasRole::deco);
@@ -137,6 +137,52 @@ private slots:
                           Qt::LeftButton);
         QCOMPARE(sheet.kit().cylinders.size(), before);
         QCOMPARE(sheet.pending().size(), before);
+    }
+
+    void imperialSizesAreCubicFeetAndKeepTheirLitres() {
+        LocaleGuard locale;
+        const auto a = answers("twin", 1);
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+            const auto kit = seeded(a);
+            std::optional<ostrakel::EquipmentKit> accepted;
+            KitReviewSheet sheet(kit, a, [&](ostrakel::EquipmentKit k) { accepted = std::move(k); },
+                                 {});
+            const QString feet =
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume));
+            const QString litre = QString::fromStdString(ostrakel::Units::label(
+                ostrakel::UnitQuantity::gasVolume, ostrakel::UnitSystem::metric));
+            int sizeCaptions = 0;
+            for (auto* label : sheet.findChildren<QLabel*>()) {
+                QVERIFY2(!label->text().endsWith(", " + litre), qPrintable(label->text()));
+                sizeCaptions += label->text().endsWith(", " + feet) ? 1 : 0;
+            }
+            QCOMPARE(sizeCaptions, static_cast<int>(kit.cylinders.size()));
+            const auto& bottom = kit.cylinders[0];
+            QCOMPARE(box(sheet, Field::v, 0)->text(),
+                     QString::fromStdString(ostrakel::KitReview::suggestion(bottom, Field::v)));
+
+            // A new fill leaves the size as it is; checked twice, the litres hold.
+            QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
+            auto* fill = box(sheet, Field::b, 0);
+            fill->clear();
+            QTest::keyClicks(fill, "3000");
+            box(sheet, Field::o, 1)->clear();
+            QTest::keyClicks(box(sheet, Field::o, 1), "130");
+            QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+            QVERIFY(!accepted);
+            QCOMPARE(sheet.kit().cylinders[0].volumeL, bottom.volumeL);
+            QCOMPARE(box(sheet, Field::v, 0)->text(),
+                     QString::fromStdString(
+                         ostrakel::KitReview::suggestion(sheet.kit().cylinders[0], Field::v)));
+            box(sheet, Field::o, 1)->clear();
+            QTest::keyClicks(box(sheet, Field::o, 1), "50");
+            QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+            QVERIFY(accepted);
+            QCOMPARE(accepted->cylinders[0].volumeL, bottom.volumeL);
+            QCOMPARE(accepted->cylinders[0].startPressureBar, 207.0);
+        }
     }
 
     void aRefusalIsShownBesideTheButtonWhateverTheScroll() {

@@ -7,6 +7,7 @@
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
+#include "trevanor/log/source_badge.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_log_draft.hpp"
@@ -185,6 +186,33 @@ private slots:
         rig.view->model().setQuery({});
         QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("64 °F"));
         QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("139 ft"));
+    }
+
+    void sourceBadgesStayInsideTheirColumn() {
+        // A long program name beside the profile badge, in a language with longer words.
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            LogRig rig({entryAt(t0 - day, 12, 30, "Lake")});
+            auto uddf = uddfText({squareDive(t0, 20, 40)});
+            const std::string generator = "<name>test</name>";
+            uddf.replace(uddf.find(generator), generator.size(),
+                         "<name>Shearwater Cloud Desktop</name>");
+            writeBytes(rig.folders.file("cloud.uddf"), uddf);
+            bool finished = false;
+            rig.store().diveLog().importDiveFiles({rig.folders.file("cloud.uddf")},
+                                                  [&] { finished = true; });
+            QTRY_VERIFY(finished);
+            const auto badges = rig.view->model()
+                                    .index(0, DiveLogModel::source)
+                                    .data(DiveLogModel::badgesRole)
+                                    .toStringList();
+            QVERIFY2(badges.size() == 2, qPrintable(badges.join(QLatin1Char('|'))));
+            int needed = 4;
+            for (const auto& badge : badges) {
+                needed += SourceBadge::size(rig.view->table()->font(), badge).width() + 4;
+            }
+            QVERIFY2(rig.view->table()->columnWidth(DiveLogModel::source) >= needed, language);
+        }
     }
 
     void trashAsksFirstAndProfileBadgeFollows() {

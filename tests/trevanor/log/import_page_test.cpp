@@ -256,6 +256,53 @@ private slots:
                  (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
     }
 
+    void theSameDiveOnAnotherClockIsOfferedToKeepOrDrop() {
+        // A computer's FIT file, then the same dive from a file that names no time zone, read
+        // four hours off: the page asks whether both stay.
+        const double startS = diveStartMs / 1000;
+        auto localClock = tests::uddfText({tests::squareDive(startS + 4 * 3600, 20, 30)});
+        for (auto at = localClock.find("Z</datetime>"); at != std::string::npos;
+             at = localClock.find("Z</datetime>")) {
+            localClock.erase(at, 1);
+        }
+        divefile_fixtures::FitWriter fit;
+        fit.define(0, 20, {{253, 4}, {92, 4}, {13, 1}});
+        const auto ts = static_cast<std::uint64_t>(startS - 631065600.0);
+        for (std::uint64_t minute = 0; minute <= 30; ++minute) {
+            const bool down = minute > 0 && minute < 30;
+            fit.data(0, {ts + 60 * minute, down ? 20000U : 0U, 21});
+        }
+        for (const bool drop : {false, true}) {
+            Rig rig;
+            const std::filesystem::path dir(rig.data.path().toStdString());
+            tests::writeBytes(dir / "dive.fit", fit.file());
+            tests::writeBytes(dir / "local.uddf", localClock);
+            std::vector<std::filesystem::path> answer{dir / "dive.fit"};
+            rig.page->setFileChooser([&](QWidget*) { return answer; });
+            rig.child<QPushButton>("import.other.files")->click();
+            QTRY_VERIFY(!rig.store->diveLog().importing());
+            QVERIFY(!rig.shown("import.twins"));
+            answer = {dir / "local.uddf"};
+            rig.child<QPushButton>("import.other.files")->click();
+            QTRY_VERIFY(!rig.store->diveLog().importing());
+            const auto entries = rig.store->diveLog().logEntries();
+            QCOMPARE(entries.size(), std::size_t{2});
+            QTRY_VERIFY(rig.shown("import.twins"));
+            const auto question = rig.child<QLabel>("import.twin.text.0")->text();
+            QVERIFY2(question.contains(QStringLiteral(" 4 h ")), qPrintable(question));
+            QVERIFY(!rig.page->findChild<QWidget*>("import.twin.1"));
+            const auto fresh = rig.store->diveLog().importTwins().front().added;
+            rig.child<QPushButton>(drop ? "import.twin.drop.0" : "import.twin.keep.0")->click();
+            QTRY_VERIFY(!rig.shown("import.twins"));
+            QVERIFY(rig.store->diveLog().importTwins().empty());
+            const auto after = rig.store->diveLog().logEntries();
+            QCOMPARE(after.size(), std::size_t{drop ? 1U : 2U});
+            QCOMPARE(std::any_of(after.begin(), after.end(),
+                                 [&](const auto& e) { return e.id == fresh; }),
+                     !drop);
+        }
+    }
+
     void aLikelyDuplicateIsKeptOrDroppedOnThePage() {
         for (const char* language : {"en", "ru"}) {
             for (const bool keep : {true, false}) {

@@ -96,6 +96,33 @@ ostrakel::VizuCard lineCard() {
     return card;
 }
 
+/// A plan traced from a photo, opened in the planner.
+PlanInput photoPlan(Session& s) {
+    ostrakel::VizuPhotoPlan::Built built;
+    built.points = {ostrakel::VizuPoint{.id = "E", .name = "Entrance", .depthM = 4},
+                    ostrakel::VizuPoint{.id = "T", .name = "T", .distanceM = 80, .depthM = 18}};
+    QImage image(40, 40, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    s->photoPlan().newPhotoPlan(built, image, ostrakel::VizuPhotoPlan::Scale{.mPerPx = 0.1},
+                                ostrakel::VizuPhotoPlan::Px{}, std::nullopt);
+    return s->tech();
+}
+
+/// A community card's plan, as its screen calculates it.
+PlanInput cardPlan(Session& s) {
+    std::optional<ostrakel::VizuCards::Calculation> calc;
+    bool done = false;
+    QObject receiver;
+    s->cards().calculateCard(lineCard(), std::nullopt, false, &receiver, [&](auto result) {
+        calc = std::move(result);
+        done = true;
+    });
+    if (!QTest::qWaitFor([&] { return done; }, 60000) || !calc) {
+        return PlanInput::sampleRec();
+    }
+    return calc->plan;
+}
+
 } // namespace
 
 class NewPlanDefaults : public QObject {
@@ -139,20 +166,7 @@ private slots:
                  return s->tech();
              },
              true},
-            {"plan from a photo",
-             [](Session& s) {
-                 ostrakel::VizuPhotoPlan::Built built;
-                 built.points = {
-                     ostrakel::VizuPoint{.id = "E", .name = "Entrance", .depthM = 4},
-                     ostrakel::VizuPoint{.id = "T", .name = "T", .distanceM = 80, .depthM = 18}};
-                 QImage image(40, 40, QImage::Format_RGB888);
-                 image.fill(Qt::white);
-                 s->photoPlan().newPhotoPlan(built, image,
-                                             ostrakel::VizuPhotoPlan::Scale{.mPerPx = 0.1},
-                                             ostrakel::VizuPhotoPlan::Px{}, std::nullopt);
-                 return s->tech();
-             },
-             true},
+            {"plan from a photo", photoPlan, true},
             {"cave route plan",
              [](Session& s) {
                  auto route = ostrakel::testing::atlasRoute(
@@ -162,20 +176,11 @@ private slots:
                  return s->tech();
              },
              true},
-            {"plan from a community card",
+            {"plan from a community card", cardPlan, true},
+            {"plan from a community card while a photo plan is open",
              [](Session& s) {
-                 std::optional<ostrakel::VizuCards::Calculation> calc;
-                 bool done = false;
-                 QObject receiver;
-                 s->cards().calculateCard(lineCard(), std::nullopt, false, &receiver,
-                                          [&](auto result) {
-                                              calc = std::move(result);
-                                              done = true;
-                                          });
-                 if (!QTest::qWaitFor([&] { return done; }, 60000) || !calc) {
-                     return PlanInput::sampleRec();
-                 }
-                 return calc->plan;
+                 photoPlan(s);
+                 return cardPlan(s);
              },
              true},
         };

@@ -78,11 +78,13 @@ private slots:
         // Four dives: one attached, one new, two kept; the junk, the folder and the missing
         // file are three failures, each named with why.
         const auto report = ostrakel::I18n::text(918, 4, 1, 1, 2, 3);
-        QCOMPARE(session->message(), report + "\n" + ostrakel::I18n::text(20403, "a folder") +
-                                         "\n" + ostrakel::I18n::text(19832, "missing.fit") + "\n" +
-                                         ostrakel::I18n::text(19830, "junk.xml"));
+        const auto named = report + "\n" + ostrakel::I18n::text(20403, "a folder") + "\n" +
+                           ostrakel::I18n::text(19832, "missing.fit") + "\n" +
+                           ostrakel::I18n::text(19830, "junk.xml");
+        QCOMPARE(session->message(), named);
+        // The import page's last report still says which files failed and why.
         QVERIFY(session->imports().lastImport());
-        QCOMPARE(session->imports().lastImport()->text, report);
+        QCOMPARE(session->imports().lastImport()->text, named);
         auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{5});
         QVERIFY(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) {

@@ -662,6 +662,10 @@ void PhotoPlanWizard::rebuildDepthRows() {
         rowColumn->addLayout(line);
         auto* unset = wrapped(photoQText("DEPTH_UNSET"), rowWidget);
         unset->setObjectName(QStringLiteral("photoUnset%1").arg(i));
+        // Its line stays while a depth is given, so the fields below stay under the pointer.
+        QSizePolicy unsetPolicy = unset->sizePolicy();
+        unsetPolicy.setRetainSizeWhenHidden(true);
+        unset->setSizePolicy(unsetPolicy);
         rowColumn->addWidget(unset);
         depthRows_->addWidget(rowWidget);
     }

@@ -545,6 +545,14 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         // The questions this import's predecessors left decided go with it.
         std::erase_if(likely_, [](const Asked& asked) { return asked.kept.has_value(); });
         const int notAdded = apply(plan);
+        std::vector<ostrakel::DiveLogEntry> added;
+        for (const auto& entry : plan.created) {
+            if (std::any_of(store_.log_.begin(), store_.log_.end(),
+                            [&](const auto& r) { return sameId(r, entry.id); })) {
+                added.push_back(entry);
+            }
+        }
+        twins_ = ostrakel::ImportTwins::find(added, store_.diveLog().logEntries());
         const int failures =
             static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
         if (store_.persist()) {
@@ -555,8 +563,10 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                                                          plan.attachedCount, plan.kept, failures);
             auto failed = std::move(run->preFailures);
             failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
-            store_.say(text + failedFilesText(failed));
-            store_.imports().noteImport(text);
+            // The report keeps why each file failed, after its notice has gone.
+            const auto report = text + failedFilesText(failed);
+            store_.say(report);
+            store_.imports().noteImport(report);
             if (notAdded > 0) {
                 store_.say(ostrakel::I18n::text(notAddedText, notAdded,
                                                 static_cast<int>(ostrakel::DiveLog::maxEntries)));
@@ -570,6 +580,19 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
     emit importChanged();
     if (done) {
         done();
+    }
+}
+
+void DiveLogState::keepTwin(const ostrakel::Uuid& added) {
+    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
+        emit importChanged();
+    }
+}
+
+void DiveLogState::dropTwin(const ostrakel::Uuid& added) {
+    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
+        deleteLog(added);
+        emit importChanged();
     }
 }
 

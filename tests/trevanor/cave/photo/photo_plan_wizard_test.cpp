@@ -699,8 +699,13 @@ private slots:
         auto* use = child<QPushButton>(wizard, "photoUse0");
         QVERIFY(use->isVisible());
         QVERIFY(use->text().contains(QStringLiteral("39.4"))); // 12 m in feet
+        const int lastFieldY =
+            child<QLineEdit>(wizard, "photoDepth2")->mapTo(&wizard, QPoint()).y();
         QTest::mouseClick(use, Qt::LeftButton);
         QTest::keyClicks(child<QLineEdit>(wizard, "photoDepth1"), QStringLiteral("50"));
+        // Depths given above leave the next field where the pointer is.
+        QCoreApplication::processEvents();
+        QCOMPARE(child<QLineEdit>(wizard, "photoDepth2")->mapTo(&wizard, QPoint()).y(), lastFieldY);
         QTest::keyClicks(child<QLineEdit>(wizard, "photoDepth2"), QStringLiteral("1000"));
         QVERIFY(!wizard.model().route()[2].depth); // above 300 m
         child<QLineEdit>(wizard, "photoDepth2")->clear();

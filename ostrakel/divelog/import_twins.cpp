@@ -1,0 +1,63 @@
+// Dives just imported that likely repeat a logged dive read on another clock.
+#include "ostrakel/divelog/import_twins.hpp"
+
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <set>
+
+namespace ostrakel::ImportTwins {
+
+namespace {
+
+constexpr double quarterHourS = 900;
+constexpr double clockSlackS = 120;
+constexpr double depthSlackM = 1;
+constexpr double lengthSlackMin = 2;
+
+/// The quarter hours between two starts when they lie a zone step apart.
+std::optional<std::int64_t> zoneStep(double fromS, double toS) {
+    const double apart = toS - fromS;
+    if (!std::isfinite(apart) || std::fabs(apart) > maxHoursApart * 3600 + clockSlackS) {
+        return std::nullopt;
+    }
+    const double quarters = roundHalfAway(apart / quarterHourS);
+    if (quarters == 0 || std::fabs(apart - quarters * quarterHourS) > clockSlackS) {
+        return std::nullopt;
+    }
+    return static_cast<std::int64_t>(quarters);
+}
+
+} // namespace
+
+std::vector<Twin> find(std::span<const DiveLogEntry> added, std::span<const DiveLogEntry> logged) {
+    std::set<Uuid> fresh;
+    for (const auto& entry : added) {
+        fresh.insert(entry.id);
+    }
+    std::vector<Twin> twins;
+    for (const auto& entry : added) {
+        const DiveLogEntry* nearest = nullptr;
+        std::int64_t nearestSteps = 0;
+        for (const auto& other : logged) {
+            if (fresh.contains(other.id) ||
+                !(std::fabs(entry.maxDepthM - other.maxDepthM) <= depthSlackM) ||
+                !(std::fabs(entry.durationMin - other.durationMin) <= lengthSlackMin)) {
+                continue;
+            }
+            const auto steps = zoneStep(other.date.secondsSince2001, entry.date.secondsSince2001);
+            if (steps && (!nearest || std::llabs(*steps) < std::llabs(nearestSteps))) {
+                nearest = &other;
+                nearestSteps = *steps;
+            }
+        }
+        if (nearest) {
+            twins.push_back({entry.id, nearest->id, nearestSteps * 15});
+        }
+    }
+    return twins;
+}
+
+} // namespace ostrakel::ImportTwins
