@@ -62,6 +62,8 @@ constexpr Label labels[] = {
     {"certifications", "notes", 603},
 };
 constexpr int otherDetailsText = 19428;
+constexpr int wetSuitText = 532;
+constexpr int drySuitText = 533;
 constexpr int equipmentText = 20800;
 constexpr int typicalEquipmentText = 20801;
 constexpr int ownEquipmentText = 20802;
@@ -225,6 +227,9 @@ std::vector<Difference> differences(const SyncRecordConflict& conflict) {
     std::vector<Difference> out;
     for (const auto& choice :
          SyncMerge::fieldChoices(orEmpty(mine, theirs), orEmpty(theirs, mine))) {
+        if (choice.path == "id") {
+            continue; // the record's own identifier, the same on both sides: never a difference
+        }
         out.push_back(Difference{choice.path,
                                  valueText(conflict.collection, choice.path, choice.mine),
                                  valueText(conflict.collection, choice.path, choice.theirs)});
@@ -253,6 +258,9 @@ std::string fieldLabel(std::string_view collection, std::string_view path) {
 
 std::string valueText(std::string_view path, const std::optional<AnyJSON>& value) {
     if (!value || value->isNull()) {
+        return std::string(dash);
+    }
+    if (const auto* list = value->asArray(); list != nullptr && list->empty()) {
         return std::string(dash);
     }
     if (const auto* text = value->asString()) {
@@ -286,6 +294,25 @@ std::string valueText(std::string_view path, const std::optional<AnyJSON>& value
 
 std::string valueText(std::string_view collection, std::string_view path,
                       const std::optional<AnyJSON>& value) {
+    if (collection == "log" && value) {
+        // Log entries travel as the data folder keeps them: the dive's moment in seconds since
+        // 2001. A count of milliseconds since 1970 (from 1973 on, 10^11 and more) reads as such.
+        if (const auto* number = value->asNumber(); number != nullptr && path == "date" &&
+                                                    std::isfinite(*number) &&
+                                                    std::abs(*number) < 1e11) {
+            if (auto moment = momentText((*number + Date::kSecondsFrom1970To2001) * 1000)) {
+                return *moment;
+            }
+        }
+        if (const auto* text = value->asString()) {
+            if (path == "mode" && (*text == "oc" || *text == "ccr")) {
+                return *text == "oc" ? "OC" : "CCR";
+            }
+            if (path == "suit" && (*text == "wet" || *text == "dry")) {
+                return I18n::text(*text == "wet" ? wetSuitText : drySuitText);
+            }
+        }
+    }
     if (collection == "plans" && value && !value->isNull()) {
         if (path == "cylinders") {
             if (auto text = cylindersText(*value)) {

@@ -151,5 +151,33 @@ TEST(SyncConflictText, APlanNamesItsCylindersAndEquipmentInTheDiversWords) {
               "Типичное снаряжение");
 }
 
+TEST(SyncConflictText, ALogEntryReadsInWords) {
+    const ScopedLanguage en("en");
+    const struct {
+        const char* path;
+        const char* value;
+        std::string shown;
+    } cases[] = {
+        // 2026-12-29 21:19 UTC in seconds since 2001, and in milliseconds since 1970.
+        {"date", "820271940", "2026-12-29 21:19"},
+        {"date", "1798579140000", "2026-12-29 21:19"},
+        {"mode", "\"ccr\"", "CCR"},
+        {"suit", "\"wet\"", "Wet suit"},
+        {"gases", "[]", "—"},
+        {"mode", "\"other\"", "other"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SyncConflictText::valueText("log", c.path, js(c.value)), c.shown)
+            << c.path << " " << c.value;
+    }
+    // The entry's own identifier is no difference, even against a side without the record.
+    SyncRecordConflict gone{"log", "d", record("log", "d", js(R"({"id":"d","notes":"a"})")),
+                            record("log", "d", std::nullopt, 9)};
+    gone.theirs.deleted = true;
+    const auto d = SyncConflictText::differences(gone);
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_EQ(d[0].path, "notes");
+}
+
 } // namespace
 } // namespace ostrakel::tests::sync_conflict_text_test_cpp
