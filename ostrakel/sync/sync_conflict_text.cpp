@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace ostrakel::SyncConflictText {
 
@@ -233,6 +234,19 @@ std::vector<Difference> differences(const SyncRecordConflict& conflict) {
         out.push_back(Difference{choice.path,
                                  valueText(conflict.collection, choice.path, choice.mine),
                                  valueText(conflict.collection, choice.path, choice.theirs)});
+    }
+    // Against a deletion the kept side would list every member of the record, a plan's settings
+    // and surroundings as they are stored: only the fields with their own label show, unless
+    // none has one.
+    if (!mine || !theirs) {
+        const auto other = I18n::text(otherDetailsText);
+        std::vector<Difference> named;
+        std::copy_if(out.begin(), out.end(), std::back_inserter(named), [&](const auto& d) {
+            return fieldLabel(conflict.collection, d.path) != other;
+        });
+        if (!named.empty()) {
+            return named;
+        }
     }
     return out;
 }

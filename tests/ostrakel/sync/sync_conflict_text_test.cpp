@@ -179,5 +179,32 @@ TEST(SyncConflictText, ALogEntryReadsInWords) {
     EXPECT_EQ(d[0].path, "notes");
 }
 
+TEST(SyncConflictText, AgainstADeletionOnlyTheNamedFieldsShow) {
+    const ScopedLanguage en("en");
+    const auto plan = js(R"({"id":"p","name":"Wreck","env":{"water":"salt"},
+        "levels":[{"id":"l1","depthM":45}],"settings":{"gfLow":30}})");
+    const struct {
+        const char* name;
+        SyncRecordConflict shown;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"deleted on the server", conflict(plan, std::nullopt), {"name"}},
+        {"deleted here", conflict(std::nullopt, plan), {"name"}},
+        {"nothing named: everything shows",
+         conflict(js(R"({"env":{"water":"salt"}})"), std::nullopt),
+         {"env"}},
+        {"both sides present: every difference",
+         conflict(js(R"({"name":"A","env":1})"), js(R"({"name":"B","env":2})")),
+         {"env", "name"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> paths;
+        for (const auto& d : SyncConflictText::differences(c.shown)) {
+            paths.push_back(d.path);
+        }
+        EXPECT_EQ(paths, c.paths) << c.name;
+    }
+}
+
 } // namespace
 } // namespace ostrakel::tests::sync_conflict_text_test_cpp
