@@ -1,6 +1,8 @@
 // What the conflict screen says of a record changed on both sides.
 #include "ostrakel/sync/sync_conflict_text.hpp"
 
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/sync/sync_merge.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -10,8 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace ostrakel::SyncConflictText {
 
@@ -41,6 +45,8 @@ constexpr Label labels[] = {
     {"log", "cylinders", 868},
     {"log", "waterDensity", 552},
     {"plans", "name", 427},
+    {"plans", "cylinders", 1305},
+    {"plans", "equipmentChoice", 20800},
     {"trips", "name", 2298},
     {"trips", "destination", 2299},
     {"trips", "startDate", 2300},
@@ -57,6 +63,73 @@ constexpr Label labels[] = {
     {"certifications", "notes", 603},
 };
 constexpr int otherDetailsText = 19428;
+constexpr int wetSuitText = 532;
+constexpr int drySuitText = 533;
+constexpr int equipmentText = 20800;
+constexpr int typicalEquipmentText = 20801;
+constexpr int ownEquipmentText = 20802;
+
+/// A plan's cylinder as the planner names it: its gas, its size (water litres, or cubic feet of
+/// gas at its size pressure) and its fill; nothing for an element that is not a cylinder.
+std::optional<std::string> cylinderText(const AnyJSON& element) {
+    try {
+        const Cylinder cylinder = cylinderFromJson(toJson(element));
+        if (!std::isfinite(cylinder.volumeL) || !std::isfinite(cylinder.sizePressureBar())) {
+            return std::nullopt;
+        }
+        const std::string size =
+            Units::isImperial()
+                ? Units::fixed(
+                      Units::cylinderCubicFeet(cylinder.volumeL, cylinder.sizePressureBar()), 0)
+                : Units::fixed(cylinder.volumeL, std::fmod(cylinder.volumeL, 1.0) == 0 ? 0 : 1);
+        return cylinder.gas.name() + " " + size + " " + Units::label(UnitQuantity::gasVolume) +
+               " · " + Units::format(cylinder.startPressureBar, UnitQuantity::pressure);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+/// A plan's cylinder list as "Tx21/35 24 L · 200 bar, EAN50 7 L · 200 bar"; nothing when an
+/// element is not a cylinder.
+std::optional<std::string> cylindersText(const AnyJSON& value) {
+    const auto* list = value.asArray();
+    if (list == nullptr) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (const auto& element : *list) {
+        auto text = cylinderText(element);
+        if (!text) {
+            return std::nullopt;
+        }
+        if (!out.empty()) {
+            out += ", ";
+        }
+        out += *text;
+    }
+    return out.empty() ? std::string(dash) : out;
+}
+
+bool holdsKeyedList(const AnyJSON& value, std::size_t depth) {
+    if (depth >= SyncMerge::maxDepth) {
+        return false;
+    }
+    if (const auto* list = value.asArray()) {
+        return std::any_of(list->begin(), list->end(),
+                           [](const AnyJSON& element) {
+                               return SyncMerge::identifierKey(element).has_value();
+                           }) ||
+               std::any_of(list->begin(), list->end(), [depth](const AnyJSON& element) {
+                   return holdsKeyedList(element, depth + 1);
+               });
+    }
+    if (const auto* object = value.asObject()) {
+        return std::any_of(object->begin(), object->end(), [depth](const auto& member) {
+            return holdsKeyedList(member.second, depth + 1);
+        });
+    }
+    return false;
+}
 
 /// A member named as a moment: "date", or ending in "Date" or "At" after a lower-case letter.
 bool isMoment(std::string_view member) {
@@ -155,8 +228,25 @@ std::vector<Difference> differences(const SyncRecordConflict& conflict) {
     std::vector<Difference> out;
     for (const auto& choice :
          SyncMerge::fieldChoices(orEmpty(mine, theirs), orEmpty(theirs, mine))) {
-        out.push_back(Difference{choice.path, valueText(choice.path, choice.mine),
-                                 valueText(choice.path, choice.theirs)});
+        if (choice.path == "id") {
+            continue; // the record's own identifier, the same on both sides: never a difference
+        }
+        out.push_back(Difference{choice.path,
+                                 valueText(conflict.collection, choice.path, choice.mine),
+                                 valueText(conflict.collection, choice.path, choice.theirs)});
+    }
+    // Against a deletion the kept side would list every member of the record, a plan's settings
+    // and surroundings as they are stored: only the fields with their own label show, unless
+    // none has one.
+    if (!mine || !theirs) {
+        const auto other = I18n::text(otherDetailsText);
+        std::vector<Difference> named;
+        std::copy_if(out.begin(), out.end(), std::back_inserter(named), [&](const auto& d) {
+            return fieldLabel(conflict.collection, d.path) != other;
+        });
+        if (!named.empty()) {
+            return named;
+        }
     }
     return out;
 }
@@ -182,6 +272,9 @@ std::string fieldLabel(std::string_view collection, std::string_view path) {
 
 std::string valueText(std::string_view path, const std::optional<AnyJSON>& value) {
     if (!value || value->isNull()) {
+        return std::string(dash);
+    }
+    if (const auto* list = value->asArray(); list != nullptr && list->empty()) {
         return std::string(dash);
     }
     if (const auto* text = value->asString()) {
@@ -211,6 +304,53 @@ std::string valueText(std::string_view path, const std::optional<AnyJSON>& value
     } catch (const nlohmann::json::exception&) {
         return std::string(dash);
     }
+}
+
+std::string valueText(std::string_view collection, std::string_view path,
+                      const std::optional<AnyJSON>& value) {
+    if (collection == "log" && value) {
+        // Log entries travel as the data folder keeps them: the dive's moment in seconds since
+        // 2001. A count of milliseconds since 1970 (from 1973 on, 10^11 and more) reads as such.
+        if (const auto* number = value->asNumber(); number != nullptr && path == "date" &&
+                                                    std::isfinite(*number) &&
+                                                    std::abs(*number) < 1e11) {
+            if (auto moment = momentText((*number + Date::kSecondsFrom1970To2001) * 1000)) {
+                return *moment;
+            }
+        }
+        if (const auto* text = value->asString()) {
+            if (path == "mode" && (*text == "oc" || *text == "ccr")) {
+                return *text == "oc" ? "OC" : "CCR";
+            }
+            if (path == "suit" && (*text == "wet" || *text == "dry")) {
+                return I18n::text(*text == "wet" ? wetSuitText : drySuitText);
+            }
+        }
+    }
+    if (collection == "plans" && value && !value->isNull()) {
+        if (path == "cylinders") {
+            if (auto text = cylindersText(*value)) {
+                return cut(std::move(*text));
+            }
+        } else if (path == "equipmentChoice") {
+            if (const auto* text = value->asString()) {
+                if (*text == PlanInput::equipmentTypical) {
+                    return I18n::text(typicalEquipmentText);
+                }
+                if (*text == PlanInput::equipmentOwn) {
+                    return I18n::text(ownEquipmentText);
+                }
+            }
+        }
+    }
+    return valueText(path, value);
+}
+
+bool mergesListsById(const SyncRecordConflict& conflict) {
+    const auto holds = [](const std::optional<SyncItem>& item) {
+        return item && !item->deleted && item->data && holdsKeyedList(*item->data, 0);
+    };
+    return holds(conflict.mine) || holds(std::optional<SyncItem>(conflict.theirs));
 }
 
 } // namespace ostrakel::SyncConflictText

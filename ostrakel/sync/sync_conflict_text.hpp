@@ -42,4 +42,14 @@ std::string fieldLabel(std::string_view collection, std::string_view path);
 /// as "YYYY-MM-DD HH:MM" UTC, anything else as compact JSON; cut to `valueCharacters`.
 std::string valueText(std::string_view path, const std::optional<AnyJSON>& value);
 
+/// `valueText`, with the forms one collection gives its own members: a plan's cylinders as
+/// their gases and sizes, its equipment choice in words.
+std::string valueText(std::string_view collection, std::string_view path,
+                      const std::optional<AnyJSON>& value);
+
+/// Whether either side that still holds the record has a list whose elements merge one by one
+/// by their "id" (a plan's levels, a logged dive's cylinders); a record of plain fields has
+/// none, and a deleted side counts for nothing.
+bool mergesListsById(const SyncRecordConflict& conflict);
+
 } // namespace ostrakel::SyncConflictText

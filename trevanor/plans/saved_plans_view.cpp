@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
@@ -52,6 +53,26 @@
 namespace trevanor {
 
 namespace {
+
+/// A held plan's name beside its badge: cut with "…" to the room the badge leaves, so that the
+/// two never overlap however narrow the column.
+class ElidedName : public QLabel {
+public:
+    ElidedName(QString name, QWidget* parent) : QLabel(parent), name_(std::move(name)) {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setText(name_);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(name_, Qt::ElideRight, contentsRect().width()));
+    }
+
+private:
+    QString name_;
+};
 
 /// Catalogue texts of the page.
 constexpr int allPlans = 1019;
@@ -313,11 +334,18 @@ void SavedPlansView::fillTable() {
         table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
         table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, locale)));
         if (held(plan)) {
-            // Over the name's cell, at its end: the name stays the cell's own text.
+            // Over the name's cell, which keeps the name as its own text (for its tooltip and
+            // for reading aloud) under an opaque cover showing the name cut beside the badge.
             auto* over = new QWidget(table_);
+            over->setAutoFillBackground(true);
+            over->setBackgroundRole(QPalette::Base);
             auto* line = new QHBoxLayout(over);
-            line->setContentsMargins(0, 0, 2, 0);
-            line->addStretch(1);
+            line->setContentsMargins(4, 0, 2, 0);
+            line->setSpacing(4);
+            auto* shownName = new ElidedName(planName, over);
+            shownName->setObjectName(QStringLiteral("plans.row.%1.name").arg(row));
+            shownName->setToolTip(name->toolTip());
+            line->addWidget(shownName, 1);
             auto* badge = new HeldBadge(over);
             badge->setObjectName(QStringLiteral("plans.row.%1.held").arg(row));
             connect(badge, &QToolButton::clicked, this, [this, id = plan.id] {

@@ -818,7 +818,11 @@ void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
 void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
                              const ostrakel::SyncEngine::HashTable& hashes,
                              const std::string& filesPart) {
-    if (!store_.persist()) {
+    // A run that sent nothing wrote what it pulled before its bases moved: encoding every list
+    // again would only find the same bytes. A plans list whose deletions are uncertain is
+    // written, and a folder that cannot be written still fails the run.
+    const bool listsOnDisk = run->plan.toPush.empty() && !run->plansUncertain && !store_.readOnly_;
+    if (!listsOnDisk && !store_.persist()) {
         syncFailed(run, std::make_exception_ptr(ostrakel::FileError(store_.dir_, "not written")));
         return;
     }

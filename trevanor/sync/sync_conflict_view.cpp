@@ -82,8 +82,9 @@ QFrame* box(QWidget* parent, int spacing) {
     return frame;
 }
 
-QString valueText(const std::string& path, const std::optional<ostrakel::AnyJSON>& value) {
-    return QString::fromStdString(ostrakel::SyncConflictText::valueText(path, value));
+QString valueText(std::string_view collection, const std::string& path,
+                  const std::optional<ostrakel::AnyJSON>& value) {
+    return QString::fromStdString(ostrakel::SyncConflictText::valueText(collection, path, value));
 }
 
 /// A scrolling page whose column is at most `maxWidth` wide and centred.
@@ -225,10 +226,13 @@ void SyncConflictView::buildMain() {
     column->addLayout(sides);
 
     const bool deletion = !conflict_.canMerge();
-    auto* note = wrapped(deletion ? C(deleteAgainstEditNote) : T("conflictListNote"), content);
-    note->setObjectName(QStringLiteral("conflict.note"));
-    TextStyles::note(note);
-    column->addWidget(note);
+    // Only a record with lists has anything that merges by id.
+    if (deletion || ostrakel::SyncConflictText::mergesListsById(conflict_)) {
+        auto* note = wrapped(deletion ? C(deleteAgainstEditNote) : T("conflictListNote"), content);
+        note->setObjectName(QStringLiteral("conflict.note"));
+        TextStyles::note(note);
+        column->addWidget(note);
+    }
 
     auto* row = new QHBoxLayout();
     row->setSpacing(8);
@@ -306,7 +310,7 @@ void SyncConflictView::buildChoices() {
             valueColumn->setContentsMargins(8, 8, 8, 8);
             valueColumn->setSpacing(4);
             valueColumn->addWidget(heading(T(head), valueBox));
-            auto* shown = wrapped(valueText(choice.path, *value), valueBox);
+            auto* shown = wrapped(valueText(conflict_.collection, choice.path, *value), valueBox);
             // A long unbroken value must not squeeze the other side: both halves stay equal.
             shown->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             shown->setToolTip(shown->text());

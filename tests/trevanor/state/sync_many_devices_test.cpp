@@ -23,10 +23,12 @@
 
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <random>
 
 namespace trevanor::tests::sync_many_devices_test {
@@ -748,6 +750,45 @@ private slots:
                 QVERIFY2(a.records().at({Kind::card, id})[0] == "edited on B", c.name);
             }
         }
+    }
+
+    void aSyncWithNothingToSendWritesNoList() {
+        FakeAccountServer server;
+        server.addUser(email, password, "Ada Diver");
+        Device a(server, 0ms);
+        Device b(server, 0ms);
+        const std::string id = "5c1e0000-0000-4000-8000-0000000000d4";
+        a.create(Kind::plan, id, {"Wreck", "18"});
+        QVERIFY(a.sync() && b.sync() && a.sync());
+        // Writes of the lists: none when nothing changed, one for what a pull applied.
+        const struct {
+            const char* name;
+            std::function<void()> before;
+            qsizetype least, most;
+        } cases[] = {
+            {"nothing changed anywhere", [] {}, 0, 0},
+            {"the other device's edit pulled",
+             [&] {
+                 b.edit(Kind::plan, id, 0, "Wreck from B");
+                 QVERIFY(b.sync());
+             },
+             1, 1},
+            {"an edit of its own sent", [&] { a.edit(Kind::plan, id, 0, "Wreck from A"); }, 1, 3},
+        };
+        for (const auto& c : cases) {
+            c.before();
+            QSignalSpy writes(a.store.get(), &Store::persisted);
+            QVERIFY2(a.sync(), c.name);
+            QVERIFY2(writes.size() >= c.least && writes.size() <= c.most,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(writes.size())));
+            QVERIFY2(!a->sync().hasUnsyncedChanges(), c.name);
+        }
+        // What the pull brought is on disk all the same: a new start finds it.
+        QVERIFY(b.sync());
+        a.open();
+        b.open();
+        QCOMPARE(a.records(), b.records());
+        QCOMPARE(a.records().at({Kind::plan, id})[0], std::string("Wreck from A"));
     }
 
     void aDamagedConflictFileIsKeptAsideAndItsRecordsStayHeld() {

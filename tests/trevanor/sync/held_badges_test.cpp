@@ -21,6 +21,7 @@
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/sync_coding.hpp"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
@@ -97,6 +98,42 @@ class HeldBadgesTest : public QObject {
     Q_OBJECT
 private slots:
     void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void aHeldPlansNameIsCutBeforeItsBadgeNeverUnderIt() {
+        Folders folders;
+        Session session(folders);
+        Store& store = *session.store;
+        auto plan = ostrakel::PlanInput::sampleTech();
+        plan.id = ostrakel::Uuid::random();
+        plan.name = "Wreck of the long name, second dive after the deco stop practice";
+        plan.vizu.reset();
+        store.plans().setSaved({plan});
+        std::string id = plan.id.text();
+        std::transform(id.begin(), id.end(), id.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        store.sync().setSyncConflicts({held("plans", id, "mine", "theirs")});
+        SavedPlansView plans(store, {});
+        plans.show();
+        const QString name = QString::fromStdString(plan.name);
+        for (const int width : {1200, 1500, 2600}) {
+            plans.resize(width, 500);
+            auto* shown = plans.findChild<QLabel*>("plans.row.0.name");
+            auto* badge = plans.findChild<HeldBadge*>("plans.row.0.held");
+            QVERIFY(shown && badge);
+            QTRY_VERIFY(shown->isVisible() && badge->isVisible());
+            QTRY_VERIFY2(shown->geometry().right() < badge->geometry().left(),
+                         qPrintable(QString::number(width)));
+            // All of the name, or its start and "…", fits the room beside the badge.
+            QTRY_VERIFY(shown->fontMetrics().horizontalAdvance(shown->text()) <=
+                        shown->contentsRect().width());
+            QTRY_VERIFY2(shown->text() == name ||
+                             (shown->text().size() > 1 && shown->text().endsWith(QChar(0x2026)) &&
+                              name.startsWith(shown->text().chopped(1))),
+                         qPrintable(QStringLiteral("%1: %2").arg(width).arg(shown->text())));
+        }
+        // With room to spare the whole name shows.
+        QTRY_COMPARE(plans.findChild<QLabel*>("plans.row.0.name")->text(), name);
+    }
 
     void heldRecordsAreBadgedAndOpenTheirConflict() {
         Folders folders;

@@ -331,6 +331,43 @@ private slots:
         session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
+    void theListNoteShowsOnlyForARecordWithLists() {
+        Folders folders;
+        Session session(folders);
+        const auto plain = object({{"id", "dive-1"}, {"notes", "a"}, {"site", "Blue Hole"}});
+        const auto plainThere = object({{"id", "dive-1"}, {"notes", "b"}, {"site", "Blue Hole"}});
+        const auto plan = [](const char* name) {
+            return object(
+                {{"id", "p"}, {"name", name}, {"levels", {{{"id", "l1"}, {"depthM", 30}}}}});
+        };
+        const struct {
+            const char* name;
+            SyncRecordConflict shown;
+            QString note; ///< empty: no note at all
+        } cases[] = {
+            {"log entry of plain fields", conflict(item(plain), item(plainThere)), {}},
+            {"plan with levels",
+             SyncRecordConflict{"plans", "p", SyncItem{"plans", "p", plan("A"), 5, false},
+                                SyncItem{"plans", "p", plan("B"), 6, false}},
+             nav("conflictListNote")},
+            {"deleted against edited", conflict(item(plain), item(std::nullopt, true)),
+             QString::fromStdString(ostrakel::I18n::text(19429))},
+        };
+        for (const auto& c : cases) {
+            SyncConflictView sheet(*session.store, c.shown);
+            auto* note = child<QLabel>(&sheet, "conflict.note");
+            if (c.note.isEmpty()) {
+                QVERIFY2(!note, c.name);
+                for (auto* label : sheet.findChildren<QLabel*>()) {
+                    QVERIFY2(label->text() != nav("conflictListNote"), c.name);
+                }
+            } else {
+                QVERIFY2(note, c.name);
+                QCOMPARE(note->text(), c.note);
+            }
+        }
+    }
+
     void laterKeepsTheConflictHeldAcrossARestart() {
         Folders folders;
         const auto data = object({{"id", "dive-1"}, {"site", "Blue Hole"}});
