@@ -25,11 +25,14 @@ void BM_Survey50kRedraw(benchmark::State& state) {
     const auto stations = static_cast<int>(state.range(0));
     trevanor::VizuProfileCanvas canvas(600);
     canvas.resize(1200, 600);
-    canvas.setInput(trevanor::VizuProfileCanvas::Input{.profile = bench_survey::profile(stations),
-                                                       .plan = state.range(1) != 0,
-                                                       .target = std::to_string(stations - 1),
-                                                       .entrance = std::string("0")});
+    canvas.setInput(trevanor::VizuProfileCanvas::Input{
+        .profile = trevanor::VizuProfileCanvas::share(bench_survey::profile(stations)),
+        .plan = state.range(1) != 0,
+        .target = std::to_string(stations - 1),
+        .entrance = std::string("0")});
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    // The first drawing of the cave is made once, when the screen opens; a redraw keeps it.
+    canvas.render(&image);
     for (auto _ : state) {
         canvas.render(&image);
         benchmark::DoNotOptimize(image.constBits());
@@ -45,10 +48,16 @@ void BM_Survey50kRedrawChanged(benchmark::State& state) {
     const auto stations = static_cast<int>(state.range(0));
     trevanor::VizuProfileCanvas canvas(600);
     canvas.resize(1200, 600);
-    trevanor::VizuProfileCanvas::Input input{.profile = bench_survey::profile(stations),
-                                             .plan = state.range(1) != 0,
-                                             .entrance = std::string("0")};
+    // The cave is handed over shared, as the screen hands it over until the profile changes.
+    trevanor::VizuProfileCanvas::Input input{
+        .profile = trevanor::VizuProfileCanvas::share(bench_survey::profile(stations)),
+        .plan = state.range(1) != 0,
+        .entrance = std::string("0")};
     QImage image(canvas.size(), QImage::Format_ARGB32_Premultiplied);
+    // The cave drawn and its graph built once, as when the screen opened on a first route.
+    input.target = std::string("1");
+    canvas.setInput(input);
+    canvas.render(&image);
     int turn = 0;
     for (auto _ : state) {
         input.target = std::to_string(stations - 1 - turn++ % 2);

@@ -1,5 +1,6 @@
 // Fuzz target: depth and scale labels read from recognised text.
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -44,5 +45,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)nearestReading(items, {40, 40}, 60, 300);
     (void)rulerFromItems(items);
+    // The items' places also make a traced line, so labels fall on, beside and off its legs.
+    std::vector<Px> line;
+    for (std::size_t i = 0; i < items.size(); i += 2) {
+        line.push_back({items[i].at.y, items[i].at.x});
+    }
+    const auto match = matchLabels(items, line, 12, 300);
+    photoLabelsCheck(match.points.size() == line.size());
+    photoLabelsCheck(match.unmatched.size() <= items.size());
+    for (const auto& point : match.points) {
+        photoLabelsCheck(
+            !point || (std::isfinite(point->value) && point->value >= 0 && point->value <= 300.05));
+    }
+    // The input's bytes as a small grey image: bars, ticks and ink from the fuzzer.
+    const int side = text.size() >= 64 ? 64 : 24;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(side) * side, 255);
+    for (std::size_t i = 0; i < px.size() && i < text.size(); ++i) {
+        px[i] = static_cast<std::uint8_t>(text[i]);
+    }
+    const Gray image{side, side, std::move(px)};
+    const auto bar = scaleBar(items, image);
+    photoLabelsCheck(bar.lengthM.has_value() != bar.miss.has_value());
+    photoLabelsCheck(!bar.lengthM || (*bar.lengthM > 0 && *bar.lengthM <= 400.05));
+    photoLabelsCheck(!bar.item || *bar.item < items.size());
+    photoLabelsCheck(bar.barFrom.has_value() == bar.item.has_value() &&
+                     bar.barTo.has_value() == bar.item.has_value());
+    if (bar.barFrom && bar.barTo) {
+        photoLabelsCheck(std::hypot(bar.barTo->x - bar.barFrom->x, bar.barTo->y - bar.barFrom->y) >=
+                         minRulerPx);
+    }
     return 0;
 }

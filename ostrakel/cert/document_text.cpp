@@ -140,7 +140,9 @@ private:
             text = tidyLines(text);
             if (!text.empty()) {
                 lines.push_back({std::move(text), (line.left + line.right) / 2.0,
-                                 (line.top + line.bottom) / 2.0});
+                                 (line.top + line.bottom) / 2.0,
+                                 static_cast<double>(line.right - line.left),
+                                 static_cast<double>(line.bottom - line.top)});
             }
         }
         return lines;

@@ -20,6 +20,9 @@ struct RecognizedLine {
     std::string text;
     double centreX = 0;
     double centreY = 0;
+    /// The line's box, pixels; 0 where the recogniser does not say.
+    double width = 0;
+    double height = 0;
 
     bool operator==(const RecognizedLine&) const = default;
 };

@@ -48,6 +48,11 @@ bool isFootUnit(std::string unit) {
            unit.starts_with("\u0444\u0443\u0442") || unit == "\u0444\u0442" || unit == "'";
 }
 
+/// A side of a recognised box; an unknown or unusable one counts as none.
+double boxSide(double px) {
+    return std::isfinite(px) && px > 0 ? std::min(px, 4096.0) : 0;
+}
+
 } // namespace
 
 std::vector<LabelReading> readings(std::string_view text, double maxM) {
@@ -152,12 +157,14 @@ LabelMatch matchLabels(std::span<const TextItem> items, std::span<const Px> line
         }
         const Px at = items[k].at;
         // The nearest place on the line, and the nearer end of the leg it lies on.
-        double best = std::numeric_limits<double>::infinity();
+        double centreGap = std::numeric_limits<double>::infinity();
+        Px place = line.front();
         std::size_t point = 0;
         for (std::size_t i = 0; i < line.size(); ++i) {
             const double d = std::hypot(at.x - line[i].x, at.y - line[i].y);
-            if (d < best) {
-                best = d;
+            if (d < centreGap) {
+                centreGap = d;
+                place = line[i];
                 point = i;
             }
             if (i + 1 < line.size()) {
@@ -167,20 +174,34 @@ LabelMatch matchLabels(std::span<const TextItem> items, std::span<const Px> line
                 if (span > 0) {
                     const double t = std::clamp(
                         ((at.x - line[i].x) * dx + (at.y - line[i].y) * dy) / span, 0.0, 1.0);
-                    const double e =
-                        std::hypot(at.x - (line[i].x + t * dx), at.y - (line[i].y + t * dy));
-                    if (e < best) {
-                        best = e;
+                    const Px on{line[i].x + t * dx, line[i].y + t * dy};
+                    const double e = std::hypot(at.x - on.x, at.y - on.y);
+                    if (e < centreGap) {
+                        centreGap = e;
+                        place = on;
                         point = t <= 0.5 ? i : i + 1;
                     }
                 }
             }
         }
-        if (!(best <= 3 * reachPx)) {
+        // Recognition places a label by the middle of its box, half a word from the line it is
+        // written beside: the gap counts from the box's edge facing the line, and a label
+        // within twice its own height of the line is beside it whatever the map's scale.
+        const double halfW = boxSide(items[k].size.x) / 2;
+        const double halfH = boxSide(items[k].size.y) / 2;
+        double best = centreGap;
+        if (centreGap > 0 && std::isfinite(centreGap)) {
+            const double ux = std::abs(at.x - place.x) / centreGap;
+            const double uy = std::abs(at.y - place.y) / centreGap;
+            best = std::max(
+                0.0, centreGap - std::min(halfW / std::max(ux, 1e-9), halfH / std::max(uy, 1e-9)));
+        }
+        const double reach = std::max(reachPx, 4 * halfH);
+        if (!(best <= 3 * reach)) {
             continue; // text elsewhere on the sheet: a title, a scale
         }
         near[k] = true;
-        if (!(best <= reachPx)) {
+        if (!(best <= reach)) {
             continue;
         }
         if (best < claimedAt[point]) {

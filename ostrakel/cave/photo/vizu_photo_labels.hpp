@@ -35,11 +35,11 @@ struct LabelMatch {
     std::vector<std::string> unmatched{};
 };
 
-/// Each label that reads as a depth goes to the point of `line` nearest to it, when the label
-/// lies within `reachPx` of the line itself: a label beside a leg counts as beside the leg's
-/// nearer end, and one touching the line as at it. A point claimed by labels of different values
-/// takes the nearest; every label no point takes is listed as unmatched. An empty line matches
-/// nothing.
+/// Each label that reads as a depth goes to the point of `line` nearest to it, when the label's
+/// box lies within `reachPx` of the line itself, or within twice its own height: a label beside
+/// a leg counts as beside the leg's nearer end, and one touching the line as at it. A point claimed
+/// by labels of different values takes the nearest; every label no point takes is listed as
+/// unmatched. An empty line matches nothing.
 LabelMatch matchLabels(std::span<const TextItem> items, std::span<const Px> line, double reachPx,
                        double maxM);
 /// The one length with a unit and above 0 that a scale bar's text names, up to 400 m; nothing

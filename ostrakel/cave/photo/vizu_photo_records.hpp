@@ -47,7 +47,9 @@ struct LabelReading {
 /// A piece of recognised text and the pixel it stands at.
 struct TextItem {
     std::string text{};
-    Px at{};
+    Px at{}; ///< the middle of its box
+    /// The box's width and height, pixels; 0 where the recogniser does not say.
+    Px size{};
 
     bool operator==(const TextItem&) const = default;
 };

@@ -164,6 +164,7 @@ ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image) {
     std::optional<double> best;
     std::size_t bestItem = 0;
     double bestGap = 0;
+    Bar bestBar;
     if (image.wellFormed()) {
         BarFinder bars(image);
         const int reach = std::max(12, static_cast<int>(0.05 * std::max(image.w, image.h)));
@@ -188,11 +189,15 @@ ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image) {
                 best = length;
                 bestItem = k;
                 bestGap = gap;
+                bestBar = *bar;
             }
         }
     }
     if (best) {
-        return {.lengthM = best, .item = bestItem};
+        return {.lengthM = best,
+                .item = bestItem,
+                .barFrom = Px{static_cast<double>(bestBar.x0), static_cast<double>(bestBar.y0)},
+                .barTo = Px{static_cast<double>(bestBar.x1), static_cast<double>(bestBar.y1)}};
     }
     if (const auto alone = rulerFromItems(items)) {
         return {.lengthM = alone};

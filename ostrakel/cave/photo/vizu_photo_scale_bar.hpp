@@ -20,6 +20,9 @@ struct ScaleBarRead {
     std::optional<ScaleMiss> miss{}; ///< set exactly when there is no length
     /// The text item read at a bar: the scale's label, never a depth label.
     std::optional<std::size_t> item{};
+    /// The ends of that bar, the pixels its length spans; none when the length is the text's.
+    std::optional<Px> barFrom{};
+    std::optional<Px> barTo{};
 };
 
 /// The length of the map's scale bar. A bar is a straight dark stroke, level or upright, that

@@ -572,7 +572,7 @@ private slots:
 
     void canvasFramesAndPicks() {
         VizuProfileCanvas::Input side;
-        side.profile = cave("c");
+        side.profile = VizuProfileCanvas::share(cave("c"));
         const auto layout = VizuProfileCanvas::positions(side, QSizeF(344, 244));
         // The surface is the top edge; 2 m of room below the deepest station.
         QCOMPARE(layout.frame.minY, 0.0);
@@ -584,14 +584,16 @@ private slots:
         QVERIFY(!VizuProfileCanvas::stationAt(layout, at + QPointF(0, 31)));
         VizuProfileCanvas::Input plan;
         plan.plan = true;
-        plan.profile = cave("c");
-        plan.profile.stations[0].x = 5;
-        plan.profile.stations[0].y = 7;
+        auto planned = cave("c");
+        planned.stations[0].x = 5;
+        planned.stations[0].y = 7;
+        plan.profile = VizuProfileCanvas::share(planned);
         const auto single = VizuProfileCanvas::positions(plan, QSizeF(300, 200));
         QCOMPARE(single.points.size(), std::size_t{1});
         QCOMPARE(single.points.at("0"), QPointF(22, 22));
-        plan.profile.stations[1].x = 205;
-        plan.profile.stations[1].y = 7;
+        planned.stations[1].x = 205;
+        planned.stations[1].y = 7;
+        plan.profile = VizuProfileCanvas::share(planned);
         const auto wide = VizuProfileCanvas::positions(plan, QSizeF(444, 244));
         QCOMPARE(wide.frame.scaleX, wide.frame.scaleY);
         QVERIFY(!VizuProfileCanvas::stationAt(VizuProfileCanvas::positions({}, QSizeF(100, 100)),
@@ -614,7 +616,7 @@ private slots:
         const auto in = [](VizuProfile profile, bool plan, std::optional<std::string> target,
                            std::vector<std::string> via = {},
                            std::optional<std::string> selected = {}) {
-            return Input{.profile = std::move(profile),
+            return Input{.profile = VizuProfileCanvas::share(std::move(profile)),
                          .plan = plan,
                          .target = std::move(target),
                          .via = std::move(via),
@@ -675,6 +677,62 @@ private slots:
             VizuProfileCanvas::positions(kept.input(), QSizeF(size)).points.at("2");
         const QColor mark = routed.pixelColor(target.toPoint());
         QVERIFY2(mark.red() > 150 && mark.green() < 120, qPrintable(mark.name()));
+    }
+
+    void aRouteOfTinyAndLongLegsIsDrawnWhole() {
+        // A level passage of pairs of stations a fraction of a pixel apart, the pairs a long
+        // leg from each other, some legs surveyed backwards: tiny legs are joined into one
+        // stroke, and every long leg still shows the route's wide pen on both sides.
+        VizuProfile p = cave("tiny");
+        p.stations.clear();
+        p.legs.clear();
+        constexpr int pairs = 12;
+        std::vector<double> along;
+        for (int k = 0; k < pairs; ++k) {
+            along.push_back(k * 30.3);
+            along.push_back(k * 30.3 + 0.3);
+        }
+        for (std::size_t i = 0; i < along.size(); ++i) {
+            auto s = station(std::to_string(i), 10, along[i], i == 0);
+            s.x = along[i];
+            s.y = 0;
+            p.stations.push_back(s);
+            if (i > 0) {
+                const bool backwards = i % 3 == 0;
+                p.legs.push_back(ostrakel::VizuLeg{.from = std::to_string(backwards ? i : i - 1),
+                                                   .to = std::to_string(backwards ? i - 1 : i),
+                                                   .lengthM = along[i] - along[i - 1]});
+            }
+        }
+        const QSize size(420, 260);
+        const auto draw = [&](bool plan, std::optional<std::string> target) {
+            VizuProfileCanvas canvas(size.height());
+            canvas.resize(size);
+            canvas.setInput({.profile = VizuProfileCanvas::share(p),
+                             .plan = plan,
+                             .target = std::move(target),
+                             .entrance = std::string("0")});
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            canvas.render(&image);
+            return std::pair{image, VizuProfileCanvas::positions(canvas.input(), QSizeF(size))};
+        };
+        for (const bool plan : {true, false}) {
+            const auto [routed, layout] = draw(plan, std::to_string(along.size() - 1));
+            const auto plain = draw(plan, std::nullopt).first;
+            for (std::size_t i = 1; i + 1 < along.size(); i += 2) {
+                const QPointF mid = (layout.points.at(std::to_string(i)) +
+                                     layout.points.at(std::to_string(i + 1))) /
+                                    2;
+                for (const double across : {-1.6, 1.6}) {
+                    const QPoint at = (mid + QPointF(0, across)).toPoint();
+                    QVERIFY2(
+                        routed.pixel(at) != plain.pixel(at),
+                        qPrintable(
+                            QStringLiteral("%1 view, leg %2").arg(plan ? "plan" : "side").arg(i)));
+                }
+            }
+        }
     }
 
     void depthGridStepsInTheDiversUnit() {

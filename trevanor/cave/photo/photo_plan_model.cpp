@@ -189,6 +189,12 @@ void PhotoPlanModel::rulerTap(Px p) {
     emit changed();
 }
 
+void PhotoPlanModel::setRuler(Px a, Px b) {
+    rulerA_ = a;
+    rulerB_ = b;
+    emit changed();
+}
+
 void PhotoPlanModel::setRulerText(const QString& text) {
     const QString cut = text.left(8);
     if (cut != rulerText_) {
@@ -435,7 +441,9 @@ void PhotoPlanModel::readText(std::shared_ptr<ostrakel::TextRecognizer> recogniz
             try {
                 const ostrakel::CancellationToken token;
                 for (auto& line : recognizer->recognizeLines(pictureOf(image), token)) {
-                    items.push_back({std::move(line.text), {line.centreX, line.centreY}});
+                    items.push_back({std::move(line.text),
+                                     {line.centreX, line.centreY},
+                                     {line.width, line.height}});
                 }
             } catch (const std::exception&) {
                 items.clear();

@@ -76,6 +76,8 @@ public:
     const std::optional<ostrakel::VizuPhotoPlan::Px>& rulerB() const { return rulerB_; }
     /// Alternates the ends: first, second, then a new first.
     void rulerTap(ostrakel::VizuPhotoPlan::Px p);
+    /// Both ends at once, as on a scale bar found on the picture.
+    void setRuler(ostrakel::VizuPhotoPlan::Px a, ostrakel::VizuPhotoPlan::Px b);
     const QString& rulerText() const { return rulerText_; }
     /// Cut to 8 characters.
     void setRulerText(const QString& text);

@@ -248,6 +248,10 @@ QWidget* PhotoPlanWizard::scalePage() {
     suggest_ = button({}, "photoSuggest", page);
     connect(suggest_, &QPushButton::clicked, this, [this] {
         if (const auto bar = scaleBarRead(); bar && bar->lengthM) {
+            // The number is the bar's: a ruler not yet placed goes on the bar's ends.
+            if (bar->barFrom && bar->barTo && !(model_.rulerA() && model_.rulerB())) {
+                model_.setRuler(*bar->barFrom, *bar->barTo);
+            }
             model_.setRulerText(qs(photoFmt(*bar->lengthM)));
         }
     });
@@ -270,6 +274,10 @@ QWidget* PhotoPlanWizard::scalePage() {
     scaleLine_ = wrapped({}, page);
     scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
     column->addWidget(scaleLine_);
+    barDiffers_ = wrapped({}, page);
+    barDiffers_->setObjectName(QStringLiteral("photoScaleBarDiffers"));
+    setRed(barDiffers_, true);
+    column->addWidget(barDiffers_);
     column->addStretch(1);
     return page;
 }
@@ -516,8 +524,31 @@ void PhotoPlanWizard::refreshScale() {
     } else {
         scaleLine_->hide();
     }
+    refreshBarCheck(bar ? &*bar : nullptr);
     next1_->setEnabled(scale.has_value());
     scaleCanvas_->update();
+}
+
+void PhotoPlanWizard::refreshBarCheck(const ostrakel::VizuPhotoPlan::ScaleBarRead* bar) {
+    // The bar's number names the bar's length: the same number on a ruler of another length
+    // gives another scale, which is said rather than taken.
+    const auto typed = photoNumber(model_.rulerText());
+    const auto length = [](Px a, Px b) { return std::hypot(b.x - a.x, b.y - a.y); };
+    bool differs = false;
+    double barPx = 0;
+    double rulerPx = 0;
+    if (bar && bar->lengthM && bar->barFrom && bar->barTo && model_.rulerA() && model_.rulerB() &&
+        typed && std::abs(*typed - *bar->lengthM) < 0.05) {
+        barPx = length(*bar->barFrom, *bar->barTo);
+        rulerPx = length(*model_.rulerA(), *model_.rulerB());
+        differs = std::abs(rulerPx - barPx) > std::max(4.0, 0.1 * barPx);
+    }
+    barDiffers_->setVisible(differs);
+    if (differs) {
+        barDiffers_->setText(qs(
+            photoText("SCALE_BAR_DIFFERS", ostrakel::I18n::localizeDecimal(photoFmt(*bar->lengthM)),
+                      photoFmt(std::round(barPx)), photoFmt(std::round(rulerPx)))));
+    }
 }
 
 void PhotoPlanWizard::refreshOffers() {

@@ -53,6 +53,8 @@ private:
     void refresh();
     void refreshScale();
     void refreshOffers();
+    /// Says when the ruler carries the bar's number over another length than the bar's.
+    void refreshBarCheck(const ostrakel::VizuPhotoPlan::ScaleBarRead* bar);
     /// The scale bar read from the recognised text and the photo; nothing before the text is read.
     std::optional<ostrakel::VizuPhotoPlan::ScaleBarRead> scaleBarRead();
     void refreshRoute();
@@ -93,6 +95,7 @@ private:
     std::optional<BarCache> barCache_;
     PhotoCloudReading* cloud_ = nullptr;
     QLabel* scaleLine_ = nullptr;
+    QLabel* barDiffers_ = nullptr;
     QPushButton* next1_ = nullptr;
 
     QCheckBox* autoTrace_ = nullptr;

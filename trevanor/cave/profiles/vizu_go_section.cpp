@@ -113,6 +113,7 @@ void VizuGoPanel::setInputs(ostrakel::VizuProfile profile, std::optional<ostrake
     }
     if (!(profile == profile_)) {
         profile_ = std::move(profile);
+        drawnProfile_.reset();
         dropped_.reset();
         dropAssumed_ = false;
         loadedFor_.reset();
@@ -253,7 +254,10 @@ void VizuGoPanel::refresh() {
     viewChips_->setVisible(hasPlan);
     viewChips_->setSelection(planView_);
     VizuProfileCanvas::Input input;
-    input.profile = profile_;
+    if (!drawnProfile_) {
+        drawnProfile_ = VizuProfileCanvas::share(profile_);
+    }
+    input.profile = drawnProfile_;
     input.plan = hasPlan && planView_;
     input.target = target_;
     input.via = via_;

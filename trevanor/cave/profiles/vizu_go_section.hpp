@@ -66,6 +66,8 @@ private:
     const ostrakel::VizuProfile& routed() const;
 
     ostrakel::VizuProfile profile_;
+    /// `profile_` as handed to the drawing, shared until the profile changes.
+    std::shared_ptr<const ostrakel::VizuProfile> drawnProfile_;
     std::optional<ostrakel::VizuProfile> dropped_;
     bool dropAssumed_ = false;
     std::optional<ostrakel::VizuNav> nav_;

@@ -37,8 +37,9 @@ bool blank(const std::string& text) {
 
 std::unordered_map<std::string, QPointF> rawPoints(const VizuProfileCanvas::Input& input) {
     std::unordered_map<std::string, QPointF> raw;
+    const auto& profile = VizuProfileCanvas::profileOf(input);
     if (input.plan) {
-        for (const auto& s : input.profile.stations) {
+        for (const auto& s : profile.stations) {
             if (s.x && s.y && std::isfinite(*s.x) && std::isfinite(*s.y)) {
                 // North up on the screen.
                 raw.emplace(s.id, QPointF(*s.x, -*s.y));
@@ -46,8 +47,8 @@ std::unordered_map<std::string, QPointF> rawPoints(const VizuProfileCanvas::Inpu
         }
         return raw;
     }
-    const auto distances = ostrakel::VizuProfiles::distances(input.profile);
-    for (const auto& s : input.profile.stations) {
+    const auto distances = ostrakel::VizuProfiles::distances(profile);
+    for (const auto& s : profile.stations) {
         const auto d = distances.find(s.id);
         if (s.depthKnown && d != distances.end() && std::isfinite(d->second) &&
             std::isfinite(s.depthM)) {
@@ -74,9 +75,21 @@ VizuProfileCanvas::VizuProfileCanvas(int height, QWidget* parent) : QWidget(pare
     updateAccessibleName();
 }
 
+std::shared_ptr<const ostrakel::VizuProfile>
+VizuProfileCanvas::share(ostrakel::VizuProfile profile) {
+    return std::make_shared<const ostrakel::VizuProfile>(std::move(profile));
+}
+
+const ostrakel::VizuProfile& VizuProfileCanvas::profileOf(const Input& input) {
+    static const ostrakel::VizuProfile none;
+    return input.profile ? *input.profile : none;
+}
+
 void VizuProfileCanvas::setInput(Input input) {
-    // Only the ring of the selected station lies over the kept drawing.
-    const bool sameProfile = input.profile == input_.profile;
+    // Only the ring of the selected station lies over the kept drawing. The same shared
+    // profile needs no comparing.
+    const bool sameProfile = input.profile == input_.profile ||
+                             (input.profile && input_.profile && *input.profile == *input_.profile);
     const bool sameNetwork = sameProfile && input.plan == input_.plan;
     const bool sameRoute = sameNetwork && input.target == input_.target &&
                            input.via == input_.via && input.entrance == input_.entrance;
@@ -249,6 +262,26 @@ void drawStations(QPainter& painter, const std::vector<const ostrakel::VizuStati
     const QColor orange = VizuColours::orange.in(pal);
     QList<QPointF> plain;
     plain.reserve(static_cast<qsizetype>(stations.size()));
+    // One plain dot per pixel: thousands of stations of a large cave share pixels, and a dot
+    // drawn again on its own pixel changes nothing.
+    const QPaintDevice* device = painter.device();
+    const qreal ratio = device ? std::max(device->devicePixelRatioF(), 1.0) : 1.0;
+    const int w = device ? static_cast<int>(std::ceil(device->width() / ratio)) : 0;
+    const int h = device ? static_cast<int>(std::ceil(device->height() / ratio)) : 0;
+    std::vector<bool> dotted(static_cast<std::size_t>(std::max(w, 0)) *
+                             static_cast<std::size_t>(std::max(h, 0)));
+    const auto firstOnItsPixel = [&](QPointF p) {
+        const double x = std::floor(p.x());
+        const double y = std::floor(p.y());
+        if (!(x >= 0 && y >= 0 && x < w && y < h)) {
+            return true;
+        }
+        const std::size_t at =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+        const bool first = !dotted[at];
+        dotted[at] = true;
+        return first;
+    };
     for (const auto* s : stations) {
         const auto at = points.find(s->id);
         if (at == points.end()) {
@@ -259,7 +292,9 @@ void drawStations(QPainter& painter, const std::vector<const ostrakel::VizuStati
         const bool withLabel = labelled(*s);
         if (!withLabel && seen.radius == plainRadius &&
             seen.colour == pal.color(QPalette::Highlight)) {
-            plain.append(p); // drawn together below
+            if (firstOnItsPixel(p)) {
+                plain.append(p); // drawn together below
+            }
             continue;
         }
         painter.setPen(Qt::NoPen);
@@ -330,7 +365,7 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.drawPixmap(0, 0, *routed_);
-    if (const auto* s = input_.profile.station(input_.selected)) {
+    if (const auto* s = profileOf(input_).station(input_.selected)) {
         const auto at = drawn_->layout.points.find(s->id);
         if (at != drawn_->layout.points.end()) {
             painter.setPen(QPen(lookOf(input_, *s, palette()).colour, 2));
@@ -344,7 +379,7 @@ const VizuProfileCanvas::Network& VizuProfileCanvas::network() {
     if (!network_) {
         // Each leg looked up by its ends, not by a scan of every leg per step: a walk through a
         // large cave passes thousands of them.
-        network_.emplace(Network{ostrakel::VizuProfiles::Graph(input_.profile), {}});
+        network_.emplace(Network{ostrakel::VizuProfiles::Graph(profileOf(input_)), {}});
         const auto& legs = network_->graph.profile().legs;
         network_->legsByFrom.reserve(legs.size());
         for (std::size_t i = 0; i < legs.size(); ++i) {
@@ -354,8 +389,8 @@ const VizuProfileCanvas::Network& VizuProfileCanvas::network() {
     return *network_;
 }
 
-std::vector<std::size_t> VizuProfileCanvas::routeLegs() {
-    std::vector<std::size_t> out;
+std::vector<VizuProfileCanvas::RouteLeg> VizuProfileCanvas::routeLegs() {
+    std::vector<RouteLeg> out;
     if (!input_.target) {
         return out;
     }
@@ -367,17 +402,20 @@ std::vector<std::size_t> VizuProfileCanvas::routeLegs() {
     }
     const auto& legs = net.graph.profile().legs;
     out.reserve(steps->size());
+    std::vector<bool> seen(legs.size(), false);
     for (const auto& step : *steps) {
         const auto [first, last] = net.legsByFrom.equal_range(step.leg.from);
         for (auto it = first; it != last; ++it) {
             if (legs[it->second] == step.leg) {
-                out.push_back(it->second);
+                // In walking order, each leg once: a route back along its way draws nothing new.
+                if (!seen[it->second]) {
+                    seen[it->second] = true;
+                    out.push_back({it->second, step.forward});
+                }
                 break;
             }
         }
     }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -409,7 +447,7 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
         }
     }
 
-    const auto& legs = input_.profile.legs;
+    const auto& legs = profileOf(input_).legs;
     QFont caption = font();
     caption.setBold(true);
     // Surveyed legs are drawn in one call per pen: a large cave has tens of thousands of them.
@@ -461,8 +499,8 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
     }
 
     std::vector<const ostrakel::VizuStation*> stations;
-    stations.reserve(input_.profile.stations.size());
-    for (const auto& s : input_.profile.stations) {
+    stations.reserve(profileOf(input_).stations.size());
+    for (const auto& s : profileOf(input_).stations) {
         stations.push_back(&s);
     }
     drawStations(
@@ -474,11 +512,11 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
 }
 
 void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
-                                  const std::vector<std::size_t>& route) {
+                                  const std::vector<RouteLeg>& route) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QPalette& pal = palette();
     const auto& points = layout.points;
-    const auto& legs = input_.profile.legs;
+    const auto& legs = profileOf(input_).legs;
     // The route's legs over the network, then its stations over them, as in a drawing of the
     // whole: the route's stations and the chosen ones in their route looks.
     const auto& index = network().graph.index();
@@ -488,24 +526,51 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
             touched.push_back(at->second);
         }
     };
+    // Consecutive legs of one pen that stay within a pixel and a half of where their stretch
+    // began are drawn as one line: at the station limit most legs are shorter than a pixel,
+    // and under a pen of four and a half pixels the joined line looks the same.
+    constexpr double joinPx = 1.5;
     std::array<QList<QLineF>, 2> solid;
-    for (const std::size_t i : route) {
+    struct Stretch {
+        int pen = -1; // none open
+        QPointF from;
+        QPointF to;
+    } stretch;
+    const auto flush = [&solid, &stretch] {
+        if (stretch.pen >= 0) {
+            solid[static_cast<std::size_t>(stretch.pen)].append(QLineF(stretch.from, stretch.to));
+            stretch.pen = -1;
+        }
+    };
+    for (const auto& [i, forward] : route) {
         const auto& leg = legs[i];
-        const auto from = points.find(leg.from);
-        const auto to = points.find(leg.to);
+        auto from = points.find(forward ? leg.from : leg.to);
+        auto to = points.find(forward ? leg.to : leg.from);
         if (from == points.end() || to == points.end()) {
             continue;
         }
         touch(leg.from);
         touch(leg.to);
         const bool main = blank(leg.line);
-        if (leg.kind == ostrakel::VizuLegKind::line) {
-            solid[main ? 1 : 0].append(QLineF(from->second, to->second));
-        } else {
+        if (leg.kind != ostrakel::VizuLegKind::line) {
+            flush();
             painter.setPen(dashedLegPen(main, true, pal));
             painter.drawLine(from->second, to->second);
+            continue;
+        }
+        const int pen = main ? 1 : 0;
+        if (stretch.pen != pen || from->second != stretch.to) {
+            flush();
+            stretch = {pen, from->second, to->second};
+        } else {
+            stretch.to = to->second;
+        }
+        const QPointF run = stretch.to - stretch.from;
+        if (std::fabs(run.x()) >= joinPx || std::fabs(run.y()) >= joinPx) {
+            flush();
         }
     }
+    flush();
     for (std::size_t k = 0; k < solid.size(); ++k) {
         if (!solid[k].isEmpty()) {
             painter.setPen(legPen(k == 1, true, pal));
@@ -524,7 +589,7 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
     std::vector<const ostrakel::VizuStation*> stations;
     stations.reserve(touched.size());
     for (const std::size_t at : touched) {
-        stations.push_back(&input_.profile.stations[at]);
+        stations.push_back(&profileOf(input_).stations[at]);
     }
     drawStations(
         painter, stations, points, pal, labelFontOf(font()),

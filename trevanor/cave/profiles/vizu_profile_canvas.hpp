@@ -10,6 +10,7 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -24,7 +25,8 @@ class VizuProfileCanvas : public QWidget {
     Q_OBJECT
 public:
     struct Input {
-        ostrakel::VizuProfile profile{};
+        /// Shared, so that handing over a large cave's next route copies none of the cave.
+        std::shared_ptr<const ostrakel::VizuProfile> profile{};
         bool plan = false; ///< plan view; else the side view
         std::optional<std::string> target{};
         std::vector<std::string> via{};
@@ -49,6 +51,9 @@ public:
     static constexpr double tapReach = 30;
 
     VizuProfileCanvas(int height, QWidget* parent = nullptr);
+    static std::shared_ptr<const ostrakel::VizuProfile> share(ostrakel::VizuProfile profile);
+    /// The input's profile; the empty one when it has none.
+    static const ostrakel::VizuProfile& profileOf(const Input& input);
     void setInput(Input input);
     const Input& input() const { return input_; }
 
@@ -71,8 +76,14 @@ protected:
 private:
     void updateAccessibleName();
     void drawNetwork(QPainter& painter, const Layout& layout) const;
-    void drawRoute(QPainter& painter, const Layout& layout, const std::vector<std::size_t>& legs);
-    std::vector<std::size_t> routeLegs();
+    /// A leg of the route and the way it is walked.
+    struct RouteLeg {
+        std::size_t leg = 0;
+        bool forward = true;
+    };
+    void drawRoute(QPainter& painter, const Layout& layout, const std::vector<RouteLeg>& legs);
+    /// The route's legs in walking order, each once.
+    std::vector<RouteLeg> routeLegs();
     struct Network;
     const Network& network();
 

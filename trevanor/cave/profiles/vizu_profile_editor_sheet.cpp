@@ -193,7 +193,7 @@ void VizuProfileEditorSheet::refresh() {
     errorLabel_->setText(error_ ? q(*error_) : QString());
     errorLabel_->setVisible(error_.has_value());
     VizuProfileCanvas::Input input;
-    input.profile = *profile;
+    input.profile = VizuProfileCanvas::share(*profile);
     input.selected = open_;
     canvas_->setInput(std::move(input));
     fillList(*profile);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,43 @@ TEST(VizuPhotoLabels, DepthLabelsGoToTheNearestPointOfTheLine) {
 
     EXPECT_TRUE(matchLabels(items, {}, 40, 300).points.empty());
     EXPECT_TRUE(matchLabels(items, {}, 40, 300).unmatched.empty());
+}
+
+TEST(VizuPhotoLabels, ALabelCountsFromItsBoxEdge) {
+    // A hand map's passage, its labels written beside the legs in letters 20 pixels high; the
+    // recogniser places each by the middle of its box, which lies half a word off the line. At
+    // the map's scale the reach is 19 pixels (8 m on a 50 m bar of 120 pixels).
+    const std::vector<Px> line{{60, 80}, {340, 80}, {340, 300}, {620, 300}, {700, 420}};
+    struct Case {
+        const char* name;
+        TextItem item;
+        std::optional<std::size_t> point; // none: listed as unmatched
+    };
+    const Case cases[] = {
+        {"above the first leg", {"12m", {190, 60}, {50, 20}}, 0},
+        {"right of the second leg", {"18m", {390, 200}, {58, 21}}, 2},
+        {"above the third leg", {"24m", {490, 280}, {59, 21}}, 3},
+        {"touching the line", {"9 m", {330, 70}, {40, 20}}, 1},
+        // Placed as before boxes were known: the middle is all there is.
+        {"no box, within reach", {"30 m", {500, 285}, {}}, 3},
+        {"no box, out of reach", {"30 m", {500, 255}, {}}, std::nullopt},
+        // Farther than twice its own height from the line: another figure's text.
+        {"a box well off the line", {"15 m", {200, 150}, {40, 16}}, std::nullopt},
+        {"a box of no usable size",
+         {"15 m",
+          {200, 120},
+          {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN()}},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::vector<TextItem> items{c.item};
+        const auto match = matchLabels(items, line, 19.2, 300);
+        ASSERT_EQ(match.points.size(), line.size()) << c.name;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            EXPECT_EQ(match.points[i].has_value(), c.point == i) << c.name << " point " << i;
+        }
+        EXPECT_EQ(match.unmatched.empty(), c.point.has_value()) << c.name;
+    }
 }
 
 TEST(VizuPhotoLabels, RulerFromAScaleBar) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -89,6 +90,17 @@ TEST(VizuPhotoScaleBar, TheLengthAtABarWhateverTheDepthLabelsSay) {
     const std::vector<TextItem> items = with(depths, {{"50 \u0442", {560, 520}}});
     EXPECT_EQ(scaleBar(items, map(true)).item, std::optional<std::size_t>{3});
     EXPECT_EQ(scaleBar(items, map(false)).item, std::nullopt);
+    // So are the bar's ends, the pixels its number spans; a length read from the text alone
+    // spans none.
+    const auto atBar = scaleBar(items, map(true));
+    ASSERT_TRUE(atBar.barFrom && atBar.barTo);
+    const auto near = [](Px a, Px b) { return std::hypot(a.x - b.x, a.y - b.y) <= 3; };
+    EXPECT_TRUE(near(*atBar.barFrom, {500, 540}) || near(*atBar.barFrom, {620, 540}));
+    EXPECT_TRUE(near(*atBar.barTo, {500, 540}) || near(*atBar.barTo, {620, 540}));
+    EXPECT_NEAR(std::hypot(atBar.barTo->x - atBar.barFrom->x, atBar.barTo->y - atBar.barFrom->y),
+                120, 4);
+    const auto alone = scaleBar(with(bare, {{"50 m", {560, 520}}}), map(false));
+    EXPECT_FALSE(alone.barFrom || alone.barTo);
     // An image that does not hold its sizes is read as text alone.
     Gray broken = map(true);
     broken.px.pop_back();

@@ -1,5 +1,6 @@
 // The photo-to-plan wizard: its model's loading, ruler and route rules, text reading off the
-// main thread, the picture view's mapping and zoom, and a plan made end to end.
+// main thread, the picture view's mapping and zoom, a hand-drawn map's scale bar and depth
+// labels read as drawn, and a plan made end to end.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
@@ -13,6 +14,7 @@
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -34,6 +37,8 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <cmath>
+#include <memory>
 
 namespace trevanor::tests::photo_plan_wizard_test {
 
@@ -105,6 +110,40 @@ QByteArray png(const QImage& image) {
 
 void clickPixel(PhotoCanvas* canvas, PP::Px p) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toBox(p).toPoint());
+}
+
+/// A passage with corners, depth labels written beside its legs, and a 120-pixel scale bar with
+/// ticks under its "50 m", in letters of a hand map's size.
+QImage labelledHandMap() {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawPolyline(QPolygon(
+        {QPoint(60, 80), QPoint(340, 80), QPoint(340, 300), QPoint(620, 300), QPoint(700, 420)}));
+    painter.drawLine(500, 540, 620, 540);
+    for (const int x : {500, 560, 620}) {
+        painter.drawLine(x, 532, x, 548);
+    }
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(28);
+    painter.setFont(font);
+    painter.drawText(QRect(90, 42, 80, 30), Qt::AlignCenter, QStringLiteral("12m"));
+    painter.drawText(QRect(352, 232, 80, 30), Qt::AlignCenter, QStringLiteral("18m"));
+    painter.drawText(QRect(500, 262, 80, 30), Qt::AlignCenter, QStringLiteral("24m"));
+    painter.drawText(QRect(520, 505, 80, 30), Qt::AlignCenter, QStringLiteral("50 m"));
+    return image;
+}
+
+/// The lines the engine returns for `labelledHandMap`, boxes and all.
+const std::vector<ostrakel::RecognizedLine> handMapLines{{"12m", 130, 56, 58, 21},
+                                                         {"18m", 392, 246, 58, 21},
+                                                         {"24m", 540, 276, 59, 21},
+                                                         {"50m", 560, 520, 67, 21}};
+
+double rulerPx(const PhotoPlanModel& m) {
+    return std::hypot(m.rulerB()->x - m.rulerA()->x, m.rulerB()->y - m.rulerA()->y);
 }
 
 template <class T> T* child(QWidget& root, const QString& name) {
@@ -750,6 +789,126 @@ private slots:
             QVERIFY(std::abs(meta->d * route[i].at.y + meta->f - *p.y) <= 0.1);
             if (i > 0 && route[i].at.y > route[i - 1].at.y + 10) {
                 QVERIFY(*p.y < *plan.vizu->points[i - 1].y); // lower on the picture: south
+            }
+        }
+    }
+
+    void theHandMapReadsAsDrawn() {
+        // The same map through the installed engine and through the text it returns.
+        struct Case {
+            const char* name;
+            bool engine;
+        };
+        const Case cases[] = {{"recognised by the engine", true}, {"fixed text", false}};
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            std::shared_ptr<ostrakel::TextRecognizer> recognizer;
+            if (c.engine) {
+                recognizer =
+                    std::shared_ptr<ostrakel::TextRecognizer>(ostrakel::makeEngineRecognizer());
+            } else {
+                recognizer = std::make_shared<FixedRecognizer>(handMapLines);
+            }
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, PhotoPlanPreset{labelledHandMap(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
+            m.waitIdle();
+            QCoreApplication::processEvents();
+            QVERIFY2(m.ocr(), c.name);
+            if (c.engine && m.ocr()->empty()) {
+                QSKIP("no recognition data installed");
+            }
+            // The bar's "50 m", never a depth label, and the ruler goes on the bar.
+            auto* suggest = child<QPushButton>(wizard, "photoSuggest");
+            QVERIFY2(suggest->isVisible(), c.name);
+            QTest::mouseClick(suggest, Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), QStringLiteral("50"));
+            QVERIFY2(m.rulerA() && m.rulerB(), c.name);
+            QVERIFY2(std::abs(rulerPx(m) - 120) <= 4, c.name);
+            QVERIFY2(m.scale(), c.name);
+            QVERIFY2(!child<QLabel>(wizard, "photoScaleBarDiffers")->isVisible(), c.name);
+            m.setStep(2);
+            m.setAutoTrace(false);
+            for (const PP::Px tap : {PP::Px{60, 80}, PP::Px{340, 80}, PP::Px{340, 300},
+                                     PP::Px{620, 300}, PP::Px{700, 420}}) {
+                m.routeTap(tap);
+            }
+            m.waitIdle();
+            QCOMPARE(m.route().size(), std::size_t{5});
+            m.setStep(3);
+            QCoreApplication::processEvents();
+            // Each label goes to the nearer end of the leg it is written beside.
+            const std::pair<int, const char*> expected[] = {
+                {0, "12 m"}, {1, nullptr}, {2, "18 m"}, {3, "24 m"}, {4, nullptr}};
+            for (const auto& [point, depth] : expected) {
+                auto* use = child<QPushButton>(
+                    wizard, QStringLiteral("photoUse%1").arg(point).toLatin1().constData());
+                QVERIFY2(use->isVisible() == (depth != nullptr), c.name);
+                if (depth) {
+                    QCOMPARE(use->text(),
+                             QString::fromStdString(photoText("DEPTH_USE", std::string(depth))));
+                }
+            }
+            QVERIFY2(!child<QLabel>(wizard, "photoDepthUnmatched")->isVisible(), c.name);
+        }
+    }
+
+    void theBarsNumberOnAnotherLengthIsSaid() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanHost host = session->photoPlan().photoPlanHost();
+        const auto recognizer = std::make_shared<FixedRecognizer>(handMapLines);
+        host.recognizer = [recognizer] { return recognizer; };
+        PhotoPlanWizard wizard(host, PhotoPlanPreset{labelledHandMap(), {}});
+        wizard.resize(760, 900);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto& m = wizard.model();
+        // A ruler placed first, 60 pixels long, keeps its ends when the bar's number is taken.
+        m.rulerTap({100, 400});
+        m.rulerTap({160, 400});
+        m.readText(recognizer);
+        m.waitIdle();
+        QCoreApplication::processEvents();
+        auto* differs = child<QLabel>(wizard, "photoScaleBarDiffers");
+        QVERIFY(!differs->isVisible()); // no number yet
+        QTest::mouseClick(child<QPushButton>(wizard, "photoSuggest"), Qt::LeftButton);
+        QCOMPARE(rulerPx(m), 60.0);
+        const auto bar = PP::scaleBar(*m.ocr(), *m.sheet()->gray());
+        QVERIFY(bar.barFrom && bar.barTo);
+        const double barPx =
+            std::hypot(bar.barTo->x - bar.barFrom->x, bar.barTo->y - bar.barFrom->y);
+        struct Case {
+            const char* name;
+            QString text;
+            double share; // of the bar's length
+            bool said;
+        };
+        const Case cases[] = {
+            {"the bar's number over half its length", QStringLiteral("50"), 0.5, true},
+            {"another length typed", QStringLiteral("25"), 0.5, false},
+            {"the bar's number over its length", QStringLiteral("50"), 1.0, false},
+            {"the bar's number over a longer ruler", QStringLiteral("50.0"), 1.4, true},
+        };
+        for (const auto& c : cases) {
+            const double length = std::round(c.share * barPx);
+            m.rulerTap({100, 400});
+            m.rulerTap({100 + length, 400});
+            m.setRulerText(c.text);
+            QCoreApplication::processEvents();
+            QVERIFY2(differs->isVisible() == c.said, c.name);
+            if (c.said) {
+                QCOMPARE(differs->text(), QString::fromStdString(photoText(
+                                              "SCALE_BAR_DIFFERS", std::string("50"),
+                                              photoFmt(std::round(barPx)), photoFmt(length))));
             }
         }
     }
