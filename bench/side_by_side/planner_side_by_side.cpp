@@ -1,9 +1,10 @@
 // Our planner on a fixed table of dives, timed the way an outside planner is timed from a
 // script: each dive planned many times in one process, the median wall time of a plan printed
 // with the schedule's run time, so the figures can be held against any other planner's on the
-// same dives. Usage: planner_side_by_side [rounds [text]] (200 rounds; only the dives whose name
-// holds `text`).
+// same dives, with the slowest round beside them for a ratio that must hold in every round. Usage:
+// planner_side_by_side [rounds [text]] (200 rounds; only the dives whose name holds `text`).
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/util/heap_tuning.hpp"
 
 #include "../bench_plans.hpp"
 
@@ -61,7 +62,11 @@ std::vector<Dive> dives() {
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
     const std::string only = argc > 2 ? argv[2] : "";
-    std::printf("%-50s %12s %12s %10s\n", "dive", "median ms", "best ms", "run time");
+    // The allocator settings the application makes at start-up: without them every plan maps
+    // fresh pages for its profile and the figures carry page faults the application never takes.
+    ostrakel::holdPlanBlocksInHeap();
+    std::printf("%-50s %12s %12s %12s %10s\n", "dive", "median ms", "best ms", "worst ms",
+                "run time");
     for (const Dive& dive : dives()) {
         if (std::string(dive.name).find(only) == std::string::npos) {
             continue;
@@ -70,6 +75,9 @@ int main(int argc, char** argv) {
         ms.reserve(static_cast<std::size_t>(rounds));
         double runTime = 0;
         std::string error;
+        // One plan untimed first: the first plan of a process also pays once for what no later
+        // round repeats (the texts its warnings name, cold caches).
+        (void)Planning::plan(dive.input);
         for (int i = 0; i < rounds; ++i) {
             const auto start = std::chrono::steady_clock::now();
             const PlanResult result = Planning::plan(dive.input);
@@ -86,8 +94,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("%-50s %12.4f %12.4f %7.0f min\n", dive.name, ms[ms.size() / 2], ms.front(),
-                    runTime);
+        std::printf("%-50s %12.4f %12.4f %12.4f %7.0f min\n", dive.name, ms[ms.size() / 2],
+                    ms.front(), ms.back(), runTime);
     }
     return 0;
 }

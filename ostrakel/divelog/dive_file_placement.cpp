@@ -253,18 +253,29 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         withProfile.insert(entry.id);
         plan.attach.emplace_back(entry.id, std::move(profile));
     };
-    auto create = [&](ostrakel::DiveProfile profile, const ImportedDive& dive,
-                      const std::optional<std::string>& source,
-                      const std::vector<std::string>& gases) {
+    // The entry a dive would become; none, counted a failure, when it would not be valid.
+    auto made =
+        [&](ostrakel::DiveProfile& profile, const ImportedDive& dive,
+            const std::optional<std::string>& source,
+            const std::vector<std::string>& gases) -> std::optional<ostrakel::DiveLogEntry> {
         auto entry = placing::entry(profile, source, gases, std::nullopt);
         fill(entry, dive, sites);
         if (!entry.isValid()) {
             ++plan.failures;
-            return false;
+            return std::nullopt;
         }
         profile.id = entry.id;
-        log.push_back(entry);
-        plan.created.push_back(std::move(entry));
+        return entry;
+    };
+    auto create = [&](ostrakel::DiveProfile profile, const ImportedDive& dive,
+                      const std::optional<std::string>& source,
+                      const std::vector<std::string>& gases) {
+        auto entry = made(profile, dive, source, gases);
+        if (!entry) {
+            return false;
+        }
+        log.push_back(*entry);
+        plan.created.push_back(std::move(*entry));
         attachTo(log.size() - 1, std::move(profile));
         return true;
     };
@@ -354,7 +365,21 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             break;
         case placing::SecondPlace::Kind::newEntry: {
             const auto& dive = *secondDives[i];
-            if (create(std::move(profile), dive, dive.source.value_or("Shearwater"), dive.gases)) {
+            const auto source = dive.source.value_or("Shearwater");
+            // A start read as local time may be any zone's: near a logged start it is asked
+            // about, since the figures of two computers of one dive may differ beyond the
+            // duplicate test's.
+            const auto like = dive.floatingTime ? placing::entryIndex(profile.start, std::nullopt,
+                                                                      log, fitToleranceMin)
+                                                : std::nullopt;
+            if (like) {
+                const auto likeId = log[*like].id;
+                if (auto entry = made(profile, dive, source, dive.gases)) {
+                    plan.likely.push_back({std::move(*entry), std::move(profile), likeId});
+                }
+                break;
+            }
+            if (create(std::move(profile), dive, source, dive.gases)) {
                 ++plan.createdCount;
             }
             break;

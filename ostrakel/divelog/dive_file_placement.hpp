@@ -88,6 +88,17 @@ std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fi
 ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token stop,
                 const std::function<void(int)>& progress = {});
 
+/// A dive whose file gives no time zone (its start read as local time) that would become an
+/// entry of its own although it starts within the FIT dives' 15 minutes of a logged entry: the
+/// same dive from another computer, perhaps, whose figures differ. The user keeps or drops it.
+struct LikelyDuplicate {
+    /// The entry to make when it is kept; it shares `profile`'s id.
+    ostrakel::DiveLogEntry entry;
+    ostrakel::DiveProfile profile;
+    /// The logged entry it resembles (or made by the same import).
+    ostrakel::Uuid like;
+};
+
 /// What to do with the log.
 struct Plan {
     /// New entries in the order they are made; each shares its profile's id.
@@ -99,6 +110,8 @@ struct Plan {
     int kept = 0;
     /// Entries that would not be valid (a sample beyond the entry's limits).
     int failures = 0;
+    /// Dives to ask about rather than add; counted in none of the above.
+    std::vector<LikelyDuplicate> likely;
 };
 
 /// FIT dives first, each matched within 15 minutes of an entry's start or made an entry of its
@@ -107,7 +120,8 @@ struct Plan {
 /// file states: its site (the diver's own site of that name, or else within 200 m of the
 /// file's position, in the diver's own words and position), buddy and notes after the import
 /// line, the cylinders' mixes and the stated length over the samples' span. A dive logged by
-/// hand becomes an entry of its own unless the log holds it already.
+/// hand becomes an entry of its own unless the log holds it already. A zone-less dive that
+/// would be new while an entry starts within 15 minutes of it is a `LikelyDuplicate` instead.
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
            std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites = {});
 

@@ -264,12 +264,11 @@ SecondPlace placeSecondComputer(const DiveProfile& profile, std::span<const Dive
     double nearestDiff = 0;
     for (std::size_t i = 0; i < log.size(); ++i) {
         const auto& e = log[i];
-        if (e.garminActivityId || hasProfile(e)) {
-            continue;
-        }
         const double diff = std::fabs(start - e.date.secondsSince2001);
+        // The profile test goes last: it may look the entry up, and a log holds far more
+        // entries out of reach than in it.
         if (diff <= 900 && std::fabs(e.maxDepthM - depth) <= depthTolerance(depth) &&
-            (!nearest || diff < nearestDiff)) {
+            (!nearest || diff < nearestDiff) && !e.garminActivityId && !hasProfile(e)) {
             nearest = i;
             nearestDiff = diff;
         }

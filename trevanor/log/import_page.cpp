@@ -142,6 +142,15 @@ QPushButton* button(const QString& title, const char* name, QWidget* parent) {
     return b;
 }
 
+/// A moment in the user's language: short date and short time.
+QString shortDateTime(double secondsSince1970) {
+    const auto when = QDateTime::fromMSecsSinceEpoch(
+        ostrakel::clampedInt64(secondsSince1970 * 1000.0, 0, INT64_MAX / 2, 0));
+    const QLocale locale(QString::fromStdString(ostrakel::I18n::language()));
+    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
+           locale.toString(when.time(), QLocale::ShortFormat);
+}
+
 } // namespace
 
 ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* parent)
@@ -254,6 +263,19 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     importLine->addWidget(cancelImport);
     column->addWidget(importRow_);
 
+    // Dives that may be logged already, each kept or dropped by the user.
+    likelySection_ = new QWidget(form);
+    likelySection_->setObjectName(QStringLiteral("import.likely"));
+    auto* likelyColumn = new QVBoxLayout(likelySection_);
+    likelyColumn->setContentsMargins(0, 12, 0, 0);
+    likelyColumn->setSpacing(8);
+    likelyColumn->addWidget(sectionHeader(q(text(20971)), likelySection_));
+    auto* likelyBox = sectionBox(likelySection_);
+    likelyRows_ = static_cast<QVBoxLayout*>(likelyBox->layout());
+    likelyRows_->setSpacing(6);
+    likelyColumn->addWidget(likelyBox);
+    column->addWidget(likelySection_);
+
     // The last import.
     lastSection_ = new QWidget(form);
     lastSection_->setObjectName(QStringLiteral("import.last"));
@@ -329,7 +351,67 @@ void ImportPage::importFiles() {
     store_.diveLog().importDiveFiles(std::move(paths));
 }
 
+void ImportPage::refreshLikely() {
+    const auto& asked = store_.diveLog().likelyDuplicates();
+    std::vector<ostrakel::Uuid> ids;
+    std::vector<bool> decided;
+    for (const auto& one : asked) {
+        ids.push_back(one.dive.entry.id);
+        decided.push_back(one.kept.has_value());
+    }
+    likelySection_->setVisible(!asked.empty());
+    if (ids == likelyShown_ && decided == likelyDecidedShown_) {
+        return;
+    }
+    likelyShown_ = std::move(ids);
+    likelyDecidedShown_ = std::move(decided);
+    Rebuild::clear(likelyRows_);
+    auto* box = likelyRows_->parentWidget();
+    const auto entries = store_.diveLog().logEntries();
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const auto& one = asked[i];
+        if (i > 0) {
+            likelyRows_->addWidget(divider(box));
+        }
+        auto* row = new QWidget(box);
+        row->setObjectName(QStringLiteral("import.likely.row"));
+        auto* rowColumn = new QVBoxLayout(row);
+        rowColumn->setContentsMargins(0, 4, 0, 4);
+        rowColumn->setSpacing(6);
+        const auto like = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) {
+            return entry.id == one.dive.like;
+        });
+        const QString likeAt = like == entries.end() ? QString(QChar(0x2014))
+                                                     : shortDateTime(like->date.secondsSince1970());
+        const QString diveAt = shortDateTime(one.dive.entry.date.secondsSince1970());
+        rowColumn->addWidget(wrapped(q(text(20972, diveAt.toStdString(), likeAt.toStdString())),
+                                     row, "import.likely.text"));
+        if (one.kept) {
+            // The outcome takes the buttons' place, so the next row does not move up under
+            // the pointer.
+            rowColumn->addWidget(
+                note(q(text(*one.kept ? 20975 : 20976)), row, "import.likely.outcome"));
+        } else {
+            auto* buttons = new QHBoxLayout;
+            buttons->setSpacing(8);
+            const auto id = one.dive.entry.id;
+            auto* keep = button(q(text(20973)), "import.likely.keep", row);
+            connect(keep, &QPushButton::clicked, this,
+                    [this, id] { store_.diveLog().decideLikelyDuplicate(id, true); });
+            buttons->addWidget(keep);
+            auto* drop = button(q(text(20974)), "import.likely.drop", row);
+            connect(drop, &QPushButton::clicked, this,
+                    [this, id] { store_.diveLog().decideLikelyDuplicate(id, false); });
+            buttons->addWidget(drop);
+            buttons->addStretch(1);
+            rowColumn->addLayout(buttons);
+        }
+        likelyRows_->addWidget(row);
+    }
+}
+
 void ImportPage::refreshImport() {
+    refreshLikely();
     const auto& log = store_.diveLog();
     const bool running = log.importing();
     importRow_->setVisible(running);
@@ -369,11 +451,7 @@ void ImportPage::refresh() {
     const auto& last = store_.imports().lastImport();
     lastSection_->setVisible(last.has_value());
     if (last) {
-        const auto when = QDateTime::fromMSecsSinceEpoch(
-            ostrakel::clampedInt64(last->at.secondsSince1970() * 1000.0, 0, INT64_MAX / 2, 0));
-        const QLocale locale(QString::fromStdString(ostrakel::I18n::language()));
-        lastAt_->setText(locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-                         locale.toString(when.time(), QLocale::ShortFormat));
+        lastAt_->setText(shortDateTime(last->at.secondsSince1970()));
         lastText_->setText(q(last->text));
     }
 }

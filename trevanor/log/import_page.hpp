@@ -2,6 +2,8 @@
 // report of the last import.
 #pragma once
 
+#include "ostrakel/util/uuid.hpp"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,6 +15,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QVBoxLayout;
 
 namespace trevanor {
 
@@ -47,6 +50,9 @@ private:
     bool profilesMissing() const;
 
     void refreshImport();
+    /// The questions about dives that may be logged already: rows rebuilt when their ids
+    /// change, a decided one showing its outcome in its place.
+    void refreshLikely();
 
     Store& store_;
     std::function<void()> openLog_;
@@ -63,6 +69,10 @@ private:
     QWidget* importRow_;
     QLabel* importText_;
     QProgressBar* importBar_;
+    QWidget* likelySection_;
+    QVBoxLayout* likelyRows_;
+    std::vector<ostrakel::Uuid> likelyShown_;
+    std::vector<bool> likelyDecidedShown_;
     QWidget* lastSection_;
     QLabel* lastAt_;
     QLabel* lastText_;

@@ -1,6 +1,6 @@
 // Dive files brought into the log keep what they state of each dive: its site (in the diver's
 // own words where the diver has it), buddy, notes, mixes and stated length; dives logged by
-// hand come in too.
+// hand come in too; a zone-less dive near a logged one is asked about, not added.
 #include "ostrakel/divelog/dive_file_placement.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -149,6 +149,78 @@ TEST_F(DiveImportKeepsFields, TheSameFileImportedAgainAddsNothing) {
         EXPECT_EQ(again.attachedCount, 0);
         EXPECT_EQ(again.kept, 2);
     }
+}
+
+/// A square dive of `minutes` at `depthM` from `startS` (seconds since 1970), one sample a minute.
+DiveFilePlacement::ImportedDive squareDive(double startS, double depthM, int minutes, bool fit,
+                                           bool floatingTime) {
+    DiveFilePlacement::ImportedDive dive;
+    dive.profile.id = Uuid::random();
+    dive.profile.start = Date::fromSecondsSince1970(startS);
+    for (int m = 0; m <= minutes; ++m) {
+        dive.profile.t.push_back(m * 60);
+        dive.profile.d.push_back(m == 0 || m == minutes ? 0 : std::int64_t(depthM * 100));
+    }
+    dive.fit = fit;
+    dive.floatingTime = floatingTime;
+    return dive;
+}
+
+TEST(DiveImportLikelyDuplicates, AZonelessDiveNearALoggedStartIsAskedAbout) {
+    constexpr double t0 = 1.7e9;
+    // Logged from a FIT file: 30 m for 40 minutes, with its profile.
+    DiveLogEntry logged;
+    logged.id = Uuid::random();
+    logged.date = Date::fromSecondsSince1970(t0);
+    logged.maxDepthM = 30;
+    logged.durationMin = 40;
+    const struct Case {
+        const char* name;
+        double offsetS;
+        double depthM;
+        int minutes;
+        bool floatingTime;
+        int created;
+        int likely;
+        int kept;
+    } cases[] = {
+        {"zone-less, 10 minutes later, other figures", 600, 27, 46, true, 0, 1, 0},
+        {"zone-less, 15 minutes before, other figures", -900, 27, 46, true, 0, 1, 0},
+        {"zone-less, 16 minutes later", 960, 27, 46, true, 1, 0, 0},
+        {"with its zone, 10 minutes later", 600, 27, 46, false, 1, 0, 0},
+        {"zone-less, the logged figures within 2 minutes", 60, 30, 40, true, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dive = squareDive(t0 + c.offsetS, c.depthM, c.minutes, false, c.floatingTime);
+        const auto plan = DiveFilePlacement::place({dive}, {logged}, {logged.id});
+        EXPECT_EQ(int(plan.created.size()), c.created);
+        EXPECT_EQ(plan.createdCount, c.created);
+        EXPECT_EQ(int(plan.likely.size()), c.likely);
+        EXPECT_EQ(plan.kept, c.kept);
+        EXPECT_EQ(plan.attachedCount, 0);
+        if (c.likely == 1) {
+            // Asked about, not added: what keeping it makes is ready and valid.
+            const auto& asked = plan.likely.front();
+            EXPECT_EQ(asked.like, logged.id);
+            EXPECT_EQ(asked.entry.id, asked.profile.id);
+            EXPECT_EQ(asked.entry.date, dive.profile.start);
+            EXPECT_TRUE(asked.entry.isValid());
+            EXPECT_TRUE(plan.attach.empty());
+        }
+    }
+}
+
+TEST(DiveImportLikelyDuplicates, AFitDiveAndAZonelessFileOfItInOneImport) {
+    constexpr double t0 = 1.7e9;
+    const auto fit = squareDive(t0, 30, 40, true, false);
+    const auto zoneless = squareDive(t0 + 420, 28.5, 44, false, true);
+    const auto plan = DiveFilePlacement::place({zoneless, fit}, {}, {});
+    ASSERT_EQ(plan.created.size(), 1u);
+    EXPECT_EQ(plan.created.front().id, fit.profile.id);
+    ASSERT_EQ(plan.likely.size(), 1u);
+    EXPECT_EQ(plan.likely.front().like, fit.profile.id);
+    EXPECT_EQ(plan.likely.front().entry.maxDepthM, 28.5);
 }
 
 } // namespace

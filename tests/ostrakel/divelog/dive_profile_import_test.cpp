@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace ostrakel_tests::dive_profile_import_test_cpp {
 
 using namespace ostrakel;
@@ -148,15 +151,17 @@ TEST(DiveProfileImport, PlacingOneProfileOfASecondComputer) {
     for (const auto& c : cases) {
         EXPECT_EQ(Import::placeSecondComputer(c.profile, c.log, c.hasProfile), c.place) << c.name;
     }
-    // The profile test runs once per entry not from Garmin when nothing is a duplicate.
-    int asked = 0;
-    const std::vector<DiveLogEntry> log{garmin(0, 50, 10), logged(5000, 50, 10),
-                                        logged(9000, 50, 10)};
-    (void)Import::placeSecondComputer(p, log, [&](const DiveLogEntry&) {
-        ++asked;
-        return false;
+    // The profile test is asked only of entries that could be taken: within reach, not from
+    // Garmin, once each; an entry that has a profile leaves the next one in reach its chance.
+    std::vector<std::ptrdiff_t> asked;
+    const std::vector<DiveLogEntry> log{garmin(0, 30, 10), logged(300, 30, 10), logged(600, 30, 10),
+                                        logged(5000, 30, 10), logged(9000, 50, 10)};
+    const auto place = Import::placeSecondComputer(p, log, [&](const DiveLogEntry& e) {
+        asked.push_back(&e - log.data());
+        return true;
     });
-    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(asked, (std::vector<std::ptrdiff_t>{1, 2}));
+    EXPECT_EQ(place, Import::SecondPlace::newEntry());
 }
 
 TEST(DiveProfileImport, PairingAcrossClockShifts) {

@@ -256,6 +256,51 @@ private slots:
                  (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
     }
 
+    void aLikelyDuplicateIsKeptOrDroppedOnThePage() {
+        for (const char* language : {"en", "ru"}) {
+            for (const bool keep : {true, false}) {
+                ostrakel::I18n::setLanguage(language);
+                Rig rig;
+                QVERIFY(!rig.shown("import.likely"));
+                const std::filesystem::path dir(rig.data.path().toStdString());
+                tests::writeBytes(dir / "watch.fit", tests::fitDiveAt(diveStartMs / 1000));
+                tests::writeBytes(
+                    dir / "computer.uddf",
+                    tests::uddfText({tests::squareDive(diveStartMs / 1000 + 300, 20, 40)}, false));
+                rig.page->setFileChooser([&](QWidget*) -> std::vector<std::filesystem::path> {
+                    return {dir / "watch.fit", dir / "computer.uddf"};
+                });
+                rig.child<QPushButton>("import.other.files")->click();
+                QTRY_VERIFY(!rig.store->diveLog().importing());
+                QVERIFY(rig.shown("import.likely"));
+                QTRY_VERIFY(rig.shown("import.likely.keep") && rig.shown("import.likely.drop"));
+                QCOMPARE(rig.store->diveLog().logEntries().size(), std::size_t{1});
+                // Both starts in the user's language and this machine's time.
+                const QLocale locale{QString::fromLatin1(language)};
+                const auto at = [&](double seconds) {
+                    const auto when = QDateTime::fromSecsSinceEpoch(qint64(seconds));
+                    return (locale.toString(when.date(), QLocale::ShortFormat) + ", " +
+                            locale.toString(when.time(), QLocale::ShortFormat))
+                        .toStdString();
+                };
+                QCOMPARE(rig.child<QLabel>("import.likely.text")->text(),
+                         QString::fromStdString(
+                             text(20972, at(diveStartMs / 1000 + 300), at(diveStartMs / 1000))));
+                keepShot(rig.page.get(), std::string("import-likely-") + language);
+                QTest::mouseClick(
+                    rig.child<QPushButton>(keep ? "import.likely.keep" : "import.likely.drop"),
+                    Qt::LeftButton);
+                QTRY_COMPARE(rig.store->diveLog().logEntries().size(), std::size_t{keep ? 2u : 1u});
+                // The outcome stands where the buttons were.
+                QTRY_VERIFY(rig.page->findChild<QPushButton*>(
+                                QStringLiteral("import.likely.keep")) == nullptr);
+                QCOMPARE(rig.child<QLabel>("import.likely.outcome")->text(),
+                         QString::fromStdString(text(keep ? 20975 : 20976)));
+                QVERIFY(rig.shown("import.likely"));
+            }
+        }
+    }
+
     void cancelStopsAnImportWithoutChanges() {
         Rig rig;
         const std::filesystem::path dir(rig.data.path().toStdString());

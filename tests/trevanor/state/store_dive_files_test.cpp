@@ -311,6 +311,39 @@ private slots:
         QCOMPARE(made.importedFrom(), std::optional<std::string>("Shearwater"));
     }
 
+    void aZonelessDiveNearALoggedOneIsKeptOrDropped() {
+        for (const bool keep : {true, false}) {
+            Folders folders;
+            writeBytes(folders.file("watch.fit"), fitDiveAt(t0));
+            // The same dive from a computer that writes no zone, with figures of its own.
+            writeBytes(folders.file("computer.uddf"),
+                       uddfText({squareDive(t0 + 300, 20, 40)}, false));
+            Session session(folders);
+            QVERIFY(importAndWait(*session.store,
+                                  {folders.file("watch.fit"), folders.file("computer.uddf")}));
+            QCOMPARE(session->message(), ostrakel::I18n::text(20970, 1));
+            QCOMPARE(session->imports().lastImport()->text,
+                     ostrakel::I18n::text(918, 2, 1, 0, 0, 0));
+            QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
+            const auto asked = session->diveLog().likelyDuplicates();
+            QCOMPARE(asked.size(), std::size_t{1});
+            QVERIFY(!asked.front().kept);
+            QCOMPARE(asked.front().dive.like, session->diveLog().logEntries().front().id);
+            const auto id = asked.front().dive.entry.id;
+            session->diveLog().decideLikelyDuplicate(id, keep);
+            session->diveLog().decideLikelyDuplicate(id, !keep); // decided once
+            QCOMPARE(session->diveLog().likelyDuplicates().front().kept, std::optional<bool>(keep));
+            const std::size_t count = keep ? 2 : 1;
+            QCOMPARE(session->diveLog().logEntries().size(), count);
+            QCOMPARE(session->diveLog().hasDiveProfile(id), keep);
+            // What was kept is saved; a dropped dive never reached the files.
+            session.start();
+            QCOMPARE(session->diveLog().logEntries().size(), count);
+            QCOMPARE(session->diveLog().hasDiveProfile(id), keep);
+            QVERIFY(session->diveLog().likelyDuplicates().empty());
+        }
+    }
+
     void likelyDuplicatesAreCounted() {
         Folders folders;
         auto garmin = entryAt(t0, 25, 30);

@@ -49,16 +49,21 @@ inline UddfDive squareDive(double startS, double depthM, double minutes) {
     return dive;
 }
 
-inline std::string uddfText(const std::vector<UddfDive>& dives) {
+/// A UDDF document of the dives; `withZone` false writes each start as the wall-clock time of
+/// this machine's zone with no zone, as some computers do.
+inline std::string uddfText(const std::vector<UddfDive>& dives, bool withZone = true) {
     std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<uddf version=\"3.2.0\">"
                       "<generator><name>test</name></generator><profiledata>"
                       "<repetitiongroup id=\"rg\">";
     int n = 0;
     for (const auto& dive : dives) {
-        const auto when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(dive.startS), Qt::UTC);
+        const auto seconds = static_cast<qint64>(dive.startS);
+        const auto when =
+            withZone ? QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate)
+                     : QDateTime::fromSecsSinceEpoch(seconds).toString(
+                           QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
         out += "<dive id=\"d" + std::to_string(++n) + "\"><informationbeforedive><datetime>" +
-               when.toString(Qt::ISODate).toStdString() +
-               "</datetime></informationbeforedive><samples>";
+               when.toStdString() + "</datetime></informationbeforedive><samples>";
         for (const auto& [t, d] : dive.samples) {
             out += "<waypoint><depth>" + std::to_string(d) + "</depth><divetime>" +
                    std::to_string(t) + "</divetime></waypoint>";

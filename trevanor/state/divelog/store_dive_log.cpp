@@ -42,6 +42,7 @@ constexpr int reportText = 918;
 constexpr int unreadableDatabaseText = 919;
 constexpr int cancelledText = 15401;
 constexpr int notAddedText = 15402;
+constexpr int likelyDuplicatesText = 20970;
 constexpr double rebreatherSetpoint = 1.3;
 
 bool sameId(const ostrakel::JsonRecord& record, const ostrakel::Uuid& id) {
@@ -395,7 +396,41 @@ int DiveLogState::apply(const DiveFilePlacement::Plan& plan) {
     if (profilesChanged) {
         store_.publish(Store::Field::diveProfiles);
     }
+    for (const auto& dive : plan.likely) {
+        // The same file imported again asks once.
+        if (std::none_of(likely_.begin(), likely_.end(), [&](const Asked& asked) {
+                return asked.dive.profile.start == dive.profile.start &&
+                       asked.dive.profile.t == dive.profile.t &&
+                       asked.dive.profile.d == dive.profile.d;
+            })) {
+            likely_.push_back({dive, std::nullopt});
+        }
+    }
+    if (!plan.likely.empty()) {
+        emit importChanged();
+    }
     return static_cast<int>(notAdded.size());
+}
+
+void DiveLogState::decideLikelyDuplicate(const ostrakel::Uuid& id, bool keep) {
+    const auto at = std::find_if(likely_.begin(), likely_.end(), [&](const Asked& asked) {
+        return asked.dive.entry.id == id && !asked.kept;
+    });
+    if (at == likely_.end()) {
+        return;
+    }
+    at->kept = keep;
+    if (keep) {
+        DiveFilePlacement::Plan plan;
+        plan.created.push_back(at->dive.entry);
+        plan.attach.emplace_back(at->dive.entry.id, at->dive.profile);
+        const int notAdded = apply(plan);
+        if (store_.persist() && notAdded > 0) {
+            store_.say(ostrakel::I18n::text(notAddedText, notAdded,
+                                            static_cast<int>(ostrakel::DiveLog::maxEntries)));
+        }
+    }
+    emit importChanged();
 }
 
 DiveLogState::SecondCounts DiveLogState::mergeSecondComputer(
@@ -507,6 +542,8 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
                 ? std::move(run->plan)
                 : DiveFilePlacement::place(run->read.dives, store_.diveLog().logEntries(),
                                            profileIds(), store_.siteState().sites());
+        // The questions this import's predecessors left decided go with it.
+        std::erase_if(likely_, [](const Asked& asked) { return asked.kept.has_value(); });
         const int notAdded = apply(plan);
         const int failures =
             static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
@@ -523,6 +560,10 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
             if (notAdded > 0) {
                 store_.say(ostrakel::I18n::text(notAddedText, notAdded,
                                                 static_cast<int>(ostrakel::DiveLog::maxEntries)));
+            }
+            if (!plan.likely.empty()) {
+                store_.say(ostrakel::I18n::text(likelyDuplicatesText,
+                                                static_cast<int>(plan.likely.size())));
             }
         }
     }

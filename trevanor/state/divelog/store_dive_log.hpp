@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ostrakel/divefile/recorded_dive.hpp"
+#include "ostrakel/divelog/dive_file_placement.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/divelog/profile_analysis.hpp"
@@ -106,6 +107,18 @@ public:
     /// Ends the running import without changing anything.
     void cancelImport();
 
+    /// An imported dive that may be logged already, and what the user made of it.
+    struct Asked {
+        ostrakel::DiveFilePlacement::LikelyDuplicate dive;
+        std::optional<bool> kept; ///< none while undecided
+    };
+    /// The questions of this session's imports, in the order found; the decided ones stay until
+    /// the next import ends. None is added to the log unless the user keeps it.
+    const std::vector<Asked>& likelyDuplicates() const { return likely_; }
+    /// Makes the undecided dive `id` an entry of its own with its profile and saves (`keep`), or
+    /// drops it; an id not asked about, or decided already, changes nothing.
+    void decideLikelyDuplicate(const ostrakel::Uuid& id, bool keep);
+
     /// Pairs of entries that may record one dive, as the last sync found them.
     int possibleDuplicatePairs() const { return possibleDuplicatePairs_; }
     void countDuplicates();
@@ -137,8 +150,9 @@ private:
 
     struct Running;
     void finishImport(const std::shared_ptr<Running>& run);
-    /// Makes the planned entries (up to the log's cap) and attaches the profiles, in one step;
-    /// gives the number of entries left out by the cap.
+    /// Makes the planned entries (up to the log's cap) and attaches the profiles, in one step,
+    /// and holds the plan's likely duplicates for the user; gives the number of entries left
+    /// out by the cap.
     int apply(const ostrakel::DiveFilePlacement::Plan& plan);
     std::set<ostrakel::Uuid> profileIds() const;
 
@@ -147,6 +161,7 @@ private:
     int filesDone_ = 0;
     int filesTotal_ = 0;
     int possibleDuplicatePairs_ = 0;
+    std::vector<Asked> likely_;
     /// Counts changes of the log and the profiles, so an import knows its snapshot is stale.
     std::uint64_t generation_ = 0;
 };
