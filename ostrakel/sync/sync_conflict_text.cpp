@@ -47,6 +47,7 @@ constexpr Label labels[] = {
     {"plans", "name", 427},
     {"plans", "cylinders", 1305},
     {"plans", "equipmentChoice", 20800},
+    {"plans", "savedAt", 20803},
     {"trips", "name", 2298},
     {"trips", "destination", 2299},
     {"trips", "startDate", 2300},

@@ -71,6 +71,9 @@ TEST(SyncConflictText, FieldsAreNamedInTheCatalogueWordsAndMomentsAsDates) {
         {"en", "log", "garminActivityId", "Other details"},
         {"en", "log", "<root>", "Other details"},
         {"ru", "log", "site", "Место"},
+        // A plan's save time is a field of its own, not one of its other details.
+        {"en", "plans", "savedAt", "Saved at"},
+        {"ru", "plans", "savedAt", "Время сохранения"},
     };
     for (const auto& l : labels) {
         const ScopedLanguage language(l.language);

@@ -36,6 +36,9 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <functional>
+#include <optional>
+
 namespace trevanor::tests::dive_log_editor_test {
 
 using namespace trevanor;
@@ -482,6 +485,75 @@ private slots:
             QVERIFY(e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14")));
             QVERIFY(!e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14.1")));
             QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().startsWith(QString("70")));
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
+    }
+
+    void anImperialEditKeepsTheLoggedMetricFigures() {
+        // 18.4 m shows as 60 ft, 9.7 m as 32 ft and 13.3 °C as 56 °F: an edit elsewhere must not
+        // write those rounded figures back.
+        const std::vector<QString> numbers{"log.maxDepth", "log.avgDepth", "log.minTemp"};
+        const struct {
+            const char* name;
+            std::optional<double> minTempC;
+            std::function<void(Editor&)> edit;
+        } cases[] = {
+            {"site typed", 13.3,
+             [](Editor& e) { QTest::keyClicks(e.find<QLineEdit>("log.site"), " North"); }},
+            {"notes typed, no temperature logged", std::nullopt,
+             [](Editor& e) { QTest::keyClicks(e.find<QPlainTextEdit>("log.notes"), "Calm"); }},
+            {"every number field passed through and left with Return", 13.3,
+             [&numbers](Editor& e) {
+                 for (const auto& stem : numbers) {
+                     auto* edit = e.find<QLineEdit>(stem + ".field");
+                     edit->setFocus();
+                     emit edit->returnPressed();
+                     emit edit->editingFinished();
+                 }
+                 QTest::keyClicks(e.find<QLineEdit>("log.site"), " North");
+             }},
+            {"passed through without a temperature", std::nullopt,
+             [&numbers](Editor& e) {
+                 for (const auto& stem : numbers) {
+                     auto* edit = e.find<QLineEdit>(stem + ".field");
+                     emit edit->returnPressed();
+                     emit edit->editingFinished();
+                 }
+                 e.type("log.weights", "20");
+             }},
+            {"units switched while open", 13.3,
+             [](Editor& e) {
+                 e.session->kits().setUnits(ostrakel::UnitSystem::metric);
+                 settle();
+                 e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
+                 settle();
+                 QTest::keyClicks(e.find<QLineEdit>("log.site"), " North");
+             }},
+        };
+        for (const auto& c : cases) {
+            ostrakel::DiveLogEntry entry;
+            entry.site = "Reef";
+            entry.maxDepthM = 18.4;
+            entry.avgDepthM = 9.7;
+            entry.minTempC = c.minTempC;
+            entry.durationMin = 42;
+            Editor e;
+            e.session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            e.open(entry, false, false);
+            QCOMPARE(e.find<QLineEdit>("log.maxDepth.field")->text(), QString("60"));
+            QCOMPARE(e.find<QLabel>("log.maxDepth.unit")->text(), QString("ft"));
+            QCOMPARE(e.number("log.minTemp")->unknown(), !c.minTempC.has_value());
+            c.edit(e);
+            e.click("log.save");
+            QVERIFY2(e.saved.size() == 1, c.name);
+            const auto& kept = e.saved.front();
+            QVERIFY2(kept.site != entry.site || kept.notes != entry.notes ||
+                         kept.weightsKg != entry.weightsKg,
+                     c.name);
+            // Exactly as logged, not within a tolerance: a round trip through feet is a change.
+            QVERIFY2(kept.maxDepthM == 18.4, c.name);
+            QVERIFY2(kept.avgDepthM == std::optional<double>(9.7), c.name);
+            QVERIFY2(kept.minTempC == c.minTempC, c.name);
             e.session->kits().setUnits(ostrakel::UnitSystem::metric);
         }
     }

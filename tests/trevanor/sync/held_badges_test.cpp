@@ -5,6 +5,9 @@
 
 #include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/controls/held_badge.hpp"
+#include "trevanor/guided/four/four_parts.hpp"
+#include "trevanor/guided/four/four_plan_pages.hpp"
+#include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 #include "trevanor/shell/main_window.hpp"
@@ -17,6 +20,7 @@
 #include "trevanor/trips/trips_page.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/util/sync_coding.hpp"
@@ -133,6 +137,84 @@ private slots:
         }
         // With room to spare the whole name shows.
         QTRY_COMPARE(plans.findChild<QLabel*>("plans.row.0.name")->text(), name);
+    }
+
+    void thePlanHomesLastPlanIsBadgedAndOpensItsConflict() {
+        Folders folders;
+        Session session(folders);
+        Store& store = *session.store;
+        session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, true);
+        auto older = ostrakel::PlanInput::sampleTech();
+        older.id = ostrakel::Uuid::random();
+        older.name = "older plan";
+        older.savedAt = ostrakel::Date{1000};
+        auto newest = older;
+        newest.id = ostrakel::Uuid::random();
+        newest.name = "newest plan";
+        newest.savedAt = ostrakel::Date{2000};
+        store.plans().setSaved({older, newest});
+        const auto lower = [](std::string text) {
+            std::transform(text.begin(), text.end(), text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return text;
+        };
+        const auto heldNewest = held("plans", lower(newest.id.text()), "mine", "theirs");
+        const auto heldOlder = held("plans", lower(older.id.text()), "mine", "theirs");
+
+        MainWindow window({.store = store, .env = {}, .isolated = true});
+        window.show();
+        std::vector<AppSection> opened;
+        PlanTabContext ctx(store, [&](AppSection s) { opened.push_back(s); });
+        FourPlanPages pages(ctx);
+        pages.resize(900, 1400);
+        pages.show();
+        auto* last = pages.findChild<FourRowButton*>("nav.plan.last");
+        auto* badge = pages.findChild<HeldBadge*>("nav.plan.last.held");
+        QVERIFY(last && badge);
+        QTRY_VERIFY(last->isVisibleTo(&pages));
+        QCOMPARE(last->title(), QString("newest plan"));
+        QVERIFY(!badge->isVisibleTo(&pages));
+
+        store.sync().setSyncConflicts({heldNewest});
+        QTRY_VERIFY(window.conflictSheet());
+        QVERIFY(putOff(window));
+        // The badge the list of plans shows, beside the row of the held plan, in the diver's words.
+        QTRY_VERIFY(badge->isVisibleTo(&pages));
+        QCOMPARE(visibleBadges(pages).size(), 1);
+        QCOMPARE(badge->accessibleName(), T(19425));
+        QCOMPARE(badge->toolTip(), T(20000));
+        QVERIFY(badge->geometry().left() >= last->geometry().right());
+        badge->click();
+        QTRY_COMPARE(shownConflict(window), heldNewest.id());
+        QVERIFY(putOff(window));
+        // The row itself leads to the conflict too, and the plan is not opened unsettled.
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_COMPARE(shownConflict(window), heldNewest.id());
+        QVERIFY(opened.empty());
+        QVERIFY(store.tech().id != newest.id);
+        QVERIFY(putOff(window));
+
+        // A conflict on another plan badges that plan's list row, not the newest plan's.
+        store.sync().setSyncConflicts({heldOlder});
+        QTRY_VERIFY(window.conflictSheet());
+        QVERIFY(putOff(window));
+        QTRY_VERIFY(!badge->isVisibleTo(&pages));
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_COMPARE(store.tech().id, newest.id);
+        QCOMPARE(opened.size(), std::size_t{1});
+        QVERIFY(!window.conflictSheet());
+
+        // Settled: the row opens its plan as ever.
+        store.sync().setSyncConflicts({heldNewest});
+        QTRY_VERIFY(window.conflictSheet());
+        QVERIFY(putOff(window));
+        QTRY_VERIFY(badge->isVisibleTo(&pages));
+        store.sync().setSyncConflicts({});
+        QTRY_VERIFY(!badge->isVisibleTo(&pages));
+        opened.clear();
+        QTest::mouseClick(last, Qt::LeftButton);
+        QTRY_COMPARE(opened.size(), std::size_t{1});
+        QVERIFY(!window.conflictSheet());
     }
 
     void heldRecordsAreBadgedAndOpenTheirConflict() {

@@ -2,6 +2,7 @@
 #include "trevanor/guided/four/four_landing.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/four/four_parts.hpp"
 #include "trevanor/guided/guided_ui.hpp"
@@ -15,6 +16,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,6 +31,7 @@ using Catalog::text;
 using ostrakel::PlanInput;
 
 constexpr std::size_t recentCount = 5;
+constexpr std::string_view planCollection = "plans";
 
 AppSection sectionOf(const PlanInput& plan) {
     return plan.isCCR() ? AppSection::ccr : AppSection::ocTech;
@@ -154,7 +157,22 @@ FourLanding::FourLanding(PlanTabContext& ctx, QWidget* parent) : QWidget(parent)
     last_ = new FourRowButton(FourRowButton::Look::plain, edit);
     last_->setObjectName(QStringLiteral("nav.plan.last"));
     connect(last_, &QAbstractButton::clicked, this, &FourLanding::openLast);
-    edit->column()->addWidget(last_);
+    // A plan held in a sync conflict carries the badge the list of plans gives it, beside its
+    // row rather than over it, so the row keeps its whole width for the name.
+    auto* lastLine = new QHBoxLayout;
+    lastLine->setContentsMargins(0, 0, 0, 0);
+    lastLine->setSpacing(4);
+    lastLine->addWidget(last_, 1);
+    lastHeld_ = new HeldBadge(edit);
+    lastHeld_->setObjectName(QStringLiteral("nav.plan.last.held"));
+    lastHeld_->setVisible(false);
+    connect(lastHeld_, &QAbstractButton::clicked, this, [this] {
+        if (lastPlan_) {
+            ctx_.store().sync().reviewConflict(planCollection, lastPlan_->id.text());
+        }
+    });
+    lastLine->addWidget(lastHeld_, 0, Qt::AlignVCenter);
+    edit->column()->addLayout(lastLine);
     none_ = new QLabel(edit);
     none_->setObjectName(QStringLiteral("nav.plan.none"));
     none_->setWordWrap(true);
@@ -217,6 +235,8 @@ void FourLanding::refresh() {
         last_->setTrailing(FourParts::nav("fsOpenLink"), true);
     }
     last_->setVisible(lastPlan_.has_value());
+    lastHeld_->setVisible(lastPlan_ &&
+                          ctx_.store().sync().heldInConflict(planCollection, lastPlan_->id.text()));
 
     none_->setText(
         FourParts::nav(signedIn(ctx_.store().sync().syncAccount()) ? "fsNoPlans" : "fsGuestPlans"));
@@ -235,6 +255,10 @@ void FourLanding::openLast() {
         return;
     }
     const PlanInput plan = *lastPlan_;
+    // A plan in a sync conflict is settled before it is worked on.
+    if (ctx_.store().sync().reviewConflict(planCollection, plan.id.text())) {
+        return;
+    }
     ctx_.store().plans().load(plan);
     ctx_.go(sectionOf(plan));
 }

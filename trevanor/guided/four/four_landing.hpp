@@ -18,6 +18,7 @@ class QLabel;
 namespace trevanor {
 
 class FourRowButton;
+class HeldBadge;
 class PlanTabContext;
 
 /// Built once; `refresh` puts the texts, the last plan and the continue item in place.
@@ -55,6 +56,8 @@ private:
     QLabel* editHeading_;
     FourRowButton* continue_;
     FourRowButton* last_;
+    /// Beside the last-plan row while that plan waits in a sync conflict.
+    HeldBadge* lastHeld_;
     QLabel* none_;
     FourRowButton* allPlans_;
     QLabel* plannersHeading_;

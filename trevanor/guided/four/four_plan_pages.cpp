@@ -44,6 +44,11 @@ FourPlanPages::FourPlanPages(PlanTabContext& ctx, QWidget* parent)
     connect(&store, &Store::techChanged, this, &FourPlanPages::refreshLater);
     connect(&store, &Store::syncAccountChanged, this, &FourPlanPages::refreshLater);
     connect(&store, &Store::languageChanged, this, &FourPlanPages::refreshLater);
+    connect(&store, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::syncConflicts) {
+            refreshLater();
+        }
+    });
     connect(&store.guided(), &StoreGuided::changed, this, &FourPlanPages::refreshLater);
     refresh();
 }
