@@ -46,7 +46,7 @@ QImage imageOf(const ostrakel::ImageCodec::Picture& picture) {
 } // namespace
 
 ScanView::ScanView(const std::filesystem::path& file, ostrakel::CertificateFileType type,
-                   QWidget* parent)
+                   std::chrono::nanoseconds limit, QWidget* parent)
     : QWidget(parent), run_(workPool(), this) {
     setObjectName(QStringLiteral("cert.scanView"));
     setMinimumSize(640, 420);
@@ -59,7 +59,7 @@ ScanView::ScanView(const std::filesystem::path& file, ostrakel::CertificateFileT
     layout->addWidget(bar, 0, Qt::AlignCenter);
     busy_ = bar;
     run_.start(
-        std::chrono::milliseconds(0), std::chrono::seconds(60),
+        std::chrono::milliseconds(0), limit,
         [file, type](const ostrakel::CancellationToken& token) { return load(file, type, token); },
         [this](QImage image) {
             if (!image.isNull()) {
@@ -176,9 +176,10 @@ CertificatePresentation::CertificatePresentation(Store& store, ostrakel::DiverCe
     outer->addLayout(header);
 
     if (const auto file = store.scans().certFiles().url(card)) {
-        outer->addWidget(
-            new ScanView(*file, card.fileType.value_or(ostrakel::CertificateFileType::jpg), this),
-            1);
+        outer->addWidget(new ScanView(*file,
+                                      card.fileType.value_or(ostrakel::CertificateFileType::jpg),
+                                      store.timing().scanLoadTimeout, this),
+                         1);
     } else {
         auto* none = new QLabel(QStringLiteral("\u2713 ") + text(609), this);
         none->setObjectName(QStringLiteral("cert.presentation.noScan"));

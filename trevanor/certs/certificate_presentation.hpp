@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
 
 class QLabel;
@@ -22,8 +23,9 @@ class Store;
 class ScanView : public QWidget {
     Q_OBJECT
 public:
+    /// Gives up reading after `limit`, leaving the busy indicator.
     ScanView(const std::filesystem::path& file, ostrakel::CertificateFileType type,
-             QWidget* parent = nullptr);
+             std::chrono::nanoseconds limit, QWidget* parent = nullptr);
     ~ScanView() override;
     /// The loaded picture; null until it is there.
     const QImage& image() const { return image_; }

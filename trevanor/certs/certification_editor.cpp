@@ -287,7 +287,7 @@ void CertificationEditor::build() {
                           .redRemove = false,
                           .showSize = true,
                           .wrapNotes = false},
-                         std::move(hooks), recognizer_, this);
+                         std::move(hooks), recognizer_, store_.timing().recognizeTimeout, this);
 
     // Verification: no agency offers one yet, so the button stays off.
     auto* verifyRow = new QHBoxLayout;

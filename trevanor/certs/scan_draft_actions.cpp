@@ -51,11 +51,11 @@ void openUnsaved(Store& store, const std::filesystem::path& scans, const ostrake
 void recognize(OffMainRun& run, std::shared_ptr<const std::string> bytes,
                std::optional<std::filesystem::path> path, ostrakel::CertificateFileType type,
                std::shared_ptr<ostrakel::TextRecognizer> recognizer, QProgressBar* bar,
-               std::function<void(const std::string&)> done) {
+               std::chrono::nanoseconds limit, std::function<void(const std::string&)> done) {
     bar->setValue(0);
     QPointer<QProgressBar> shown(bar);
     run.start(
-        std::chrono::milliseconds(0), std::chrono::seconds(120),
+        std::chrono::milliseconds(0), limit,
         [bytes = std::move(bytes), path = std::move(path), type, recognizer = std::move(recognizer),
          shown](const ostrakel::CancellationToken& token) {
             const auto report = [shown](double part) {

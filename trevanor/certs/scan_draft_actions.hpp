@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -33,11 +34,11 @@ void openUnsaved(Store& store, const std::filesystem::path& scans, const ostrake
                  const CertScanDraft& scan);
 
 /// Reads the text of `bytes` (when set) or of the stored file at `path`, reporting progress
-/// into `bar`; `done` gets the text, an empty one when reading failed or timed out.
+/// into `bar`; `done` gets the text, an empty one when reading failed or took over `limit`.
 void recognize(OffMainRun& run, std::shared_ptr<const std::string> bytes,
                std::optional<std::filesystem::path> path, ostrakel::CertificateFileType type,
                std::shared_ptr<ostrakel::TextRecognizer> recognizer, QProgressBar* bar,
-               std::function<void(const std::string&)> done);
+               std::chrono::nanoseconds limit, std::function<void(const std::string&)> done);
 
 } // namespace ScanDraftActions
 

@@ -29,9 +29,10 @@ QString scanSizeLine(const std::string& name, std::int64_t bytes) {
 } // namespace
 
 ScanRows::ScanRows(QWidget* page, QFormLayout* form, Look look, Hooks hooks,
-                   std::shared_ptr<ostrakel::TextRecognizer> recognizer, QObject* parent)
+                   std::shared_ptr<ostrakel::TextRecognizer> recognizer,
+                   std::chrono::nanoseconds limit, QObject* parent)
     : QObject(parent), form_(form), look_(std::move(look)), hooks_(std::move(hooks)),
-      recognizer_(std::move(recognizer)), run_(workPool(), this) {
+      recognizer_(std::move(recognizer)), limit_(limit), run_(workPool(), this) {
     const auto name = [this](const char* last) {
         return look_.stem + QLatin1Char('.') + QLatin1String(last);
     };
@@ -190,7 +191,7 @@ void ScanRows::recognize() {
     if (!recognizer_) {
         return;
     }
-    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_,
+    ScanDraftActions::recognize(run_, bytes, path, type, recognizer_, progress_, limit_,
                                 [this](const std::string& found) { applyRecognized(found); });
     refresh();
 }

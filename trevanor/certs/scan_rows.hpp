@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -72,7 +73,8 @@ public:
 
     /// Adds the three rows at the end of `form`, their widgets in `page`.
     ScanRows(QWidget* page, QFormLayout* form, Look look, Hooks hooks,
-             std::shared_ptr<ostrakel::TextRecognizer> recognizer, QObject* parent);
+             std::shared_ptr<ostrakel::TextRecognizer> recognizer, std::chrono::nanoseconds limit,
+             QObject* parent);
     ~ScanRows() override;
 
     /// Shows the scan, its buttons and the state of recognition.
@@ -101,6 +103,7 @@ private:
     Look look_;
     Hooks hooks_;
     std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
+    std::chrono::nanoseconds limit_;
     std::optional<CertScanDraft> newScan_;
     bool removeStored_ = false;
     OffMainRun run_;

@@ -170,7 +170,7 @@ void InsuranceEditor::build() {
                           .redRemove = true,
                           .showSize = false,
                           .wrapNotes = true},
-                         std::move(hooks), recognizer_, this);
+                         std::move(hooks), recognizer_, store_.timing().recognizeTimeout, this);
 
     save_ = RecordSheetFrame::addSaveBar(this, frame.outer, QStringLiteral("insurance.editor"));
     connect(save_, &QPushButton::clicked, this, [this] { save(); });

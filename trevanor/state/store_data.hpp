@@ -70,9 +70,11 @@ struct StoreTiming {
     std::chrono::milliseconds saveDelay{800};     ///< the late save after the last change
     std::chrono::milliseconds settingsDelay{300}; ///< a settings file after its last edit
     std::chrono::nanoseconds planTimeout{std::chrono::seconds(20)};
-    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};    ///< checking cave run
-    std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)}; ///< the wizard's check
-    std::chrono::nanoseconds cardTimeout{std::chrono::seconds(120)};     ///< a plan from a card
+    std::chrono::nanoseconds checkTimeout{std::chrono::seconds(120)};     ///< checking cave run
+    std::chrono::nanoseconds fullCheckTimeout{std::chrono::seconds(60)};  ///< the wizard's check
+    std::chrono::nanoseconds cardTimeout{std::chrono::seconds(120)};      ///< a plan from a card
+    std::chrono::nanoseconds recognizeTimeout{std::chrono::seconds(120)}; ///< a scan's text
+    std::chrono::nanoseconds scanLoadTimeout{std::chrono::seconds(60)};   ///< a scan's picture
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
     /// How far this device's clock is off, added to the time that stamps synced records.
     std::chrono::milliseconds clockSkew{0};

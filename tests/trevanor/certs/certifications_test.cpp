@@ -380,6 +380,21 @@ private slots:
         QVERIFY(poolDrained());
     }
 
+    void theTimeLimitEndsARecognitionThatNeverAnswers() {
+        Folders folders;
+        StoreTiming timing = testTiming();
+        timing.recognizeTimeout = std::chrono::milliseconds(50);
+        Session session(folders, {}, timing);
+        CertificationEditor editor(*session.store, DiverCertification{}, fixed("PADI", true));
+        editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
+        const auto* said = editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"));
+        QTRY_VERIFY(!said->text().isEmpty());
+        QCOMPARE(said->text(), QString::fromStdString(ostrakel::I18n::text(769)));
+        QVERIFY(!editor.recognizing());
+        QCOMPARE(editor.current().agency, DiverCertification{}.agency);
+        QVERIFY(poolDrained());
+    }
+
     void engineReadsADrawnCard() {
         Folders folders;
         Session session(folders);

@@ -64,6 +64,9 @@ inline StoreTiming testTiming() {
     timing.checkTimeout = std::max(timing.checkTimeout, bound);
     timing.fullCheckTimeout = std::max(timing.fullCheckTimeout, bound);
     timing.cardTimeout = std::max(timing.cardTimeout, bound);
+    // The real recognition engine is waited for three bounds.
+    timing.recognizeTimeout = std::max(timing.recognizeTimeout, 3 * bound);
+    timing.scanLoadTimeout = std::max(timing.scanLoadTimeout, bound);
     return timing;
 }
 
