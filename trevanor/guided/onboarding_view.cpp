@@ -420,7 +420,7 @@ void OnboardingView::pageModes(QVBoxLayout* page) {
                                            "border-radius: 16px; border: none; "
                                            "background: palette(base); }"));
         card->setText(q(ostrakel::PT::mode(mode)) +
-                      (recommended ? "   · " + pt("советуем", "recommended") : QString()) + "\n" +
+                      (recommended ? " · " + pt("советуем", "recommended") : QString()) + "\n" +
                       q(ostrakel::PT::modeSub(mode)) + QStringLiteral("   \u203a"));
         card->setProperty("recommended", recommended);
         connect(card, &QPushButton::clicked, this, [this, mode] { finish(mode); });

@@ -19,6 +19,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -64,6 +65,10 @@ constexpr int searchMinWidth = 96;
 constexpr int actionSide = 28;
 /// The source column when no row needs more.
 constexpr int sourceColumnWidth = 150;
+/// The gases column grows to its widest row up to this; a longer list reads in its tooltip.
+constexpr int gasesColumnMost = 360;
+/// Room the cell's frame and margins take around its text.
+constexpr int cellPadding = 16;
 
 constexpr std::array columnTitles{548, 549, 550, 551, 552, 553, 1005, 0};
 
@@ -356,7 +361,6 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     auto* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Interactive);
     columns->setSectionResizeMode(DiveLogModel::site, QHeaderView::Stretch);
-    columns->setSectionResizeMode(DiveLogModel::gases, QHeaderView::Stretch);
     columns->setMinimumSectionSize(60);
     table_->setColumnWidth(DiveLogModel::date, 205);
     table_->setColumnWidth(DiveLogModel::depth, 110);
@@ -462,6 +466,7 @@ void DiveLogView::reload() {
     }
     model_->setRows(std::move(rows));
     fitSourceColumn();
+    fitGasesColumn();
     stack_->setCurrentIndex(entries.empty() ? 1 : 0);
     summary_->setText(q(ostrakel::I18n::text(summaryText, static_cast<int>(entries.size()),
                                              ostrakel::DiveLog::hoursText(entries))));
@@ -482,6 +487,21 @@ void DiveLogView::fitSourceColumn() {
         widest = std::max(widest, width);
     }
     table_->setColumnWidth(DiveLogModel::source, std::max(sourceColumnWidth, widest + 4));
+}
+
+void DiveLogView::fitGasesColumn() {
+    // The site column alone takes what a narrow window leaves: shared stretching cut the gas
+    // names to an ellipsis long before the site needed the room.
+    const QFontMetrics metrics(table_->font());
+    int widest = QFontMetrics(table_->horizontalHeader()->font())
+                     .horizontalAdvance(
+                         model_->headerData(DiveLogModel::gases, Qt::Horizontal, Qt::DisplayRole)
+                             .toString());
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        widest = std::max(widest, metrics.horizontalAdvance(
+                                      model_->index(row, DiveLogModel::gases).data().toString()));
+    }
+    table_->setColumnWidth(DiveLogModel::gases, std::min(widest + cellPadding, gasesColumnMost));
 }
 
 void DiveLogView::refreshHeader() {

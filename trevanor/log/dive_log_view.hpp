@@ -97,6 +97,7 @@ private:
     void reload();
     /// Widens the source column to the widest row of badges.
     void fitSourceColumn();
+    void fitGasesColumn();
     void refreshHeader();
     void consumeLink();
     void newEntry();

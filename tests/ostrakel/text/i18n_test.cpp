@@ -182,6 +182,30 @@ TEST(I18n, TextUsesTheCurrentLanguageAndUnitSystem) {
     EXPECT_EQ(I18n::text(std::numeric_limits<int>::max()), "");
 }
 
+TEST(I18n, NamesAreQuotedWithTheMarksOfEachLanguage) {
+    const TextArg names[] = {TextArg("Tx 148 ft"), TextArg("Blue hole")};
+    const struct {
+        const char* language;
+        const char* open;
+        const char* close;
+    } cases[] = {
+        {"en", "\u201c", "\u201d"}, {"ru", "\u00ab", "\u00bb"}, {"de", "\u201e", "\u201c"},
+        {"es", "\u00ab", "\u00bb"}, {"zh", "\u201c", "\u201d"}, {"zh-Hant", "\u300c", "\u300d"},
+    };
+    for (const auto& c : cases) {
+        const auto quoted = [&](std::string_view name) {
+            return c.open + std::string(name) + c.close;
+        };
+        // The question before a new plan replaces the open one, and a file that failed.
+        const std::string ask = I18n::render(c.language, 2625, names);
+        EXPECT_NE(ask.find(quoted("Tx 148 ft")), std::string::npos) << c.language << ": " << ask;
+        EXPECT_NE(ask.find(quoted("Blue hole")), std::string::npos) << c.language << ": " << ask;
+        const std::string unread = I18n::render(c.language, 626, names);
+        EXPECT_NE(unread.find(quoted("Tx 148 ft")), std::string::npos)
+            << c.language << ": " << unread;
+    }
+}
+
 TEST(I18n, SourceTextsMapToTheCurrentLanguage) {
     ScopedLanguage lang("es");
     EXPECT_EQ(I18n::source("бар/мин"), "бар/мин"); // not a catalogue text

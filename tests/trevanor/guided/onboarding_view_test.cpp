@@ -10,6 +10,7 @@
 
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -126,6 +127,7 @@ private slots:
 
     void recommendedModeFollowsTraining() {
         LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
         Folders folders;
         Session session(folders);
         const struct {
@@ -149,12 +151,19 @@ private slots:
                 click(view, c.main);
             }
             click(view, "onb.skip");
-            for (const char* mode : {"rec", "ocTech", "ccrTech", "vizu"}) {
-                auto* card = view.findChild<QPushButton*>(QString("onb.mode.") + mode);
-                QVERIFY2(card, mode);
-                QVERIFY2(card->property("recommended").toBool() ==
-                             (std::string_view(c.card) == mode),
-                         c.name);
+            const std::pair<const char*, ProvMode> modes[] = {{"rec", ProvMode::rec},
+                                                              {"ocTech", ProvMode::ocTech},
+                                                              {"ccrTech", ProvMode::ccrTech},
+                                                              {"vizu", ProvMode::vizu}};
+            for (const auto& [key, mode] : modes) {
+                auto* card = view.findChild<QPushButton*>(QString("onb.mode.") + key);
+                QVERIFY2(card, key);
+                const bool recommended = std::string_view(c.card) == key;
+                QVERIFY2(card->property("recommended").toBool() == recommended, c.name);
+                // The title line reads as one phrase: one blank either side of the dot.
+                const QString title = QString::fromStdString(ostrakel::PT::mode(mode));
+                QCOMPARE(card->text().section(QLatin1Char('\n'), 0, 0),
+                         recommended ? title + QStringLiteral(" · recommended") : title);
             }
         }
     }

@@ -17,6 +17,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -186,6 +187,35 @@ private slots:
         rig.view->model().setQuery({});
         QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("64 °F"));
         QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("139 ft"));
+    }
+
+    void gasesStayReadableInANarrowWindow() {
+        std::vector<std::string> many;
+        for (int o2 = 21; o2 < 50; ++o2) {
+            many.push_back("EAN" + std::to_string(o2));
+        }
+        const struct {
+            const char* name;
+            std::vector<std::string> gases;
+            bool whole; ///< the cell shows the whole list; otherwise its tooltip does
+        } cases[] = {
+            {"trimix and two deco gases", {"Tx 18/45", "EAN50", "O2"}, true},
+            {"a list longer than any window", many, false},
+        };
+        for (const auto& c : cases) {
+            LogRig rig({withGases(entryAt(t0, 60, 70, "Reef"), c.gases),
+                        withGases(entryAt(t0 - day, 12, 30, "Lake"), {"Air"})});
+            rig.view->resize(640, 500);
+            const auto* table = rig.view->table();
+            const QModelIndex cell = rig.view->model().index(0, DiveLogModel::gases);
+            const QString text = cell.data().toString();
+            QCOMPARE(cell.data(Qt::ToolTipRole).toString(), text);
+            const int needed = QFontMetrics(table->font()).horizontalAdvance(text);
+            const int width = table->columnWidth(DiveLogModel::gases);
+            QVERIFY2((width >= needed) == c.whole, c.name);
+            QVERIFY2(width < rig.view->width(), c.name);
+            QVERIFY2(table->columnWidth(DiveLogModel::site) >= 60, c.name);
+        }
     }
 
     void sourceBadgesStayInsideTheirColumn() {

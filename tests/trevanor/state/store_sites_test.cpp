@@ -313,9 +313,9 @@ private slots:
         QCOMPARE(session->message(), ostrakel::I18n::text(626, std::string("missing.csv")));
         fs::create_directory(folders.file("a folder"));
         QVERIFY(importAndWait(*session.store, folders.file("a folder")));
-        QVERIFY(session->message().starts_with(
-            ostrakel::I18n::text(626, std::string())
-                .substr(0, ostrakel::I18n::text(626, std::string()).find("«"))));
+        // Whatever the name, the text up to it is the unreadable-file text's.
+        const std::string marked = ostrakel::I18n::text(626, std::string("\x01"));
+        QVERIFY(session->message().starts_with(marked.substr(0, marked.find('\x01'))));
         folders.write("broken.json", "[{\"name\": ");
         QVERIFY(importAndWait(*session.store, folders.file("broken.json")));
         QCOMPARE(session->message(), ostrakel::I18n::text(658));

@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(host.find<QLabel>("vizu.entry.targetText")->text(),
                  QStringLiteral("Target: T1 \u00B7 50 m"));
         QCOMPARE(host.find<QLabel>("vizu.entry.intro")->text(),
-                 QStringLiteral("From the surveyed cave «Short cave»"));
+                 QStringLiteral("From the surveyed cave “Short cave”"));
     }
 
     void profileWithoutNameIsNamedBySite() {
