@@ -233,7 +233,9 @@ QWidget* PhotoPlanWizard::scalePage() {
     });
     column->addWidget(scaleCanvas_);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(photoQText("SCALE_LEN"), page));
+    scaleLen_ = new QLabel(page);
+    scaleLen_->setObjectName(QStringLiteral("photoRulerLabel"));
+    row->addWidget(scaleLen_);
     ruler_ = new QLineEdit(page);
     ruler_->setObjectName(QStringLiteral("photoRuler"));
     ruler_->setMaxLength(8);
@@ -241,10 +243,16 @@ QWidget* PhotoPlanWizard::scalePage() {
             [this](const QString& t) { model_.setRulerText(t); });
     row->addWidget(ruler_, 1);
     column->addLayout(row);
+    // Reading, its offer and why nothing was offered share one row: the reading button keeps
+    // its place when it goes, so the offer never comes up under the pointer that pressed it.
+    auto* readRow = new QHBoxLayout;
     read_ = button(photoQText("DEPTH_READ"), "photoRead", page);
+    QSizePolicy readPolicy = read_->sizePolicy();
+    readPolicy.setRetainSizeWhenHidden(true);
+    read_->setSizePolicy(readPolicy);
     connect(read_, &QPushButton::clicked, this,
             [this] { model_.readText(host_.recognizer ? host_.recognizer() : nullptr); });
-    column->addWidget(read_, 0, Qt::AlignLeft);
+    readRow->addWidget(read_, 0, Qt::AlignLeft | Qt::AlignTop);
     suggest_ = button({}, "photoSuggest", page);
     connect(suggest_, &QPushButton::clicked, this, [this] {
         if (const auto bar = scaleBarRead(); bar && bar->lengthM) {
@@ -252,14 +260,16 @@ QWidget* PhotoPlanWizard::scalePage() {
             if (bar->barFrom && bar->barTo && !(model_.rulerA() && model_.rulerB())) {
                 model_.setRuler(*bar->barFrom, *bar->barTo);
             }
-            model_.setRulerText(qs(photoFmt(*bar->lengthM)));
+            model_.setRulerText(PhotoPlanModel::rulerTextFor(*bar->lengthM));
         }
     });
-    column->addWidget(suggest_, 0, Qt::AlignLeft);
-    // Where no scale was read, the step says why in the button's place.
+    readRow->addWidget(suggest_, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Where no scale was read, the step says why in the offer's place.
     scaleWhy_ = wrapped({}, page);
     scaleWhy_->setObjectName(QStringLiteral("photoScaleWhy"));
-    column->addWidget(scaleWhy_);
+    readRow->addWidget(scaleWhy_, 1, Qt::AlignTop);
+    readRow->addStretch(0);
+    column->addLayout(readRow);
     // An atlas map sheet's own ruler lengths, one button each.
     offersBox_ = new QWidget(page);
     offersRow_ = new QHBoxLayout(offersBox_);
@@ -485,6 +495,7 @@ void PhotoPlanWizard::refresh() {
 }
 
 void PhotoPlanWizard::refreshScale() {
+    scaleLen_->setText(qs(photoText("SCALE_LEN", Units::label(UnitQuantity::depth))));
     if (ruler_->text() != model_.rulerText()) {
         ruler_->setText(model_.rulerText());
     }
@@ -532,7 +543,7 @@ void PhotoPlanWizard::refreshScale() {
 void PhotoPlanWizard::refreshBarCheck(const ostrakel::VizuPhotoPlan::ScaleBarRead* bar) {
     // The bar's number names the bar's length: the same number on a ruler of another length
     // gives another scale, which is said rather than taken.
-    const auto typed = photoNumber(model_.rulerText());
+    const auto typed = model_.rulerM();
     const auto length = [](Px a, Px b) { return std::hypot(b.x - a.x, b.y - a.y); };
     bool differs = false;
     double barPx = 0;
@@ -590,8 +601,9 @@ void PhotoPlanWizard::refreshOffers() {
             qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
                                                   unitWord(offer.unit), number(offer.metres))),
             "photoOffer", offersBox_);
-        connect(offerButton, &QPushButton::clicked, this,
-                [this, metres = offer.metres] { model_.setRulerText(qs(photoFmt(metres))); });
+        connect(offerButton, &QPushButton::clicked, this, [this, metres = offer.metres] {
+            model_.setRulerText(PhotoPlanModel::rulerTextFor(metres));
+        });
         offersRow_->addWidget(offerButton);
     }
     offersRow_->addStretch(1);
