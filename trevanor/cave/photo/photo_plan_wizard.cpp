@@ -155,6 +155,15 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     headline.setPointSizeF(headline.pointSizeF() * 1.2);
     title_->setFont(headline);
     column->addWidget(title_);
+    pages_ = new QStackedWidget(body);
+    pages_->addWidget(shotPage());
+    pages_->addWidget(scalePage());
+    pages_->addWidget(routePage());
+    pages_->addWidget(depthPage());
+    pages_->addWidget(checkPage());
+    column->addWidget(pages_);
+    // Notes and work in progress come and go while the pictures are clicked: below the step,
+    // they never move a picture or a button under the pointer.
     note_ = wrapped({}, body);
     note_->setObjectName(QStringLiteral("photoNote"));
     note_->setTextFormat(Qt::PlainText); // may quote the reading service
@@ -163,13 +172,6 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     busy_ = wrapped({}, body);
     busy_->setObjectName(QStringLiteral("photoBusy"));
     column->addWidget(busy_);
-    pages_ = new QStackedWidget(body);
-    pages_->addWidget(shotPage());
-    pages_->addWidget(scalePage());
-    pages_->addWidget(routePage());
-    pages_->addWidget(depthPage());
-    pages_->addWidget(checkPage());
-    column->addWidget(pages_);
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
@@ -529,7 +531,9 @@ void PhotoPlanWizard::refreshScale() {
         setRed(scaleLine_, false);
         scaleLine_->show();
     } else if (model_.rulerA() && model_.rulerB()) {
-        scaleLine_->setText(photoQText("SCALE_BAD"));
+        scaleLine_->setText(
+            qs(photoText("SCALE_BAD", Units::format(ostrakel::VizuPhotoPlan::maxRulerM,
+                                                    UnitQuantity::depth, 0))));
         setRed(scaleLine_, true);
         scaleLine_->show();
     } else {

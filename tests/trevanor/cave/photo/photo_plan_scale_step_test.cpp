@@ -93,16 +93,17 @@ private slots:
             QString offered; // the field after taking the offer
             QString typed;
             double typedM;
+            const char* bound; // the longest length the field takes
         };
         const Case cases[] = {
             {"en", ostrakel::UnitSystem::metric, QStringLiteral("Scale bar length, m"),
-             QStringLiteral("61.0"), QStringLiteral("20"), 20},
+             QStringLiteral("61.0"), QStringLiteral("20"), 20, "20000 m"},
             {"en", ostrakel::UnitSystem::imperial, QStringLiteral("Scale bar length, ft"),
-             QStringLiteral("200"), QStringLiteral("100"), 30.48},
+             QStringLiteral("200"), QStringLiteral("100"), 30.48, "65617 ft"},
             {"ru", ostrakel::UnitSystem::imperial, QStringLiteral("Длина линейки, фут"),
-             QStringLiteral("200"), QStringLiteral("32,5"), 9.906},
+             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "65617 фут"},
             {"ru", ostrakel::UnitSystem::metric, QStringLiteral("Длина линейки, м"),
-             QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5},
+             QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5, "20000 м"},
         };
         Folders folders;
         Session session(folders);
@@ -134,6 +135,55 @@ private slots:
             QVERIFY2(m.rulerM() && std::abs(*m.rulerM() - c.typedM) < 1e-9, name.constData());
             QVERIFY2(m.scale() && std::abs(m.scale()->mPerPx * 500 - c.typedM) < 1e-9,
                      name.constData());
+            // A length the field refuses is explained in the same unit.
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("0"));
+            QCoreApplication::processEvents();
+            QVERIFY2(!m.scale(), name.constData());
+            QCOMPARE(child<QLabel>(wizard, "photoScaleLine")->text(),
+                     QString::fromStdString(photoText("SCALE_BAD", std::string(c.bound))));
+        }
+    }
+
+    void notesNeverMoveThePictureOrTheButtons() {
+        // An angled-photo warning, a failed trace or work in progress, on each clicked step.
+        struct Case {
+            int step;
+            const char* canvas;
+            const char* button;
+        };
+        const Case cases[] = {{1, "photoCanvasScale", "photoRead"},
+                              {2, "photoCanvasRoute", "photoUndo"}};
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                                   PhotoPlanPreset{barMap(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            m.rulerTap({500, 540});
+            m.rulerTap({620, 540});
+            m.setRulerText(QStringLiteral("50"));
+            m.setStep(c.step);
+            QCoreApplication::processEvents();
+            auto* canvas = child<QWidget>(wizard, QString::fromLatin1(c.canvas));
+            auto* button = child<QWidget>(wizard, QString::fromLatin1(c.button));
+            const QRect canvasAt = placeOf(canvas, wizard);
+            const QRect buttonAt = placeOf(button, wizard);
+            for (const char* key : {"SHOT_ANGLED", "AUTO_TRACE_FAIL"}) {
+                m.setNote(photoText(key));
+                QCoreApplication::processEvents();
+                QVERIFY(child<QLabel>(wizard, "photoNote")->isVisible());
+                QCOMPARE(placeOf(canvas, wizard), canvasAt);
+                QCOMPARE(placeOf(button, wizard), buttonAt);
+            }
+            m.setNote(std::nullopt);
+            QCoreApplication::processEvents();
+            QCOMPARE(placeOf(canvas, wizard), canvasAt);
+            QCOMPARE(placeOf(button, wizard), buttonAt);
         }
     }
 
