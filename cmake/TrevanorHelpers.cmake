@@ -100,10 +100,19 @@ if(TREVANOR_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 elseif(TREVANOR_SANITIZE)
-  target_compile_options(trevanor_sanitize INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Test code (targets marked with trevanor_test_code) compiles with AddressSanitizer only: the
+  # undefined-behaviour checks belong to the product, and in the tests' own heavy template code
+  # they cost more than a third of the test build. The product keeps both.
+  target_compile_options(trevanor_sanitize INTERFACE -fsanitize=address
+    "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TREVANOR_TEST_CODE>>>:-fsanitize=undefined;-fno-sanitize-recover=undefined>"
+    -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
+
+# trevanor_test_code(<targets...>): the targets hold test code, not product code.
+function(trevanor_test_code)
+  set_target_properties(${ARGN} PROPERTIES TREVANOR_TEST_CODE ON)
+endfunction()
 
 # Debug info goes to .dwo files beside the objects instead of being copied into every test
 # executable: the test build shrinks by gigabytes and links faster.
@@ -147,6 +156,7 @@ function(trevanor_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ostrakel GTest::gtest GTest::gmock GTest::gtest_main
     trevanor_warnings trevanor_sanitize ${ARG_LIBS})
+  trevanor_test_code(${name})
   target_compile_definitions(${name} PRIVATE
     TREVANOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   if(TARGET trevanor_test_pch)

@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/decimal_round.hpp"
@@ -45,31 +46,7 @@ std::string wholePercent(double share) {
 
 std::string group(double value) {
     const auto whole = decimalHalfUp(value, 0);
-    if (!whole) {
-        return "—";
-    }
-    const bool negative = *whole < 0;
-    // The magnitude as unsigned, so that the most negative value has one too.
-    std::uint64_t magnitude = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(*whole)
-                                       : static_cast<std::uint64_t>(*whole);
-    char digits[20];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(count) * 2 + 1);
-    if (negative) {
-        out += '-';
-    }
-    for (int i = count - 1; i >= 0; --i) {
-        out += digits[i];
-        if (i > 0 && i % 3 == 0) {
-            out += "\u202F";
-        }
-    }
-    return out;
+    return whole ? Units::grouped(std::to_string(*whole)) : std::string("—");
 }
 
 std::int64_t toInt(double value) {

@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -47,7 +48,7 @@ double switchPressure(const PlanInput& input, const Cylinder& cylinder) {
 
 std::string gasNameOf(const PlanInput& input, const VizuStage& stage) {
     const auto c = cylinder(input, stage);
-    return c ? c->gas.name() : std::string("—");
+    return c ? GasWords::shown(c->gas.name()) : std::string("—");
 }
 
 std::string labelText(const PlanInput& input, const VizuStage& stage, double depthM) {
@@ -262,7 +263,7 @@ std::optional<std::string> stageError(const PlanInput& input, const VizuStage& s
         return VizuExtraText::text("ED_ONLY_DECO");
     }
     const double usable = maxDepth(input, *c);
-    const std::string gasName = c->gas.name();
+    const std::string gasName = GasWords::shown(c->gas.name());
     const std::string pp = pressureText(switchPressure(input, *c));
     if (usable + 1e-9 < minM) {
         return VizuExtraText::text("ED_NO_RANGE", gasName, pp, depthText(usable), depthText(minM));

@@ -35,27 +35,28 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     // is richer and capped at the dry ambient pressure; off it the cylinder gas.
     const double pp = ppO2(depth, cyl, false, std::nullopt);
     if (pp > settings.bottomPpO2Max + 1e-6) {
-        warnings.emplace_back(pp > 1.6 ? WarningSeverity::danger : WarningSeverity::warning,
-                              I18n::text(PlannerText::bottomPpO2High, name, wholeDepth,
-                                         I18n::decimal(pp, Digits(2)),
-                                         I18n::decimal(settings.bottomPpO2Max, Digits(1))));
+        warnings.emplace_back(
+            pp > 1.6 ? WarningSeverity::danger : WarningSeverity::warning,
+            PlannerText::bottomPpO2High,
+            std::vector<TextArg>{name, wholeDepth, I18n::decimal(pp, Digits(2)),
+                                 I18n::decimal(settings.bottomPpO2Max, Digits(1))});
     }
 
     if (!onLoop && breathed.fO2 < 0.18) {
         // The shallowest whole metre at which the gas carries 0.18 bar of oxygen.
         const double breathable = std::ceil(depthAt(0.18 / breathed.fO2) - 1e-9);
-        warnings.emplace_back(WarningSeverity::info,
-                              I18n::text(PlannerText::hypoxicBottomGas, name,
-                                         I18n::decimal(surfacePressure() * breathed.fO2, Digits(2)),
-                                         Units::format(breathable, UnitQuantity::depth)));
+        warnings.emplace_back(
+            WarningSeverity::info, PlannerText::hypoxicBottomGas,
+            std::vector<TextArg>{name, I18n::decimal(surfacePressure() * breathed.fO2, Digits(2)),
+                                 Units::format(breathable, UnitQuantity::depth)});
     }
 
     const double narcotic = endM(depth, cyl, false);
     if (narcotic > settings.endLimit + 1e-6 &&
         !GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
-        warnings.emplace_back(WarningSeverity::warning,
-                              I18n::text(PlannerText::bottomEndHigh, name, wholeDepth,
-                                         rounded(narcotic), truncated(settings.endLimit)));
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::bottomEndHigh,
+                              std::vector<TextArg>{name, wholeDepth, rounded(narcotic),
+                                                   truncated(settings.endLimit)});
         // The row checks of the run then leave this narcotic depth unreported.
         bottomEnd->byGas[breathed.name()] = rounded(narcotic);
     }
@@ -67,15 +68,15 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
                        (candidate.role == GasRole::deco || candidate.role == GasRole::bailout);
             });
         if (!hasBailout) {
-            warnings.emplace_back(WarningSeverity::danger,
-                                  I18n::text(PlannerText::noOpenCircuitBailout));
+            warnings.emplace_back(WarningSeverity::danger, PlannerText::noOpenCircuitBailout,
+                                  std::vector<TextArg>{});
         }
         if (onLoop) {
             if (settings.bottomSetpoint > ambient - wv) {
-                warnings.emplace_back(WarningSeverity::warning,
-                                      I18n::text(PlannerText::setpointUnreachable,
-                                                 I18n::decimal(settings.bottomSetpoint, Digits(1)),
-                                                 wholeDepth));
+                warnings.emplace_back(
+                    WarningSeverity::warning, PlannerText::setpointUnreachable,
+                    std::vector<TextArg>{I18n::decimal(settings.bottomSetpoint, Digits(1)),
+                                         wholeDepth});
             }
             return;
         }
@@ -85,13 +86,12 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     const std::string densityText = I18n::localizeDecimal(fixedText(density, 1));
     if (density > GasSelection::densityLimit) {
         if (!GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
-            warnings.emplace_back(
-                WarningSeverity::danger,
-                I18n::text(PlannerText::bottomDensityLimit, name, wholeDepth, densityText));
+            warnings.emplace_back(WarningSeverity::danger, PlannerText::bottomDensityLimit,
+                                  std::vector<TextArg>{name, wholeDepth, densityText});
         }
     } else if (density > GasSelection::densityRecommended) {
-        warnings.emplace_back(WarningSeverity::info, I18n::text(PlannerText::bottomDensityHigh,
-                                                                name, wholeDepth, densityText));
+        warnings.emplace_back(WarningSeverity::info, PlannerText::bottomDensityHigh,
+                              std::vector<TextArg>{name, wholeDepth, densityText});
     }
 }
 

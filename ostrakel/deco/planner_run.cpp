@@ -98,39 +98,37 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
         if (density > 6.2) {
             const std::string densityText = I18n::decimal(density, Digits(1));
             if (GasSelection::isAgencyMix(p.input, cylinder.role, gas)) {
-                warnings.emplace_back(
-                    WarningSeverity::info,
-                    I18n::text(agencyDensityHigh, name, depthText(deep), densityText));
+                warnings.emplace_back(WarningSeverity::info, agencyDensityHigh,
+                                      std::vector<TextArg>{name, depthText(deep), densityText});
             } else {
-                warnings.emplace_back(
-                    WarningSeverity::danger,
-                    I18n::text(PlannerText::densityHigh, name, densityText, rounded(deep)));
+                warnings.emplace_back(WarningSeverity::danger, PlannerText::densityHigh,
+                                      std::vector<TextArg>{name, densityText, rounded(deep)});
             }
         } else if (density > 5.200000001) {
-            warnings.emplace_back(WarningSeverity::info,
-                                  I18n::text(densityAboveTarget, name, depthText(deep),
-                                             I18n::decimal(density, Digits(1))));
+            warnings.emplace_back(
+                WarningSeverity::info, densityAboveTarget,
+                std::vector<TextArg>{name, depthText(deep), I18n::decimal(density, Digits(1))});
         }
 
         const double end = p.depthAt(runNarcoticFraction(gas, settings.o2Narcotic) * pDeep);
         if (end > settings.endLimit) {
             if (GasSelection::isAgencyMix(p.input, cylinder.role, gas)) {
-                warnings.emplace_back(WarningSeverity::info,
-                                      I18n::text(agencyEndHigh, name, depthText(deep),
-                                                 depthText(end), depthText(settings.endLimit)));
+                warnings.emplace_back(WarningSeverity::info, agencyEndHigh,
+                                      std::vector<TextArg>{name, depthText(deep), depthText(end),
+                                                           depthText(settings.endLimit)});
             } else {
                 const auto reported = p.bottomEnd->byGas.find(row.gasName);
                 if (reported == p.bottomEnd->byGas.end() || reported->second != rounded(end)) {
-                    warnings.emplace_back(WarningSeverity::warning,
-                                          I18n::text(PlannerText::endHigh, name, rounded(end),
-                                                     truncated(settings.endLimit)));
+                    warnings.emplace_back(
+                        WarningSeverity::warning, PlannerText::endHigh,
+                        std::vector<TextArg>{name, rounded(end), truncated(settings.endLimit)});
                 }
             }
         }
 
         if (gas.fO2 * pShallow < 0.18) {
-            warnings.emplace_back(WarningSeverity::danger,
-                                  I18n::text(PlannerText::hypoxicRow, name));
+            warnings.emplace_back(WarningSeverity::danger, PlannerText::hypoxicRow,
+                                  std::vector<TextArg>{name});
         }
 
         const bool deco = row.kind != StepKind::descent && row.kind != StepKind::level &&
@@ -139,17 +137,16 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
             const std::string supply = Trevanorner::warningGasName(gas.name());
             const double loopO2 = p.scrGas(shallow, cyl, deco).fO2 * pShallow;
             if (loopO2 < 0.18) {
-                warnings.emplace_back(WarningSeverity::danger,
-                                      I18n::text(PlannerText::scrLoopHypoxic, supply,
-                                                 I18n::decimal(loopO2, Digits(2)),
-                                                 depthText(shallow)));
+                warnings.emplace_back(WarningSeverity::danger, PlannerText::scrLoopHypoxic,
+                                      std::vector<TextArg>{supply, I18n::decimal(loopO2, Digits(2)),
+                                                           depthText(shallow)});
             }
             const double loopEnd = p.depthAt(
                 runNarcoticFraction(p.scrGas(deep, cyl, deco), settings.o2Narcotic) * pDeep);
             if (loopEnd > settings.endLimit) {
-                warnings.emplace_back(WarningSeverity::warning,
-                                      I18n::text(PlannerText::scrLoopEndHigh, supply,
-                                                 depthText(loopEnd), depthText(settings.endLimit)));
+                warnings.emplace_back(
+                    WarningSeverity::warning, PlannerText::scrLoopEndHigh,
+                    std::vector<TextArg>{supply, depthText(loopEnd), depthText(settings.endLimit)});
             }
         }
     }
@@ -419,9 +416,9 @@ PlanResult Trevanorner::plan() const {
             }
         } else {
             if (level.durationMin - (sim.t - levelStart) < -1e-9) {
-                warnings.emplace_back(WarningSeverity::warning,
-                                      I18n::text(PlannerText::travelLongerThanLevel,
-                                                 truncated(target), truncated(level.durationMin)));
+                warnings.emplace_back(
+                    WarningSeverity::warning, PlannerText::travelLongerThanLevel,
+                    std::vector<TextArg>{truncated(target), truncated(level.durationMin)});
             }
             const double end = levelStart + level.durationMin - 1e-6;
             minutes = std::ceil(end) - sim.t;
@@ -496,29 +493,28 @@ PlanResult Trevanorner::plan() const {
     GasUse use = gasUsage(out.physical, warnings);
 
     if (end.cns >= 100) {
-        warnings.emplace_back(WarningSeverity::danger,
-                              I18n::text(PlannerText::cnsCritical, cnsPercent(end.cns)));
+        warnings.emplace_back(WarningSeverity::danger, PlannerText::cnsCritical,
+                              std::vector<TextArg>{cnsPercent(end.cns)});
     } else if (end.cns >= 80) {
-        warnings.emplace_back(WarningSeverity::warning,
-                              I18n::text(PlannerText::cnsHigh, cnsPercent(end.cns)));
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::cnsHigh,
+                              std::vector<TextArg>{cnsPercent(end.cns)});
     }
     if (end.otu > 300) {
-        warnings.emplace_back(WarningSeverity::warning,
-                              I18n::text(PlannerText::otuHigh, truncated(end.otu)));
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::otuHigh,
+                              std::vector<TextArg>{truncated(end.otu)});
     }
     if (skippedBox->name) {
-        warnings.emplace_back(
-            WarningSeverity::warning,
-            I18n::text(counterDiffusionGasSkipped, warningGasName(*skippedBox->name)));
+        warnings.emplace_back(WarningSeverity::warning, counterDiffusionGasSkipped,
+                              std::vector<TextArg>{warningGasName(*skippedBox->name)});
     }
     const double switchMinutes = settings.gasSwitchMinutes;
     if (std::max(switchMinutes, 1.0) - 1e-9 > switchMinutes &&
         std::any_of(out.steps.begin(), out.steps.end(), [](const PlanStep& step) {
             return step.kind == StepKind::gasSwitch && !step.isLoop && !step.manualSetpoint;
         })) {
-        warnings.emplace_back(WarningSeverity::info,
-                              I18n::text(gasSwitchTimeRaised, I18n::number(switchMinutes),
-                                         I18n::number(std::max(switchMinutes, 1.0))));
+        warnings.emplace_back(WarningSeverity::info, gasSwitchTimeRaised,
+                              std::vector<TextArg>{I18n::number(switchMinutes),
+                                                   I18n::number(std::max(switchMinutes, 1.0))});
     }
 
     const auto gfSurface = Buhlmann::gfNow(end.state, ps);

@@ -127,10 +127,10 @@ std::vector<PlanWarning> bailoutComparison(const PlanInput& input, const PlanRes
     const double otherLitres = bailoutGasLitres(input, otherResult);
 
     std::vector<PlanWarning> warnings;
-    warnings.emplace_back(WarningSeverity::info,
-                          I18n::text(CcrText::comparison, turnLabel, bailoutBar(input, turnResult),
-                                     otherLabel, bailoutBar(input, otherResult),
-                                     turnLitres >= otherLitres ? turnLabel : otherLabel));
+    warnings.emplace_back(WarningSeverity::info, CcrText::comparison,
+                          std::vector<TextArg>{turnLabel, bailoutBar(input, turnResult), otherLabel,
+                                               bailoutBar(input, otherResult),
+                                               turnLitres >= otherLitres ? turnLabel : otherLabel});
 
     std::string shortGases;
     bool emptied = false;
@@ -154,7 +154,8 @@ std::vector<PlanWarning> bailoutComparison(const PlanInput& input, const PlanRes
     } else {
         const std::string& alternativeLabel = selectedIsTurnPoint ? otherLabel : turnLabel;
         warnings.emplace_back(emptied ? WarningSeverity::danger : WarningSeverity::warning,
-                              I18n::text(CcrText::otherShort, alternativeLabel, shortGases));
+                              CcrText::otherShort,
+                              std::vector<TextArg>{alternativeLabel, shortGases});
     }
     return warnings;
 }

@@ -8,6 +8,7 @@
 #include "ostrakel/util/parallel_for.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -66,7 +67,7 @@ NdlTable ndlTable(const PlanSettings& settings, const DiveEnvironment& env,
 NdlTable detail::ndlTable(const PlanSettings& settings, const DiveEnvironment& env,
                           const std::optional<PreviousDive>& previous,
                           std::span<const double> depths, std::span<const std::int64_t> gases,
-                          std::size_t maxThreads) {
+                          std::size_t maxThreads, const CellStored& cellStored) {
     NdlTable table;
     const double surfaceBar = env.surfacePressureBar();
     const double barPerMetre = env.barPerMetre();
@@ -83,6 +84,7 @@ NdlTable detail::ndlTable(const PlanSettings& settings, const DiveEnvironment& e
 
     const CancellationToken token = CancellationToken::current();
     std::vector<Outcome> outcomes(jobs.size());
+    std::atomic<std::size_t> stored{0};
     parallelFor(jobs.size(), maxThreads, [&](std::size_t i) {
         if (token.isCancelled()) {
             return;
@@ -95,6 +97,10 @@ NdlTable detail::ndlTable(const PlanSettings& settings, const DiveEnvironment& e
             return;
         }
         outcomes[i] = Outcome{true, minutes};
+        const std::size_t count = stored.fetch_add(1) + 1;
+        if (cellStored) {
+            cellStored(count);
+        }
     });
 
     for (std::size_t i = 0; i < jobs.size(); ++i) {

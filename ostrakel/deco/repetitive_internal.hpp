@@ -4,6 +4,7 @@
 #include "ostrakel/deco/repetitive.hpp"
 
 #include <cstddef>
+#include <functional>
 
 namespace ostrakel::Repetitive::detail {
 
@@ -11,9 +12,14 @@ namespace ostrakel::Repetitive::detail {
 /// microseconds (ZH-L16C) to milliseconds (VPM-B); a few threads hide the slow shallow cells.
 inline constexpr std::size_t maxTableThreads = 4;
 
+/// Called on the computing thread each time a cell's outcome is stored, with how many cells are
+/// stored so far: the point where a caller (a test) can cancel the run between two cells.
+using CellStored = std::function<void(std::size_t cellsStored)>;
+
 /// `Repetitive::ndlTable` on at most `maxThreads` threads (0 counts as 1).
 NdlTable ndlTable(const PlanSettings& settings, const DiveEnvironment& env,
                   const std::optional<PreviousDive>& previous, std::span<const double> depths,
-                  std::span<const std::int64_t> gases, std::size_t maxThreads);
+                  std::span<const std::int64_t> gases, std::size_t maxThreads,
+                  const CellStored& cellStored = {});
 
 } // namespace ostrakel::Repetitive::detail

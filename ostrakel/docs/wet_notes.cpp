@@ -7,6 +7,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -71,11 +72,11 @@ std::string cylinderLine(const PlanInput& input) {
         if (Units::isImperial()) {
             // A cylinder is named by its free gas in cubic feet, not by its water volume.
             line += I18n::text(
-                WetNotesText::cylinderImperial, cylinder.gas.name(),
+                WetNotesText::cylinderImperial, GasWords::shown(cylinder.gas.name()),
                 NumberFieldRules::cylinderSizeText(cylinder.volumeL, cylinder.sizePressureBar()),
                 Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0));
         } else {
-            line += I18n::text(WetNotesText::cylinder, cylinder.gas.name(),
+            line += I18n::text(WetNotesText::cylinder, GasWords::shown(cylinder.gas.name()),
                                WaterDensity::decimalText(cylinder.volumeL, 1),
                                truncated(cylinder.startPressureBar));
         }

@@ -11,6 +11,8 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -30,7 +32,7 @@ constexpr double psiPerBar = 14.503773773020923;
 std::string pressureText(double bar) {
     const double shown = Units::system() == UnitSystem::imperial ? bar * psiPerBar : bar;
     const auto whole = roundedInt64(shown);
-    std::string out = whole ? std::to_string(*whole) : std::string("\u2014");
+    std::string out = whole ? Units::grouped(std::to_string(*whole)) : std::string("\u2014");
     out += ' ';
     out += Units::label(UnitQuantity::pressure);
     return out;
@@ -43,7 +45,7 @@ std::string stageName(const PlanInput& input, const VizuPlan& cave, std::int64_t
         if (s.externalCacheDepthM) {
             if (const auto cylinder = VizuEntryDrop::cylinder(input, s)) {
                 return VizuExtraText::text(
-                    "ED_LABEL", cylinder->gas.name(),
+                    "ED_LABEL", GasWords::shown(cylinder->gas.name()),
                     Units::format(*s.externalCacheDepthM, UnitQuantity::depth));
             }
         }

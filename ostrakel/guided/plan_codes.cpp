@@ -3,6 +3,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 
 #include "ostrakel/guided/plan_codes_internal.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -234,7 +235,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
         return "Bailout: " + whole;
     }
     if (name == "PlanWarning" || name == "PlanDanger" || name == "PlanCritical") {
-        return whole;
+        return PlannerWarningCode::text(whole);
     }
     return std::string(code);
 }

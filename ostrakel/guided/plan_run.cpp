@@ -17,6 +17,7 @@
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
@@ -313,10 +314,10 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     for (const auto& warning : warnings) {
         switch (warning.severity) {
         case WarningSeverity::danger:
-            s.warnings.push_back("PlanDanger(" + warning.text + ")");
+            s.warnings.push_back("PlanDanger(" + PlannerWarningCode::argument(warning) + ")");
             break;
         case WarningSeverity::warning:
-            s.warnings.push_back("PlanWarning(" + warning.text + ")");
+            s.warnings.push_back("PlanWarning(" + PlannerWarningCode::argument(warning) + ")");
             break;
         case WarningSeverity::info:
             break;

@@ -2,6 +2,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -165,9 +166,9 @@ std::string number(double metricValue, UnitQuantity quantity, std::optional<int>
     if (count <= 0) {
         // Rounding happens in floating point, so no value ever reaches an integer cast;
         // adding 0.0 writes −0 as 0.
-        return fixedText(roundHalfAway(shown) + 0.0, 0);
+        return grouped(fixedText(roundHalfAway(shown) + 0.0, 0));
     }
-    return I18n::localizeDecimal(fixedText(shown, count));
+    return grouped(I18n::localizeDecimal(fixedText(shown, count)));
 }
 
 std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits,
@@ -190,9 +191,9 @@ std::string numberUp(double metricValue, UnitQuantity quantity, std::optional<Un
     // A figure a rounding error above a step stays on that step.
     const double up = std::ceil(shown * scale - 1e-9) / scale;
     if (count <= 0) {
-        return fixedText(up + 0.0, 0);
+        return grouped(fixedText(up + 0.0, 0));
     }
-    return I18n::localizeDecimal(fixedText(up, count));
+    return grouped(I18n::localizeDecimal(fixedText(up, count)));
 }
 
 std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
@@ -254,6 +255,29 @@ std::string minuteLabel() {
 
 std::string fixed(double value, int digits) {
     return I18n::localizeDecimal(fixedText(value, digits));
+}
+
+std::string grouped(std::string_view plain) {
+    const std::size_t sign = plain.starts_with('-') ? 1 : 0;
+    std::size_t end = sign;
+    while (end < plain.size() && plain[end] >= '0' && plain[end] <= '9') {
+        ++end;
+    }
+    const std::size_t digits = end - sign;
+    const bool mark = end == plain.size() || plain[end] == '.' || plain[end] == ',';
+    if (digits < 4 || !mark) {
+        return std::string(plain);
+    }
+    std::string out(plain.substr(0, sign));
+    out.reserve(plain.size() + digits / 3 * 3);
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) {
+            out += "\u202F";
+        }
+        out += plain[sign + i];
+    }
+    out += plain.substr(end);
+    return out;
 }
 
 } // namespace Units

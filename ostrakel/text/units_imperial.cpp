@@ -2,6 +2,7 @@
 // metric quantity recognised by the unit word after it is converted, with imperial labels.
 #include "ostrakel/text/units.hpp"
 
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units_imperial_internal.hpp"
 #include "ostrakel/text/water_density_words.hpp"
@@ -223,7 +224,7 @@ std::string inLanguage(std::string number, std::string_view language) {
     if (language == "ru" || language == "de" || language == "es") {
         std::replace(number.begin(), number.end(), '.', ',');
     }
-    return number;
+    return Units::grouped(number);
 }
 
 std::string integerText(double value) {

@@ -61,7 +61,8 @@ public:
         std::string body;
         std::string contentType = "application/json";
         std::vector<std::pair<std::string, std::string>> headers{};
-        /// Waited before answering.
+        /// Waited before answering, for a slow server tried by hand; a test holds the request
+        /// (`hold`) instead, so that it waits on what it checks rather than on time.
         std::chrono::milliseconds delay{0};
     };
 

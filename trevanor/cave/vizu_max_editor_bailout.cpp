@@ -118,7 +118,7 @@ VizuLegFields::VizuLegFields(const ostrakel::PlanInput& input, std::int64_t inde
     pointId_ = point.id;
     const QString stem = QStringLiteral("vizuLeg.%1").arg(index);
     setObjectName(stem);
-    auto* speed = new VizuMaxField(
+    auto* speed = speed_ = new VizuMaxField(
         {.label = q(ostrakel::I18n::text(Text::uiLegSpeed,
                                          ostrakel::Units::label(ostrakel::UnitQuantity::speed))),
          .quantity = ostrakel::UnitQuantity::speed,
@@ -139,13 +139,33 @@ VizuLegFields::VizuLegFields(const ostrakel::PlanInput& input, std::int64_t inde
     }
     column->addWidget(speed);
     if (cave.dpv) {
-        auto* dpv = new QCheckBox(q(ostrakel::I18n::text(Text::uiLegDpv)), this);
+        auto* dpv = dpv_ = new QCheckBox(q(ostrakel::I18n::text(Text::uiLegDpv)), this);
         dpv->setObjectName(stem + ".dpv");
         dpv->setChecked(ostrakel::VizuRoute::onDpv(cave, index));
         connect(dpv, &QCheckBox::clicked, this, [this](bool on) {
             setLeg([on](std::optional<double>&, std::optional<bool>& flag) { flag = on; });
         });
         column->addWidget(dpv);
+    }
+}
+
+void VizuLegFields::setInput(const ostrakel::PlanInput& input) {
+    if (!input.vizu) {
+        return;
+    }
+    const auto& cave = *input.vizu;
+    const auto at = std::ranges::find(cave.points, pointId_, &ostrakel::VizuPoint::id);
+    if (at == cave.points.end() || at == cave.points.begin()) {
+        return;
+    }
+    if (speed_ && speed_->value() != at->speedMpm) {
+        speed_->setValue(at->speedMpm);
+    }
+    if (dpv_) {
+        const bool on = ostrakel::VizuRoute::onDpv(cave, at - cave.points.begin());
+        if (dpv_->isChecked() != on) {
+            dpv_->setChecked(on);
+        }
     }
 }
 

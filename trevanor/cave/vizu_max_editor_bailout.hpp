@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
@@ -47,12 +48,19 @@ public:
     VizuLegFields(const ostrakel::PlanInput& input, std::int64_t index, VizuMaxEditHook edit,
                   QWidget* parent = nullptr);
 
+    /// The leg's speed and scooter choice as the plan has them now, shown in place: the fields
+    /// stay where they are and keep the focus. A plan that no longer has the point changes
+    /// nothing.
+    void setInput(const ostrakel::PlanInput& input);
+
 private:
     /// Stores `change` of the point's present speed and scooter flag through the leg edit.
     void setLeg(std::function<void(std::optional<double>&, std::optional<bool>&)> change);
 
     std::string pointId_;
     VizuMaxEditHook edit_;
+    VizuMaxField* speed_ = nullptr;
+    QCheckBox* dpv_ = nullptr;
 };
 
 } // namespace trevanor

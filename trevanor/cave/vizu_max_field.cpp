@@ -1,6 +1,7 @@
 // The labelled number row of the extended cave planner's editors.
 #include "trevanor/cave/vizu_max_field.hpp"
 
+#include "trevanor/controls/field_parts.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 
 #include "ostrakel/text/units.hpp"
@@ -47,9 +48,7 @@ void VizuMaxField::setPlaceholder(const QString& text) {
     edit_->setPlaceholderText(text);
     // Wide enough to read the placeholder whole (a cut one reads as a value), within a cap so a
     // long translation cannot crowd out the label or widen the route table.
-    const QFontMetrics metrics(edit_->font());
-    const int room = metrics.horizontalAdvance(text) + 2 * metrics.averageCharWidth() + 8;
-    const int width = std::clamp(room, 110, 160);
+    const int width = std::clamp(FieldParts::hintWidth(*edit_, text), 110, 160);
     edit_->setMinimumWidth(text.isEmpty() ? 0 : width);
     edit_->setMaximumWidth(width);
 }

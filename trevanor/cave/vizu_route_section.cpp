@@ -157,6 +157,9 @@ VizuRouteSection::Shape VizuRouteSection::shapeOf() const {
             }
             point.inFactor = 1;
             point.outFactor = 1;
+            // A leg's own speed and scooter choice are shown by its leg fields in place.
+            point.speedMpm.reset();
+            point.dpv.reset();
         }
         plan.swimSpeedMpm = 0;
         plan.targetHoldMin = 0;
@@ -224,6 +227,9 @@ void VizuRouteSection::updateInPlace() {
         }
         if (point.depthKnown) {
             number(stem + ".depth", point.depthM);
+        }
+        if (auto* leg = content_->findChild<VizuLegFields*>(QStringLiteral("vizuLeg.%1").arg(i))) {
+            leg->setInput(store_.tech());
         }
     }
     if (auto* line = content_->findChild<SeverityLine*>("vizuRoute.invalid")) {

@@ -1,8 +1,10 @@
 // Pieces the number fields share: stepper buttons, labels and dimmed text.
 #include "trevanor/controls/field_parts.hpp"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace trevanor::FieldParts {
@@ -35,6 +37,11 @@ void dim(QLabel* label) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     label->setPalette(palette);
+}
+
+int hintWidth(const QLineEdit& edit, const QString& hint) {
+    const QFontMetrics metrics(edit.font());
+    return metrics.horizontalAdvance(hint) + 2 * metrics.averageCharWidth() + 8;
 }
 
 } // namespace trevanor::FieldParts

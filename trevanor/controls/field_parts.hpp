@@ -5,6 +5,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -18,5 +19,8 @@ QHBoxLayout* stepper(QToolButton* minus, QToolButton* plus);
 void setLabel(QLabel* label, const QString& text, int shortBelow, int shortWidth, int longWidth);
 /// Secondary (dimmed) text.
 void dim(QLabel* label);
+/// The width `edit` needs to show `hint` whole in its font: a cut hint reads as a value or as
+/// another prompt.
+int hintWidth(const QLineEdit& edit, const QString& hint);
 
 } // namespace trevanor::FieldParts

@@ -9,6 +9,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -120,7 +121,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
     Split out;
     const std::string language = ostrakel::I18n::language();
     bool shortage = false;
-    std::vector<std::pair<std::size_t, std::string_view>> planner;
+    std::vector<std::pair<std::size_t, std::string>> planner;
     for (const std::string& code : summary.warnings) {
         const std::string_view w = code;
         if (startsWith(w, "Reserve(")) {
@@ -145,7 +146,8 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
         for (const std::string_view head : {"PlanWarning(", "PlanDanger(", "PlanCritical("}) {
             if (startsWith(w, head) && w.size() > head.size() && w.back() == ')') {
                 planner.emplace_back(out.rest.size(),
-                                     w.substr(head.size(), w.size() - head.size() - 1));
+                                     ostrakel::PlannerWarningCode::text(
+                                         w.substr(head.size(), w.size() - head.size() - 1)));
             }
         }
         out.rest.push_back(VizuUxWarning::text(w, names));

@@ -15,6 +15,7 @@
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -184,8 +185,8 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
             if (!c.enabled) {
                 continue;
             }
-            lines.push_back(std::to_string(i + 1) + ". " + c.gas.name() + " (" +
-                            ostrakel::lowerCased(roleText(c.role)) + "): " +
+            lines.push_back(std::to_string(i + 1) + ". " + ostrakel::GasWords::shown(c.gas.name()) +
+                            " (" + ostrakel::lowerCased(roleText(c.role)) + "): " +
                             ostrakel::Units::number(c.volumeL, ostrakel::UnitQuantity::gasVolume) +
                             " " + ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume) +
                             std::string(dot) + pressure(c.startPressureBar));
@@ -203,7 +204,9 @@ std::string vizuPlanText(const ostrakel::PlanInput& input, const ostrakel::Vizu:
                 s.cylinder >= 0 && s.cylinder < std::int64_t(input.cylinders.size());
             const std::string number = "S" + std::to_string(s.stage + 1);
             const std::string name =
-                inside ? input.cylinders[std::size_t(s.cylinder)].gas.name() : number;
+                inside
+                    ? ostrakel::GasWords::shown(input.cylinders[std::size_t(s.cylinder)].gas.name())
+                    : number;
             if (s.dropPoint != 0) {
                 const std::string place =
                     s.dropPoint > 0 && s.dropPoint < points

@@ -20,6 +20,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -139,7 +140,7 @@ QString SavedPlansView::gasesText(const ostrakel::PlanInput& plan) {
     QStringList names;
     for (const auto& cylinder : plan.cylinders) {
         if (cylinder.enabled) {
-            names << q(cylinder.gas.name());
+            names << q(ostrakel::GasWords::shown(cylinder.gas.name()));
         }
     }
     return names.join(QStringLiteral(" · "));

@@ -78,7 +78,23 @@ double notNegative(double value) {
     return std::isnan(value) || value < 0 ? 0.0 : value;
 }
 
+/// A field that loses the focus as its window closes commits what was typed: by then the
+/// section is half destroyed, so its fields no longer reach it.
+void detachFields(QWidget* section) {
+    for (QObject* child : section->findChildren<QObject*>()) {
+        child->disconnect(section);
+    }
+}
+
 } // namespace
+
+BreathingSection::~BreathingSection() {
+    detachFields(this);
+}
+
+GasPricesSection::~GasPricesSection() {
+    detachFields(this);
+}
 
 double BreathingSection::takenRate(double measured) {
     namespace log = ostrakel::DiveLog;
@@ -159,6 +175,7 @@ void BreathingSection::refresh() {
     bottom_->refresh();
     deco_->setValue(d.sacDeco);
     deco_->refresh();
+    NumField::align({bottom_, deco_});
     if (factors_) {
         factors_->setValues(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom);
     }
@@ -262,6 +279,7 @@ void GasPricesSection::refresh() {
     }
     fee_->setValue(prices.fillFee);
     fee_->refresh();
+    NumField::align({helium_, oxygen_, air_, fee_});
 }
 
 CertSettingsSection::CertSettingsSection(Store& store, QWidget* parent)

@@ -22,6 +22,7 @@ class BreathingSection : public QGroupBox {
     Q_OBJECT
 public:
     explicit BreathingSection(Store& store, QWidget* parent = nullptr);
+    ~BreathingSection() override;
     /// A measured rate as the defaults take it: whole, within 5 … 60 (no number: 5).
     static double takenRate(double measured);
 
@@ -41,6 +42,7 @@ class GasPricesSection : public QGroupBox {
     Q_OBJECT
 public:
     explicit GasPricesSection(Store& store, QWidget* parent = nullptr);
+    ~GasPricesSection() override;
     /// Up to three letters of any script, upper case; none when no letter was typed.
     static std::optional<std::string> currency(const QString& typed);
 

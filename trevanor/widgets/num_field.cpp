@@ -135,8 +135,50 @@ QString NumField::rejected() const {
     return error_->isHidden() ? QString() : error_->text();
 }
 
+QString NumField::unbroken(const QString& message, const QString& unit) {
+    // A word joiner after the slash keeps "L/min" on one line; a no-break space keeps the
+    // number with it.
+    static const QString joiner = QStringLiteral("\u2060");
+    QString out = message;
+    if (!unit.isEmpty()) {
+        QString glued = unit;
+        glued.replace(QStringLiteral("/"), QStringLiteral("/") + joiner);
+        glued.replace(QLatin1Char(' '), QChar(0x00A0));
+        out.replace(QStringLiteral(" ") + unit, QString(QChar(0x00A0)) + glued);
+    }
+    // A range keeps its two ends together: "5–60".
+    for (qsizetype i = out.size() - 2; i > 0; --i) {
+        if (out[i] == QChar(0x2013) && out[i - 1].isDigit() && out[i + 1].isDigit()) {
+            out.insert(i + 1, joiner);
+            out.insert(i, joiner);
+        }
+    }
+    return out;
+}
+
+void NumField::setLabelWidth(int width) {
+    label_->setMinimumWidth(width);
+}
+
+int NumField::labelWidth() const {
+    return label_->text().isEmpty() ? 0
+                                    : std::max(label_->minimumWidth(), label_->sizeHint().width());
+}
+
+void NumField::align(std::initializer_list<NumField*> fields) {
+    int widest = 0;
+    for (const NumField* field : fields) {
+        widest = std::max(widest, field->labelWidth());
+    }
+    for (NumField* field : fields) {
+        if (!field->label_->text().isEmpty()) {
+            field->setLabelWidth(widest);
+        }
+    }
+}
+
 void NumField::setRejected(const QString& message) {
-    error_->setText(message);
+    error_->setText(unbroken(message, unit_->text()));
     error_->setVisible(!message.isEmpty());
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <optional>
 
 class QLabel;
@@ -43,6 +44,15 @@ public:
     void refresh();
 
     QLineEdit* lineEdit() const { return edit_; }
+    /// The width the label takes; 0 without a label.
+    int labelWidth() const;
+    void setLabelWidth(int width);
+    /// Gives the labels of fields stacked in one group one width, so their number boxes line
+    /// up; call it again after a `refresh`.
+    static void align(std::initializer_list<NumField*> fields);
+    /// `message` with each number kept on one line with `unit` (which itself never breaks)
+    /// and each range "5–60" kept whole.
+    static QString unbroken(const QString& message, const QString& unit);
 
 signals:
     /// A new number in storage units (typed, stepped or pulled into the range on Return).

@@ -26,9 +26,9 @@ std::string sizeText(const StageSize& size) {
 
 std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& p) {
     const std::string label = std::string("S").append(std::to_string(p.index + 1));
-    std::string text =
-        I18n::text(VizuText::proposal, label, sizeText(p.size), p.gas.name(),
-                   VizuFormat::metres(p.distanceM), detail::vizu::pressureWithUnit(p.ruleBar));
+    std::string text = I18n::text(
+        VizuText::proposal, label, sizeText(p.size), detail::vizu::gasShown(p.gas.name()),
+        VizuFormat::metres(p.distanceM), detail::vizu::pressureWithUnit(p.ruleBar));
     if (p.replacesCylinderId) {
         for (const auto& cylinder : input.cylinders) {
             if (!VizuRoute::sameId(cylinder.id, *p.replacesCylinderId)) {

@@ -410,7 +410,7 @@ std::vector<std::string> entryPickupLines(const PlanInput& input) {
             continue;
         }
         const double c = *stage.externalCacheDepthM;
-        const std::string gas = cylinder->gas.name();
+        const std::string gas = detail::vizu::gasShown(cylinder->gas.name());
         const std::string pressure =
             plainPressure(cylinder->startPressureBar) + " " + pressureUnit();
         const double m = std::min(VizuEntryDrop::exitDepth(plan), c);

@@ -45,7 +45,7 @@ std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const P
         for (const double depth : {step.startDepth, step.endDepth}) {
             const double ppO2 = input.env.pressureAtDepth(depth) * gas.fO2;
             if (ppO2 < 0.179999999 || ppO2 > limit) {
-                return VizuAtlasRoutes::text("CHK_SEGMENT", gas.name(),
+                return VizuAtlasRoutes::text("CHK_SEGMENT", detail::vizu::gasShown(gas.name()),
                                              I18n::decimal(ppO2, Digits{2}),
                                              detail::vizu::depthText(depth));
             }

@@ -57,7 +57,7 @@ std::string shortLabel(const PlanInput& input, const VizuPlan& cave, std::int64_
         return I18n::text(VizuText::bottomName);
     }
     const Cylinder* cyl = cylinderOf(input, c);
-    return cyl ? cyl->gas.name() : std::string("—");
+    return cyl ? detail::vizu::gasShown(cyl->gas.name()) : std::string("—");
 }
 
 std::string nameOf(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
@@ -123,7 +123,7 @@ std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev
     if (!stage.externalCacheDepthM || !cyl) {
         return {};
     }
-    const std::string gas = cyl->gas.name();
+    const std::string gas = detail::vizu::gasShown(cyl->gas.name());
     const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
     if (inbound) {
         return VizuExtraText::text("ED_SLATE_IN", gas,

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -23,7 +24,7 @@ std::string stageLabel(const PlanInput& input, const VizuPlan& cave, std::int64_
     if (VizuRoute::dropIndex(cave, stage) == 0) {
         for (const auto& cylinder : input.cylinders) {
             if (VizuRoute::sameId(cylinder.id, stage.cylinderId)) {
-                return cylinder.gas.name();
+                return GasWords::shown(cylinder.gas.name());
             }
         }
         return fmt::format("S{}", index + 1);

@@ -17,6 +17,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/team_member.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -66,11 +67,11 @@ std::string proposalText(const PlanInput& input, const VizuPlan& pc,
     (void)at;
     const std::string size = decWhole(p.size.volumeL);
     if (input.isCCR()) {
-        return I18n::text(Id::stageProposalCcr, size, p.gas.name(), place,
+        return I18n::text(Id::stageProposalCcr, size, GasWords::shown(p.gas.name()), place,
                           VizuFormat::metres(p.distanceM));
     }
-    return I18n::text(Id::stageProposal, size, p.gas.name(), place, VizuFormat::metres(p.distanceM),
-                      pressure(p.ruleBar));
+    return I18n::text(Id::stageProposal, size, GasWords::shown(p.gas.name()), place,
+                      VizuFormat::metres(p.distanceM), pressure(p.ruleBar));
 }
 
 void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
@@ -208,14 +209,14 @@ void decoLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
         for (const auto& stage : pc.stages) {
             if (VizuRoute::sameId(cylinder->id, stage.cylinderId) && stage.dropPointId &&
                 pointOf(pc, stage.dropPointId) == 0) {
-                atEntry.push_back(cylinder->gas.name());
+                atEntry.push_back(GasWords::shown(cylinder->gas.name()));
                 break;
             }
         }
     }
     std::vector<std::string> carriedNames;
     for (const auto* cylinder : deco) {
-        const std::string name = cylinder->gas.name();
+        const std::string name = GasWords::shown(cylinder->gas.name());
         if (std::find(atEntry.begin(), atEntry.end(), name) == atEntry.end()) {
             carriedNames.push_back(name);
         }

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -95,7 +96,7 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
         const Cylinder& cyl = input_.cylinders[k];
         CylinderState c;
         c.index = index;
-        c.name = cyl.gas.name();
+        c.name = GasWords::shown(cyl.gas.name());
         c.role = roleOf(index);
         c.startBar = cyl.startPressureBar;
         c.volumeL = cyl.volumeL;
@@ -299,7 +300,8 @@ std::string VizuTrack::label(std::int64_t cylinder) const {
     if (!indexWithin(cylinder, input_.cylinders.size())) {
         return {};
     }
-    const std::string name = input_.cylinders[static_cast<std::size_t>(cylinder)].gas.name();
+    const std::string name =
+        GasWords::shown(input_.cylinders[static_cast<std::size_t>(cylinder)].gas.name());
     const std::int64_t i = stageNumber(cylinder);
     const VizuPlan& cave = *input_.vizu;
     if (i >= 0 && indexWithin(i, cave.stages.size())) {

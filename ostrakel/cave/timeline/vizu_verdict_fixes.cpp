@@ -14,6 +14,7 @@
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
@@ -272,7 +273,8 @@ std::optional<Fix> bestStage(const PlanInput& input, const VizuPlan& cave, Level
                 if (better) {
                     bestEval = *e;
                     best = Fix{FixKind::addStage,
-                               I18n::text(VizuGasText::fixStage, input.cylinders[c].gas.name(),
+                               I18n::text(VizuGasText::fixStage,
+                                          GasWords::shown(input.cylinders[c].gas.name()),
                                           pointText(cave, p)),
                                e->level, [id, pointId](const PlanInput& in) {
                                    return markStage(in, id, pointId);
@@ -300,12 +302,12 @@ std::optional<Fix> bestStage(const PlanInput& input, const VizuPlan& cave, Level
         return std::nullopt;
     }
     const auto& first = advice.proposals.front();
-    return Fix{
-        FixKind::addStage,
-        I18n::text(VizuGasText::fixStage, first.gas.name(), VizuFormat::metres(first.distanceM)),
-        e->level, [](const PlanInput& in) {
-            return VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(in), in);
-        }};
+    return Fix{FixKind::addStage,
+               I18n::text(VizuGasText::fixStage, GasWords::shown(first.gas.name()),
+                          VizuFormat::metres(first.distanceM)),
+               e->level, [](const PlanInput& in) {
+                   return VizuStageAdvisor::applyAll(VizuStageAdvisor::advise(in), in);
+               }};
 }
 
 std::optional<Fix> shorterSearch(const PlanInput& input, const VizuPlan& cave, Level l0,

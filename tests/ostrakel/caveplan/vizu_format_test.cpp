@@ -90,13 +90,13 @@ TEST(VizuFormat, UnitsFollowTheUnitSystem) {
     const ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(VizuFormat::metres(100), "328 " + Units::label(UnitQuantity::depth));
     EXPECT_EQ(VizuFormat::speed(10), "33 " + Units::label(UnitQuantity::speed));
-    EXPECT_EQ(VizuFormat::cylinder(c), "81 cu ft @ 3002 psi");
+    EXPECT_EQ(VizuFormat::cylinder(c), "81 cu ft @ 3\u202F002 psi");
     // The fill follows a size that is counted at another pressure, never the same one twice.
-    EXPECT_EQ(VizuFormat::cylinderWithFill(c), "81 cu ft @ 3002 psi \u00B7 2901 psi");
+    EXPECT_EQ(VizuFormat::cylinderWithFill(c), "81 cu ft @ 3\u202F002 psi \u00B7 2\u202F901 psi");
     c.workingPressureBar.reset();
     c.startPressureBar = 207;
-    EXPECT_EQ(VizuFormat::cylinder(c), "81 cu ft @ 3002 psi");
-    EXPECT_EQ(VizuFormat::cylinderWithFill(c), "81 cu ft @ 3002 psi");
+    EXPECT_EQ(VizuFormat::cylinder(c), "81 cu ft @ 3\u202F002 psi");
+    EXPECT_EQ(VizuFormat::cylinderWithFill(c), "81 cu ft @ 3\u202F002 psi");
     const ScopedUnits metric(UnitSystem::metric);
     EXPECT_EQ(VizuFormat::cylinderWithFill(c), "11.1 " + Units::label(UnitQuantity::gasVolume) +
                                                    " \u00B7 207 " +

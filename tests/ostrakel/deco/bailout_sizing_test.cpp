@@ -136,7 +136,7 @@ TEST(BailoutSizing, SentenceNamesTheOthersOrDropsItsBrackets) {
     const BailoutAdvice::Scenario turn{BailoutSizing::turn, 60, 6857.26, 50};
     const BailoutAdvice::Scenario end{BailoutSizing::end, 60, 3999, 56};
     const auto both = BailoutAdvisor::sizingText(turn, {turn, end});
-    EXPECT_NE(both.find("6857 L"), std::string::npos) << both;
+    EXPECT_NE(both.find("6\u202F857 L"), std::string::npos) << both;
     EXPECT_NE(both.find("(" + BailoutAdvisor::scenarioName(BailoutSizing::end) + " — 3999 L)"),
               std::string::npos)
         << both;

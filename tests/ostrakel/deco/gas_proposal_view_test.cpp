@@ -168,7 +168,7 @@ TEST(GasProposalView, MissingRowsGroupStagesOfOneKind) {
     EXPECT_EQ(more.cylinders.size(), p.cylinders.size() + 3);
     const auto& planRow = v.rows[1];
     EXPECT_EQ(planRow.applied(p), p);
-    EXPECT_NE(planRow.why.find(I18n::text(1408, "1200 L")), std::string::npos) << planRow.why;
+    EXPECT_NE(planRow.why.find(I18n::text(1408, "1\u202F200 L")), std::string::npos) << planRow.why;
 }
 
 TEST(GasProposalView, ReplacedGasIsUnsuitable) {

@@ -11,11 +11,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace ostrakel_tests::repetitive_test_cpp {
@@ -345,41 +343,59 @@ TEST(Repetitive, CancelledTableIsMarkedIncompleteAndKeepsTableOrder) {
         EXPECT_TRUE(none.failed.empty());
     }
 
-    // Stopped part way: whatever came back is a prefix of the full table in table order.
-    CancellationSource source;
-    std::jthread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        source.cancel();
-    });
-    const CancellationToken::Scope scope(source.token());
-    const auto part = Repetitive::ndlTable(settings, seaSalt, std::nullopt, Repetitive::tableDepths,
-                                           Repetitive::tableGases);
-    canceller.join();
-    if (part.complete) {
-        EXPECT_EQ(part, full);
-        return;
-    }
-    EXPECT_LT(part.minutes.size(), full.minutes.size());
-    std::size_t seen = 0;
-    bool gap = false;
-    for (const double depth : Repetitive::tableDepths) {
-        for (const std::int64_t o2 : Repetitive::tableGases) {
-            const std::string key = *Repetitive::tableKey(depth, o2);
-            const auto expected = full.minutes.find(key);
-            if (expected == full.minutes.end()) {
-                continue;
-            }
-            const auto got = part.minutes.find(key);
-            if (got == part.minutes.end()) {
-                gap = true;
-                continue;
-            }
-            EXPECT_FALSE(gap) << key << " after a cell left out";
-            EXPECT_EQ(got->second, expected->second) << key;
-            ++seen;
+    // Stopped part way, between two cells: whatever came back is a prefix of the full table in
+    // table order. On one thread the cells stored before the stop are exactly the table; on
+    // several, cells already running may still finish, or stop without a result.
+    struct Case {
+        const char* name;
+        std::size_t threads;
+        std::size_t stopAfter;
+    };
+    const Case cases[] = {
+        {"one thread, after the first cell", 1, 1},
+        {"one thread, half way", 1, full.minutes.size() / 2},
+        {"pool, after the third cell", Repetitive::detail::maxTableThreads, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CancellationSource source;
+        const CancellationToken::Scope scope(source.token());
+        const auto part = Repetitive::detail::ndlTable(
+            settings, seaSalt, std::nullopt, Repetitive::tableDepths, Repetitive::tableGases,
+            c.threads, [&](std::size_t stored) {
+                if (stored == c.stopAfter) {
+                    source.cancel();
+                }
+            });
+        EXPECT_FALSE(part.complete);
+        EXPECT_LE(part.failed.size(), full.failed.size());
+        const std::size_t cells = part.minutes.size() + part.failed.size();
+        if (c.threads == 1) {
+            EXPECT_EQ(cells, c.stopAfter);
+        } else {
+            EXPECT_LT(cells, c.stopAfter + c.threads);
         }
+        std::size_t seen = 0;
+        bool gap = false;
+        for (const double depth : Repetitive::tableDepths) {
+            for (const std::int64_t o2 : Repetitive::tableGases) {
+                const std::string key = *Repetitive::tableKey(depth, o2);
+                const auto expected = full.minutes.find(key);
+                if (expected == full.minutes.end()) {
+                    continue;
+                }
+                const auto got = part.minutes.find(key);
+                if (got == part.minutes.end()) {
+                    gap = true;
+                    continue;
+                }
+                EXPECT_FALSE(gap) << key << " after a cell left out";
+                EXPECT_EQ(got->second, expected->second) << key;
+                ++seen;
+            }
+        }
+        EXPECT_EQ(seen, part.minutes.size());
     }
-    EXPECT_EQ(seen, part.minutes.size());
 }
 
 TEST(Repetitive, MinimumSurfaceInterval) {

@@ -142,10 +142,10 @@ TEST(TypicalEquipment, Size) {
         const ScopedLanguage language("en");
         const ScopedUnits imperial(UnitSystem::imperial);
         // 11.1 × 200 / 28.316846592 = 78.4 cu ft; 200 bar = 2901 psi.
-        EXPECT_EQ(TypicalEquipment::size(11.1, 200), "78 cu ft @ 2901 psi");
+        EXPECT_EQ(TypicalEquipment::size(11.1, 200), "78 cu ft @ 2\u202F901 psi");
         EXPECT_EQ(TypicalEquipment::size(24, 232).substr(0, 3), "197"); // 196.6
         EXPECT_EQ(TypicalEquipment::size(std::numeric_limits<double>::quiet_NaN(), 200),
-                  "— cu ft @ 2901 psi");
+                  "— cu ft @ 2\u202F901 psi");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/docs/plan_explainer.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "plan_docs_fixtures.hpp"
@@ -76,7 +77,9 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
         p.settings.weightsKg = 14 / Units::poundsPerKilogram;
         const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
         const std::string metricVolume = I18n::text(98); // the litre label
-        EXPECT_NE(all[1].find("Air 81 " + Units::label(UnitQuantity::gasVolume) + " 3000 psi"),
+        // The gas in the diver's words, the pressure grouped as every figure is.
+        EXPECT_NE(all[1].find(GasWords::shown("Air") + " 81 " +
+                              Units::label(UnitQuantity::gasVolume) + " 3\u202F000 psi"),
                   std::string::npos)
             << language << ": " << all[1];
         EXPECT_EQ(all[1].find(" " + metricVolume + " "), std::string::npos)

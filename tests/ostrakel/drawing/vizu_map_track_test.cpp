@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
@@ -60,7 +61,7 @@ TEST(VizuMapTrack, StageStateAndDropLabels) {
 
     const std::string plain = dropLabel(input, result, nullptr, std::nullopt);
     EXPECT_EQ(plain.find("\u2b07"), std::string::npos);
-    const auto whole = [](double bar) { return std::to_string(std::llround(bar)); };
+    const auto whole = [](double bar) { return Units::grouped(std::to_string(std::llround(bar))); };
     EXPECT_EQ(dropLabel(input, result, &*track, std::nullopt),
               plain + " \u2b07" + whole(line.barAtDrop) + " bar");
     EXPECT_EQ(dropLabel(input, result, &*track, between),

@@ -87,7 +87,7 @@ TEST(ImperialRewrite, NumbersOfTheWording) {
         {"1 m", "3 ft"},
         {"3.5 m", "11 ft"},
         {"Descend at 18 m/min", "Descend at 60 ft/min"},
-        {"200 bar", "2900 psi"},
+        {"200 bar", "2\u202F900 psi"},
         {"5 bar", "73 psi"},
         {"Max ppO2 1.4 bar", "Max ppO2 1.4 bar"},
         {"12 L", "12 L"},

@@ -1,6 +1,7 @@
 // Unit conversions, default decimals, number texts and labels in both unit systems.
 #include "ostrakel/text/units.hpp"
 
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -82,7 +83,7 @@ TEST(Units, NumbersInBothSystems) {
         {"en", 3000, Q::gasVolume, {}, imperial, "106"},
         {"en", 1.5, Q::pressureRate, {}, metric, "1.5"},
         {"de", 1.5, Q::pressureRate, {}, metric, "1,5"},
-        {"en", 230, Q::pressureRate, {}, imperial, "3336"},
+        {"en", 230, Q::pressureRate, {}, imperial, "3\u202F336"},
         {"en", 0.5, Q::pressureRate, {}, imperial, "7.3"},
         {"en", 20, Q::gasRate, {}, imperial, "0.71"},
         {"en", 20, Q::gasRate, {}, metric, "20"},
@@ -106,8 +107,53 @@ TEST(Units, NumbersInBothSystems) {
     }
 }
 
+TEST(Units, EveryFigureIsGroupedAsDistancesAre) {
+    // One grouping for pressures, volumes and depths, exact and taken up, in every language:
+    // "2 901 psi" beside "1 640 ft", never "2901 psi".
+    const std::string nb = "\u202F";
+    struct Case {
+        const char* name;
+        const char* lang;
+        double value;
+        Q q;
+        bool up;
+        UnitSystem system;
+        std::string expected;
+    } cases[] = {
+        {"a fill in psi", "en", 200, Q::pressure, false, imperial, "2" + nb + "901"},
+        {"a fill in psi, Russian", "ru", 200, Q::pressure, false, imperial, "2" + nb + "901"},
+        {"a shortfall in psi taken up", "ru", 68.97, Q::pressure, true, imperial, "1" + nb + "001"},
+        {"a gas need in litres", "de", 2400, Q::gasVolume, false, metric, "2" + nb + "400"},
+        {"a gas need taken up", "es", 12345.2, Q::gasVolume, true, metric, "12" + nb + "346"},
+        {"a depth in feet", "en", 500, Q::depth, false, imperial, "1" + nb + "640"},
+        {"a rate with decimals", "ru", 1234.5, Q::pressureRate, false, metric, "1" + nb + "234,5"},
+        {"a loss below zero", "en", -1234, Q::pressure, false, metric, "-1" + nb + "234"},
+        {"a million", "zh", 1234567, Q::gasVolume, false, metric, "1" + nb + "234" + nb + "567"},
+        {"three digits stay whole", "en", 232, Q::pressure, false, metric, "232"},
+        {"a volume in cubic feet", "en", 100000, Q::gasVolume, false, imperial, "3" + nb + "531"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage lang(c.lang);
+        const std::string shown = c.up ? Units::numberUp(c.value, c.q, c.system)
+                                       : Units::number(c.value, c.q, {}, c.system);
+        EXPECT_EQ(shown, c.expected) << c.name;
+        const std::string label = c.up ? Units::formatUp(c.value, c.q, c.system)
+                                       : Units::format(c.value, c.q, {}, c.system);
+        EXPECT_EQ(label, c.expected + " " + Units::label(c.q, c.system)) << c.name;
+    }
+    // A text that is not a plain number comes back as it is.
+    for (const std::string_view plain : {"", "—", "-", "12a34", "1234 m", "abc1234"}) {
+        EXPECT_EQ(Units::grouped(plain), plain) << plain;
+    }
+    EXPECT_EQ(Units::grouped("1234.5"), "1" + nb + "234.5");
+    EXPECT_EQ(Units::grouped("-123"), "-123");
+}
+
 TEST(Units, HugeValuesNeverReachAnIntegerCast) {
-    const std::string text = Units::number(1e300, Q::pressure, {}, imperial);
+    std::string text = Units::number(1e300, Q::pressure, {}, imperial);
+    for (std::size_t at; (at = text.find("\u202F")) != std::string::npos;) {
+        text.erase(at, std::string_view("\u202F").size());
+    }
     EXPECT_EQ(text.find_first_not_of("0123456789"), std::string::npos) << text;
     EXPECT_GT(text.size(), 300u);
     EXPECT_EQ(Units::number(-1e300, Q::depth, 0, metric).front(), '-');

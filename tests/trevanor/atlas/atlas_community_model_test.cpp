@@ -19,6 +19,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace trevanor::tests::atlas_community_model_test {
 
@@ -215,12 +216,15 @@ private slots:
         Rig rig;
         rig.defaults.setBool("atlasCommunity.debugOn", true);
         auto m = rig.model();
-        rig.server.script(
-            "GET", feedPath,
-            Server::Reply{.body = page(0, 1, false), .delay = std::chrono::milliseconds(300)});
+        rig.server.script("GET", feedPath, Server::Reply{.body = page(0, 1, false)});
+        rig.server.hold("GET", feedPath, std::chrono::milliseconds(workBoundMs));
         m->refresh();
-        QTRY_COMPARE(rig.server.count("GET", feedPath), std::size_t{1});
-        m.reset(); // the pull ends before the model does; nothing is delivered or written
+        QTRY_COMPARE(rig.server.held(), std::size_t{1});
+        // The answer comes as the model goes: the pull ends before the model does, and nothing
+        // is delivered or written.
+        std::jthread answer([&rig] { rig.server.release(); });
+        m.reset();
+        answer.join();
         settleLayouts();
         QVERIFY(!rig.file());
     }
@@ -240,13 +244,14 @@ private slots:
         Rig rig;
         rig.defaults.setBool("atlasCommunity.debugOn", true);
         auto m = rig.model();
-        rig.server.script(
-            "GET", feedPath,
-            Server::Reply{.body = page(0, 1, false), .delay = std::chrono::milliseconds(300)});
+        rig.server.script("GET", feedPath, Server::Reply{.body = page(0, 1, false)});
+        rig.server.hold("GET", feedPath, std::chrono::milliseconds(workBoundMs));
         QSignalSpy done(m.get(), &AtlasCommunityModel::refreshed);
         m->refresh();
+        QTRY_COMPARE(rig.server.held(), std::size_t{1});
         m->refresh();
         QVERIFY(m->busy());
+        rig.server.release();
         QVERIFY(done.wait(workBoundMs));
         settleLayouts();
         QCOMPARE(done.count(), 1);

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -254,19 +255,23 @@ private slots:
             Server::Reply{.body = R"({"schema":"atlas-sync/1.0","datasetId":"atlas-main",)"
                                   R"("items":[{"seq":21,"key":"c2#text.access","op":"set",)"
                                   R"("value":"Ladder at the pool.","class":"reference",)"
-                                  R"("provenance":{"contributionId":"n1"}}],"more":false})",
-                          .delay = std::chrono::milliseconds(400)});
+                                  R"("provenance":{"contributionId":"n1"}}],"more":false})"});
         auto model = rig.model();
         Host host("c2", *model);
         QTRY_COMPARE(noteOf(*host.section), QStringLiteral("Atlas data updated: revision 20"));
         QVERIFY(shown(*host.section, "atlas-community-empty"));
 
+        // The button's pull stays at the server until the checks of its progress are done.
+        rig.server->hold("GET", "/v1/atlas/feed", std::chrono::milliseconds(workBoundMs));
         host.section->findChild<QPushButton*>("atlas-community-sync")->click();
         QVERIFY(model->busy());
         QVERIFY(!host.section->findChild<QPushButton*>("atlas-community-sync")->isEnabled());
         QVERIFY(shown(*host.section, "atlas-community-progress"));
+        QTRY_COMPARE(rig.server->held(), std::size_t{1});
         // A second press while the pull runs changes nothing.
         host.section->findChild<QPushButton*>("atlas-community-sync")->click();
+        QVERIFY(model->busy());
+        rig.server->release();
 
         QTRY_VERIFY(!model->busy());
         QVERIFY(host.section->findChild<QPushButton*>("atlas-community-sync")->isEnabled());
@@ -274,6 +279,7 @@ private slots:
         QVERIFY(!shown(*host.section, "atlas-community-empty"));
         QVERIFY(host.section->findChild<QWidget*>("atlas-published-n1"));
         QCOMPARE(noteOf(*host.section), QStringLiteral("Atlas data updated: revision 21"));
+        QCOMPARE(rig.server->count("GET", "/v1/atlas/feed"), std::size_t{2});
     }
 
     void anotherCavePullsAgain() {

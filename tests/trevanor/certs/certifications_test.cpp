@@ -144,14 +144,16 @@ std::string jpegOf(const QImage& image) {
     return ostrakel::ImageCodec::encodeJpeg(picture, 92);
 }
 
-bool recognized(CertificationEditor& editor, int timeoutMs) {
+/// Recognition ends within the wait bound however loaded the machine: the real engine takes
+/// seconds alone and over a minute beside other work.
+bool recognized(CertificationEditor& editor) {
     return QTest::qWaitFor(
         [&] {
             return !editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))
                         ->text()
                         .isEmpty();
         },
-        timeoutMs);
+        workBoundMs);
 }
 
 /// The note under a field filled from the scan; empty while the row is hidden.
@@ -429,7 +431,7 @@ private slots:
             Session session(folders);
             CertificationEditor editor(*session.store, DiverCertification{}, fixed(c.text));
             editor.attachFile(writeFile(folders, "c.jpg", jpegBytes()));
-            QVERIFY2(recognized(editor, 20000), c.name);
+            QVERIFY2(recognized(editor), c.name);
             auto* agency = editor.findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
             QCOMPARE(agency->currentData().toString(), c.agency);
             QCOMPARE(editor.current().level, std::string(c.level));
@@ -483,7 +485,7 @@ private slots:
             CertificationEditor editor(*session.store, DiverCertification{},
                                        ostrakel::makeEngineRecognizer());
             editor.attachFile(writeFile(folders, "drawn.jpg", jpegOf(drawnCard(c.lines))));
-            QVERIFY2(recognized(editor, 60000), c.name);
+            QVERIFY2(recognized(editor), c.name);
             const auto now = editor.current();
             QVERIFY2(now.agency == c.agency, c.name);
             QCOMPARE(now.level, std::string(c.level));

@@ -85,7 +85,8 @@ private slots:
             const auto* groupLeft = list[0]->findChild<QLabel*>("plan.gasLeft.left");
             // Two cylinders of 12 L with 100 bar each left: 2,400 L in the group.
             QVERIFY2(groupLeft->text().contains("2400") || groupLeft->text().contains("2,400") ||
-                         groupLeft->text().contains("2 400"),
+                         groupLeft->text().contains("2 400") ||
+                         groupLeft->text().contains(QString::fromUtf8("2\u202F400")),
                      qPrintable(groupLeft->text()));
             const auto* decoTitle = list[1]->findChild<QLabel*>("plan.gasLeft.title");
             QCOMPARE(decoTitle->text(),

@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -89,6 +91,52 @@ private slots:
         QCOMPARE(visibleNamed<QPushButton>(view, "plan.quick.depthMinus")->text(),
                  QString(QChar(0x2212)));
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("30 min"));
+    }
+
+    void aWarningComputedInEnglishReadsInRussianAfterARestart() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        // Deep and long on the interview's gases: the planner has warnings to give.
+        QVERIFY(computed(*session.store, ProvMode::ocTech, 90, 40));
+        const auto warningsOf = [&] {
+            PlanSummaryView view(*session.store, ProvMode::ocTech);
+            view.resize(700, 1400);
+            view.show();
+            waitFor([&] { return visibleNamed<QWidget>(view, "plan.summary") != nullptr; });
+            QStringList out;
+            for (auto* label : view.findChildren<QLabel*>("plan.warning")) {
+                out << label->text();
+            }
+            return out;
+        };
+        const QStringList english = warningsOf();
+        QVERIFY2(!english.isEmpty(), "the deep plan warns");
+        QVERIFY(session.settled());
+
+        ostrakel::I18n::setLanguage("ru");
+        session.start();
+        const QStringList russian = warningsOf();
+        const QString both = english.join(" | ") + " // " + russian.join(" | ");
+        // The planner's own warnings of this plan: each was shown in English, each now reads
+        // in Russian.
+        const char* const planner[] = {"CNS oxygen toxicity", "Oxygen dose",
+                                       "is hypoxic at the shallow end", "Switch from"};
+        for (const char* part : planner) {
+            const QString words = QString::fromUtf8(part);
+            const auto has = [&words](const QStringList& lines) {
+                return std::any_of(lines.begin(), lines.end(),
+                                   [&words](const QString& line) { return line.contains(words); });
+            };
+            QVERIFY2(has(english), part);
+            QVERIFY2(!has(russian), qPrintable(both));
+        }
+        const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+        const auto inRussian = std::count_if(
+            russian.begin(), russian.end(), [&](const QString& l) { return l.contains(cyrillic); });
+        QVERIFY2(inRussian >= qsizetype(std::size(planner)), qPrintable(both));
+        ostrakel::I18n::setLanguage("en");
     }
 
     void quickEditsStepTheAnswersAndTurnThePlanStale() {

@@ -566,7 +566,8 @@ private slots:
         Editor e(entry, false);
         // Only a start pressure: no litres; a twin counts both cylinders.
         QVERIFY(!e.find<QLabel>("log.gas.0.used")->isVisible());
-        QVERIFY(e.find<QLabel>("log.gas.1.used")->text().startsWith("2400"));
+        QVERIFY(
+            e.find<QLabel>("log.gas.1.used")->text().startsWith(QString::fromUtf8("2\u202F400")));
         QCOMPARE(e.number("log.gas.0.end")->value(), 0.0);
 
         // Without an average depth the rates are estimates and not offered to the planner.

@@ -3,6 +3,7 @@
 // of slate format too; and "Save as PNG" writes the file name chosen.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/plans/saved_plans_view.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -11,7 +12,9 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
@@ -163,6 +166,48 @@ private slots:
             view.setPlan(edited, *run.vizu);
             QVERIFY2(drawn(view).contains(title), c.name);
             QVERIFY2(drawn(view).contains(turn), c.name);
+        }
+    }
+
+    void myPlansRowNamesTheFiguresOfTheHeadlinesPlan() {
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            Extra extra;
+        };
+        const Case cases[] = {
+            {"metric en", ostrakel::UnitSystem::metric, "en", Extra::none},
+            {"metric ru", ostrakel::UnitSystem::metric, "ru", Extra::none},
+            {"imperial en", ostrakel::UnitSystem::imperial, "en", Extra::none},
+            {"imperial ru scooter", ostrakel::UnitSystem::imperial, "ru", Extra::scooter},
+            {"metric ru jump", ostrakel::UnitSystem::metric, "ru", Extra::jump}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, c.extra);
+            QVERIFY2(run.vizu && !run.vizu->error, c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            // The row's run time is calculated from the stored plan, as the list does.
+            const auto listed = ostrakel::Planning::plan(plan);
+            QVERIFY2(!listed.error, c.name);
+            QCOMPARE(SavedPlansView::runtimeText(listed.runtimeMin),
+                     SavedPlansView::runtimeText(run.vizu->plan.runtimeMin));
+            // Its depth is the line's deepest, in the diver's units, as the headline's dive.
+            double deepest = 0;
+            for (const auto& point : plan.vizu->points) {
+                deepest = std::max(deepest, point.depthM);
+            }
+            const auto depth = QString::fromStdString(
+                ostrakel::Units::format(deepest, ostrakel::UnitQuantity::depth, 0));
+            QVERIFY2(SavedPlansView::levelsText(plan).contains(depth),
+                     qPrintable(QString::fromUtf8(c.name) + ": " +
+                                SavedPlansView::levelsText(plan) + " / " + depth));
+            // Its gases in the diver's words.
+            const auto gases = SavedPlansView::gasesText(plan);
+            QVERIFY2(gases.contains(QString::fromStdString(ostrakel::GasWords::shown("Air"))),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + gases));
         }
     }
 

@@ -62,7 +62,7 @@ private slots:
             chart.resize(900, 600);
             chart.setResult(session->plans().result());
             chart.show();
-            QTRY_VERIFY_WITH_TIMEOUT(chart.ready(), 30000);
+            QTRY_VERIFY(chart.ready());
             auto* drawn = chart.plot()->chart();
             const auto across = drawn->axes(Qt::Horizontal);
             const auto up = drawn->axes(Qt::Vertical);

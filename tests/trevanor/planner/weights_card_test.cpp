@@ -125,7 +125,7 @@ private slots:
         };
         const Rewritten rewritten[] = {
             {"12 kg", "26.5 lb"},
-            {"200 bar", "2901 psi"},
+            {"200 bar", "2\u202F901 psi"},
             {"50 bar", "725 psi"},
             {"1,5 kg/L", "93.6 lb/ft³"},
             {"mass, kg", "mass, lb"},
@@ -134,7 +134,7 @@ private slots:
             {"12 кг", "26.5 lb"},
             {"2012 kgs", "2012 kgs"},
             {"значения в кг в воде", "значения в lb в воде"},
-            {"at 232 bar 1.5 kg", "at 3365 psi 3.3 lb"},
+            {"at 232 bar 1.5 kg", "at 3\u202F365 psi 3.3 lb"},
         };
         for (const auto& r : rewritten) {
             QCOMPARE(QString::fromStdString(CylUI::u(r.in)), QString(r.out));

@@ -15,6 +15,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace trevanor::tests::settings_sections_test {
 
@@ -30,6 +35,36 @@ void type(QWidget& root, const QString& stem, const QString& text) {
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Where the message may break into lines at `width`: the first index of every line after the
+/// first.
+std::vector<int> breaks(const QString& message, const QFont& font, int width) {
+    QTextLayout layout(message, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    std::vector<int> out;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (line.textStart() > 0) {
+            out.push_back(line.textStart());
+        }
+    }
+    layout.endLayout();
+    return out;
+}
+
+/// The left edges of the groups' number boxes, in the group's coordinates.
+QList<int> boxEdges(QWidget& group) {
+    QList<int> out;
+    for (auto* field : group.findChildren<NumField*>()) {
+        if (field->isVisibleTo(&group)) {
+            out << field->lineEdit()->mapTo(&group, QPoint(0, 0)).x();
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -129,6 +164,94 @@ private slots:
                           1 / 28.316846592) < 1e-9);
         // Written once the typing pauses.
         QTRY_VERIFY(folders.exists("gasprices.json"));
+    }
+
+    void theNumberBoxesOfAGroupLineUp() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric},
+                              {"ru", ostrakel::UnitSystem::metric},
+                              {"en", ostrakel::UnitSystem::imperial},
+                              {"de", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->kits().setUnits(c.units);
+            BreathingSection breathing(*session.store);
+            GasPricesSection prices(*session.store);
+            for (QWidget* group :
+                 {static_cast<QWidget*>(&breathing), static_cast<QWidget*>(&prices)}) {
+                group->resize(700, 400);
+                group->show();
+                QVERIFY(QTest::qWaitForWindowExposed(group));
+                settleLayouts();
+                const auto edges = boxEdges(*group);
+                QVERIFY2(edges.size() >= 2, qPrintable(group->objectName()));
+                QVERIFY2(std::all_of(edges.begin(), edges.end(),
+                                     [&](int x) { return x == edges.front(); }),
+                         qPrintable(group->objectName() + " " + c.language));
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void aRangeMessageKeepsEachNumberWithItsUnit() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric},
+                              {"ru", ostrakel::UnitSystem::metric},
+                              {"en", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->kits().setUnits(c.units);
+            BreathingSection section(*session.store);
+            section.show();
+            type(section, "settings.sacBottom", "900");
+            auto* field = section.findChild<NumField*>("settings.sacBottom");
+            const QString message = field->rejected();
+            QVERIFY2(!message.isEmpty(), c.language);
+            const QString unit = section.findChild<QLabel*>("settings.sacBottom.unit")->text();
+            QVERIFY(!unit.isEmpty());
+            // Each number with its unit, each "5–60" range: spans no line may break inside.
+            QString unitPattern;
+            for (const QChar ch : unit) {
+                unitPattern += ch == QLatin1Char(' ') ? QStringLiteral("[ \\x{00A0}]")
+                                                      : QRegularExpression::escape(QString(ch));
+                unitPattern += QStringLiteral("\\x{2060}?");
+            }
+            const QRegularExpression whole(QStringLiteral("[0-9]+(?:[.,][0-9]+)?\\x{2060}?"
+                                                          "(?:\\x{2013}\\x{2060}?[0-9]+"
+                                                          "(?:[.,][0-9]+)?)?[ \\x{00A0}]") +
+                                           unitPattern);
+            std::vector<std::pair<int, int>> spans;
+            for (auto it = whole.globalMatch(message); it.hasNext();) {
+                const auto match = it.next();
+                spans.emplace_back(int(match.capturedStart()), int(match.capturedEnd()));
+            }
+            QVERIFY2(!spans.empty(), qPrintable(message));
+            auto* note = section.findChild<QLabel*>("settings.sacBottom.err");
+            for (int width = 16; width <= 400; width += 6) {
+                for (const int at : breaks(message, note->font(), width)) {
+                    for (const auto& [from, to] : spans) {
+                        QVERIFY2(at <= from || at >= to,
+                                 qPrintable(QStringLiteral("%1 at %2 px: %3|%4")
+                                                .arg(QString::fromLatin1(c.language))
+                                                .arg(width)
+                                                .arg(message.left(at), message.mid(at))));
+                    }
+                }
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void certificationSwitches() {

@@ -121,24 +121,26 @@ private slots:
         session.server.addUser("ann@example.org", "secret-pass", "Ann");
         session->sync().client().login("ann@example.org", "secret-pass", "test");
         session->sync().publishSyncAccount();
-        // Accepted, then silent well past the client's 30 s pause limit (the pause is measured
-        // over a moving window, so it ends a few seconds after 30 s).
-        ostrakel::tests::FakeAccountServer::Reply silent{200, routeOf(2)};
-        silent.delay = std::chrono::seconds(40);
-        session.server.script("POST", "/v1/vizu-photo/read", silent);
+        // Accepted, then silent until the client has given up: past its 30 s pause limit (the
+        // pause is measured over a moving window, so it ends a few seconds after 30 s).
+        session.server.script("POST", "/v1/vizu-photo/read", {200, routeOf(2)});
+        session.server.hold("POST", "/v1/vizu-photo/read", std::chrono::milliseconds(workBoundMs));
         std::optional<PhotoPlanHost::Cloud> answer;
         QElapsedTimer clock;
         clock.start();
         session->photoPlan().vizuPhotoRead(
             QByteArray("\xFF\xD8\xFF\xD9", 4), 4000, 3000, true,
             [&answer](PhotoPlanHost::Cloud a) { answer = std::move(a); });
-        // The call hands the exchange off: the interface never waits for the server (half its
-        // silence is a bound a loaded machine stays far under).
-        QVERIFY(clock.elapsed() < 20000);
+        // The call hands the exchange off: it has returned while the server keeps silent.
+        QVERIFY(!answer);
+        QTRY_COMPARE(session.server.held(), std::size_t{1});
         QVERIFY(!answer);
         QVERIFY(QTest::qWaitFor([&answer] { return answer.has_value(); }, workBoundMs));
+        session.server.release();
         QCOMPARE(answer->kind, Kind::offline);
         QVERIFY(!answer->suggestion);
+        // The client waited out its pause limit rather than giving up early (a loaded machine
+        // only makes the wait longer).
         QVERIFY(clock.elapsed() >= 29000);
     }
 

@@ -2,6 +2,8 @@
 // before an edit, and after the edit has shown its effects.
 #pragma once
 
+#include "tests/trevanor/support/wait_bounds.hpp"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTest>
@@ -36,7 +38,7 @@ inline bool staysStill(QWidget* control, const std::function<void()>& edit,
     const QPoint centre = control->mapFrom(outer, outer->rect().center());
     const QPoint before = control->mapToGlobal(centre);
     edit();
-    if (!QTest::qWaitFor(shown, 10000)) {
+    if (!QTest::qWaitFor(shown, workBoundMs)) {
         qWarning() << what << ": the edit never showed its effect";
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
+#include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trevanor {
@@ -77,8 +79,11 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     edit_->setObjectName(id + ".field");
-    edit_->setPlaceholderText(catalogue(2887) + ", " + depthUnit());
-    edit_->setMaximumWidth(160);
+    const QString hint = catalogue(2887) + ", " + depthUnit();
+    edit_->setPlaceholderText(hint);
+    const int room = FieldParts::hintWidth(*edit_, hint);
+    edit_->setMinimumWidth(room);
+    edit_->setMaximumWidth(std::max(160, room));
     applyButton_->setObjectName(id + ".apply");
     clear_->setObjectName(id + ".clear");
     VizuTallBordered::apply(applyButton_);

@@ -12,6 +12,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -97,7 +98,7 @@ std::string backGas(const PlanInput& input) {
         }
         // The fill follows unless the size already names it.
         const std::string fill = sized.substr(size.size());
-        lines.push_back(cylinder->gas.name() + " " + sizeText + fill);
+        lines.push_back(ostrakel::GasWords::shown(cylinder->gas.name()) + " " + sizeText + fill);
     }
     return joined(lines, " + ");
 }
@@ -114,7 +115,8 @@ std::string stages(const PlanInput& input) {
             continue;
         }
         const auto& cylinder = input.cylinders[static_cast<std::size_t>(index)];
-        parts.push_back(cylinder.gas.name() + " " + ostrakel::VizuFormat::cylinder(cylinder));
+        parts.push_back(ostrakel::GasWords::shown(cylinder.gas.name()) + " " +
+                        ostrakel::VizuFormat::cylinder(cylinder));
     }
     return joined(parts, ", ");
 }
@@ -245,9 +247,9 @@ std::string title(const PlanInput& input, const ostrakel::VizuPointList::Row& ro
             std::find_if(input.cylinders.begin(), input.cylinders.end(),
                          [&wanted](const auto& c) { return c.id.lowercaseText() == wanted; });
         if (cylinder != input.cylinders.end()) {
-            labels.push_back(
-                VizuUxText::text("PT_STAGE_LEFT", cylinder->gas.name() + " " +
-                                                      ostrakel::VizuFormat::cylinder(*cylinder)));
+            labels.push_back(VizuUxText::text("PT_STAGE_LEFT",
+                                              ostrakel::GasWords::shown(cylinder->gas.name()) +
+                                                  " " + ostrakel::VizuFormat::cylinder(*cylinder)));
         }
     }
     if (!row.jumpIds.empty()) {

@@ -25,6 +25,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
@@ -173,7 +174,7 @@ QString kitId(Kit kit) {
 }
 
 std::string cylinderName(const Cylinder& cylinder) {
-    std::string name = cylinder.gas.name();
+    std::string name = ostrakel::GasWords::shown(cylinder.gas.name());
     name += ' ';
     name += ostrakel::VizuFormat::cylinder(cylinder);
     return name;
@@ -181,7 +182,8 @@ std::string cylinderName(const Cylinder& cylinder) {
 
 /// Gas, size and start pressure of a cylinder as a stage row names it.
 std::string description(const Cylinder& cylinder) {
-    return cylinder.gas.name() + " " + ostrakel::VizuFormat::cylinderWithFill(cylinder);
+    return ostrakel::GasWords::shown(cylinder.gas.name()) + " " +
+           ostrakel::VizuFormat::cylinderWithFill(cylinder);
 }
 
 std::string ruleName(ostrakel::TurnRule rule) {

@@ -13,6 +13,7 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -202,7 +203,8 @@ void VizuPointMenu::rebuild() {
             ostrakel::lowerCased(*stage->dropPointId) == ostrakel::lowerCased(point.id);
         const QString text =
             (here ? QStringLiteral("✓ ") : QString()) +
-            q(VizuUxText::text("PT_STAGE_HERE", cylinder.gas.name() + " " +
+            q(VizuUxText::text("PT_STAGE_HERE", ostrakel::GasWords::shown(cylinder.gas.name()) +
+                                                    " " +
                                                     ostrakel::VizuFormat::cylinder(cylinder)));
         const std::optional<std::string> drop =
             here ? std::nullopt : std::optional<std::string>(point.id);

@@ -2,6 +2,7 @@
 #include "trevanor/planner/weights/cyl_ui.hpp"
 
 #include "ostrakel/model/water_density_units.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -100,7 +101,8 @@ std::string u(std::string_view input) {
             if (!psi) {
                 return g[0];
             }
-            return g[1] + QString::number(*psi) + g[3] + "psi";
+            return g[1] + QString::fromStdString(ostrakel::Units::grouped(std::to_string(*psi))) +
+                   g[3] + "psi";
         });
     text = replace(text, QStringLiteral(u", (кг|kg)(?![/\\p{L}])"),
                    [](const QStringList&) { return QStringLiteral(", lb"); });

@@ -268,7 +268,7 @@ TEST(VizuMaxSlate, TeamTurnPressures) {
         const char* text;
     } cases[] = {{UnitSystem::metric, "Ann 133/120"},
                  // Taken up once in psi: 133 bar is 1929.002 psi, 120 bar 1740.45 psi.
-                 {UnitSystem::imperial, "Ann 1930/1741"}};
+                 {UnitSystem::imperial, "Ann 1\u202F930/1\u202F741"}};
     for (const auto& c : cases) {
         ScopedUnits units(c.system);
         VizuMax::Result max;

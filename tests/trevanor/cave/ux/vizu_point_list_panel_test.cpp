@@ -2,6 +2,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/ux/vizu_point_list_panel.hpp"
 
+#include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/help/help_titled_infos.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -10,6 +11,8 @@
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -20,8 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <optional>
 #include <vector>
@@ -84,6 +90,22 @@ QString type(QWidget& root, const QString& id, const QString& text) {
     part<QLineEdit>(*field, id + ".field")->setText(text);
     field->commit();
     return field->error();
+}
+
+/// The placeholder is drawn whole in the field's text area, as the field lays it out.
+bool placeholderFits(const QLineEdit& edit) {
+    QStyleOptionFrame option;
+    option.initFrom(&edit);
+    option.rect = edit.rect();
+    option.lineWidth = edit.hasFrame()
+                           ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit)
+                           : 0;
+    const QRect contents =
+        edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+    const QMargins margins = edit.textMargins();
+    // The line edit keeps two pixels free on each side of its text.
+    const int room = contents.width() - margins.left() - margins.right() - 4;
+    return edit.fontMetrics().horizontalAdvance(edit.placeholderText()) <= room;
 }
 
 void snapshot(QWidget& widget, const QString& name) {
@@ -249,6 +271,36 @@ private slots:
         const PlanInput before = host.input;
         QVERIFY(type(host.panel, "vizu.pt.depth.1", "40").isEmpty());
         QCOMPARE(host.input.vizu->points, before.vizu->points);
+    }
+
+    void anUnknownDepthShowsItsWholeHint() {
+        struct Case {
+            const char* language;
+            UnitSystem units;
+        };
+        const Case cases[] = {{"en", UnitSystem::metric},
+                              {"ru", UnitSystem::metric},
+                              {"ru", UnitSystem::imperial},
+                              {"de", UnitSystem::metric}};
+        for (const auto& c : cases) {
+            ScopedLanguage language(c.language);
+            ScopedUnits units(c.units);
+            // As narrow as a point card of the route panel.
+            QWidget card;
+            auto* column = new QVBoxLayout(&card);
+            column->addWidget(
+                new trevanor::VizuUnknownDepthField(0, 300, "u", [](double) { return true; }));
+            card.resize(360, 200);
+            card.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&card));
+            settleLayouts();
+            auto* field = part<QLineEdit>(card, "u.field");
+            QVERIFY(field);
+            QVERIFY2(field->placeholderText().startsWith(
+                         QString::fromStdString(ostrakel::I18n::text(TextId{2887}))),
+                     c.language);
+            QVERIFY2(placeholderFits(*field), qPrintable(field->placeholderText()));
+        }
     }
 };
 

@@ -26,6 +26,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -271,6 +272,40 @@ private slots:
         rig.page->resize(700, 900);
         QTRY_VERIFY(panel->height() <= 558 && panel->height() >= 120);
         QTRY_COMPARE(panel->width(), rig.page->width());
+    }
+
+    void theLineDecoTableStaysWholeInASmallWindow() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            Rig rig;
+            rig.show(sampleOf(Level::green), true);
+            rig.page->resize(900, 600);
+            rig.page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
+            settleLayouts();
+            auto* card = rig.page->findChild<VizuLineDecoCard*>();
+            QVERIFY2(card && card->isVisible(), language);
+            auto* panel = rig.child<QScrollArea>("vizu.panel");
+            auto* scroll = card->findChild<QScrollArea*>("line.deco.scroll");
+            auto* schedule = card->findChild<QLabel*>("line.deco.schedule");
+            QVERIFY(panel && scroll && schedule && !schedule->text().isEmpty());
+            // Everything of the panel lies inside the window, and the card inside the panel.
+            const QRect window = rig.page->rect();
+            const QRect viewport(panel->viewport()->mapTo(rig.page.get(), QPoint(0, 0)),
+                                 panel->viewport()->size());
+            QVERIFY2(window.contains(viewport.topRight()), language);
+            const QRect shownCard(card->mapTo(rig.page.get(), QPoint(0, 0)), card->size());
+            QVERIFY2(shownCard.right() <= viewport.right(), language);
+            // The table fits its card, or scrolls sideways to its last column.
+            const int hidden = schedule->width() - scroll->viewport()->width();
+            QVERIFY2(schedule->width() >= schedule->sizeHint().width(), language);
+            if (hidden > 0) {
+                QVERIFY2(scroll->horizontalScrollBar()->isVisible(), language);
+                QVERIFY2(scroll->horizontalScrollBar()->maximum() >= hidden, language);
+            }
+            // Its last line is not cut off at the foot either.
+            QVERIFY2(scroll->viewport()->height() >= schedule->height(), language);
+        }
     }
 
     void buttonsRunTheirActions() {
