@@ -158,6 +158,8 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"AUTO_TRACE", 0},
                     {"AUTO_TRACE_FAIL", 0},
                     {"ROUTE_NEED", 0},
+                    {"SCALE_LEN", 1},
+                    {"SCALE_BAD", 1},
                     {"ROUTE_HINT", 0},
                     {"RETRACE_BUSY", 2}});
     expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",

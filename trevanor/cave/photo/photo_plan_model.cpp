@@ -11,6 +11,8 @@
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "trevanor/platform/work_pool.hpp"
 
@@ -163,7 +165,7 @@ bool PhotoPlanModel::applySuggestion(const ostrakel::VizuPhotoCloud::Suggestion&
         rulerB_ = suggestion.scaleB;
     }
     if (suggestion.labelM) {
-        rulerText_ = QString::fromStdString(photoFmt(*suggestion.labelM)).left(8);
+        rulerText_ = rulerTextFor(*suggestion.labelM).left(8);
     }
     if (suggestion.route.size() > 1) {
         route_ = suggestion.route;
@@ -201,6 +203,27 @@ void PhotoPlanModel::setRulerText(const QString& text) {
         rulerText_ = cut;
         emit changed();
     }
+}
+
+std::optional<double> PhotoPlanModel::rulerM() const {
+    const auto typed = photoNumber(rulerText_);
+    if (!typed) {
+        return std::nullopt;
+    }
+    return ostrakel::Units::metricFromDisplay(*typed, ostrakel::UnitQuantity::depth);
+}
+
+QString PhotoPlanModel::rulerTextFor(double metres) {
+    if (ostrakel::Units::system() == ostrakel::UnitSystem::metric || !std::isfinite(metres)) {
+        return QString::fromStdString(ostrakel::I18n::localizeDecimal(photoFmt(metres)));
+    }
+    const double feet =
+        std::round(ostrakel::Units::display(metres, ostrakel::UnitQuantity::depth) * 100) / 100;
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, feet);
+    return ec == std::errc{} ? QString::fromStdString(ostrakel::I18n::localizeDecimal(
+                                   std::string_view(buffer, end - buffer)))
+                             : QString();
 }
 
 void PhotoPlanModel::setDepth(std::size_t index,
@@ -246,7 +269,7 @@ std::optional<ostrakel::VizuPhotoPlan::Scale> PhotoPlanModel::scale() const {
     if (!rulerA_ || !rulerB_) {
         return std::nullopt;
     }
-    const auto length = photoNumber(rulerText_);
+    const auto length = rulerM();
     if (!length) {
         return std::nullopt;
     }

@@ -78,9 +78,15 @@ public:
     void rulerTap(ostrakel::VizuPhotoPlan::Px p);
     /// Both ends at once, as on a scale bar found on the picture.
     void setRuler(ostrakel::VizuPhotoPlan::Px a, ostrakel::VizuPhotoPlan::Px b);
+    /// The typed length, in the diver's length unit.
     const QString& rulerText() const { return rulerText_; }
     /// Cut to 8 characters.
     void setRulerText(const QString& text);
+    /// The typed length in metres; nothing for text that is no number.
+    std::optional<double> rulerM() const;
+    /// A length in metres as the field takes it: in feet to a hundredth on an imperial screen,
+    /// with the language's decimal sign.
+    static QString rulerTextFor(double metres);
 
     const std::optional<std::vector<ostrakel::VizuPhotoPlan::TextItem>>& ocr() const {
         return ocr_;

@@ -155,6 +155,15 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     headline.setPointSizeF(headline.pointSizeF() * 1.2);
     title_->setFont(headline);
     column->addWidget(title_);
+    pages_ = new QStackedWidget(body);
+    pages_->addWidget(shotPage());
+    pages_->addWidget(scalePage());
+    pages_->addWidget(routePage());
+    pages_->addWidget(depthPage());
+    pages_->addWidget(checkPage());
+    column->addWidget(pages_);
+    // Notes and work in progress come and go while the pictures are clicked: below the step,
+    // they never move a picture or a button under the pointer.
     note_ = wrapped({}, body);
     note_->setObjectName(QStringLiteral("photoNote"));
     note_->setTextFormat(Qt::PlainText); // may quote the reading service
@@ -163,13 +172,6 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     busy_ = wrapped({}, body);
     busy_->setObjectName(QStringLiteral("photoBusy"));
     column->addWidget(busy_);
-    pages_ = new QStackedWidget(body);
-    pages_->addWidget(shotPage());
-    pages_->addWidget(scalePage());
-    pages_->addWidget(routePage());
-    pages_->addWidget(depthPage());
-    pages_->addWidget(checkPage());
-    column->addWidget(pages_);
     column->addStretch(1);
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
@@ -233,7 +235,9 @@ QWidget* PhotoPlanWizard::scalePage() {
     });
     column->addWidget(scaleCanvas_);
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(photoQText("SCALE_LEN"), page));
+    scaleLen_ = new QLabel(page);
+    scaleLen_->setObjectName(QStringLiteral("photoRulerLabel"));
+    row->addWidget(scaleLen_);
     ruler_ = new QLineEdit(page);
     ruler_->setObjectName(QStringLiteral("photoRuler"));
     ruler_->setMaxLength(8);
@@ -241,10 +245,16 @@ QWidget* PhotoPlanWizard::scalePage() {
             [this](const QString& t) { model_.setRulerText(t); });
     row->addWidget(ruler_, 1);
     column->addLayout(row);
+    // Reading, its offer and why nothing was offered share one row: the reading button keeps
+    // its place when it goes, so the offer never comes up under the pointer that pressed it.
+    auto* readRow = new QHBoxLayout;
     read_ = button(photoQText("DEPTH_READ"), "photoRead", page);
+    QSizePolicy readPolicy = read_->sizePolicy();
+    readPolicy.setRetainSizeWhenHidden(true);
+    read_->setSizePolicy(readPolicy);
     connect(read_, &QPushButton::clicked, this,
             [this] { model_.readText(host_.recognizer ? host_.recognizer() : nullptr); });
-    column->addWidget(read_, 0, Qt::AlignLeft);
+    readRow->addWidget(read_, 0, Qt::AlignLeft | Qt::AlignTop);
     suggest_ = button({}, "photoSuggest", page);
     connect(suggest_, &QPushButton::clicked, this, [this] {
         if (const auto bar = scaleBarRead(); bar && bar->lengthM) {
@@ -252,14 +262,16 @@ QWidget* PhotoPlanWizard::scalePage() {
             if (bar->barFrom && bar->barTo && !(model_.rulerA() && model_.rulerB())) {
                 model_.setRuler(*bar->barFrom, *bar->barTo);
             }
-            model_.setRulerText(qs(photoFmt(*bar->lengthM)));
+            model_.setRulerText(PhotoPlanModel::rulerTextFor(*bar->lengthM));
         }
     });
-    column->addWidget(suggest_, 0, Qt::AlignLeft);
-    // Where no scale was read, the step says why in the button's place.
+    readRow->addWidget(suggest_, 0, Qt::AlignLeft | Qt::AlignTop);
+    // Where no scale was read, the step says why in the offer's place.
     scaleWhy_ = wrapped({}, page);
     scaleWhy_->setObjectName(QStringLiteral("photoScaleWhy"));
-    column->addWidget(scaleWhy_);
+    readRow->addWidget(scaleWhy_, 1, Qt::AlignTop);
+    readRow->addStretch(0);
+    column->addLayout(readRow);
     // An atlas map sheet's own ruler lengths, one button each.
     offersBox_ = new QWidget(page);
     offersRow_ = new QHBoxLayout(offersBox_);
@@ -485,6 +497,7 @@ void PhotoPlanWizard::refresh() {
 }
 
 void PhotoPlanWizard::refreshScale() {
+    scaleLen_->setText(qs(photoText("SCALE_LEN", Units::label(UnitQuantity::depth))));
     if (ruler_->text() != model_.rulerText()) {
         ruler_->setText(model_.rulerText());
     }
@@ -518,7 +531,9 @@ void PhotoPlanWizard::refreshScale() {
         setRed(scaleLine_, false);
         scaleLine_->show();
     } else if (model_.rulerA() && model_.rulerB()) {
-        scaleLine_->setText(photoQText("SCALE_BAD"));
+        scaleLine_->setText(
+            qs(photoText("SCALE_BAD", Units::format(ostrakel::VizuPhotoPlan::maxRulerM,
+                                                    UnitQuantity::depth, 0))));
         setRed(scaleLine_, true);
         scaleLine_->show();
     } else {
@@ -532,7 +547,7 @@ void PhotoPlanWizard::refreshScale() {
 void PhotoPlanWizard::refreshBarCheck(const ostrakel::VizuPhotoPlan::ScaleBarRead* bar) {
     // The bar's number names the bar's length: the same number on a ruler of another length
     // gives another scale, which is said rather than taken.
-    const auto typed = photoNumber(model_.rulerText());
+    const auto typed = model_.rulerM();
     const auto length = [](Px a, Px b) { return std::hypot(b.x - a.x, b.y - a.y); };
     bool differs = false;
     double barPx = 0;
@@ -590,8 +605,9 @@ void PhotoPlanWizard::refreshOffers() {
             qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
                                                   unitWord(offer.unit), number(offer.metres))),
             "photoOffer", offersBox_);
-        connect(offerButton, &QPushButton::clicked, this,
-                [this, metres = offer.metres] { model_.setRulerText(qs(photoFmt(metres))); });
+        connect(offerButton, &QPushButton::clicked, this, [this, metres = offer.metres] {
+            model_.setRulerText(PhotoPlanModel::rulerTextFor(metres));
+        });
         offersRow_->addWidget(offerButton);
     }
     offersRow_->addStretch(1);

@@ -79,6 +79,7 @@ private:
     QLabel* busy_ = nullptr;
 
     PhotoCanvas* scaleCanvas_ = nullptr;
+    QLabel* scaleLen_ = nullptr;
     QLineEdit* ruler_ = nullptr;
     QPushButton* read_ = nullptr;
     QPushButton* suggest_ = nullptr;

@@ -623,9 +623,8 @@ private slots:
             m.waitIdle();
             m.setStep(2);
             QCoreApplication::processEvents();
-            // 258 px at a tenth of a metre each.
-            const double shown = ostrakel::Units::display(25.8, ostrakel::UnitQuantity::depth);
-            QString number = QString::number(shown, 'f', 1);
+            // 258 px at a tenth of the typed length unit each: metres or feet.
+            QString number = QStringLiteral("25.8");
             number.replace(QLatin1Char('.'), c.mark);
             const QString text = child<QLabel>(wizard, "photoRouteLen")->text();
             QVERIFY2(text.contains(number + QStringLiteral(" \u00b1 ")), qPrintable(text));
@@ -663,7 +662,7 @@ private slots:
             QVERIFY(buttons[1]->text().contains(QStringLiteral("200 ft")));
             QTest::mouseClick(buttons[1], Qt::LeftButton);
             QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(),
-                     QString::fromStdString(photoFmt(60.96)));
+                     QString::fromStdString(ostrakel::I18n::localizeDecimal(photoFmt(60.96))));
             // The ends of the bar are still to be clicked.
             QVERIFY(!wizard.model().scale());
         }
@@ -710,7 +709,8 @@ private slots:
         auto* suggest = child<QPushButton>(wizard, "photoSuggest");
         QVERIFY(suggest->isVisible());
         QTest::mouseClick(suggest, Qt::LeftButton);
-        QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), QStringLiteral("20"));
+        // The map's 20 m, in the feet the field takes on this screen.
+        QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), QStringLiteral("65.62"));
         QVERIFY(next1->isEnabled());
         QTest::mouseClick(next1, Qt::LeftButton);
 

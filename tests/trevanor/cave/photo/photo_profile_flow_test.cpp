@@ -41,7 +41,7 @@ void tracedRoute(PhotoPlanModel& m) {
     m.setAutoTrace(false);
     m.rulerTap({40, 150});
     m.rulerTap({140, 150});
-    m.setRulerText(QStringLiteral("10"));
+    m.setRulerText(PhotoPlanModel::rulerTextFor(10)); // 10 m, in the field's unit
     for (const double x : {40.0, 140.0, 240.0}) {
         m.routeTap({x, 60});
     }

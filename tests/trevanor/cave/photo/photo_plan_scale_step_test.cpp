@@ -1,0 +1,244 @@
+// The photo wizard's scale step: the bar's length in the diver's length unit and language, and
+// controls that stay where the pointer left them when the map's text has been read.
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/photo/photo_plan_model.hpp"
+#include "trevanor/cave/photo/photo_plan_wizard.hpp"
+#include "trevanor/state/store_photo_plan.hpp"
+
+#include "../../state/store_fixture.hpp"
+
+#include "ostrakel/cert/document_text.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+
+#include <cmath>
+#include <memory>
+
+namespace trevanor::tests::photo_plan_scale_step_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+/// A passage and a 120-pixel scale bar with ticks; the text on it comes from the recognizer.
+QImage barMap() {
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 3));
+    painter.drawPolyline(QPolygon({QPoint(60, 80), QPoint(340, 80), QPoint(340, 300)}));
+    painter.drawLine(500, 540, 620, 540);
+    for (const int x : {500, 560, 620}) {
+        painter.drawLine(x, 532, x, 548);
+    }
+    return image;
+}
+
+/// Hands back fixed lines, as if read off the picture.
+class FixedRecognizer final : public ostrakel::TextRecognizer {
+public:
+    explicit FixedRecognizer(std::vector<ostrakel::RecognizedLine> lines)
+        : lines_(std::move(lines)) {}
+    std::string recognize(const ostrakel::ImageCodec::Picture&,
+                          const ostrakel::CancellationToken&) override {
+        return {};
+    }
+    std::vector<ostrakel::RecognizedLine>
+    recognizeLines(const ostrakel::ImageCodec::Picture&,
+                   const ostrakel::CancellationToken&) override {
+        return lines_;
+    }
+
+private:
+    std::vector<ostrakel::RecognizedLine> lines_;
+};
+
+template <class T> T* child(QWidget& root, const QString& name) {
+    auto* found = root.findChild<T*>(name);
+    if (found == nullptr) {
+        qFatal("no widget %s", qPrintable(name));
+    }
+    return found;
+}
+
+QRect placeOf(QWidget* widget, QWidget& root) {
+    return QRect(widget->mapTo(&root, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+class PhotoPlanScaleStepTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ostrakel::I18n::setLanguage("en"); }
+    void cleanup() {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void barLengthInTheDiversUnit() {
+        // A sheet's 200 ft ruler offered, then typed lengths, on a 500-pixel ruler.
+        const std::vector<ostrakel::VizuAtlasMap::Offer> offers{{200, "ft", 60.96}};
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            QString label;
+            QString offered; // the field after taking the offer
+            QString typed;
+            double typedM;
+            const char* bound; // the end of the longest length the field takes
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, QStringLiteral("Scale bar length, m"),
+             QStringLiteral("61.0"), QStringLiteral("20"), 20, " m)"},
+            {"en", ostrakel::UnitSystem::imperial, QStringLiteral("Scale bar length, ft"),
+             QStringLiteral("200"), QStringLiteral("100"), 30.48, "617 ft)"},
+            {"ru", ostrakel::UnitSystem::imperial, QStringLiteral("Длина линейки, фут"),
+             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "617 фут)"},
+            {"ru", ostrakel::UnitSystem::metric, QStringLiteral("Длина линейки, м"),
+             QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5, "000 м)"},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            const QByteArray name =
+                QByteArray(c.language) +
+                (c.units == ostrakel::UnitSystem::metric ? " metric" : " imperial");
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                                   PhotoPlanPreset{barMap(), {}, offers});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            QCOMPARE(child<QLabel>(wizard, "photoRulerLabel")->text(), c.label);
+            m.rulerTap({100, 100});
+            m.rulerTap({600, 100});
+            const auto buttons = wizard.findChildren<QPushButton*>(QStringLiteral("photoOffer"));
+            QVERIFY2(buttons.size() == 1, name.constData());
+            QTest::mouseClick(buttons[0], Qt::LeftButton);
+            auto* field = child<QLineEdit>(wizard, "photoRuler");
+            QCOMPARE(field->text(), c.offered);
+            QVERIFY2(m.scale() && std::abs(m.scale()->mPerPx * 500 - 60.96) < 0.05,
+                     name.constData());
+            field->clear();
+            QTest::keyClicks(field, c.typed);
+            QVERIFY2(m.rulerM() && std::abs(*m.rulerM() - c.typedM) < 1e-9, name.constData());
+            QVERIFY2(m.scale() && std::abs(m.scale()->mPerPx * 500 - c.typedM) < 1e-9,
+                     name.constData());
+            // A length the field refuses is explained in the same unit.
+            field->clear();
+            QTest::keyClicks(field, QStringLiteral("0"));
+            QCoreApplication::processEvents();
+            QVERIFY2(!m.scale(), name.constData());
+            const QString refused = child<QLabel>(wizard, "photoScaleLine")->text();
+            QVERIFY2(refused.contains(QString::fromUtf8(c.bound)), qPrintable(refused));
+        }
+    }
+
+    void notesNeverMoveThePictureOrTheButtons() {
+        // An angled-photo warning, a failed trace or work in progress, on each clicked step.
+        struct Case {
+            int step;
+            const char* canvas;
+            const char* button;
+        };
+        const Case cases[] = {{1, "photoCanvasScale", "photoRead"},
+                              {2, "photoCanvasRoute", "photoUndo"}};
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(),
+                                   PhotoPlanPreset{barMap(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            m.rulerTap({500, 540});
+            m.rulerTap({620, 540});
+            m.setRulerText(QStringLiteral("50"));
+            m.setStep(c.step);
+            QCoreApplication::processEvents();
+            auto* canvas = child<QWidget>(wizard, QString::fromLatin1(c.canvas));
+            auto* button = child<QWidget>(wizard, QString::fromLatin1(c.button));
+            const QRect canvasAt = placeOf(canvas, wizard);
+            const QRect buttonAt = placeOf(button, wizard);
+            for (const char* key : {"SHOT_ANGLED", "AUTO_TRACE_FAIL"}) {
+                m.setNote(photoText(key));
+                QCoreApplication::processEvents();
+                QVERIFY(child<QLabel>(wizard, "photoNote")->isVisible());
+                QCOMPARE(placeOf(canvas, wizard), canvasAt);
+                QCOMPARE(placeOf(button, wizard), buttonAt);
+            }
+            m.setNote(std::nullopt);
+            QCoreApplication::processEvents();
+            QCOMPARE(placeOf(canvas, wizard), canvasAt);
+            QCOMPARE(placeOf(button, wizard), buttonAt);
+        }
+    }
+
+    void readingLeavesNothingNewUnderThePointer() {
+        // The bar's number read, or nothing to offer and a word why.
+        using Lines = std::vector<ostrakel::RecognizedLine>;
+        struct Case {
+            const char* name;
+            Lines lines;
+            const char* comes; // the widget that appears once the text is read
+        };
+        const Case cases[] = {
+            {"the bar's number", Lines{{"12m", 200, 70}, {"50 m", 560, 520}}, "photoSuggest"},
+            {"no unit anywhere", Lines{{"12", 200, 70}, {"50", 560, 520}}, "photoScaleWhy"},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            const auto recognizer = std::make_shared<FixedRecognizer>(c.lines);
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, PhotoPlanPreset{barMap(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            QCoreApplication::processEvents();
+            auto* read = child<QPushButton>(wizard, "photoRead");
+            auto* canvas = child<QWidget>(wizard, "photoCanvasScale");
+            auto* field = child<QLineEdit>(wizard, "photoRuler");
+            auto* comes = child<QWidget>(wizard, QString::fromLatin1(c.comes));
+            QVERIFY2(read->isVisible() && !comes->isVisible(), c.name);
+            const QRect pressed = placeOf(read, wizard);
+            const QRect canvasAt = placeOf(canvas, wizard);
+            const QRect fieldAt = placeOf(field, wizard);
+            QTest::mouseClick(read, Qt::LeftButton);
+            wizard.model().waitIdle();
+            QTRY_VERIFY2(comes->isVisible(), c.name);
+            QCoreApplication::processEvents();
+            QVERIFY2(!read->isVisible(), c.name);
+            // What came sits beside the pressed button, and nothing above it moved.
+            QVERIFY2(!placeOf(comes, wizard).intersects(pressed), c.name);
+            QCOMPARE(placeOf(comes, wizard).top(), pressed.top());
+            QCOMPARE(placeOf(canvas, wizard), canvasAt);
+            QCOMPARE(placeOf(field, wizard), fieldAt);
+            for (auto* button : wizard.findChildren<QPushButton*>()) {
+                QVERIFY2(!button->isVisible() ||
+                             !placeOf(button, wizard).contains(pressed.center()),
+                         qPrintable(button->objectName()));
+            }
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(PhotoPlanScaleStepTest)
+} // namespace trevanor::tests::photo_plan_scale_step_test
+
+#include "photo_plan_scale_step_test.moc"
