@@ -252,8 +252,8 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         }
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            warnings.push_back(
-                GasWords::reserveWarning(severity(remaining), name, used, cylinder, reserve));
+            warnings.emplace_back(severity(remaining),
+                                  GasWords::reserveText(name, used, cylinder, reserve));
         }
         use.usage.emplace_back(static_cast<std::int64_t>(i), std::move(name), l, used, remaining,
                                sufficient);

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace ostrakel::GasWords {
 
@@ -166,14 +165,15 @@ std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
     return {pressureText(usedBar), std::move(fillText)};
 }
 
-namespace {
-
-/// The catalogue text of one cylinder's shortage and its arguments, pressures as numbers in
-/// bar so that the text is rewritten for the unit system it is shown in.
-std::pair<int, std::vector<TextArg>> reserveArgs(std::string_view gasName, double needBar,
-                                                 const Cylinder& cylinder, double reserveBar) {
+std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
+                        double reserveBar) {
     const std::string name = shown(gasName);
     const double fill = cylinder.startPressureBar;
+    if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
+        const std::int64_t n = cylindersFor(needBar, fill);
+        return table()("GAS_OVER_CYL_BAR", name, pressureText(needBar), pressureText(fill), n,
+                       cylWord(n), pressureText(reserveBar));
+    }
     auto whole = [](std::optional<std::int64_t> value) -> TextArg {
         if (value) {
             return TextArg(*value);
@@ -190,30 +190,10 @@ std::pair<int, std::vector<TextArg>> reserveArgs(std::string_view gasName, doubl
     // Imperial figures convert from the exact need, as the gas-left line's do: a need rounded to
     // whole bar first reads a few psi away from the same figure there.
     const bool imperial = Units::system() == UnitSystem::imperial && std::isfinite(needBar);
-    const TextArg need = imperial ? TextArg(needBar) : whole(roundedInt64(needBar));
-    if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
-        return {overFillReserve,
-                {TextArg(name), need, imperial ? TextArg(fill) : whole(roundedInt64(fill)),
-                 TextArg(cylindersFor(needBar, fill)),
-                 std::isfinite(reserveBar) && imperial ? TextArg(reserveBar)
-                                                       : whole(roundedInt64(reserveBar))}};
-    }
-    return {reserveShort,
-            {TextArg(name), need, whole(truncated(fill)), whole(truncated(reserveBar))}};
-}
-
-} // namespace
-
-std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
-                        double reserveBar) {
-    const auto [id, args] = reserveArgs(gasName, needBar, cylinder, reserveBar);
-    return I18n::textArgs(id, args);
-}
-
-PlanWarning reserveWarning(WarningSeverity severity, std::string_view gasName, double needBar,
-                           const Cylinder& cylinder, double reserveBar) {
-    const auto [id, args] = reserveArgs(gasName, needBar, cylinder, reserveBar);
-    return {severity, id, args};
+    const TextArg args[] = {TextArg(name),
+                            imperial ? TextArg(needBar) : whole(roundedInt64(needBar)),
+                            whole(truncated(fill)), whole(truncated(reserveBar))};
+    return I18n::textArgs(reserveShort, args);
 }
 
 } // namespace ostrakel::GasWords

@@ -1,7 +1,6 @@
 // Gas phrases shared by the gas use, remaining-gas texts and plan issues.
 #pragma once
 
-#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -29,9 +28,6 @@ inline constexpr TextId reserveShort{337};
 inline constexpr TextId planAmount{1713};
 /// {0} the shortfall as a pressure.
 inline constexpr TextId shortByText{1747};
-/// {0} gas name; {1} bar needed; {2} fill, whole bar; {3} cylinders at that fill, 2 or more;
-/// {4} reserve, whole bar.
-inline constexpr TextId overFillReserve{20870};
 
 /// The "gas-words-text" table, read once on first use.
 const VizuKeyedTable& table();
@@ -85,10 +81,6 @@ std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
 /// how many such cylinders it would take; otherwise the need against the fill and reserve.
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
                         double reserveBar);
-/// The planner's warning of that shortage, kept by catalogue id and arguments so that it reads
-/// in the language of the moment when shown again.
-PlanWarning reserveWarning(WarningSeverity severity, std::string_view gasName, double needBar,
-                           const Cylinder& cylinder, double reserveBar);
 
 } // namespace GasWords
 

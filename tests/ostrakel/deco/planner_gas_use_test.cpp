@@ -10,9 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <optional>
-
 namespace ostrakel_tests::planner_gas_use_test_cpp {
 
 using namespace planner_test;
@@ -447,46 +444,6 @@ TEST(GasWords, ReserveSentence) {
                                                                          {0, "CYL_MANY"},
                                                                          {-1, "CYL_MANY"}}) {
         EXPECT_EQ(GasWords::cylWord(n), GasWords::table()(key)) << n;
-    }
-}
-
-TEST(GasWords, ReserveWarningReadsInTheLanguageAndUnitsItIsShownIn) {
-    const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 200);
-    struct Case {
-        double needBar;
-        int id;
-        const char* english;
-    };
-    const Case cases[] = {
-        {200.4, GasWords::reserveShort, "200 bar needed of the 200 bar fill"},
-        {250, GasWords::overFillReserve, "that takes 2 cylinders at 200 bar"},
-        {680, GasWords::overFillReserve, "that takes 4 cylinders at 200 bar"},
-    };
-    for (const auto& c : cases) {
-        std::optional<PlanWarning> kept;
-        {
-            tests::ScopedLanguage english("en");
-            kept =
-                GasWords::reserveWarning(WarningSeverity::danger, "Tx18/45", c.needBar, full, 50);
-            EXPECT_EQ(kept->textId, c.id) << c.needBar;
-            EXPECT_EQ(kept->text, GasWords::reserveText("Tx18/45", c.needBar, full, 50));
-            EXPECT_NE(kept->text.find(c.english), std::string::npos) << kept->text;
-        }
-        // Shown again after a change of language or units, it reads as if computed then.
-        for (const char* language : {"ru", "de", "zh"}) {
-            tests::ScopedLanguage other(language);
-            EXPECT_EQ(kept->rendered(), GasWords::reserveText("Tx18/45", c.needBar, full, 50))
-                << language << " " << c.needBar;
-            EXPECT_EQ(kept->rendered().find("needed"), std::string::npos) << kept->rendered();
-        }
-        tests::ScopedLanguage english("en");
-        UnitScope imperial(UnitSystem::imperial);
-        // A metric need is kept in whole bar, so only a whole need converts to the same psi.
-        if (c.needBar == std::round(c.needBar)) {
-            EXPECT_EQ(kept->rendered(), GasWords::reserveText("Tx18/45", c.needBar, full, 50));
-        }
-        EXPECT_NE(kept->rendered().find("psi"), std::string::npos) << kept->rendered();
-        EXPECT_EQ(kept->rendered().find(" bar"), std::string::npos) << kept->rendered();
     }
 }
 
