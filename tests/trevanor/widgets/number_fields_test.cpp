@@ -222,8 +222,9 @@ private slots:
         QCOMPARE(edited.count(), 1);
         QVERIFY(qAbs(field.value() - 984 * 0.3048) < 1e-9);
         type(field.lineEdit(), "985");
+        // The unit stays on the number's line: a no-break space joins them.
         QVERIFY(field.rejected().startsWith(QStringLiteral("«985» not accepted (allowed from 0 "
-                                                           "to 984 ")));
+                                                           "to 984\u00A0ft")));
         field.setValue(0);
         field.findChild<QToolButton*>("d.plus")->click();
         QVERIFY(qAbs(field.value() - 3.048) < 1e-9); // 10 ft
