@@ -188,7 +188,7 @@ void PlanSummaryView::refresh() {
     Drawn key{tree,
               shown,
               run ? std::optional(run->summary) : std::nullopt,
-              run ? run->result.profile.size() : 0,
+              run ? run->result.profile().size() : 0,
               run && run->bailout,
               mark(vm.savedFor()),
               mark(vm.divedFor()),
@@ -358,7 +358,7 @@ void PlanSummaryView::rebuild() {
         GuidedUi::tone(warning, Tone::orange);
         block->addWidget(warning);
     }
-    if (run && !run->result.error && !run->result.profile.empty()) {
+    if (run && !run->result.error && !run->result.profile().empty()) {
         block->addWidget(new ProvProfileChart(run->input, run->result, run->bailout, result));
     }
     col->addWidget(result);
