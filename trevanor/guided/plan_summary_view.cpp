@@ -94,6 +94,17 @@ QString ppO2Text(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewMo
         ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1))));
 }
 
+/// Numbers of a plan out of date are dimmed.
+void dim(QWidget& result, bool outOfDate) {
+    if (!outOfDate) {
+        result.setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(&result);
+    effect->setOpacity(0.45);
+    result.setGraphicsEffect(effect);
+}
+
 bool envDefaultShown(const ostrakel::ModeTree& tree) {
     return !tree.answers.water || !tree.answers.altitudeM;
 }
@@ -196,7 +207,7 @@ void PlanSummaryView::refresh() {
               int(ostrakel::Units::system()),
               ostrakel::I18n::language()};
     if (!drawn_ || !(*drawn_ == key) || !content_) {
-        const bool inPlace = content_ && drawn_ && retext(*drawn_, key);
+        const bool inPlace = content_ && drawn_ && (retext(*drawn_, key) || restale(*drawn_, key));
         drawn_ = std::move(key);
         if (!inPlace) {
             rebuild();
@@ -227,10 +238,57 @@ bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
     if (!depth || !time || !model || !ppo2) {
         return false;
     }
-    depth->setText(q(ostrakel::NodeValue::depth(now.tree.answers.depth)));
-    time->setText(q(PlanSummaryText::minutesText(now.tree.answers.time)));
-    model->setText(modelText(now.tree));
-    ppo2->setText(ppO2Text(now.tree, store_.guided().duzedurid()));
+    answerTexts(now.tree, *depth, *time, *model, *ppo2);
+    return true;
+}
+
+void PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree, QLabel& depth, QLabel& time,
+                                  QPushButton& model, QLabel& ppo2) {
+    depth.setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
+    time.setText(q(PlanSummaryText::minutesText(tree.answers.time)));
+    model.setText(modelText(tree));
+    ppo2.setText(ppO2Text(tree, store_.guided().duzedurid()));
+}
+
+bool PlanSummaryView::restale(const Drawn& was, const Drawn& now) {
+    const bool isStale = now.tree.stale.has_value();
+    if (was.tree.stale.has_value() == isStale || !was.shown.summary) {
+        return false;
+    }
+    Drawn same = now;
+    same.tree = was.tree;
+    if (!(same == was) || envDefaultShown(was.tree) != envDefaultShown(now.tree)) {
+        return false;
+    }
+    if (mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0) {
+        return false;
+    }
+    const auto run = store_.guided().duzedurid().cachedRun(mode_);
+    auto* depth = content_->findChild<QLabel*>(QStringLiteral("plan.quick.depth"));
+    auto* time = content_->findChild<QLabel*>(QStringLiteral("plan.quick.time"));
+    auto* model = content_->findChild<QPushButton*>(QStringLiteral("plan.planGf"));
+    auto* ppo2 = content_->findChild<QLabel*>(QStringLiteral("plan.planPpO2"));
+    auto* note = content_->findChild<QLabel*>(QStringLiteral("plan.staleNumbers"));
+    auto* result = content_->findChild<QWidget*>(QStringLiteral("plan.result"));
+    auto* advice = content_->findChild<QWidget*>(QStringLiteral("plan.adviceBox"));
+    auto* column = qobject_cast<QVBoxLayout*>(content_->layout());
+    if (!depth || !time || !model || !ppo2 || !note || !result || !advice || !advice->layout() ||
+        !actions_ || !column) {
+        return false;
+    }
+    answerTexts(now.tree, *depth, *time, *model, *ppo2);
+    note->setVisible(isStale);
+    dim(*result, isStale);
+    for (auto* card : advice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        GuidedUi::retire(card);
+    }
+    if (run && !isStale) {
+        advice->layout()->addWidget(suggestions(now.tree, *run));
+    }
+    QWidget* fresh = actions(*now.shown.summary, now.shown, run, isStale);
+    delete column->replaceWidget(actions_, fresh);
+    GuidedUi::retire(actions_);
+    actions_ = fresh;
     return true;
 }
 
@@ -246,6 +304,7 @@ void PlanSummaryView::rebuild() {
         QTimer::singleShot(0, area, [area, at] { area->verticalScrollBar()->setValue(at); });
     }
     GuidedUi::retire(content_);
+    actions_ = nullptr;
     content_ = new QWidget(this);
     column_->addWidget(content_);
     const auto tree = vm.tree(mode_);
@@ -277,12 +336,12 @@ void PlanSummaryView::rebuild() {
     GuidedUi::small(ppo2, false, true);
     col->addWidget(ppo2);
 
-    if (isStale) {
-        auto* note = plain(w(Word::staleNote), "plan.staleNumbers", content_);
-        GuidedUi::small(note);
-        GuidedUi::tone(note, Tone::orange);
-        col->addWidget(note);
-    }
+    // Kept, hidden, while the plan is current: it comes and goes with the answers in place.
+    auto* note = plain(w(Word::staleNote), "plan.staleNumbers", content_);
+    GuidedUi::small(note);
+    GuidedUi::tone(note, Tone::orange);
+    note->setVisible(isStale);
+    col->addWidget(note);
     if (mode_ == ProvMode::rec && summary.ndl && *summary.ndl < 0) {
         col->addWidget(banner(
             q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
@@ -303,11 +362,7 @@ void PlanSummaryView::rebuild() {
 
     auto* result = new QWidget(content_);
     result->setObjectName("plan.result");
-    if (isStale) {
-        auto* dim = new QGraphicsOpacityEffect(result);
-        dim->setOpacity(0.45);
-        result->setGraphicsEffect(dim);
-    }
+    dim(*result, isStale);
     auto* block = new QVBoxLayout(result);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
@@ -349,9 +404,15 @@ void PlanSummaryView::rebuild() {
     if (!summary.team.empty()) {
         block->addWidget(new TeamLines(summary.team, mode_ == ProvMode::vizu, result));
     }
+    // The suggestions are offered for the computed answers only.
+    auto* advice = new QWidget(result);
+    advice->setObjectName("plan.adviceBox");
+    auto* adviceColumn = new QVBoxLayout(advice);
+    adviceColumn->setContentsMargins(0, 0, 0, 0);
     if (run && !isStale) {
-        block->addWidget(suggestions(tree, *run));
+        adviceColumn->addWidget(suggestions(tree, *run));
     }
+    block->addWidget(advice);
     for (const auto& line : split.rest) {
         auto* warning = plain(QStringLiteral("\u26A0 ") + q(line), "plan.warning", result);
         GuidedUi::small(warning);
@@ -372,7 +433,8 @@ void PlanSummaryView::rebuild() {
                 [this] { store_.guided().duzedurid().open(mode_, ProvNode::env); });
         col->addWidget(env, 0, Qt::AlignLeft);
     }
-    col->addWidget(actions(summary, shown, run, isStale));
+    actions_ = actions(summary, shown, run, isStale);
+    col->addWidget(actions_);
     auto* all = button(w(Word::allParams), "plan.allParams", content_);
     connect(all, &QPushButton::clicked, this, &PlanSummaryView::openAll);
     col->addWidget(all, 0, Qt::AlignLeft);

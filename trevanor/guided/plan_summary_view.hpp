@@ -19,6 +19,8 @@
 #include <optional>
 #include <string>
 
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -81,6 +83,12 @@ private:
     void refresh();
     /// Brings the texts of the answers up to date in place; false when `now` needs a rebuild.
     bool retext(const Drawn& was, const Drawn& now);
+    /// The same when the plan turns out of date or comes back to its computed answers: only
+    /// what marks the numbers out of date changes, the numbers themselves stay drawn.
+    bool restale(const Drawn& was, const Drawn& now);
+    /// The head's texts that follow the answers.
+    void answerTexts(const ostrakel::ModeTree& tree, QLabel& depth, QLabel& time,
+                     QPushButton& model, QLabel& ppo2);
     void rebuild();
     void request();
     QWidget* quickEdit();
@@ -100,6 +108,8 @@ private:
     Go go_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    /// The actions row of `content_`, whose buttons follow whether the plan is out of date.
+    QWidget* actions_ = nullptr;
     std::optional<Key> requested_;
     std::optional<Drawn> drawn_;
     bool wasStale_ = false;
