@@ -279,16 +279,24 @@ bool PlanSummaryView::restale(const Drawn& was, const Drawn& now) {
     answerTexts(now.tree, *depth, *time, *model, *ppo2);
     note->setVisible(isStale);
     dim(*result, isStale);
-    for (auto* card : advice->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        GuidedUi::retire(card);
+    if (advice_ && !(isStale || (adviceTree_ && *adviceTree_ == now.tree))) {
+        GuidedUi::retire(advice_);
+        advice_ = nullptr;
+        adviceTree_.reset();
     }
-    if (run && !isStale) {
-        advice->layout()->addWidget(suggestions(now.tree, *run));
+    if (advice_) {
+        advice_->setVisible(!isStale);
+    } else if (run && !isStale) {
+        advice_ = suggestions(now.tree, *run);
+        adviceTree_ = now.tree;
+        advice->layout()->addWidget(advice_);
     }
-    QWidget* fresh = actions(*now.shown.summary, now.shown, run, isStale);
-    delete column->replaceWidget(actions_, fresh);
-    GuidedUi::retire(actions_);
-    actions_ = fresh;
+    if (!restateActions(*actions_, *now.shown.summary, run, was.tree.stale.has_value(), isStale)) {
+        QWidget* fresh = actions(*now.shown.summary, now.shown, run, isStale);
+        delete column->replaceWidget(actions_, fresh);
+        GuidedUi::retire(actions_);
+        actions_ = fresh;
+    }
     return true;
 }
 
@@ -305,6 +313,8 @@ void PlanSummaryView::rebuild() {
     }
     GuidedUi::retire(content_);
     actions_ = nullptr;
+    advice_ = nullptr;
+    adviceTree_.reset();
     content_ = new QWidget(this);
     column_->addWidget(content_);
     const auto tree = vm.tree(mode_);
@@ -410,7 +420,9 @@ void PlanSummaryView::rebuild() {
     auto* adviceColumn = new QVBoxLayout(advice);
     adviceColumn->setContentsMargins(0, 0, 0, 0);
     if (run && !isStale) {
-        adviceColumn->addWidget(suggestions(tree, *run));
+        advice_ = suggestions(tree, *run);
+        adviceTree_ = tree;
+        adviceColumn->addWidget(advice_);
     }
     block->addWidget(advice);
     for (const auto& line : split.rest) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -96,6 +97,14 @@ private:
     QWidget* stopsTable(const ostrakel::DuzeduridRun& run);
     QWidget* actions(const ostrakel::PlanSummary& summary, const ostrakel::ModeTree& shown,
                      const std::optional<ostrakel::DuzeduridRun>& run, bool stale);
+    /// The buttons of an actions row made by `actions` set for the plan now out of date or now
+    /// current again; false when the row must be made anew (a plan shown as saved).
+    bool restateActions(QWidget& box, const ostrakel::PlanSummary& summary,
+                        const std::optional<ostrakel::DuzeduridRun>& run, bool wasStale,
+                        bool isStale);
+    /// `marks` holds `summary` for this mode.
+    bool marked(const std::map<ostrakel::ProvMode, ostrakel::PlanSummary>& marks,
+                const ostrakel::PlanSummary& summary) const;
     QWidget* suggestions(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridRun& run);
     void askStale(Action action);
     void askRecalc(Action action);
@@ -110,6 +119,10 @@ private:
     QWidget* content_ = nullptr;
     /// The actions row of `content_`, whose buttons follow whether the plan is out of date.
     QWidget* actions_ = nullptr;
+    /// The suggestions drawn and the answers they were made for: hidden while the plan is out
+    /// of date, shown again when it comes back to those answers.
+    QWidget* advice_ = nullptr;
+    std::optional<ostrakel::ModeTree> adviceTree_;
     std::optional<Key> requested_;
     std::optional<Drawn> drawn_;
     bool wasStale_ = false;
