@@ -216,10 +216,8 @@ void PlanSummaryView::refresh() {
     request();
 }
 
-bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
-    // While the plan is out of date its numbers are the previous plan's: an answer typed then
-    // changes only the head's answer texts, so the result block stays as it is drawn.
-    if (!was.tree.stale || !now.tree.stale || !was.shown.summary) {
+bool PlanSummaryView::sameBesidesAnswers(const Drawn& was, const Drawn& now) const {
+    if (!was.shown.summary) {
         return false;
     }
     Drawn same = now;
@@ -228,9 +226,10 @@ bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
         return false;
     }
     // The recreational limit banner quotes the answers: that head is drawn anew.
-    if (mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0) {
-        return false;
-    }
+    return !(mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0);
+}
+
+bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {
     auto* depth = content_->findChild<QLabel*>(QStringLiteral("plan.quick.depth"));
     auto* time = content_->findChild<QLabel*>(QStringLiteral("plan.quick.time"));
     auto* model = content_->findChild<QPushButton*>(QStringLiteral("plan.planGf"));
@@ -238,45 +237,34 @@ bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
     if (!depth || !time || !model || !ppo2) {
         return false;
     }
-    answerTexts(now.tree, *depth, *time, *model, *ppo2);
+    depth->setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
+    time->setText(q(PlanSummaryText::minutesText(tree.answers.time)));
+    model->setText(modelText(tree));
+    ppo2->setText(ppO2Text(tree, store_.guided().duzedurid()));
     return true;
 }
 
-void PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree, QLabel& depth, QLabel& time,
-                                  QPushButton& model, QLabel& ppo2) {
-    depth.setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
-    time.setText(q(PlanSummaryText::minutesText(tree.answers.time)));
-    model.setText(modelText(tree));
-    ppo2.setText(ppO2Text(tree, store_.guided().duzedurid()));
+bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
+    // While the plan is out of date its numbers are the previous plan's: an answer typed then
+    // changes only the head's answer texts, so the result block stays as it is drawn.
+    return was.tree.stale && now.tree.stale && sameBesidesAnswers(was, now) &&
+           answerTexts(now.tree);
 }
 
 bool PlanSummaryView::restale(const Drawn& was, const Drawn& now) {
     const bool isStale = now.tree.stale.has_value();
-    if (was.tree.stale.has_value() == isStale || !was.shown.summary) {
-        return false;
-    }
-    Drawn same = now;
-    same.tree = was.tree;
-    if (!(same == was) || envDefaultShown(was.tree) != envDefaultShown(now.tree)) {
-        return false;
-    }
-    if (mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0) {
+    if (was.tree.stale.has_value() == isStale || !sameBesidesAnswers(was, now)) {
         return false;
     }
     const auto run = store_.guided().duzedurid().cachedRun(mode_);
-    auto* depth = content_->findChild<QLabel*>(QStringLiteral("plan.quick.depth"));
-    auto* time = content_->findChild<QLabel*>(QStringLiteral("plan.quick.time"));
-    auto* model = content_->findChild<QPushButton*>(QStringLiteral("plan.planGf"));
-    auto* ppo2 = content_->findChild<QLabel*>(QStringLiteral("plan.planPpO2"));
     auto* note = content_->findChild<QLabel*>(QStringLiteral("plan.staleNumbers"));
     auto* result = content_->findChild<QWidget*>(QStringLiteral("plan.result"));
     auto* advice = content_->findChild<QWidget*>(QStringLiteral("plan.adviceBox"));
     auto* column = qobject_cast<QVBoxLayout*>(content_->layout());
-    if (!depth || !time || !model || !ppo2 || !note || !result || !advice || !advice->layout() ||
-        !actions_ || !column) {
+    if (!note || !result || !advice || !advice->layout() || !actions_ || !column ||
+        !answerTexts(now.tree)) {
         return false;
     }
-    answerTexts(now.tree, *depth, *time, *model, *ppo2);
     note->setVisible(isStale);
     dim(*result, isStale);
     if (advice_ && !(isStale || (adviceTree_ && *adviceTree_ == now.tree))) {

@@ -20,8 +20,6 @@
 #include <optional>
 #include <string>
 
-class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -87,9 +85,10 @@ private:
     /// The same when the plan turns out of date or comes back to its computed answers: only
     /// what marks the numbers out of date changes, the numbers themselves stay drawn.
     bool restale(const Drawn& was, const Drawn& now);
-    /// The head's texts that follow the answers.
-    void answerTexts(const ostrakel::ModeTree& tree, QLabel& depth, QLabel& time,
-                     QPushButton& model, QLabel& ppo2);
+    /// `was` and `now` differ in the answers alone, which the head's texts show.
+    bool sameBesidesAnswers(const Drawn& was, const Drawn& now) const;
+    /// Sets the head's texts that follow the answers; false when they are not drawn.
+    bool answerTexts(const ostrakel::ModeTree& tree);
     void rebuild();
     void request();
     QWidget* quickEdit();
