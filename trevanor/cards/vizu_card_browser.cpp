@@ -26,11 +26,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
 #include <algorithm>
 
 namespace trevanor {
