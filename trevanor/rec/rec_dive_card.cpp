@@ -242,6 +242,9 @@ void RecDiveCard::cards(const RecCardData& in) {
                 label->setWordWrap(true);
             }
         }
+        // Wrapped lines need the height they take at the card's width, not one line's.
+        all[static_cast<std::size_t>(i)]->setSizePolicy(QSizePolicy::Expanding,
+                                                        QSizePolicy::Preferred);
         grid->addWidget(all[static_cast<std::size_t>(i)], 0, i);
         grid->setColumnStretch(i, 1);
         // The figure itself is never cut: the card is at least as wide as its shrunk value, and

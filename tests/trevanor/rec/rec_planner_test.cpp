@@ -189,6 +189,9 @@ private slots:
                     if (!label->wordWrap()) {
                         continue;
                     }
+                    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                             qPrintable(QString::fromLatin1(language) + " " + metric +
+                                        ": lines cut off: " + label->text()));
                     for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts)) {
                         QVERIFY2(
                             label->fontMetrics().horizontalAdvance(word) <=
