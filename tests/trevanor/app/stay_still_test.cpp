@@ -118,13 +118,13 @@ private slots:
             settle(*page);
             auto* custom = shown<QPushButton>(*page, "plan.gfCustom");
             QVERIFY2(custom, language);
-            // The page now scrolls; the centred column must not shift sideways with it.
-            const int x = custom->mapToGlobal(custom->rect().center()).x();
-            QTest::mouseClick(custom, Qt::LeftButton);
-            QTRY_VERIFY(!page->redrawPending() && shown<QWidget>(*page, "plan.gfLow"));
-            settleLayouts();
+            // The rows make the page scroll: the centred column must not shift sideways as the
+            // bar comes, nor the page jump with the passing layouts.
+            QVERIFY(staysStill(
+                custom, [&] { QTest::mouseClick(custom, Qt::LeftButton); },
+                [&] { return !page->redrawPending() && shown<QWidget>(*page, "plan.gfLow"); },
+                "guided interview: custom factors"));
             QVERIFY2(scroll->verticalScrollBar()->maximum() > 0, language);
-            QCOMPARE(custom->mapToGlobal(custom->rect().center()).x(), x);
             // The model answered: the hint under the calculate button goes, the button stays.
             auto* fast = shown<QPushButton>(*page, "plan.fast");
             QVERIFY2(fast && shown<QLabel>(*page, "plan.fastHint"), language);
