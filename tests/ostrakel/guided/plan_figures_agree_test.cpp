@@ -688,10 +688,9 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
     EXPECT_GE(limited, 4u);
 }
 
-// A descending surveyed line turned by rock bottom short of its end: the headline's red
-// zone is judged on the exit of the dive to the end, the turn on the dive that turns, and the
-// two name different places. Kept off until the red zone is judged on the dive that turns.
-TEST(PlanFiguresAgree, DISABLED_ARedZoneOnADescendingLineStartsWhereItsTurnIs) {
+// A descending surveyed line turned by rock bottom short of its end: the red zone is judged on
+// the dive that turns, as the turn is, not on the deco of a dive to the end of the line.
+TEST(PlanFiguresAgree, ARedZoneOnADescendingLineStartsWhereItsTurnIs) {
     const tests::ScopedUnits units(UnitSystem::metric);
     const tests::ScopedLanguage language("en");
     const auto run = changed(overASurvey(true))(caveLine(600, 21), context(UnitSystem::metric));
