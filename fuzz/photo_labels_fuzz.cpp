@@ -1,6 +1,7 @@
 // Fuzz target: depth and scale labels read from recognised text.
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
 #include "ostrakel/cave/photo/vizu_photo_scale_bar.hpp"
+#include "ostrakel/cave/photo/vizu_photo_sheet_view.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -73,6 +74,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (bar.barFrom && bar.barTo) {
         photoLabelsCheck(std::hypot(bar.barTo->x - bar.barFrom->x, bar.barTo->y - bar.barFrom->y) >=
                          minRulerPx);
+    }
+    // The same image as a photo: a sheet found on it is redrawn within the size asked, and a
+    // bar found there comes back as finite pixels of the photo.
+    if (const auto sheet = squareSheet(image, side)) {
+        photoLabelsCheck(sheet->image.wellFormed() && sheet->image.w <= side &&
+                         sheet->image.h <= side);
+    }
+    const auto onSheet = scaleBarOnSheet(items, image);
+    photoLabelsCheck(onSheet.lengthM.has_value() != onSheet.miss.has_value());
+    photoLabelsCheck(!onSheet.item || *onSheet.item < items.size());
+    photoLabelsCheck(onSheet.barFrom.has_value() == onSheet.item.has_value() &&
+                     onSheet.barTo.has_value() == onSheet.item.has_value());
+    for (const auto& end : {onSheet.barFrom, onSheet.barTo}) {
+        photoLabelsCheck(!end || (std::isfinite(end->x) && std::isfinite(end->y)));
     }
     return 0;
 }

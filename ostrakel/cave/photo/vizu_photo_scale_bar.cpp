@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/photo/vizu_photo_ink.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
+#include "ostrakel/cave/photo/vizu_photo_sheet_view.hpp"
 
 #include <algorithm>
 #include <array>
@@ -206,6 +207,24 @@ ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image) {
         anyLength = anyLength || unitLength(item.text).has_value();
     }
     return {.miss = anyLength ? ScaleMiss::noBar : ScaleMiss::noLength};
+}
+
+ScaleBarRead scaleBarOnSheet(std::span<const TextItem> items, const Gray& photo) {
+    if (photo.wellFormed()) {
+        if (const auto sheet = squareSheet(photo, std::max(photo.w, photo.h))) {
+            std::vector<TextItem> moved(items.begin(), items.end());
+            for (auto& item : moved) {
+                item.at = sheet->fromPhoto(item.at);
+            }
+            auto read = scaleBar(moved, sheet->image);
+            if (read.barFrom && read.barTo) {
+                read.barFrom = sheet->toPhoto(*read.barFrom);
+                read.barTo = sheet->toPhoto(*read.barTo);
+                return read;
+            }
+        }
+    }
+    return scaleBar(items, photo);
 }
 
 } // namespace ostrakel::VizuPhotoPlan

@@ -33,4 +33,9 @@ struct ScaleBarRead {
 /// it. An image that does not hold its sizes is read as text alone.
 ScaleBarRead scaleBar(std::span<const TextItem> items, const Gray& image);
 
+/// `scaleBar` for a photo, items and ends in its pixels. A sheet lying on a darker ground is
+/// searched as seen square on (`squareSheet`), where a bar photographed at an angle lies level
+/// again; the photo as it is when that finds no bar.
+ScaleBarRead scaleBarOnSheet(std::span<const TextItem> items, const Gray& photo);
+
 } // namespace ostrakel::VizuPhotoPlan

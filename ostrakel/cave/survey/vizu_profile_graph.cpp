@@ -120,16 +120,36 @@ std::optional<std::vector<Step>> Graph::path(std::string_view a, std::string_vie
     if (!goal) {
         return std::nullopt;
     }
-    const auto found = shortestTo(a, *goal);
-    if (!std::isfinite(found.dist[*goal])) {
+    return walkBack(shortestTo(a, *goal), a, *goal);
+}
+
+Tree Graph::tree(std::string_view start) const {
+    return Tree{std::string(start), shortest(start)};
+}
+
+std::optional<std::vector<Step>> Graph::path(const Tree& tree, std::string_view b) const {
+    if (tree.start == b) {
+        return std::vector<Step>{};
+    }
+    const auto goal = position(b);
+    if (!goal || tree.found.dist.size() != profile_.stations.size() ||
+        tree.found.via.size() != profile_.stations.size()) {
+        return std::nullopt;
+    }
+    return walkBack(tree.found, tree.start, *goal);
+}
+
+std::optional<std::vector<Step>> Graph::walkBack(const Distances& found, std::string_view start,
+                                                 std::size_t goal) const {
+    if (!std::isfinite(found.dist[goal])) {
         return std::nullopt;
     }
     std::vector<Step> steps;
-    std::size_t current = *goal;
+    std::size_t current = goal;
     // A reached station leads back to the start within one step per station.
     for (std::size_t guard = 0; guard <= profile_.stations.size(); ++guard) {
         const auto& here = profile_.stations[current].id;
-        if (here == a) {
+        if (here == start) {
             std::reverse(steps.begin(), steps.end());
             return steps;
         }
@@ -155,9 +175,15 @@ std::optional<std::vector<Step>> path(const VizuProfile& profile, std::string_vi
     return path(Graph(profile), targetId, via, entranceId);
 }
 
-std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targetId,
-                                      const std::vector<std::string>& via,
-                                      const std::optional<std::string>& entranceId) {
+namespace {
+
+/// The route of `path`, its first stretch (from the entrance) and the doors' distances to the
+/// first waypoint asked of `firstStretch` and `doorDistance`.
+template <class FirstStretch, class DoorDistance>
+std::optional<std::vector<Step>> route(const Graph& graph, std::string_view targetId,
+                                       const std::vector<std::string>& via,
+                                       const std::optional<std::string>& entranceId,
+                                       FirstStretch firstStretch, DoorDistance doorDistance) {
     const VizuProfile& profile = graph.profile();
     std::vector<std::string_view> waypoints;
     for (const auto& v : via) {
@@ -180,7 +206,7 @@ std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targe
         const std::size_t first = graph.index().at(std::string(waypoints.front()));
         double best = std::numeric_limits<double>::infinity();
         for (std::size_t i = 0; i < doors.size(); ++i) {
-            const double d = graph.shortestTo(doors[i].id, first).dist[first];
+            const double d = doorDistance(doors[i].id, first, doors.size());
             if (i == 0 || d < best) {
                 start = doors[i].id;
                 best = d;
@@ -188,17 +214,57 @@ std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targe
         }
     }
     std::vector<Step> steps;
-    std::string_view current = start;
-    for (const auto waypoint : waypoints) {
-        auto stretch = graph.path(current, waypoint);
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+        const auto waypoint = waypoints[i];
+        auto stretch =
+            i == 0 ? firstStretch(start, waypoint) : graph.path(waypoints[i - 1], waypoint);
         if (!stretch) {
             return std::nullopt;
         }
         steps.insert(steps.end(), std::make_move_iterator(stretch->begin()),
                      std::make_move_iterator(stretch->end()));
-        current = waypoint;
     }
     return steps;
+}
+
+} // namespace
+
+std::optional<std::vector<Step>> path(const Graph& graph, std::string_view targetId,
+                                      const std::vector<std::string>& via,
+                                      const std::optional<std::string>& entranceId) {
+    return route(
+        graph, targetId, via, entranceId,
+        [&graph](std::string_view start, std::string_view goal) { return graph.path(start, goal); },
+        [&graph](const std::string& door, std::size_t goal, std::size_t) {
+            return graph.shortestTo(door, goal).dist[goal];
+        });
+}
+
+std::optional<std::vector<Step>> Routes::path(std::string_view targetId,
+                                              const std::vector<std::string>& via,
+                                              const std::optional<std::string>& entranceId) {
+    return route(
+        graph_, targetId, via, entranceId,
+        [this](std::string_view start, std::string_view goal) {
+            return graph_.path(tree(start), goal);
+        },
+        [this](const std::string& door, std::size_t goal, std::size_t doors) {
+            // Many entrances would keep a tree each for one route: those are searched as before.
+            return doors <= keptTrees ? tree(door).found.dist[goal]
+                                      : graph_.shortestTo(door, goal).dist[goal];
+        });
+}
+
+const Tree& Routes::tree(std::string_view start) {
+    for (const auto& kept : trees_) {
+        if (kept.start == start) {
+            return kept;
+        }
+    }
+    if (trees_.size() >= keptTrees) {
+        trees_.pop_front();
+    }
+    return trees_.emplace_back(graph_.tree(start));
 }
 
 std::vector<VizuStation> entrances(const VizuProfile& profile) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,14 @@ struct Distances {
     std::vector<std::int64_t> via;
 };
 
+/// Every station's shortest way from one start, searched once. A search stopped at its goal
+/// settles the goal's way exactly as the whole search does, so a tree gives the ways
+/// `Graph::path` finds from its start.
+struct Tree {
+    std::string start;
+    Distances found;
+};
+
 /// The undirected graph of a profile. Only the first station of an id is a node; a leg is an
 /// edge when both its ends name nodes, whatever its kind; it weighs `swumM`.
 /// Immutable: after an edit a new graph is built.
@@ -69,9 +78,16 @@ public:
     Distances shortestTo(std::string_view start, std::size_t goal) const;
     /// The legs from `a` to `b`: empty when `a` equals `b`, nothing when `b` is unreachable.
     std::optional<std::vector<Step>> path(std::string_view a, std::string_view b) const;
+    /// The whole search from `start`, kept to answer many ways from it.
+    Tree tree(std::string_view start) const;
+    /// `path(tree.start, b)` read off the tree; nothing for a tree of another graph's size.
+    std::optional<std::vector<Step>> path(const Tree& tree, std::string_view b) const;
 
 private:
     std::optional<std::size_t> position(std::string_view stationId) const;
+    /// The way to `goal` walked back through `found` to the station `start`.
+    std::optional<std::vector<Step>> walkBack(const Distances& found, std::string_view start,
+                                              std::size_t goal) const;
 
     VizuProfile profile_;
     std::unordered_map<std::string, std::size_t> index_;
@@ -80,6 +96,29 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> ends_;
     /// `swumM` of each leg, beside each other for the searches.
     std::vector<double> weights_;
+};
+
+/// Trees kept by `Routes`, the latest starts': a tree holds two numbers per station.
+inline constexpr std::size_t keptTrees = 4;
+
+/// A profile's graph with the whole search from each start it routes from kept: each route
+/// after the first from an entrance walks a kept tree back instead of searching the cave
+/// again. The same steps as `path` over the graph.
+class Routes {
+public:
+    explicit Routes(VizuProfile profile) : graph_(std::move(profile)) {}
+
+    const Graph& graph() const { return graph_; }
+    std::optional<std::vector<Step>> path(std::string_view targetId,
+                                          const std::vector<std::string>& via,
+                                          const std::optional<std::string>& entranceId);
+
+private:
+    /// Valid until the next call.
+    const Tree& tree(std::string_view start);
+
+    Graph graph_;
+    std::deque<Tree> trees_;
 };
 
 /// From the entrance (the given one, else the one nearest the first waypoint) through the via

@@ -679,6 +679,83 @@ private slots:
         QVERIFY2(mark.red() > 150 && mark.green() < 120, qPrintable(mark.name()));
     }
 
+    void routesAfterRoutesDrawAsOnAFreshCanvas() {
+        // A grid of equal legs with two entrances, a second line and a jump: many equal ways,
+        // so the tie rule picks most routes. One canvas is handed route after route, keeping
+        // its searches from the entrances; each drawing must be the one a new canvas makes.
+        VizuProfile p = cave("grid");
+        p.stations.clear();
+        p.legs.clear();
+        constexpr int side = 12;
+        const auto id = [](int r, int c) { return std::to_string(r * side + c); };
+        for (int r = 0; r < side; ++r) {
+            for (int c = 0; c < side; ++c) {
+                auto s = station(id(r, c), 3 + (r * 7 + c * 3) % 11, std::nullopt,
+                                 (r == 0 && c == 0) || (r == side - 1 && c == 4));
+                s.x = c * 10.0;
+                s.y = r * 10.0 + (c % 3);
+                p.stations.push_back(s);
+                if (c > 0) {
+                    p.legs.push_back(ostrakel::VizuLeg{.from = id(r, c - 1),
+                                                       .to = id(r, c),
+                                                       .lengthM = 10,
+                                                       .line = r % 4 == 0 ? "" : "side"});
+                }
+                if (r > 0) {
+                    p.legs.push_back(
+                        ostrakel::VizuLeg{.from = id(r, c), .to = id(r - 1, c), .lengthM = 10});
+                }
+            }
+        }
+        p.legs.push_back(ostrakel::VizuLeg{
+            .from = id(2, 2), .to = id(7, 9), .lengthM = 5, .kind = ostrakel::VizuLegKind::jump});
+        const QSize size(420, 260);
+        const auto draw = [size](VizuProfileCanvas& canvas) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            canvas.render(&image);
+            return image;
+        };
+        const auto shared = VizuProfileCanvas::share(p);
+        using Input = VizuProfileCanvas::Input;
+        struct Route {
+            std::optional<std::string> target;
+            std::vector<std::string> via;
+            std::optional<std::string> entrance;
+        };
+        const Route routes[] = {
+            {id(11, 11), {}, id(0, 0)},
+            {id(11, 10), {}, id(0, 0)},
+            {id(5, 5), {}, std::nullopt},
+            {id(11, 0), {id(3, 8)}, id(0, 0)},
+            {id(11, 11), {}, id(11, 4)},
+            {id(6, 6), {}, id(0, 0)},
+            {id(0, 11), {id(9, 1), id(2, 2)}, std::nullopt},
+            {id(11, 11), {}, id(0, 0)},
+            {"nowhere", {}, id(0, 0)},
+        };
+        for (const bool plan : {false, true}) {
+            VizuProfileCanvas kept(size.height());
+            kept.resize(size);
+            for (const auto& route : routes) {
+                const Input input{.profile = shared,
+                                  .plan = plan,
+                                  .target = route.target,
+                                  .via = route.via,
+                                  .entrance = route.entrance};
+                kept.setInput(input);
+                const QImage shown = draw(kept);
+                VizuProfileCanvas fresh(size.height());
+                fresh.resize(size);
+                fresh.setInput(input);
+                QVERIFY2(shown == draw(fresh),
+                         qPrintable(QStringLiteral("%1 view, to %2")
+                                        .arg(plan ? "plan" : "side")
+                                        .arg(QString::fromStdString(*route.target))));
+            }
+        }
+    }
+
     void aRouteOfTinyAndLongLegsIsDrawnWhole() {
         // A level passage of pairs of stations a fraction of a pixel apart, the pairs a long
         // leg from each other, some legs surveyed backwards: tiny legs are joined into one

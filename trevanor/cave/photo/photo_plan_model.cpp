@@ -8,6 +8,7 @@
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_ink.hpp"
 #include "ostrakel/cave/photo/vizu_photo_page.hpp"
+#include "ostrakel/cave/photo/vizu_photo_sheet_view.hpp"
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
 #include "ostrakel/cert/document_text.hpp"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <limits>
 
 namespace trevanor {
 
@@ -34,7 +36,7 @@ namespace {
 
 /// A photo of nothing would pass the scale and the route steps without a word; one taken at a
 /// strong angle scales its lengths differently across the sheet.
-std::optional<std::string> pictureNote(const PhotoSheet& sheet) {
+std::optional<std::string> noteOnPicture(const PhotoSheet& sheet) {
     if (ostrakel::VizuPhotoPlan::looksBlank(*sheet.gray())) {
         return photoText("SHOT_BLANK");
     }
@@ -82,6 +84,45 @@ ostrakel::ImageCodec::Picture pictureOf(const QImage& image) {
                   picture.rgb.begin() + static_cast<std::ptrdiff_t>(y) * rgb.width() * 3);
     }
     return picture;
+}
+
+ostrakel::ImageCodec::Picture pictureOf(const ostrakel::VizuPhotoPlan::Gray& gray) {
+    ostrakel::ImageCodec::Picture picture;
+    picture.width = gray.w;
+    picture.height = gray.h;
+    picture.rgb.reserve(gray.px.size() * 3);
+    for (const std::uint8_t g : gray.px) {
+        picture.rgb.insert(picture.rgb.end(), 3, g);
+    }
+    return picture;
+}
+
+/// The recognised lines as text items, their boxes taken onto the photo by `toPhoto`.
+std::vector<ostrakel::VizuPhotoPlan::TextItem>
+itemsOf(std::vector<ostrakel::RecognizedLine> lines,
+        const ostrakel::VizuPhotoPlan::PlaneMap& toPhoto) {
+    std::vector<ostrakel::VizuPhotoPlan::TextItem> items;
+    for (auto& line : lines) {
+        const double halfW = line.width / 2;
+        const double halfH = line.height / 2;
+        double left = std::numeric_limits<double>::infinity();
+        double top = left;
+        double right = -left;
+        double bottom = -left;
+        for (const double dx : {-halfW, halfW}) {
+            for (const double dy : {-halfH, halfH}) {
+                const Px corner = toPhoto({line.centreX + dx, line.centreY + dy});
+                left = std::min(left, corner.x);
+                right = std::max(right, corner.x);
+                top = std::min(top, corner.y);
+                bottom = std::max(bottom, corner.y);
+            }
+        }
+        items.push_back({std::move(line.text),
+                         toPhoto({line.centreX, line.centreY}),
+                         {right - left, bottom - top}});
+    }
+    return items;
 }
 
 } // namespace
@@ -150,6 +191,7 @@ void PhotoPlanModel::setStep(int step) {
 
 void PhotoPlanModel::setNote(std::optional<std::string> note) {
     note_ = std::move(note);
+    noteStep_ = step_;
     emit changed();
 }
 
@@ -177,6 +219,7 @@ bool PhotoPlanModel::applySuggestion(const ostrakel::VizuPhotoCloud::Suggestion&
         note += ": " + suggestion.note;
     }
     note_ = std::move(note);
+    noteStep_ = step_;
     emit changed();
     return true;
 }
@@ -285,6 +328,7 @@ void PhotoPlanModel::reset() {
     source_.reset();
     offers_.clear();
     note_.reset();
+    pictureNote_.reset();
     ocr_.reset();
     rulerA_.reset();
     rulerB_.reset();
@@ -302,7 +346,7 @@ void PhotoPlanModel::ingestImage(QImage image, bool scanned) {
     reset();
     sheet_ = std::make_shared<PhotoSheet>(std::move(image), scanned);
     step_ = 1;
-    note_ = pictureNote(*sheet_);
+    pictureNote_ = noteOnPicture(*sheet_);
     emit changed();
 }
 
@@ -348,7 +392,7 @@ void PhotoPlanModel::start(const PhotoPlanPreset& preset) {
     source_ = preset.source;
     offers_ = preset.offers;
     step_ = 1;
-    note_ = pictureNote(*sheet_);
+    pictureNote_ = noteOnPicture(*sheet_);
     emit changed();
 }
 
@@ -411,11 +455,15 @@ void PhotoPlanModel::nextTap() {
 
 void PhotoPlanModel::applyTrace(Px q, const std::optional<std::vector<Px>>& path) {
     (void)q;
+    // About the route, whichever step is shown when the trace comes back.
     if (!path) {
         note_ = photoText("AUTO_TRACE_FAIL");
+        noteStep_ = routeStep;
         return;
     }
-    note_.reset();
+    if (noteStep_ == routeStep) {
+        note_.reset();
+    }
     if (path->size() < 2) {
         return;
     }
@@ -457,16 +505,23 @@ void PhotoPlanModel::readText(std::shared_ptr<ostrakel::TextRecognizer> recogniz
     emit changed();
     const auto generation = sheetGeneration_;
     const QImage image = sheet_->image();
+    const auto gray = sheet_->gray();
     offMain(
         this, alive_,
-        [recognizer, image]() -> std::vector<ostrakel::VizuPhotoPlan::TextItem> {
+        [recognizer, image, gray]() -> std::vector<ostrakel::VizuPhotoPlan::TextItem> {
             std::vector<ostrakel::VizuPhotoPlan::TextItem> items;
             try {
                 const ostrakel::CancellationToken token;
-                for (auto& line : recognizer->recognizeLines(pictureOf(image), token)) {
-                    items.push_back({std::move(line.text),
-                                     {line.centreX, line.centreY},
-                                     {line.width, line.height}});
+                // A sheet on a table is read as seen square on: the ground around it makes the
+                // recogniser take the whole for a picture, and an angle slants its letters. Drawn
+                // half as large again, its redrawn letters keep their shapes.
+                if (const auto sheet = ostrakel::VizuPhotoPlan::squareSheet(
+                        *gray, static_cast<int>(ostrakel::DocumentText::maxRecognisedSide), 1.5)) {
+                    items = itemsOf(recognizer->recognizeLines(pictureOf(sheet->image), token),
+                                    sheet->toPhoto);
+                }
+                if (items.empty()) {
+                    items = itemsOf(recognizer->recognizeLines(pictureOf(image), token), {});
                 }
             } catch (const std::exception&) {
                 items.clear();

@@ -69,8 +69,17 @@ public:
     int step() const { return step_; }
     void setStep(int step);
     const std::shared_ptr<PhotoSheet>& sheet() const { return sheet_; }
+    /// The route step, where the line is clicked and followed.
+    static constexpr int routeStep = 2;
+
+    /// A note about the work of one step, said on that step only.
     const std::optional<std::string>& note() const { return note_; }
+    int noteStep() const { return noteStep_; }
+    /// Raised on the step shown now.
     void setNote(std::optional<std::string> note);
+    /// What the picture itself shows (a blank sheet, a shot at an angle): said on every step
+    /// until another picture comes, beside any step's note.
+    const std::optional<std::string>& pictureNote() const { return pictureNote_; }
 
     const std::optional<ostrakel::VizuPhotoPlan::Px>& rulerA() const { return rulerA_; }
     const std::optional<ostrakel::VizuPhotoPlan::Px>& rulerB() const { return rulerB_; }
@@ -148,6 +157,8 @@ private:
     std::shared_ptr<PhotoSheet> sheet_;
     std::uint64_t sheetGeneration_ = 0;
     std::optional<std::string> note_;
+    int noteStep_ = 0;
+    std::optional<std::string> pictureNote_;
     std::optional<ostrakel::VizuPhotoPlan::Px> rulerA_;
     std::optional<ostrakel::VizuPhotoPlan::Px> rulerB_;
     QString rulerText_;

@@ -3,6 +3,7 @@
 
 #include "trevanor/cave/photo/photo_cloud_reading.hpp"
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
+#include "trevanor/cave/photo/photo_reserved_row.hpp"
 
 #include "trevanor/widgets/photo_canvas.hpp"
 
@@ -163,7 +164,12 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     pages_->addWidget(checkPage());
     column->addWidget(pages_);
     // Notes and work in progress come and go while the pictures are clicked: below the step,
-    // they never move a picture or a button under the pointer.
+    // they never move a picture or a button under the pointer. The picture's own note stays
+    // from step to step; a step's note comes below it, so neither hides the other.
+    pictureNote_ = wrapped({}, body);
+    pictureNote_->setObjectName(QStringLiteral("photoPictureNote"));
+    setRed(pictureNote_, true);
+    column->addWidget(pictureNote_);
     note_ = wrapped({}, body);
     note_->setObjectName(QStringLiteral("photoNote"));
     note_->setTextFormat(Qt::PlainText); // may quote the reading service
@@ -246,8 +252,10 @@ QWidget* PhotoPlanWizard::scalePage() {
     row->addWidget(ruler_, 1);
     column->addLayout(row);
     // Reading, its offer and why nothing was offered share one row: the reading button keeps
-    // its place when it goes, so the offer never comes up under the pointer that pressed it.
-    auto* readRow = new QHBoxLayout;
+    // its place when it goes, so the offer never comes up under the pointer that pressed it,
+    // and the row is as tall as the longest reason, so the buttons below stay where they were.
+    auto* readBox = new PhotoReservedRow(page);
+    auto* readRow = readBox->row();
     read_ = button(photoQText("DEPTH_READ"), "photoRead", page);
     QSizePolicy readPolicy = read_->sizePolicy();
     readPolicy.setRetainSizeWhenHidden(true);
@@ -271,7 +279,10 @@ QWidget* PhotoPlanWizard::scalePage() {
     scaleWhy_->setObjectName(QStringLiteral("photoScaleWhy"));
     readRow->addWidget(scaleWhy_, 1, Qt::AlignTop);
     readRow->addStretch(0);
-    column->addLayout(readRow);
+    readBox->reserve(scaleWhy_, read_, [] {
+        return QStringList{photoQText("SCALE_NO_LENGTH"), photoQText("SCALE_NO_BAR")};
+    });
+    column->addWidget(readBox);
     // An atlas map sheet's own ruler lengths, one button each.
     offersBox_ = new QWidget(page);
     offersRow_ = new QHBoxLayout(offersBox_);
@@ -459,8 +470,11 @@ void PhotoPlanWizard::refresh() {
         enterStep(step);
     }
     title_->setText(photoQText(stepKeys[std::clamp(step, 0, 4)]));
-    note_->setVisible(model_.note().has_value());
-    note_->setText(model_.note() ? qs(*model_.note()) : QString());
+    pictureNote_->setVisible(model_.pictureNote().has_value());
+    pictureNote_->setText(model_.pictureNote() ? qs(*model_.pictureNote()) : QString());
+    const bool stepNote = model_.note() && model_.noteStep() == step;
+    note_->setVisible(stepNote);
+    note_->setText(stepNote ? qs(*model_.note()) : QString());
     std::string busy;
     if (model_.tracing()) {
         busy = photoText("TRACE_BUSY");
@@ -624,7 +638,7 @@ std::optional<ostrakel::VizuPhotoPlan::ScaleBarRead> PhotoPlanWizard::scaleBarRe
         barCache_->sheetGeneration != model_.sheetGeneration()) {
         const auto gray = model_.sheet() ? model_.sheet()->gray() : nullptr;
         barCache_ = BarCache{*items, model_.sheetGeneration(),
-                             ostrakel::VizuPhotoPlan::scaleBar(
+                             ostrakel::VizuPhotoPlan::scaleBarOnSheet(
                                  *items, gray ? *gray : ostrakel::VizuPhotoPlan::Gray{})};
     }
     return barCache_->read;

@@ -73,6 +73,7 @@ private:
     std::optional<ostrakel::VizuPhotoPlan::Built> built_;
 
     QLabel* title_ = nullptr;
+    QLabel* pictureNote_ = nullptr;
     QLabel* note_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QPushButton* back_ = nullptr;

@@ -375,12 +375,12 @@ void VizuProfileCanvas::paintEvent(QPaintEvent*) {
     }
 }
 
-const VizuProfileCanvas::Network& VizuProfileCanvas::network() {
+VizuProfileCanvas::Network& VizuProfileCanvas::network() {
     if (!network_) {
         // Each leg looked up by its ends, not by a scan of every leg per step: a walk through a
         // large cave passes thousands of them.
-        network_.emplace(Network{ostrakel::VizuProfiles::Graph(profileOf(input_)), {}});
-        const auto& legs = network_->graph.profile().legs;
+        network_.emplace(Network{ostrakel::VizuProfiles::Routes(profileOf(input_)), {}});
+        const auto& legs = network_->routes.graph().profile().legs;
         network_->legsByFrom.reserve(legs.size());
         for (std::size_t i = 0; i < legs.size(); ++i) {
             network_->legsByFrom.emplace(legs[i].from, i);
@@ -394,13 +394,12 @@ std::vector<VizuProfileCanvas::RouteLeg> VizuProfileCanvas::routeLegs() {
     if (!input_.target) {
         return out;
     }
-    const Network& net = network();
-    const auto steps =
-        ostrakel::VizuProfiles::path(net.graph, *input_.target, input_.via, input_.entrance);
+    Network& net = network();
+    const auto steps = net.routes.path(*input_.target, input_.via, input_.entrance);
     if (!steps) {
         return out;
     }
-    const auto& legs = net.graph.profile().legs;
+    const auto& legs = net.routes.graph().profile().legs;
     out.reserve(steps->size());
     std::vector<bool> seen(legs.size(), false);
     for (const auto& step : *steps) {
@@ -519,7 +518,7 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
     const auto& legs = profileOf(input_).legs;
     // The route's legs over the network, then its stations over them, as in a drawing of the
     // whole: the route's stations and the chosen ones in their route looks.
-    const auto& index = network().graph.index();
+    const auto& index = network().routes.graph().index();
     std::vector<std::size_t> touched; // station positions
     const auto touch = [&index, &touched](const std::string& id) {
         if (const auto at = index.find(id); at != index.end()) {

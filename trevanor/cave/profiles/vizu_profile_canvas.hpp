@@ -85,7 +85,7 @@ private:
     /// The route's legs in walking order, each once.
     std::vector<RouteLeg> routeLegs();
     struct Network;
-    const Network& network();
+    Network& network();
 
     Input input_;
     // A large cave takes far longer to draw than a frame allows, so the drawing is kept in two
@@ -100,9 +100,10 @@ private:
     };
     std::optional<Drawn> drawn_;
     std::optional<QPixmap> routed_;
-    // The profile's graph for its routes, built once per profile.
+    // The profile's graph for its routes, built once per profile, with the search from the
+    // entrance kept for the next route.
     struct Network {
-        ostrakel::VizuProfiles::Graph graph;
+        ostrakel::VizuProfiles::Routes routes;
         std::unordered_multimap<std::string, std::size_t> legsByFrom;
     };
     std::optional<Network> network_;

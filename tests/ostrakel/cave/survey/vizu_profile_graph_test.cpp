@@ -88,9 +88,9 @@ TEST(VizuProfileGraph, TiesGoToTheLegListedFirstAndOddLengthsCostNothing) {
     EXPECT_EQ(Graph(free).shortest("A").dist, (std::vector<double>{0, 0, 0}));
 }
 
-TEST(VizuProfileGraph, ASearchStoppedAtItsGoalAgreesWithTheWholeSearch) {
-    // A 4 x 4 grid of 10 m legs and one diagonal of the same length: many equal ways, so the
-    // tie rule decides most legs back.
+// A 4 x 4 grid of 10 m legs, stations "0" to "15" row by row, and one diagonal of the same
+// length: many equal ways, so the tie rule decides most legs back.
+VizuProfile tiedGrid() {
     std::vector<VizuStation> stations;
     std::vector<VizuLeg> legs;
     const auto id = [](int r, int c) { return std::to_string(r * 4 + c); };
@@ -106,7 +106,14 @@ TEST(VizuProfileGraph, ASearchStoppedAtItsGoalAgreesWithTheWholeSearch) {
         }
     }
     legs.push_back(leg("5", "10", 10));
-    const Graph g(profileOf(stations, legs));
+    return profileOf(stations, legs);
+}
+
+TEST(VizuProfileGraph, ASearchStoppedAtItsGoalAgreesWithTheWholeSearch) {
+    const auto grid = tiedGrid();
+    const auto& stations = grid.stations;
+    const auto& legs = grid.legs;
+    const Graph g(grid);
     for (std::size_t a = 0; a < stations.size(); ++a) {
         const auto whole = g.shortest(stations[a].id);
         for (std::size_t b = 0; b < stations.size(); ++b) {
@@ -157,6 +164,56 @@ TEST(VizuProfileGraph, RoutesFromAnEntrance) {
     EXPECT_EQ(describe(path(p, "Z", {}, std::nullopt)), "none");
     EXPECT_EQ(describe(path(p, "D", {"Z"}, std::nullopt)), "none");
     EXPECT_EQ(describe(path(VizuProfile{}, "A", {}, std::nullopt)), "none");
+}
+
+TEST(VizuProfileGraph, KeptSearchesRouteAsFreshOnes) {
+    // The tied grid with an island and a leg to nowhere, and caves of one, three and six
+    // entrances (more than are kept): each route of one long-lived router, in an order that
+    // makes it keep, reuse and drop trees, against a fresh search over the same graph.
+    auto grid = tiedGrid();
+    grid.stations.push_back(st("island"));
+    grid.legs.push_back(leg("15", "nowhere", 3));
+    auto three = grid;
+    for (const std::size_t door : {0u, 7u, 12u}) {
+        three.stations[door].entrance = true;
+    }
+    auto six = grid;
+    for (const std::size_t door : {1u, 2u, 4u, 8u, 11u, 14u}) {
+        six.stations[door].entrance = true;
+    }
+    struct Case {
+        const char* name;
+        VizuProfile profile;
+    };
+    const Case cases[] = {{"first station for a door", grid},
+                          {"three entrances", three},
+                          {"six entrances", six},
+                          {"the cave", cave()}};
+    const std::vector<std::vector<std::string>> vias = {{}, {"5"}, {"3", "12"}, {"Z"}, {"island"}};
+    const std::optional<std::string> starts[] = {std::nullopt, "0", "15", "Z", "island", "9", "A"};
+    for (const auto& c : cases) {
+        Routes routes(c.profile);
+        const Graph fresh(c.profile);
+        std::vector<std::string> targets{"Z", "nowhere"};
+        for (const auto& s : c.profile.stations) {
+            targets.push_back(s.id);
+        }
+        for (const auto& start : starts) {
+            for (const auto& via : vias) {
+                for (const auto& target : targets) {
+                    const auto kept = routes.path(target, via, start);
+                    ASSERT_EQ(kept, path(fresh, target, via, start))
+                        << c.name << ": from " << start.value_or("a door") << " to " << target
+                        << " via " << via.size();
+                    ASSERT_EQ(describe(kept), describe(path(c.profile, target, via, start)));
+                }
+            }
+        }
+    }
+    // A tree answers only for the graph it was searched on.
+    const Graph small(cave());
+    EXPECT_EQ(describe(small.path(Graph(tiedGrid()).tree("0"), "B")), "none");
+    EXPECT_EQ(describe(small.path(small.tree("A"), "D")), "A>B B>C C>D");
 }
 
 TEST(VizuProfileGraph, EntrancesAndDistances) {

@@ -1,5 +1,6 @@
-// The photo wizard's scale step: the bar's length in the diver's length unit and language, and
-// controls that stay where the pointer left them when the map's text has been read.
+// The photo wizard's scale step: the bar's length in the diver's length unit and language,
+// controls that stay where the pointer left them when the map's text has been read, and the
+// notes of each step beside the picture's own.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_wizard.hpp"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPolygonF>
 #include <QPushButton>
 
 #include <cmath>
@@ -187,27 +189,111 @@ private slots:
         }
     }
 
+    void eachNoteShowsOnItsStepBesideThePicturesOwn() {
+        // A map photographed at an angle, then a line that cannot be followed on blank paper.
+        QImage angled(800, 600, QImage::Format_RGB32);
+        angled.fill(QColor(60, 55, 50));
+        {
+            QPainter painter(&angled);
+            painter.setBrush(Qt::white);
+            painter.setPen(Qt::NoPen);
+            painter.drawPolygon(QPolygonF(
+                {QPointF(270, 100), QPointF(530, 100), QPointF(720, 520), QPointF(80, 520)}));
+            painter.setPen(QPen(Qt::black, 3));
+            painter.drawLine(300, 200, 480, 200);
+        }
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        PhotoPlanWizard wizard(session->photoPlan().photoPlanHost(), PhotoPlanPreset{angled, {}});
+        wizard.resize(760, 900);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto& m = wizard.model();
+        auto* pictureNote = child<QLabel>(wizard, "photoPictureNote");
+        auto* stepNote = child<QLabel>(wizard, "photoNote");
+        const QString angledText = QString::fromStdString(photoText("SHOT_ANGLED"));
+        const QString traceText = QString::fromStdString(photoText("AUTO_TRACE_FAIL"));
+        QCOMPARE(m.pictureNote(), std::optional(photoText("SHOT_ANGLED")));
+        m.rulerTap({300, 400});
+        m.rulerTap({500, 400});
+        m.setRulerText(QStringLiteral("20"));
+        m.setStep(PhotoPlanModel::routeStep);
+        m.routeTap({310, 200});
+        m.routeTap({400, 330}); // the table's blank paper: nothing to follow
+        m.waitIdle();
+        QCOMPARE(m.note(), std::optional(photoText("AUTO_TRACE_FAIL")));
+        struct Seen {
+            const char* name;
+            int step;
+            bool traceNote;
+        };
+        const Seen seen[] = {{"the route step", 2, true},
+                             {"the depth step", 3, false},
+                             {"the check step", 4, false},
+                             {"the route step again", 2, true},
+                             {"the scale step", 1, false}};
+        for (const auto& s : seen) {
+            m.setStep(s.step);
+            QCoreApplication::processEvents();
+            QVERIFY2(pictureNote->isVisible(), s.name);
+            QCOMPARE(pictureNote->text(), angledText);
+            QVERIFY2(stepNote->isVisible() == s.traceNote, s.name);
+            if (s.traceNote) {
+                // Both said, one under the other.
+                QCOMPARE(stepNote->text(), traceText);
+                QVERIFY2(!placeOf(stepNote, wizard).intersects(placeOf(pictureNote, wizard)),
+                         s.name);
+            }
+        }
+        // A trace that works takes back the route's note, never the picture's.
+        m.setStep(PhotoPlanModel::routeStep);
+        QCOMPARE(m.route().size(), std::size_t{1});
+        m.routeTap({470, 200});
+        m.waitIdle();
+        QVERIFY(m.route().size() >= 2);
+        QVERIFY(!m.note());
+        QCOMPARE(m.pictureNote(), std::optional(photoText("SHOT_ANGLED")));
+        // Another picture brings its own word, or none.
+        m.ingestImage(barMap(), false);
+        QVERIFY(!m.pictureNote());
+        QCoreApplication::processEvents();
+        QVERIFY(!pictureNote->isVisible());
+    }
+
     void readingLeavesNothingNewUnderThePointer() {
-        // The bar's number read, or nothing to offer and a word why.
+        // The bar's number read, or nothing to offer and a word why, long enough to wrap, in a
+        // wide and a narrow window and two languages.
         using Lines = std::vector<ostrakel::RecognizedLine>;
         struct Case {
             const char* name;
+            const char* language;
+            int width;
             Lines lines;
             const char* comes; // the widget that appears once the text is read
         };
+        const Lines bar{{"12m", 200, 70}, {"50 m", 560, 520}};
+        const Lines noUnit{{"12", 200, 70}, {"50", 560, 520}};
+        const Lines noBar{{"12m", 200, 70}, {"18m", 560, 300}};
         const Case cases[] = {
-            {"the bar's number", Lines{{"12m", 200, 70}, {"50 m", 560, 520}}, "photoSuggest"},
-            {"no unit anywhere", Lines{{"12", 200, 70}, {"50", 560, 520}}, "photoScaleWhy"},
+            {"the bar's number", "en", 760, bar, "photoSuggest"},
+            {"no unit anywhere", "en", 760, noUnit, "photoScaleWhy"},
+            {"no unit anywhere, narrow", "en", 640, noUnit, "photoScaleWhy"},
+            {"no bar, Russian", "ru", 760, noBar, "photoScaleWhy"},
+            {"the bar's number, Russian, narrow", "ru", 640, bar, "photoSuggest"},
         };
         Folders folders;
         Session session(folders);
         QVERIFY(session.settled());
         for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
             PhotoPlanHost host = session->photoPlan().photoPlanHost();
             const auto recognizer = std::make_shared<FixedRecognizer>(c.lines);
             host.recognizer = [recognizer] { return recognizer; };
-            PhotoPlanWizard wizard(host, PhotoPlanPreset{barMap(), {}});
-            wizard.resize(760, 900);
+            // A picture chosen as a file, so that the cloud reading is offered below.
+            PhotoPlanWizard wizard(host, std::nullopt);
+            wizard.model().ingestImage(barMap(), false);
+            wizard.resize(c.width, 900);
             wizard.show();
             QVERIFY(QTest::qWaitForWindowExposed(&wizard));
             QCoreApplication::processEvents();
@@ -219,16 +305,31 @@ private slots:
             const QRect pressed = placeOf(read, wizard);
             const QRect canvasAt = placeOf(canvas, wizard);
             const QRect fieldAt = placeOf(field, wizard);
+            std::vector<std::pair<QWidget*, QRect>> below;
+            for (const char* name : {"photoCloud", "photoNext1"}) {
+                auto* widget = child<QWidget>(wizard, QString::fromLatin1(name));
+                QVERIFY2(widget->isVisible(), name);
+                below.emplace_back(widget, placeOf(widget, wizard));
+            }
             QTest::mouseClick(read, Qt::LeftButton);
             wizard.model().waitIdle();
             QTRY_VERIFY2(comes->isVisible(), c.name);
             QCoreApplication::processEvents();
             QVERIFY2(!read->isVisible(), c.name);
-            // What came sits beside the pressed button, and nothing above it moved.
+            if (auto* why = qobject_cast<QLabel*>(comes)) {
+                // The reason wraps, which once pushed the buttons below down.
+                QVERIFY2(why->height() > 3 * why->fontMetrics().lineSpacing() / 2, c.name);
+            }
+            // What came sits beside the pressed button, and nothing above or below it moved.
             QVERIFY2(!placeOf(comes, wizard).intersects(pressed), c.name);
             QCOMPARE(placeOf(comes, wizard).top(), pressed.top());
             QCOMPARE(placeOf(canvas, wizard), canvasAt);
             QCOMPARE(placeOf(field, wizard), fieldAt);
+            for (const auto& [widget, at] : below) {
+                QVERIFY2(placeOf(widget, wizard) == at,
+                         qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name),
+                                                                 widget->objectName())));
+            }
             for (auto* button : wizard.findChildren<QPushButton*>()) {
                 QVERIFY2(!button->isVisible() ||
                              !placeOf(button, wizard).contains(pressed.center()),

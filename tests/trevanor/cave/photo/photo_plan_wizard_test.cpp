@@ -11,6 +11,7 @@
 #include "trevanor/widgets/photo_canvas.hpp"
 
 #include "../../state/store_fixture.hpp"
+#include "photo_hand_map.hpp"
 
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
@@ -61,24 +62,7 @@ QImage mapPicture() {
 
 /// The drawn map photographed lying on a dark table, its sheet's corners at `corners`.
 QImage photographed(const std::array<QPointF, 4>& corners) {
-    QImage image(800, 600, QImage::Format_RGB32);
-    image.fill(QColor(60, 55, 50));
-    const QImage map = mapPicture();
-    QTransform onTable;
-    QPolygonF from(QRectF(0, 0, map.width(), map.height()));
-    from.removeLast();
-    QPolygonF to;
-    for (const auto& c : corners) {
-        to << c;
-    }
-    if (!QTransform::quadToQuad(from, to, onTable)) {
-        return image; // no sheet on the table: the cases that need one fail
-    }
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setTransform(onTable);
-    painter.drawImage(0, 0, map);
-    return image;
+    return onTable(mapPicture(), QSize(800, 600), corners);
 }
 
 /// Hands back fixed lines, as if read off the picture.
@@ -110,30 +94,6 @@ QByteArray png(const QImage& image) {
 
 void clickPixel(PhotoCanvas* canvas, PP::Px p) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, canvas->toBox(p).toPoint());
-}
-
-/// A passage with corners, depth labels written beside its legs, and a 120-pixel scale bar with
-/// ticks under its "50 m", in letters of a hand map's size.
-QImage labelledHandMap() {
-    QImage image(800, 600, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::black, 3));
-    painter.drawPolyline(QPolygon(
-        {QPoint(60, 80), QPoint(340, 80), QPoint(340, 300), QPoint(620, 300), QPoint(700, 420)}));
-    painter.drawLine(500, 540, 620, 540);
-    for (const int x : {500, 560, 620}) {
-        painter.drawLine(x, 532, x, 548);
-    }
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(28);
-    painter.setFont(font);
-    painter.drawText(QRect(90, 42, 80, 30), Qt::AlignCenter, QStringLiteral("12m"));
-    painter.drawText(QRect(352, 232, 80, 30), Qt::AlignCenter, QStringLiteral("18m"));
-    painter.drawText(QRect(500, 262, 80, 30), Qt::AlignCenter, QStringLiteral("24m"));
-    painter.drawText(QRect(520, 505, 80, 30), Qt::AlignCenter, QStringLiteral("50 m"));
-    return image;
 }
 
 /// The lines the engine returns for `labelledHandMap`, boxes and all.
@@ -331,7 +291,7 @@ private slots:
             PhotoPlanModel m;
             m.start({c.image, {}});
             QCOMPARE(m.step(), 1);
-            QVERIFY2(m.note() == c.note, c.name);
+            QVERIFY2(m.pictureNote() == c.note, c.name);
         }
         // The wizard shows the warning on the photo before it is used.
         Folders folders;
@@ -341,7 +301,7 @@ private slots:
                                PhotoPlanPreset{photographed({QPointF(270, 100), QPointF(530, 100),
                                                              QPointF(720, 520), QPointF(80, 520)}),
                                                {}});
-        auto* note = wizard.findChild<QLabel*>(QStringLiteral("photoNote"));
+        auto* note = wizard.findChild<QLabel*>(QStringLiteral("photoPictureNote"));
         QVERIFY(note);
         QVERIFY(!note->isHidden());
         QCOMPARE(note->text(), QString::fromStdString(photoText("SHOT_ANGLED")));
