@@ -121,8 +121,10 @@ BENCHMARK(loadPlans)->Unit(benchmark::kMillisecond);
 void saveRecordFileAfterOneEdit(benchmark::State& state) {
     saveAfterOneEdit(state, twentyMegabytes(), "diveprofiles.json",
                      [](std::vector<JsonRecord>& list, int round) {
-                         (*list[1000].value.asObject())["computer"] =
-                             AnyJSON("edited " + std::to_string(round));
+                         list[1000].update([round](AnyJSON& value) {
+                             (*value.asObject())["computer"] =
+                                 AnyJSON("edited " + std::to_string(round));
+                         });
                      });
 }
 BENCHMARK(saveRecordFileAfterOneEdit)->Unit(benchmark::kMillisecond);

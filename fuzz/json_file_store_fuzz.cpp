@@ -98,7 +98,7 @@ void touch(PlanInput& plan) {
     plan.name += "!";
 }
 void touch(JsonRecord& record) {
-    (*record.value.asObject())["fuzzEdit"] = AnyJSON(true);
+    record.update([](AnyJSON& value) { (*value.asObject())["fuzzEdit"] = AnyJSON(true); });
 }
 template <class R> void touch(ComparedAtLoad<R>& value) {
     touch(value.record);

@@ -379,12 +379,12 @@ private:
         }
         // A record that drew a fresh identifier or read the clock would decode otherwise at a
         // save: only what this build made of it now tells whether it changed meanwhile.
+        static_assert(JSONFileStore::maxFileBytes <= UINT32_MAX);
+        out.stored.at = static_cast<std::uint32_t>(text.data() - base_);
+        out.stored.length = static_cast<std::uint32_t>(text.size());
         if (reader_.reencode && Unrepeatable::readsOnThisThread() == unrepeatable) {
             out.encodable = true;
             out.stored.pending = true;
-            static_assert(JSONFileStore::maxFileBytes <= UINT32_MAX);
-            out.stored.at = static_cast<std::uint32_t>(text.data() - base_);
-            out.stored.length = static_cast<std::uint32_t>(text.size());
             return;
         }
         const auto encoded = encodedBy([&](json& value) { reader_.encode(slot, value); });
@@ -417,16 +417,17 @@ private:
             }
             reader_.keep(i);
             // The first element of an id lends its stored form; later ones are only returned,
-            // unless the first one waits: it may turn out to have no form to lend.
+            // unless the first one waits: it may turn out to have no form to lend. Which one
+            // lends is settled by the first save that needs it, from the elements' places.
             auto id = detail::recordID(*element.value);
             if (!id || !element.encodable) {
                 continue;
             }
-            const auto first = loaded.elements.find(*id);
-            if (first == loaded.elements.end()) {
+            if (element.stored.pending) {
+                loaded.waiting.push_back(
+                    {detail::idDigest(*id), element.stored.at, element.stored.length});
+            } else if (!loaded.elements.contains(*id)) {
                 loaded.elements.emplace(std::move(*id), std::move(element.stored));
-            } else if (first->second.pending) {
-                loaded.laterOfId[*id].push_back(std::move(element.stored));
             }
         }
         return true;
@@ -554,8 +555,8 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
     // Where the waiting elements' texts lie, for the saves: in a private file beside the data
     // where it takes one, so that memory does not hold the list twice. A store that never
     // saves keeps nothing.
-    if (s.writable() && std::any_of(loaded.elements.begin(), loaded.elements.end(),
-                                    [](const auto& element) { return element.second.pending; })) {
+    loaded.finishWaiting();
+    if (s.writable() && !loaded.waiting.empty()) {
         loaded.spans = detail::StoredSpans::open(root.from.parent_path(), root.bytes);
         if (!loaded.spans) {
             loaded.text = std::move(root.bytes);

@@ -8,22 +8,40 @@
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace ostrakel::detail {
 
-std::optional<std::string_view> Loaded::storedText(const StoredElement& element) {
+std::optional<std::string_view> Loaded::storedText(std::uint32_t at, std::uint32_t length) {
     if (spans) {
-        return spans->span(element.at, element.length);
+        return spans->span(at, length);
     }
-    if (std::uint64_t(element.at) + element.length > text.size()) {
+    if (std::uint64_t(at) + length > text.size()) {
         return std::nullopt;
     }
-    return std::string_view(text).substr(element.at, element.length);
+    return std::string_view(text).substr(at, length);
+}
+
+void Loaded::finishWaiting() {
+    std::stable_sort(
+        waiting.begin(), waiting.end(),
+        [](const WaitingElement& a, const WaitingElement& b) { return a.idDigest < b.idDigest; });
+    waiting.shrink_to_fit();
+}
+
+std::uint64_t idDigest(std::string_view id) noexcept {
+    // FNV-1a: stable, and equal ids always meet; unequal ones that meet are told apart.
+    std::uint64_t digest = 14695981039346656037u;
+    for (const char c : id) {
+        digest = (digest ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return digest;
 }
 
 std::optional<std::string> canonicalForm(const nlohmann::json& value) {
@@ -256,18 +274,26 @@ Encoded plain(const json& value) {
     return std::move(text).finish();
 }
 
-/// Compares a waiting element as its load would have; false when it has no stored form to lend.
-bool settle(StoredElement& element, Loaded& own) {
+/// How a waiting element compares, as its load would have compared it.
+enum class Settled {
+    otherId, ///< its text is of another id of the same digest
+    none,    ///< no stored form to lend
+    lends,
+};
+
+/// Compares the waiting element `waiting`, if its text is of `id`, into `out`.
+Settled settle(const WaitingElement& waiting, const std::string& id, Loaded& own,
+               StoredElement& out) {
     // Compared on a copy: running out of memory midway leaves the element waiting, never
     // looking as if it read back as stored.
     StoredElement compared;
-    compared.at = element.at;
-    compared.length = element.length;
-    const auto text = own.storedText(compared);
-    const auto done = [&element, &compared](bool lends) {
-        element = std::move(compared);
-        return lends;
+    compared.at = waiting.at;
+    compared.length = waiting.length;
+    const auto done = [&out, &compared](bool lends) {
+        out = std::move(compared);
+        return lends ? Settled::lends : Settled::none;
     };
+    const auto text = own.storedText(waiting.at, waiting.length);
     if (!text) {
         return done(false);
     }
@@ -276,6 +302,9 @@ bool settle(StoredElement& element, Loaded& own) {
         stored = parseJson(*text, {JSONFileStore::maxFileDepth - 1, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
         return done(false);
+    }
+    if (recordID(*stored) != id) {
+        return Settled::otherId;
     }
     json encoded;
     try {
@@ -288,23 +317,49 @@ bool settle(StoredElement& element, Loaded& own) {
     return done(comparedWithStored(*stored, encoded, compared));
 }
 
-/// The stored form of the record of `it`'s id, compared; the end when it has none.
-auto settled(Loaded& own, std::unordered_map<std::string, StoredElement>::iterator it) {
-    const auto later = own.laterOfId.find(it->first);
-    bool found = settle(it->second, own);
-    if (!found && later != own.laterOfId.end()) {
-        for (auto& candidate : later->second) {
-            if (!candidate.pending || settle(candidate, own)) {
-                it->second = std::move(candidate);
-                found = true;
-                break;
-            }
+/// The waiting elements filed under `id`'s digest, in file order; some may be of other ids.
+std::pair<std::vector<WaitingElement>::const_iterator, std::vector<WaitingElement>::const_iterator>
+waitingOf(const Loaded& own, const std::string& id) {
+    const std::uint64_t digest = idDigest(id);
+    return std::equal_range(
+        own.waiting.begin(), own.waiting.end(), WaitingElement{digest, 0, 0},
+        [](const WaitingElement& a, const WaitingElement& b) { return a.idDigest < b.idDigest; });
+}
+
+/// Settles `id` for good: the first element of the id in the file lends its stored form; when
+/// it waits and turns out to have none, the next one of the id does, and so on. The entry of
+/// `elements` that says so; `none` set when no element lends.
+StoredElement& settled(Loaded& own, const std::string& id) {
+    auto [first, last] = waitingOf(own, id);
+    const auto found = own.elements.find(id);
+    // The element compared at the load counts from its place in the file.
+    const std::uint32_t comparedAt =
+        found == own.elements.end() ? std::numeric_limits<std::uint32_t>::max() : found->second.at;
+    StoredElement result;
+    result.none = true;
+    bool decided = false;
+    for (auto it = first; it != last && it->at < comparedAt && !decided; ++it) {
+        StoredElement compared;
+        switch (settle(*it, id, own, compared)) {
+        case Settled::otherId:
+            break;
+        case Settled::none:
+            break;
+        case Settled::lends:
+            result = std::move(compared);
+            decided = true;
+            break;
         }
     }
-    if (later != own.laterOfId.end()) {
-        own.laterOfId.erase(later);
+    if (!decided && found != own.elements.end()) {
+        result = std::move(found->second);
+        result.none = false;
     }
-    return found ? it : own.elements.erase(it);
+    result.settled = true;
+    result.pending = false;
+    auto& entry = own.elements[id];
+    entry = std::move(result);
+    return entry;
 }
 
 /// One element of a list as the list rule writes it; `seen`, when given, collects the ids
@@ -314,31 +369,35 @@ std::string listElement(json element, Loaded& own, std::unordered_set<std::strin
     if (!id) {
         return compactText(element);
     }
-    auto stored = own.elements.find(*id);
     std::string now = compactText(element);
-    if (stored != own.elements.end() && stored->second.pending) {
-        const StoredElement& waiting = stored->second;
-        // The stored text is what this build writes: whether the record changed or not, the
-        // same bytes go back, so the comparison can wait on.
-        if (waiting.length == now.size() && own.storedText(waiting) == now &&
-            !own.laterOfId.contains(*id)) {
+    const auto found = own.elements.find(*id);
+    if (found == own.elements.end() || !found->second.settled) {
+        const auto [first, last] = waitingOf(own, *id);
+        // The only element of its id (or digest) waits, and its stored text is what this build
+        // writes: whether the record changed or not, the same bytes go back, so the comparison
+        // can wait on. Equal texts are of one id.
+        const bool unstored = found == own.elements.end() && first == last;
+        if (unstored ||
+            (found == own.elements.end() && last - first == 1 && first->length == now.size() &&
+             own.storedText(first->at, first->length) == now)) {
             if (seen) {
                 seen->insert(std::move(*id));
             }
-            return now;
+            return now; // added since the load, or as stored
         }
-        stored = settled(own, stored);
     }
+    StoredElement& stored =
+        found != own.elements.end() && found->second.settled ? found->second : settled(own, *id);
     if (seen) {
         seen->insert(std::move(*id));
     }
-    if (stored == own.elements.end()) {
+    if (stored.none) {
         return now; // added since the load
     }
-    if (!stored->second.difference) {
+    if (!stored.difference) {
         return now; // read back as stored: this build's form is the stored text
     }
-    const StoredDifference& was = *stored->second.difference;
+    const StoredDifference& was = *stored.difference;
     if (sha256(now) == was.encoding) {
         // Unchanged: back as stored, unknown members included.
         return was.raw;

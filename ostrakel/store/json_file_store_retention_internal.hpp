@@ -31,27 +31,42 @@ struct StoredDifference {
     std::vector<std::string> unknownKeys;
 };
 
-/// One stored element of a list file as the load found it. Kept for every record of a list,
-/// so it stays small: most records read back exactly as stored and carry no difference.
+/// One stored element of a list file as the load found it, or as a save settled it.
 struct StoredElement {
     /// Null when the element is its record's canonical form (or while it waits).
     std::unique_ptr<StoredDifference> difference;
-    /// Not compared yet: `difference` waits for the first save that needs it, and the
-    /// element's text is `length` bytes at `at` of what the load read (a file is at most
-    /// 256 MB).
+    /// Where the element's text lies in what the load read (a file is at most 256 MB): the
+    /// element's place in the file, and its text while it waits.
     std::uint32_t at = 0;
     std::uint32_t length = 0;
+    /// Not compared yet: `difference` waits for the first save that needs it.
     bool pending = false;
+    /// Settled by a save for its id: no other element of the id is looked at again.
+    bool settled = false;
+    /// Settled: no element of the id has a stored form to lend.
+    bool none = false;
 };
+
+/// An element waiting to be compared, by a digest of its lower-cased id: the id itself lies in
+/// its stored text, so a list of a million records does not hold every id once more. Two ids
+/// of one digest are told apart by reading the text.
+struct WaitingElement {
+    std::uint64_t idDigest = 0;
+    std::uint32_t at = 0;
+    std::uint32_t length = 0;
+};
+
+/// The digest `WaitingElement` files a lower-cased id under.
+std::uint64_t idDigest(std::string_view id) noexcept;
 
 /// What the last successful load of one file found.
 struct Loaded {
-    /// List files, by lower-cased id, for the first element of each id that decoded and whose
-    /// record has a canonical form (or that waits to be compared).
+    /// List files, by lower-cased id: the first element of each id compared at the load, and
+    /// the outcome of every id a save settled.
     std::unordered_map<std::string, StoredElement> elements;
-    /// Later elements of an id whose first element waits: one of them lends its stored form
-    /// when that one turns out to have none. In file order.
-    std::unordered_map<std::string, std::vector<StoredElement>> laterOfId;
+    /// List files: the elements whose comparison waits, ordered by `idDigest` and, within one
+    /// digest, in file order. Once a save settles an id its entry in `elements` holds.
+    std::vector<WaitingElement> waiting;
     /// List files: the file the waiting elements were read from, while it holds what was read.
     std::unique_ptr<StoredSpans> spans;
     /// List files: the bytes the waiting elements were read from, kept only when `spans` could
@@ -60,7 +75,9 @@ struct Loaded {
 
     /// The stored text of a waiting element, valid until the next call; absent when the file it
     /// came from changed since the load.
-    std::optional<std::string_view> storedText(const StoredElement& element);
+    std::optional<std::string_view> storedText(std::uint32_t at, std::uint32_t length);
+    /// Orders `waiting` for lookups, once the load has found every element.
+    void finishWaiting();
     /// Decodes a stored element and encodes its record again, as the load would have.
     void (*reencode)(const nlohmann::json&, nlohmann::json&) = nullptr;
     /// List files: the elements that could not be used, in file order.

@@ -17,7 +17,7 @@ namespace {
 void add(std::vector<SyncItem>& out, std::string_view collection,
          const std::vector<JsonRecord>& records) {
     for (const auto& record : records) {
-        out.push_back(item(collection, record.id(), record.value));
+        out.push_back(item(collection, record.id(), record.value()));
     }
 }
 

@@ -101,9 +101,9 @@ std::string planText(int i) {
 }
 
 // A whole-document read takes 17 to 20 bytes per byte of file; a list read record by record
-// holds the file's bytes only while it reads them, and then its records (most of the bound:
-// records held as JSON values).
-constexpr double loadBytesPerFileByte = 7;
+// holds the file's bytes only while it reads them, and then its records, the untyped ones
+// packed (1.8 at the last measure).
+constexpr double loadBytesPerFileByte = 2;
 // Per byte of the file saved: the file's current bytes, read to be kept as its last good copy;
 // the new bytes go to the new file as they are made.
 constexpr double saveBytesPerFileByte = 1.75;
@@ -145,8 +145,8 @@ TEST(DataFolderMemory, LoadAndSaveStayWithinAMultipleOfTheFiles) {
         savePeak = std::max(savePeak, double(counting::peak() - held) / bytes);
     };
     for (std::size_t i = 0; i < loaded.size(); ++i) {
-        auto& first = *loaded[i].front().value.asObject();
-        first["notes"] = AnyJSON("changed");
+        loaded[i].front().update(
+            [](AnyJSON& first) { (*first.asObject())["notes"] = AnyJSON("changed"); });
         saved(lists()[i].file, [&] { store.save(loaded[i], lists()[i].file); });
     }
     plans->front().name = "Changed";

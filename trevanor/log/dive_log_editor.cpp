@@ -565,13 +565,14 @@ void DiveLogEditor::showCompareNote() {
         std::vector<std::string> vizuSites;
         for (const auto& record : store_.sites()) {
             ostrakel::DiveSite site;
-            if (const auto* name = record.value.find("name")) {
+            const ostrakel::AnyJSON value = record.value();
+            if (const auto* name = value.find("name")) {
                 if (const auto* text = name->asString()) {
                     site.name = *text;
                 }
             }
             site.type = ostrakel::SiteType::other;
-            if (const auto* type = record.value.find("type")) {
+            if (const auto* type = value.find("type")) {
                 if (const auto* text = type->asString()) {
                     site.type = ostrakel::fromRawValue<ostrakel::SiteType>(*text).value_or(
                         ostrakel::SiteType::other);

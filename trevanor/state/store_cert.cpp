@@ -74,7 +74,7 @@ const ostrakel::CertificationCapabilities& StoreCert::caps() const {
         std::vector<ostrakel::DiverCertification> cards;
         for (const auto& record : store_.certifications_) {
             try {
-                cards.push_back(ostrakel::diverCertificationFromJson(ostrakel::toJson(record.value),
+                cards.push_back(ostrakel::diverCertificationFromJson(record.json(),
                                                                      ostrakel::DateCoding::store));
             } catch (const ostrakel::Error&) {
                 // A card that does not read grants nothing; the file store keeps it as it is.

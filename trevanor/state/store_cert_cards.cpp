@@ -141,8 +141,8 @@ std::vector<ostrakel::DiverCertification> StoreCertCards::certificationCards() c
     cards.reserve(store_.certifications_.size());
     for (const auto& record : store_.certifications_) {
         try {
-            cards.push_back(ostrakel::diverCertificationFromJson(ostrakel::toJson(record.value),
-                                                                 ostrakel::DateCoding::store));
+            cards.push_back(
+                ostrakel::diverCertificationFromJson(record.json(), ostrakel::DateCoding::store));
         } catch (const ostrakel::Error&) {
             // Kept in the file as it is; a card that does not read is not shown.
         } catch (const nlohmann::json::exception&) {
@@ -163,7 +163,8 @@ void StoreCertCards::upsertCertification(ostrakel::DiverCertification card) {
     const auto at = std::find_if(records.begin(), records.end(),
                                  [&](const ostrakel::JsonRecord& r) { return r.matchId() == id; });
     if (at != records.end()) {
-        at->value = cardRecord(card, &at->value);
+        const ostrakel::AnyJSON stored = at->value();
+        at->setValue(cardRecord(card, &stored));
     } else {
         records.insert(records.begin(), ostrakel::JsonRecord{cardRecord(card, nullptr)});
     }

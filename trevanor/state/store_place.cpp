@@ -81,19 +81,20 @@ std::vector<ostrakel::DiveSite> StorePlace::diveSites() const {
     std::vector<ostrakel::DiveSite> out;
     for (const auto& record : store_.sites_) {
         const auto id = ostrakel::Uuid::parse(record.id());
-        const auto latitude = numberOf(record.value, "latitude");
-        const auto longitude = numberOf(record.value, "longitude");
+        const ostrakel::AnyJSON value = record.value();
+        const auto latitude = numberOf(value, "latitude");
+        const auto longitude = numberOf(value, "longitude");
         if (!id || !latitude || !longitude) {
             continue;
         }
         ostrakel::DiveSite site;
         site.id = *id;
-        site.name = textOf(record.value, "name");
-        site.region = textOf(record.value, "region");
+        site.name = textOf(value, "name");
+        site.region = textOf(value, "region");
         site.latitude = *latitude;
         site.longitude = *longitude;
-        site.type = enumOf<ostrakel::SiteType>(record.value, "type").value_or(site.type);
-        site.source = enumOf<ostrakel::SiteSource>(record.value, "source").value_or(site.source);
+        site.type = enumOf<ostrakel::SiteType>(value, "type").value_or(site.type);
+        site.source = enumOf<ostrakel::SiteSource>(value, "source").value_or(site.source);
         out.push_back(std::move(site));
     }
     return out;
@@ -150,7 +151,9 @@ void StorePlace::saveOwnPlace(const ostrakel::DiveSite& site) {
     if (site.fix && site.fix->entryId) {
         for (auto& entry : store_.log_) {
             if (entry.matchId() == *site.fix->entryId) {
-                if (attachSite(entry.value, site)) {
+                ostrakel::AnyJSON value = entry.value();
+                if (attachSite(value, site)) {
+                    entry.setValue(value);
                     store_.publish(Field::log);
                 }
                 break;

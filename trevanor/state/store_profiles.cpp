@@ -83,15 +83,16 @@ std::optional<ostrakel::DiveSite> StoreCaves::vizuSite() const {
             continue;
         }
         const auto id = ostrakel::Uuid::parse(record.id());
-        const auto latitude = finiteNumber(record.value, "latitude");
-        const auto longitude = finiteNumber(record.value, "longitude");
+        const ostrakel::AnyJSON value = record.value();
+        const auto latitude = finiteNumber(value, "latitude");
+        const auto longitude = finiteNumber(value, "longitude");
         if (!id || !latitude || !longitude) {
             return std::nullopt;
         }
         ostrakel::DiveSite site;
         site.id = *id;
-        site.name = profileTextOf(record.value, "name");
-        site.region = profileTextOf(record.value, "region");
+        site.name = profileTextOf(value, "name");
+        site.region = profileTextOf(value, "region");
         site.latitude = *latitude;
         site.longitude = *longitude;
         return site;

@@ -116,7 +116,7 @@ void StoreScans::syncScanFiles(ScanFilesDone done) {
     std::vector<ostrakel::ScanFileTransfer::Kind> kinds(2);
     kinds[certKind].folder = certFiles_.directory();
     for (const auto& record : store_.certifications_) {
-        if (const auto card = scanCard(record.value)) {
+        if (const auto card = scanCard(record.value())) {
             kinds[certKind].records.push_back(
                 ostrakel::ScanFileTransfer::entry(*card, card->id.lowercaseText(), certFiles_));
         }
@@ -156,7 +156,7 @@ int StoreScans::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Downl
                     std::find_if(store_.certifications_.begin(), store_.certifications_.end(),
                                  [&](const JsonRecord& r) { return r.matchId() == id; });
                 const auto card =
-                    at == store_.certifications_.end() ? std::nullopt : scanCard(at->value);
+                    at == store_.certifications_.end() ? std::nullopt : scanCard(at->value());
                 if (!card) {
                     continue;
                 }
@@ -165,7 +165,7 @@ int StoreScans::storeScanDownloads(std::vector<ostrakel::ScanFileTransfer::Downl
                 if (stored != *card) {
                     auto& sync = store_.sync().autoSync();
                     sync.applying = true;
-                    putScanFields(at->value, stored);
+                    at->update([&](AnyJSON& value) { putScanFields(value, stored); });
                     store_.publish(Field::certifications);
                     store_.proposal().certLimitsChanged();
                     sync.applying = false;
@@ -202,7 +202,7 @@ void StoreScans::removeScanOf(std::string_view collection, std::string_view id) 
         const auto at = std::find_if(store_.certifications_.begin(), store_.certifications_.end(),
                                      [&](const JsonRecord& r) { return r.matchId() == id; });
         if (at != store_.certifications_.end()) {
-            if (const auto card = scanCard(at->value)) {
+            if (const auto card = scanCard(at->value())) {
                 certFiles_.remove(*card);
             }
         }
@@ -228,12 +228,12 @@ bool StoreScans::placePulledCard(const nlohmann::json& data, const std::string& 
                                  [&](const JsonRecord& r) { return r.matchId() == id; });
     std::optional<DiverCertification> local;
     if (at != store_.certifications_.end()) {
-        local = scanCard(at->value);
+        local = scanCard(at->value());
     }
     const bool localFileExists = local && certFiles_.url(*local).has_value();
     const auto kept = ostrakel::CertificateScanSync::merged(pulled, local, localFileExists);
     if (kept.hasFile() && !pulled.hasFile()) {
-        copyFileKeys(at->value, record.value);
+        record.update([&](AnyJSON& value) { copyFileKeys(at->value(), value); });
     }
     if (ostrakel::CertificateScanSync::dropsLocalFile(kept, local)) {
         certFiles_.removeFile(*local);
@@ -271,7 +271,7 @@ bool StoreScans::placePulledPolicy(InsurancePolicy policy) {
 
 void StoreScans::removeAllScans() {
     for (const auto& record : store_.certifications_) {
-        if (const auto card = scanCard(record.value)) {
+        if (const auto card = scanCard(record.value())) {
             certFiles_.remove(*card);
         }
     }

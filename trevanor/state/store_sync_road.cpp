@@ -82,24 +82,22 @@ bool removes(const SyncItem& item) {
 
 /// Newest first: numeric dates by value, texts (ISO dates sort as text) after them.
 struct LogOrder {
-    static std::tuple<int, double, std::string> key(const ostrakel::JsonRecord& record) {
-        const auto* object = record.value.asObject();
-        if (object) {
-            if (const auto found = object->find("date"); found != object->end()) {
-                const auto json = ostrakel::toJson(found->second);
-                if (json.is_number()) {
-                    return {0, json.get<double>(), {}};
+    using Key = std::tuple<int, double, std::string>;
+    static Key key(const ostrakel::JsonRecord& record) {
+        const nlohmann::json json = record.json();
+        if (json.is_object()) {
+            if (const auto found = json.find("date"); found != json.end()) {
+                if (found->is_number()) {
+                    return {0, found->get<double>(), {}};
                 }
-                if (json.is_string()) {
-                    return {1, 0, json.get<std::string>()};
+                if (found->is_string()) {
+                    return {1, 0, found->get<std::string>()};
                 }
             }
         }
         return {2, 0, {}};
     }
-    bool operator()(const ostrakel::JsonRecord& a, const ostrakel::JsonRecord& b) const {
-        const auto ka = key(a);
-        const auto kb = key(b);
+    bool operator()(const Key& ka, const Key& kb) const {
         if (std::get<0>(ka) != std::get<0>(kb)) {
             return std::get<0>(ka) < std::get<0>(kb);
         }
@@ -523,7 +521,7 @@ StoreSync::PulledCounts StoreSync::applyPulled(const std::vector<SyncItem>& item
         store_.plans().setSaved(std::move(*plans));
     }
     store_.diveLog().countDuplicates();
-    std::stable_sort(store_.log_.begin(), store_.log_.end(), LogOrder{});
+    ostrakel::stableSortByKey(store_.log_, LogOrder::key, LogOrder{});
     touched.insert(Field::log);
     for (const Field field : touched) {
         store_.publish(field);

@@ -27,6 +27,7 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -152,7 +153,8 @@ std::vector<ostrakel::DiveLogEntry> StoreTrips::tripLog() const {
     out.reserve(store_.log_.size());
     for (const auto& record : store_.log_) {
         const auto id = ostrakel::Uuid::parse(record.id());
-        const auto* date = record.value.find("date");
+        const ostrakel::AnyJSON value = record.value();
+        const auto* date = value.find("date");
         if (!id || date == nullptr) {
             continue;
         }
@@ -163,14 +165,14 @@ std::vector<ostrakel::DiveLogEntry> StoreTrips::tripLog() const {
         } catch (const ostrakel::Error&) {
             continue;
         }
-        entry.durationMin = tripNumberOf(record.value, "durationMin").value_or(0);
-        entry.maxDepthM = tripNumberOf(record.value, "maxDepthM").value_or(0);
-        if (const auto* site = record.value.find("site"); site && site->asString()) {
+        entry.durationMin = tripNumberOf(value, "durationMin").value_or(0);
+        entry.maxDepthM = tripNumberOf(value, "maxDepthM").value_or(0);
+        if (const auto* site = value.find("site"); site && site->asString()) {
             entry.site = *site->asString();
         }
-        entry.latitude = tripNumberOf(record.value, "latitude");
-        entry.longitude = tripNumberOf(record.value, "longitude");
-        if (const auto* gases = record.value.find("gases"); gases && gases->asArray()) {
+        entry.latitude = tripNumberOf(value, "latitude");
+        entry.longitude = tripNumberOf(value, "longitude");
+        if (const auto* gases = value.find("gases"); gases && gases->asArray()) {
             for (const auto& gas : *gases->asArray()) {
                 if (const auto* text = gas.asString()) {
                     entry.gases.push_back(*text);
@@ -231,7 +233,8 @@ void StoreTrips::applyTripSample() {
     if (logChanged) {
         // Newest first, as the log keeps its entries.
         const auto when = [](const ostrakel::RecordSnapshot::LogEntry& record) {
-            const auto* date = record.value.find("date");
+            const ostrakel::AnyJSON value = record.value();
+            const auto* date = value.find("date");
             try {
                 return date ? ostrakel::decodeDate(ostrakel::toJson(*date),
                                                    ostrakel::DateCoding::store)
@@ -241,8 +244,7 @@ void StoreTrips::applyTripSample() {
                 return 0.0;
             }
         };
-        std::stable_sort(store_.log_.begin(), store_.log_.end(),
-                         [&when](const auto& a, const auto& b) { return when(a) > when(b); });
+        ostrakel::stableSortByKey(store_.log_, when, std::greater<>{});
         store_.publish(Field::log);
     }
     if (std::none_of(store_.saved_.begin(), store_.saved_.end(),

@@ -117,7 +117,8 @@ std::optional<std::string> StoreWizard::vizuSiteName() const {
     }
     for (const auto& site : store_.sites_) {
         if (sameIdIgnoringCase(site.id(), *store_.tech_.siteId)) {
-            if (const auto* name = site.value.find("name")) {
+            const ostrakel::AnyJSON value = site.value();
+            if (const auto* name = value.find("name")) {
                 if (const auto* text = name->asString()) {
                     return *text;
                 }

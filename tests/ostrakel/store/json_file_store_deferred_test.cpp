@@ -5,6 +5,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/store/json_file_store_retention_internal.hpp"
 #include "ostrakel/store/json_record.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/util/json_errors.hpp"
@@ -138,6 +139,11 @@ TEST_F(DeferredComparison, SavesWriteWhatAComparisonAtLoadWrote) {
         R"([{"id":"H1"},{"site":"NoId","x":2},{"id":"D2","site":"S","x":3},7])",
         // Exactly what this build writes: nothing to carry.
         R"([{"depthM":30.0,"id":"D1","site":"Blue"}])",
+        // One id three times, each with other members this build does not know.
+        R"([{"id":"D1","site":"A","x":1},{"id":"D1","site":"B","y":2},{"id":"d1","site":"C"}])",
+        // Elements of one id apart, others between them.
+        R"([{"id":"D2","site":"X","z":1},{"id":"d1","site":"A"},{"id":"D3","site":"Q"},)"
+        R"({"id":"D1","site":"B","x":1},{"id":"d2","site":"Y"}])",
     };
     const auto eagerEdits = editsOf<false>();
     const auto deferredEdits = editsOf<true>();
@@ -151,6 +157,49 @@ TEST_F(DeferredComparison, SavesWriteWhatAComparisonAtLoadWrote) {
                 dir.path() / ("deferred" + std::to_string(round)), stored, deferredEdits[e]);
             EXPECT_EQ(deferred, eager) << stored << "\nedits " << e;
         }
+    }
+}
+
+TEST_F(DeferredComparison, IdsFiledUnderOneDigestAreToldApartByTheirStoredTexts) {
+    // Two waiting elements of different ids under one digest, as if the ids met: each record
+    // takes the members it lacks from the element of its own id only.
+    detail::Loaded loaded;
+    loaded.text = R"([{"id":"A","site":"S","x":1},{"id":"B","site":"T","y":2}])";
+    loaded.reencode = [](const json& stored, json& out) {
+        using Coding = RecordCoding<Logbook<true>>;
+        Coding::encode(Coding::decode(stored), out);
+    };
+    const auto elementAt = [&](std::string_view text) {
+        const auto at = loaded.text.find(text);
+        return std::pair{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(text.size())};
+    };
+    const auto [atA, lengthA] = elementAt(R"({"id":"A","site":"S","x":1})");
+    const auto [atB, lengthB] = elementAt(R"({"id":"B","site":"T","y":2})");
+    const std::uint64_t shared = detail::idDigest("b");
+    loaded.waiting = {{shared, atA, lengthA}, {shared, atB, lengthB}};
+    loaded.finishWaiting();
+
+    struct Case {
+        const char* name;
+        std::vector<Logbook<true>> records;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", {{"B", "T", std::nullopt, std::nullopt}}, R"([{"id":"B","site":"T","y":2}])"},
+        {"changed", {{"B", "U", std::nullopt, std::nullopt}}, R"([{"id":"B","site":"U","y":2}])"},
+    };
+    for (const auto& c : cases) {
+        detail::Loaded own;
+        own.text = loaded.text;
+        own.reencode = loaded.reencode;
+        own.waiting = loaded.waiting;
+        const auto encoded = detail::retentionEncodedList(
+            c.records.size(),
+            [&](std::size_t i, json& out) {
+                RecordCoding<Logbook<true>>::encode(c.records[i], out);
+            },
+            &own);
+        EXPECT_EQ(encoded.bytes, c.expected) << c.name;
     }
 }
 

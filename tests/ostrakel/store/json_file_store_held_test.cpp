@@ -27,7 +27,7 @@ TEST_F(StoreHeld, HeldElementsAreListedRemovedAndKeyed) {
     writeText(at("plans.json"), R"([{"id":"ok"},{"id":"AbC-1","broken":true},"bare",{"x":1}])");
     JSONFileStore s(dir.path(), clock);
     ASSERT_TRUE(s.load<List>("plans.json", std::nullopt, [](const JsonRecord& r) {
-                     return r.value.find("broken") == nullptr;
+                     return r.value().find("broken") == nullptr;
                  }).has_value());
     EXPECT_EQ(s.heldRecordIDs("plans.json"), std::set<std::string>{"abc-1"});
     const auto held = s.heldRecords("plans.json");

@@ -27,9 +27,11 @@ List bigList(char tag) {
     List list;
     for (int i = 0; i < 32; ++i) {
         auto r = record(R"({"id":"dive-)" + std::to_string(i) + R"("})");
-        auto& object = *r.value.asObject();
-        object["notes"] = AnyJSON(std::string(2000, tag));
-        object["samples"] = AnyJSON(AnyJSON::Array(8, AnyJSON(i + (tag == 'a' ? 0.5 : 0.25))));
+        r.update([&](AnyJSON& value) {
+            auto& object = *value.asObject();
+            object["notes"] = AnyJSON(std::string(2000, tag));
+            object["samples"] = AnyJSON(AnyJSON::Array(8, AnyJSON(i + (tag == 'a' ? 0.5 : 0.25))));
+        });
         list.push_back(std::move(r));
     }
     return list;

@@ -59,7 +59,7 @@ TEST_F(StoreLoad, ElementsFailingValidationAreHeld) {
     writeText(at("divesites.json"), R"([{"id":"a","ok":true},{"id":"b","ok":false}])");
     JSONFileStore s(dir.path(), clock);
     const auto list = s.load<List>("divesites.json", std::nullopt, [](const JsonRecord& r) {
-        return *r.value.find("ok")->asBool();
+        return *r.value().find("ok")->asBool();
     });
     ASSERT_TRUE(list.has_value());
     ASSERT_EQ(list->size(), 1u);
@@ -396,16 +396,16 @@ TEST_F(StoreLoad, StandInOfAnUnusableSingleRecordIsNotWrittenOverIt) {
     JSONFileStore s(dir.path(), clock);
     EXPECT_FALSE(s.load<JsonObjectRecord>("current.json").has_value());
     // The caller opens its sample instead and adjusts it before anything is saved.
-    JsonObjectRecord sample{record(R"({"id":"sample","gas":1})").value};
+    JsonObjectRecord sample{record(R"({"id":"sample","gas":1})").value()};
     s.standIn("current.json", sample);
     s.save(sample, "current.json");
     EXPECT_EQ(readText(at("current.json")), "{\"id\":");
-    sample = JsonObjectRecord{record(R"({"id":"sample","gas":2})").value};
+    sample = JsonObjectRecord{record(R"({"id":"sample","gas":2})").value()};
     s.save(sample, "current.json");
     EXPECT_EQ(readJson(at("current.json")), nlohmann::json::parse(R"({"id":"sample","gas":2})"));
     // A good file takes no stand-in: every save writes.
-    s.standIn("current.json", JsonObjectRecord{record(R"({"id":"x"})").value});
-    s.save(JsonObjectRecord{record(R"({"id":"x"})").value}, "current.json");
+    s.standIn("current.json", JsonObjectRecord{record(R"({"id":"x"})").value()});
+    s.save(JsonObjectRecord{record(R"({"id":"x"})").value()}, "current.json");
     EXPECT_EQ(readJson(at("current.json")), nlohmann::json::parse(R"({"id":"x"})"));
 }
 

@@ -176,7 +176,7 @@ TEST_F(StoreSave, ReplacedHeldElementsAreForgottenOthersStay) {
     writeText(at("divelog.json"), R"([{"id":"a"},{"name":"x","id":7},{"id":"B","bad":true},"s"])");
     JSONFileStore s(dir.path(), clock);
     const auto list = s.load<List>("divelog.json", std::nullopt, [](const JsonRecord& r) {
-        return r.value.find("bad") == nullptr;
+        return r.value().find("bad") == nullptr;
     });
     ASSERT_EQ(list->size(), 1u);
     ASSERT_EQ(s.heldRecords("divelog.json").size(), 3u);
@@ -209,9 +209,10 @@ TEST_F(StoreSave, RecordsThatCannotBeWrittenFailAndKeepTheOldFile) {
     JSONFileStore s(dir.path(), clock);
     s.save(records(R"([{"id":"a"}])"), "divelog.json");
     JsonRecord notFinite = record(R"({"id":"n"})");
-    (*notFinite.value.asObject())["depth"] = AnyJSON(std::nan(""));
+    notFinite.update([](AnyJSON& value) { (*value.asObject())["depth"] = AnyJSON(std::nan("")); });
     JsonRecord notText = record(R"({"id":"t"})");
-    (*notText.value.asObject())["name"] = AnyJSON(std::string("\xff\xfe"));
+    notText.update(
+        [](AnyJSON& value) { (*value.asObject())["name"] = AnyJSON(std::string("\xff\xfe")); });
     for (const auto& bad : {notFinite, notText}) {
         try {
             s.save(List{bad}, "divelog.json");

@@ -427,12 +427,13 @@ private:
             switch (std::uniform_int_distribution<int>(0, 10)(rng_)) {
             case 0: { // a record of this device alone; device a writes upper-case ids
                 const std::string id = freshId(d == 0);
-                JsonRecord site{js(R"({"deep":{"l":[{"id":"Q","v":[1,{"w":null}]}]}})")};
-                site.value.asObject()->emplace("id", AnyJSON(id));
-                site.value.asObject()->emplace("owner", AnyJSON(static_cast<double>(d)));
-                site.value.asObject()->emplace("v", AnyJSON(number()));
+                AnyJSON value = js(R"({"deep":{"l":[{"id":"Q","v":[1,{"w":null}]}]}})");
+                value.asObject()->emplace("id", AnyJSON(id));
+                value.asObject()->emplace("owner", AnyJSON(static_cast<double>(d)));
+                value.asObject()->emplace("v", AnyJSON(number()));
+                const JsonRecord site{value};
                 r.sites.insert(r.sites.begin(), site);
-                ledger_.privateLast[syncKey("sites", id)] = site.value;
+                ledger_.privateLast[syncKey("sites", id)] = site.value();
                 ledger_.owner[syncKey("sites", id)] = d;
                 break;
             }
@@ -441,8 +442,9 @@ private:
             case 8: { // edit or delete one of this device's own records
                 std::vector<std::size_t> own;
                 for (std::size_t k = 0; k < r.sites.size(); ++k) {
-                    if (r.sites[k].value.find("owner")->asNumber() &&
-                        *r.sites[k].value.find("owner")->asNumber() == static_cast<double>(d)) {
+                    const AnyJSON site = r.sites[k].value();
+                    if (site.find("owner")->asNumber() &&
+                        *site.find("owner")->asNumber() == static_cast<double>(d)) {
                         own.push_back(k);
                     }
                 }
@@ -457,16 +459,18 @@ private:
                     ledger_.privateDeleted.insert(key);
                     ledger_.privateLast.erase(key);
                 } else {
-                    r.sites[k].value.asObject()->insert_or_assign("v", AnyJSON(number()));
-                    ledger_.privateLast[key] = r.sites[k].value;
+                    r.sites[k].update([&](AnyJSON& site) {
+                        site.asObject()->insert_or_assign("v", AnyJSON(number()));
+                    });
+                    ledger_.privateLast[key] = r.sites[k].value();
                 }
                 break;
             }
             case 3: { // a record both devices edit
                 const std::string id = freshId(false);
-                JsonRecord entry{js(R"({"a":{},"b":{},"gear":[]})")};
-                entry.value.asObject()->emplace("id", AnyJSON(id));
-                r.log.insert(r.log.begin(), entry);
+                AnyJSON value = js(R"({"a":{},"b":{},"gear":[]})");
+                value.asObject()->emplace("id", AnyJSON(id));
+                r.log.insert(r.log.begin(), JsonRecord{value});
                 ledger_.shared.insert(syncKey("log", id));
                 break;
             }
@@ -476,18 +480,20 @@ private:
                 if (r.log.empty()) {
                     break;
                 }
-                auto& entry =
-                    *r.log[rng_() % std::min<std::size_t>(r.log.size(), 3)].value.asObject();
-                const char* own = d == 0 ? "a" : "b";
-                entry.at(own).asObject()->insert_or_assign("n" + std::to_string(number() % 3),
-                                                           AnyJSON(number()));
-                auto& gear = *entry.at("gear").asArray();
-                if (rng_() % 2 == 0) {
-                    gear.push_back(AnyJSON(
-                        AnyJSON::Object{{"id", AnyJSON(std::string(own) + std::to_string(round) +
-                                                       "-" + std::to_string(number()))},
-                                        {"n", AnyJSON(number())}}));
-                }
+                auto& record = r.log[rng_() % std::min<std::size_t>(r.log.size(), 3)];
+                record.update([&](AnyJSON& value) {
+                    auto& entry = *value.asObject();
+                    const char* own = d == 0 ? "a" : "b";
+                    entry.at(own).asObject()->insert_or_assign("n" + std::to_string(number() % 3),
+                                                               AnyJSON(number()));
+                    auto& gear = *entry.at("gear").asArray();
+                    if (rng_() % 2 == 0) {
+                        gear.push_back(AnyJSON(AnyJSON::Object{
+                            {"id", AnyJSON(std::string(own) + std::to_string(round) + "-" +
+                                           std::to_string(number()))},
+                            {"n", AnyJSON(number())}}));
+                    }
+                });
                 break;
             }
             case 9:
@@ -499,7 +505,9 @@ private:
                 auto oldest = std::min_element(
                     r.log.begin(), r.log.end(),
                     [](const JsonRecord& a, const JsonRecord& b) { return a.id() < b.id(); });
-                oldest->value.asObject()->insert_or_assign("both", AnyJSON(number()));
+                oldest->update([&](AnyJSON& value) {
+                    value.asObject()->insert_or_assign("both", AnyJSON(number()));
+                });
                 break;
             }
             case 6: { // plans: a new one, or this device's own field of one

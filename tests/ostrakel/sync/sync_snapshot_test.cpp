@@ -127,7 +127,7 @@ TEST(SyncSnapshot, FilesNotFullyLoadedYieldNoDeletions) {
     // Only the records of fully loaded files that are gone become deletions.
     std::vector<SyncItem> local;
     for (const auto& record : log) {
-        local.push_back(SyncSnapshot::item("log", record.id(), record.value));
+        local.push_back(SyncSnapshot::item("log", record.id(), record.value()));
     }
     local.push_back(SyncSnapshot::item("centers", "C1", js(R"({"id":"C1"})")));
     const auto plan = SyncEngine::plan(local, hashes, 7, retained);

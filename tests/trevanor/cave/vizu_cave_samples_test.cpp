@@ -35,7 +35,8 @@ void VizuCaveSamplesTest::demoCaveWithSiteAndProfile() {
         Session session(folders, caveSample(name));
         QVERIFY2(session->tech().vizu, name);
         QVERIFY(!session->sites().empty());
-        QCOMPARE(session->sites().front().value.find("name")->asString()->c_str(), "Cenote Prueba");
+        QCOMPARE(session->sites().front().value().find("name")->asString()->c_str(),
+                 "Cenote Prueba");
         const auto& profiles = session->vizuProfiles();
         QCOMPARE(profiles.size(), std::size_t{1});
         QCOMPARE(profiles.front().name, std::string("Cenote Prueba"));

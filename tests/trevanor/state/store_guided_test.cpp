@@ -210,8 +210,8 @@ private slots:
             QCOMPARE(cards.size(), std::size_t{3});
             std::vector<std::string> keys;
             for (const auto& record : cards) {
-                const auto card = ostrakel::diverCertificationFromJson(
-                    ostrakel::toJson(record.value), ostrakel::DateCoding::store);
+                const auto card = ostrakel::diverCertificationFromJson(record.json(),
+                                                                       ostrakel::DateCoding::store);
                 QCOMPARE(card.agency, ostrakel::CertificationAgency::other);
                 QCOMPARE(card.notes, ostrakel::PT::firstRunCardNote());
                 QVERIFY(!card.level.empty());

@@ -95,7 +95,7 @@ struct Device {
         store->sync().syncNow(true);
         return QTest::qWaitFor([this] { return !store->sync().syncBusy(); }, workBoundMs);
     }
-    json card() const { return ostrakel::toJson(store->certifications().at(0).value); }
+    json card() const { return store->certifications().at(0).json(); }
 };
 
 std::string filesPart(int sent, int received) {

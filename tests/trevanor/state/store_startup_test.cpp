@@ -192,7 +192,8 @@ private slots:
         QVERIFY(session->message().find("plans.json") != std::string::npos);
         QCOMPARE(session->log().size(), std::size_t{1});
         QCOMPARE(session->sites().size(), std::size_t{2});
-        const auto* firstName = session->sites().front().value.find("name");
+        const ostrakel::AnyJSON first = session->sites().front().value();
+        const auto* firstName = first.find("name");
         QVERIFY(firstName && firstName->asString() && *firstName->asString() == "First");
 
         // Saving writes the held plans and the untyped records back unchanged.
