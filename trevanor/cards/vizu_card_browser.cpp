@@ -136,10 +136,71 @@ QString VizuCardBrowser::title() const {
     return q(ostrakel::I18n::text(Text::cardOf, site_->name));
 }
 
+std::vector<QDialog*> VizuCardBrowser::sheets() const {
+    std::vector<QDialog*> out;
+    for (const auto& entry : sheets_) {
+        if (entry.first) {
+            out.push_back(entry.first);
+        }
+    }
+    return out;
+}
+
 void VizuCardBrowser::showHeader() {
-    backButton_->setVisible(!stack_.empty());
+    backButton_->setVisible(!stack_.empty() || !sheets_.empty());
     title_->setText(title());
+    if (!sheets_.empty()) {
+        pages_->setCurrentWidget(sheets_.back().second);
+        return;
+    }
     pages_->setCurrentWidget(stack_.empty() ? list_ : stack_.back().second);
+}
+
+void VizuCardBrowser::presentSheet(QDialog* sheet, QWidget* from) {
+    for (QWidget* at = from; at; at = at->parentWidget()) {
+        if (auto* browser = qobject_cast<VizuCardBrowser*>(at)) {
+            browser->host(sheet);
+            return;
+        }
+    }
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void VizuCardBrowser::host(QDialog* sheet) {
+    auto* page = new QWidget(pages_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The page owns the sheet: it goes with the page, and a sheet that closes itself only hides.
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    sheet->setParent(page, Qt::Widget);
+    const bool narrow = sheet->maximumWidth() < QWIDGETSIZE_MAX;
+    column->addWidget(sheet, 1, narrow ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment{});
+    pages_->addWidget(page);
+    sheets_.emplace_back(sheet, page);
+    connect(sheet, &QDialog::finished, this, [this, page] { dropSheet(page); });
+    sheet->show();
+    showHeader();
+    // The focus goes into the sheet, as it would in a window of its own.
+    for (QWidget* next = sheet->nextInFocusChain(); next != sheet && sheet->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void VizuCardBrowser::dropSheet(QWidget* page) {
+    const auto found = std::find_if(sheets_.begin(), sheets_.end(),
+                                    [page](const auto& entry) { return entry.second == page; });
+    if (found == sheets_.end()) {
+        return;
+    }
+    sheets_.erase(found);
+    showHeader();
+    pages_->removeWidget(page);
+    page->deleteLater();
 }
 
 void VizuCardBrowser::push(ScreenKind kind, QWidget* screen) {
@@ -149,6 +210,15 @@ void VizuCardBrowser::push(ScreenKind kind, QWidget* screen) {
 }
 
 void VizuCardBrowser::back() {
+    if (!sheets_.empty()) {
+        // Back leaves the top sheet as its Cancel does.
+        if (QDialog* sheet = sheets_.back().first) {
+            sheet->reject();
+        } else {
+            dropSheet(sheets_.back().second);
+        }
+        return;
+    }
     if (stack_.empty()) {
         return;
     }
@@ -356,8 +426,7 @@ void VizuCardBrowser::rebuildList() {
                     VizuCardFormRequest{
                         .card = ostrakel::VizuCards::draft(*site_, ostrakel::I18n::language())},
                     this);
-                sheet->setAttribute(Qt::WA_DeleteOnClose);
-                sheet->open();
+                presentSheet(sheet, this);
             });
             cards->addWidget(propose, 0, Qt::AlignLeft);
         } else {

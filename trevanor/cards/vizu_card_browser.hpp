@@ -47,10 +47,16 @@ public:
     /// `onPlanner`.
     static VizuCardBrowser* present(Store& store, const std::optional<ostrakel::DiveSite>& site,
                                     QWidget* host, std::function<void()> onPlanner = {});
+    /// Shows `sheet` inside the browser that holds `from`, as its top page until the sheet
+    /// closes, so that no window stands over the browser; away from a browser the sheet opens
+    /// as a window over `from`. The sheet is deleted once closed.
+    static void presentSheet(QDialog* sheet, QWidget* from);
 
     Phase phase() const { return phase_; }
     const std::vector<ostrakel::VizuCardSummary>& items() const { return items_; }
     std::vector<ScreenKind> stack() const;
+    /// The sheets shown inside the browser, the top one last.
+    std::vector<QDialog*> sheets() const;
     QString title() const;
     VizuLocator& locator() const { return *locator_; }
 
@@ -71,6 +77,8 @@ private:
              std::optional<double> latitude, std::optional<double> longitude, double km,
              bool aroundWhenEmpty);
     void clearStack();
+    void host(QDialog* sheet);
+    void dropSheet(QWidget* page);
     void showHeader();
     void rebuildList();
     void located();
@@ -84,6 +92,8 @@ private:
     int seenFixes_ = 0;
 
     std::vector<std::pair<ScreenKind, QWidget*>> stack_;
+    /// Each sheet in the page that holds it, above the whole stack.
+    std::vector<std::pair<QPointer<QDialog>, QWidget*>> sheets_;
     Phase phase_ = Phase::idle;
     std::vector<ostrakel::VizuCardSummary> items_;
     QString query_;
