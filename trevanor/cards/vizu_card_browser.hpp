@@ -81,6 +81,10 @@ private:
     void dropSheet(QWidget* page);
     void showHeader();
     void rebuildList();
+    void buildSearch();
+    void showSearchState();
+    /// What the list shows: the site's cards, a search's or those around a position.
+    QString listHeading() const;
     void located();
     /// The browser's site when the card with `id` is one of the site's own cards.
     std::optional<ostrakel::DiveSite> siteOf(const std::string& id) const;
@@ -97,6 +101,9 @@ private:
     Phase phase_ = Phase::idle;
     std::vector<ostrakel::VizuCardSummary> items_;
     QString query_;
+    enum class Listed { none, site, search, near };
+    Listed listed_ = Listed::none;
+    QString listedQuery_;
     bool searched_ = false;
     /// The cards the site's own question listed last.
     std::vector<std::string> siteCardIds_;
@@ -107,6 +114,10 @@ private:
     QWidget* list_;
     QVBoxLayout* listOuter_;
     QWidget* listContent_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* nearButton_ = nullptr;
+    QWidget* locating_ = nullptr;
+    QLabel* locationError_ = nullptr;
 };
 
 /// The button other screens place: it opens the browser for the site. After a plan was opened

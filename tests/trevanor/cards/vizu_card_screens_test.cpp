@@ -768,6 +768,60 @@ private slots:
         }
     }
 
+    void theListIsHeadedWithWhatItShowsAndTheSearchFieldStaysPut() {
+        // A browser opened on the diver's own cave, far from every card: a search or a position
+        // lists other caves' cards, and the heading must not name the diver's cave over them.
+        auto site = siteWithId("6b3d2c1a-0e4f-4a5b-9c8d-7e6f5a4b3c2d", ostrakel::SiteSource::user);
+        site.name = "Mine";
+        site.latitude = 45.0;
+        site.longitude = 10.0;
+        VizuCardBrowser browser(*session->store, site, {},
+                                std::make_unique<FixedLocator>(20.3266, -87.3914));
+        browser.resize(760, 760);
+        browser.show();
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::loaded);
+        auto* query = find<QLineEdit>(&browser, "vizuCard.browser.query");
+        const auto heading = [&] {
+            return find<QLabel>(&browser, "vizuCard.browser.cards.header")->text().toStdString();
+        };
+        QVERIFY(same(heading(), std::string("Mine")));
+        settleLayouts();
+        const QPoint fieldAt = query->mapTo(&browser, QPoint());
+
+        struct Case {
+            const char* name;
+            std::function<void()> ask;
+            std::string heading;
+            std::string title;
+        };
+        const Case cases[] = {
+            {"a search",
+             [&] {
+                 query->setFocus();
+                 QTest::keyClicks(query, "Dos");
+                 QTest::keyClick(query, Qt::Key_Return);
+             },
+             ostrakel::I18n::text(Text::cardsFound, "Dos"), t(Text::cardTitle)},
+            {"cards near me",
+             [&] { find<QPushButton>(&browser, "vizuCard.browser.near")->click(); },
+             t(Text::cardsNear), t(Text::cardTitle)},
+            {"the site's own list again", [&] { browser.reload(); }, "Mine",
+             ostrakel::I18n::text(Text::cardOf, "Mine")},
+        };
+        for (const auto& c : cases) {
+            c.ask();
+            QVERIFY2(query->mapTo(&browser, QPoint()) == fieldAt, c.name);
+            QTRY_VERIFY2(browser.phase() == VizuCardBrowser::Phase::loaded, c.name);
+            settleLayouts();
+            QVERIFY2(same(heading(), c.heading), (c.name + std::string(": ") + heading()).c_str());
+            QVERIFY2(same(browser.title().toStdString(), c.title), c.name);
+            // The field is where it was, the same field, whatever the list grew to.
+            QVERIFY2(find<QLineEdit>(&browser, "vizuCard.browser.query") == query, c.name);
+            QVERIFY2(query->mapTo(&browser, QPoint()) == fieldAt, c.name);
+        }
+        QVERIFY(same(query->text(), QString("Dos")));
+    }
+
     void entryButtonClosesTheBrowserThenTellsTheHost() {
         int planners = 0;
         QWidget host;
