@@ -176,7 +176,8 @@ void VizuCardBrowser::host(QDialog* sheet) {
     // The page owns the sheet: it goes with the page, and a sheet that closes itself only hides.
     sheet->setAttribute(Qt::WA_DeleteOnClose, false);
     sheet->setParent(page, Qt::Widget);
-    const bool narrow = sheet->maximumWidth() < QWIDGETSIZE_MAX;
+    // A notice sizes itself once shown.
+    const bool narrow = sheet->maximumWidth() < QWIDGETSIZE_MAX || sheet->inherits("QMessageBox");
     column->addWidget(sheet, 1, narrow ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment{});
     pages_->addWidget(page);
     sheets_.emplace_back(sheet, page);

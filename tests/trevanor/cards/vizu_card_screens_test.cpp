@@ -940,6 +940,9 @@ private slots:
                          c.name);
                 auto* notice = qobject_cast<QMessageBox*>(shown(c.notice));
                 QVERIFY2(notice, c.name);
+                settleLayouts();
+                tests::keepShot(browser,
+                                (std::string("vizu_card_browser_notice_") + c.notice).c_str());
                 notice->buttons().front()->click();
             }
             QTRY_VERIFY2(browser->sheets().empty(), c.name);
