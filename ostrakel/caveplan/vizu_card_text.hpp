@@ -142,6 +142,7 @@ inline constexpr TextId formLevel{2111};
 inline constexpr TextId cardOf{2112};
 inline constexpr TextId openCard{2113};
 inline constexpr TextId cardsNear{2114};
+inline constexpr TextId cardsFound{21090}; ///< {0} the words searched for
 inline constexpr TextId searchCards{2115};
 inline constexpr TextId history{2116};
 inline constexpr TextId openSource{2117};

@@ -104,6 +104,7 @@ VizuCardBrowser::VizuCardBrowser(Store& store, std::optional<ostrakel::DiveSite>
     connect(locator_.get(), &VizuLocator::updated, this, &VizuCardBrowser::located);
     seenFixes_ = locator_->fixCount();
     showHeader();
+    buildSearch();
     rebuildList();
     if (phase_ == Phase::idle) {
         reload();
@@ -130,16 +131,79 @@ QString VizuCardBrowser::title() const {
             break;
         }
     }
-    if (!site_) {
+    // Cards a search or a position found may be of any cave.
+    if (!site_ || listed_ == Listed::search || listed_ == Listed::near) {
         return t(Text::cardTitle);
     }
     return q(ostrakel::I18n::text(Text::cardOf, site_->name));
 }
 
+std::vector<QDialog*> VizuCardBrowser::sheets() const {
+    std::vector<QDialog*> out;
+    for (const auto& entry : sheets_) {
+        if (entry.first) {
+            out.push_back(entry.first);
+        }
+    }
+    return out;
+}
+
 void VizuCardBrowser::showHeader() {
-    backButton_->setVisible(!stack_.empty());
+    backButton_->setVisible(!stack_.empty() || !sheets_.empty());
     title_->setText(title());
+    if (!sheets_.empty()) {
+        pages_->setCurrentWidget(sheets_.back().second);
+        return;
+    }
     pages_->setCurrentWidget(stack_.empty() ? list_ : stack_.back().second);
+}
+
+void VizuCardBrowser::presentSheet(QDialog* sheet, QWidget* from) {
+    for (QWidget* at = from; at; at = at->parentWidget()) {
+        if (auto* browser = qobject_cast<VizuCardBrowser*>(at)) {
+            browser->host(sheet);
+            return;
+        }
+    }
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+void VizuCardBrowser::host(QDialog* sheet) {
+    auto* page = new QWidget(pages_);
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    // The page owns the sheet: it goes with the page, and a sheet that closes itself only hides.
+    sheet->setAttribute(Qt::WA_DeleteOnClose, false);
+    sheet->setParent(page, Qt::Widget);
+    // A notice sizes itself once shown.
+    const bool narrow = sheet->maximumWidth() < QWIDGETSIZE_MAX || sheet->inherits("QMessageBox");
+    column->addWidget(sheet, 1, narrow ? Qt::AlignHCenter | Qt::AlignTop : Qt::Alignment{});
+    pages_->addWidget(page);
+    sheets_.emplace_back(sheet, page);
+    connect(sheet, &QDialog::finished, this, [this, page] { dropSheet(page); });
+    sheet->show();
+    showHeader();
+    // The focus goes into the sheet, as it would in a window of its own.
+    for (QWidget* next = sheet->nextInFocusChain(); next != sheet && sheet->isAncestorOf(next);
+         next = next->nextInFocusChain()) {
+        if ((next->focusPolicy() & Qt::TabFocus) != 0 && next->isEnabled()) {
+            next->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+void VizuCardBrowser::dropSheet(QWidget* page) {
+    const auto found = std::find_if(sheets_.begin(), sheets_.end(),
+                                    [page](const auto& entry) { return entry.second == page; });
+    if (found == sheets_.end()) {
+        return;
+    }
+    sheets_.erase(found);
+    showHeader();
+    pages_->removeWidget(page);
+    page->deleteLater();
 }
 
 void VizuCardBrowser::push(ScreenKind kind, QWidget* screen) {
@@ -149,6 +213,15 @@ void VizuCardBrowser::push(ScreenKind kind, QWidget* screen) {
 }
 
 void VizuCardBrowser::back() {
+    if (!sheets_.empty()) {
+        // Back leaves the top sheet as its Cancel does.
+        if (QDialog* sheet = sheets_.back().first) {
+            sheet->reject();
+        } else {
+            dropSheet(sheets_.back().second);
+        }
+        return;
+    }
     if (stack_.empty()) {
         return;
     }
@@ -229,7 +302,10 @@ void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::
                           std::optional<double> latitude, std::optional<double> longitude,
                           double km, bool aroundWhenEmpty) {
     auto* client = &store_.cards().cardClient();
+    listed_ = siteId ? Listed::site : query ? Listed::search : Listed::near;
+    listedQuery_ = query ? QString::fromStdString(*query) : QString();
     phase_ = Phase::loading;
+    showHeader();
     rebuildList();
     auto answer = std::make_shared<std::vector<ostrakel::VizuCardSummary>>();
     std::optional<std::pair<double, double>> around;
@@ -284,12 +360,19 @@ void VizuCardBrowser::openPlan(const ostrakel::PlanInput& plan, const ostrakel::
 }
 
 void VizuCardBrowser::rebuildList() {
-    Rebuild::clear(listOuter_);
+    // The new list is in place before the old one goes, so the search below never rises into
+    // a gap between them.
     auto* scroll = new QScrollArea(list_);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    listOuter_->insertWidget(0, scroll, 1);
+    scroll->show();
+    if (listContent_) {
+        listOuter_->removeWidget(listContent_);
+        listContent_->hide();
+        listContent_->deleteLater();
+    }
     listContent_ = scroll;
-    listOuter_->addWidget(scroll);
     auto* page = new QWidget(scroll);
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(16, 12, 16, 16);
@@ -299,8 +382,7 @@ void VizuCardBrowser::rebuildList() {
     column->addWidget(
         new SeverityLine(t(Text::disclaimer), ostrakel::WarningSeverity::info, false, page));
 
-    auto* cards = VizuCardParts::section(page, column, site_ ? q(site_->name) : t(siteSearchText),
-                                         "vizuCard.browser.cards");
+    auto* cards = VizuCardParts::section(page, column, listHeading(), "vizuCard.browser.cards");
     switch (phase_) {
     case Phase::idle:
         break;
@@ -356,8 +438,7 @@ void VizuCardBrowser::rebuildList() {
                     VizuCardFormRequest{
                         .card = ostrakel::VizuCards::draft(*site_, ostrakel::I18n::language())},
                     this);
-                sheet->setAttribute(Qt::WA_DeleteOnClose);
-                sheet->open();
+                presentSheet(sheet, this);
             });
             cards->addWidget(propose, 0, Qt::AlignLeft);
         } else {
@@ -366,60 +447,93 @@ void VizuCardBrowser::rebuildList() {
         }
     }
 
+    column->addStretch(1);
+    showSearchState();
+}
+
+void VizuCardBrowser::buildSearch() {
+    // Below the list and outside its scrolling: the field keeps its place however many cards
+    // arrive above it.
+    auto* panel = new QWidget(list_);
+    panel->setObjectName("vizuCard.browser.searchPanel");
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(16, 8, 16, 16);
+    column->setSpacing(6);
+    auto* line = new QFrame(panel);
+    line->setFrameShape(QFrame::HLine);
+    column->addWidget(line);
     auto* search =
-        VizuCardParts::section(page, column, t(siteSearchText), "vizuCard.browser.search");
+        VizuCardParts::section(panel, column, t(siteSearchText), "vizuCard.browser.search");
     auto* queryRow = new QHBoxLayout;
-    auto* field = new QLineEdit(query_, page);
+    auto* field = new QLineEdit(query_, panel);
     field->setObjectName("vizuCard.browser.query");
     field->setPlaceholderText(t(searchText));
     queryRow->addWidget(field, 1);
-    auto* go = new QPushButton(t(searchText), page);
-    go->setObjectName("vizuCard.browser.searchButton");
-    go->setAutoDefault(false);
-    go->setEnabled(trimmedQuery(query_).size() >= 2);
-    connect(field, &QLineEdit::textChanged, this, [this, go](const QString& text) {
+    searchButton_ = new QPushButton(t(searchText), panel);
+    searchButton_->setObjectName("vizuCard.browser.searchButton");
+    searchButton_->setAutoDefault(false);
+    connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
         query_ = text;
-        go->setEnabled(trimmedQuery(text).size() >= 2);
+        showSearchState();
     });
     connect(field, &QLineEdit::returnPressed, this, &VizuCardBrowser::search);
-    connect(go, &QPushButton::clicked, this, &VizuCardBrowser::search);
-    queryRow->addWidget(go);
+    connect(searchButton_, &QPushButton::clicked, this, &VizuCardBrowser::search);
+    queryRow->addWidget(searchButton_);
     search->addLayout(queryRow);
     auto* nearRow = new QHBoxLayout;
     nearRow->setSpacing(8);
-    auto* nearMe = new QPushButton(t(Text::cardsNear), page);
-    nearMe->setObjectName("vizuCard.browser.near");
-    nearMe->setAutoDefault(false);
-    nearMe->setEnabled(!locator_->busy());
-    connect(nearMe, &QPushButton::clicked, this, [this] {
+    nearButton_ = new QPushButton(t(Text::cardsNear), panel);
+    nearButton_->setObjectName("vizuCard.browser.near");
+    nearButton_->setAutoDefault(false);
+    connect(nearButton_, &QPushButton::clicked, this, [this] {
         locator_->request();
         rebuildList();
     });
-    nearRow->addWidget(nearMe);
-    if (locator_->busy()) {
-        nearRow->addWidget(VizuCardParts::busyBar(page, "vizuCard.browser.locating"));
-    }
+    nearRow->addWidget(nearButton_);
+    locating_ = VizuCardParts::busyBar(panel, "vizuCard.browser.locating");
+    nearRow->addWidget(locating_);
     nearRow->addStretch(1);
     search->addLayout(nearRow);
-    if (const auto& error = locator_->error()) {
-        auto* line = VizuCardParts::caption(q(*error), page, "vizuCard.browser.locationError");
-        line->setForegroundRole(QPalette::PlaceholderText);
-        search->addWidget(line);
-    }
+    // The line is there while empty too, so a location error moves nothing.
+    locationError_ = VizuCardParts::caption({}, panel, "vizuCard.browser.locationError");
+    locationError_->setForegroundRole(QPalette::PlaceholderText);
+    locationError_->setMinimumHeight(locationError_->fontMetrics().height());
+    search->addWidget(locationError_);
     if (!site_) {
-        auto* hint = VizuCardParts::caption(t(Text::pickVizuFirst), page, "vizuCard.browser.hint");
+        auto* hint = VizuCardParts::caption(t(Text::pickVizuFirst), panel, "vizuCard.browser.hint");
         hint->setForegroundRole(QPalette::PlaceholderText);
         search->addWidget(hint);
     }
 
-    auto* mine = VizuCardParts::section(page, column, {}, "vizuCard.browser.mine");
-    auto* proposals = new QPushButton(t(Text::myProposals), page);
+    auto* mine = VizuCardParts::section(panel, column, {}, "vizuCard.browser.mine");
+    auto* proposals = new QPushButton(t(Text::myProposals), panel);
     proposals->setObjectName("vizuCard.browser.proposals");
     proposals->setAutoDefault(false);
     connect(proposals, &QPushButton::clicked, this,
             [this] { push(ScreenKind::proposals, new VizuCardProposalsScreen(store_, this)); });
     mine->addWidget(proposals, 0, Qt::AlignLeft);
-    column->addStretch(1);
+    listOuter_->addWidget(panel);
+}
+
+void VizuCardBrowser::showSearchState() {
+    searchButton_->setEnabled(trimmedQuery(query_).size() >= 2);
+    nearButton_->setEnabled(!locator_->busy());
+    locating_->setVisible(locator_->busy());
+    const auto& error = locator_->error();
+    locationError_->setText(error ? q(*error) : QString());
+}
+
+QString VizuCardBrowser::listHeading() const {
+    switch (listed_) {
+    case Listed::search:
+        return q(ostrakel::I18n::text(Text::cardsFound, listedQuery_.toStdString()));
+    case Listed::near:
+        return t(Text::cardsNear);
+    case Listed::none:
+    case Listed::site:
+        break;
+    }
+    return site_ ? q(site_->name) : t(siteSearchText);
 }
 
 VizuCardBrowser* VizuCardBrowser::present(Store& store,

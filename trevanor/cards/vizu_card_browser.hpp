@@ -47,10 +47,16 @@ public:
     /// `onPlanner`.
     static VizuCardBrowser* present(Store& store, const std::optional<ostrakel::DiveSite>& site,
                                     QWidget* host, std::function<void()> onPlanner = {});
+    /// Shows `sheet` inside the browser that holds `from`, as its top page until the sheet
+    /// closes, so that no window stands over the browser; away from a browser the sheet opens
+    /// as a window over `from`. The sheet is deleted once closed.
+    static void presentSheet(QDialog* sheet, QWidget* from);
 
     Phase phase() const { return phase_; }
     const std::vector<ostrakel::VizuCardSummary>& items() const { return items_; }
     std::vector<ScreenKind> stack() const;
+    /// The sheets shown inside the browser, the top one last.
+    std::vector<QDialog*> sheets() const;
     QString title() const;
     VizuLocator& locator() const { return *locator_; }
 
@@ -71,8 +77,14 @@ private:
              std::optional<double> latitude, std::optional<double> longitude, double km,
              bool aroundWhenEmpty);
     void clearStack();
+    void host(QDialog* sheet);
+    void dropSheet(QWidget* page);
     void showHeader();
     void rebuildList();
+    void buildSearch();
+    void showSearchState();
+    /// What the list shows: the site's cards, a search's or those around a position.
+    QString listHeading() const;
     void located();
     /// The browser's site when the card with `id` is one of the site's own cards.
     std::optional<ostrakel::DiveSite> siteOf(const std::string& id) const;
@@ -84,9 +96,14 @@ private:
     int seenFixes_ = 0;
 
     std::vector<std::pair<ScreenKind, QWidget*>> stack_;
+    /// Each sheet in the page that holds it, above the whole stack.
+    std::vector<std::pair<QPointer<QDialog>, QWidget*>> sheets_;
     Phase phase_ = Phase::idle;
     std::vector<ostrakel::VizuCardSummary> items_;
     QString query_;
+    enum class Listed { none, site, search, near };
+    Listed listed_ = Listed::none;
+    QString listedQuery_;
     bool searched_ = false;
     /// The cards the site's own question listed last.
     std::vector<std::string> siteCardIds_;
@@ -97,6 +114,10 @@ private:
     QWidget* list_;
     QVBoxLayout* listOuter_;
     QWidget* listContent_ = nullptr;
+    QPushButton* searchButton_ = nullptr;
+    QPushButton* nearButton_ = nullptr;
+    QWidget* locating_ = nullptr;
+    QLabel* locationError_ = nullptr;
 };
 
 /// The button other screens place: it opens the browser for the site. After a plan was opened

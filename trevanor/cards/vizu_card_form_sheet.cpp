@@ -1,6 +1,7 @@
 // The sheet in which a diver writes a community cave card and sends it for review.
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
 
+#include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_optional_number.hpp"
 #include "trevanor/cards/vizu_card_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -639,9 +640,8 @@ void VizuCardFormSheet::send() {
                                           QMessageBox::NoButton, self);
             alert->setObjectName("vizuCard.form.sent");
             alert->addButton(t(closeText), QMessageBox::AcceptRole);
-            alert->setAttribute(Qt::WA_DeleteOnClose);
             QObject::connect(alert, &QMessageBox::finished, self, [self] { self->accept(); });
-            alert->open();
+            VizuCardBrowser::presentSheet(alert, self);
         });
 }
 

@@ -1,6 +1,7 @@
 // One community cave card with its calculation and contributions.
 #include "trevanor/cards/vizu_card_screen.hpp"
 
+#include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/cards/vizu_card_form_sheet.hpp"
 #include "trevanor/cards/vizu_card_parts.hpp"
 #include "trevanor/cards/vizu_card_sheets.hpp"
@@ -125,8 +126,7 @@ void VizuCardScreen::showNotice(const std::string& text) {
         new QMessageBox(QMessageBox::NoIcon, q(text), q(text), QMessageBox::NoButton, this);
     alert->setObjectName("vizuCard.notice");
     alert->addButton(t(closeText), QMessageBox::RejectRole);
-    alert->setAttribute(Qt::WA_DeleteOnClose);
-    alert->open();
+    VizuCardBrowser::presentSheet(alert, this);
 }
 
 void VizuCardScreen::calculate() {
@@ -379,8 +379,7 @@ void VizuCardScreen::contributeSection(QVBoxLayout* column, const ostrakel::Vizu
     connect(edit, &QPushButton::clicked, this, [this, card] {
         auto* sheet = new VizuCardFormSheet(
             store_, VizuCardFormRequest{.original = card, .card = card}, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->open();
+        VizuCardBrowser::presentSheet(sheet, this);
     });
     line->addWidget(edit);
     auto* confirm = new QPushButton(t(Text::confirm), page);
@@ -393,8 +392,7 @@ void VizuCardScreen::contributeSection(QVBoxLayout* column, const ostrakel::Vizu
     };
     connect(confirm, &QPushButton::clicked, this, [this, card, done] {
         auto* sheet = new VizuCardConfirmSheet(store_, card, done, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->open();
+        VizuCardBrowser::presentSheet(sheet, this);
     });
     line->addWidget(confirm);
     line->addStretch(1);
@@ -403,8 +401,7 @@ void VizuCardScreen::contributeSection(QVBoxLayout* column, const ostrakel::Vizu
     report->setStyleSheet("QPushButton { color: #d02b2b; }");
     connect(report, &QPushButton::clicked, this, [this, card, done] {
         auto* sheet = new VizuCardReportSheet(store_, card, done, this);
-        sheet->setAttribute(Qt::WA_DeleteOnClose);
-        sheet->open();
+        VizuCardBrowser::presentSheet(sheet, this);
     });
     line->addWidget(report);
     rows->addLayout(line);

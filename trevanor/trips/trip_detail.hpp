@@ -110,6 +110,9 @@ private:
     QPointer<QDialog> sheet_;
     QPointer<PhotoViewer> viewer_;
     SoonCall soon_{this, [this] { refresh(); }};
+    /// Dives taken out of the trip on this page: each keeps its row, offering to add it back, so
+    /// that what lies below does not move up under the pointer.
+    std::vector<std::string> unlinked_;
     bool hooked_ = false;
 };
 

@@ -83,15 +83,41 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
         q(text(TripText::tripDives)), q(text(TripText::tripPickDives)), QStringLiteral("dive-pick"),
         [this] { openDivePicker(); }, content_));
     const std::string tripId = trip.id;
-    for (const auto& entry : linkedDives(trip)) {
+    auto rows = linkedDives(trip);
+    const auto isLinked = [&trip](const std::string& key) {
+        return std::any_of(trip.diveIds.begin(), trip.diveIds.end(),
+                           [&key](const auto& id) { return lowerOf(id) == key; });
+    };
+    std::erase_if(unlinked_, isLinked);
+    for (const auto& key : unlinked_) {
+        if (auto entry = ui_.entry(key)) {
+            rows.push_back(std::move(*entry));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const auto& a, const auto& b) { return a.date < b.date; });
+    for (const auto& entry : rows) {
         const std::string key = entry.id.lowercaseText();
+        if (!isLinked(key)) {
+            auto* add = small(q(text(TripText::tripAdd)), "dive-relink-" + key, content_);
+            connect(add, &QPushButton::clicked, this,
+                    [this, key, tripId] { write([&] { ui_.book().link({key}, tripId); }); });
+            column_->addWidget(lineWith(diveLine(entry, content_), {add}, content_));
+            continue;
+        }
         auto* unlink = small(q(text(TripText::tripUnlink)), "dive-unlink-" + key, content_);
-        connect(unlink, &QPushButton::clicked, this,
-                [this, key, tripId] { write([&] { ui_.book().unlink(key, tripId); }); });
+        connect(unlink, &QPushButton::clicked, this, [this, key, tripId] {
+            unlinked_.push_back(key);
+            write([&] { ui_.book().unlink(key, tripId); });
+        });
         column_->addWidget(lineWith(diveLine(entry, content_), {unlink}, content_));
     }
 
-    const auto suggested = ui_.suggestedDives(trip);
+    auto suggested = ui_.suggestedDives(trip);
+    std::erase_if(suggested, [this](const auto& entry) {
+        return std::find(unlinked_.begin(), unlinked_.end(), entry.id.lowercaseText()) !=
+               unlinked_.end();
+    });
     if (!suggested.empty()) {
         auto* count =
             secondary(q(ostrakel::I18n::counted(TripText::tripSuggestedCount,

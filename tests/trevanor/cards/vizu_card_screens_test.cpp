@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -43,6 +44,7 @@
 #include <QVBoxLayout>
 
 #include <fstream>
+#include <functional>
 
 namespace trevanor::tests::vizu_card_screens_test {
 
@@ -766,6 +768,60 @@ private slots:
         }
     }
 
+    void theListIsHeadedWithWhatItShowsAndTheSearchFieldStaysPut() {
+        // A browser opened on the diver's own cave, far from every card: a search or a position
+        // lists other caves' cards, and the heading must not name the diver's cave over them.
+        auto site = siteWithId("6b3d2c1a-0e4f-4a5b-9c8d-7e6f5a4b3c2d", ostrakel::SiteSource::user);
+        site.name = "Mine";
+        site.latitude = 45.0;
+        site.longitude = 10.0;
+        VizuCardBrowser browser(*session->store, site, {},
+                                std::make_unique<FixedLocator>(20.3266, -87.3914));
+        browser.resize(760, 760);
+        browser.show();
+        QTRY_VERIFY(browser.phase() == VizuCardBrowser::Phase::loaded);
+        auto* query = find<QLineEdit>(&browser, "vizuCard.browser.query");
+        const auto heading = [&] {
+            return find<QLabel>(&browser, "vizuCard.browser.cards.header")->text().toStdString();
+        };
+        QVERIFY(same(heading(), std::string("Mine")));
+        settleLayouts();
+        const QPoint fieldAt = query->mapTo(&browser, QPoint());
+
+        struct Case {
+            const char* name;
+            std::function<void()> ask;
+            std::string heading;
+            std::string title;
+        };
+        const Case cases[] = {
+            {"a search",
+             [&] {
+                 query->setFocus();
+                 QTest::keyClicks(query, "Dos");
+                 QTest::keyClick(query, Qt::Key_Return);
+             },
+             ostrakel::I18n::text(Text::cardsFound, "Dos"), t(Text::cardTitle)},
+            {"cards near me",
+             [&] { find<QPushButton>(&browser, "vizuCard.browser.near")->click(); },
+             t(Text::cardsNear), t(Text::cardTitle)},
+            {"the site's own list again", [&] { browser.reload(); }, "Mine",
+             ostrakel::I18n::text(Text::cardOf, "Mine")},
+        };
+        for (const auto& c : cases) {
+            c.ask();
+            QVERIFY2(query->mapTo(&browser, QPoint()) == fieldAt, c.name);
+            QTRY_VERIFY2(browser.phase() == VizuCardBrowser::Phase::loaded, c.name);
+            settleLayouts();
+            QVERIFY2(same(heading(), c.heading), (c.name + std::string(": ") + heading()).c_str());
+            QVERIFY2(same(browser.title().toStdString(), c.title), c.name);
+            // The field is where it was, the same field, whatever the list grew to.
+            QVERIFY2(find<QLineEdit>(&browser, "vizuCard.browser.query") == query, c.name);
+            QVERIFY2(query->mapTo(&browser, QPoint()) == fieldAt, c.name);
+        }
+        QVERIFY(same(query->text(), QString("Dos")));
+    }
+
     void entryButtonClosesTheBrowserThenTellsTheHost() {
         int planners = 0;
         QWidget host;
@@ -784,6 +840,122 @@ private slots:
         QVERIFY(calc);
         browser->openPlan(calc->plan, card);
         QVERIFY(same(planners, 1));
+        QTRY_VERIFY(!browser);
+    }
+
+    void sheetsOpenInsideTheBrowserAndComplete() {
+        // The browser is modal: a sheet or notice opened from it is one of its pages, never a
+        // second window over it, and each still completes from there.
+        signIn();
+        QWidget host;
+        host.show();
+        const auto site =
+            siteWithId("3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", ostrakel::SiteSource::user);
+        QPointer<VizuCardBrowser> browser = VizuCardBrowser::present(*session->store, site, &host);
+        QVERIFY(browser);
+        const auto oneModal = [&](const char* step) {
+            QWidgetList windows;
+            for (auto* widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible()) {
+                    windows << widget;
+                }
+            }
+            const bool only = windows.size() == 2 && windows.contains(&host) &&
+                              windows.contains(browser.data()) &&
+                              QApplication::activeModalWidget() == browser.data();
+            if (!only) {
+                qWarning("%s: %d visible windows", step, int(windows.size()));
+            }
+            return only;
+        };
+        QTRY_VERIFY(find<QPushButton>(browser, "vizuCard.browser.row.Card01abc"));
+        QVERIFY(oneModal("list"));
+        find<QPushButton>(browser, "vizuCard.browser.row.Card01abc")->click();
+        QTRY_VERIFY(find<QPushButton>(browser, "vizuCard.edit"));
+
+        // Each sheet is shown in the browser's page, the card screen beneath it.
+        const auto shown = [&](const char* name) -> QDialog* {
+            auto* sheet = find<QDialog>(browser, name);
+            if (!sheet || !sheet->isVisible() || sheet->isWindow() || browser->sheets().empty() ||
+                browser->sheets().back() != sheet) {
+                return nullptr;
+            }
+            return sheet;
+        };
+        struct Case {
+            const char* name;
+            const char* button; ///< on the card screen, or "" for the list's propose
+            const char* sheet;
+            std::function<void(QDialog*)> complete;
+            const char* notice; ///< the notice that follows, inside the browser too
+        };
+        const auto click = [](const char* name) {
+            return [name](QDialog* sheet) { find<QPushButton>(sheet, name)->click(); };
+        };
+        const Case cases[] = {
+            {"edit form cancelled", "vizuCard.edit", "vizuCard.form", click("vizuCard.form.cancel"),
+             nullptr},
+            {"confirm sent", "vizuCard.confirm", "vizuCard.confirmSheet",
+             click("vizuCard.confirm.send"), "vizuCard.notice"},
+            {"report sent", "vizuCard.report", "vizuCard.reportSheet",
+             [](QDialog* sheet) {
+                 find<QPlainTextEdit>(sheet, "vizuCard.report.reason")->setPlainText("Line cut");
+                 find<QPushButton>(sheet, "vizuCard.report.send")->click();
+             },
+             "vizuCard.notice"},
+            {"edit form sent", "vizuCard.edit", "vizuCard.form",
+             [](QDialog* sheet) {
+                 auto* name = find<QLineEdit>(sheet, "vizuCard.form.name");
+                 name->setText("Dos Ojos system");
+                 emit name->textEdited(name->text());
+                 find<QCheckBox>(sheet, "vizuCard.form.consent")->setChecked(true);
+                 find<QPushButton>(sheet, "vizuCard.form.send")->click();
+             },
+             "vizuCard.form.sent"},
+            {"back leaves a sheet", "vizuCard.confirm", "vizuCard.confirmSheet",
+             [&](QDialog*) { find<QPushButton>(browser, "vizuCard.browser.back")->click(); },
+             nullptr},
+            {"new card from the list", "", "vizuCard.form", click("vizuCard.form.cancel"), nullptr},
+        };
+        for (const auto& c : cases) {
+            if (*c.button == 0) {
+                browser->back();
+                QTRY_VERIFY2(find<QPushButton>(browser, "vizuCard.browser.propose"), c.name);
+                find<QPushButton>(browser, "vizuCard.browser.propose")->click();
+            } else {
+                find<QPushButton>(browser, c.button)->click();
+            }
+            QDialog* sheet = shown(c.sheet);
+            QVERIFY2(sheet, c.name);
+            QVERIFY2(oneModal(c.name), c.name);
+            QVERIFY2(sheet->geometry().topLeft().y() == 0, c.name);
+            settleLayouts();
+            tests::keepShot(browser, (std::string("vizu_card_browser_sheet_") + c.sheet).c_str());
+            c.complete(sheet);
+            if (c.notice) {
+                QTRY_VERIFY2(shown(c.notice), c.name);
+                QVERIFY2(oneModal(c.name), c.name);
+                QVERIFY2(same(browser->sheets().size(),
+                              std::size_t(c.sheet == std::string("vizuCard.form") ? 2 : 1)),
+                         c.name);
+                auto* notice = qobject_cast<QMessageBox*>(shown(c.notice));
+                QVERIFY2(notice, c.name);
+                settleLayouts();
+                tests::keepShot(browser,
+                                (std::string("vizu_card_browser_notice_") + c.notice).c_str());
+                notice->buttons().front()->click();
+            }
+            QTRY_VERIFY2(browser->sheets().empty(), c.name);
+            QVERIFY2(oneModal(c.name), c.name);
+            QVERIFY2(same(browser->stack().size(), std::size_t(*c.button == 0 ? 0 : 1)), c.name);
+        }
+        const auto confirmed = session->server.requests("POST", "/v1/cavecards/Card01abc/confirm");
+        const auto reported = session->server.requests("POST", "/v1/cavecards/Card01abc/report");
+        const auto edited = session->server.requests("POST", "/v1/cavecards/Card01abc/edits");
+        QVERIFY(same(confirmed.size(), std::size_t(1)));
+        QVERIFY(same(reported.size(), std::size_t(1)));
+        QVERIFY(same(edited.size(), std::size_t(1)));
+        browser->close();
         QTRY_VERIFY(!browser);
     }
 

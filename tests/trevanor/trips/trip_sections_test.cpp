@@ -114,6 +114,56 @@ private slots:
         QCOMPARE(named(page, "dive-unlink-"), expected);
     }
 
+    void aRemovedDiveKeepsItsRowSoNothingMovesUnderThePointer() {
+        // Taking a dive out of the trip used to close its row, and the suggestions' "Add all"
+        // came up under the pointer: the next click added every suggested dive.
+        const auto shown = [](QWidget& page, const std::string& name) -> QPushButton* {
+            for (auto* button : page.findChildren<QPushButton*>(QString::fromStdString(name))) {
+                if (button->isVisible()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        for (const int removed : {0, 1}) {
+            SectionsRig rig;
+            rig.log = {loggedAt("2025-03-15T09:00"), loggedAt("2025-03-16T09:00"),
+                       loggedAt("2025-03-17T09:00")};
+            const std::string first = rig.log[0].id.lowercaseText();
+            const std::string second = rig.log[1].id.lowercaseText();
+            auto t = trip();
+            t.endDate = "2025-03-20";
+            t.diveIds = {first, second};
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            page.resize(700, 1600);
+            page.show();
+            const std::string key = removed == 0 ? first : second;
+            auto* unlink = shown(page, "dive-unlink-" + key);
+            QVERIFY(unlink && shown(page, "dive-add-all"));
+            settleLayouts();
+            const QPoint pointer = unlink->mapTo(&page, unlink->rect().center());
+            const int rowY = unlink->mapTo(&page, QPoint()).y();
+            unlink->click();
+            QTRY_VERIFY(shown(page, "dive-relink-" + key));
+            settleLayouts();
+            QCOMPARE(rig.book->trip("t")->diveIds.size(), std::size_t(1));
+            // The same row is under the pointer, now offering to add the dive back.
+            auto* under = page.childAt(pointer);
+            QVERIFY(under);
+            auto* relink = shown(page, "dive-relink-" + key);
+            QVERIFY2(relink->parentWidget()->isAncestorOf(under) || relink->parentWidget() == under,
+                     qPrintable(under->objectName()));
+            QCOMPARE(relink->mapTo(&page, QPoint()).y(), rowY);
+            // Nor is the dive offered twice: the suggestions name only the third.
+            QCOMPARE(named(page, "dive-suggested-"),
+                     QStringList{QString::fromStdString(rig.log[2].id.lowercaseText())});
+            relink->click();
+            QTRY_VERIFY(shown(page, "dive-unlink-" + key));
+            QCOMPARE(rig.book->trip("t")->diveIds.size(), std::size_t(2));
+        }
+    }
+
     void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
         // The planned dives, flights and stays show "31.12.2026 15:00" in every language; a
         // logged dive beside them must not read "12/31/26 3:00 PM".

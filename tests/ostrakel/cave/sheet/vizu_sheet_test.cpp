@@ -155,6 +155,33 @@ TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd)
                   I18n::text(1826, "100 m") + " → " + end);
 }
 
+TEST_F(VizuSheetTest, RouteWordsTakeAnyPlaceNameWithoutDecliningIt) {
+    // A point's name is the diver's own word and is never declined: the texts set it apart
+    // instead of after a preposition that would want another case of it.
+    VizuPlan cave = lineOf({{0, 5}, {100, 10}, {200, 10}, {300, 10}});
+    VizuNav nav = navOf({jumpAt(VizuNavJumpKind::jump, "S2", 200)});
+    nav.runs.front().fromName = "Вход";
+    const struct {
+        const char* language;
+        const char* start;
+        const char* jump;
+        const char* end;
+    } cases[] = {
+        {"ru", "Старт: Вход (", "точка S2: джамп", "Конец: "},
+        {"de", "Start: Вход (", "S2: Sprung", "Ende: "},
+        {"es", "Inicio: Вход (", "S2: salto", "Final: "},
+        {"en", "Start at Вход (", "at S2 jump", "End at "},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage scoped(c.language);
+        const std::string words = VizuSheet::routeWords(cave, nav);
+        EXPECT_EQ(words.rfind(c.start, 0), 0u) << c.language << ": " << words;
+        EXPECT_NE(words.find(c.jump), std::string::npos) << c.language << ": " << words;
+        EXPECT_NE(words.find(std::string(c.end) + cave.pointName(3) + " ("), std::string::npos)
+            << c.language << ": " << words;
+    }
+}
+
 TEST_F(VizuSheetTest, JumpTextsLeaveNoGapsForAnAbsentSide) {
     VizuNavJump tee = jumpAt(VizuNavJumpKind::tee, "T", 50);
     for (const auto kind : {VizuNavJumpKind::jump, VizuNavJumpKind::gap, VizuNavJumpKind::tee,
