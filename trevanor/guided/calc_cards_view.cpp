@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
@@ -39,10 +40,6 @@ QString sizeText(double litres) {
         std::replace(size.begin(), size.end(), '.', ',');
     }
     return q(size);
-}
-
-QString tenthText(double value) {
-    return q(ostrakel::I18n::number(GuidedUi::round1(value)));
 }
 
 } // namespace
@@ -195,10 +192,12 @@ void CalcCardsView::draw() {
             auto* chips = new FlowChips(std::move(items), std::move(roles), button);
             chips->setAttribute(Qt::WA_TransparentForMouseEvents);
             inner->addWidget(chips);
-            QString line =
-                "TTS " + tenthText(card.summary.tts) + " · " + pt("Ран-тайм", "Runtime") + " " +
-                tenthText(card.summary.runtime) + " · CNS " +
-                QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) + "%";
+            // The result's tiles give the figures, so a set names the TTS the plan will show.
+            const auto tiles = PlanSummaryText::tiles(card.summary, mode_);
+            QString line = "TTS " + q(tiles[1].value) + " · " + pt("Ран-тайм", "Runtime") + " " +
+                           q(tiles[0].value) + " · CNS " +
+                           QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) +
+                           "%";
             if (!card.summary.gas.empty()) {
                 double lowest = card.summary.gas.front().endPressure;
                 for (const auto& g : card.summary.gas) {

@@ -51,6 +51,64 @@ double idealWidth(const std::vector<ostrakel::SlateText::Block>& blocks, double 
     return widest + 2 * padding;
 }
 
+double headWidth(const QString& text, qsizetype length, const QFontMetricsF& metrics) {
+    QString head = text.left(length);
+    while (head.endsWith(QLatin1Char(' '))) {
+        head.chop(1);
+    }
+    return metrics.horizontalAdvance(head);
+}
+
+// A table line too wide for the card even at its smallest size breaks where a column starts and
+// sets the rest under that column (word by word when one cell alone is too wide), so no cell
+// runs off the card's edge.
+QStringList fitted(const QString& line, const QFontMetricsF& metrics, double room) {
+    QStringList out;
+    QString rest = line;
+    qsizetype indent = 0;
+    while (metrics.horizontalAdvance(rest) > room) {
+        qsizetype column = -1;
+        qsizetype word = -1;
+        qsizetype letter = -1;
+        for (qsizetype i = indent + 1; i < rest.size(); ++i) {
+            if (headWidth(rest, i, metrics) > room) {
+                break;
+            }
+            if (rest[i].isLowSurrogate()) {
+                continue;
+            }
+            letter = i;
+            if (rest[i] != QLatin1Char(' ') && rest[i - 1] == QLatin1Char(' ')) {
+                word = i;
+                if (i >= 2 && rest[i - 2] == QLatin1Char(' ')) {
+                    column = i;
+                }
+            }
+        }
+        const qsizetype cut = column > indent ? column : word > indent ? word : letter;
+        if (cut <= indent) {
+            break; // not one letter fits beside the indent: draw what is left as it stands
+        }
+        QString head = rest.left(cut);
+        while (head.endsWith(QLatin1Char(' '))) {
+            head.chop(1);
+        }
+        out << head;
+        // A cut at a column keeps the rest under it while that leaves room for its words.
+        if (cut == column &&
+            metrics.horizontalAdvance(QString(cut, QLatin1Char(' '))) <= room / 2) {
+            indent = cut;
+        }
+        qsizetype from = cut;
+        while (from < rest.size() && rest[from] == QLatin1Char(' ')) {
+            ++from;
+        }
+        rest = QString(indent, QLatin1Char(' ')) + rest.mid(from);
+    }
+    out << rest;
+    return out;
+}
+
 void paintSlate(QWidget* widget) {
     QPainter painter(widget);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -62,7 +120,23 @@ void paintSlate(QWidget* widget) {
 QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool shrink, double width,
                   QWidget* parent) {
     const QStringList lines = toLines(block.lines);
-    auto* label = block.table ? new SlateTableLabel(lines, parent)
+    double fontPoints = points;
+    double minimum = points;
+    QStringList drawn = lines;
+    if (block.table && shrink) {
+        minimum = points * shrinkFloor;
+        const double ideal = idealWidth({block}, points) - 2 * padding;
+        const double room = width - 2 * padding;
+        if (room > 0 && ideal > room) {
+            fontPoints = std::max(minimum, points * room / ideal);
+            const QFontMetricsF metrics(slateFont(fontPoints));
+            drawn.clear();
+            for (const QString& line : lines) {
+                drawn << fitted(line, metrics, room);
+            }
+        }
+    }
+    auto* label = block.table ? new SlateTableLabel(drawn, parent)
                               : new QLabel(lines.join(QLatin1Char('\n')), parent);
     label->setTextFormat(Qt::PlainText);
     // The card chooses its size from the width offered; its lines never demand a width.
@@ -70,17 +144,8 @@ QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool s
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
     label->setPalette(palette);
-    double fontPoints = points;
-    double minimum = points;
     if (!block.table) {
         label->setWordWrap(true);
-    } else if (shrink) {
-        minimum = points * shrinkFloor;
-        const double ideal = idealWidth({block}, points) - 2 * padding;
-        const double room = width - 2 * padding;
-        if (room > 0 && ideal > room) {
-            fontPoints = std::max(minimum, points * room / ideal);
-        }
     }
     label->setFont(slateFont(fontPoints));
     slateLines(label, lines, minimum);

@@ -40,7 +40,8 @@ private:
 };
 
 /// The plan slate; the font is 17, 15 or 13 points, the first at which every line fits the
-/// width, else 13 with wide tables scaled down as far as half size.
+/// width, else 13 with wide tables scaled down as far as half size, and a line still too wide
+/// broken where a column starts, its rest set under that column.
 class SlateCard : public QWidget {
     Q_OBJECT
 public:
@@ -63,7 +64,7 @@ private:
     bool shrink_ = false;
 };
 
-/// The cave slate at 13 points, tables scaled down to fit.
+/// The cave slate at 13 points, tables scaled down and broken at a column to fit.
 class VizuSlateCard : public QWidget {
     Q_OBJECT
 public:

@@ -156,6 +156,7 @@ Navigation Navigation::fromLaunch(const ostrakel::LaunchEnvironment& env, bool f
 
 void Navigation::setSection(std::optional<AppSection> section) {
     section_ = section;
+    reachedFromMore_ = false;
     if (section) {
         if (!(pane_ && *pane_ == MacPane::old(*section))) {
             pane_ = MacPane::old(*section);
@@ -167,6 +168,7 @@ void Navigation::setSection(std::optional<AppSection> section) {
 
 void Navigation::choose(const MacPane& pane) {
     pane_ = pane;
+    reachedFromMore_ = false;
     // Only the field changes here: the section rule must not move the pane picked.
     section_ = pane.isOld() ? std::optional(pane.section) : std::nullopt;
 }
@@ -190,7 +192,8 @@ MacPane Navigation::highlighted() const {
     case MacPane::Kind::old:
         switch (nav::section(sectionId(shown.section)).value_or(nav::Section::more)) {
         case nav::Section::plan:
-            return MacPane::plan();
+            // A plan page without a row of its own, opened from More's list, lies under More.
+            return reachedFromMore_ ? MacPane::more() : MacPane::plan();
         case nav::Section::log:
             return MacPane::log();
         case nav::Section::trips:
@@ -227,6 +230,7 @@ void Navigation::go(GoFrom from, AppSection section) {
             pane_ = MacPane::log();
         } else {
             setSection(section);
+            reachedFromMore_ = true;
         }
         return;
     case GoFrom::profilePane:

@@ -77,7 +77,10 @@ public:
 
     /// Opens a section page, or (none) leaves the open one for the home pane.
     void setSection(std::optional<AppSection> section);
-    void setPane(std::optional<MacPane> pane) { pane_ = std::move(pane); }
+    void setPane(std::optional<MacPane> pane) {
+        pane_ = std::move(pane);
+        reachedFromMore_ = false;
+    }
     /// The user picked a sidebar row.
     void choose(const MacPane& pane);
     /// The row the sidebar highlights.
@@ -108,6 +111,8 @@ private:
     std::optional<AppSection> section_;
     std::optional<MacPane> pane_ = MacPane::plan();
     MacPane backPane_ = MacPane::plan();
+    /// The page shown was opened from the More page's list, so More is its row.
+    bool reachedFromMore_ = false;
 };
 
 } // namespace trevanor

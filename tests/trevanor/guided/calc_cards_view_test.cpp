@@ -4,15 +4,19 @@
 #include "guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/calc_cards_view.hpp"
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <cmath>
 
 namespace trevanor::tests::calc_cards_view_test {
 
@@ -70,6 +74,54 @@ private slots:
         QVERIFY(view.stale());
         QVERIFY(shown.wait(workBoundMs));
         QVERIFY(!view.stale());
+    }
+
+    void aSetNamesItsTimesAsTheResultDoes() {
+        // The result shows whole minutes; a set's caption names the same figures, not tenths.
+        struct Case {
+            const char* language;
+            ProvMode mode;
+            double depthM;
+            double timeMin;
+        };
+        const Case cases[] = {{"en", ProvMode::ocTech, 50, 20},
+                              {"ru", ProvMode::ocTech, 62, 23},
+                              {"ru", ProvMode::vizu, 20, 40},
+                              {"en", ProvMode::vizu, 25, 30}};
+        bool fractional = false;
+        for (const auto& c : cases) {
+            const char* language = c.language;
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            session->guided().duzedurid().edit(c.mode, ostrakel::ProvNode::dt,
+                                               [&c](ostrakel::TreeAnswers a) {
+                                                   a.depth = c.depthM;
+                                                   a.time = c.timeMin;
+                                                   return a;
+                                               });
+            CalcCardsView view(*session.store, c.mode);
+            QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+            QVERIFY(shown.wait(workBoundMs));
+            QVERIFY(view.cards() && !view.cards()->empty());
+            for (const auto& card : *view.cards()) {
+                const auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
+                fractional = fractional || card.summary.tts != std::round(card.summary.tts) ||
+                             card.summary.runtime != std::round(card.summary.runtime);
+                const QString tts =
+                    "TTS " + q(ostrakel::I18n::number(std::round(card.summary.tts))) + " · ";
+                const QString runtime =
+                    " " + q(ostrakel::I18n::number(std::round(card.summary.runtime))) + " · CNS";
+                QVERIFY2(line.startsWith(tts) && line.contains(runtime),
+                         qPrintable(QString(language) + ": " + line));
+            }
+        }
+        // At least one set's time lies between whole minutes, where tenths would show.
+        QVERIFY(fractional);
     }
 
     void recreationalModeHasNoSet() {

@@ -7,8 +7,10 @@
 #include "trevanor/guided/plan_slate_sheet.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
+#include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/docs/slate_blocks.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -324,6 +326,51 @@ private slots:
             sheet->close();
             ostrakel::Units::set(ostrakel::UnitSystem::metric);
         }
+    }
+
+    void everyCellOfACaveSlateFitsItsCard() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("ru");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::vizu, 20, 40);
+        QVERIFY(run && run->vizu);
+        PlanSummaryView view(*session.store, ProvMode::vizu);
+        view.show();
+        press(view, "plan.slate");
+        QVERIFY(view.slateSheet() && view.slateSheet()->isVisible());
+        auto* card = view.slateSheet()->findChild<QWidget*>("plan.slateCard");
+        QVERIFY(card);
+        settleLayouts();
+        (void)card->grab();
+        const auto tables = card->findChildren<SlateTableLabel*>();
+        QVERIFY(!tables.isEmpty());
+        QStringList words;
+        for (auto* table : tables) {
+            const QFontMetricsF metrics(table->font());
+            const QRect inside = table->contentsRect();
+            const QRect onCard(table->mapTo(card, inside.topLeft()), inside.size());
+            QVERIFY2(card->rect().contains(onCard), qPrintable(table->lines().join('\n')));
+            QCOMPARE(table->drawnLines(), int(table->lines().size()));
+            for (const QString& line : table->lines()) {
+                QVERIFY2(metrics.horizontalAdvance(line) <= inside.width() + 0.5, qPrintable(line));
+                words << line.split(' ', Qt::SkipEmptyParts);
+            }
+        }
+        // Nothing is lost to the breaks: the words drawn are the slate's table words.
+        QStringList slateWords;
+        for (const auto& block : ostrakel::SlateText::blocks(
+                 qobject_cast<PlanSlateSheet*>(view.slateSheet())->slateText())) {
+            for (const auto& line : block.lines) {
+                if (block.table) {
+                    slateWords << QString::fromStdString(line).split(' ', Qt::SkipEmptyParts);
+                }
+            }
+        }
+        QCOMPARE(words, slateWords);
+        view.slateSheet()->close();
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void aStalePlanIsRecalculatedBeforeItsSlateOpens() {

@@ -159,7 +159,9 @@ private slots:
 
         click(window, "nav.more.calc");
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.tools"));
-        QVERIFY(button(window, "side.plan")->isChecked());
+        // The row lit is the one the page was opened from and goes back to.
+        QVERIFY(button(window, "side.more")->isChecked());
+        QVERIFY(!button(window, "side.plan")->isChecked());
         QCOMPARE(button(window, "nav.back")->text(), QStringLiteral("More"));
         click(window, "nav.back");
         QVERIFY(window.navigation().pane() == MacPane::more());
@@ -168,6 +170,8 @@ private slots:
         click(window, "nav.more.caves");
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.caves"));
         QVERIFY(window.currentPage()->findChild<QPushButton*>("photoPlanOpen"));
+        QVERIFY(button(window, "side.more")->isChecked());
+        QVERIFY(!button(window, "side.plan")->isChecked());
         click(window, "nav.back");
         QVERIFY(window.navigation().pane() == MacPane::more());
 

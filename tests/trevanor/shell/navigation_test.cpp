@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using trevanor::AppSection;
 using trevanor::GoFrom;
 using trevanor::MacPane;
@@ -145,6 +147,41 @@ private slots:
             Navigation nav(c.fourSection, false);
             nav.setPane(c.pane);
             QVERIFY2(nav.highlighted() == c.lit, c.pane.id().c_str());
+        }
+    }
+
+    void aPageOpenedFromMoreLightsMore() {
+        struct Case {
+            const char* name;
+            std::function<void(Navigation&)> open;
+            MacPane lit;
+        };
+        const Case cases[] = {
+            {"caves from More", [](Navigation& n) { n.go(GoFrom::morePane, AppSection::caves); },
+             MacPane::more()},
+            {"team from More", [](Navigation& n) { n.go(GoFrom::morePane, AppSection::team); },
+             MacPane::more()},
+            {"trips from More", [](Navigation& n) { n.go(GoFrom::morePane, AppSection::trips); },
+             MacPane::old(AppSection::trips)},
+            {"caves from the plan pane",
+             [](Navigation& n) { n.go(GoFrom::planPane, AppSection::caves); }, MacPane::plan()},
+            {"caves from More, then the plan row",
+             [](Navigation& n) {
+                 n.go(GoFrom::morePane, AppSection::caves);
+                 n.choose(MacPane::plan());
+             },
+             MacPane::plan()},
+            {"caves from More, then another section",
+             [](Navigation& n) {
+                 n.go(GoFrom::morePane, AppSection::caves);
+                 n.setSection(AppSection::gasSet);
+             },
+             MacPane::plan()},
+        };
+        for (const auto& c : cases) {
+            Navigation nav(true, false);
+            c.open(nav);
+            QVERIFY2(nav.highlighted() == c.lit, c.name);
         }
     }
 

@@ -15,6 +15,7 @@
 #include "trevanor/guided/start/menu_three_actions.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/guided/tree/step_tree_page.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
@@ -147,8 +148,15 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
         }
         redraw();
     });
-    // The model announces each member it sets; one redraw follows a burst of them.
-    connect(&ctx_.store().guided(), &StoreGuided::changed, this, &PlanTabView::scheduleRedraw);
+    // The model announces each member it sets; one redraw follows a burst of them. The gas
+    // question is answered however its plan got past the gas step, not only by the quick road.
+    connect(&ctx_.store().guided(), &StoreGuided::changed, this, [this] {
+        const auto asked = ctx_.state().gasAsk;
+        if (asked && !StepTreeRules::stoppedAtGas(ctx_.vm().tree(*asked))) {
+            ctx_.update([](PlanTabState& s) { s.gasAsk.reset(); });
+        }
+        scheduleRedraw();
+    });
     redraw();
 }
 

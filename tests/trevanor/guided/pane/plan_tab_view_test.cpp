@@ -16,6 +16,7 @@
 #include "trevanor/guided/start/menu_three_actions.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/guided/tree/step_tree_page.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -463,6 +464,35 @@ private slots:
         rig.pane.context().update([](PlanTabState& s) { s.gasAsk.reset(); });
         QVERIFY(!said->isVisible());
         QCOMPARE(bodyTop(), top);
+    }
+
+    void theGasQuestionGoesOnceItsPlanIsCalculatedAnotherWay() {
+        PaneRig rig(false);
+        rig.vm().setOnboardingDone();
+        rig.vm().selectMode(ProvMode::ocTech);
+        rig.vm().edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 40;
+            a.time = 20;
+            return a;
+        });
+        // The quick road without gases stops at the gas step, where it asks.
+        rig.vm().computePlan(ProvMode::ocTech, true, false);
+        QVERIFY(StepTreeRules::stoppedAtGas(rig.vm().tree(ProvMode::ocTech)));
+        PlanTabView view(rig.pane, {});
+        view.show();
+        rig.update([](PlanTabState& s) { s.gasAsk = ProvMode::ocTech; });
+        rig.pane.context().announce(QStringLiteral("Choose the gases first"));
+        auto* said = view.findChild<QLabel*>("plan.announcement");
+        QVERIFY(said->isVisible());
+        // Another mode's plan leaves the question standing.
+        rig.vm().computePlan(ProvMode::rec, true, true);
+        settle();
+        QVERIFY(said->isVisible());
+        // The gases picked and the plan calculated from the gas step: the question is answered.
+        rig.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::calc);
+        rig.vm().computePlan(ProvMode::ocTech, false, true);
+        QTRY_VERIFY(!rig.state().gasAsk.has_value());
+        QVERIFY(!said->isVisible());
     }
 
     void mainMenuEntriesAskForTheirSections() {
