@@ -164,11 +164,14 @@ std::vector<PlanWarning> retiredRuleWarnings(const PlanInput& input) {
     }
     const VizuPlan& cave = *input.vizu;
     if (TurnRules::retired(cave.turnRule)) {
-        warnings.emplace_back(WarningSeverity::warning,
-                              VizuExtraText::text(TurnRules::retiredNoticeKey));
+        warnings.emplace_back(WarningSeverity::warning, VizuExtraText::tableName,
+                              TurnRules::retiredNoticeKey, std::vector<WarningArg>{});
     }
     if (cave.softTurnShare()) {
-        warnings.emplace_back(WarningSeverity::danger, softShareText(*cave.turnFraction));
+        const auto percent = roundedInt64(*cave.turnFraction * 100);
+        warnings.emplace_back(WarningSeverity::danger, VizuExtraText::tableName,
+                              TurnRules::softNoticeKey,
+                              percent ? warningArgs(*percent) : warningArgs("—"));
     }
     return warnings;
 }

@@ -152,11 +152,8 @@ Trevanorner::Trevanorner(PlanInput input_, bool bailout, bool scrBailout_, bool 
     }
 }
 
-std::string Trevanorner::warningGasName(std::string_view name) {
-    if (name == "Air") {
-        return I18n::text(PlannerText::air);
-    }
-    return std::string(name);
+WarningArg Trevanorner::warningGas(std::string_view name) {
+    return WarningArg::gas(name);
 }
 
 PlanResult Trevanorner::errorResult(const std::string& message) const {
