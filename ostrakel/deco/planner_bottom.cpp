@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"

@@ -5,6 +5,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/scr.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 

@@ -10,6 +10,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"

@@ -2,6 +2,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"

@@ -2,6 +2,7 @@
 #include "ostrakel/guided/planner_warning_code.hpp"
 
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"

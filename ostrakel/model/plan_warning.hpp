@@ -1,12 +1,9 @@
 // A warning of a computed plan and its severity.
 #pragma once
 
-#include "ostrakel/text/units.hpp"
-
 #include <nlohmann/json_fwd.hpp>
 
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -29,6 +26,9 @@ std::string_view toString(WarningSeverity severity);
 /// Exactly one of the three raw texts (case-sensitive); nothing for any other text.
 std::optional<WarningSeverity> warningSeverityFromString(std::string_view text);
 
+class TextArg;
+enum class UnitQuantity;
+
 /// One argument of the catalogue text a warning was rendered from, with its kind: the imperial
 /// rewriting converts numbers, never texts. A quantity is a metric figure the diver reads,
 /// shown as the unit system of the moment writes it (grouped, rounded) for a text that names
@@ -42,7 +42,7 @@ struct WarningArg {
     std::string text{};
     long long integer = 0;
     double number = 0;
-    UnitQuantity quantity = UnitQuantity::pressure;
+    UnitQuantity quantity{};
 
     /// The kept form of an argument a caller wrote in the language of the moment.
     static WarningArg of(const TextArg& arg);
@@ -59,9 +59,6 @@ struct WarningArg {
 /// The keyed tables a warning can be kept by.
 inline constexpr std::array<std::string_view, 2> keyedTables = {"vizu-route-kind-text",
                                                                 "vizu-extra-text"};
-
-/// Arguments of mixed kinds: a `WarningArg` as it is, anything else as `WarningArg::of`.
-template <class... A> std::vector<WarningArg> warningArgs(const A&... args);
 
 /// One warning as shown to the diver, already rendered in the interface language. Its identity
 /// in lists is its text: two warnings with one text are the same warning, equal or not.
@@ -84,8 +81,9 @@ struct PlanWarning {
     PlanWarning(WarningSeverity severity_, int id, const std::vector<TextArg>& args);
     /// The same from arguments already in their kept form (`warningArgs`); a template, so that a
     /// braced list still means texts.
-    template <class V>
-    requires std::same_as<std::remove_cvref_t<V>, std::vector<WarningArg>>
+    template <
+        class V,
+        std::enable_if_t<std::is_same_v<std::remove_cvref_t<V>, std::vector<WarningArg>>, int> = 0>
     PlanWarning(WarningSeverity severity_, int id, V&& args)
         : severity(severity_), textId(id), textArgs(std::forward<V>(args)) {
         text = rendered();
@@ -103,17 +101,6 @@ struct PlanWarning {
         return a.severity == b.severity && a.text == b.text;
     }
 };
-
-template <class... A> std::vector<WarningArg> warningArgs(const A&... args) {
-    const auto one = [](const auto& arg) {
-        if constexpr (std::is_same_v<std::decay_t<decltype(arg)>, WarningArg>) {
-            return arg;
-        } else {
-            return WarningArg::of(TextArg(arg));
-        }
-    };
-    return std::vector<WarningArg>{one(args)...};
-}
 
 /// Members "severity" and "text".
 nlohmann::json toJson(const PlanWarning& warning);
