@@ -1,7 +1,7 @@
 // A whole plan: 60 m for 25 minutes on Tx18/45 with EAN50 and oxygen, profile and no-stop time
-// on, under GF 30/70 and under VPM-B +2, and the same without its profile; the long and the
-// shallow VPM-B dive; and the recomputation the application runs on every edit of a rebreather
-// plan.
+// on, under GF 30/70 and under VPM-B +2, with the first read of its profile, and without one;
+// the long and the shallow VPM-B dive; and the recomputation the application runs on every edit of
+// a rebreather plan.
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
@@ -21,22 +21,21 @@ using bench_plans::trimixPlan;
 
 using namespace ostrakel;
 
-/// `plan` is called once per iteration; the last result's profile length shows as `samples`:
-/// each sample is a tissue state and a shown ceiling of its own.
+/// `plan` is called once per iteration. The profile length of one more plan shows as
+/// `samples`, read after the counters: the samples inside stays and travels are taken when a
+/// result's profile is first read, which `BM_PlanAndProfile` times.
 template <typename Plan> void timedPlans(benchmark::State& state, Plan&& plan) {
     const bench_work::Meter meter;
-    std::size_t samples = 0;
     for (auto _ : state) {
         PlanResult result = plan();
-        samples = result.profile.size();
         benchmark::DoNotOptimize(result);
         if (result.error) {
             state.SkipWithError(result.error->c_str());
-            break;
+            return;
         }
     }
     meter.report(state);
-    state.counters["samples"] = static_cast<double>(samples);
+    state.counters["samples"] = static_cast<double>(plan().profile().size());
 }
 
 void planBench(benchmark::State& state, const PlanInput& input) {
@@ -50,6 +49,19 @@ static void BM_Plan(benchmark::State& state, DecoModel model) {
 }
 BENCHMARK_CAPTURE(BM_Plan, buhlmann, DecoModel::buhlmannGF(30, 70))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Plan, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
+
+// The plan and the first read of its profile, as a screen that draws the chart asks for it.
+static void BM_PlanAndProfile(benchmark::State& state, DecoModel model) {
+    const PlanInput input = trimixPlan(model);
+    timedPlans(state, [&] {
+        PlanResult result = Planning::plan(input);
+        benchmark::DoNotOptimize(result.profile().data());
+        return result;
+    });
+}
+BENCHMARK_CAPTURE(BM_PlanAndProfile, buhlmann, DecoModel::buhlmannGF(30, 70))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PlanAndProfile, vpmB, DecoModel::vpmB(2))->Unit(benchmark::kMicrosecond);
 
 // The same plan without its ten-second profile, as a per-minute planner that draws none works:
 // the schedule's own tissue updates and ceilings, apart from those of the profile's samples.

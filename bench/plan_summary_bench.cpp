@@ -93,12 +93,12 @@ void BM_ChartGeometry5000(benchmark::State& state) {
         return;
     }
     auto result = run->result;
-    result.profile.clear();
+    result.editProfile().clear();
     const double end = result.runtimeMin;
     for (int i = 0; i < 5000; ++i) {
         const double t = end * i / 4999.0;
         const double d = t < 2 ? 15 * t : t < 25 ? 30 : std::max(0.0, 30 - (t - 25) * 3);
-        result.profile.emplace_back(t, d, std::max(0.0, 6 - t / 10));
+        result.editProfile().emplace_back(t, d, std::max(0.0, 6 - t / 10));
     }
     for (auto _ : state) {
         benchmark::DoNotOptimize(

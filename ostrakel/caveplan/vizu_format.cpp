@@ -59,6 +59,11 @@ std::string metres(double metresValue) {
            Units::label(UnitQuantity::depth);
 }
 
+std::string distanceField(double metresValue) {
+    const auto whole = decimalHalfUp(Units::display(metresValue, UnitQuantity::depth), 0);
+    return whole ? std::to_string(*whole) : std::string();
+}
+
 std::string one(double value, bool comma) {
     const auto tenths = decimalHalfUp(value, 1);
     if (!tenths) {

@@ -28,6 +28,9 @@ std::int64_t toInt(double value);
 /// A length or depth in metres as `group` of it in the current unit system, a space and the
 /// depth unit label.
 std::string metres(double metresValue);
+/// The number of `metres` of a distance along the line, as a field shows it for editing: the
+/// same whole number, without digit groups; "" for a value that is not finite.
+std::string distanceField(double metresValue);
 /// Exactly one decimal, the point unless `comma`.
 std::string one(double value, bool comma);
 /// At most one decimal (a trailing ".0" dropped), the interface language's decimal mark.

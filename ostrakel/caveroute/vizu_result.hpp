@@ -179,7 +179,11 @@ struct VizuResult {
     std::optional<VizuItinerary::Check> stageCheck{};
     std::optional<VizuThrough::Info> through{};
     std::shared_ptr<const Run> mainRun{}; ///< kept for replaying the dive; never changed
-    std::optional<PlanInput> source{};    ///< the input asked for; absent on failure
+    /// The dive the diver makes when `turn` comes short of the target: the line cut at the
+    /// turn, turned on arrival. The gas the way out needs before the turn is judged on it, not
+    /// on the way out of the dive to the target. Absent when the dive reaches its target.
+    std::shared_ptr<const Run> turnRun{};
+    std::optional<PlanInput> source{}; ///< the input asked for; absent on failure
     /// `std::hash` of the input the calculation was asked for, on every result, failures
     /// included, so that a result of an older input is never shown as the current one.
     std::size_t inputHash = 0;

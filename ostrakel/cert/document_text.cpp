@@ -16,6 +16,8 @@
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -40,6 +42,28 @@ void quietPoppler() {
         return true;
     }();
     (void)once;
+}
+
+/// The engine splits its steps over a team of OpenMP threads, and each of its thousands of
+/// small parallel steps waits until every thread of the team has had a core: beside two busy
+/// processes on each of four cores, a card read in a second and a half on its own thread took over
+/// a minute with the team. The calling thread runs the engine's parallel steps alone. The runtime
+/// the engine loaded is asked through its own entry point, so no build depends on one (none loaded:
+/// nothing to do).
+void engineStepsOnThisThread() {
+    using SetLevels = void (*)(int);
+    static const SetLevels setLevels = [] {
+        SetLevels found = nullptr;
+        void* symbol = dlsym(RTLD_DEFAULT, "omp_set_max_active_levels");
+        static_assert(sizeof(found) == sizeof(symbol));
+        std::memcpy(&found, &symbol, sizeof(found));
+        return found;
+    }();
+    if (setLevels != nullptr) {
+        // No level of parallel steps is active: each runs on the thread that reaches it. The
+        // setting belongs to the calling thread, so it is made on each thread that recognises.
+        setLevels(0);
+    }
 }
 
 std::string layerTrimmed(const std::string& text) {
@@ -124,6 +148,7 @@ private:
     /// than its line's read again in the line's language.
     static std::vector<RecognizedLine> read(const ImageCodec::Picture& picture,
                                             const CancellationToken& token) {
+        engineStepsOnThisThread();
         tesseract::TessBaseAPI api;
         std::vector<RecognizedLine> lines;
         if (!run(api, picture, token)) {

@@ -152,6 +152,21 @@ Trevanorner::Trevanorner(PlanInput input_, bool bailout, bool scrBailout_, bool 
     }
 }
 
+Trevanorner::Trevanorner(const Trevanorner& from, Detached)
+    : bottomEnd(std::make_shared<BottomEndNotes>()), input(from.input), env(from.env),
+      settings(from.settings), sacB(from.sacB), sacD(from.sacD), model(from.model), wv(from.wv),
+      vpm(from.vpm), forceOC(from.forceOC), gfLowOnNoStopDives(from.gfLowOnNoStopDives),
+      gfs(from.gfs), gfsPass(std::make_shared<Flag>(*from.gfsPass)),
+      skippedBox(std::make_shared<NameBox>()), scrBailout(from.scrBailout),
+      ocBottomFromLevel(from.ocBottomFromLevel), ocBottom(std::make_shared<Flag>(*from.ocBottom)),
+      ocStress(from.ocStress), ocSwimRmv(from.ocSwimRmv), sacFactor(from.sacFactor),
+      vizuAvail(from.vizuAvail), externalCaches(from.externalCaches), computeNdl(from.computeNdl),
+      recordProfile(from.recordProfile), vizuState(std::make_shared<VizuState>()),
+      deferredSamples(false), token_(), surfaceBar_(from.surfaceBar_),
+      barPerMetre_(from.barPerMetre_), depthsProvable_(from.depthsProvable_), gfLow_(from.gfLow_),
+      gfHigh_(from.gfHigh_), isVpm_(from.isVpm_), cylinderGases_(from.cylinderGases_),
+      manualSetpoints_(from.manualSetpoints_) {}
+
 WarningArg Trevanorner::warningGas(std::string_view name) {
     return WarningArg::gas(name);
 }

@@ -133,12 +133,35 @@ public:
             std::optional<double> start; ///< start depth of the first removed row
         };
 
+        /// The samples inside one stay or travel, left to be taken later from the state it
+        /// starts at, as `samplePoints` (a stay: `minutes`) or `sampleTravel` (`to`, `rate`)
+        /// would take them, with the loop and GFS flags of the moment. They go in before the
+        /// sample that was `at` in `profile`.
+        struct Deferred {
+            std::size_t at = 0;
+            Sim start;
+            bool travel = false;
+            double minutes = 0;
+            double to = 0;
+            double rate = 0;
+            double firstStopDepth = 0;
+            bool ocBottomOn = false;
+            bool gfsOn = false;
+
+            friend bool operator==(const Deferred&, const Deferred&) = default;
+        };
+
         std::vector<PlanStep> steps;
         std::vector<ProfilePoint> profile;
         std::vector<PlanStep> physical;
+        /// With `deferSamples`, the samples inside stays and travels, in the order taken.
+        std::vector<Deferred> deferred;
         std::optional<std::int64_t> vizuLeg; ///< stamped on every new row and segment
         bool inVizu = false;                 ///< stamped on every new row and segment
         bool profileOn = false;
+        /// `samplePoints` and `sampleTravel` note what they would sample in `deferred`, for
+        /// `deferredProfile` to take only when the profile is read.
+        bool deferSamples = false;
 
         /// Appends the segment and merges the schedule row into the last one when it continues
         /// it: a level, stop or air break at the same depth on the same cylinder, gas text and
@@ -231,6 +254,10 @@ public:
     const bool computeNdl;
     const bool recordProfile;
     const std::shared_ptr<VizuState> vizuState;
+    /// The samples inside stays and travels are taken when the result's profile is first read
+    /// (most results are read for their schedule alone); off, the run takes them as it goes.
+    /// The profile is the same either way.
+    bool deferredSamples = true;
 
     // Shared arithmetic.
 
@@ -343,6 +370,11 @@ public:
     /// Profile samples inside a travel (not its end), on a copy; only while `into.profileOn`.
     void sampleTravel(const Sim& sim, double to, double rate, double firstStopDepth,
                       Recorder& into) const;
+    /// The whole profile of a run: `recorded` with the samples of `deferred` put in, taken as
+    /// the run would have taken them. Left to the result, read when the profile is first read
+    /// (on a planner copy of its own, so it may be any thread, and never cancelled).
+    ProfileSamples deferredProfile(std::vector<ProfilePoint> recorded,
+                                   std::vector<Recorder::Deferred> deferred) const;
     /// Six per minute of `minutes`, at least 1 and at most `maxSubSteps` (NaN gives 1).
     static std::int64_t subSteps(double minutes);
 
@@ -415,6 +447,16 @@ public:
                                            const std::optional<PreviousDive>& previous);
 
 private:
+    struct Detached {};
+    /// A copy that shares nothing with `from`: fresh run notes and flags, its own memos, a token
+    /// that is never cancelled.
+    Trevanorner(const Trevanorner& from, Detached);
+    /// `samplePoints` and `sampleTravel` themselves, never deferred.
+    void takeStaySamples(const Sim& sim, double minutes, double firstStopDepth,
+                         Recorder& into) const;
+    void takeTravelSamples(const Sim& sim, double to, double rate, double firstStopDepth,
+                           Recorder& into) const;
+
     /// `runAscent`; without `showCeilings` no row or sample gets its ceiling, for callers that
     /// read only whether and where the ascent stops.
     AscentOutcome ascend(const Sim& from, double maxDepth, Recorder recorder, bool safety,

@@ -720,9 +720,12 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
     // starts from a copy, without the caller's profile samples, so that a pass does not copy
     // them; the last pass's samples are appended to them at the end.
     std::vector<ProfilePoint> earlier;
+    std::vector<Recorder::Deferred> earlierDeferred;
     if (isVpm_) {
         earlier = std::move(recorder.profile);
         recorder.profile.clear();
+        earlierDeferred = std::move(recorder.deferred);
+        recorder.deferred.clear();
     }
     ShownCeilings shown = ShownCeilings::never;
     if (showCeilings) {
@@ -739,6 +742,12 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
             earlier.insert(earlier.end(), std::make_move_iterator(samples.begin()),
                            std::make_move_iterator(samples.end()));
             outcome.recorder.profile = std::move(earlier);
+        }
+        if (!earlierDeferred.empty()) {
+            // What the caller deferred comes before anything a pass deferred.
+            std::vector<Recorder::Deferred>& own = outcome.recorder.deferred;
+            earlierDeferred.insert(earlierDeferred.end(), own.begin(), own.end());
+            own = std::move(earlierDeferred);
         }
         outcome.stopMinutes = run.stopMinutes_;
         outcome.firstStop = run.firstStop_;

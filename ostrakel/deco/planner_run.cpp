@@ -216,6 +216,8 @@ PlanResult Trevanorner::plan() const {
 
     Recorder rec;
     rec.profileOn = recordProfile;
+    // The samples inside stays and travels, most of a profile's work, wait until it is read.
+    rec.deferSamples = recordProfile && deferredSamples;
     if (recordProfile) {
         rec.profile.reserve(profileRoom());
     }
@@ -537,7 +539,8 @@ PlanResult Trevanorner::plan() const {
                       outcome.stopMinutes + vizuState->stopMinutes,
                       vizuState->anchor > 0 ? vizuState->anchor : outcome.firstStop, ndlAtBottom,
                       maxDepth, end.cns, end.otu, std::move(use.usage), use.o2, use.diluent,
-                      distinctWarnings(std::move(warnings)), std::move(profile), end.state,
+                      distinctWarnings(std::move(warnings)),
+                      deferredProfile(std::move(profile), std::move(out.deferred)), end.state,
                       std::vector<double>(load.begin(), load.end()),
                       std::vector<double>(gfSurface.begin(), gfSurface.end()), std::nullopt,
                       PlanRows::exact(out.steps), std::move(out.physical));

@@ -10,8 +10,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <utility>
 
 namespace ostrakel {
 
@@ -759,6 +763,29 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
     if (!into.profileOn) {
         return;
     }
+    if (into.deferSamples) {
+        into.deferred.push_back({into.profile.size(), sim, false, minutes, 0, 0, firstStopDepth,
+                                 ocBottom->on, gfsPass->on});
+        return;
+    }
+    takeStaySamples(sim, minutes, firstStopDepth, into);
+}
+
+void Trevanorner::sampleTravel(const Sim& sim, double to, double rate, double firstStopDepth,
+                               Recorder& into) const {
+    if (!into.profileOn) {
+        return;
+    }
+    if (into.deferSamples) {
+        into.deferred.push_back({into.profile.size(), sim, true, 0, to, rate, firstStopDepth,
+                                 ocBottom->on, gfsPass->on});
+        return;
+    }
+    takeTravelSamples(sim, to, rate, firstStopDepth, into);
+}
+
+void Trevanorner::takeStaySamples(const Sim& sim, double minutes, double firstStopDepth,
+                                  Recorder& into) const {
     const std::int64_t n = subSteps(minutes);
     if (n < 2) {
         return;
@@ -783,11 +810,8 @@ void Trevanorner::samplePoints(const Sim& sim, double minutes, double firstStopD
     }
 }
 
-void Trevanorner::sampleTravel(const Sim& sim, double to, double rate, double firstStopDepth,
-                               Recorder& into) const {
-    if (!into.profileOn) {
-        return;
-    }
+void Trevanorner::takeTravelSamples(const Sim& sim, double to, double rate, double firstStopDepth,
+                                    Recorder& into) const {
     const double from = sim.depth;
     // ceil(6 × minutes) without the floor of 1: a move shorter than ten seconds has no sample.
     const std::int64_t n =
@@ -806,6 +830,49 @@ void Trevanorner::sampleTravel(const Sim& sim, double to, double rate, double fi
         into.point(copy.t, copy.depth, displayCeiling(copy.state, depth, firstStopDepth, false),
                    &copy.state);
     }
+}
+
+ProfileSamples Trevanorner::deferredProfile(std::vector<ProfilePoint> recorded,
+                                            std::vector<Recorder::Deferred> deferred) const {
+    if (deferred.empty()) {
+        return recorded;
+    }
+    auto sampler = std::shared_ptr<const Trevanorner>(new Trevanorner(*this, Detached{}));
+    return ProfileSamples([sampler = std::move(sampler), recorded = std::move(recorded),
+                           deferred = std::move(deferred)]() mutable {
+        const Trevanorner& p = *sampler;
+        Recorder into;
+        into.profileOn = true;
+        std::size_t more = 0;
+        for (const Recorder::Deferred& job : deferred) {
+            const double minutes =
+                job.travel ? std::abs(job.to - job.start.depth) / job.rate : job.minutes;
+            more += static_cast<std::size_t>(clampedInt64(std::ceil(subStepsPerMinute * minutes), 0,
+                                                          static_cast<std::int64_t>(maxProfileRoom),
+                                                          0));
+        }
+        into.profile.reserve(recorded.size() + more);
+        std::size_t next = 0;
+        for (const Recorder::Deferred& job : deferred) {
+            const std::size_t at = std::min(job.at, recorded.size());
+            for (; next < at; ++next) {
+                into.profile.push_back(std::move(recorded[next]));
+            }
+            // The flags the run had when it would have sampled: the copy's own.
+            p.ocBottom->on = job.ocBottomOn;
+            p.gfsPass->on = job.gfsOn;
+            if (job.travel) {
+                p.takeTravelSamples(job.start, job.to, job.rate, job.firstStopDepth, into);
+            } else {
+                p.takeStaySamples(job.start, job.minutes, job.firstStopDepth, into);
+            }
+        }
+        into.profile.insert(
+            into.profile.end(),
+            std::make_move_iterator(recorded.begin() + static_cast<std::ptrdiff_t>(next)),
+            std::make_move_iterator(recorded.end()));
+        return std::move(into.profile);
+    });
 }
 
 } // namespace ostrakel

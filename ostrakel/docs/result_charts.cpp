@@ -19,8 +19,8 @@ double shown(double metres) {
 
 std::vector<XY> line(const PlanResult& result, bool ceiling, double& deepest) {
     std::vector<XY> points;
-    points.reserve(result.profile.size());
-    for (const auto& p : result.profile) {
+    points.reserve(result.profile().size());
+    for (const auto& p : result.profile()) {
         const double y = shown(ceiling ? p.ceilingM : p.depthM);
         points.push_back({p.timeMin, y});
         if (std::isfinite(y)) {
@@ -36,7 +36,7 @@ Profile profile(const PlanResult& result) {
     Profile chart;
     double deepestM = 0;
     bool any = false;
-    for (const auto& p : result.profile) {
+    for (const auto& p : result.profile()) {
         chart.depth.push_back({p.timeMin, shown(p.depthM)});
         chart.ceiling.push_back({p.timeMin, shown(p.ceilingM)});
         if (std::isfinite(p.depthM) && (!any || p.depthM > deepestM)) {

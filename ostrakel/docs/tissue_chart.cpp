@@ -31,7 +31,7 @@ std::optional<double> value(const ProfilePoint& sample, std::int64_t index,
 std::vector<Column> grid(const PlanResult& result, const DiveEnvironment& env,
                          std::int64_t maxColumns) {
     std::vector<const ProfilePoint*> samples;
-    for (const ProfilePoint& point : result.profile) {
+    for (const ProfilePoint& point : result.profile()) {
         if (point.pN2) {
             samples.push_back(&point);
         }

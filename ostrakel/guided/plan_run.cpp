@@ -23,6 +23,7 @@
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -188,7 +189,11 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     std::map<std::int64_t, double> turns;
     if (r.turn) {
         for (const auto& cylinder : r.turn->cylinders) {
-            const double shown = std::ceil(cylinder.turnBar - 0.000000001);
+            // Taken up to the step the diver reads it in, as the slate and the cave sheet take
+            // it: in psi a whole bar first would name a turn a few psi off theirs.
+            const double shown = Units::metricFromDisplay(
+                std::ceil(Units::display(cylinder.turnBar, UnitQuantity::pressure) - 0.000000001),
+                UnitQuantity::pressure);
             if (std::isfinite(shown)) {
                 turns[cylinder.cylinderIndex] = shown;
             }

@@ -39,7 +39,7 @@ std::size_t hashResult(const PlanResult& result) noexcept {
     hashCombine(seed, hashDouble(result.ccrO2Litres));
     hashCombine(seed, hashDouble(result.ccrDiluentLitres));
     hashList(seed, result.warnings);
-    hashList(seed, result.profile);
+    hashList(seed, result.profile());
     hashCombine(seed, std::hash<TissueState>{}(result.tissuesAtEnd));
     hashNumbers(seed, result.tissueLoadAtEnd);
     hashNumbers(seed, result.gfAtSurface);
@@ -69,7 +69,7 @@ PlanResult::PlanResult(std::string modelLabel_, std::vector<PlanStep> steps_, do
                        std::int64_t ndlAtBottomMin_, double maxDepthM_, double cns_, double otu_,
                        std::vector<GasUsage> gasUsage_, double ccrO2Litres_,
                        double ccrDiluentLitres_, std::vector<PlanWarning> warnings_,
-                       std::vector<ProfilePoint> profile_, TissueState tissuesAtEnd_,
+                       ProfileSamples samples_, TissueState tissuesAtEnd_,
                        std::vector<double> tissueLoadAtEnd_, std::vector<double> gfAtSurface_,
                        std::optional<std::string> error_, std::vector<PlanStep> exactSteps_,
                        std::vector<PlanStep> segments_)
@@ -78,10 +78,10 @@ PlanResult::PlanResult(std::string modelLabel_, std::vector<PlanStep> steps_, do
       ndlAtBottomMin(ndlAtBottomMin_), maxDepthM(maxDepthM_), cns(cns_), otu(otu_),
       gasUsage(std::move(gasUsage_)), ccrO2Litres(ccrO2Litres_),
       ccrDiluentLitres(ccrDiluentLitres_), warnings(std::move(warnings_)),
-      profile(std::move(profile_)), tissuesAtEnd(std::move(tissuesAtEnd_)),
-      tissueLoadAtEnd(std::move(tissueLoadAtEnd_)), gfAtSurface(std::move(gfAtSurface_)),
-      error(std::move(error_)), exactSteps(std::move(exactSteps_)), segments(std::move(segments_)) {
-}
+      tissuesAtEnd(std::move(tissuesAtEnd_)), tissueLoadAtEnd(std::move(tissueLoadAtEnd_)),
+      gfAtSurface(std::move(gfAtSurface_)), error(std::move(error_)),
+      exactSteps(std::move(exactSteps_)), segments(std::move(segments_)),
+      profile_(std::move(samples_)) {}
 
 bool PlanResult::hasGasReserve() const {
     return !error && !gasUsage.empty() &&
@@ -128,7 +128,7 @@ nlohmann::json toJson(const PlanResult& result) {
     detail::putNumber(json, "ccrO2Litres", result.ccrO2Litres, planResultRecord);
     detail::putNumber(json, "ccrDiluentLitres", result.ccrDiluentLitres, planResultRecord);
     json["warnings"] = detail::listJson(result.warnings, planResultRecord, "warnings", warningJson);
-    json["profile"] = detail::listJson(result.profile, planResultRecord, "profile", pointJson);
+    json["profile"] = detail::listJson(result.profile(), planResultRecord, "profile", pointJson);
     json["tissuesAtEnd"] = detail::nestedJson(result.tissuesAtEnd, planResultRecord, "tissuesAtEnd",
                                               [](const TissueState& s) { return toJson(s); });
     json["tissueLoadAtEnd"] =

@@ -5,6 +5,7 @@
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/model/profile_point.hpp"
+#include "ostrakel/model/profile_samples.hpp"
 #include "ostrakel/physics/tissue_state.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrakel {
@@ -45,7 +47,6 @@ struct PlanResult {
     double ccrO2Litres;                ///< rebreather oxygen used, litres at the surface
     double ccrDiluentLitres;           ///< rebreather diluent used, litres at the surface
     std::vector<PlanWarning> warnings; ///< in raising order, one per text
-    std::vector<ProfilePoint> profile;
     TissueState tissuesAtEnd;
     /// Per compartment at surfacing: inert tension over the nitrogen pressure of air breathed
     /// at the surface (1 = saturated with air).
@@ -60,10 +61,18 @@ struct PlanResult {
                double decoTimeMin_, double stopTimeMin_, double firstStopM_,
                std::int64_t ndlAtBottomMin_, double maxDepthM_, double cns_, double otu_,
                std::vector<GasUsage> gasUsage_, double ccrO2Litres_, double ccrDiluentLitres_,
-               std::vector<PlanWarning> warnings_, std::vector<ProfilePoint> profile_,
+               std::vector<PlanWarning> warnings_, ProfileSamples samples_,
                TissueState tissuesAtEnd_, std::vector<double> tissueLoadAtEnd_,
                std::vector<double> gfAtSurface_, std::optional<std::string> error_,
                std::vector<PlanStep> exactSteps_ = {}, std::vector<PlanStep> segments_ = {});
+
+    /// The profile samples, worked out when first read where the planner left them so (once,
+    /// also for copies and for readers on two threads).
+    const std::vector<ProfilePoint>& profile() const { return profile_.get(); }
+    /// The samples to change in place (no longer shared with copies).
+    std::vector<ProfilePoint>& editProfile() { return profile_.edit(); }
+    /// Replaces the samples, by a list or by a way to work them out.
+    void setProfile(ProfileSamples samples) { profile_ = std::move(samples); }
 
     /// No error, some gas use, and every cylinder keeps its reserve.
     bool hasGasReserve() const;
@@ -76,6 +85,9 @@ struct PlanResult {
 
     /// Over all 21 fields, the unstored lists included.
     friend bool operator==(const PlanResult&, const PlanResult&) = default;
+
+private:
+    ProfileSamples profile_;
 };
 
 /// Every stored member; "error" only when present; `exactSteps` and `segments` are never

@@ -31,6 +31,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
@@ -166,7 +168,7 @@ void VizuCardBrowser::clearStack() {
 void VizuCardBrowser::openCard(const std::string& id) {
     QPointer<VizuCardBrowser> self(this);
     auto* screen = new VizuCardScreen(
-        store_, id, site_,
+        store_, id, siteOf(id),
         [self](const ostrakel::VizuCard& card, const ostrakel::VizuCards::Calculation& calc) {
             if (!self) {
                 return;
@@ -244,7 +246,7 @@ void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::
                     client->vizuCards(std::nullopt, std::nullopt, around->first, around->second, 1);
             }
         },
-        [self, answer](const std::exception_ptr& error) {
+        [self, answer, bySite = siteId.has_value()](const std::exception_ptr& error) {
             if (!self) {
                 return;
             }
@@ -254,13 +256,27 @@ void VizuCardBrowser::ask(std::optional<std::string> siteId, std::optional<std::
             } else {
                 self->items_ = std::move(*answer);
                 self->phase_ = Phase::loaded;
+                if (bySite) {
+                    self->siteCardIds_.clear();
+                    for (const auto& item : self->items_) {
+                        self->siteCardIds_.push_back(item.id);
+                    }
+                }
             }
             self->rebuildList();
         });
 }
 
+std::optional<ostrakel::DiveSite> VizuCardBrowser::siteOf(const std::string& id) const {
+    if (std::find(siteCardIds_.begin(), siteCardIds_.end(), id) == siteCardIds_.end()) {
+        return std::nullopt;
+    }
+    return site_;
+}
+
 void VizuCardBrowser::openPlan(const ostrakel::PlanInput& plan, const ostrakel::VizuCard& card) {
-    const auto known = site_ ? site_ : VizuCardSites::known(card, store_.places().diveSites());
+    const auto ofSite = siteOf(card.id);
+    const auto known = ofSite ? ofSite : VizuCardSites::known(card, store_.places().diveSites());
     const ostrakel::DiveSite site = VizuCardSites::site(card, known);
     if (store_.cards().openCardPlan(plan, site) && onPlanner_) {
         onPlanner_();

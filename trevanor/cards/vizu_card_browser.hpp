@@ -61,7 +61,9 @@ public:
     void push(ScreenKind kind, QWidget* screen);
     void back();
     void openCard(const std::string& id);
-    /// Opens the plan in the planner with a site made from the card, then tells the host.
+    /// Opens the plan in the planner with a site made from the card, then tells the host. The
+    /// browser's site is the plan's only for a card the site's own list offered: a card found
+    /// by a search or nearby is of another cave.
     void openPlan(const ostrakel::PlanInput& plan, const ostrakel::VizuCard& card);
 
 private:
@@ -72,6 +74,8 @@ private:
     void showHeader();
     void rebuildList();
     void located();
+    /// The browser's site when the card with `id` is one of the site's own cards.
+    std::optional<ostrakel::DiveSite> siteOf(const std::string& id) const;
 
     Store& store_;
     std::optional<ostrakel::DiveSite> site_;
@@ -84,6 +88,8 @@ private:
     std::vector<ostrakel::VizuCardSummary> items_;
     QString query_;
     bool searched_ = false;
+    /// The cards the site's own question listed last.
+    std::vector<std::string> siteCardIds_;
 
     QPushButton* backButton_;
     QLabel* title_;

@@ -87,13 +87,41 @@ std::vector<std::string> notesOf(Store& store, const ostrakel::ModeTree& tree) {
 
 } // namespace
 
+bool PlanSummaryView::marked(const std::map<ProvMode, ostrakel::PlanSummary>& marks,
+                             const ostrakel::PlanSummary& summary) const {
+    const auto it = marks.find(mode_);
+    return it != marks.end() && it->second == summary;
+}
+
+bool PlanSummaryView::restateActions(QWidget& box, const ostrakel::PlanSummary& summary,
+                                     const std::optional<ostrakel::DuzeduridRun>& run,
+                                     bool wasStale, bool isStale) {
+    auto& vm = store_.guided().duzedurid();
+    const bool saved = marked(vm.savedFor(), summary);
+    // A plan shown as saved has a button of its own, without the click that saves.
+    if ((!wasStale && saved) || (!isStale && saved)) {
+        return false;
+    }
+    auto* save = box.findChild<QPushButton*>(QStringLiteral("plan.save"));
+    auto* slate = box.findChild<QPushButton*>(QStringLiteral("plan.slate"));
+    auto* share = box.findChild<QPushButton*>(QStringLiteral("plan.share"));
+    auto* dived = box.findChild<QPushButton*>(QStringLiteral("plan.dived"));
+    if (!save || !slate || !share || !dived) {
+        return false;
+    }
+    save->setEnabled(!isStale && !vm.computing());
+    slate->setEnabled(run.has_value() || isStale);
+    share->setEnabled(run.has_value() || isStale);
+    dived->setEnabled(isStale || !marked(vm.divedFor(), summary));
+    return true;
+}
+
 QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
                                   const ostrakel::ModeTree& shown,
                                   const std::optional<ostrakel::DuzeduridRun>& run, bool isStale) {
     auto& vm = store_.guided().duzedurid();
     const auto markOf = [&](const std::map<ProvMode, ostrakel::PlanSummary>& marks) {
-        const auto it = marks.find(mode_);
-        return it != marks.end() && it->second == summary;
+        return marked(marks, summary);
     };
     const bool saved = !isStale && markOf(vm.savedFor());
     auto* box = new QWidget(content_);

@@ -94,6 +94,17 @@ QString ppO2Text(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewMo
         ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1))));
 }
 
+/// Numbers of a plan out of date are dimmed.
+void dim(QWidget& result, bool outOfDate) {
+    if (!outOfDate) {
+        result.setGraphicsEffect(nullptr);
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(&result);
+    effect->setOpacity(0.45);
+    result.setGraphicsEffect(effect);
+}
+
 bool envDefaultShown(const ostrakel::ModeTree& tree) {
     return !tree.answers.water || !tree.answers.altitudeM;
 }
@@ -188,7 +199,7 @@ void PlanSummaryView::refresh() {
     Drawn key{tree,
               shown,
               run ? std::optional(run->summary) : std::nullopt,
-              run ? run->result.profile.size() : 0,
+              run ? run->result.profile().size() : 0,
               run && run->bailout,
               mark(vm.savedFor()),
               mark(vm.divedFor()),
@@ -196,7 +207,7 @@ void PlanSummaryView::refresh() {
               int(ostrakel::Units::system()),
               ostrakel::I18n::language()};
     if (!drawn_ || !(*drawn_ == key) || !content_) {
-        const bool inPlace = content_ && drawn_ && retext(*drawn_, key);
+        const bool inPlace = content_ && drawn_ && (retext(*drawn_, key) || restale(*drawn_, key));
         drawn_ = std::move(key);
         if (!inPlace) {
             rebuild();
@@ -205,10 +216,8 @@ void PlanSummaryView::refresh() {
     request();
 }
 
-bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
-    // While the plan is out of date its numbers are the previous plan's: an answer typed then
-    // changes only the head's answer texts, so the result block stays as it is drawn.
-    if (!was.tree.stale || !now.tree.stale || !was.shown.summary) {
+bool PlanSummaryView::sameBesidesAnswers(const Drawn& was, const Drawn& now) const {
+    if (!was.shown.summary) {
         return false;
     }
     Drawn same = now;
@@ -217,9 +226,10 @@ bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
         return false;
     }
     // The recreational limit banner quotes the answers: that head is drawn anew.
-    if (mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0) {
-        return false;
-    }
+    return !(mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0);
+}
+
+bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {
     auto* depth = content_->findChild<QLabel*>(QStringLiteral("plan.quick.depth"));
     auto* time = content_->findChild<QLabel*>(QStringLiteral("plan.quick.time"));
     auto* model = content_->findChild<QPushButton*>(QStringLiteral("plan.planGf"));
@@ -227,10 +237,54 @@ bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
     if (!depth || !time || !model || !ppo2) {
         return false;
     }
-    depth->setText(q(ostrakel::NodeValue::depth(now.tree.answers.depth)));
-    time->setText(q(PlanSummaryText::minutesText(now.tree.answers.time)));
-    model->setText(modelText(now.tree));
-    ppo2->setText(ppO2Text(now.tree, store_.guided().duzedurid()));
+    depth->setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
+    time->setText(q(PlanSummaryText::minutesText(tree.answers.time)));
+    model->setText(modelText(tree));
+    ppo2->setText(ppO2Text(tree, store_.guided().duzedurid()));
+    return true;
+}
+
+bool PlanSummaryView::retext(const Drawn& was, const Drawn& now) {
+    // While the plan is out of date its numbers are the previous plan's: an answer typed then
+    // changes only the head's answer texts, so the result block stays as it is drawn.
+    return was.tree.stale && now.tree.stale && sameBesidesAnswers(was, now) &&
+           answerTexts(now.tree);
+}
+
+bool PlanSummaryView::restale(const Drawn& was, const Drawn& now) {
+    const bool isStale = now.tree.stale.has_value();
+    if (was.tree.stale.has_value() == isStale || !sameBesidesAnswers(was, now)) {
+        return false;
+    }
+    const auto run = store_.guided().duzedurid().cachedRun(mode_);
+    auto* note = content_->findChild<QLabel*>(QStringLiteral("plan.staleNumbers"));
+    auto* result = content_->findChild<QWidget*>(QStringLiteral("plan.result"));
+    auto* advice = content_->findChild<QWidget*>(QStringLiteral("plan.adviceBox"));
+    auto* column = qobject_cast<QVBoxLayout*>(content_->layout());
+    if (!note || !result || !advice || !advice->layout() || !actions_ || !column ||
+        !answerTexts(now.tree)) {
+        return false;
+    }
+    note->setVisible(isStale);
+    dim(*result, isStale);
+    if (advice_ && !(isStale || (adviceTree_ && *adviceTree_ == now.tree))) {
+        GuidedUi::retire(advice_);
+        advice_ = nullptr;
+        adviceTree_.reset();
+    }
+    if (advice_) {
+        advice_->setVisible(!isStale);
+    } else if (run && !isStale) {
+        advice_ = suggestions(now.tree, *run);
+        adviceTree_ = now.tree;
+        advice->layout()->addWidget(advice_);
+    }
+    if (!restateActions(*actions_, *now.shown.summary, run, was.tree.stale.has_value(), isStale)) {
+        QWidget* fresh = actions(*now.shown.summary, now.shown, run, isStale);
+        delete column->replaceWidget(actions_, fresh);
+        GuidedUi::retire(actions_);
+        actions_ = fresh;
+    }
     return true;
 }
 
@@ -246,6 +300,9 @@ void PlanSummaryView::rebuild() {
         QTimer::singleShot(0, area, [area, at] { area->verticalScrollBar()->setValue(at); });
     }
     GuidedUi::retire(content_);
+    actions_ = nullptr;
+    advice_ = nullptr;
+    adviceTree_.reset();
     content_ = new QWidget(this);
     column_->addWidget(content_);
     const auto tree = vm.tree(mode_);
@@ -277,12 +334,12 @@ void PlanSummaryView::rebuild() {
     GuidedUi::small(ppo2, false, true);
     col->addWidget(ppo2);
 
-    if (isStale) {
-        auto* note = plain(w(Word::staleNote), "plan.staleNumbers", content_);
-        GuidedUi::small(note);
-        GuidedUi::tone(note, Tone::orange);
-        col->addWidget(note);
-    }
+    // Kept, hidden, while the plan is current: it comes and goes with the answers in place.
+    auto* note = plain(w(Word::staleNote), "plan.staleNumbers", content_);
+    GuidedUi::small(note);
+    GuidedUi::tone(note, Tone::orange);
+    note->setVisible(isStale);
+    col->addWidget(note);
     if (mode_ == ProvMode::rec && summary.ndl && *summary.ndl < 0) {
         col->addWidget(banner(
             q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
@@ -303,11 +360,7 @@ void PlanSummaryView::rebuild() {
 
     auto* result = new QWidget(content_);
     result->setObjectName("plan.result");
-    if (isStale) {
-        auto* dim = new QGraphicsOpacityEffect(result);
-        dim->setOpacity(0.45);
-        result->setGraphicsEffect(dim);
-    }
+    dim(*result, isStale);
     auto* block = new QVBoxLayout(result);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
@@ -349,16 +402,24 @@ void PlanSummaryView::rebuild() {
     if (!summary.team.empty()) {
         block->addWidget(new TeamLines(summary.team, mode_ == ProvMode::vizu, result));
     }
+    // The suggestions are offered for the computed answers only.
+    auto* advice = new QWidget(result);
+    advice->setObjectName("plan.adviceBox");
+    auto* adviceColumn = new QVBoxLayout(advice);
+    adviceColumn->setContentsMargins(0, 0, 0, 0);
     if (run && !isStale) {
-        block->addWidget(suggestions(tree, *run));
+        advice_ = suggestions(tree, *run);
+        adviceTree_ = tree;
+        adviceColumn->addWidget(advice_);
     }
+    block->addWidget(advice);
     for (const auto& line : split.rest) {
         auto* warning = plain(QStringLiteral("\u26A0 ") + q(line), "plan.warning", result);
         GuidedUi::small(warning);
         GuidedUi::tone(warning, Tone::orange);
         block->addWidget(warning);
     }
-    if (run && !run->result.error && !run->result.profile.empty()) {
+    if (run && !run->result.error && !run->result.profile().empty()) {
         block->addWidget(new ProvProfileChart(run->input, run->result, run->bailout, result));
     }
     col->addWidget(result);
@@ -372,7 +433,8 @@ void PlanSummaryView::rebuild() {
                 [this] { store_.guided().duzedurid().open(mode_, ProvNode::env); });
         col->addWidget(env, 0, Qt::AlignLeft);
     }
-    col->addWidget(actions(summary, shown, run, isStale));
+    actions_ = actions(summary, shown, run, isStale);
+    col->addWidget(actions_);
     auto* all = button(w(Word::allParams), "plan.allParams", content_);
     connect(all, &QPushButton::clicked, this, &PlanSummaryView::openAll);
     col->addWidget(all, 0, Qt::AlignLeft);

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,13 @@ private:
     void refresh();
     /// Brings the texts of the answers up to date in place; false when `now` needs a rebuild.
     bool retext(const Drawn& was, const Drawn& now);
+    /// The same when the plan turns out of date or comes back to its computed answers: only
+    /// what marks the numbers out of date changes, the numbers themselves stay drawn.
+    bool restale(const Drawn& was, const Drawn& now);
+    /// `was` and `now` differ in the answers alone, which the head's texts show.
+    bool sameBesidesAnswers(const Drawn& was, const Drawn& now) const;
+    /// Sets the head's texts that follow the answers; false when they are not drawn.
+    bool answerTexts(const ostrakel::ModeTree& tree);
     void rebuild();
     void request();
     QWidget* quickEdit();
@@ -88,6 +96,14 @@ private:
     QWidget* stopsTable(const ostrakel::DuzeduridRun& run);
     QWidget* actions(const ostrakel::PlanSummary& summary, const ostrakel::ModeTree& shown,
                      const std::optional<ostrakel::DuzeduridRun>& run, bool stale);
+    /// The buttons of an actions row made by `actions` set for the plan now out of date or now
+    /// current again; false when the row must be made anew (a plan shown as saved).
+    bool restateActions(QWidget& box, const ostrakel::PlanSummary& summary,
+                        const std::optional<ostrakel::DuzeduridRun>& run, bool wasStale,
+                        bool isStale);
+    /// `marks` holds `summary` for this mode.
+    bool marked(const std::map<ostrakel::ProvMode, ostrakel::PlanSummary>& marks,
+                const ostrakel::PlanSummary& summary) const;
     QWidget* suggestions(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridRun& run);
     void askStale(Action action);
     void askRecalc(Action action);
@@ -100,6 +116,12 @@ private:
     Go go_;
     QVBoxLayout* column_;
     QWidget* content_ = nullptr;
+    /// The actions row of `content_`, whose buttons follow whether the plan is out of date.
+    QWidget* actions_ = nullptr;
+    /// The suggestions drawn and the answers they were made for: hidden while the plan is out
+    /// of date, shown again when it comes back to those answers.
+    QWidget* advice_ = nullptr;
+    std::optional<ostrakel::ModeTree> adviceTree_;
     std::optional<Key> requested_;
     std::optional<Drawn> drawn_;
     bool wasStale_ = false;

@@ -218,7 +218,7 @@ void ProvProfileChart::rebuild() {
     if (failed) {
         error_->setText(QStringLiteral("\u26A0 ") + q(*result.error));
     }
-    const bool drawn = !failed && result.profile.size() >= 2;
+    const bool drawn = !failed && result.profile().size() >= 2;
     canvas_->setVisible(drawn);
     canvas_->setResult(drawn ? &result : nullptr, input_ ? &*input_ : nullptr);
     auto* flow = legend_->layout();

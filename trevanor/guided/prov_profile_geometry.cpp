@@ -63,8 +63,8 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
         last[step.cylinderIndex] = {step.runtimeMin, step.endDepth};
     }
     std::pair<double, double> fallback{0, 0};
-    if (!result.profile.empty()) {
-        fallback = {result.profile.back().timeMin, result.profile.back().depthM};
+    if (!result.profile().empty()) {
+        fallback = {result.profile().back().timeMin, result.profile().back().depthM};
     }
     const std::string language = ostrakel::I18n::language();
     std::vector<ShortMark> out;
@@ -137,7 +137,7 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
             double H) {
     namespace G = ostrakel::ProfileChartGeometry;
     Scene s;
-    const auto& profile = result.profile;
+    const auto& profile = result.profile();
     double deepest = 0;
     for (const auto& p : profile) {
         deepest = std::max(deepest, p.depthM);

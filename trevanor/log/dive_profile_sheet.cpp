@@ -191,7 +191,7 @@ void DiveProfileSheet::refresh() {
             replay.analysis = DiveLogState::analyse(*key.profile, key.entry, key.model);
             if (key.plan) {
                 // The plan's own profile, also when its calculation reports an error.
-                replay.plan = ostrakel::Planning::plan(*key.plan).profile;
+                replay.plan = ostrakel::Planning::plan(*key.plan).profile();
             }
             return replay;
         },

@@ -43,6 +43,9 @@ namespace WD = ostrakel::WaterDensity;
 
 namespace {
 
+/// "Runtime" in the interface language.
+constexpr int runtimeText = 17003;
+
 QLabel* line(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
@@ -199,7 +202,7 @@ void RecDiveCard::cards(const RecCardData& in) {
     } else {
         safety = Catalog::text(412);
     }
-    auto* runtime = new MetricCard(QStringLiteral("Runtime"),
+    auto* runtime = new MetricCard(Catalog::text(runtimeText),
                                    q(ostrakel::PlanFormatter::minutes(r.runtimeMin)) + prime,
                                    safety, accent, this);
     runtime->setObjectName("rec.metric.runtime");
@@ -239,13 +242,25 @@ void RecDiveCard::cards(const RecCardData& in) {
                 label->setWordWrap(true);
             }
         }
+        // Wrapped lines need the height they take at the card's width, not one line's.
+        all[static_cast<std::size_t>(i)]->setSizePolicy(QSizePolicy::Expanding,
+                                                        QSizePolicy::Preferred);
         grid->addWidget(all[static_cast<std::size_t>(i)], 0, i);
         grid->setColumnStretch(i, 1);
-        // The figure itself is never cut: the card is at least as wide as its shrunk value.
+        // The figure itself is never cut: the card is at least as wide as its shrunk value, and
+        // as its longest word, which wrapping cannot break.
         MetricCard* card = all[static_cast<std::size_t>(i)];
         const QMargins margins = card->layout()->contentsMargins();
-        card->setMinimumWidth(
-            std::max(10, card->valueLabel()->smallestWidth() + margins.left() + margins.right()));
+        int word = 0;
+        for (auto* label : card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label->wordWrap()) {
+                for (const QString& part : label->text().split(u' ', Qt::SkipEmptyParts)) {
+                    word = std::max(word, label->fontMetrics().horizontalAdvance(part));
+                }
+            }
+        }
+        card->setMinimumWidth(std::max({10, card->valueLabel()->smallestWidth(), word}) +
+                              margins.left() + margins.right());
     }
     static_cast<QVBoxLayout*>(layout())->addLayout(grid);
 }

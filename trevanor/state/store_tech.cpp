@@ -170,6 +170,11 @@ void StorePlans::recompute() {
         [input](const ostrakel::CancellationToken&) {
             BailoutPair pair{ostrakel::Planning::plan(input), std::nullopt};
             pair.bailout = ostrakel::Planning::bailout(input, false);
+            // The charts draw the profiles: taken here, off the screens' thread.
+            pair.plan.profile();
+            if (pair.bailout) {
+                pair.bailout->profile();
+            }
             return pair;
         },
         [this](BailoutPair pair) {

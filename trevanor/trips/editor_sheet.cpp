@@ -13,11 +13,28 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace trevanor {
 
 using Rebuild::q;
+
+namespace {
+
+/// Asks for the whole height of its rows: the sheet takes what the screen gives, and only the
+/// rows beyond it scroll, rather than being squeezed over one another.
+class WholeRows : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override {
+        const QSize rows = widget() ? widget()->sizeHint() : QSize();
+        const int frame = 2 * frameWidth();
+        return {rows.width() + frame, rows.height() + frame};
+    }
+};
+
+} // namespace
 
 EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent) {
     setObjectName("editorSheet");
@@ -38,12 +55,22 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     heading->setWordWrap(true);
     column->addWidget(heading);
 
-    auto* rows = new QWidget(this);
+    auto* scroll = new WholeRows(this);
+    scroll->setObjectName("editorSheet.rows");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* rows = new QWidget(scroll);
     form_ = new QFormLayout(rows);
     form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
-    column->addWidget(rows);
-    column->addStretch(1);
+    auto* holder = new QWidget(scroll);
+    auto* stack = new QVBoxLayout(holder);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->addWidget(rows);
+    stack->addStretch(1);
+    scroll->setWidget(holder);
+    column->addWidget(scroll, 1);
 
     auto* bar = new QHBoxLayout();
     deleteButton_ = new QPushButton(this);

@@ -20,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
@@ -134,8 +133,9 @@ QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {
     column->addWidget(plain(q(entry.site.empty() ? entry.sourceLabel() : entry.site), box));
     const auto when = QDateTime::fromMSecsSinceEpoch(
         static_cast<qint64>(std::llround(entry.date.secondsSince1970() * 1000)));
+    // In the form of every other time on the trip's pages, whatever the language.
     const QString date =
-        QLocale(q(ostrakel::I18n::language())).toString(when, QLocale::ShortFormat);
+        q(TripUI::local(when.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm")).toStdString()));
     const int digits = ostrakel::Units::isImperial() ? 0 : 1;
     const std::string depth = ostrakel::I18n::localizeDecimal(
         ostrakel::Units::number(entry.maxDepthM, ostrakel::UnitQuantity::depth, digits) + " " +

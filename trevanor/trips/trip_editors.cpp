@@ -383,16 +383,23 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     auto* to = line(q(text(TripText::flightTo)), draft_.to, "flight-to", {});
     connect(from, &QLineEdit::textEdited, this, [this, from] { enterCode(from, true); });
     connect(to, &QLineEdit::textEdited, this, [this, to] { enterCode(to, false); });
-    badCode_ = caption(this, "flight-bad-code", red());
+    // The code's problem and what the code told of the zone keep their room while they are
+    // away: the fields below them stay where the diver saw them, and the sheet never squeezes.
+    form()->addRow(heldCaption(this, "flight-bad-code", red(), badCode_));
     badCode_->setText(q(text(TripText::flightBadIata)));
-    form()->addRow(badCode_);
-    hint_ = caption(this, "zone-from-airport", palette().color(QPalette::PlaceholderText));
-    form()->addRow(hint_);
+    auto* told = new QWidget(this);
+    auto* toldColumn = new QVBoxLayout(told);
+    toldColumn->setContentsMargins(0, 0, 0, 0);
+    hint_ = caption(told, "zone-from-airport", palette().color(QPalette::PlaceholderText));
+    toldColumn->addWidget(hint_);
     proposal_ = new ProposalLine({}, [] {});
-    proposal_->setParent(this);
+    proposal_->setParent(told);
     proposal_->setStem(QStringLiteral("zone-from-airport.proposal"));
     proposal_->hide();
-    form()->addRow(proposal_);
+    toldColumn->addWidget(proposal_);
+    told->setMinimumHeight(
+        std::max(proposal_->sizeHint().height(), hint_->fontMetrics().lineSpacing()));
+    form()->addRow(told);
     depart_ = new LocalDateField(q(text(TripText::flightDepart)), draft_.departZone, false, this);
     depart_->setObjectName("flight-depart");
     depart_->hideTitle();
@@ -409,9 +416,8 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     arriveZone_ = new ZoneField(draft_.arriveZone, this);
     arriveZone_->setObjectName("flight-arrive-zone");
     form()->addRow(q(text(TripText::zone)), arriveZone_);
-    badTime_ = caption(this, "flight-bad-time", TripUI::amber());
+    form()->addRow(heldCaption(this, "flight-bad-time", TripUI::amber(), badTime_));
     badTime_->setText(q(text(TripText::flightBadTime)));
-    form()->addRow(badTime_);
     connect(depart_, &LocalDateField::valueChanged, this, [this](const std::string& v) {
         draft_.departLocal = v;
         check();

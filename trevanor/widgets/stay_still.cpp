@@ -145,20 +145,25 @@ void StayStill::settle() {
     if (!area()) {
         return;
     }
+    bool held = true;
     for (const auto& [widget, y] : chain_) {
         const auto now = widget && widget->isVisible() ? yOf(widget) : std::nullopt;
         if (now) {
             const int moved = *now - y;
             if (moved != 0) {
                 auto* bar = area()->verticalScrollBar();
+                const int before = bar->value();
                 scrolling_ = true;
-                bar->setValue(bar->value() + moved);
+                bar->setValue(before + moved);
                 scrolling_ = false;
+                held = bar->value() - before == moved;
             }
             break;
         }
     }
-    if (control_ && control_->isVisible()) {
+    // A move the page had no room to undo is not the new place: the layout passes that follow
+    // often take it back, and the control must then come back under the pointer too.
+    if (held && control_ && control_->isVisible()) {
         record();
     }
 }

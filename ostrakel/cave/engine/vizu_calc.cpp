@@ -461,6 +461,22 @@ std::optional<std::string> tooLongError(const PlanInput& prepared) {
     return I18n::text(swimTooLong, minutes, static_cast<std::int64_t>(ostrakel::maxLevelMinutes));
 }
 
+/// The run of the dive that turns short of the target, as the rock-bottom search runs it: the
+/// line cut at the turn, no hold there. Nothing when the dive reaches its target or the cut
+/// line cannot be planned (the way out is then judged on the dive to the target, which needs
+/// more gas, never less).
+RunPtr turnedRun(const Context& ctx, bool ndl) {
+    const auto& turn = ctx.result.turn;
+    if (ctx.ccr || !turn || !turn->beforeTarget || !(turn->maxPenetrationM > 1e-9)) {
+        return nullptr;
+    }
+    const VizuPlan cut = VizuRoute::truncate(ctx.cave, turn->maxPenetrationM);
+    PlanInput input = ctx.prepared;
+    input.vizu = cut;
+    RunPtr turned = run(input, VizuRoute::compile(input, cut), {.ndl = ndl});
+    return turned->result.error ? nullptr : turned;
+}
+
 } // namespace
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
@@ -559,6 +575,7 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         }
         partial.checked = options.checks;
         partial.mainRun = ctx.run;
+        partial.turnRun = turnedRun(ctx, options.ndl);
         partial.source = input;
         return std::move(ctx.result);
     }();

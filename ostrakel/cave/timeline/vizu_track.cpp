@@ -88,6 +88,19 @@ VizuTrack::VizuTrack(PlanInput input, PlanInput planned, std::shared_ptr<const V
         within(back_, planned_.cylinders.size())
             ? cave.turnReserveBar * planned_.cylinders[static_cast<std::size_t>(back_)].volumeL
             : 0;
+    const auto& cut = result_.turnRun;
+    if (cut && cut->input.vizu && !result_.through && !ccr_ && result_.turn &&
+        result_.turn->beforeTarget) {
+        PlanInput written = input_;
+        written.vizu = cut->input.vizu;
+        Vizu::VizuResult turned = result_;
+        turned.plan = cut->result;
+        turned.input = cut->input;
+        turned.mainRun = cut;
+        turned.turnRun.reset();
+        turned_ = std::make_shared<const VizuTrack>(std::move(written), cut->input, cut,
+                                                    std::move(turned));
+    }
 }
 
 std::int64_t VizuTrack::source(std::int64_t cylinder) const {
@@ -193,6 +206,19 @@ double VizuTrack::needL(double t) const {
     return sum;
 }
 
+double VizuTrack::wayOutNeedL(double t, const Pos& p) const {
+    if (result_.through) {
+        return needL(t);
+    }
+    // Short of the turn, the diver who turns there does not owe the deco of the dive to the
+    // target; past it the red zone of the turn holds whatever the gas says.
+    if (turned_ && p.phase != Phase::outbound && p.phase != Phase::exit &&
+        t <= turned_->turnMin_ + eps) {
+        return turned_->needL(turned_->position(t).returnMin);
+    }
+    return needL(p.returnMin);
+}
+
 bool VizuTrack::shortAt(double t) const {
     const Pos p = position(t);
     if (p.phase != Phase::inbound && p.phase != Phase::hold) {
@@ -202,7 +228,7 @@ bool VizuTrack::shortAt(double t) const {
     if (through && t < through->backRt - eps) {
         return false;
     }
-    const double need = needL(through ? t : p.returnMin);
+    const double need = wayOutNeedL(t, p);
     return ruleK_ * need + reserveL_ - 1e-6 > availL(t);
 }
 

@@ -180,6 +180,9 @@ private:
     std::optional<std::pair<double, double>> legBounds(std::int64_t leg) const;
     double availL(double t) const;
     double needL(double t) const;
+    /// The gas the way out needs from the place the diver is at `t`, judged on the dive that
+    /// turns there when the turn comes short of the target.
+    double wayOutNeedL(double t, const Pos& p) const;
     bool shortAt(double t) const;
     std::optional<double> ruleRedMin() const;
     std::int64_t source(std::int64_t cylinder) const;
@@ -202,6 +205,8 @@ private:
     std::vector<std::int64_t> coreSrc_;
     double ruleK_ = 2;
     double reserveL_ = 0;
+    /// The dive cut at a turn short of the target; its way in is this dive's up to the turn.
+    std::shared_ptr<const VizuTrack> turned_;
 
     mutable std::optional<std::vector<StageLine>> stages_;
     mutable std::optional<std::optional<double>> allGasRedMin_;

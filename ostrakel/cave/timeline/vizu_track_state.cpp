@@ -111,7 +111,7 @@ VizuTrack::State VizuTrack::at(double timeMin) const {
     const auto& through = result_.through;
     const bool in = p.phase == Phase::inbound || p.phase == Phase::hold;
     if (!vizu0_.empty() && p.phase != Phase::exit) {
-        s.needL = needL(through ? t : p.returnMin);
+        s.needL = wayOutNeedL(t, p);
     }
     s.availL = vizu0_.empty() ? 0.0 : availL(t);
     s.requiredL = in ? ruleK_ * s.needL + reserveL_ : s.needL;

@@ -148,8 +148,8 @@ void writeResult(Writer& w, const std::string& name, const PlanResult& r) {
     writeSteps(w, name + " steps", r.steps);
     writeSteps(w, name + " exactSteps", r.exactSteps);
     writeSteps(w, name + " segments", r.segments);
-    w.line(name, "profile", r.profile.size());
-    for (const ProfilePoint& p : r.profile) {
+    w.line(name, "profile", r.profile().size());
+    for (const ProfilePoint& p : r.profile()) {
         w.line(" ", num(p.timeMin), num(p.depthM), num(p.ceilingM), digest(p.pN2), digest(p.pHe));
     }
     writeTissues(w, name + " tissuesAtEnd", r.tissuesAtEnd);

@@ -181,9 +181,9 @@ TEST(PlannerRecorder, ProfileChangesNothingElse) {
         PlanResult with = planner_test::planner(c.input).plan();
         const PlanResult without = planner_test::planner(c.input, {.recordProfile = false}).plan();
         ASSERT_FALSE(with.error) << *with.error;
-        EXPECT_FALSE(with.profile.empty());
-        EXPECT_TRUE(without.profile.empty());
-        with.profile.clear();
+        EXPECT_FALSE(with.profile().empty());
+        EXPECT_TRUE(without.profile().empty());
+        with.editProfile().clear();
         EXPECT_EQ(toJson(with), toJson(without));
         EXPECT_EQ(with, without);
     }

@@ -429,7 +429,7 @@ TEST(PlannerRun, CancelledRunFailsWith311) {
     ASSERT_TRUE(result.error);
     EXPECT_EQ(*result.error, I18n::text(PlannerText::cancelled));
     EXPECT_TRUE(result.steps.empty());
-    EXPECT_TRUE(result.profile.empty());
+    EXPECT_TRUE(result.profile().empty());
     ASSERT_EQ(result.warnings.size(), 1u);
     EXPECT_EQ(result.warnings[0].severity, WarningSeverity::danger);
 }
@@ -482,7 +482,7 @@ TEST(PlannerRun, ResultFieldsAgree) {
     const auto result = p.plan();
     ASSERT_FALSE(result.error) << *result.error;
     EXPECT_EQ(result.runtimeMin, result.exactSteps.back().runtimeMin);
-    EXPECT_EQ(result.runtimeMin, result.profile.back().timeMin);
+    EXPECT_EQ(result.runtimeMin, result.profile().back().timeMin);
     EXPECT_NEAR(result.decoTimeMin, result.runtimeMin - 25, 1e-9);
     EXPECT_GT(result.stopTimeMin, 0);
     EXPECT_LE(result.stopTimeMin, result.decoTimeMin);
@@ -495,7 +495,7 @@ TEST(PlannerRun, ResultFieldsAgree) {
     EXPECT_EQ(p.levelEndTimes(), std::vector<double>{25});
     EXPECT_EQ(result.gasUsage.size(), 3u);
     EXPECT_GT(result.cns, 0);
-    EXPECT_EQ(result.profile.front().timeMin, 0);
+    EXPECT_EQ(result.profile().front().timeMin, 0);
     // The segments run back to back in time.
     double t = 0;
     for (const PlanStep& s : result.segments) {

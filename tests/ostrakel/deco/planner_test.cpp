@@ -202,7 +202,7 @@ TEST(Trevanorner, ErrorResultAndFailure) {
             EXPECT_EQ(result.tissuesAtEnd, surface);
             EXPECT_TRUE(result.steps.empty());
             EXPECT_TRUE(result.gasUsage.empty());
-            EXPECT_TRUE(result.profile.empty());
+            EXPECT_TRUE(result.profile().empty());
             EXPECT_TRUE(result.tissueLoadAtEnd.empty());
             EXPECT_TRUE(result.gfAtSurface.empty());
             EXPECT_TRUE(result.exactSteps.empty());

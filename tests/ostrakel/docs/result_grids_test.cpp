@@ -192,7 +192,8 @@ TEST(ResultCharts, ProfileScaleAndSwitches) {
                      step(StepKind::gasSwitch, 21, 21, 1, 30, "EAN50", 1),
                      step(StepKind::gasSwitch, 6, 6, 1, 40, "1.3/21/35", 0, true)});
     EXPECT_DOUBLE_EQ(ResultCharts::profile(r).depthTop, 13) << "no samples: 13 m";
-    r.profile = {ProfilePoint(0, 0, 0), ProfilePoint(2, 45, 0), ProfilePoint(30, 21, 6)};
+    r.setProfile(std::vector<ProfilePoint>{ProfilePoint(0, 0, 0), ProfilePoint(2, 45, 0),
+                                           ProfilePoint(30, 21, 6)});
     {
         ScopedUnits metric(UnitSystem::metric);
         const auto chart = ResultCharts::profile(r);

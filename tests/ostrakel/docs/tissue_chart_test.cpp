@@ -25,9 +25,10 @@ ProfilePoint sample(double time, double depth, std::vector<double> n2,
 PlanResult withSamples(std::size_t count) {
     PlanResult r = result({});
     for (std::size_t i = 0; i < count; ++i) {
-        r.profile.push_back(sample(static_cast<double>(i), 10, std::vector<double>(16, 1.0)));
+        r.editProfile().push_back(sample(static_cast<double>(i), 10, std::vector<double>(16, 1.0)));
     }
-    r.profile.insert(r.profile.begin() + 1, ProfilePoint(0.5, 10, 0)); // no tensions: left out
+    std::vector<ProfilePoint>& profile = r.editProfile();
+    profile.insert(profile.begin() + 1, ProfilePoint(0.5, 10, 0)); // no tensions: left out
     return r;
 }
 

@@ -30,6 +30,7 @@
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
@@ -651,6 +652,15 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
                          [back](const auto& c) { return c.cylinderIndex == back; });
         ASSERT_NE(cylinder, turn.cylinders.end()) << name;
         const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
+        // The guided result card names the same turn pressure (a card's route run keeps no
+        // guided summary).
+        const auto gas = std::find_if(run.summary.gas.begin(), run.summary.gas.end(),
+                                      [](const auto& g) { return g.turnPressure.has_value(); });
+        if (!run.summary.gas.empty()) {
+            ASSERT_NE(gas, run.summary.gas.end()) << name;
+            EXPECT_TRUE(contains(NodeValue::pressure(*gas->turnPressure), pressure))
+                << name << ": " << NodeValue::pressure(*gas->turnPressure) << " / " << pressure;
+        }
         const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
         const auto track = VizuTrack::of(*run.vizu);
@@ -688,10 +698,9 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
     EXPECT_GE(limited, 4u);
 }
 
-// A descending surveyed line turned by rock bottom short of its end: the headline's red
-// zone is judged on the exit of the dive to the end, the turn on the dive that turns, and the
-// two name different places. Kept off until the red zone is judged on the dive that turns.
-TEST(PlanFiguresAgree, DISABLED_ARedZoneOnADescendingLineStartsWhereItsTurnIs) {
+// A descending surveyed line turned by rock bottom short of its end: the red zone is judged on
+// the dive that turns, as the turn is, not on the deco of a dive to the end of the line.
+TEST(PlanFiguresAgree, ARedZoneOnADescendingLineStartsWhereItsTurnIs) {
     const tests::ScopedUnits units(UnitSystem::metric);
     const tests::ScopedLanguage language("en");
     const auto run = changed(overASurvey(true))(caveLine(600, 21), context(UnitSystem::metric));

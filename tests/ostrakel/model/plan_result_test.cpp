@@ -350,7 +350,9 @@ TEST(PlanResult, NonFiniteNumbersFailTheWrite) {
         {"step depth", [](PlanResult& r) { r.steps[1].endDepth = nanValue; },
          "PlanResult.steps[1]"},
         {"profile tension",
-         [](PlanResult& r) { r.profile[1].pHe->at(2) = std::numeric_limits<double>::infinity(); },
+         [](PlanResult& r) {
+             r.editProfile()[1].pHe->at(2) = std::numeric_limits<double>::infinity();
+         },
          "PlanResult.profile[1]"},
         {"tissues", [](PlanResult& r) { r.tissuesAtEnd.maxAmbient = nanValue; },
          "PlanResult.tissuesAtEnd"},

@@ -11,11 +11,15 @@
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/tools/tools_view.hpp"
+#include "trevanor/trips/local_date_field.hpp"
+#include "trevanor/trips/proposal_line.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+
+#include "tests/support/scoped_globals.hpp"
 
 #include <QApplication>
 #include <QFrame>
@@ -92,6 +96,43 @@ private slots:
             row, [&] { world.vm().undoEdit(ProvMode::ocTech); },
             [&] { return !page->redrawPending() && !shown<QWidget>(*page, "plan.stale"); },
             "guided step page: plate gone"));
+    }
+
+    void theInterviewKeepsItsControlsStillAsItsStepsGrowAndItsHintGoes() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            TreeWorld world;
+            ostrakel::I18n::setLanguage(language);
+            world.answerDt(ProvMode::ocTech);
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, 1400);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            // Just tall enough for the steps as they stand: the custom factors' rows overflow.
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY(scroll);
+            const int spare =
+                scroll->viewport()->height() - scroll->widget()->sizeHint().height() - 10;
+            page->resize(700, page->height() - std::max(0, spare));
+            settle(*page);
+            auto* custom = shown<QPushButton>(*page, "plan.gfCustom");
+            QVERIFY2(custom, language);
+            // The rows make the page scroll: the centred column must not shift sideways as the
+            // bar comes, nor the page jump with the passing layouts.
+            QVERIFY(staysStill(
+                custom, [&] { QTest::mouseClick(custom, Qt::LeftButton); },
+                [&] { return !page->redrawPending() && shown<QWidget>(*page, "plan.gfLow"); },
+                "guided interview: custom factors"));
+            QVERIFY2(scroll->verticalScrollBar()->maximum() > 0, language);
+            // The model answered: the hint under the calculate button goes, the button stays.
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast && shown<QLabel>(*page, "plan.fastHint"), language);
+            QVERIFY(staysStill(
+                fast, [&] { world.vm().next(ProvMode::ocTech); },
+                [&] { return !page->redrawPending() && !shown<QLabel>(*page, "plan.fastHint"); },
+                "guided interview: hint gone"));
+        }
     }
 
     void noticesLieOverEveryFamily() {
@@ -245,6 +286,58 @@ private slots:
         QVERIFY(staysStill(
             notes, [&] { editor.zoneField()->setValue("Mars/Olympus"); },
             [&] { return editor.zoneProblem()->isVisibleTo(&editor); }, "trip editor: zone"));
+    }
+
+    void theFlightEditorsMessagesKeepTheFieldsBelowThemStill() {
+        Folders folders;
+        Session session(folders);
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "Red Sea";
+        ostrakel::Flight flight;
+        flight.from = "IST";
+        flight.to = "HRG";
+        flight.departLocal = "2030-05-01T08:15";
+        flight.departZone = "Europe/Istanbul";
+        flight.arriveLocal = "2030-05-01T10:05";
+        flight.arriveZone = "Africa/Cairo";
+        trip.flights = {flight};
+        QVERIFY(session->trips().tripBook().upsert(trip));
+        FlightEditor editor(session->trips().tripUI(), "t", flight, false);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* from = editor.findChild<QLineEdit*>("flight-from");
+        auto* depart = editor.findChild<QWidget*>("flight-depart");
+        auto* seat = editor.findChild<QLineEdit*>("flight-seat");
+        QVERIFY(from && depart && seat);
+        // The diver's next stop is the departure time, just below the code being typed.
+        QVERIFY(staysStill(
+            depart,
+            [&] {
+                from->setFocus();
+                from->selectAll();
+                QTest::keyClicks(from, QStringLiteral("I1"));
+            },
+            [&] { return editor.badCode()->isVisibleTo(&editor); }, "flight editor: bad code"));
+        QVERIFY(staysStill(
+            depart,
+            [&] {
+                from->selectAll();
+                QTest::keyClicks(from, QStringLiteral("BKK"));
+            },
+            [&] {
+                return !editor.badCode()->isVisibleTo(&editor) &&
+                       (editor.airportProposal()->isVisibleTo(&editor) ||
+                        editor.zoneHint()->isVisibleTo(&editor));
+            },
+            "flight editor: zone from the airport"));
+        QVERIFY(staysStill(
+            seat,
+            [&] {
+                editor.findChild<LocalDateField*>("flight-arrive")->setValue("2030-04-30T10:05");
+            },
+            [&] { return editor.badTime()->isVisibleTo(&editor); },
+            "flight editor: arrival before departure"));
     }
 
     void aRangeMessageOnTheSettingsPageKeepsTheFieldStill() {

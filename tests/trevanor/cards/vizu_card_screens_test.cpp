@@ -717,6 +717,55 @@ private slots:
         QVERIFY(same(store->caves().vizuSite()->name, mine.name));
     }
 
+    void aCardFoundFromAnotherCavesBrowserKeepsItsOwnCave() {
+        // The browser opened on the diver's own cave lists that cave's cards; a card found there
+        // by a search is of another cave, and its plan must not be filed under the first one.
+        struct Case {
+            const char* name;
+            std::string siteId; ///< the browser's site
+            bool search;        ///< the card comes from a text search, not the site's list
+            std::string planSite;
+        };
+        const Case cases[] = {
+            {"a search from another cave's browser", "6b3d2c1a-0e4f-4a5b-9c8d-7e6f5a4b3c2d", true,
+             "Cenote Dos Ojos"},
+            {"the site's own card", "3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10", false, "Mine"},
+            {"the site's own card found again by a search", "3f0a7c7e-2b7c-4c41-9a53-8f5f3b1f2d10",
+             true, "Mine"},
+        };
+        for (const auto& c : cases) {
+            // Each case from a fresh start: an opened plan files its site among the diver's.
+            session = std::make_unique<tests::OnlineSession>();
+            for (const auto& stored : fixtureCards()) {
+                session->server.putCard(stored);
+            }
+            auto store = session->store.get();
+            auto site = siteWithId(c.siteId, ostrakel::SiteSource::user);
+            site.name = "Mine";
+            // Far from every card, so the site's own question finds only its own.
+            site.latitude = 45.0;
+            site.longitude = 10.0;
+            int planners = 0;
+            VizuCardBrowser browser(*store, site, [&] { ++planners; });
+            browser.show();
+            QTRY_VERIFY2(browser.phase() == VizuCardBrowser::Phase::loaded, c.name);
+            if (c.search) {
+                find<QLineEdit>(&browser, "vizuCard.browser.query")->setText("Dos");
+                browser.search();
+                QTRY_VERIFY2(browser.phase() == VizuCardBrowser::Phase::loaded, c.name);
+            }
+            QVERIFY2(!browser.items().empty() && browser.items()[0].id == "Card01abc", c.name);
+            const auto card = store->cards().cardClient().vizuCard("Card01abc");
+            const auto calc =
+                ostrakel::VizuCards::calculate(store->tech(), card, "p2", false, false);
+            QVERIFY2(calc, c.name);
+            browser.openPlan(calc->plan, card);
+            QVERIFY2(planners == 1, c.name);
+            QVERIFY2(store->caves().vizuSite()->name == c.planSite,
+                     (std::string(c.name) + ": " + store->caves().vizuSite()->name).c_str());
+        }
+    }
+
     void entryButtonClosesTheBrowserThenTellsTheHost() {
         int planners = 0;
         QWidget host;

@@ -57,6 +57,25 @@ QMessageBox* question(const char* name) {
     return found;
 }
 
+/// Every text shown, with its widget's name and whether a button takes a click, sorted: what a
+/// diver reads, whatever order the widgets were made in.
+QStringList shownTexts(QWidget& root) {
+    QStringList texts;
+    for (auto* label : root.findChildren<QLabel*>()) {
+        if (label->isVisibleTo(&root)) {
+            texts.append(label->objectName() + QLatin1Char('|') + label->text());
+        }
+    }
+    for (auto* button : root.findChildren<QPushButton*>()) {
+        if (button->isVisibleTo(&root)) {
+            texts.append(button->objectName() + QLatin1Char('|') + button->text() +
+                         (button->isEnabled() ? QStringLiteral("|on") : QStringLiteral("|off")));
+        }
+    }
+    texts.sort();
+    return texts;
+}
+
 void press(QWidget& root, const char* name) {
     auto* b = visibleNamed<QPushButton>(root, name);
     QVERIFY2(b && b->isEnabled(), name);
@@ -201,12 +220,64 @@ private slots:
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("31 min"));
         QCOMPARE(visibleNamed<QPushButton>(view, "plan.planGf")->text(), QString("GF 45/75"));
         QVERIFY(visibleNamed<QLabel>(view, "plan.planPpO2")->text().contains("1.2"));
-        // Undoing brings back a current plan: the screen is drawn anew, without the dimming.
+        // Undoing brings back the current plan: its numbers stay drawn, without the dimming.
         model.undoEdit(ProvMode::ocTech);
         QCoreApplication::processEvents();
         auto* fresh = visibleNamed<QWidget>(view, "plan.result");
-        QVERIFY(fresh && fresh != result && !fresh->graphicsEffect());
+        QCOMPARE(fresh, result);
+        QVERIFY(!fresh->graphicsEffect());
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("30 m"));
+    }
+
+    void comingBackToTheComputedAnswersKeepsTheDrawnPlan() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::ocTech, 30, 25));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::ocTech);
+        view.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QWidget>(view, "plan.profile") != nullptr; }));
+        // What holds the numbers: the answers going out of date and coming back keep it.
+        const char* const names[] = {"plan.result", "plan.tiles", "plan.stops", "plan.profile"};
+        QList<QWidget*> drawn;
+        for (const char* name : names) {
+            drawn.append(visibleNamed<QWidget>(view, name));
+            QVERIFY2(drawn.back(), name);
+        }
+        const auto same = [&] {
+            for (qsizetype i = 0; i < drawn.size(); ++i) {
+                QCOMPARE(visibleNamed<QWidget>(view, names[i]), drawn[i]);
+            }
+        };
+        const QStringList current = shownTexts(view);
+
+        press(view, "plan.quick.depthPlus");
+        QCoreApplication::processEvents();
+        QVERIFY(model.tree(ProvMode::ocTech).stale.has_value());
+        same();
+        QVERIFY(drawn.front()->graphicsEffect());
+        QVERIFY(visibleNamed<QWidget>(view, "plan.staleNumbers"));
+        QVERIFY(!visibleNamed<QPushButton>(view, "plan.save")->isEnabled());
+        QVERIFY(visibleNamed<QWidget>(view, "plan.adviceApply") == nullptr);
+        {
+            // What a screen drawn afresh shows, word for word.
+            PlanSummaryView afresh(*session.store, ProvMode::ocTech);
+            afresh.show();
+            QCoreApplication::processEvents();
+            QCOMPARE(shownTexts(view), shownTexts(afresh));
+        }
+
+        press(view, "plan.quick.depthMinus");
+        QCoreApplication::processEvents();
+        QVERIFY(!model.tree(ProvMode::ocTech).stale.has_value());
+        same();
+        QVERIFY(!drawn.front()->graphicsEffect());
+        QVERIFY(visibleNamed<QWidget>(view, "plan.staleNumbers") == nullptr);
+        QCOMPARE(shownTexts(view), current);
+        press(view, "plan.save");
+        QVERIFY(waitFor([&] { return model.savedFor().contains(ProvMode::ocTech); }));
     }
 
     void theSlateSavesAsPdfAndPrintsInTheDiversUnitsAndLanguage() {

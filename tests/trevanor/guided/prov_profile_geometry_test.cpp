@@ -32,10 +32,10 @@ ostrakel::PlanResult threeGases(ostrakel::PlanResult r) {
                step(StepKind::stop, 21, 1, 27, 0, "Deco EAN50"),
                step(StepKind::gasSwitch, 6, 0, 30, 1, "Deco O2"),
                step(StepKind::stop, 6, 60, 90, 1, "Deco O2")};
-    r.profile.clear();
+    r.editProfile().clear();
     for (int t = 0; t <= 90; ++t) {
         const double d = t < 2 ? 20.0 * t : t <= 22 ? 40 : t < 30 ? 21 : 6;
-        r.profile.emplace_back(double(t), d, t > 22 ? 3.0 : 0.0);
+        r.editProfile().emplace_back(double(t), d, t > 22 ? 3.0 : 0.0);
     }
     r.runtimeMin = 90;
     r.maxDepthM = 40;
@@ -63,7 +63,7 @@ private slots:
         // The first gas breathed takes the first slot, whatever its place in the plan.
         QCOMPARE(s.profile.front().slot, std::int64_t(0));
         QCOMPARE(s.profile.back().slot, std::int64_t(2));
-        QCOMPARE(s.ceiling.size(), r.profile.size() + 1);
+        QCOMPARE(s.ceiling.size(), r.profile().size() + 1);
         QCOMPARE(s.ceiling.front().x, 36.0);
         int switches = 0;
         for (const auto& dot : s.dots) {
@@ -90,7 +90,7 @@ private slots:
 
         auto plain = r;
         plain.steps = {step(StepKind::level, 0.5, 0.5, 0.5, 0, "Air")};
-        plain.profile = {{0, 0.2, 0}, {0.5, 0.5, 0}};
+        plain.setProfile(std::vector<ostrakel::ProfilePoint>{{0, 0.2, 0}, {0.5, 0.5, 0}});
         plain.gasUsage.clear();
         const auto small = Geo::scene(plain, nullptr, 300, 150);
         QCOMPARE(small.maxT, 1.0);

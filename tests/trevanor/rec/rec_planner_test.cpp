@@ -167,6 +167,43 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void everyWordOfTheNarrowestCardsShowsWhole() {
+        for (const char* language : {"en", "ru", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            RecDiveCard view(card(0, 15, 31, result(0, 5, 10, 100)), {});
+            view.resize(view.minimumSizeHint().width(), 600);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            settleLayouts();
+            QCOMPARE(find<QWidget>(view, "rec.metric.runtime")
+                         ->findChild<QLabel*>("title", Qt::FindDirectChildrenOnly)
+                         ->text()
+                         .toUpper(),
+                     text(17003).toUpper());
+            for (const char* metric : {"rec.metric.ndl", "rec.metric.ndlAtBottom",
+                                       "rec.metric.runtime", "rec.metric.gas", "rec.metric.cns"}) {
+                auto* card = find<QWidget>(view, QString::fromLatin1(metric));
+                QVERIFY2(card, metric);
+                for (auto* label :
+                     card->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (!label->wordWrap()) {
+                        continue;
+                    }
+                    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                             qPrintable(QString::fromLatin1(language) + " " + metric +
+                                        ": lines cut off: " + label->text()));
+                    for (const QString& word : label->text().split(u' ', Qt::SkipEmptyParts)) {
+                        QVERIFY2(
+                            label->fontMetrics().horizontalAdvance(word) <=
+                                label->contentsRect().width(),
+                            qPrintable(QString::fromLatin1(language) + " " + metric + ": " + word));
+                    }
+                }
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void cardGasOxygenAndNegativeLimit() {
         struct Case {
             const char* name;

@@ -626,7 +626,7 @@ private slots:
         QVERIFY(map.grid().size() <= 241);
         QVERIFY(has<QLabel>(map, "tissueHeatMap.leader"));
         ostrakel::PlanResult empty = session->plans().result();
-        empty.profile.clear();
+        empty.editProfile().clear();
         TissueHeatMap blank(empty, session->tech().env);
         QVERIFY(!has<QLabel>(blank, "tissueHeatMap.leader"));
     }

@@ -173,7 +173,7 @@ private slots:
 
         pane.setTab(ResultTab::chart);
         const auto& chart = pane.profileChart()->model();
-        QCOMPARE(chart.depth.size(), result.profile.size());
+        QCOMPARE(chart.depth.size(), result.profile().size());
         QVERIFY(chart.depthTop > result.maxDepthM);
         QVERIFY(!chart.switches.empty());
 

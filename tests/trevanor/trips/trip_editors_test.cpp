@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <memory>
 
 namespace trevanor::tests::trip_editors_test {
 
@@ -484,6 +486,60 @@ private slots:
         QVERIFY(editor.isVisible());
         QCOMPARE(rig.messages.size(), 1u);
         QCOMPARE(rig.book->trip("t")->transfers.size(), 100u);
+    }
+
+    void aShortSheetScrollsItsRowsRatherThanSqueezingThem() {
+        // A flight with its photos is taller than a laptop's sheet: its rows must never be
+        // drawn over one another ("Add photos" over the drop area).
+        EditorRig rig;
+        auto trip = stored();
+        ostrakel::Flight flight;
+        flight.from = "IST";
+        flight.to = "HRG";
+        ostrakel::Transfer transfer;
+        ostrakel::Stay stay;
+        stay.name = "Hotel";
+        trip.flights = {flight};
+        trip.transfers = {transfer};
+        trip.stays = {stay};
+        QVERIFY(rig.book->upsert(trip));
+        struct Case {
+            const char* name;
+            std::function<std::unique_ptr<EditorSheet>()> make;
+        };
+        const Case cases[] = {
+            {"flight", [&] { return std::make_unique<FlightEditor>(*rig.ui, "t", flight, false); }},
+            {"transfer",
+             [&] { return std::make_unique<TransferEditor>(*rig.ui, "t", transfer, false); }},
+            {"stay", [&] { return std::make_unique<StayEditor>(*rig.ui, "t", stay, false); }},
+            {"trip", [&] { return std::make_unique<TripEditor>(*rig.ui, trip, nullptr); }},
+        };
+        for (const auto& c : cases) {
+            auto sheet = c.make();
+            sheet->show();
+            QVERIFY(QTest::qWaitForWindowExposed(sheet.get()));
+            sheet->resize(sheet->width(), sheet->minimumHeight());
+            settleLayouts();
+            std::vector<QWidget*> shown;
+            for (int i = 0; i < sheet->form()->count(); ++i) {
+                auto* widget = sheet->form()->itemAt(i)->widget();
+                if (widget && widget->isVisible()) {
+                    shown.push_back(widget);
+                }
+            }
+            QVERIFY2(shown.size() > 4, c.name);
+            for (auto* widget : shown) {
+                // A field of fixed height is as tall as it was made; the others get their room.
+                QVERIFY2(widget->height() >=
+                             std::min(widget->minimumSizeHint().height(), widget->maximumHeight()),
+                         qPrintable(QString::fromLatin1(c.name) + ": " + widget->objectName()));
+                for (auto* other : shown) {
+                    QVERIFY2(widget == other || !widget->geometry().intersects(other->geometry()),
+                             qPrintable(QString::fromLatin1(c.name) + ": " + widget->objectName() +
+                                        " over " + other->objectName()));
+                }
+            }
+        }
     }
 
     void theNotesFieldSavesOnlyTheUsersEdits() {

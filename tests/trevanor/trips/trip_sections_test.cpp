@@ -12,9 +12,14 @@
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 namespace trevanor::tests::trip_sections_test {
 
@@ -107,6 +112,39 @@ private slots:
                                       QString::fromStdString(early.id.lowercaseText()),
                                       QString::fromStdString(late.id.lowercaseText())};
         QCOMPARE(named(page, "dive-unlink-"), expected);
+    }
+
+    void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
+        // The planned dives, flights and stays show "31.12.2026 15:00" in every language; a
+        // logged dive beside them must not read "12/31/26 3:00 PM".
+        auto entry = loggedAt("2025-03-15T09:05");
+        entry.maxDepthM = 24.6;
+        entry.durationMin = 52;
+        const QDateTime when = QDateTime::fromMSecsSinceEpoch(
+            static_cast<qint64>(std::llround(entry.date.secondsSince1970() * 1000)));
+        const QString expected = when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* depth;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric, "24.6 m"},
+                              {"en", ostrakel::UnitSystem::imperial, "81 ft"},
+                              {"ru", ostrakel::UnitSystem::imperial, "81 фут"},
+                              {"de", ostrakel::UnitSystem::metric, "24,6 m"}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage language(c.language);
+            ostrakel::tests::ScopedUnits units(c.units);
+            QWidget host;
+            auto* line = TripControls::diveLine(entry, &host);
+            QStringList texts;
+            for (auto* label : line->findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            const QString shown = texts.join(QStringLiteral(" | "));
+            QVERIFY2(shown.contains(expected + QStringLiteral(" · ")), qPrintable(shown));
+            QVERIFY2(shown.contains(QString::fromUtf8(c.depth)), qPrintable(shown));
+        }
     }
 
     void plannedDivesShowInTimeOrder() {

@@ -13,6 +13,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -85,18 +86,8 @@ void VizuLineEssentials::setContext(VizuWizardContext ctx) {
 }
 
 QString VizuLineEssentials::format(double metres) {
-    const double shown = Units::display(metres, UnitQuantity::depth);
-    if (!std::isfinite(shown)) {
-        return {};
-    }
-    const auto whole = ostrakel::roundedInt64(shown);
-    std::string out =
-        whole && double(*whole) == shown ? std::to_string(*whole) : ostrakel::fixedText(shown, 1);
-    const std::string language = ostrakel::I18n::language();
-    if (language != "en" && !language.starts_with("zh")) {
-        std::replace(out.begin(), out.end(), '.', ',');
-    }
-    return q(out);
+    // In the whole units every other output of the plan names the distance in.
+    return q(ostrakel::VizuFormat::distanceField(metres));
 }
 
 void VizuLineEssentials::edit(const VizuWizardContext::Transform& transform) {
@@ -278,9 +269,11 @@ void VizuLineEssentials::refresh(bool appearing) {
     const std::optional<double> last =
         points.size() >= 2 ? std::optional(points.back().distanceM) : std::nullopt;
     if (appearing) {
-        penEdit_->setText(last ? format(*last) : QString());
+        penShown_ = last ? format(*last) : QString();
+        penEdit_->setText(penShown_);
     } else if (last != lastDistance_ && last && !penFocus_ && !penBad_) {
-        penEdit_->setText(format(*last));
+        penShown_ = format(*last);
+        penEdit_->setText(penShown_);
     }
     lastDistance_ = last;
     if (!depthEdit_->hasFocus() && points.size() >= 2) {
@@ -380,6 +373,10 @@ void VizuLineEssentials::showRefusal() {
 
 void VizuLineEssentials::commit() {
     if (!ctx_.input.vizu || ctx_.input.vizu->points.empty()) {
+        return;
+    }
+    // The shown figure is rounded: leaving the field untouched keeps the distance as it is.
+    if (!penBad_ && penEdit_->text() == penShown_) {
         return;
     }
     const auto typed = Line::parsePenetration(penEdit_->text().toStdString());

@@ -32,8 +32,8 @@ public:
     /// Follows the plan without touching what the diver is typing or a refused entry.
     void setContext(VizuWizardContext ctx);
 
-    /// `metres` as the penetration field shows it: display unit, whole numbers without
-    /// decimals, else one decimal; a decimal comma except in English and Chinese.
+    /// `metres` as the penetration field shows it: the whole number of display units the
+    /// headline, slate and chips name, without digit groups.
     static QString format(double metres);
 
 protected:
@@ -60,6 +60,7 @@ private:
     bool penBad_ = false;
     bool penTooLong_ = false;
     bool penFocus_ = false;
+    QString penShown_; ///< the figure last put in the field for the plan's distance
     /// The last point's distance as last seen; absent below two points.
     std::optional<double> lastDistance_;
     bool jumpsOpen_ = false;

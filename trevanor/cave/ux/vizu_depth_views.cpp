@@ -88,6 +88,14 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     clear_->setObjectName(id + ".clear");
     VizuTallBordered::apply(applyButton_);
     VizuTallBordered::apply(clear_);
+    // The buttons stand as tall as the field they act on, and the row keeps its height while
+    // the clear button comes and goes.
+    const int height = std::max({edit_->sizeHint().height(), applyButton_->sizeHint().height(),
+                                 clear_->sizeHint().height()});
+    for (QWidget* part : {static_cast<QWidget*>(edit_), static_cast<QWidget*>(applyButton_),
+                          static_cast<QWidget*>(clear_)}) {
+        part->setFixedHeight(height);
+    }
     row->addWidget(edit_);
     row->addWidget(applyButton_);
     row->addWidget(clear_);

@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -100,7 +101,11 @@ public:
         entry_->setLabel(depthLabel(EditorTexts::entry));
         entry_->setShown(EditorControls::depthText(a.routeEntry));
         penetration_->setLabel(depthLabel(EditorTexts::penetration));
-        penetration_->setShown(EditorControls::depthText(a.routePenetration));
+        // A distance along the line, in the whole units the cave outputs name it in.
+        penetration_->setShown(
+            a.routePenetration
+                ? QString::fromStdString(ostrakel::VizuFormat::distanceField(*a.routePenetration))
+                : QString());
         remove_->setText(EditorTexts::text(EditorTexts::removeRoute));
     }
 

@@ -11,6 +11,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -47,6 +48,11 @@ PlanBottomBar::PlanBottomBar(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidg
     QPalette palette = hint_->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::PlaceholderText));
     hint_->setPalette(palette);
+    // What still blocks the plan keeps its line when it goes, so the button above stays put.
+    hint_->setMinimumHeight(QFontMetrics(caption).lineSpacing());
+    auto policy = hint_->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    hint_->setSizePolicy(policy);
     column->addWidget(hint_);
     connect(recalc_, &QPushButton::clicked, this, [this] { recalc(); });
     connect(compute_, &QPushButton::clicked, this, [this] { compute(); });

@@ -112,6 +112,9 @@ StepTreePage::StepTreePage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget
     scroll_->setObjectName(QStringLiteral("plan.treeScroll"));
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The bar stays: a step that grows past the page would otherwise bring it and shift the
+    // centred column sideways under the pointer.
+    scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* holder = new QWidget;
     auto* centre = new QHBoxLayout(holder);
     centre->setContentsMargins(16, 0, 16, 24);

@@ -202,19 +202,19 @@ TissuePressureTimeChart::~TissuePressureTimeChart() {
 }
 
 const ostrakel::TissuePressureSamples* TissuePressureTimeChart::current() const {
-    if (snapshot_ && snapshot_->profile == result_.profile) {
+    if (snapshot_ && snapshot_->profile == result_.profile()) {
         return &snapshot_->samples;
     }
     return nullptr;
 }
 
 void TissuePressureTimeChart::setResult(const ostrakel::PlanResult& result) {
-    const bool sameProfile = result.profile == result_.profile && snapshot_.has_value();
+    const bool sameProfile = result.profile() == result_.profile() && snapshot_.has_value();
     result_ = result;
     modelLabel_->setText(qs(result_.modelLabel));
     if (!sameProfile) {
         requestedTime_.reset();
-        auto profile = result_.profile;
+        auto profile = result_.profile();
         run_->start(
             std::chrono::milliseconds(0), std::chrono::seconds(20),
             [profile](const ostrakel::CancellationToken&) {

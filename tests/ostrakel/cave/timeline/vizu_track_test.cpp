@@ -2,6 +2,8 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ostrakel_tests::vizu_track_test_cpp {
@@ -125,6 +128,69 @@ TEST(VizuTrack, StageOverflowIsCarriedByTheBackGas) {
     EXPECT_TRUE(VizuTrack::of(over)->stages()[0].overBreathed);
     over.stages[0].actualBar = over.stages[0].ruleBar - 1e-10;
     EXPECT_FALSE(VizuTrack::of(over)->stages()[0].overBreathed);
+}
+
+// A dive turned short of its target owes the gas of the way out of the dive it makes, not the
+// deco of a dive to the target: its red zone starts where its turn is, and the way in short of
+// the turn is never red, on a line that goes down from the surface as on a flat one.
+TEST(VizuTrack, TheRedZoneOfADiveTurnedShortStartsAtItsTurn) {
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> line;
+        bool reached;
+    };
+    const Case cases[] = {
+        {"down from the surface", {{0, 0}, {100, 12}, {250, 18}, {400, 20}, {600, 21}}, false},
+        {"down from the surface to 30 m",
+         {{0, 0}, {100, 15}, {250, 24}, {400, 28}, {600, 30}},
+         false},
+        {"flat", {{0, 20}, {1000, 20}}, false},
+        {"end reached", {{0, 5}, {60, 12}, {120, 15}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput input = fx::ocLine(24, 232);
+        input.vizu.mutate().points = fx::lineOf(c.line).points;
+        // Gradient factors that give the dive to the target the deco a turned dive is spared.
+        input.settings.model = DecoModel::buhlmannGF(30, 70);
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto result =
+            Vizu::plan(Vizu::withCompiledLevels(input), options, VizuFullEngine::hooks());
+        ASSERT_FALSE(result.error) << *result.error;
+        ASSERT_TRUE(result.turn);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track);
+        const auto verdict = VizuVerdict::of(*track, result);
+        if (c.reached) {
+            EXPECT_FALSE(result.turn->beforeTarget);
+            EXPECT_FALSE(result.turnRun);
+            EXPECT_FALSE(track->redFromM());
+            continue;
+        }
+        const auto& turn = *result.turn;
+        ASSERT_TRUE(turn.beforeTarget);
+        ASSERT_TRUE(result.turnRun);
+        // The turned dive goes in as this one does: it arrives at its turn when this one passes.
+        EXPECT_NEAR(result.turnRun->turnTime(), turn.maxPenetrationRt, 1e-6);
+        const auto red = track->redFromM();
+        ASSERT_TRUE(red);
+        EXPECT_NEAR(*red, turn.maxPenetrationM, 0.5);
+        EXPECT_EQ(track->redSource(), turn.limit == Vizu::TurnLimit::rockBottom
+                                          ? VizuTrack::RedSource::rockBottom
+                                          : VizuTrack::RedSource::turnRule);
+        const std::string at = VizuFormat::metres(turn.maxPenetrationM);
+        EXPECT_NE(verdict.headline.find(at), std::string::npos) << verdict.headline;
+        const auto summary = VizuTrackText::summary(*track);
+        EXPECT_TRUE(std::any_of(summary.begin(), summary.end(), [&](const auto& l) {
+            return l.text.find(at) != std::string::npos;
+        }));
+        // The playback agrees: red from the turn on, not before it.
+        EXPECT_FALSE(track->at(turn.maxPenetrationRt - 0.5).red);
+        EXPECT_TRUE(track->at(turn.maxPenetrationRt + 0.5).red);
+    }
 }
 
 TEST(VizuVerdict, LevelsGatesAndHeadlines) {

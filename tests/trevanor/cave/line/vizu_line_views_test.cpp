@@ -8,6 +8,7 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -22,8 +23,10 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace trevanor::tests::vizu_line_views_test {
 
@@ -316,18 +319,43 @@ private slots:
             double metres;
             const char* shown;
         };
+        // The whole figure the headline, slate and point chips name, without digit groups.
         const Case cases[] = {
             {"en", ostrakel::UnitSystem::metric, 120, "120"},
-            {"en", ostrakel::UnitSystem::metric, 42.7, "42.7"},
-            {"ru", ostrakel::UnitSystem::metric, 42.7, "42,7"},
-            {"de", ostrakel::UnitSystem::metric, 42.7, "42,7"},
-            {"zh", ostrakel::UnitSystem::metric, 42.7, "42.7"},
-            {"en", ostrakel::UnitSystem::imperial, 30, "98.4"},
+            {"en", ostrakel::UnitSystem::metric, 42.7, "43"},
+            {"ru", ostrakel::UnitSystem::metric, 42.5, "43"},
+            {"de", ostrakel::UnitSystem::metric, 42.4, "42"},
+            {"zh", ostrakel::UnitSystem::metric, 1500, "1500"},
+            {"en", ostrakel::UnitSystem::imperial, 30, "98"},
+            {"en", ostrakel::UnitSystem::imperial, 6, "20"},
+            {"ru", ostrakel::UnitSystem::imperial, 600, "1969"},
         };
         for (const auto& c : cases) {
             ScopedLanguage language(c.language);
             ScopedUnits units(c.units);
             QCOMPARE(VizuLineEssentials::format(c.metres), QString::fromLatin1(c.shown));
+            std::string chip = ostrakel::VizuFormat::metres(c.metres);
+            std::erase_if(chip,
+                          [](char ch) { return !std::isdigit(static_cast<unsigned char>(ch)); });
+            QCOMPARE(VizuLineEssentials::format(c.metres), QString::fromStdString(chip));
+        }
+    }
+
+    void anUntouchedRoundedPenetrationKeepsTheDistance() {
+        for (const auto system : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            ScopedUnits units(system);
+            Host host;
+            host.input.vizu.mutate().points.back().distanceM = 600.4;
+            VizuLineEssentials card(host.context());
+            host.card = &card;
+            auto* edit = child<QLineEdit>(card, "line.penetration");
+            QCOMPARE(edit->text(), VizuLineEssentials::format(600.4));
+            // Through the field and out again, or Return on it: the plan keeps 600.4 m.
+            focus(edit, QEvent::FocusIn);
+            focus(edit, QEvent::FocusOut);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCOMPARE(host.edits, 0);
+            QCOMPARE(host.input.vizu->points.back().distanceM, 600.4);
         }
     }
 
@@ -447,7 +475,7 @@ private slots:
         Host host;
         VizuLineEssentials card(host.context());
         host.card = &card;
-        QCOMPARE(child<QLineEdit>(card, "line.penetration")->text(), QStringLiteral("984.3"));
+        QCOMPARE(child<QLineEdit>(card, "line.penetration")->text(), QStringLiteral("984"));
         typePenetration(card, "100");
         QVERIFY(std::abs(host.input.vizu->points.back().distanceM - 30.48) < 1e-9);
     }

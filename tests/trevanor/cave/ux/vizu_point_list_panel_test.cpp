@@ -302,6 +302,48 @@ private slots:
             QVERIFY2(placeholderFits(*field), qPrintable(field->placeholderText()));
         }
     }
+
+    void anUnknownDepthsButtonsStandAsTallAsItsField() {
+        struct Case {
+            const char* language;
+            UnitSystem units;
+        };
+        const Case cases[] = {
+            {"en", UnitSystem::metric}, {"ru", UnitSystem::metric}, {"ru", UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            ScopedLanguage language(c.language);
+            ScopedUnits units(c.units);
+            PlanInput input = sampleLine();
+            input.vizu.mutate().points[1].depthKnown = false;
+            Host host(input);
+            host.panel.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host.panel));
+            settleLayouts();
+            const QString id = QStringLiteral("vizu.pt.depth.1");
+            auto* row = part<trevanor::VizuUnknownDepthField>(host.panel, id);
+            QVERIFY2(row, c.language);
+            auto* field = part<QLineEdit>(*row, id + ".field");
+            auto* apply = part<QPushButton>(*row, id + ".apply");
+            auto* clear = part<QPushButton>(*row, id + ".clear");
+            QVERIFY(field && apply && clear);
+            QVERIFY2(apply->height() == field->height(),
+                     qPrintable(QStringLiteral("%1: button %2, field %3")
+                                    .arg(c.language)
+                                    .arg(apply->height())
+                                    .arg(field->height())));
+            // Typing brings the clear button; the row neither grows nor shrinks with it.
+            const int before = row->height();
+            QTest::keyClicks(field, QStringLiteral("12"));
+            QTRY_VERIFY(clear->isVisible());
+            settleLayouts();
+            QCOMPARE(clear->height(), field->height());
+            QVERIFY2(row->height() == before, c.language);
+            clear->click();
+            QTRY_VERIFY(!clear->isVisible());
+            settleLayouts();
+            QVERIFY2(row->height() == before, c.language);
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(VizuPointListPanelTest)

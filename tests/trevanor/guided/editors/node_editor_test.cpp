@@ -110,6 +110,32 @@ private slots:
         }
     }
 
+    void routePenetrationShowsTheWholeFigureOfTheCaveOutputs() {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+            double metres;
+            const char* shown;
+        } cases[] = {{"en", ostrakel::UnitSystem::metric, 42.7, "43"},
+                     {"ru", ostrakel::UnitSystem::metric, 1000, "1000"},
+                     {"en", ostrakel::UnitSystem::imperial, 6, "20"},
+                     {"ru", ostrakel::UnitSystem::imperial, 600, "1969"}};
+        for (const auto& c : cases) {
+            EditorBench bench(c.language, c.units);
+            withRoute(bench);
+            bench.vm().update(ProvMode::vizu, [&](const ostrakel::ModeTree& t) {
+                return ostrakel::Duzedurid::setRoute(t, 6.0, c.metres);
+            });
+            auto editor = bench.open(ProvMode::vizu, ProvNode::route);
+            auto* field = named<QLineEdit>(*editor, "plan.routePenetration");
+            QCOMPARE(field->text(), QString(c.shown));
+            // Leaving the field untouched keeps the distance as it was.
+            field->setFocus();
+            named<QLineEdit>(*editor, "plan.routeEntry")->setFocus();
+            QCOMPARE(*bench.answers(ProvMode::vizu).routePenetration, c.metres);
+        }
+    }
+
     void typedTextSurvivesRepublishingAndSettlesOnReturn() {
         EditorBench bench;
         withRoute(bench);
