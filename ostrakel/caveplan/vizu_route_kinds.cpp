@@ -6,7 +6,7 @@
 namespace ostrakel {
 
 const VizuKeyedTable& VizuRouteKinds::table() {
-    static const VizuKeyedTable t = VizuKeyedTable::load("vizu-route-kind-text");
+    static const VizuKeyedTable t = VizuKeyedTable::load(tableName);
     return t;
 }
 
@@ -15,7 +15,7 @@ const std::vector<std::string>& VizuRouteKinds::keys() {
 }
 
 const VizuKeyedTable& VizuExtraText::table() {
-    static const VizuKeyedTable t = VizuKeyedTable::load("vizu-extra-text");
+    static const VizuKeyedTable t = VizuKeyedTable::load(tableName);
     return t;
 }
 

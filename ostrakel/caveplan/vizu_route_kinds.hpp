@@ -15,6 +15,8 @@ struct VizuPlan;
 /// The keyed table "vizu-route-kind-text": route kinds, exits, through-trip and link texts.
 /// Loaded once on first use; a missing resource renders every key as itself.
 namespace VizuRouteKinds {
+/// The table's resource, by which a warning keeps its key.
+inline constexpr std::string_view tableName = "vizu-route-kind-text";
 const VizuKeyedTable& table();
 const std::vector<std::string>& keys();
 /// The text of `key` in the current interface language, "{n}" filled from `args`.
@@ -29,6 +31,7 @@ std::vector<VizuRouteKind> choices(const VizuPlan& plan);
 /// The keyed table "vizu-extra-text": cave words that belong to no narrower table (entry
 /// caches, retired turn rules, what-if and time words).
 namespace VizuExtraText {
+inline constexpr std::string_view tableName = "vizu-extra-text";
 const VizuKeyedTable& table();
 const std::vector<std::string>& keys();
 inline constexpr KeyedText<table> text{};

@@ -9,6 +9,7 @@
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_through_info.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -164,11 +165,14 @@ std::vector<PlanWarning> retiredRuleWarnings(const PlanInput& input) {
     }
     const VizuPlan& cave = *input.vizu;
     if (TurnRules::retired(cave.turnRule)) {
-        warnings.emplace_back(WarningSeverity::warning,
-                              VizuExtraText::text(TurnRules::retiredNoticeKey));
+        warnings.emplace_back(WarningSeverity::warning, VizuExtraText::tableName,
+                              TurnRules::retiredNoticeKey, std::vector<WarningArg>{});
     }
     if (cave.softTurnShare()) {
-        warnings.emplace_back(WarningSeverity::danger, softShareText(*cave.turnFraction));
+        const auto percent = roundedInt64(*cave.turnFraction * 100);
+        warnings.emplace_back(WarningSeverity::danger, VizuExtraText::tableName,
+                              TurnRules::softNoticeKey,
+                              percent ? warningArgs(*percent) : warningArgs("—"));
     }
     return warnings;
 }

@@ -32,23 +32,6 @@ PlanInput withScenario(const PlanInput& input, std::optional<bool> turnPoint, st
     return copy;
 }
 
-/// A gas volume for the sizing sentence: cubic feet with one decimal below 100 in the imperial
-/// system, whole units otherwise.
-std::string scenarioVolume(double litres) {
-    if (!std::isfinite(litres)) {
-        return "—";
-    }
-    double value = litres;
-    if (Units::isImperial()) {
-        value = litres * Units::cubicFeetPerLitre;
-        if (std::fabs(value) < 100) {
-            return I18n::localizeDecimal(fixedText(value, 1));
-        }
-    }
-    const double whole = roundHalfAway(value);
-    return std::isfinite(whole) ? fixedText(whole + 0.0, 0) : std::string("—");
-}
-
 bool isOpenBracket(std::int32_t c) {
     return c == '(' || c == 0xFF08;
 }
@@ -189,8 +172,8 @@ std::string sizingText(const BailoutAdvice::Scenario& worst,
             continue;
         }
         others += others.empty() ? "" : ", ";
-        others += scenarioName(scenario.kind) + " — " + scenarioVolume(scenario.litres) + " " +
-                  Units::label(UnitQuantity::gasVolume);
+        // The same volume form as the worst scenario's, so both read with one grouping.
+        others += scenarioName(scenario.kind) + " — " + detail::volumeText(scenario.litres);
     }
     const std::string sentence =
         I18n::text(GasSetText::sizingWorst, scenarioName(worst.kind),

@@ -184,7 +184,7 @@ const std::vector<std::pair<int, Category>>& categories() {
         add(Category::narcosisDensity, {316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});
         add(Category::counterdiffusion, {326, 1433});
         add(Category::oxygenToxicity, {319, 320, 321});
-        add(Category::gas, {322, 323, 331, 335, 337, 338, 1304, 1303});
+        add(Category::gas, {322, 323, 331, 335, 337, 338, 1304, 1303, 21050});
         add(Category::hypoxic, {318, 329, 1235});
         add(Category::ascent, {314, 313});
         for (int id = 1579; id <= 1603; ++id) {

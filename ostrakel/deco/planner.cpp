@@ -167,11 +167,8 @@ Trevanorner::Trevanorner(const Trevanorner& from, Detached)
       gfHigh_(from.gfHigh_), isVpm_(from.isVpm_), cylinderGases_(from.cylinderGases_),
       manualSetpoints_(from.manualSetpoints_) {}
 
-std::string Trevanorner::warningGasName(std::string_view name) {
-    if (name == "Air") {
-        return I18n::text(PlannerText::air);
-    }
-    return std::string(name);
+WarningArg Trevanorner::warningGas(std::string_view name) {
+    return WarningArg::gas(name);
 }
 
 PlanResult Trevanorner::errorResult(const std::string& message) const {

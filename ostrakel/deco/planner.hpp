@@ -275,8 +275,9 @@ public:
     double gfHighFraction() const { return gfHigh_; }
     /// The calculation this planner belongs to was cancelled.
     bool cancelled() const { return token_.isCancelled(); }
-    /// A gas name as planner warnings show it: "Air" becomes the catalogue's name of air.
-    static std::string warningGasName(std::string_view name);
+    /// A gas name as planner warnings keep it: "Air" reads as the catalogue's name of air in
+    /// the language the warning is shown in.
+    static WarningArg warningGas(std::string_view name);
 
     // Breathing gas, loop mode and setpoints.
 

@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -26,7 +27,7 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     }
     const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(cyl)];
     const Gas& breathed = gas(cyl);
-    const std::string name = warningGasName(breathed.name());
+    const WarningArg name = warningGas(breathed.name());
     const double ambient = pressureAt(depth);
     const bool onLoop = loop(false);
     const std::int64_t wholeDepth = truncated(depth);
@@ -35,11 +36,10 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     // is richer and capped at the dry ambient pressure; off it the cylinder gas.
     const double pp = ppO2(depth, cyl, false, std::nullopt);
     if (pp > settings.bottomPpO2Max + 1e-6) {
-        warnings.emplace_back(
-            pp > 1.6 ? WarningSeverity::danger : WarningSeverity::warning,
-            PlannerText::bottomPpO2High,
-            std::vector<TextArg>{name, wholeDepth, I18n::decimal(pp, Digits(2)),
-                                 I18n::decimal(settings.bottomPpO2Max, Digits(1))});
+        warnings.emplace_back(pp > 1.6 ? WarningSeverity::danger : WarningSeverity::warning,
+                              PlannerText::bottomPpO2High,
+                              warningArgs(name, wholeDepth, I18n::decimal(pp, Digits(2)),
+                                          I18n::decimal(settings.bottomPpO2Max, Digits(1))));
     }
 
     if (!onLoop && breathed.fO2 < 0.18) {
@@ -47,16 +47,16 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
         const double breathable = std::ceil(depthAt(0.18 / breathed.fO2) - 1e-9);
         warnings.emplace_back(
             WarningSeverity::info, PlannerText::hypoxicBottomGas,
-            std::vector<TextArg>{name, I18n::decimal(surfacePressure() * breathed.fO2, Digits(2)),
-                                 Units::format(breathable, UnitQuantity::depth)});
+            warningArgs(name, I18n::decimal(surfacePressure() * breathed.fO2, Digits(2)),
+                        Units::format(breathable, UnitQuantity::depth)));
     }
 
     const double narcotic = endM(depth, cyl, false);
     if (narcotic > settings.endLimit + 1e-6 &&
         !GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
-        warnings.emplace_back(WarningSeverity::warning, PlannerText::bottomEndHigh,
-                              std::vector<TextArg>{name, wholeDepth, rounded(narcotic),
-                                                   truncated(settings.endLimit)});
+        warnings.emplace_back(
+            WarningSeverity::warning, PlannerText::bottomEndHigh,
+            warningArgs(name, wholeDepth, rounded(narcotic), truncated(settings.endLimit)));
         // The row checks of the run then leave this narcotic depth unreported.
         bottomEnd->byGas[breathed.name()] = rounded(narcotic);
     }
@@ -87,11 +87,11 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     if (density > GasSelection::densityLimit) {
         if (!GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
             warnings.emplace_back(WarningSeverity::danger, PlannerText::bottomDensityLimit,
-                                  std::vector<TextArg>{name, wholeDepth, densityText});
+                                  warningArgs(name, wholeDepth, densityText));
         }
     } else if (density > GasSelection::densityRecommended) {
         warnings.emplace_back(WarningSeverity::info, PlannerText::bottomDensityHigh,
-                              std::vector<TextArg>{name, wholeDepth, densityText});
+                              warningArgs(name, wholeDepth, densityText));
     }
 }
 

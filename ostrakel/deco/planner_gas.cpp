@@ -5,6 +5,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/scr.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -314,19 +315,18 @@ void Trevanorner::checkSwitch(std::int64_t from, std::int64_t to, double depth,
     const Gas& newGas = gas(to);
     const IcdRule::Result icd = IcdRule::check(oldGas, newGas, depth);
     if (const auto severity = icd.severity()) {
-        warnings.emplace_back(
-            *severity, PlannerText::switchCounterDiffusion,
-            std::vector<TextArg>{warningGasName(oldGas.name()), warningGasName(newGas.name()),
-                                 PlannerText::depthArg(depth), icd.n2Percent(), icd.hePercent()});
+        warnings.emplace_back(*severity, PlannerText::switchCounterDiffusion,
+                              warningArgs(warningGas(oldGas.name()), warningGas(newGas.name()),
+                                          PlannerText::depthArg(depth), icd.n2Percent(),
+                                          icd.hePercent()));
     }
     const double pp = settings.mode == BreathingMode::ccr && !forceOC
                           ? loopPpO2(depth, to, setpoint(depth, true))
                           : pressureAt(depth) * newGas.fO2;
     if (!(pp <= switchLimit(to) + 0.03 + 1e-6)) {
         warnings.emplace_back(WarningSeverity::danger, PlannerText::switchPpO2High,
-                              std::vector<TextArg>{warningGasName(newGas.name()),
-                                                   PlannerText::depthArg(depth),
-                                                   I18n::decimal(pp, Digits(2))});
+                              warningArgs(warningGas(newGas.name()), PlannerText::depthArg(depth),
+                                          I18n::decimal(pp, Digits(2))));
     }
 }
 

@@ -228,10 +228,10 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         const double remaining = settings.ccrO2CylinderBar - used;
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            warnings.emplace_back(severity(remaining),
-                                  I18n::text(PlannerText::rebreatherOxygenShort, rounded(used),
-                                             truncated(settings.ccrO2CylinderBar),
-                                             fixedText(settings.ccrO2CylinderL, 0)));
+            warnings.emplace_back(severity(remaining), PlannerText::rebreatherOxygenShort,
+                                  std::vector<TextArg>{rounded(used),
+                                                       truncated(settings.ccrO2CylinderBar),
+                                                       fixedText(settings.ccrO2CylinderL, 0)});
         }
         use.usage.emplace_back(GasUsage::rebreatherOxygen, I18n::text(PlannerText::oxygenCylinder),
                                use.o2, used, remaining, sufficient);
@@ -252,8 +252,8 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         }
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            warnings.emplace_back(severity(remaining),
-                                  GasWords::reserveText(name, used, cylinder, reserve));
+            warnings.push_back(GasWords::reserveWarning(
+                severity(remaining), GasWords::usageGas(cylinder, ccr), used, cylinder, reserve));
         }
         use.usage.emplace_back(static_cast<std::int64_t>(i), std::move(name), l, used, remaining,
                                sufficient);

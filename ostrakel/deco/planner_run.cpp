@@ -10,6 +10,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -92,61 +93,61 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
         const double shallow = std::min(row.startDepth, row.endDepth);
         const double pDeep = p.pressureAt(deep);
         const double pShallow = p.pressureAt(shallow);
-        const std::string name = Trevanorner::warningGasName(row.gasName);
+        const WarningArg name = Trevanorner::warningGas(row.gasName);
 
         const double density = densityAt(pDeep, gas);
         if (density > 6.2) {
             const std::string densityText = I18n::decimal(density, Digits(1));
             if (GasSelection::isAgencyMix(p.input, cylinder.role, gas)) {
                 warnings.emplace_back(WarningSeverity::info, agencyDensityHigh,
-                                      std::vector<TextArg>{name, depthText(deep), densityText});
+                                      warningArgs(name, depthText(deep), densityText));
             } else {
                 warnings.emplace_back(WarningSeverity::danger, PlannerText::densityHigh,
-                                      std::vector<TextArg>{name, densityText, rounded(deep)});
+                                      warningArgs(name, densityText, rounded(deep)));
             }
         } else if (density > 5.200000001) {
             warnings.emplace_back(
                 WarningSeverity::info, densityAboveTarget,
-                std::vector<TextArg>{name, depthText(deep), I18n::decimal(density, Digits(1))});
+                warningArgs(name, depthText(deep), I18n::decimal(density, Digits(1))));
         }
 
         const double end = p.depthAt(runNarcoticFraction(gas, settings.o2Narcotic) * pDeep);
         if (end > settings.endLimit) {
             if (GasSelection::isAgencyMix(p.input, cylinder.role, gas)) {
                 warnings.emplace_back(WarningSeverity::info, agencyEndHigh,
-                                      std::vector<TextArg>{name, depthText(deep), depthText(end),
-                                                           depthText(settings.endLimit)});
+                                      warningArgs(name, depthText(deep), depthText(end),
+                                                  depthText(settings.endLimit)));
             } else {
                 const auto reported = p.bottomEnd->byGas.find(row.gasName);
                 if (reported == p.bottomEnd->byGas.end() || reported->second != rounded(end)) {
                     warnings.emplace_back(
                         WarningSeverity::warning, PlannerText::endHigh,
-                        std::vector<TextArg>{name, rounded(end), truncated(settings.endLimit)});
+                        warningArgs(name, rounded(end), truncated(settings.endLimit)));
                 }
             }
         }
 
         if (gas.fO2 * pShallow < 0.18) {
             warnings.emplace_back(WarningSeverity::danger, PlannerText::hypoxicRow,
-                                  std::vector<TextArg>{name});
+                                  warningArgs(name));
         }
 
         const bool deco = row.kind != StepKind::descent && row.kind != StepKind::level &&
                           row.kind != StepKind::check;
         if (p.scrLoop(cyl, deco)) {
-            const std::string supply = Trevanorner::warningGasName(gas.name());
+            const WarningArg supply = Trevanorner::warningGas(gas.name());
             const double loopO2 = p.scrGas(shallow, cyl, deco).fO2 * pShallow;
             if (loopO2 < 0.18) {
-                warnings.emplace_back(WarningSeverity::danger, PlannerText::scrLoopHypoxic,
-                                      std::vector<TextArg>{supply, I18n::decimal(loopO2, Digits(2)),
-                                                           depthText(shallow)});
+                warnings.emplace_back(
+                    WarningSeverity::danger, PlannerText::scrLoopHypoxic,
+                    warningArgs(supply, I18n::decimal(loopO2, Digits(2)), depthText(shallow)));
             }
             const double loopEnd = p.depthAt(
                 runNarcoticFraction(p.scrGas(deep, cyl, deco), settings.o2Narcotic) * pDeep);
             if (loopEnd > settings.endLimit) {
                 warnings.emplace_back(
                     WarningSeverity::warning, PlannerText::scrLoopEndHigh,
-                    std::vector<TextArg>{supply, depthText(loopEnd), depthText(settings.endLimit)});
+                    warningArgs(supply, depthText(loopEnd), depthText(settings.endLimit)));
             }
         }
     }
@@ -507,7 +508,7 @@ PlanResult Trevanorner::plan() const {
     }
     if (skippedBox->name) {
         warnings.emplace_back(WarningSeverity::warning, counterDiffusionGasSkipped,
-                              std::vector<TextArg>{warningGasName(*skippedBox->name)});
+                              warningArgs(warningGas(*skippedBox->name)));
     }
     const double switchMinutes = settings.gasSwitchMinutes;
     if (std::max(switchMinutes, 1.0) - 1e-9 > switchMinutes &&

@@ -2,6 +2,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -165,20 +166,25 @@ std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
     return {pressureText(usedBar), std::move(fillText)};
 }
 
-std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
-                        double reserveBar) {
-    const std::string name = shown(gasName);
+namespace {
+
+/// One cylinder's shortage by catalogue id and kept arguments: figures stay metric numbers and
+/// the gas its own name, so a kept copy reads in the language and units it is shown in.
+PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
+                     const Cylinder& cylinder, double reserveBar) {
     const double fill = cylinder.startPressureBar;
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
-        const std::int64_t n = cylindersFor(needBar, fill);
-        return table()("GAS_OVER_CYL_BAR", name, pressureText(needBar), pressureText(fill), n,
-                       cylWord(n), pressureText(reserveBar));
+        return PlanWarning(severity, overFillReserve,
+                           warningArgs(name, WarningArg::figure(needBar, UnitQuantity::pressure),
+                                       WarningArg::figure(fill, UnitQuantity::pressure),
+                                       cylindersFor(needBar, fill),
+                                       WarningArg::figure(reserveBar, UnitQuantity::pressure)));
     }
-    auto whole = [](std::optional<std::int64_t> value) -> TextArg {
+    auto whole = [](std::optional<std::int64_t> value) -> WarningArg {
         if (value) {
-            return TextArg(*value);
+            return WarningArg::of(TextArg(*value));
         }
-        return TextArg("—");
+        return WarningArg::of(TextArg("—"));
     };
     const auto truncated = [](double value) -> std::optional<std::int64_t> {
         if (!std::isfinite(value)) {
@@ -187,13 +193,34 @@ std::string reserveText(std::string_view gasName, double needBar, const Cylinder
         return clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
                             std::numeric_limits<std::int64_t>::max(), 0);
     };
-    // Imperial figures convert from the exact need, as the gas-left line's do: a need rounded to
-    // whole bar first reads a few psi away from the same figure there.
-    const bool imperial = Units::system() == UnitSystem::imperial && std::isfinite(needBar);
-    const TextArg args[] = {TextArg(name),
-                            imperial ? TextArg(needBar) : whole(roundedInt64(needBar)),
-                            whole(truncated(fill)), whole(truncated(reserveBar))};
-    return I18n::textArgs(reserveShort, args);
+    // The need is kept exact: imperial figures convert from it, as the gas-left line's do (a
+    // need rounded to whole bar first reads a few psi away from the same figure there).
+    return PlanWarning(severity, reserveShort,
+                       warningArgs(name,
+                                   std::isfinite(needBar)
+                                       ? WarningArg::figure(needBar, UnitQuantity::pressure)
+                                       : whole(std::nullopt),
+                                   whole(truncated(fill)), whole(truncated(reserveBar))));
+}
+
+} // namespace
+
+std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
+                        double reserveBar) {
+    return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, cylinder,
+                    reserveBar)
+        .text;
+}
+
+WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
+    const bool diluent =
+        rebreather && (cylinder.role == GasRole::bottom || cylinder.role == GasRole::diluent);
+    return WarningArg::gas(cylinder.gas.name(), diluent ? static_cast<int>(diluentName) : 0);
+}
+
+PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
+                           const Cylinder& cylinder, double reserveBar) {
+    return shortage(severity, gas, needBar, cylinder, reserveBar);
 }
 
 } // namespace ostrakel::GasWords

@@ -1,6 +1,7 @@
 // Gas phrases shared by the gas use, remaining-gas texts and plan issues.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -28,6 +29,11 @@ inline constexpr TextId reserveShort{337};
 inline constexpr TextId planAmount{1713};
 /// {0} the shortfall as a pressure.
 inline constexpr TextId shortByText{1747};
+/// {0} the gas's name.
+inline constexpr TextId diluentName{336};
+/// {0} gas name; {1} bar needed; {2} fill in bar; {3} cylinders at that fill, 2 or more;
+/// {4} reserve in bar.
+inline constexpr TextId overFillReserve{21050};
 
 /// The "gas-words-text" table, read once on first use.
 const VizuKeyedTable& table();
@@ -81,6 +87,14 @@ std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
 /// how many such cylinders it would take; otherwise the need against the fill and reserve.
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
                         double reserveBar);
+/// The name a cylinder's gas use and its shortage read with: its gas, as the diluent when a
+/// rebreather dive breathes it on the loop.
+WarningArg usageGas(const Cylinder& cylinder, bool rebreather);
+/// The planner's warning of that shortage, the same sentence kept by catalogue id and
+/// arguments (`gas` a `WarningArg::gas`) so that it reads in the language and units of the
+/// moment when shown again.
+PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
+                           const Cylinder& cylinder, double reserveBar);
 
 } // namespace GasWords
 

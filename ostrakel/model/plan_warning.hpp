@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -26,18 +27,38 @@ std::string_view toString(WarningSeverity severity);
 std::optional<WarningSeverity> warningSeverityFromString(std::string_view text);
 
 class TextArg;
+enum class UnitQuantity;
 
 /// One argument of the catalogue text a warning was rendered from, with its kind: the imperial
-/// rewriting converts numbers, never texts.
+/// rewriting converts numbers, never texts. A quantity is a metric figure the diver reads,
+/// shown as the unit system of the moment writes it (grouped, rounded) for a text that names
+/// the unit after it; a measure is the same with its unit, for a text that names none; minutes
+/// are a time as the plan's clock text writes it in the language of the moment; a gas
+/// is a gas's own name, "Air" read in the language of the moment, put into the catalogue text
+/// `integer` when that is not 0 ("Diluent {0}").
 struct WarningArg {
-    enum class Kind { text, integer, number };
+    enum class Kind { text, integer, number, quantity, measure, minutes, gas };
     Kind kind = Kind::text;
     std::string text{};
     long long integer = 0;
     double number = 0;
+    UnitQuantity quantity{};
+
+    /// The kept form of an argument a caller wrote in the language of the moment.
+    static WarningArg of(const TextArg& arg);
+    static WarningArg figure(double metricValue, UnitQuantity quantity);
+    static WarningArg measure(double metricValue, UnitQuantity quantity);
+    static WarningArg minutes(double value);
+    static WarningArg gas(std::string_view name, int labelId = 0);
+    /// The argument as it reads now, in the current language and unit system.
+    TextArg shown() const;
 
     friend bool operator==(const WarningArg&, const WarningArg&) = default;
 };
+
+/// The keyed tables a warning can be kept by.
+inline constexpr std::array<std::string_view, 2> keyedTables = {"vizu-route-kind-text",
+                                                                "vizu-extra-text"};
 
 /// One warning as shown to the diver, already rendered in the interface language. Its identity
 /// in lists is its text: two warnings with one text are the same warning, equal or not.
@@ -49,14 +70,31 @@ struct PlanWarning {
     /// another language; 0 for a text composed elsewhere.
     int textId = 0;
     std::vector<WarningArg> textArgs{};
+    /// Without a catalogue id: the keyed table (one of `keyedTables`) and key it was rendered
+    /// from, with `textArgs`; empty for a text composed elsewhere.
+    std::string textTable{};
+    std::string textKey{};
 
     PlanWarning(WarningSeverity severity_, std::string text_)
         : severity(severity_), text(std::move(text_)) {}
     /// Renders `id` in the current language and keeps the id and its arguments.
     PlanWarning(WarningSeverity severity_, int id, const std::vector<TextArg>& args);
+    /// The same from arguments already in their kept form (`warningArgs`); a template, so that a
+    /// braced list still means texts.
+    template <
+        class V,
+        std::enable_if_t<std::is_same_v<std::remove_cvref_t<V>, std::vector<WarningArg>>, int> = 0>
+    PlanWarning(WarningSeverity severity_, int id, V&& args)
+        : severity(severity_), textId(id), textArgs(std::forward<V>(args)) {
+        text = rendered();
+    }
+    /// Renders `key` of the keyed table `table` and keeps both with the arguments; a table
+    /// that is not one of `keyedTables` (a programmer's slip) gives the key as the text.
+    PlanWarning(WarningSeverity severity_, std::string_view table, std::string_view key,
+                std::vector<WarningArg> args);
 
-    /// The text again in the current language and unit system from the kept id; the text as it
-    /// is without one.
+    /// The text again in the current language and unit system from the kept id or key; the text
+    /// as it is without one.
     std::string rendered() const;
 
     friend bool operator==(const PlanWarning& a, const PlanWarning& b) {

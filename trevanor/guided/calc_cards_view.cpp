@@ -37,7 +37,13 @@ QString sizeText(double litres) {
     std::string size = ostrakel::PlanCodes::cylinderSize(litres, 200, ostrakel::PlanCodes::isRu());
     const auto language = ostrakel::I18n::language();
     if (language != "en" && !language.starts_with("zh")) {
-        std::replace(size.begin(), size.end(), '.', ',');
+        // Only a decimal point takes the comma: the point of a unit ("куб. фут") stays.
+        for (std::size_t i = 1; i + 1 < size.size(); ++i) {
+            const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+            if (size[i] == '.' && digit(size[i - 1]) && digit(size[i + 1])) {
+                size[i] = ',';
+            }
+        }
     }
     return q(size);
 }

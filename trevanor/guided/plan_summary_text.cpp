@@ -77,9 +77,15 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
             usage.cylinderIndex >= std::int64_t(cylinders.size())) {
             continue;
         }
-        out.insert(ostrakel::GasWords::reserveText(usage.gasName, usage.barUsed,
-                                                   cylinders[std::size_t(usage.cylinderIndex)],
-                                                   run.input.settings.reserveBar));
+        // Named from the cylinder, as the planner's warning is, so both read alike in the
+        // language of the moment.
+        const auto& cylinder = cylinders[std::size_t(usage.cylinderIndex)];
+        out.insert(ostrakel::GasWords::reserveWarning(
+                       ostrakel::WarningSeverity::danger,
+                       ostrakel::GasWords::usageGas(cylinder, run.input.settings.mode ==
+                                                                  ostrakel::BreathingMode::ccr),
+                       usage.barUsed, cylinder, run.input.settings.reserveBar)
+                       .text);
     }
     return out;
 }

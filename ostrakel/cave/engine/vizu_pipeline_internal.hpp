@@ -45,6 +45,8 @@ struct Context {
     void add(WarningSeverity severity, std::string text) {
         warnings.emplace_back(severity, std::move(text));
     }
+    /// A warning kept by its key, so that a kept plan reads it in the language of the moment.
+    void add(PlanWarning warning) { warnings.push_back(std::move(warning)); }
     /// One scenario row done.
     void tick();
     /// The sidemount sides as the user entered them, with a pair.

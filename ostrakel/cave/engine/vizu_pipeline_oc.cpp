@@ -12,6 +12,7 @@
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
@@ -200,7 +201,7 @@ void rockBottomStep(Context& ctx) {
         return;
     }
     if (ctx.mixedPair()) {
-        ctx.add(WarningSeverity::danger, VizuRouteKinds::text("RB_UNKNOWN"));
+        ctx.add(PlanWarning(WarningSeverity::danger, VizuRouteKinds::tableName, "RB_UNKNOWN", {}));
         return;
     }
     // The search and its application belong to the rock-bottom turn search; without it the
@@ -223,14 +224,15 @@ void rockBottomStep(Context& ctx) {
     }
     ctx.result.sidemount = sidemountOf(ctx, ctx.result.turn);
     if (turn.maxPenetrationM <= 1e-9) {
-        ctx.add(WarningSeverity::danger, VizuRouteKinds::text("W_RB_NONE"));
+        ctx.add(PlanWarning(WarningSeverity::danger, VizuRouteKinds::tableName, "W_RB_NONE", {}));
     } else {
-        ctx.add(WarningSeverity::danger,
-                VizuRouteKinds::text("W_RB_TURN", VizuFormat::metres(turn.maxPenetrationM),
-                                     VizuFormat::metres(ctx.target),
-                                     VizuFormat::factor(cave.outOfGas.pairFactor),
-                                     PlanFormatter::clock(cave.outOfGas.problemMin),
-                                     pressureText(cave.outOfGas.floorBar)));
+        ctx.add(PlanWarning(
+            WarningSeverity::danger, VizuRouteKinds::tableName, "W_RB_TURN",
+            warningArgs(WarningArg::measure(turn.maxPenetrationM, UnitQuantity::depth),
+                        WarningArg::measure(ctx.target, UnitQuantity::depth),
+                        VizuFormat::factor(cave.outOfGas.pairFactor),
+                        WarningArg::minutes(cave.outOfGas.problemMin),
+                        WarningArg::measure(cave.outOfGas.floorBar, UnitQuantity::pressure))));
     }
 }
 

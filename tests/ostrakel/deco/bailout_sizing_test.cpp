@@ -3,7 +3,9 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -137,8 +139,9 @@ TEST(BailoutSizing, SentenceNamesTheOthersOrDropsItsBrackets) {
     const BailoutAdvice::Scenario end{BailoutSizing::end, 60, 3999, 56};
     const auto both = BailoutAdvisor::sizingText(turn, {turn, end});
     EXPECT_NE(both.find("6\u202F857 L"), std::string::npos) << both;
-    EXPECT_NE(both.find("(" + BailoutAdvisor::scenarioName(BailoutSizing::end) + " — 3999 L)"),
-              std::string::npos)
+    EXPECT_NE(
+        both.find("(" + BailoutAdvisor::scenarioName(BailoutSizing::end) + " — 3\u202F999 L)"),
+        std::string::npos)
         << both;
 
     const auto single = BailoutAdvisor::sizingText(turn, {turn});
@@ -168,6 +171,35 @@ TEST(BailoutSizing, SentenceVolumesInImperialUnits) {
     // 1000 L is 35.3 cu ft, one decimal with the German decimal comma; 4000 L is 141 cu ft.
     EXPECT_NE(text.find("— 35,3 "), std::string::npos) << text;
     EXPECT_NE(text.find("— 141 "), std::string::npos) << text;
+}
+
+TEST(BailoutSizing, BothVolumesOfTheSentenceReadWithOneGrouping) {
+    const BailoutAdvice::Scenario turn{BailoutSizing::turn, 60, 68572.6, 50};
+    const BailoutAdvice::Scenario end{BailoutSizing::end, 60, 39990, 56};
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const char* worst; // the two volumes as the diver reads them
+        const char* other;
+    };
+    const Case cases[] = {
+        {"en", UnitSystem::metric, "68\u202F573 L", "39\u202F990 L"},
+        {"ru", UnitSystem::metric, "68\u202F573 л", "39\u202F990 л"},
+        {"en", UnitSystem::imperial, "2\u202F422 cu ft", "1\u202F412 cu ft"},
+        {"ru", UnitSystem::imperial, "2\u202F422 куб. фут", "1\u202F412 куб. фут"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::string(toString(c.units)));
+        tests::ScopedLanguage language(c.language);
+        UnitScope units(c.units);
+        const auto sentence = BailoutAdvisor::sizingText(turn, {turn, end});
+        for (const double litres : {turn.litres, end.litres}) {
+            const auto figure = Units::format(litres, UnitQuantity::gasVolume);
+            EXPECT_NE(sentence.find(figure), std::string::npos) << sentence << " / " << figure;
+        }
+        EXPECT_NE(sentence.find(c.worst), std::string::npos) << sentence;
+        EXPECT_NE(sentence.find(std::string(" — ") + c.other + ")"), std::string::npos) << sentence;
+    }
 }
 
 } // namespace ostrakel_tests::bailout_sizing_test_cpp

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 namespace ostrakel_tests::planner_gas_use_test_cpp {
 
 using namespace planner_test;
@@ -445,6 +448,84 @@ TEST(GasWords, ReserveSentence) {
                                                                          {-1, "CYL_MANY"}}) {
         EXPECT_EQ(GasWords::cylWord(n), GasWords::table()(key)) << n;
     }
+}
+
+TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
+    const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 200);
+    struct Case {
+        const char* gas;
+        double needBar;
+        int id;
+        const char* english; // as computed in English and metric
+        const char* russian; // the same warning shown in Russian
+    };
+    const Case cases[] = {
+        {"Air", 200.4, GasWords::reserveShort, "Air: 200 bar needed of the 200 bar fill",
+         "Воздух: нужно 200 бар"},
+        {"Tx18/45", 680, GasWords::overFillReserve,
+         "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 4 cylinders",
+         "Tx18/45: нужно 680 бар"},
+        {"Air", 1285.3, GasWords::overFillReserve,
+         "Air: 1\u202F285 bar needed, more than the 200 bar fill: that takes 7 cylinders",
+         "Воздух: нужно 1\u202F285 бар"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        std::optional<PlanWarning> kept;
+        {
+            tests::ScopedLanguage english("en");
+            kept = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas(c.gas),
+                                            c.needBar, full, 50);
+            EXPECT_EQ(kept->textId, c.id);
+            EXPECT_EQ(kept->text, GasWords::reserveText(c.gas, c.needBar, full, 50));
+            EXPECT_NE(kept->text.find(c.english), std::string::npos) << kept->text;
+        }
+        // Shown again after a change of language or units it reads as if computed then.
+        for (const char* language : {"ru", "de", "zh"}) {
+            tests::ScopedLanguage other(language);
+            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, full, 50))
+                << language;
+            EXPECT_EQ(kept->rendered().find("needed"), std::string::npos) << kept->rendered();
+            EXPECT_EQ(kept->rendered().find("Air"), std::string::npos) << kept->rendered();
+        }
+        {
+            tests::ScopedLanguage russian("ru");
+            EXPECT_NE(kept->rendered().find(c.russian), std::string::npos) << kept->rendered();
+        }
+        tests::ScopedLanguage english("en");
+        std::optional<PlanWarning> inPsi;
+        {
+            UnitScope imperial(UnitSystem::imperial);
+            // The need is kept exact, so it converts to the psi of the gas-left line.
+            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, full, 50));
+            EXPECT_NE(kept->rendered().find("psi"), std::string::npos) << kept->rendered();
+            EXPECT_EQ(kept->rendered().find(" bar"), std::string::npos) << kept->rendered();
+            inPsi = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas(c.gas),
+                                             c.needBar, full, 50);
+        }
+        // Computed in imperial, shown in metric: whole bar, grouped, never a converted figure.
+        EXPECT_EQ(inPsi->rendered(), kept->text);
+        EXPECT_EQ(inPsi->rendered().find("psi"), std::string::npos) << inPsi->rendered();
+    }
+}
+
+TEST(GasWords, ADiluentShortageNamesItsGasInTheLanguageOfTheMoment) {
+    const Cylinder diluent = cylinder(Gas::air, GasRole::diluent, 3, 200);
+    const Cylinder bailout = cylinder(Gas::air, GasRole::bailout, 11, 200);
+    std::optional<PlanWarning> loop;
+    std::optional<PlanWarning> open;
+    {
+        tests::ScopedLanguage english("en");
+        loop = GasWords::reserveWarning(WarningSeverity::danger, GasWords::usageGas(diluent, true),
+                                        450, diluent, 50);
+        open = GasWords::reserveWarning(WarningSeverity::danger, GasWords::usageGas(bailout, true),
+                                        450, bailout, 50);
+        EXPECT_EQ(loop->text.find("Diluent Air: 450 bar needed"), 0u) << loop->text;
+        EXPECT_EQ(open->text.find("Air: 450 bar needed"), 0u) << open->text;
+    }
+    tests::ScopedLanguage russian("ru");
+    EXPECT_EQ(loop->rendered().find("Дилуент Воздух: нужно 450 бар"), 0u) << loop->rendered();
+    EXPECT_EQ(open->rendered().find("Воздух: нужно 450 бар"), 0u) << open->rendered();
 }
 
 } // namespace ostrakel_tests::planner_gas_use_test_cpp

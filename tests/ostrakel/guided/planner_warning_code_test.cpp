@@ -2,6 +2,8 @@
 // the moment, the decimal mark with them, and kept texts without an id shown as they stand.
 #include "ostrakel/guided/planner_warning_code.hpp"
 
+#include "ostrakel/util/uuid.hpp"
+
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace ostrakel_tests::planner_warning_code_test_cpp {
 
@@ -125,6 +128,112 @@ TEST(PlannerWarningCode, KeptArgumentsFollowTheLanguageOfTheMoment) {
     }
 }
 
+TEST(PlannerWarningCode, GasNamesAndShortagesOfAKeptPlanReadInTheLanguageAndUnitsOfTheMoment) {
+    const auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    auto input = deepOnAir();
+    input.cylinders.at(0).volumeL = 7; // more than one fill: the over-fill sentence
+    std::vector<std::string> arguments;
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        const tests::ScopedLanguage english("en");
+        const auto plan = Planning::plan(input);
+        const auto summary = DuzeduridMapper::summary(tree, input, plan, plan.warnings, {}, {});
+        for (const auto& code : plannerCodes(summary)) {
+            const auto open = code.find('(');
+            arguments.push_back(code.substr(open + 1, code.size() - open - 2));
+        }
+    }
+    const auto isShortage = [](const std::string& argument) {
+        const auto text = PlannerWarningCode::computedText(argument);
+        return text.starts_with("Air: ") && text.find(" bar needed") != std::string::npos;
+    };
+    ASSERT_EQ(std::count_if(arguments.begin(), arguments.end(), isShortage), 1);
+    const auto named = std::count_if(arguments.begin(), arguments.end(), [](const auto& a) {
+        return PlannerWarningCode::computedText(a).find("Air") != std::string::npos;
+    });
+    ASSERT_GT(named, 1) << "more than the shortage names the gas";
+
+    for (const auto& argument : arguments) {
+        const auto computed = PlannerWarningCode::computedText(argument);
+        SCOPED_TRACE(computed);
+        {
+            const tests::ScopedUnits metric(UnitSystem::metric);
+            const tests::ScopedLanguage russian("ru");
+            const auto shown = PlannerWarningCode::text(argument);
+            EXPECT_EQ(shown.find("Air"), std::string::npos) << shown;
+            if (computed.find("Air") != std::string::npos) {
+                EXPECT_NE(shown.find("Воздух"), std::string::npos) << shown;
+            }
+            if (isShortage(argument)) {
+                EXPECT_TRUE(shown.starts_with("Воздух: нужно ")) << shown;
+            }
+        }
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        const tests::ScopedLanguage english("en");
+        const auto shown = PlannerWarningCode::text(argument);
+        if (isShortage(argument)) {
+            EXPECT_NE(shown.find(" psi needed, more than the 2\u202F901 psi fill"),
+                      std::string::npos)
+                << shown;
+            EXPECT_EQ(shown.find(" bar"), std::string::npos) << shown;
+        }
+    }
+}
+
+TEST(PlannerWarningCode, ACaveModeRunComputedInEnglishReadsInRussianAndInFeet) {
+    DuzeduridContext context(Units::planningSettings(PlanSettings{}, UnitSystem::metric),
+                             DiveEnvironment(0, WaterType::fresh));
+    auto counter = std::make_shared<int>(0);
+    context.newId = [counter] {
+        Uuid::Bytes b{};
+        b[15] = static_cast<std::uint8_t>(++*counter);
+        return Uuid(b);
+    };
+    ManualGas twins{"Air", {}, 12.0, 2};
+    twins.role = "bottom";
+    auto tree = Duzedurid::setManual(Duzedurid::newTree(ProvMode::vizu), {twins});
+    tree.answers.branch = GasBranch::manual;
+    tree.answers.depth = 20;
+    tree.answers.time = 30;
+    tree.answers.routeOn = true;
+    tree.answers.routeEntry = 6;
+    tree.answers.routePenetration = 1000;
+
+    std::vector<std::string> arguments;
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        const tests::ScopedLanguage english("en");
+        const auto run = DuzeduridMapper::run(tree, context);
+        for (const auto& code : plannerCodes(run.summary)) {
+            const auto open = code.find('(');
+            arguments.push_back(code.substr(open + 1, code.size() - open - 2));
+        }
+    }
+    // The rock-bottom turn is the cave engine's own line: kept by its key, not as English text.
+    const auto rockBottom = std::find_if(arguments.begin(), arguments.end(), [](const auto& a) {
+        return a.find(R"("key":"W_RB_TURN")") != std::string::npos;
+    });
+    ASSERT_NE(rockBottom, arguments.end());
+    const std::string computed = PlannerWarningCode::computedText(*rockBottom);
+    EXPECT_TRUE(computed.starts_with("Rock bottom limits the penetration to ")) << computed;
+    EXPECT_NE(computed.find(" of 1\u202F000 m"), std::string::npos) << computed;
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        const tests::ScopedLanguage russian("ru");
+        const auto shown = PlannerWarningCode::text(*rockBottom);
+        EXPECT_TRUE(hasCyrillic(shown)) << shown;
+        EXPECT_NE(shown.find(" из 1\u202F000 м"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(" m"), std::string::npos) << shown;
+        EXPECT_EQ(shown.find("bar"), std::string::npos) << shown;
+    }
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const tests::ScopedLanguage english("en");
+    const auto shown = PlannerWarningCode::text(*rockBottom);
+    EXPECT_NE(shown.find(" of 3\u202F281 ft"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" psi"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(" bar"), std::string::npos) << shown;
+}
+
 TEST(PlannerWarningCode, TextsWithoutAReadableIdStandAsTheyAre) {
     const tests::ScopedLanguage english("en");
     const char* const kept[] = {
@@ -136,6 +245,13 @@ TEST(PlannerWarningCode, TextsWithoutAReadableIdStandAsTheyAre) {
         R"({"id":0,"args":[],"text":"x"})",
         R"({"id":99999999999,"args":[],"text":"x"})",
         R"({"args":[],"text":"x"})",
+        R"({"id":21050,"args":[{"figure":"x","unit":"pressure"}],"text":"x"})",
+        R"({"id":21050,"args":[{"figure":1,"unit":"furlong"}],"text":"x"})",
+        R"({"id":21050,"args":[{"gas":"Air","label":-3}],"text":"x"})",
+        R"({"id":21050,"args":[{"gas":7,"label":0}],"text":"x"})",
+        R"({"table":"../../etc/passwd","key":"W_RB_NONE","args":[],"text":"x"})",
+        R"({"table":"vizu-route-kind-text","key":7,"args":[],"text":"x"})",
+        R"({"id":320,"table":"vizu-route-kind-text","key":"W_RB_NONE","args":[[1]],"text":"x"})",
     };
     for (const char* argument : kept) {
         SCOPED_TRACE(argument);

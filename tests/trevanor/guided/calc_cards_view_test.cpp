@@ -124,6 +124,43 @@ private slots:
         QVERIFY(fractional);
     }
 
+    void chipSizesKeepTheirUnitWhateverTheDecimalMark() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* unit;
+        };
+        const Case cases[] = {
+            {"ru", ostrakel::UnitSystem::imperial, "\u043a\u0443\u0431. \u0444\u0443\u0442"},
+            {"ru", ostrakel::UnitSystem::metric, " \u043b"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ocTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 45;
+                a.time = 25;
+                return a;
+            });
+            CalcCardsView view(*session.store, ProvMode::ocTech);
+            QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+            QVERIFY(shown.wait(workBoundMs));
+            const auto rows = view.findChildren<FlowChips*>();
+            QVERIFY(!rows.isEmpty());
+            for (auto* row : rows) {
+                for (auto* chip : row->chips()) {
+                    const QString text = chip->text();
+                    QVERIFY2(text.contains(QString::fromUtf8(c.unit)), qPrintable(text));
+                    QVERIFY2(!text.contains(QString::fromUtf8("\u043a\u0443\u0431, ")),
+                             qPrintable(text));
+                }
+            }
+        }
+    }
+
     void recreationalModeHasNoSet() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
