@@ -91,6 +91,47 @@ Placed box(const VizuDraw::Item& item, double scale, double panX, double panY, d
     return {item, x, y, left - gap, y - fontPx - gap, left + w + gap, y + 0.3 * fontPx + gap};
 }
 
+namespace {
+
+/// Where the label goes: its own spot, or for the bold labels of the line's ends (the entry
+/// and the target, which the diver must always find) the first free spot beside it. At this
+/// view's font a longer figure (feet) can reach a neighbour that its metric twin clears.
+std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double panX, double panY,
+                              double fontPx, double gap,
+                              const std::function<bool(const Placed&)>& fits) {
+    Placed own = box(item, scale, panX, panY, fontPx, gap);
+    if (fits(own)) {
+        return own;
+    }
+    if (!item.bold || !(scale > 0) || item.pts.size() < 2) {
+        return std::nullopt;
+    }
+    const double line = 1.3 * fontPx / scale;
+    const std::pair<VizuDraw::Anchor, double> moves[] = {
+        {item.anchor, line},           {item.anchor, -line},           {VizuDraw::Anchor::end, 0},
+        {VizuDraw::Anchor::end, line}, {VizuDraw::Anchor::end, -line},
+    };
+    for (const auto& [anchor, down] : moves) {
+        VizuDraw::Item moved = item;
+        if (anchor != item.anchor) {
+            // To the other side of the point: the box ends where it used to start.
+            if (item.anchor != VizuDraw::Anchor::start) {
+                continue;
+            }
+            moved.anchor = anchor;
+            moved.pts[0] -= fontPx * VizuDraw::charW / scale;
+        }
+        moved.pts[1] += down;
+        Placed p = box(moved, scale, panX, panY, fontPx, gap);
+        if (fits(p)) {
+            return p;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
                            const std::function<bool(const VizuDraw::Item&)>& force) {
@@ -104,18 +145,16 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Placed> placed;
-    for (const auto& [rank, i] : order) {
-        Placed p = box(labels[i], scale, panX, panY, fontPx, gap);
+    const auto fits = [&](const Placed& p) {
         // Written as negations so that a box with a coordinate that is not a number is dropped.
         const bool inside = p.left >= 0 && p.right <= viewW && p.top >= 0 && p.bottom <= viewH;
-        if (!inside) {
-            continue;
+        return inside && std::none_of(placed.begin(), placed.end(),
+                                      [&](const Placed& q) { return overlaps(p, q); });
+    };
+    for (const auto& [rank, i] : order) {
+        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits)) {
+            placed.push_back(std::move(*p));
         }
-        if (std::any_of(placed.begin(), placed.end(),
-                        [&](const Placed& q) { return overlaps(p, q); })) {
-            continue;
-        }
-        placed.push_back(std::move(p));
     }
     return placed;
 }

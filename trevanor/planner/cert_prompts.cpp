@@ -3,6 +3,7 @@
 #include "trevanor/planner/cert_prompts.hpp"
 
 #include "trevanor/controls/inline_question.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -55,6 +56,17 @@ void CertPrompts::showPending() {
         return;
     }
     if (store_.cert().equipmentPrompt()) {
+        // Another box (the cave introduction, say) is open: the question comes after it.
+        if (QWidget* modal = ModalTurn::inTheWay(parent_)) {
+            if (waitingOn_ != modal) {
+                waitingOn_ = modal;
+                ModalTurn::afterClosed(modal, this, [this] {
+                    waitingOn_ = nullptr;
+                    showPending();
+                });
+            }
+            return;
+        }
         showEquipmentPrompt();
     } else if (store_.cert().confirmPrompt()) {
         showCertConfirm();

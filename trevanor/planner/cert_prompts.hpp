@@ -33,6 +33,7 @@ private:
     QWidget* parent_;
     QPointer<QWidget> certBox_;
     QPointer<QMessageBox> equipmentBox_;
+    QPointer<QWidget> waitingOn_;
 };
 
 } // namespace trevanor

@@ -160,6 +160,7 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"ROUTE_NEED", 0},
                     {"SCALE_LEN", 1},
                     {"SCALE_BAD", 1},
+                    {"SCALE_SUGGEST", 2},
                     {"ROUTE_HINT", 0},
                     {"RETRACE_BUSY", 2}});
     expectComplete(VizuFix181Text::table(), "vizu-fix-181-text",

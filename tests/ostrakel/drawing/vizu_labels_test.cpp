@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel_tests::vizu_labels_test_cpp {
@@ -89,6 +90,59 @@ TEST(VizuLabels, BoxesMustLieInsideTheView) {
     for (const auto& c : cases) {
         const Drawing d{100, 100, {label(c.x, c.y, "AB", Style::ink)}, {}};
         EXPECT_EQ(layout(d, 1, 0, 0, 10, 100, 100, 1, {}).size(), c.shown ? 1u : 0u) << c.name;
+    }
+}
+
+TEST(VizuLabels, TheLineEndsLabelMovesBesideWhatCrowdsIt) {
+    // The entry's label in feet is a character longer than in metres: at font 10 (6 px a
+    // character, gap 2) "Entry · 0 m" ends at 168, clear of the turn mark's label from 170,
+    // "Entry · 0 ft" reaches 174. The entry's label must still be drawn, beside its point.
+    struct Case {
+        const char* name;
+        const char* entry;
+        bool bold;
+        Texts placed;
+        std::optional<Anchor> anchor; // of the entry's label once placed
+    };
+    const Case cases[] = {
+        {"metric fits at its spot",
+         "Entry \u00b7 0 m",
+         true,
+         {"rock bottom turn", "T6", "Entry \u00b7 0 m"},
+         Anchor::start},
+        {"imperial goes to the other side",
+         "Entry \u00b7 0 ft",
+         true,
+         {"rock bottom turn", "T6", "Entry \u00b7 0 ft"},
+         Anchor::end},
+        {"a plain label is still dropped",
+         "Point \u00b7 0 ft",
+         false,
+         {"rock bottom turn", "T6"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        // The turn mark's label, a turn's name one line below the entry, the entry itself.
+        const Drawing d{300,
+                        100,
+                        {label(172, 50, "rock bottom turn", Style::danger),
+                         label(100, 68, "T6", Style::turn),
+                         VizuDraw::text(100, 50, c.entry, 3, Style::ink, c.bold, Anchor::start)},
+                        {}};
+        const auto placed = layout(d, 1, 0, 0, 10, 300, 100, 2, {});
+        EXPECT_EQ(placedTexts(placed), c.placed) << c.name;
+        EXPECT_TRUE(overlapping(placed).empty()) << c.name;
+        const auto entry = std::find_if(placed.begin(), placed.end(),
+                                        [&](const Placed& p) { return p.item.text == c.entry; });
+        EXPECT_EQ(entry != placed.end() ? std::optional{entry->item.anchor} : std::nullopt,
+                  c.anchor)
+            << c.name;
+        if (entry != placed.end()) {
+            // Still on the entry's line, next to its point.
+            EXPECT_DOUBLE_EQ(entry->y, 50) << c.name;
+            EXPECT_NEAR(entry->item.anchor == Anchor::end ? entry->right : entry->left, 100, 10)
+                << c.name;
+        }
     }
 }
 

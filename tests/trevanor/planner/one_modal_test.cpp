@@ -1,12 +1,15 @@
 // One dialog at a time: the planner's questions never stand as a second modal over an open one.
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/place/vizu_intro_sheet.hpp"
 #include "trevanor/help/help_tour.hpp"
+#include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QApplication>
@@ -129,6 +132,75 @@ private slots:
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QTRY_VERIFY(tour->isVisible());
         QCOMPARE(tour->index(), 0);
+    }
+
+    void theCaveIntroAndTheEquipmentQuestionTakeTurns() {
+        // A new cave plan raises both the one-time intro and the equipment question, in either
+        // order: the second shows once the first is closed, never over it.
+        struct Case {
+            const char* name;
+            bool caveBeforeShown;
+        };
+        const Case cases[] = {{"cave plan when the planner opens", true},
+                              {"cave chosen with the question open", false}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            ModalWatch watch;
+            session->plans().newTechPlan(false);
+            QVERIFY(session->cert().equipmentPrompt());
+            if (c.caveBeforeShown) {
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            TechPlannerView view(*session.store);
+            view.resize(1200, 800);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            if (!c.caveBeforeShown) {
+                QTRY_VERIFY(shownBox(view, "equipment.prompt"));
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            QVERIFY2(session->caves().vizuIntroVisible(), c.name);
+            QVERIFY2(session->cert().equipmentPrompt(), c.name);
+            auto introShown = [&view]() -> VizuIntroSheet* {
+                for (auto* sheet : view.findChildren<VizuIntroSheet*>("vizuIntro")) {
+                    if (sheet->isVisible()) {
+                        return sheet;
+                    }
+                }
+                return nullptr;
+            };
+            QTRY_VERIFY2(QApplication::activeModalWidget(), c.name);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(visibleModals(), 1);
+            if (c.caveBeforeShown) {
+                auto* intro = introShown();
+                QVERIFY2(intro, c.name);
+                QVERIFY2(!shownBox(view, "equipment.prompt"), c.name);
+                intro->findChild<QPushButton*>("vizuIntro.ok")->click();
+                QMessageBox* equipment = nullptr;
+                QTRY_VERIFY2((equipment = shownBox(view, "equipment.prompt")), c.name);
+                QCOMPARE(QApplication::activeModalWidget(), equipment);
+                equipment->findChild<QPushButton*>("equipment.typical")->click();
+            } else {
+                QVERIFY2(!introShown(), c.name);
+                shownBox(view, "equipment.prompt")
+                    ->findChild<QPushButton*>("equipment.typical")
+                    ->click();
+                VizuIntroSheet* intro = nullptr;
+                QTRY_VERIFY2((intro = introShown()), c.name);
+                QCOMPARE(QApplication::activeModalWidget(), intro);
+                intro->findChild<QPushButton*>("vizuIntro.ok")->click();
+            }
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QVERIFY2(!session->caves().vizuIntroVisible(), c.name);
+            QVERIFY2(!session->cert().equipmentPrompt(), c.name);
+            QCOMPARE(watch.deepest, 1);
+        }
     }
 
     void aCheckOfAChangeInADialogIsShownInsideIt() {

@@ -535,7 +535,11 @@ void PhotoPlanWizard::refreshScale() {
     cloud_->setVisible(model_.sheet() && !model_.source());
     refreshOffers();
     if (length) {
-        suggest_->setText(qs(photoText("SCALE_SUGGEST", photoFmt(*length))));
+        // The figure the button puts in the field, in the field's unit: a bar read in metres is
+        // offered in feet on an imperial screen, and a bar read in feet is not quoted in metres.
+        suggest_->setText(
+            qs(photoText("SCALE_SUGGEST", PhotoPlanModel::rulerTextFor(*length).toStdString(),
+                         Units::label(UnitQuantity::depth))));
     }
     const auto scale = model_.scale();
     if (scale) {

@@ -6,6 +6,7 @@
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
 #include "trevanor/cave/profiles/survey_dup_dialog.hpp"
 #include "trevanor/cave/profiles/vizu_profile_editor_sheet.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/vizu_place_parts.hpp"
@@ -365,6 +366,17 @@ void VizuPlaceSection::showIntro() {
     static QPointer<VizuIntroSheet> open;
     const bool wanted = store_.caves().vizuIntroVisible() && store_.tech().vizu.has_value();
     if (wanted && !open) {
+        // Another box is open (the equipment question, say): the intro comes after it.
+        if (QWidget* modal = ModalTurn::inTheWay(this)) {
+            if (introWaitingOn_ != modal) {
+                introWaitingOn_ = modal;
+                ModalTurn::afterClosed(modal, this, [this] {
+                    introWaitingOn_ = nullptr;
+                    showIntro();
+                });
+            }
+            return;
+        }
         intro_ = new VizuIntroSheet(store_, this);
         intro_->setAttribute(Qt::WA_DeleteOnClose);
         intro_->setWindowModality(Qt::WindowModal);

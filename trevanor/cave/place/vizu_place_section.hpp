@@ -79,6 +79,7 @@ private:
     QWidget* content_ = nullptr;
     VizuFromAtlasSection* fromAtlas_;
     QPointer<VizuIntroSheet> intro_;
+    QPointer<QWidget> introWaitingOn_;
 };
 
 } // namespace trevanor

@@ -337,6 +337,58 @@ private slots:
             }
         }
     }
+
+    void barReadIsOfferedInTheFieldsUnit() {
+        // A bar labelled in either unit, read on a metric and an imperial screen: the button
+        // names the figure it puts in the field, in the field's unit, with the language's comma.
+        using Lines = std::vector<ostrakel::RecognizedLine>;
+        struct Case {
+            const char* name;
+            const char* language;
+            ostrakel::UnitSystem units;
+            Lines lines;
+            QString figure; // in the field once the offer is taken
+        };
+        const Lines metres{{"12m", 200, 70}, {"50 m", 560, 520}};
+        const Lines feet{{"40ft", 200, 70}, {"150 ft", 560, 520}};
+        const Case cases[] = {
+            {"metres on a metric screen", "en", ostrakel::UnitSystem::metric, metres,
+             QStringLiteral("50")},
+            {"metres on an imperial screen", "en", ostrakel::UnitSystem::imperial, metres,
+             QStringLiteral("164.04")},
+            {"metres on an imperial screen, Russian", "ru", ostrakel::UnitSystem::imperial, metres,
+             QStringLiteral("164,04")},
+            {"feet on a metric screen, Russian", "ru", ostrakel::UnitSystem::metric, feet,
+             QStringLiteral("45,7")},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            const auto recognizer = std::make_shared<FixedRecognizer>(c.lines);
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, std::nullopt);
+            wizard.model().ingestImage(barMap(), false);
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
+            wizard.model().waitIdle();
+            auto* suggest = child<QPushButton>(wizard, "photoSuggest");
+            QTRY_VERIFY2(suggest->isVisible(), c.name);
+            const QString unit =
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::depth));
+            const QString offered = suggest->text();
+            QVERIFY2(
+                offered.contains(c.figure + QLatin1Char(' ') + unit),
+                qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(c.name), offered)));
+            QTest::mouseClick(suggest, Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), c.figure);
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(PhotoPlanScaleStepTest)
