@@ -60,8 +60,9 @@ void engineStepsOnThisThread() {
         return found;
     }();
     if (setLevels != nullptr) {
-        // No level of parallel steps is active: each runs on the thread that reaches it. The
-        // setting belongs to the calling thread, so it is made on each thread that recognises.
+        // No level of parallel steps is active: each runs on the thread that reaches it. Some
+        // runtimes hold the setting per thread, others for the process: it is made before each
+        // recognition either way.
         setLevels(0);
     }
 }

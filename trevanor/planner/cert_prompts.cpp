@@ -13,7 +13,6 @@
 #include "ostrakel/cert/cert_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 
-#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -94,7 +93,7 @@ void CertPrompts::showCertConfirm() {
     const QString keepText = q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway));
     const QString changeText = q(ostrakel::I18n::text(ostrakel::CertText::change));
     // A change made in an open dialog is checked inside that dialog, never in a second one.
-    if (auto* modal = QApplication::activeModalWidget(); modal && modal != parent_->window()) {
+    if (QWidget* modal = ModalTurn::inTheWay(parent_)) {
         auto* question =
             new InlineQuestion(modal, q(ostrakel::I18n::text(ostrakel::CertText::confirmTitle)),
                                q(ostrakel::CertCheck::confirmText(issues)));
