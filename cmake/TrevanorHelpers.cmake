@@ -14,6 +14,8 @@ set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
 set(TREVANOR_TEST_UNITY_BATCH 32 CACHE STRING "Test sources per batch of a unity build")
 # trevanor_unity(<target> [BATCH <sources per batch>] [WHOLE])
 # WHOLE lets batches cross areas, for test files that keep their names in namespaces of their own.
+# The batches are laid out once the target's folder is read, so that sources added and properties
+# set after this call count as they would for CMake's own unity builds.
 function(trevanor_unity target)
   if(NOT TREVANOR_UNITY)
     return()
@@ -23,6 +25,15 @@ function(trevanor_unity target)
   if(ARG_BATCH)
     set(batch_size ${ARG_BATCH})
   endif()
+  # A deferred call reads its arguments when it runs: pass the values, not this call's variables.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER CALL trevanor_unity_batches [[${target}]] [[${batch_size}]] [[${ARG_WHOLE}]])")
+endfunction()
+
+# A batch is a generated source that includes its members by their path in the checkout, not
+# their absolute path: the compiler cache then takes the objects of one checkout for those of
+# any other (each helper's worktree, a fresh clone), as it does for the sources compiled alone.
+function(trevanor_unity_batches target batch_size whole)
   # Batches never cross an area (a folder under ostrakel/ or trevanor/, with its sub-folders):
   # the sources of one area share their helpers' habits, and a file's unnamed-namespace helpers
   # then meet only its neighbours'. Every batch costs the headers it parses, so an area's
@@ -39,9 +50,22 @@ function(trevanor_unity target)
     endif()
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
-    if(relative IN_LIST standalone)
-      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
-        SKIP_UNITY_BUILD_INCLUSION ON)
+    if(relative IN_LIST standalone OR relative MATCHES "^\\.\\./")
+      continue()
+    endif()
+    # What CMake's own batches leave out: a source with flags of its own, or marked to stay out.
+    # A source another target of the folder has batched is marked as a header there, for every
+    # target of the folder, so it goes into this target's batches too.
+    get_property(batched DIRECTORY "${source_dir}" PROPERTY TREVANOR_BATCHED_SOURCES)
+    set(own "")
+    foreach(property SKIP_UNITY_BUILD_INCLUSION HEADER_FILE_ONLY GENERATED COMPILE_DEFINITIONS
+        COMPILE_OPTIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value "${path}" TARGET_DIRECTORY ${target} ${property})
+      if(value AND NOT (property STREQUAL "HEADER_FILE_ONLY" AND path IN_LIST batched))
+        set(own "${property}")
+      endif()
+    endforeach()
+    if(own)
       continue()
     endif()
     string(REPLACE "/" ";" parts "${relative}")
@@ -55,7 +79,7 @@ function(trevanor_unity target)
     endif()
     list(SUBLIST parts 0 ${area_depth} area)
     string(JOIN "_" key ${area})
-    if(ARG_WHOLE)
+    if(whole)
       set(key "${target}")
     endif()
     string(MAKE_C_IDENTIFIER "${key}" key)
@@ -66,18 +90,69 @@ function(trevanor_unity target)
     list(APPEND sources_${key} "${path}")
     math(EXPR count_${key} "${count_${key}} + 1")
   endforeach()
+  set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
   foreach(key ${keys})
     math(EXPR batches "(${count_${key}} + ${batch_size} - 1) / ${batch_size}")
     set(index 0)
     foreach(path ${sources_${key}})
       math(EXPR batch "${index} * ${batches} / ${count_${key}}")
       math(EXPR index "${index} + 1")
+      file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+      string(APPEND text_${key}_${batch} "#include \"${relative}\"\n")
       set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES
-        UNITY_GROUP "${key}_${batch}")
+        HEADER_FILE_ONLY ON)
+      set_property(DIRECTORY "${source_dir}" APPEND PROPERTY TREVANOR_BATCHED_SOURCES "${path}")
+    endforeach()
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      set(file "${batch_dir}/${key}_${batch}.cxx")
+      set(text "// Generated: one batch of ${target}'s sources.\n${text_${key}_${batch}}")
+      # Written only when it changes, so that a fresh configure recompiles nothing.
+      set(old "")
+      if(EXISTS "${file}")
+        file(READ "${file}" old)
+      endif()
+      if(NOT old STREQUAL text)
+        file(WRITE "${file}" "${text}")
+      endif()
+      target_sources(${target} PRIVATE "${file}")
     endforeach()
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
+  set_target_properties(${target} PROPERTIES TREVANOR_BATCHED ON)
 endfunction()
+
+# A batched source is marked as a header for its whole folder: a target of that folder that does
+# not batch would then silently leave it out. Checked once every folder is read.
+function(trevanor_unity_check dir)
+  get_property(batched DIRECTORY "${dir}" PROPERTY TREVANOR_BATCHED_SOURCES)
+  if(batched)
+    get_property(targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(other ${targets})
+      get_target_property(type ${other} TYPE)
+      get_target_property(batches ${other} TREVANOR_BATCHED)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR batches)
+        continue()
+      endif()
+      get_target_property(sources ${other} SOURCES)
+      foreach(src ${sources})
+        get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${dir}")
+        if(path IN_LIST batched)
+          message(FATAL_ERROR "${other} compiles ${src}, which a batched target of its folder "
+            "includes in a batch: batch ${other} too (trevanor_unity) or move the source")
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+  get_property(subdirs DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(sub ${subdirs})
+    trevanor_unity_check("${sub}")
+  endforeach()
+endfunction()
+if(TREVANOR_UNITY)
+  cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL trevanor_unity_check
+    "${PROJECT_SOURCE_DIR}")
+endif()
 
 # mold links the large sanitized libraries and the many test executables several times faster
 # than the default linker.
@@ -147,7 +222,28 @@ set(TREVANOR_QT_PCH
   <string> <string_view> <vector>)
 # The core records most screens and suites read. The state's headers stay out: a change to one
 # road of the state would rebuild every object, and each road's header is cheap to parse.
-set(TREVANOR_CORE_PCH "${PROJECT_SOURCE_DIR}/trevanor/state/core_records.hpp")
+# Named by their path in the checkout, as the batches name their sources (trevanor_unity).
+set(TREVANOR_CORE_PCH [["trevanor/state/core_records.hpp"]])
+
+# The checkout's paths for the suites (tests/support/checkout_paths.hpp), in one object.
+macro(trevanor_checkout_paths)
+  if(NOT TARGET trevanor_checkout_paths)
+    set(paths_source "${PROJECT_BINARY_DIR}/tests/checkout_paths.cpp")
+    file(GENERATE OUTPUT "${paths_source}" CONTENT
+"// Generated: where this checkout's test data and sources are.
+#include \"tests/support/checkout_paths.hpp\"
+
+namespace trevanor_checkout {
+const char* const testDataDir = \"${PROJECT_SOURCE_DIR}/tests/data\";
+const char* const sourceDir = \"${PROJECT_SOURCE_DIR}\";
+const char* const stagedResources = \"${TREVANOR_STAGED_RESOURCES}\";
+} // namespace trevanor_checkout
+")
+    add_library(trevanor_checkout_paths OBJECT "${paths_source}")
+    target_include_directories(trevanor_checkout_paths PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(trevanor_checkout_paths PRIVATE trevanor_warnings)
+  endif()
+endmacro()
 
 # trevanor_add_test(<name> SOURCES <files...> [LIBS <targets...>] [ENV <VAR=value...>])
 # Adds a GoogleTest executable and registers it with CTest as one test.
@@ -157,8 +253,8 @@ function(trevanor_add_test name)
   target_link_libraries(${name} PRIVATE ostrakel GTest::gtest GTest::gmock GTest::gtest_main
     trevanor_warnings trevanor_sanitize ${ARG_LIBS})
   trevanor_test_code(${name})
-  target_compile_definitions(${name} PRIVATE
-    TREVANOR_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
+  trevanor_checkout_paths()
+  target_link_libraries(${name} PRIVATE trevanor_checkout_paths)
   if(TARGET trevanor_test_pch)
     target_precompile_headers(${name} REUSE_FROM trevanor_test_pch)
   endif()

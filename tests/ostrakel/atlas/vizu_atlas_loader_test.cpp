@@ -3,6 +3,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/cave/survey/vizu_survey.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <fstream>
 #include <sstream>

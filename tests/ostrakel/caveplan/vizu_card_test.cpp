@@ -9,6 +9,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/json_errors.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
 

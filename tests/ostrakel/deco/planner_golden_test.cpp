@@ -17,6 +17,7 @@
 #include "ostrakel/deco/repetitive_internal.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "planner_test_support.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/util/deflate.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <sqlite3.h>
 #include <zip.h>

@@ -6,6 +6,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include "../../support/scoped_globals.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <gtest/gtest.h>
 

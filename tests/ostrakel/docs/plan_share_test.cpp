@@ -9,6 +9,7 @@
 #include "ostrakel/util/base64url.hpp"
 #include "ostrakel/util/deflate.hpp"
 #include "ostrakel/util/sync_coding.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <nlohmann/json.hpp>

@@ -3,6 +3,7 @@
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/drawing/vizu_draw_number.hpp"
 #include "ostrakel/drawing/vizu_draw_svg.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <gtest/gtest.h>
 

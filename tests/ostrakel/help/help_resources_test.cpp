@@ -9,6 +9,7 @@
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/ordered_json.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <gtest/gtest.h>
 

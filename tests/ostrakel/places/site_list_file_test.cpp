@@ -2,6 +2,7 @@
 #include "ostrakel/places/site_list_file.hpp"
 
 #include "ostrakel/places/dive_sites.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -8,6 +8,7 @@
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/sync_rig.hpp"
 
 #include <nlohmann/json.hpp>

@@ -8,6 +8,7 @@
 #include "ostrakel/caveplan/vizu_card_summary.hpp"
 #include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/sync_error.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/sync_rig.hpp"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,7 @@
 // Every catalogue identifier written in code has a text in all six generated catalogues.
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <nlohmann/json.hpp>
 

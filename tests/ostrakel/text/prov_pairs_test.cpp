@@ -1,6 +1,7 @@
 // Every inline Russian and English pair in the screens has its English text translated into
 // the other interface languages.
 #include "ostrakel/guided/prov_l10n.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <gtest/gtest.h>
 

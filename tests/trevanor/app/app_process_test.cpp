@@ -1,4 +1,5 @@
 // The built application as the desktop starts it: pictures, one copy per folder, a killed copy.
+#include "tests/support/checkout_paths.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/shell/single_instance.hpp"
 #include "trevanor/shell/window_snapshot.hpp"
@@ -50,7 +51,7 @@ struct Run {
 Run run(const QProcessEnvironment& env, const QStringList& arguments = {}, int timeoutMs = 90000) {
     QProcess process;
     process.setProcessEnvironment(env);
-    process.setProgram(QStringLiteral(TREVANOR_APP_BINARY));
+    process.setProgram(QString::fromUtf8(TREVANOR_APP_BINARY));
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start();
@@ -111,7 +112,7 @@ private slots:
         const QString folder = home.path() + QStringLiteral("/data/trevanor");
         QProcess first;
         first.setProcessEnvironment(env);
-        first.setProgram(QStringLiteral(TREVANOR_APP_BINARY));
+        first.setProgram(QString::fromUtf8(TREVANOR_APP_BINARY));
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first.start();
         QVERIFY(first.waitForStarted());

@@ -4,6 +4,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include <nlohmann/json.hpp>
@@ -72,7 +73,7 @@ Run run(const QProcessEnvironment& env, const QString& program, const QStringLis
 }
 
 Run runApp(const QProcessEnvironment& env) {
-    return run(env, QStringLiteral(TREVANOR_APP_BINARY), {});
+    return run(env, QString::fromUtf8(TREVANOR_APP_BINARY), {});
 }
 
 std::string readFile(const fs::path& path) {
@@ -222,7 +223,7 @@ private slots:
             run(env, QStringLiteral("unshare"),
                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                  QStringLiteral("mount --bind -o ro \"$1\" \"$1\" && exec \"$2\""),
-                 QStringLiteral("sh"), data.path(), QStringLiteral(TREVANOR_APP_BINARY)});
+                 QStringLiteral("sh"), data.path(), QString::fromUtf8(TREVANOR_APP_BINARY)});
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 0);
         QVERIFY2(result.errors.find(ostrakel::I18n::text(419)) == std::string::npos,
@@ -255,7 +256,7 @@ private slots:
         const auto result = run(env, QStringLiteral("unshare"),
                                 {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
                                  script, QStringLiteral("sh"), data.path(), source.path(),
-                                 QStringLiteral(TREVANOR_APP_BINARY), report});
+                                 QString::fromUtf8(TREVANOR_APP_BINARY), report});
         QVERIFY(result.finished);
         QCOMPARE(result.exitCode, 0);
         QCOMPARE(QString::fromStdString(readFile(report.toStdString())), QString());

@@ -13,6 +13,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/settings.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <QCheckBox>
 #include <QLabel>

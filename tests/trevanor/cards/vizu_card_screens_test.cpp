@@ -26,6 +26,7 @@
 #include "ostrakel/sync/sync_error.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "trevanor/places/vizu_picker.hpp"
 
 #include <nlohmann/json.hpp>

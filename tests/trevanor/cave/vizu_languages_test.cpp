@@ -11,6 +11,7 @@
 
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/checkout_paths.hpp"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -89,7 +90,7 @@ struct English {
     }
 
     explicit English(const QString& language) {
-        QDir dir(QStringLiteral(TREVANOR_RESOURCE_DIR));
+        QDir dir(QString::fromUtf8(TREVANOR_RESOURCE_DIR));
         for (const QString& name : dir.entryList({"vizu-*.json"}, QDir::Files)) {
             QFile file(dir.filePath(name));
             if (file.open(QIODevice::ReadOnly)) {

@@ -13,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/team_member.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
