@@ -14,6 +14,9 @@ set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
 # seconds on what its neighbour compiles too). 56 puts the Qt suites in four batches and the
 # largest core suite in two.
 set(TREVANOR_TEST_UNITY_BATCH 56 CACHE STRING "Test sources per batch of a unity build")
+# The fuzz targets keep their helpers in unnamed namespaces, under names their neighbours in a
+# larger batch share.
+set(TREVANOR_FUZZ_UNITY_BATCH 32 CACHE STRING "Fuzz replay sources per batch of a unity build")
 # trevanor_unity(<target> [BATCH <sources per batch>] [WHOLE])
 # WHOLE lets batches cross areas, for test files that keep their names in namespaces of their own.
 function(trevanor_unity target)
@@ -107,8 +110,8 @@ elseif(TREVANOR_SANITIZE)
   # and in the tests' own heavy template code they cost more than a third of the test build. The
   # product keeps both. The application's code (marked with trevanor_app_code) leaves out the
   # null and alignment checks at each member access and reference binding: together they cost a
-  # third of its compile time, and its screens do no packed or reinterpreted access; the core
-  # keeps every check.
+  # third of its compile time, and its only reinterpreted buffers are bytes and Qt's aligned
+  # image lines; the core keeps every check.
   target_compile_options(trevanor_sanitize INTERFACE -fsanitize=address
     "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TREVANOR_TEST_CODE>>>:-fsanitize=undefined;-fno-sanitize-recover=undefined>"
     "$<$<BOOL:$<TARGET_PROPERTY:TREVANOR_APP_CODE>>:-fno-sanitize=null,alignment>"
@@ -274,7 +277,7 @@ const std::size_t replayTargetCount = ${count};
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(TREVANOR_UNITY)
     set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${TREVANOR_TEST_UNITY_BATCH})
+      UNITY_BUILD_BATCH_SIZE ${TREVANOR_FUZZ_UNITY_BATCH})
   endif()
   foreach(name ${ARG_TARGETS})
     # Each replay also checks that it leaves nothing behind in the temporary folders.
