@@ -10,8 +10,13 @@ option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
 set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
 # Test files keep their code in a namespace of their own (named after the file), so their
 # batches never clash and can be larger: most of a small test batch's time is the headers it
-# parses and the templates it instantiates again.
-set(TREVANOR_TEST_UNITY_BATCH 32 CACHE STRING "Test sources per batch of a unity build")
+# parses and the templates it instantiates again (each batch of the Qt suites spends some fifteen
+# seconds on what its neighbour compiles too). 56 puts the Qt suites in four batches and the
+# largest core suite in two.
+set(TREVANOR_TEST_UNITY_BATCH 56 CACHE STRING "Test sources per batch of a unity build")
+# The fuzz targets keep their helpers in unnamed namespaces, under names their neighbours in a
+# larger batch share.
+set(TREVANOR_FUZZ_UNITY_BATCH 32 CACHE STRING "Fuzz replay sources per batch of a unity build")
 # trevanor_unity(<target> [BATCH <sources per batch>] [WHOLE])
 # WHOLE lets batches cross areas, for test files that keep their names in namespaces of their own.
 # The batches are laid out once the target's folder is read, so that sources added and properties
@@ -175,11 +180,16 @@ if(TREVANOR_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 elseif(TREVANOR_SANITIZE)
-  # Test code (targets marked with trevanor_test_code) compiles with AddressSanitizer only: the
-  # undefined-behaviour checks belong to the product, and in the tests' own heavy template code
-  # they cost more than a third of the test build. The product keeps both.
+  # Test code (targets marked with trevanor_test_code: the suites and the fuzz replays)
+  # compiles with AddressSanitizer only: the undefined-behaviour checks belong to the product,
+  # and in the tests' own heavy template code they cost more than a third of the test build. The
+  # product keeps both. The application's code (marked with trevanor_app_code) leaves out the
+  # null and alignment checks at each member access and reference binding: together they cost a
+  # third of its compile time, and its only reinterpreted buffers are bytes and Qt's aligned
+  # image lines; the core keeps every check.
   target_compile_options(trevanor_sanitize INTERFACE -fsanitize=address
     "$<$<NOT:$<BOOL:$<TARGET_PROPERTY:TREVANOR_TEST_CODE>>>:-fsanitize=undefined;-fno-sanitize-recover=undefined>"
+    "$<$<BOOL:$<TARGET_PROPERTY:TREVANOR_APP_CODE>>:-fno-sanitize=null,alignment>"
     -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 endif()
@@ -187,6 +197,11 @@ endif()
 # trevanor_test_code(<targets...>): the targets hold test code, not product code.
 function(trevanor_test_code)
   set_target_properties(${ARGN} PROPERTIES TREVANOR_TEST_CODE ON)
+endfunction()
+
+# trevanor_app_code(<targets...>): the targets hold the application's code, not the core's.
+function(trevanor_app_code)
+  set_target_properties(${ARGN} PROPERTIES TREVANOR_APP_CODE ON)
 endfunction()
 
 # Debug info goes to .dwo files beside the objects instead of being copied into every test
@@ -292,6 +307,7 @@ macro(trevanor_fuzz_replay_support)
       ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp)
     target_include_directories(trevanor_fuzz_replay PRIVATE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(trevanor_fuzz_replay PRIVATE trevanor_warnings trevanor_sanitize)
+    trevanor_test_code(trevanor_fuzz_replay)
   endif()
   # The heavy headers every fuzz target parses, compiled once for all of them.
   if(NOT TARGET trevanor_fuzz_pch)
@@ -299,6 +315,7 @@ macro(trevanor_fuzz_replay_support)
     target_link_libraries(trevanor_fuzz_pch PRIVATE ostrakel trevanor_warnings
       trevanor_sanitize)
     target_precompile_headers(trevanor_fuzz_pch PRIVATE ${TREVANOR_FUZZ_PCH})
+    trevanor_test_code(trevanor_fuzz_pch)
   endif()
 endmacro()
 
@@ -349,13 +366,14 @@ const std::size_t replayTargetCount = ${count};
     ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp "${table}" ${entries})
   target_include_directories(fuzz_replay PRIVATE "${PROJECT_SOURCE_DIR}")
   target_link_libraries(fuzz_replay PRIVATE ostrakel trevanor_warnings trevanor_sanitize)
+  trevanor_test_code(fuzz_replay)
   target_precompile_headers(fuzz_replay REUSE_FROM trevanor_fuzz_pch)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/fuzz/replay_all_main.cpp
     ${PROJECT_SOURCE_DIR}/fuzz/replay_corpus.cpp "${table}" TARGET_DIRECTORY fuzz_replay
     PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   if(TREVANOR_UNITY)
     set_target_properties(fuzz_replay PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${TREVANOR_TEST_UNITY_BATCH})
+      UNITY_BUILD_BATCH_SIZE ${TREVANOR_FUZZ_UNITY_BATCH})
   endif()
   foreach(name ${ARG_TARGETS})
     # Each replay also checks that it leaves nothing behind in the temporary folders.
@@ -380,6 +398,7 @@ function(trevanor_add_fuzz name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ostrakel trevanor_warnings trevanor_sanitize
       trevanor_fuzz_replay)
+    trevanor_test_code(${name})
     if(NOT ARG_OWN_FLAGS)
       target_precompile_headers(${name} REUSE_FROM trevanor_fuzz_pch)
     endif()
