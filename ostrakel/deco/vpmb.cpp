@@ -553,15 +553,19 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     return PassResult{true, best, leading}; // not reached: `best` is one of the values
 }
 
-/// A ceiling asked against `decideAt` that is known to lie above it before any pass is worked
-/// out, from the compartment that led the memo's last pass alone, which at a stop mostly leads
-/// from minute to minute; else nothing. For a first pass that compensates at `ambient`, with the
-/// ordering of `iterateCeiling`: the leader's tolerated pressure there lies beyond `decideAt`,
-/// so the first pass's result e₁ does too (the iteration may end there), and e₁ lies at most at
-/// the largest bound of the sixteen. The leader's tolerated pressure through a gradient no
-/// smaller than its root at that bound, and so at e₁, is a lower bound on the second pass's
-/// result; beyond `decideAt`, every later pass lies beyond it too, and that bound is the answer.
-std::optional<TissueCeiling> refusedAtOnce(const TissueState& state, double ambient,
+/// A ceiling asked against `decideAt` that is settled before any pass is worked out, with the
+/// ordering of `iterateCeiling`, for a first pass that compensates at `ambient`; else nothing.
+/// The compartment that led the memo's last pass, which at a stop mostly leads from minute to
+/// minute, gives a lower bound on the first pass's result e₁ (its own tolerated pressure, the
+/// very value a pass works out), and the bounds of the sixteen an upper one.
+///
+/// Above: when the leader lies beyond `decideAt`, so does e₁ (the iteration may end there). The
+/// leader's tolerated pressure through a gradient no smaller than its root at e₁'s upper bound
+/// bounds the second pass's result from below; beyond `decideAt`, every later pass lies beyond it
+/// too. Below: when e₁'s upper bound lies short of `decideAt` and of `ambient`, every compartment's
+/// bound through gradients no larger than its roots at e₁'s lower bound bounds the second pass
+/// from above; short of `decideAt`, every later pass is too. The bound is the answer.
+std::optional<TissueCeiling> decidedAtOnce(const TissueState& state, double ambient,
                                            const VPMBParams& p, BoyleMemo& memo,
                                            const PassBounds& bounds, double decideAt) {
     const std::size_t leader = memo.lastLeader();
@@ -575,29 +579,47 @@ std::optional<TissueCeiling> refusedAtOnce(const TissueState& state, double ambi
     const double total = n2 + he;
     const double gN2 = memo.n2(opening, leader);
     const double gHe = helium ? memo.he(opening, leader) : 0.0;
-    // As the passes work it out, so that it is the very value a pass would give.
     const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
     const double tolerated = total + p.otherGases - weighted;
     const double beyond = decideAt + decisionMargin;
-    if (!(tolerated > beyond)) {
-        return std::nullopt;
-    }
-    double firstAtMost = tolerated;
+    const double shortOf = decideAt - decisionMargin;
+    double firstAtMost = std::max(tolerated, 0.0);
     for (std::size_t i = 0; i < count; ++i) {
         firstAtMost = std::max(firstAtMost,
                                bounds.upper(i, memo.n2Below(opening, i), memo.heBelow(opening, i)));
     }
-    const std::optional<double> aboveN2 = memo.n2Above(opening, leader, firstAtMost);
-    const std::optional<double> aboveHe =
-        helium ? memo.heAbove(opening, leader, firstAtMost) : std::optional(0.0);
-    if (!aboveN2 || !aboveHe) {
+    if (tolerated > beyond) {
+        const std::optional<double> aboveN2 = memo.n2Above(opening, leader, firstAtMost);
+        const std::optional<double> aboveHe =
+            helium ? memo.heAbove(opening, leader, firstAtMost) : std::optional(0.0);
+        if (!aboveN2 || !aboveHe) {
+            return std::nullopt;
+        }
+        const double secondAtLeast = bounds.lower(leader, *aboveN2, *aboveHe);
+        if (!(secondAtLeast > beyond)) {
+            return std::nullopt;
+        }
+        return TissueCeiling{secondAtLeast, leader};
+    }
+    if (!(firstAtMost < shortOf) || !(firstAtMost <= ambient)) {
         return std::nullopt;
     }
-    const double secondAtLeast = bounds.lower(leader, *aboveN2, *aboveHe);
-    if (!(secondAtLeast > beyond)) {
-        return std::nullopt;
+    const double firstAtLeast = std::max(tolerated, 0.0);
+    double secondAtMost = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool inHelium = state.pHe[i] != 0;
+        // √k first, which mostly decides; the roots held only where it does not.
+        double bound = bounds.upper(i, memo.n2Floor(i), inHelium ? memo.heFloor(i) : 0.0);
+        if (!(bound < shortOf)) {
+            bound = bounds.upper(i, memo.n2BelowAt(firstAtLeast, i),
+                                 inHelium ? memo.heBelowAt(firstAtLeast, i) : 0.0);
+            if (!(bound < shortOf)) {
+                return std::nullopt;
+            }
+        }
+        secondAtMost = std::max(secondAtMost, bound);
     }
-    return TissueCeiling{secondAtLeast, leader};
+    return TissueCeiling{secondAtMost, leader};
 }
 
 } // namespace
@@ -623,8 +645,8 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
             ambient >= 0) {
             bounds.read(state, p);
             boundsRead = true;
-            if (const auto refused = refusedAtOnce(state, ambient, p, memo, bounds, *decideAt)) {
-                return *refused;
+            if (const auto decided = decidedAtOnce(state, ambient, p, memo, bounds, *decideAt)) {
+                return *decided;
             }
         }
     }
