@@ -441,6 +441,51 @@ struct PassBounds {
     }
 };
 
+/// A value no larger than compartment i's compensated gradients at `estimate`, below the
+/// estimate of `from`, from that entry alone: the chord from √k at 0 to the root held there (the
+/// root is concave in the estimate), less the held roots' margin; else √k. Where it does not
+/// decide, `BoyleMemo::n2BelowAt` looks through every entry.
+std::pair<double, double> chordsBelow(const BoyleMemo& memo, const BoyleMemo::Solved& from,
+                                      std::size_t i, double estimate) {
+    const auto chord = [&](bool ready, double root, double floor) {
+        if (!ready || !(estimate < from.estimate)) {
+            return floor;
+        }
+        return std::max(floor,
+                        (floor + (root - floor) * (estimate / from.estimate)) * (1.0 - 1e-9));
+    };
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    return {chord((from.readyN2 & bit) != 0, from.n2[i], memo.n2Floor(i)),
+            chord((from.readyHe & bit) != 0, from.he[i], memo.heFloor(i))};
+}
+
+/// Every compartment's tolerated pressure through gradients no larger than its compensated ones
+/// at `estimate` (below the estimate of `from`): the largest, or nothing when one reaches `limit`.
+std::optional<double> largestBelow(const TissueState& state, const BoyleMemo& memo,
+                                   const BoyleMemo::Solved& from, const PassBounds& bounds,
+                                   double estimate, double limit) {
+    double largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool helium = state.pHe[i] != 0;
+        // √k first, which mostly decides; then the chord to the root at `from`; then every
+        // root held.
+        double bound = bounds.upper(i, memo.n2Floor(i), helium ? memo.heFloor(i) : 0.0);
+        if (!(bound < limit)) {
+            const auto [chordN2, chordHe] = chordsBelow(memo, from, i, estimate);
+            bound = bounds.upper(i, chordN2, helium ? chordHe : 0.0);
+        }
+        if (!(bound < limit)) {
+            bound = bounds.upper(i, memo.n2BelowAt(estimate, i),
+                                 helium ? memo.heBelowAt(estimate, i) : 0.0);
+            if (!(bound < limit)) {
+                return std::nullopt;
+            }
+        }
+        largest = std::max(largest, bound);
+    }
+    return largest;
+}
+
 /// A bound on the result of a compensated pass at `next` from the roots held at `from`, where the
 /// pass before led with `leader` (see `iterateCeiling`): above `from`, the leader's tolerated
 /// pressure through gradients no smaller than the roots at `next`, which the pass's largest
@@ -462,21 +507,7 @@ std::optional<double> nextPassBound(const TissueState& state, const BoyleMemo& m
         }
         return bounds.lower(leader, *gN2, *gHe);
     }
-    double largest = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool helium = state.pHe[i] != 0;
-        // √k first, which mostly decides; the roots held only where it does not.
-        double bound = bounds.upper(i, memo.n2Floor(i), helium ? memo.heFloor(i) : 0.0);
-        if (!(bound < limit)) {
-            bound =
-                bounds.upper(i, memo.n2BelowAt(next, i), helium ? memo.heBelowAt(next, i) : 0.0);
-            if (!(bound < limit)) {
-                return std::nullopt;
-            }
-        }
-        largest = std::max(largest, bound);
-    }
-    return largest;
+    return largestBelow(state, memo, from, bounds, next, limit);
 }
 
 /// A compensated pass that works out only the compartments that can lead: a tolerated pressure
@@ -604,22 +635,12 @@ std::optional<TissueCeiling> decidedAtOnce(const TissueState& state, double ambi
     if (!(firstAtMost < shortOf) || !(firstAtMost <= ambient)) {
         return std::nullopt;
     }
-    const double firstAtLeast = std::max(tolerated, 0.0);
-    double secondAtMost = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool inHelium = state.pHe[i] != 0;
-        // √k first, which mostly decides; the roots held only where it does not.
-        double bound = bounds.upper(i, memo.n2Floor(i), inHelium ? memo.heFloor(i) : 0.0);
-        if (!(bound < shortOf)) {
-            bound = bounds.upper(i, memo.n2BelowAt(firstAtLeast, i),
-                                 inHelium ? memo.heBelowAt(firstAtLeast, i) : 0.0);
-            if (!(bound < shortOf)) {
-                return std::nullopt;
-            }
-        }
-        secondAtMost = std::max(secondAtMost, bound);
+    const std::optional<double> secondAtMost =
+        largestBelow(state, memo, opening, bounds, std::max(tolerated, 0.0), shortOf);
+    if (!secondAtMost) {
+        return std::nullopt;
     }
-    return TissueCeiling{secondAtMost, leader};
+    return TissueCeiling{*secondAtMost, leader};
 }
 
 } // namespace
