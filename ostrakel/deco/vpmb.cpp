@@ -203,9 +203,15 @@ constexpr double decisionMargin = 1e-6;
 /// lies at or below the second; when the first lies at or above and the second above, every
 /// later one lies at or above it. Whatever pass the iteration ends in, its result is such an
 /// estimate.
-template <typename Pass>
+///
+/// `early(above, from, next, leader)` may settle the same question one pass sooner: after a first
+/// compensated pass from `from` to a result `next` on the side of it that `above` says, it gives
+/// a bound on the second pass's result without working that pass out (a lower bound when
+/// `above`, else an upper one), or nothing. A bound beyond `decideAt` answers as the second
+/// pass itself would, and the first result, which lies beyond the second, is given.
+template <typename Pass, typename Early>
 TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pass,
-                             std::optional<double> decideAt = std::nullopt) {
+                             std::optional<double> decideAt, Early&& early) {
     const double firstCeiling = state.firstCeilingPressure;
     double estimate = ambient;
     double firstResult = 0;
@@ -225,6 +231,16 @@ TissueCeiling iterateCeiling(const TissueState& state, double ambient, Pass&& pa
             }
             if (decideAt && n == 1) {
                 firstResult = found.result;
+                const bool nextBoyle = found.result < firstCeiling;
+                if (boyle && nextBoyle) {
+                    const bool above = found.result >= ambient;
+                    const std::optional<double> bound =
+                        early(above, estimate, found.result, found.leading);
+                    if (bound && (above ? *bound > *decideAt + decisionMargin
+                                        : *bound < *decideAt - decisionMargin)) {
+                        return {found.result, leading};
+                    }
+                }
             } else if (decideAt && n == 2) {
                 const bool below =
                     firstResult <= ambient && found.result < *decideAt - decisionMargin;
@@ -251,24 +267,27 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     TissueState::Compartments gN2;
     TissueState::Compartments gHe;
     bool factorsReady = false;
-    return iterateCeiling(state, ambient, [&](bool boyle, double estimate, std::size_t leading) {
-        if (!boyle) {
+    return iterateCeiling(
+        state, ambient,
+        [&](bool boyle, double estimate, std::size_t leading) {
+            if (!boyle) {
+                return fullPass(state, p, leading, [&](std::size_t i) {
+                    return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+                });
+            }
+            if (!factorsReady) {
+                boyleFactors(state, kN2, kHe);
+                factorsReady = true;
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                gN2[i] = boyleGradient(kN2[i], estimate);
+                gHe[i] = boyleGradient(kHe[i], estimate);
+            }
             return fullPass(state, p, leading, [&](std::size_t i) {
-                return std::pair{state.allowedGradN2[i], state.allowedGradHe[i]};
+                return std::pair{gN2[i], gHe[i]};
             });
-        }
-        if (!factorsReady) {
-            boyleFactors(state, kN2, kHe);
-            factorsReady = true;
-        }
-        for (std::size_t i = 0; i < count; ++i) {
-            gN2[i] = boyleGradient(kN2[i], estimate);
-            gHe[i] = boyleGradient(kHe[i], estimate);
-        }
-        return fullPass(state, p, leading, [&](std::size_t i) {
-            return std::pair{gN2[i], gHe[i]};
-        });
-    });
+        },
+        std::nullopt, [](bool, double, double, std::size_t) { return std::optional<double>(); });
 }
 
 void BoyleMemo::serve(const TissueState& state) {
@@ -289,6 +308,7 @@ void BoyleMemo::serve(const TissueState& state) {
                            [](double v) { return std::isfinite(v) && v >= 0; });
     };
     plainFactors_ = std::isfinite(firstCeiling_) && plain(kN2_) && plain(kHe_);
+    plainGradients_ = plain(gradN2_) && plain(gradHe_);
     for (std::size_t i = 0; i < count; ++i) {
         sqrtKN2_[i] = std::sqrt(kN2_[i]);
         sqrtKHe_[i] = std::sqrt(kHe_[i]);
@@ -298,20 +318,67 @@ void BoyleMemo::serve(const TissueState& state) {
     }
 }
 
-BoyleMemo::Solved& BoyleMemo::at(double estimate) {
+BoyleMemo::Solved& BoyleMemo::at(double estimate, bool opening) {
     for (Solved& entry : solved_) {
         if (entry.estimate == estimate) {
             return entry;
         }
     }
-    Solved& entry = solved_[next_];
-    next_ = (next_ + 1) % solved_.size();
+    std::size_t& next = opening ? nextOpening_ : nextLater_;
+    Solved& entry = solved_[next];
+    ++next;
+    if (opening && next == openingSlots) {
+        next = 0;
+    } else if (!opening && next == solved_.size()) {
+        next = openingSlots;
+    }
     entry.estimate = estimate;
     entry.readyN2 = 0;
     entry.readyHe = 0;
     entry.n2 = sqrtKN2_;
     entry.he = sqrtKHe_;
     return entry;
+}
+
+double BoyleMemo::belowAt(double estimate, std::size_t i, std::uint32_t Solved::*ready,
+                          TissueState::Compartments Solved::*roots,
+                          const TissueState::Compartments& sqrtK) const {
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    const double floor = sqrtK[i];
+    double bound = floor;
+    for (const Solved& other : solved_) {
+        if (!(other.*ready & bit)) {
+            continue;
+        }
+        const double root = (other.*roots)[i];
+        // A NaN estimate (an entry not in use) never compares.
+        if (other.estimate <= estimate) {
+            bound = std::max(bound, root * (1.0 - 1e-9));
+        } else if (other.estimate > estimate) {
+            // The root is concave in the estimate, so it lies above the chord from √k at 0.
+            const double chord = floor + (root - floor) * (estimate / other.estimate);
+            bound = std::max(bound, chord * (1.0 - 1e-9));
+        }
+    }
+    return bound;
+}
+
+std::optional<double> BoyleMemo::above(const Solved& entry, std::size_t i, double estimate,
+                                       std::uint32_t ready, const TissueState::Compartments& roots,
+                                       const TissueState::Compartments& k) {
+    if (!(ready & static_cast<std::uint32_t>(1U << i)) || !(estimate >= entry.estimate)) {
+        return std::nullopt;
+    }
+    if (k[i] == 0) {
+        return 0.0; // the root is 0 at every estimate
+    }
+    const double x = roots[i];
+    const double slope = k[i] / (3.0 * x * x - k[i]);
+    const double bound = (x + slope * (estimate - entry.estimate)) * (1.0 + 1e-9);
+    if (!(slope >= 0) || !std::isfinite(bound)) {
+        return std::nullopt;
+    }
+    return bound;
 }
 
 double BoyleMemo::n2(Solved& entry, std::size_t i) const {
@@ -350,8 +417,10 @@ struct PassBounds {
             const double he = state.pHe[i];
             const double total = n2 + he;
             tension[i] = total + p.otherGases;
-            shareN2[i] = total > 0 ? n2 / total : 1.0;
-            shareHe[i] = total > 0 ? he / total : 0.0;
+            // One division for both shares: the widening covers the rounding either way.
+            const double inverse = total > 0 ? 1.0 / total : 0.0;
+            shareN2[i] = total > 0 ? n2 * inverse : 1.0;
+            shareHe[i] = he * inverse;
             margin[i] = 1e-12 * (n2 + he + p.otherGases + 1.0);
         }
     }
@@ -364,7 +433,82 @@ struct PassBounds {
         const double bound = tension[i] - (shareN2[i] * gN2 + shareHe[i] * gHe);
         return bound + (1e-12 * std::abs(bound) + margin[i]);
     }
+    /// As `upper`, the other way: a bound from below from gradients no smaller than the
+    /// compensated ones.
+    double lower(std::size_t i, double gN2, double gHe) const {
+        const double bound = tension[i] - (shareN2[i] * gN2 + shareHe[i] * gHe);
+        return bound - (1e-12 * std::abs(bound) + margin[i]);
+    }
 };
+
+/// A value no larger than compartment i's compensated gradients at `estimate`, below the
+/// estimate of `from`, from that entry alone: the chord from √k at 0 to the root held there (the
+/// root is concave in the estimate), less the held roots' margin; else √k. Where it does not
+/// decide, `BoyleMemo::n2BelowAt` looks through every entry.
+std::pair<double, double> chordsBelow(const BoyleMemo& memo, const BoyleMemo::Solved& from,
+                                      std::size_t i, double estimate) {
+    const auto chord = [&](bool ready, double root, double floor) {
+        if (!ready || !(estimate < from.estimate)) {
+            return floor;
+        }
+        return std::max(floor,
+                        (floor + (root - floor) * (estimate / from.estimate)) * (1.0 - 1e-9));
+    };
+    const auto bit = static_cast<std::uint32_t>(1U << i);
+    return {chord((from.readyN2 & bit) != 0, from.n2[i], memo.n2Floor(i)),
+            chord((from.readyHe & bit) != 0, from.he[i], memo.heFloor(i))};
+}
+
+/// Every compartment's tolerated pressure through gradients no larger than its compensated ones
+/// at `estimate` (below the estimate of `from`): the largest, or nothing when one reaches `limit`.
+std::optional<double> largestBelow(const TissueState& state, const BoyleMemo& memo,
+                                   const BoyleMemo::Solved& from, const PassBounds& bounds,
+                                   double estimate, double limit) {
+    double largest = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool helium = state.pHe[i] != 0;
+        // √k first, which mostly decides; then the chord to the root at `from`; then every
+        // root held.
+        double bound = bounds.upper(i, memo.n2Floor(i), helium ? memo.heFloor(i) : 0.0);
+        if (!(bound < limit)) {
+            const auto [chordN2, chordHe] = chordsBelow(memo, from, i, estimate);
+            bound = bounds.upper(i, chordN2, helium ? chordHe : 0.0);
+        }
+        if (!(bound < limit)) {
+            bound = bounds.upper(i, memo.n2BelowAt(estimate, i),
+                                 helium ? memo.heBelowAt(estimate, i) : 0.0);
+            if (!(bound < limit)) {
+                return std::nullopt;
+            }
+        }
+        largest = std::max(largest, bound);
+    }
+    return largest;
+}
+
+/// A bound on the result of a compensated pass at `next` from the roots held at `from`, where the
+/// pass before led with `leader` (see `iterateCeiling`): above `from`, the leader's tolerated
+/// pressure through gradients no smaller than the roots at `next`, which the pass's largest
+/// value is never below; below it, the largest of every compartment's bound through gradients
+/// no larger, or nothing when one of them reaches `limit` and the bound could not decide.
+std::optional<double> nextPassBound(const TissueState& state, const BoyleMemo& memo,
+                                    const BoyleMemo::Solved& from, std::size_t leader,
+                                    const PassBounds& bounds, bool above, double next,
+                                    double limit) {
+    if (above) {
+        if (leader >= count) {
+            return std::nullopt;
+        }
+        const std::optional<double> gN2 = memo.n2Above(from, leader, next);
+        const std::optional<double> gHe =
+            state.pHe[leader] != 0 ? memo.heAbove(from, leader, next) : std::optional(0.0);
+        if (!gN2 || !gHe) {
+            return std::nullopt;
+        }
+        return bounds.lower(leader, *gN2, *gHe);
+    }
+    return largestBelow(state, memo, from, bounds, next, limit);
+}
 
 /// A compensated pass that works out only the compartments that can lead: a tolerated pressure
 /// is the total tension plus the other gases less a weighted gradient, and with gradients known
@@ -440,6 +584,65 @@ std::optional<PassResult> prunedPass(const TissueState& state, const VPMBParams&
     return PassResult{true, best, leading}; // not reached: `best` is one of the values
 }
 
+/// A ceiling asked against `decideAt` that is settled before any pass is worked out, with the
+/// ordering of `iterateCeiling`, for a first pass that compensates at `ambient`; else nothing.
+/// The compartment that led the memo's last pass, which at a stop mostly leads from minute to
+/// minute, gives a lower bound on the first pass's result e₁ (its own tolerated pressure, the
+/// very value a pass works out), and the bounds of the sixteen an upper one.
+///
+/// Above: when the leader lies beyond `decideAt`, so does e₁ (the iteration may end there). The
+/// leader's tolerated pressure through a gradient no smaller than its root at e₁'s upper bound
+/// bounds the second pass's result from below; beyond `decideAt`, every later pass lies beyond it
+/// too. Below: when e₁'s upper bound lies short of `decideAt` and of `ambient`, every compartment's
+/// bound through gradients no larger than its roots at e₁'s lower bound bounds the second pass
+/// from above; short of `decideAt`, every later pass is too. The bound is the answer.
+std::optional<TissueCeiling> decidedAtOnce(const TissueState& state, double ambient,
+                                           const VPMBParams& p, BoyleMemo& memo,
+                                           const PassBounds& bounds, double decideAt) {
+    const std::size_t leader = memo.lastLeader();
+    if (leader >= count) {
+        return std::nullopt;
+    }
+    BoyleMemo::Solved& opening = memo.at(ambient, true);
+    const bool helium = state.pHe[leader] != 0;
+    const double n2 = state.pN2[leader];
+    const double he = state.pHe[leader];
+    const double total = n2 + he;
+    const double gN2 = memo.n2(opening, leader);
+    const double gHe = helium ? memo.he(opening, leader) : 0.0;
+    const double weighted = total > 0 ? (n2 * gN2 + he * gHe) / total : gN2;
+    const double tolerated = total + p.otherGases - weighted;
+    const double beyond = decideAt + decisionMargin;
+    const double shortOf = decideAt - decisionMargin;
+    double firstAtMost = std::max(tolerated, 0.0);
+    for (std::size_t i = 0; i < count; ++i) {
+        firstAtMost = std::max(firstAtMost,
+                               bounds.upper(i, memo.n2Below(opening, i), memo.heBelow(opening, i)));
+    }
+    if (tolerated > beyond) {
+        const std::optional<double> aboveN2 = memo.n2Above(opening, leader, firstAtMost);
+        const std::optional<double> aboveHe =
+            helium ? memo.heAbove(opening, leader, firstAtMost) : std::optional(0.0);
+        if (!aboveN2 || !aboveHe) {
+            return std::nullopt;
+        }
+        const double secondAtLeast = bounds.lower(leader, *aboveN2, *aboveHe);
+        if (!(secondAtLeast > beyond)) {
+            return std::nullopt;
+        }
+        return TissueCeiling{secondAtLeast, leader};
+    }
+    if (!(firstAtMost < shortOf) || !(firstAtMost <= ambient)) {
+        return std::nullopt;
+    }
+    const std::optional<double> secondAtMost =
+        largestBelow(state, memo, opening, bounds, std::max(tolerated, 0.0), shortOf);
+    if (!secondAtMost) {
+        return std::nullopt;
+    }
+    return TissueCeiling{*secondAtMost, leader};
+}
+
 } // namespace
 
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
@@ -449,18 +652,23 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
     const bool plainTensions = plainValues(state.pN2) && plainValues(state.pHe);
     bool served = false;
     // The ordering a decision rests on needs tensions and gradients that are finite and not
-    // negative, and so Boyle factors too.
+    // negative, and so Boyle factors too. Without a first ceiling above 0 no pass compensates
+    // and the first one answers, so the ordering is never read.
     bool orderly = false;
     // Read at the first compensated pass: most calls have none.
     PassBounds bounds;
     bool boundsRead = false;
-    if (decideAt) {
-        orderly =
-            plainTensions && plainValues(state.allowedGradN2) && plainValues(state.allowedGradHe);
-        if (orderly && state.firstCeilingPressure > 0) {
-            memo.serve(state);
-            served = true;
-            orderly = memo.plainFactors();
+    if (decideAt && plainTensions && state.firstCeilingPressure > 0) {
+        memo.serve(state);
+        served = true;
+        orderly = memo.plainGradients() && memo.plainFactors();
+        if (orderly && ambient < state.firstCeilingPressure && std::isfinite(ambient) &&
+            ambient >= 0) {
+            bounds.read(state, p);
+            boundsRead = true;
+            if (const auto decided = decidedAtOnce(state, ambient, p, memo, bounds, *decideAt)) {
+                return *decided;
+            }
         }
     }
     return iterateCeiling(
@@ -475,7 +683,7 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
                 memo.serve(state);
                 served = true;
             }
-            BoyleMemo::Solved& solved = memo.at(estimate);
+            BoyleMemo::Solved& solved = memo.at(estimate, estimate == ambient);
             if (plainTensions && memo.plainFactors() && std::isfinite(estimate) && estimate >= 0) {
                 if (!boundsRead) {
                     bounds.read(state, p);
@@ -489,7 +697,16 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
                 return std::pair{memo.n2(solved, i), memo.he(solved, i)};
             });
         },
-        orderly ? decideAt : std::nullopt);
+        orderly ? decideAt : std::nullopt,
+        [&](bool above, double from, double next, std::size_t leader) -> std::optional<double> {
+            // Bounds are read only by a pruned pass, which also needs the estimates' ordering.
+            if (!boundsRead || !std::isfinite(from) || !(from >= 0)) {
+                return std::nullopt;
+            }
+            const double limit = *decideAt - decisionMargin;
+            return nextPassBound(state, memo, memo.at(from, true), leader, bounds, above, next,
+                                 limit);
+        });
 }
 
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,

@@ -56,8 +56,11 @@ public:
     /// Makes the memo serve `state`'s gradients and first ceiling, forgetting what it held for
     /// others.
     void serve(const TissueState& state);
-    /// The entry of an estimate, claimed afresh when it is not held.
-    Solved& at(double estimate);
+    /// The entry of an estimate, claimed afresh when it is not held. An `opening` estimate (the
+    /// diver's ambient pressure that opens a ceiling) repeats from minute to minute at a stop, so
+    /// its entries are claimed apart from those of later passes, whose estimates rarely repeat
+    /// and would otherwise push them out.
+    Solved& at(double estimate, bool opening = false);
     double n2(Solved& entry, std::size_t compartment) const;
     double he(Solved& entry, std::size_t compartment) const;
 
@@ -68,6 +71,8 @@ public:
 
     /// The factors served are finite and not negative, so every root is too.
     bool plainFactors() const { return plainFactors_; }
+    /// The gradients served are finite and not negative.
+    bool plainGradients() const { return plainGradients_; }
     /// A value no larger than the compensated gradient of a compartment at the entry's
     /// estimate (finite, at least 0) without solving for it: the root once solved, else √k,
     /// since the root x of x³ = k·(x + e) has x² ≥ k. Only meaningful while `plainFactors()`
@@ -80,40 +85,45 @@ public:
     /// to one held for a larger estimate. Looks through every entry, so it is for compartments
     /// the cheap bound keeps.
     double n2Closer(const Solved& entry, std::size_t i) const {
-        return closer(entry, i, &Solved::readyN2, &Solved::n2, sqrtKN2_);
+        const auto bit = static_cast<std::uint32_t>(1U << i);
+        return (entry.readyN2 & bit) ? entry.n2[i] : n2BelowAt(entry.estimate, i);
     }
     double heCloser(const Solved& entry, std::size_t i) const {
-        return closer(entry, i, &Solved::readyHe, &Solved::he, sqrtKHe_);
+        const auto bit = static_cast<std::uint32_t>(1U << i);
+        return (entry.readyHe & bit) ? entry.he[i] : heBelowAt(entry.estimate, i);
+    }
+    /// √k of a compartment: no larger than its compensated gradient at any estimate.
+    double n2Floor(std::size_t i) const { return sqrtKN2_[i]; }
+    double heFloor(std::size_t i) const { return sqrtKHe_[i]; }
+    /// As `n2Closer` at an estimate (finite, at least 0) that need not have an entry.
+    double n2BelowAt(double estimate, std::size_t i) const {
+        return belowAt(estimate, i, &Solved::readyN2, &Solved::n2, sqrtKN2_);
+    }
+    double heBelowAt(double estimate, std::size_t i) const {
+        return belowAt(estimate, i, &Solved::readyHe, &Solved::he, sqrtKHe_);
+    }
+    /// A value no smaller than the compensated gradient of compartment i at `estimate`, which
+    /// lies above the estimate of `entry`, from the root solved there: the root is concave in
+    /// the estimate, so it lies below its tangent, whose slope is k / (3·x² − k); widened far
+    /// beyond the closed forms' rounding. Nothing while that root is not solved or the tangent
+    /// cannot be read. Only meaningful while `plainFactors()` holds.
+    std::optional<double> n2Above(const Solved& entry, std::size_t i, double estimate) const {
+        return above(entry, i, estimate, entry.readyN2, entry.n2, kN2_);
+    }
+    std::optional<double> heAbove(const Solved& entry, std::size_t i, double estimate) const {
+        return above(entry, i, estimate, entry.readyHe, entry.he, kHe_);
     }
 
 private:
-    double closer(const Solved& entry, std::size_t i, std::uint32_t Solved::*ready,
-                  TissueState::Compartments Solved::*roots,
-                  const TissueState::Compartments& sqrtK) const {
-        const auto bit = static_cast<std::uint32_t>(1U << i);
-        if (entry.*ready & bit) {
-            return (entry.*roots)[i];
-        }
-        const double floor = sqrtK[i];
-        double bound = floor;
-        for (const Solved& other : solved_) {
-            if (!(other.*ready & bit)) {
-                continue;
-            }
-            const double root = (other.*roots)[i];
-            // A NaN estimate (an entry not in use) never compares.
-            if (other.estimate <= entry.estimate) {
-                bound = std::max(bound, root * (1.0 - 1e-9));
-            } else if (other.estimate > entry.estimate) {
-                // The root is concave in the estimate, so it lies above the chord from √k at 0.
-                const double chord = floor + (root - floor) * (entry.estimate / other.estimate);
-                bound = std::max(bound, chord * (1.0 - 1e-9));
-            }
-        }
-        return bound;
-    }
+    double belowAt(double estimate, std::size_t i, std::uint32_t Solved::*ready,
+                   TissueState::Compartments Solved::*roots,
+                   const TissueState::Compartments& sqrtK) const;
+    static std::optional<double> above(const Solved& entry, std::size_t i, double estimate,
+                                       std::uint32_t ready, const TissueState::Compartments& roots,
+                                       const TissueState::Compartments& k);
 
     bool plainFactors_ = false;
+    bool plainGradients_ = false;
     double firstCeiling_ = std::numeric_limits<double>::quiet_NaN();
     TissueState::Compartments gradN2_{};
     TissueState::Compartments gradHe_{};
@@ -121,8 +131,11 @@ private:
     TissueState::Compartments kHe_{};
     TissueState::Compartments sqrtKN2_{};
     TissueState::Compartments sqrtKHe_{};
+    /// The first `openingSlots` entries take opening estimates, the others the rest.
+    static constexpr std::size_t openingSlots = 4;
     std::array<Solved, 8> solved_;
-    std::size_t next_ = 0;
+    std::size_t nextOpening_ = 0;
+    std::size_t nextLater_ = openingSlots;
     std::size_t lastLeader_ = TissueState::compartmentCount;
 };
 
@@ -130,8 +143,9 @@ private:
 /// for the compartments that can still lead. The same answers, bit for bit.
 ///
 /// With `decideAt` (bar) the answer is only good for comparing with that pressure: the
-/// iteration may stop early with a pressure that lies on the same side of `decideAt` as the
-/// ceiling would, at least 1e-6 bar from it. Without it the ceiling is always the full one.
+/// iteration may stop early, or not start, with a pressure that lies on the same side of
+/// `decideAt` as the ceiling would, at least 1e-6 bar from it, found from bounds on the passes
+/// it leaves out. Without it the ceiling is always the full one.
 TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VPMBParams& p,
                               BoyleMemo& memo, std::optional<double> decideAt = std::nullopt);
 

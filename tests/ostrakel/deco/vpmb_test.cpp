@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ostrakel_tests::vpmb_test_cpp {
@@ -418,6 +420,85 @@ TEST(VPMB, BoundsOnCompensatedGradientsNeverExceedTheRoots) {
     EXPECT_GT(tighter, 0) << "held roots tighten the bound";
 }
 
+TEST(VPMB, TangentBoundsNeverFallBelowTheRoots) {
+    // A bound from the root at one estimate on the root at a larger one lets a ceiling be refused
+    // before a pass is worked out, so it must never lie below the closed forms' root there:
+    // through the vanishing discriminant and the trigonometric branch, up to the first ceiling
+    // (where the root is the plain gradient) and past it, for gradients far outside real dives.
+    const double gradients[] = {1e-6, 0.01, 0.3, 0.62, 1.0, 2.0, 5.0, 20.0};
+    const double firstCeilings[] = {0.5, 1.0, 3.0, 10.0};
+    for (const double g : gradients) {
+        for (const double p1 : firstCeilings) {
+            const double k = g * g * g / (g + p1);
+            const double vanishing = std::sqrt(4 * k / 27);
+            auto state = uniform(0.5, 0.5, g, 1.3 * g);
+            state.firstCeilingPressure = p1;
+            std::vector<double> probes = {0.0,
+                                          1e-3,
+                                          0.05,
+                                          0.3,
+                                          0.8,
+                                          1.5,
+                                          p1 * 0.99,
+                                          p1,
+                                          3.0,
+                                          p1 * 2,
+                                          9.9,
+                                          vanishing,
+                                          vanishing * 0.99,
+                                          vanishing * 1.01};
+            std::sort(probes.begin(), probes.end());
+            for (std::size_t from = 0; from < probes.size(); ++from) {
+                VPMB::BoyleMemo memo;
+                memo.serve(state);
+                VPMB::BoyleMemo::Solved& entry = memo.at(probes[from]);
+                EXPECT_FALSE(memo.n2Above(entry, 0, probes.back())) << "not solved yet";
+                (void)memo.n2(entry, 0);
+                (void)memo.he(entry, 0);
+                if (probes[from] > 0) {
+                    EXPECT_FALSE(memo.n2Above(entry, 0, probes[from] / 2)) << "only upwards";
+                }
+                for (std::size_t to = from; to < probes.size(); ++to) {
+                    const double e = probes[to];
+                    VPMB::BoyleMemo fresh;
+                    fresh.serve(state);
+                    VPMB::BoyleMemo::Solved& there = fresh.at(e);
+                    const std::optional<double> n2 = memo.n2Above(entry, 0, e);
+                    const std::optional<double> he = memo.heAbove(entry, 0, e);
+                    ASSERT_TRUE(n2 && he) << "g " << g << ", P1 " << p1 << ", e " << e;
+                    EXPECT_GE(*n2, fresh.n2(there, 0))
+                        << "g " << g << ", P1 " << p1 << ", from " << probes[from] << " to " << e;
+                    EXPECT_GE(*he, fresh.he(there, 0))
+                        << "g " << g << ", P1 " << p1 << ", from " << probes[from] << " to " << e;
+                    if (e >= p1) {
+                        // What an uncompensated pass reads there.
+                        EXPECT_GE(*n2, g) << "g " << g << ", P1 " << p1 << ", e " << e;
+                        EXPECT_GE(*he, 1.3 * g) << "g " << g << ", P1 " << p1 << ", e " << e;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(VPMB, OpeningEstimatesOutlastThoseOfLaterPasses) {
+    // Roots solved for the ambient pressures that open each ceiling stay held however many other
+    // estimates later passes ask about.
+    auto state = uniform(0.5, 0.5, 0.6, 0.8);
+    state.firstCeilingPressure = 3.0;
+    VPMB::BoyleMemo memo;
+    memo.serve(state);
+    for (const double opening : {1.3, 1.6}) {
+        (void)memo.n2(memo.at(opening, true), 0);
+    }
+    for (int pass = 0; pass < 20; ++pass) {
+        (void)memo.n2(memo.at(1.0 + 0.01 * pass), 0);
+    }
+    for (const double opening : {1.3, 1.6}) {
+        EXPECT_EQ(memo.at(opening, true).readyN2, 1U) << opening << " bar";
+    }
+}
+
 TEST(VPMB, CloserBoundsComeFromTheGradientsServedOnly) {
     // A root held for a larger estimate bounds through the chord from √k, below the root asked
     // for; one held before the memo served other gradients belongs to other factors and may not
@@ -532,6 +613,47 @@ TEST(VPMB, DecisionsAgreeWithTheFullCeiling) {
         }
     }
     EXPECT_GT(early, 0) << "some decisions are taken early";
+}
+
+TEST(VPMB, DecisionsWithAMemoKeptOverStopsAgreeWithTheFullCeiling) {
+    // As an ascent asks: one memo for the whole pass, each minute at a stop whether the diver
+    // may leave for the next stop and the sub-steps on the way, the shown ceiling in between. The
+    // compartment that led before is at hand, so many answers come before any pass; each must lie
+    // on the side of its limit that the full ceiling does, and each shown one be the full one.
+    const VPMBParams p;
+    for (const auto& [gas, bottom] :
+         {std::pair{Gas(0.18, 0.45), 7.1}, {Gas(0.21, 0.35), 4.0}, {Gas::air, 5.0}}) {
+        auto state = preparedBottom(gas, bottom, 25);
+        int early = 0;
+        for (const double firstCeiling : {2.2, 3.4, 4.5}) {
+            state.firstCeilingPressure = firstCeiling;
+            TissueState here = state;
+            VPMB::BoyleMemo memo;
+            for (double stop = firstCeiling - 0.3; stop > 1.3; stop -= 0.3) {
+                const InspiredGas breathed =
+                    InspiredGas::openCircuit(stop < 2.2 ? Gas(0.5, 0) : gas, stop, 0.0493);
+                for (int minute = 0; minute < 12; ++minute) {
+                    here.loadConstant(breathed, 1);
+                    EXPECT_EQ(VPMB::ceilingPressure(here, stop, p, memo),
+                              VPMB::ceilingPressure(here, stop, p));
+                    for (const double ambient : {stop - 0.3, stop - 0.15}) {
+                        const double full = VPMB::ceilingPressure(here, ambient, p).pressure;
+                        for (const double limit :
+                             {ambient + 1e-7, full - 0.02, full - 1e-5, full + 1e-5, full + 0.02}) {
+                            const double decided =
+                                VPMB::ceilingPressure(here, ambient, p, memo, limit).pressure;
+                            EXPECT_EQ(decided <= limit, full <= limit)
+                                << "He " << gas.fHe << ", P1 " << firstCeiling << ", stop " << stop
+                                << ", minute " << minute << ", " << ambient << " bar, limit "
+                                << limit;
+                            early += decided != full ? 1 : 0;
+                        }
+                    }
+                }
+            }
+        }
+        EXPECT_GT(early, 0) << "He " << gas.fHe << ": some decisions are taken early";
+    }
 }
 
 TEST(VPMB, CeilingStopsAfterFiftyPasses) {
