@@ -19,6 +19,8 @@ class VizuAtlasText;
 
 namespace VizuAtlasRoutes {
 
+/// The route texts' table, by which a kept warning names it.
+inline constexpr std::string_view tableName = "dive-route-text";
 inline constexpr std::int64_t version = 1; ///< any other route version is a problem
 inline constexpr std::size_t maxSections = 30;
 /// Bound of a section length, of the sum of all lengths and of the target distance.

@@ -100,6 +100,15 @@ std::string percent(double share) {
     return wholePercent(std::max(share, 0.0)) + " %";
 }
 
+std::string pressureFigure(double bar) {
+    if (!std::isfinite(bar)) {
+        return "—";
+    }
+    // Taken up in the unit shown, so a psi figure matches every other place that names it.
+    return bar < 0 ? Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure)
+                   : Units::numberUp(bar, UnitQuantity::pressure);
+}
+
 std::string minutes(double value) {
     if (!std::isfinite(value)) {
         return "—";

@@ -41,6 +41,9 @@ std::string factor(double value);
 std::string speed(double metresPerMinute);
 /// A share (0.4) as a whole percentage, never below 0, and " %".
 std::string percent(double share);
+/// Bar as the cave texts write a pressure figure: taken up to the whole unit shown, a negative
+/// one taken down; "—" when not finite.
+std::string pressureFigure(double bar);
 /// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string minutes(double value);

@@ -4,7 +4,7 @@
 namespace ostrakel::VizuRouteText {
 
 const VizuKeyedTable& table() {
-    static const VizuKeyedTable t = VizuKeyedTable::load("vizu-route-plan-text");
+    static const VizuKeyedTable t = VizuKeyedTable::load(tableName);
     return t;
 }
 

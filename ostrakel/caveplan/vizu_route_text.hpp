@@ -4,9 +4,13 @@
 #include "ostrakel/text/keyed_text.hpp"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel::VizuRouteText {
+
+/// The table's resource, by which a kept warning names it.
+inline constexpr std::string_view tableName = "vizu-route-plan-text";
 
 /// Loaded once on first use; a missing resource renders every key as itself.
 const VizuKeyedTable& table();

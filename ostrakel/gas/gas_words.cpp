@@ -22,10 +22,6 @@ inline constexpr TextId airName{95};
 /// Cylinders kept within a range any text can show; the callers' pressures are finite.
 constexpr std::int64_t maxCount = std::int64_t{1} << 40;
 
-std::string pressureText(double bar) {
-    return Units::number(bar, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
-}
-
 /// A shortfall as the diver reads it: converted once, then up to the next whole unit shown, so
 /// a psi figure is never a whole bar taken up and converted after.
 std::string shortfallText(double bar) {
@@ -45,7 +41,7 @@ double wholeUp(double bar) {
 } // namespace
 
 const VizuKeyedTable& table() {
-    static const VizuKeyedTable t = VizuKeyedTable::load("gas-words-text");
+    static const VizuKeyedTable t = VizuKeyedTable::load(tableName);
     return t;
 }
 
@@ -69,52 +65,60 @@ std::string shown(std::string_view gasName) {
 }
 
 std::string cylWord(std::int64_t n) {
-    if (I18n::language() == "ru") {
-        const std::int64_t ones = n % 10;
-        const std::int64_t tens = n % 100;
-        if (n >= 0 && ones == 1 && tens != 11) {
-            return table()("CYL_ONE");
-        }
-        if (n >= 0 && ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) {
-            return table()("CYL_FEW");
-        }
-        return table()("CYL_MANY");
-    }
-    return n == 1 ? table()("CYL_ONE") : table()("CYL_MANY");
+    return WarningArg::format("cylinders", static_cast<double>(n)).shownText();
 }
 
 std::int64_t count(double needBar, double fillBar) {
     return fillBar > 0.5 ? cylindersFor(needBar, fillBar) : 0;
 }
 
-std::string more(double needBar, double fillBar) {
+namespace {
+
+WarningArg plain(std::string text) {
+    return {.kind = WarningArg::Kind::text, .text = std::move(text)};
+}
+
+/// That many cylinders, their word and the fill, as the keyed text `key` writes them.
+WarningArg cylindersOf(std::string_view key, std::int64_t n, double fillBar) {
+    return WarningArg::nested(tableName, key,
+                              warningArgs(n,
+                                          WarningArg::format("cylinders", static_cast<double>(n)),
+                                          WarningArg::measure(fillBar, UnitQuantity::pressure)));
+}
+
+} // namespace
+
+WarningArg moreArg(double needBar, double fillBar) {
     if (!(fillBar > 0.5)) {
-        return {};
+        return plain({});
     }
     // NaN counts as no need at all.
     const double need = wholeUp(std::isnan(needBar) ? 0.0 : needBar);
     if (!(need > fillBar + 0.5)) {
-        return {};
+        return plain({});
     }
-    const std::int64_t n = cylindersFor(need, fillBar);
-    return std::string(" ").append(table()("MORE_CYL", n, cylWord(n), pressureText(fillBar)));
+    return WarningArg::joined(
+        {plain(" "), cylindersOf("MORE_CYL", cylindersFor(need, fillBar), fillBar)});
+}
+
+std::string more(double needBar, double fillBar) {
+    return moreArg(needBar, fillBar).shownText();
+}
+
+WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar) {
+    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar));
 }
 
 std::string withMore(std::string_view sentence, double needBar, double fillBar) {
-    const std::string phrase = more(needBar, fillBar);
-    if (phrase.empty()) {
-        return std::string(sentence);
-    }
-    if (sentence.ends_with('.')) {
-        sentence.remove_suffix(1);
-        return std::string(sentence) + phrase + ".";
-    }
-    return std::string(sentence) + phrase;
+    return withMoreArg(plain(std::string(sentence)), needBar, fillBar).shownText();
+}
+
+WarningArg overFillArg(double needBar, double fillBar) {
+    return cylindersOf("OVER_FILL", count(needBar, fillBar), fillBar);
 }
 
 std::string overFill(double needBar, double fillBar) {
-    const std::int64_t n = count(needBar, fillBar);
-    return table()("OVER_FILL", n, cylWord(n), pressureText(fillBar));
+    return overFillArg(needBar, fillBar).shownText();
 }
 
 std::string planBar(double leftBar, std::string_view amount, double fillBar) {
@@ -124,27 +128,46 @@ std::string planBar(double leftBar, std::string_view amount, double fillBar) {
     return I18n::text(planAmount, amount);
 }
 
+WarningArg shortByArg(double shortfallBar, double fillBar) {
+    return WarningArg::joined(
+        {WarningArg::nested(static_cast<int>(shortByText), {shortBarArg(shortfallBar)}),
+         moreArg(shortfallBar, fillBar)});
+}
+
 std::string shortBy(double shortfallBar, double fillBar) {
-    return I18n::text(shortByText, shortfallText(shortfallBar)) + more(shortfallBar, fillBar);
+    return shortByArg(shortfallBar, fillBar).shownText();
+}
+
+WarningArg leftArg(double leftBar, double fillBar) {
+    if (leftBar < -0.5) {
+        return shortByArg(-leftBar, fillBar);
+    }
+    return WarningArg::measure(leftBar < 0 ? 0.0 : leftBar, UnitQuantity::pressure);
 }
 
 std::string left(double leftBar, double fillBar) {
-    if (leftBar < -0.5) {
-        return shortBy(-leftBar, fillBar);
-    }
-    return pressureText(leftBar < 0 ? 0.0 : leftBar);
+    return leftArg(leftBar, fillBar).shownText();
+}
+
+WarningArg shortBarArg(double shortfallBar) {
+    return WarningArg::format("shortfall", shortfallBar);
 }
 
 std::string shortBar(double shortfallBar, double /*unused*/) {
-    return shortfallText(shortfallBar);
+    return shortBarArg(shortfallBar).shownText();
+}
+
+WarningArg litresAsBarArg(double litres, double volumeL, bool up) {
+    if (!(volumeL > 1e-9)) {
+        return WarningArg::measure(litres, UnitQuantity::gasVolume);
+    }
+    const double bar = litres / volumeL;
+    return up ? shortBarArg(bar)
+              : WarningArg::measure(std::floor(bar + 1e-9), UnitQuantity::pressure);
 }
 
 std::string litresAsBar(double litres, double volumeL, bool up) {
-    if (!(volumeL > 1e-9)) {
-        return Units::format(litres, UnitQuantity::gasVolume);
-    }
-    const double bar = litres / volumeL;
-    return up ? Units::formatUp(bar, UnitQuantity::pressure) : pressureText(std::floor(bar + 1e-9));
+    return litresAsBarArg(litres, volumeL, up).shownText();
 }
 
 double capBar(const PlanInput& plan) {
@@ -157,13 +180,21 @@ double capBar(const PlanInput& plan) {
     return cap;
 }
 
-std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
+std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder) {
     const double fill = cylinder.startPressureBar;
-    std::string fillText = pressureText(fill);
+    WarningArg fillArg = WarningArg::measure(fill, UnitQuantity::pressure);
     if (fill > 0.5 && usedBar > fill + 0.5) {
-        fillText.append(" ").append(overFill(usedBar, fill));
+        fillArg = WarningArg::joined({std::move(fillArg), plain(" "), overFillArg(usedBar, fill)});
     }
-    return {pressureText(usedBar), std::move(fillText)};
+    return {WarningArg::measure(usedBar, UnitQuantity::pressure), std::move(fillArg)};
+}
+
+std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
+    std::vector<std::string> out;
+    for (const auto& arg : usedOfArgs(usedBar, cylinder)) {
+        out.push_back(arg.shownText());
+    }
+    return out;
 }
 
 namespace {

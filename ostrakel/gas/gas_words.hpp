@@ -35,6 +35,9 @@ inline constexpr TextId diluentName{336};
 /// {4} reserve in bar.
 inline constexpr TextId overFillReserve{21050};
 
+/// The table's resource, by which a kept warning names it.
+inline constexpr std::string_view tableName = "gas-words-text";
+
 /// The "gas-words-text" table, read once on first use.
 const VizuKeyedTable& table();
 /// The keys the table's resource declares.
@@ -62,27 +65,36 @@ std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;
 /// otherwise empty (also for a fill of 0.5 bar or less).
 std::string more(double needBar, double fillBar);
+/// `more` kept as its figures, so that it reads in the language and units it is shown in.
+WarningArg moreArg(double needBar, double fillBar);
 /// `sentence` with `more` put before its final full stop (or appended without one).
 std::string withMore(std::string_view sentence, double needBar, double fillBar);
+WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar);
 /// The phrase that a use of `needBar` exceeds a fill of `fillBar`: how many cylinders at that
 /// fill it takes (0 for a fill of 0.5 bar or less). No leading blank.
 std::string overFill(double needBar, double fillBar);
+WarningArg overFillArg(double needBar, double fillBar);
 /// A plan's amount: how much it is short when `leftBar` is below −0.5, else `amount` as it is.
 std::string planBar(double leftBar, std::string_view amount, double fillBar);
 /// The shortfall phrase, with the more-cylinders phrase when it takes more than one fill.
 std::string shortBy(double shortfallBar, double fillBar);
+WarningArg shortByArg(double shortfallBar, double fillBar);
 /// The pressure left (0 when slightly negative), or the shortfall phrase below −0.5 bar.
 std::string left(double leftBar, double fillBar);
+WarningArg leftArg(double leftBar, double fillBar);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.
 std::string shortBar(double shortfallBar, double unused);
+WarningArg shortBarArg(double shortfallBar);
 /// Litres as the pressure they take in a cylinder of `volumeL`, rounded up (needs) or down
 /// (what is available); a volume of 1e-9 L or less gives the litres as a volume.
 std::string litresAsBar(double litres, double volumeL, bool up);
+WarningArg litresAsBarArg(double litres, double volumeL, bool up);
 /// The highest fill of the plan's enabled cylinders; 0 without one.
 double capBar(const PlanInput& plan);
 /// The used pressure and the cylinder's fill, the fill followed by the over-fill phrase when
 /// the use exceeds it.
 std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
+std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder);
 /// The shortage sentence of one cylinder: when the need exceeds the fill by more than 0.5 bar,
 /// how many such cylinders it would take; otherwise the need against the fill and reserve.
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,

@@ -23,6 +23,8 @@ using Json = nlohmann::json;
 /// any table has.
 constexpr std::size_t maxArguments = 16;
 constexpr std::size_t maxKeyLength = 64;
+/// Texts nest a few levels deep at most; deeper marks a damaged code.
+constexpr int maxNesting = 8;
 
 std::string_view quantityName(UnitQuantity q);
 
@@ -42,8 +44,47 @@ Json argJson(const WarningArg& arg) {
         return Json{{"minutes", arg.number}};
     case WarningArg::Kind::gas:
         return Json{{"gas", arg.text}, {"label", arg.integer}};
+    case WarningArg::Kind::format:
+        return Json{{"format", arg.key}, {"value", arg.number}};
+    case WarningArg::Kind::nested: {
+        Json parts = Json::array();
+        for (const auto& part : arg.parts) {
+            parts.push_back(argJson(part));
+        }
+        Json json = arg.text.empty() ? Json{{"id", arg.integer}}
+                                     : Json{{"table", arg.text}, {"key", arg.key}};
+        json["args"] = std::move(parts);
+        return json;
+    }
+    case WarningArg::Kind::joined: {
+        Json parts = Json::array();
+        for (const auto& part : arg.parts) {
+            parts.push_back(argJson(part));
+        }
+        return Json{{"joined", std::move(parts)}, {"stop", arg.text == "beforeStop"}};
+    }
     }
     return arg.text;
+}
+
+/// Whether the argument and all it holds are numbers JSON can keep.
+bool finite(const WarningArg& arg) {
+    switch (arg.kind) {
+    case WarningArg::Kind::number:
+    case WarningArg::Kind::quantity:
+    case WarningArg::Kind::measure:
+    case WarningArg::Kind::minutes:
+    case WarningArg::Kind::format:
+        return std::isfinite(arg.number);
+    case WarningArg::Kind::nested:
+    case WarningArg::Kind::joined:
+        return std::all_of(arg.parts.begin(), arg.parts.end(), finite);
+    case WarningArg::Kind::text:
+    case WarningArg::Kind::integer:
+    case WarningArg::Kind::gas:
+        return true;
+    }
+    return true;
 }
 
 /// The quantity's name in a kept code; only the figures warnings keep have one.
@@ -79,8 +120,85 @@ std::optional<UnitQuantity> quantityNamed(std::string_view name) {
     return std::nullopt;
 }
 
-/// A figure or a gas kept as an object; nothing for any other object.
-std::optional<WarningArg> objectArg(const Json& arg) {
+std::optional<WarningArg> argFrom(const Json& arg, int depth);
+
+/// The catalogue id, or the keyed table and key, of a kept text; false for neither.
+bool textSource(const Json& json, WarningArg& into) {
+    const auto id = json.find("id");
+    const auto table = json.find("table");
+    const auto key = json.find("key");
+    if (id != json.end()) {
+        if (!id->is_number_integer()) {
+            return false;
+        }
+        const auto number = id->get<std::int64_t>();
+        if (number <= 0 || number > 1'000'000) {
+            return false;
+        }
+        into.integer = number;
+        return true;
+    }
+    if (table != json.end() && key != json.end() && table->is_string() && key->is_string() &&
+        key->get_ref<const std::string&>().size() <= maxKeyLength &&
+        std::find(keyedTables.begin(), keyedTables.end(), table->get_ref<const std::string&>()) !=
+            keyedTables.end()) {
+        into.text = table->get<std::string>();
+        into.key = key->get<std::string>();
+        return true;
+    }
+    return false;
+}
+
+/// The arguments of a kept list, or nothing when one cannot be read.
+std::optional<std::vector<WarningArg>> argsFrom(const Json& list, int depth) {
+    if (!list.is_array() || list.size() > maxArguments || depth > maxNesting) {
+        return std::nullopt;
+    }
+    std::vector<WarningArg> out;
+    for (const auto& arg : list) {
+        auto one = argFrom(arg, depth);
+        if (!one) {
+            return std::nullopt;
+        }
+        out.push_back(std::move(*one));
+    }
+    return out;
+}
+
+/// A figure, a gas, a formatted number or a text of its own kept as an object; nothing for any
+/// other object.
+std::optional<WarningArg> objectArg(const Json& arg, int depth) {
+    if (const auto args = arg.find("args"); args != arg.end()) {
+        WarningArg nested = WarningArg::nested(0);
+        auto parts = argsFrom(*args, depth + 1);
+        if (!parts || !textSource(arg, nested)) {
+            return std::nullopt;
+        }
+        nested.parts = std::move(*parts);
+        return nested;
+    }
+    if (const auto pieces = arg.find("joined"); pieces != arg.end()) {
+        const auto stop = arg.find("stop");
+        auto parts = argsFrom(*pieces, depth + 1);
+        if (!parts || stop == arg.end() || !stop->is_boolean() ||
+            (stop->get<bool>() && parts->size() != 2)) {
+            return std::nullopt;
+        }
+        if (stop->get<bool>()) {
+            return WarningArg::beforeStop(std::move((*parts)[0]), std::move((*parts)[1]));
+        }
+        return WarningArg::joined(std::move(*parts));
+    }
+    if (const auto name = arg.find("format"); name != arg.end()) {
+        const auto value = arg.find("value");
+        if (!name->is_string() || value == arg.end() || !value->is_number() ||
+            !std::isfinite(value->get<double>()) ||
+            std::find(warningFormats.begin(), warningFormats.end(),
+                      name->get_ref<const std::string&>()) == warningFormats.end()) {
+            return std::nullopt;
+        }
+        return WarningArg::format(name->get<std::string>(), value->get<double>());
+    }
     const auto unit = arg.find("unit");
     for (const bool withUnit : {false, true}) {
         const auto figure = arg.find(withUnit ? "measure" : "figure");
@@ -113,6 +231,19 @@ std::optional<WarningArg> objectArg(const Json& arg) {
     return std::nullopt;
 }
 
+std::optional<WarningArg> argFrom(const Json& arg, int depth) {
+    if (arg.is_string()) {
+        return WarningArg{.kind = WarningArg::Kind::text, .text = arg.get<std::string>()};
+    }
+    if (arg.is_number_integer()) {
+        return WarningArg{.kind = WarningArg::Kind::integer, .integer = arg.get<long long>()};
+    }
+    if (arg.is_number_float() && std::isfinite(arg.get<double>())) {
+        return WarningArg{.kind = WarningArg::Kind::number, .number = arg.get<double>()};
+    }
+    return arg.is_object() ? objectArg(arg, depth) : std::nullopt;
+}
+
 /// The warning the argument keeps, or nothing for a plain text or a damaged argument.
 std::optional<PlanWarning> decoded(std::string_view argument) {
     if (!argument.starts_with('{')) {
@@ -122,50 +253,35 @@ std::optional<PlanWarning> decoded(std::string_view argument) {
     if (!json.is_object()) {
         return std::nullopt;
     }
-    const auto id = json.find("id");
-    const auto table = json.find("table");
-    const auto key = json.find("key");
     const auto kept = json.find("text");
     const auto args = json.find("args");
-    if (kept == json.end() || !kept->is_string() || args == json.end() || !args->is_array() ||
-        args->size() > maxArguments) {
+    if (kept == json.end() || !kept->is_string() || args == json.end()) {
         return std::nullopt;
     }
     PlanWarning warning(WarningSeverity::warning, kept->get<std::string>());
-    if (id != json.end()) {
-        if (!id->is_number_integer()) {
+    if (const auto whole = json.find("whole"); whole != json.end()) {
+        // A text that is its one argument.
+        auto parts = argsFrom(*args, 0);
+        if (!whole->is_boolean() || !whole->get<bool>() || !parts || parts->size() != 1) {
             return std::nullopt;
         }
-        const auto number = id->get<std::int64_t>();
-        if (number <= 0 || number > 1'000'000) {
-            return std::nullopt;
-        }
-        warning.textId = static_cast<int>(number);
-    } else if (table != json.end() && key != json.end() && table->is_string() && key->is_string() &&
-               key->get_ref<const std::string&>().size() <= maxKeyLength &&
-               std::find(keyedTables.begin(), keyedTables.end(),
-                         table->get_ref<const std::string&>()) != keyedTables.end()) {
-        warning.textTable = table->get<std::string>();
-        warning.textKey = key->get<std::string>();
-    } else {
+        warning.textTable = std::string(wholeTable);
+        warning.textKey = std::string(wholeTable);
+        warning.textArgs = std::move(*parts);
+        return warning;
+    }
+    WarningArg source;
+    auto parts = argsFrom(*args, 0);
+    if (!parts || !textSource(json, source)) {
         return std::nullopt;
     }
-    for (const auto& arg : *args) {
-        if (arg.is_string()) {
-            warning.textArgs.push_back(
-                {.kind = WarningArg::Kind::text, .text = arg.get<std::string>()});
-        } else if (arg.is_number_integer()) {
-            warning.textArgs.push_back(
-                {.kind = WarningArg::Kind::integer, .integer = arg.get<long long>()});
-        } else if (arg.is_number_float() && std::isfinite(arg.get<double>())) {
-            warning.textArgs.push_back(
-                {.kind = WarningArg::Kind::number, .number = arg.get<double>()});
-        } else if (const auto object = arg.is_object() ? objectArg(arg) : std::nullopt) {
-            warning.textArgs.push_back(*object);
-        } else {
-            return std::nullopt;
-        }
+    if (source.text.empty()) {
+        warning.textId = static_cast<int>(source.integer);
+    } else {
+        warning.textTable = std::move(source.text);
+        warning.textKey = std::move(source.key);
     }
+    warning.textArgs = std::move(*parts);
     return warning;
 }
 
@@ -177,9 +293,7 @@ std::string argument(const PlanWarning& warning) {
     }
     Json args = Json::array();
     for (const auto& arg : warning.textArgs) {
-        if ((arg.kind == WarningArg::Kind::number || arg.kind == WarningArg::Kind::quantity ||
-             arg.kind == WarningArg::Kind::measure || arg.kind == WarningArg::Kind::minutes) &&
-            !std::isfinite(arg.number)) {
+        if (!finite(arg)) {
             // A number JSON cannot hold: the text alone is kept.
             return warning.text;
         }
@@ -188,6 +302,8 @@ std::string argument(const PlanWarning& warning) {
     Json json = Json::object();
     if (warning.textId != 0) {
         json["id"] = warning.textId;
+    } else if (warning.textTable == wholeTable) {
+        json["whole"] = true;
     } else {
         json["table"] = warning.textTable;
         json["key"] = warning.textKey;

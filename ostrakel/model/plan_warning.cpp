@@ -1,12 +1,14 @@
 // A warning of a computed plan and its severity.
 #include "ostrakel/model/plan_warning.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_element_internal.hpp"
+#include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/text_excerpt.hpp"
 
 #include <nlohmann/json.hpp>
@@ -45,15 +47,69 @@ constexpr int airNameText = 95;
 
 /// The keyed table of that name, loaded once; nothing for a name not in `keyedTables`.
 const VizuKeyedTable* keyedTable(std::string_view name) {
-    if (name == keyedTables[0]) {
-        static const VizuKeyedTable routeKinds = VizuKeyedTable::load(keyedTables[0]);
-        return &routeKinds;
+    static const auto tables = [] {
+        std::array<VizuKeyedTable, keyedTables.size()> loaded;
+        for (std::size_t i = 0; i < keyedTables.size(); ++i) {
+            loaded[i] = VizuKeyedTable::load(keyedTables[i]);
+        }
+        return loaded;
+    }();
+    const auto found = std::find(keyedTables.begin(), keyedTables.end(), name);
+    return found == keyedTables.end()
+               ? nullptr
+               : &tables[static_cast<std::size_t>(found - keyedTables.begin())];
+}
+
+/// The word for `count` cylinders in the right grammatical number of the language of the moment.
+std::string cylinderWord(std::int64_t count) {
+    const VizuKeyedTable& words = *keyedTable("gas-words-text");
+    if (I18n::language() == "ru") {
+        const std::int64_t ones = count % 10;
+        const std::int64_t tens = count % 100;
+        if (count >= 0 && ones == 1 && tens != 11) {
+            return words("CYL_ONE");
+        }
+        if (count >= 0 && ones >= 2 && ones <= 4 && (tens < 12 || tens > 14)) {
+            return words("CYL_FEW");
+        }
+        return words("CYL_MANY");
     }
-    if (name == keyedTables[1]) {
-        static const VizuKeyedTable extra = VizuKeyedTable::load(keyedTables[1]);
-        return &extra;
+    return count == 1 ? words("CYL_ONE") : words("CYL_MANY");
+}
+
+std::string formatted(std::string_view name, double value) {
+    if (name == "metres") {
+        return VizuFormat::metres(value);
     }
-    return nullptr;
+    if (name == "factor") {
+        return VizuFormat::factor(value);
+    }
+    if (name == "percent") {
+        return VizuFormat::percent(value);
+    }
+    if (name == "speed") {
+        return VizuFormat::speed(value);
+    }
+    if (name == "pressureUp") {
+        return VizuFormat::pressureFigure(value) + " " + Units::label(UnitQuantity::pressure);
+    }
+    if (name == "shortfall") {
+        return Units::formatUp(value, UnitQuantity::pressure);
+    }
+    if (name == "cylinders") {
+        return cylinderWord(clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
+                                         std::numeric_limits<std::int64_t>::max(), 0));
+    }
+    return TextArg(value).plain();
+}
+
+std::vector<TextArg> shownArgs(const std::vector<WarningArg>& args) {
+    std::vector<TextArg> shown;
+    shown.reserve(args.size());
+    for (const auto& arg : args) {
+        shown.push_back(arg.shown());
+    }
+    return shown;
 }
 
 } // namespace
@@ -94,6 +150,36 @@ WarningArg WarningArg::gas(std::string_view name, int labelId) {
     return {.kind = Kind::gas, .text = std::string(name), .integer = labelId};
 }
 
+WarningArg WarningArg::format(std::string_view name, double value) {
+    return {.kind = Kind::format, .number = value, .key = std::string(name)};
+}
+
+WarningArg WarningArg::nested(int id, std::vector<WarningArg> args) {
+    return {.kind = Kind::nested, .integer = id, .parts = std::move(args)};
+}
+
+WarningArg WarningArg::nested(std::string_view table, std::string_view key,
+                              std::vector<WarningArg> args) {
+    return {.kind = Kind::nested,
+            .text = std::string(table),
+            .key = std::string(key),
+            .parts = std::move(args)};
+}
+
+WarningArg WarningArg::joined(std::vector<WarningArg> pieces) {
+    return {.kind = Kind::joined, .parts = std::move(pieces)};
+}
+
+WarningArg WarningArg::beforeStop(WarningArg sentence, WarningArg inserted) {
+    return {.kind = Kind::joined,
+            .text = "beforeStop",
+            .parts = {std::move(sentence), std::move(inserted)}};
+}
+
+std::string WarningArg::shownText() const {
+    return shown().plain();
+}
+
 TextArg WarningArg::shown() const {
     switch (kind) {
     case Kind::text:
@@ -120,6 +206,33 @@ TextArg WarningArg::shown() const {
         }
         return TextArg(std::move(name));
     }
+    case Kind::format:
+        return TextArg(formatted(key, number));
+    case Kind::nested: {
+        const auto args = shownArgs(parts);
+        if (text.empty()) {
+            return TextArg(integer > 0 && integer <= std::numeric_limits<int>::max()
+                               ? I18n::textArgs(static_cast<int>(integer), args)
+                               : std::string());
+        }
+        const VizuKeyedTable* table = keyedTable(text);
+        return TextArg(table ? table->render(key, args) : key);
+    }
+    case Kind::joined: {
+        std::string out;
+        for (const auto& part : parts) {
+            out += part.shownText();
+        }
+        if (text == "beforeStop" && !parts.empty()) {
+            std::string first = parts.front().shownText();
+            const std::string rest = out.substr(first.size());
+            if (!rest.empty() && first.ends_with('.')) {
+                first.pop_back();
+                return TextArg(first + rest + ".");
+            }
+        }
+        return TextArg(std::move(out));
+    }
     }
     return TextArg(text);
 }
@@ -132,16 +245,16 @@ PlanWarning::PlanWarning(WarningSeverity severity_, int id, const std::vector<Te
     }
 }
 
+PlanWarning::PlanWarning(WarningSeverity severity_, WarningArg arg)
+    : severity(severity_), textArgs{std::move(arg)}, textTable(wholeTable), textKey(wholeTable) {
+    text = rendered();
+}
+
 PlanWarning::PlanWarning(WarningSeverity severity_, std::string_view table, std::string_view key,
                          std::vector<WarningArg> args)
     : severity(severity_), textArgs(std::move(args)) {
-    std::vector<TextArg> shown;
-    shown.reserve(textArgs.size());
-    for (const auto& arg : textArgs) {
-        shown.push_back(arg.shown());
-    }
     if (const auto* found = keyedTable(table)) {
-        text = found->render(key, shown);
+        text = found->render(key, shownArgs(textArgs));
         textTable = std::string(table);
         textKey = std::string(key);
     } else {
@@ -151,15 +264,14 @@ PlanWarning::PlanWarning(WarningSeverity severity_, std::string_view table, std:
 }
 
 std::string PlanWarning::rendered() const {
+    if (textId == 0 && textTable == wholeTable) {
+        return textArgs.size() == 1 ? textArgs.front().shownText() : text;
+    }
     const VizuKeyedTable* table = textId == 0 ? keyedTable(textTable) : nullptr;
     if (textId == 0 && (!table || textKey.empty())) {
         return text;
     }
-    std::vector<TextArg> args;
-    args.reserve(textArgs.size());
-    for (const auto& arg : textArgs) {
-        args.push_back(arg.shown());
-    }
+    const auto args = shownArgs(textArgs);
     return table ? table->render(textKey, args) : I18n::textArgs(textId, args);
 }
 

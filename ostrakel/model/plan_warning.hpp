@@ -35,14 +35,31 @@ enum class UnitQuantity;
 /// the unit after it; a measure is the same with its unit, for a text that names none; minutes
 /// are a time as the plan's clock text writes it in the language of the moment; a gas
 /// is a gas's own name, "Air" read in the language of the moment, put into the catalogue text
-/// `integer` when that is not 0 ("Diluent {0}").
+/// `integer` when that is not 0 ("Diluent {0}"); a format is `number` written by the named
+/// form of `warningFormats`; a nested text is a catalogue text (`integer`) or the key `key` of
+/// the keyed table `text`, with `parts` as its arguments; a joined text is `parts` one after
+/// the other, or with `text` "beforeStop" the later parts put before the first one's final full
+/// stop.
 struct WarningArg {
-    enum class Kind { text, integer, number, quantity, measure, minutes, gas };
+    enum class Kind {
+        text,
+        integer,
+        number,
+        quantity,
+        measure,
+        minutes,
+        gas,
+        format,
+        nested,
+        joined
+    };
     Kind kind = Kind::text;
     std::string text{};
     long long integer = 0;
     double number = 0;
     UnitQuantity quantity{};
+    std::string key{};
+    std::vector<WarningArg> parts{};
 
     /// The kept form of an argument a caller wrote in the language of the moment.
     static WarningArg of(const TextArg& arg);
@@ -50,15 +67,36 @@ struct WarningArg {
     static WarningArg measure(double metricValue, UnitQuantity quantity);
     static WarningArg minutes(double value);
     static WarningArg gas(std::string_view name, int labelId = 0);
+    /// `value` written by the form `name` (one of `warningFormats`); any other name shows the
+    /// value as a plain number.
+    static WarningArg format(std::string_view name, double value);
+    static WarningArg nested(int id, std::vector<WarningArg> args = {});
+    static WarningArg nested(std::string_view table, std::string_view key,
+                             std::vector<WarningArg> args = {});
+    static WarningArg joined(std::vector<WarningArg> pieces);
+    /// The text of `sentence` with `inserted` before its final full stop (after it without one).
+    static WarningArg beforeStop(WarningArg sentence, WarningArg inserted);
     /// The argument as it reads now, in the current language and unit system.
     TextArg shown() const;
+    /// The same as a text.
+    std::string shownText() const;
 
     friend bool operator==(const WarningArg&, const WarningArg&) = default;
 };
 
 /// The keyed tables a warning can be kept by.
-inline constexpr std::array<std::string_view, 2> keyedTables = {"vizu-route-kind-text",
-                                                                "vizu-extra-text"};
+inline constexpr std::array<std::string_view, 6> keyedTables = {
+    "vizu-route-kind-text", "vizu-extra-text",      "dive-route-text",
+    "gas-words-text",       "vizu-route-plan-text", "vizu-depth-assumption-text"};
+
+/// The number forms a kept argument can be written in: a distance as the cave texts write it,
+/// a factor, a share as a whole percentage, a swimming speed, a pressure taken up to the unit
+/// shown (with the unit), a shortfall the same, and the word for that many cylinders.
+inline constexpr std::array<std::string_view, 7> warningFormats = {
+    "metres", "factor", "percent", "speed", "pressureUp", "shortfall", "cylinders"};
+
+/// The table name of a warning whose text is its one kept argument.
+inline constexpr std::string_view wholeTable = "whole";
 
 /// One warning as shown to the diver, already rendered in the interface language. Its identity
 /// in lists is its text: two warnings with one text are the same warning, equal or not.
@@ -71,7 +109,8 @@ struct PlanWarning {
     int textId = 0;
     std::vector<WarningArg> textArgs{};
     /// Without a catalogue id: the keyed table (one of `keyedTables`) and key it was rendered
-    /// from, with `textArgs`; empty for a text composed elsewhere.
+    /// from, with `textArgs`; `wholeTable` for a text that is its one argument; empty for a
+    /// text composed elsewhere.
     std::string textTable{};
     std::string textKey{};
 
@@ -92,6 +131,8 @@ struct PlanWarning {
     /// that is not one of `keyedTables` (a programmer's slip) gives the key as the text.
     PlanWarning(WarningSeverity severity_, std::string_view table, std::string_view key,
                 std::vector<WarningArg> args);
+    /// A warning whose whole text is `arg` (a nested or joined text), kept with it.
+    PlanWarning(WarningSeverity severity_, WarningArg arg);
 
     /// The text again in the current language and unit system from the kept id or key; the text
     /// as it is without one.

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_turn.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -21,6 +22,7 @@
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/keyed_text.hpp"
 #include "ostrakel/util/cancellation.hpp"
@@ -82,11 +84,12 @@ std::optional<Sidemount> sidemountOf(Context& ctx, const std::optional<TurnInfo>
     Sidemount out = balance(cave, *ctx.pair, {pa, pb}, {ta, tb});
     if (out.coarse) {
         const double step = cave.sidemountBalanceBar;
-        ctx.add(WarningSeverity::info,
-                I18n::text(VizuText::a4, ostrakel::detail::vizu::pressureText(step),
-                           VizuFormat::ruleName(cave),
-                           ostrakel::detail::vizu::pressureText((pa - cave.turnReserveBar) *
-                                                                cave.turnShare().value_or(0.5))));
+        ctx.add(PlanWarning(
+            WarningSeverity::info, VizuText::a4,
+            warningArgs(
+                WarningArg::measure(step, UnitQuantity::pressure), ruleNameArg(cave),
+                WarningArg::measure((pa - cave.turnReserveBar) * cave.turnShare().value_or(0.5),
+                                    UnitQuantity::pressure))));
     }
     return out;
 }
@@ -178,7 +181,6 @@ constexpr TextId reserveTakesFillText{17861};
 constexpr TextId swimTooLong{20100};
 
 using detail::Context;
-using ostrakel::detail::vizu::pressureText;
 
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
@@ -204,10 +206,10 @@ void lineWarnings(Context& ctx) {
         return;
     }
     if (ctx.cave.nav->noGuideline) {
-        ctx.add(WarningSeverity::warning, VizuRouteText::text("Q_NO_LINE"));
+        ctx.add(PlanWarning(WarningSeverity::warning, VizuRouteText::tableName, "Q_NO_LINE", {}));
     }
     if (ctx.cave.nav->provenance && ctx.cave.nav->provenance->kind == "photo") {
-        ctx.add(WarningSeverity::warning, VizuRouteText::text("W_PHOTO"));
+        ctx.add(PlanWarning(WarningSeverity::warning, VizuRouteText::tableName, "W_PHOTO", {}));
     }
 }
 
@@ -295,14 +297,14 @@ void turnStep(Context& ctx) {
         ctx.input.cylinders[static_cast<std::size_t>(ctx.bottom)].startPressureBar;
     if (beforeTarget && cave.turnReserveBar >= backFill - 1e-9) {
         // No usable gas is no turn by a rule at the entry: the reserve itself is the fault.
-        ctx.add(WarningSeverity::danger,
-                I18n::text(reserveTakesFillText,
-                           ostrakel::detail::vizu::pressureWithUnit(cave.turnReserveBar),
-                           ostrakel::detail::vizu::pressureWithUnit(backFill)));
+        ctx.add(PlanWarning(WarningSeverity::danger, reserveTakesFillText,
+                            warningArgs(WarningArg::format("pressureUp", cave.turnReserveBar),
+                                        WarningArg::format("pressureUp", backFill))));
     } else if (beforeTarget) {
-        ctx.add(WarningSeverity::danger,
-                I18n::text(VizuText::r1, VizuFormat::ruleName(cave),
-                           VizuFormat::metres(pen.distanceM), VizuFormat::metres(ctx.target)));
+        ctx.add(
+            PlanWarning(WarningSeverity::danger, VizuText::r1,
+                        warningArgs(ruleNameArg(cave), WarningArg::format("metres", pen.distanceM),
+                                    WarningArg::format("metres", ctx.target))));
     }
     if (!cave.turnShare()) {
         bool carriedOut = false;
@@ -310,13 +312,14 @@ void turnStep(Context& ctx) {
             carriedOut = carriedOut || (ctx.droppedPastEntrance(i) && cave.stages[i].breatheOut);
         }
         if (!carriedOut) {
-            ctx.add(WarningSeverity::danger, I18n::text(VizuText::r6));
+            ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r6, std::vector<WarningArg>{}));
         }
     }
     if (cave.turnRule == TurnRule::thirds) {
         for (std::size_t p = 1; p < cave.points.size(); ++p) {
             if (cave.points[p].outFactor > cave.points[p].inFactor + 1e-9) {
-                ctx.add(WarningSeverity::info, I18n::text(VizuText::a3));
+                ctx.add(
+                    PlanWarning(WarningSeverity::info, VizuText::a3, std::vector<WarningArg>{}));
                 break;
             }
         }
@@ -365,30 +368,34 @@ void stageTable(Context& ctx) {
                                     (s - info.ruleBar) * volume, ctx.bottom, ctx.stageCyl);
         }
         if (!ctx.ccr && d >= 1) {
-            const std::string label = stageLabel(ctx.input, cave, info.stage);
+            const WarningArg label = stageLabelArg(ctx.input, cave, info.stage);
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
-                const auto used = GasWords::usedOf(s - info.actualBar, cyl);
-                ctx.add(WarningSeverity::danger,
-                        I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
-                                   VizuFormat::shareName(cave, stage),
-                                   ostrakel::detail::vizu::pressureWithUnit(info.ruleBar)));
+                auto used = GasWords::usedOfArgs(s - info.actualBar, cyl);
+                ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r2,
+                                    warningArgs(label, pointNameArg(cave, d), std::move(used.at(0)),
+                                                std::move(used.at(1)),
+                                                plainArg(VizuFormat::shareName(cave, stage)),
+                                                WarningArg::format("pressureUp", info.ruleBar))));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
-                ctx.add(WarningSeverity::info,
-                        I18n::text(VizuText::infoCarry, label, VizuFormat::metres(*info.carryToM)));
+                ctx.add(
+                    PlanWarning(WarningSeverity::info, VizuText::infoCarry,
+                                warningArgs(label, WarningArg::format("metres", *info.carryToM))));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {
-                ctx.add(WarningSeverity::danger,
-                        I18n::text(VizuText::r7, VizuFormat::stageRuleName(rule), label));
+                ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r7,
+                                    warningArgs(stageRuleNameArg(rule), label)));
             }
             if (stage.breatheOut && after > 0) {
                 if (info.pairLeftBar < 0) {
-                    ctx.add(WarningSeverity::danger,
-                            I18n::text(VizuText::r3Stage, cave.pointName(d), label,
-                                       GasWords::left(info.pairLeftBar, s)));
+                    ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r3Stage,
+                                        warningArgs(pointNameArg(cave, d), label,
+                                                    GasWords::leftArg(info.pairLeftBar, s))));
                 } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
-                    ctx.add(WarningSeverity::info,
-                            I18n::text(VizuText::a10, label, pressureText(info.pairLeftBar)));
+                    ctx.add(PlanWarning(
+                        WarningSeverity::info, VizuText::a10,
+                        warningArgs(
+                            label, WarningArg::measure(info.pairLeftBar, UnitQuantity::pressure))));
                 }
             }
         }
@@ -400,13 +407,13 @@ void lineNotes(Context& ctx) {
     const VizuPlan& cave = ctx.cave;
     for (std::size_t p = 1; p < cave.points.size(); ++p) {
         if (cave.points[p].outFactor < 0.999999999) {
-            ctx.add(WarningSeverity::info, I18n::text(VizuText::a2));
+            ctx.add(PlanWarning(WarningSeverity::info, VizuText::a2, std::vector<WarningArg>{}));
             break;
         }
     }
     if (cave.swimSpeedMpm < 7.999999999 || cave.swimSpeedMpm > 25.000000001) {
-        ctx.add(WarningSeverity::info,
-                I18n::text(VizuText::a7, VizuFormat::speed(cave.swimSpeedMpm)));
+        ctx.add(PlanWarning(WarningSeverity::info, VizuText::a7,
+                            warningArgs(WarningArg::format("speed", cave.swimSpeedMpm))));
     }
 }
 

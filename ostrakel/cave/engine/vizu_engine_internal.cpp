@@ -1,6 +1,7 @@
 // Number forms shared by the cave engine's texts.
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -16,12 +17,7 @@ constexpr TextId airName{95};
 } // namespace
 
 std::string pressureFigure(double bar) {
-    if (!std::isfinite(bar)) {
-        return "—";
-    }
-    // Taken up in the unit shown, so a psi figure matches every other place that names it.
-    return bar < 0 ? Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure)
-                   : Units::numberUp(bar, UnitQuantity::pressure);
+    return VizuFormat::pressureFigure(bar);
 }
 
 std::string pressureWithUnit(double bar) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -73,20 +74,7 @@ std::vector<std::int64_t> droppedStages(const Vizu::PointRow& row) {
 } // namespace
 
 std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int64_t index) {
-    if (index < 0) {
-        return "—";
-    }
-    const auto stages = VizuRoute::stageCylinders(input, plan);
-    if (const auto at = std::find(stages.begin(), stages.end(), index); at != stages.end()) {
-        return Vizu::stageLabel(input, plan, at - stages.begin());
-    }
-    if (index == VizuRoute::bottomCylinder(input, plan) && !input.isCCR()) {
-        return I18n::text(VizuText::bottomName);
-    }
-    if (validCylinder(input, index)) {
-        return GasWords::shown(input.cylinders[static_cast<std::size_t>(index)].gas.name());
-    }
-    return "—";
+    return Vizu::cylinderLabelArg(input, plan, index).shownText();
 }
 
 std::int64_t levelCylinder(const Vizu::VizuResult& result, std::int64_t leg) {

@@ -34,8 +34,10 @@ std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& i
 std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input);
 /// The sidemount side name of a pair cylinder, else the cylinder's label.
 std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder);
+WarningArg labelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder);
 /// A cylinder's pressure figure, or its shortfall sentence below -0.5 bar.
 std::string barC(double bar, const PlanInput& input, std::int64_t cylinder);
+WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder);
 
 /// The gas-loss checks of a calculated open-circuit dive (inbound share, back gas lost at every
 /// point, each decompression gas lost, stage issues and floors). Makes planner runs.
@@ -76,6 +78,7 @@ std::vector<std::int64_t> ascentAfter(const PlanInput& input, const VizuPlan& ca
 std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check>& check);
 /// Why a lost-gas scenario fails.
 std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss);
+WarningArg reasonArg(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss);
 /// The assumption line under the checks.
 std::string assumption(const PlanInput& input, const std::optional<Check>& check);
 /// The itinerary table's column titles and six cells per row.

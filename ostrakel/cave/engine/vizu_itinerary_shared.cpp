@@ -76,27 +76,33 @@ std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& i
     return std::nullopt;
 }
 
-std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder) {
+WarningArg labelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder) {
     if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
         if (cylinder == pair->first || cylinder == pair->second) {
-            return I18n::text(VizuText::bottomName) + " " +
-                   I18n::text(cylinder == pair->first ? VizuText::left : VizuText::right);
+            return WarningArg::joined(
+                {WarningArg::nested(VizuText::bottomName), Vizu::plainArg(" "),
+                 WarningArg::nested(cylinder == pair->first ? VizuText::left : VizuText::right)});
         }
     }
-    return VizuFormatter::cylinderLabel(input, cave, cylinder);
+    return Vizu::cylinderLabelArg(input, cave, cylinder);
+}
+
+std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder) {
+    return labelArg(input, cave, cylinder).shownText();
+}
+
+WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder) {
+    if (bar < -0.5) {
+        const double shortfall = -bar;
+        return GasWords::withMoreArg(
+            WarningArg::nested(VizuText::shortBy, {WarningArg::format("pressureUp", shortfall)}),
+            shortfall, VizuFormatter::fill(input, cylinder));
+    }
+    return WarningArg::format("pressureUp", std::isfinite(bar) ? std::max(0.0, bar) : bar);
 }
 
 std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {
-    if (bar < -0.5) {
-        const double shortfall = -bar;
-        return GasWords::withMore(
-            I18n::text(VizuText::shortBy, detail::vizu::pressureWithUnit(shortfall)), shortfall,
-            VizuFormatter::fill(input, cylinder));
-    }
-    if (!std::isfinite(bar)) {
-        return detail::vizu::pressureWithUnit(bar);
-    }
-    return detail::vizu::pressureWithUnit(std::max(0.0, bar));
+    return barCArg(bar, input, cylinder).shownText();
 }
 
 } // namespace ostrakel::VizuItinerary

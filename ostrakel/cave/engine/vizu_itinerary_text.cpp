@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -42,57 +43,69 @@ std::optional<std::string> sideName(const PlanInput& input, const VizuPlan& cave
     return std::nullopt;
 }
 
-std::string shortLabel(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
-    if (auto side = sideName(input, cave, c)) {
-        return *side;
+using Vizu::plainArg;
+
+WarningArg shownGas(const std::optional<std::string>& name) {
+    return name && !name->empty() ? WarningArg::gas(*name) : plainArg("—");
+}
+
+/// The label of a cylinder in the loss checks: a sidemount side, a stage, the back gas or a gas.
+WarningArg shortLabel(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
+    if (sideName(input, cave, c)) {
+        return labelArg(input, cave, c);
     }
     if (c < 0) {
-        return "—";
+        return plainArg("—");
     }
     const auto stageCyl = VizuRoute::stageCylinders(input, cave);
     if (const auto at = std::find(stageCyl.begin(), stageCyl.end(), c); at != stageCyl.end()) {
-        return Vizu::stageLabel(input, cave, at - stageCyl.begin());
+        return Vizu::stageLabelArg(input, cave, at - stageCyl.begin());
     }
     if (c == VizuRoute::bottomCylinder(input, cave) && !input.isCCR()) {
-        return I18n::text(VizuText::bottomName);
+        return WarningArg::nested(VizuText::bottomName);
     }
-    const Cylinder* cyl = cylinderOf(input, c);
-    return cyl ? detail::vizu::gasShown(cyl->gas.name()) : std::string("—");
+    return shownGas(cylinderOf(input, c) ? std::optional(cylinderOf(input, c)->gas.name())
+                                         : std::nullopt);
 }
 
-std::string nameOf(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
-    if (auto side = sideName(input, cave, c)) {
-        return *side;
+WarningArg nameOf(const PlanInput& input, const VizuPlan& cave, std::int64_t c) {
+    if (sideName(input, cave, c)) {
+        return labelArg(input, cave, c);
     }
-    return VizuFormatter::cylinderLabel(input, cave, c);
+    return Vizu::cylinderLabelArg(input, cave, c);
 }
 
-std::string shownGas(const std::optional<std::string>& name) {
-    return name ? detail::vizu::gasShown(*name) : std::string("—");
+WarningArg needBar(double litres, double volume) {
+    return GasWords::litresAsBarArg(litres, volume, true);
+}
+WarningArg haveBar(double litres, double volume) {
+    return GasWords::litresAsBarArg(litres, volume, false);
 }
 
-std::string needBar(double litres, double volume) {
-    return GasWords::litresAsBar(litres, volume, true);
-}
-std::string haveBar(double litres, double volume) {
-    return GasWords::litresAsBar(litres, volume, false);
-}
-
-std::string place(const VizuPlan& cave, const PrimaryLoss& row) {
+WarningArg place(const VizuPlan& cave, const PrimaryLoss& row) {
     const auto p = static_cast<std::ptrdiff_t>(row.point);
-    std::string where;
     const double own = p >= 0 && static_cast<std::size_t>(p) < cave.points.size()
                            ? cave.points[static_cast<std::size_t>(p)].distanceM
                            : row.distanceM;
-    if (VizuFormat::metres(own) == VizuFormat::metres(row.distanceM)) {
-        where = cave.pointAt(p);
-    } else {
-        where = cave.pointName(p) + " · " + VizuFormat::metres(row.distanceM);
-    }
+    WarningArg where = VizuFormat::metres(own) == VizuFormat::metres(row.distanceM)
+                           ? Vizu::pointAtArg(cave, p)
+                           : WarningArg::joined({Vizu::pointNameArg(cave, p), plainArg(" · "),
+                                                 WarningArg::format("metres", row.distanceM)});
     if (!row.inbound) {
-        where += " (" + text("IT_OUT") + ")";
+        return WarningArg::joined({std::move(where), plainArg(" ("),
+                                   WarningArg::nested(VizuAtlasRoutes::tableName, "IT_OUT"),
+                                   plainArg(")")});
     }
     return where;
+}
+
+/// One check line kept by its key in the route texts.
+PlanWarning line(WarningSeverity severity, std::string_view key, std::vector<WarningArg> args) {
+    return PlanWarning(severity, VizuAtlasRoutes::tableName, key, std::move(args));
+}
+
+WarningArg keyed(std::string_view key, std::vector<WarningArg> args = {}) {
+    return WarningArg::nested(VizuAtlasRoutes::tableName, key, std::move(args));
 }
 
 std::string upper(std::string_view raw) {
@@ -164,63 +177,66 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         const double s = *check->inboundShare;
         const std::string percent =
             std::to_string(VizuFormat::toInt(std::floor(100 * s + 0.5))) + " %";
-        out.emplace_back(s > 0.3333343333333333 ? WarningSeverity::warning : WarningSeverity::info,
-                         text(check->halfStages ? "CHK_SHARE_HALF" : "CHK_SHARE", percent));
+        out.push_back(
+            line(s > 0.3333343333333333 ? WarningSeverity::warning : WarningSeverity::info,
+                 check->halfStages ? "CHK_SHARE_HALF" : "CHK_SHARE", {plainArg(percent)}));
     }
     if (const auto& row = check->primaryLoss) {
-        const std::string where = place(cave, *row);
+        const WarningArg where = place(cave, *row);
         if (check->primaryMixed && pair) {
-            out.emplace_back(
-                WarningSeverity::danger,
-                text("CHK_PRIMARY_MIX",
-                     detail::vizu::gasShown(
-                         input.cylinders[static_cast<std::size_t>(pair->first)].gas.name()),
-                     detail::vizu::gasShown(
-                         input.cylinders[static_cast<std::size_t>(pair->second)].gas.name())));
+            out.push_back(line(
+                WarningSeverity::danger, "CHK_PRIMARY_MIX",
+                {shownGas(input.cylinders[static_cast<std::size_t>(pair->first)].gas.name()),
+                 shownGas(input.cylinders[static_cast<std::size_t>(pair->second)].gas.name())}));
         } else if (std::isnan(row->needL)) {
-            out.emplace_back(WarningSeverity::danger, text("CHK_PRIMARY_ERR", where));
+            out.push_back(line(WarningSeverity::danger, "CHK_PRIMARY_ERR", {where}));
         } else if (row->hazard) {
-            out.emplace_back(WarningSeverity::danger,
-                             text("CHK_PRIMARY_HAZARD", where, *row->hazard));
+            out.push_back(line(WarningSeverity::danger, "CHK_PRIMARY_HAZARD",
+                               {where, plainArg(*row->hazard)}));
         } else if (!check->twinset) {
             const double v = pair ? volumeOf(pair->second) : volumeOf(back);
-            out.emplace_back(row->ok ? WarningSeverity::info : WarningSeverity::danger,
-                             text(row->ok ? "CHK_PRIMARY_OK" : "CHK_PRIMARY_SHORT", where,
-                                  needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)));
+            out.push_back(
+                line(row->ok ? WarningSeverity::info : WarningSeverity::danger,
+                     row->ok ? "CHK_PRIMARY_OK" : "CHK_PRIMARY_SHORT",
+                     {where, needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)}));
         } else {
             const double v = volumeOf(back) / 2;
-            out.emplace_back(row->ok ? WarningSeverity::info : WarningSeverity::danger,
-                             text(row->ok ? "CHK_TWIN_OK" : "CHK_TWIN_SHORT", where,
-                                  needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)) +
-                                 " " + text("CHK_TWIN_" + upper(rawValue(*check->twinset))));
+            out.emplace_back(
+                row->ok ? WarningSeverity::info : WarningSeverity::danger,
+                WarningArg::joined(
+                    {keyed(row->ok ? "CHK_TWIN_OK" : "CHK_TWIN_SHORT",
+                           {where, needBar(row->needL, v), haveBar(std::max(row->haveL, 0.0), v)}),
+                     plainArg(" "), keyed("CHK_TWIN_" + upper(rawValue(*check->twinset)))}));
         }
     }
     for (const auto& loss : check->decoLoss) {
-        const std::string m = shortLabel(input, cave, loss.cylinder);
+        const WarningArg m = shortLabel(input, cave, loss.cylinder);
         if (loss.error) {
-            out.emplace_back(WarningSeverity::danger, text("CHK_DECO_ERR", m, *loss.error));
+            out.push_back(
+                line(WarningSeverity::danger, "CHK_DECO_ERR", {m, plainArg(*loss.error)}));
         } else if (loss.hazard) {
-            out.emplace_back(WarningSeverity::danger, text("CHK_DECO_HAZARD", m, *loss.hazard));
+            out.push_back(
+                line(WarningSeverity::danger, "CHK_DECO_HAZARD", {m, plainArg(*loss.hazard)}));
         } else if (loss.ok && loss.shortCylinder < 0 && !loss.ascentGas &&
                    loss.ascentNeedL <= 1e-9) {
             continue;
         } else if (loss.shortCylinder < 0 &&
                    (!loss.backAtExit || *loss.backAtExit >= floorBar - 1e-9)) {
-            out.emplace_back(loss.ok ? WarningSeverity::info : WarningSeverity::danger,
-                             text(loss.ok ? "CHK_DECO_OK" : "CHK_DECO_SHORT", m,
-                                  PlanFormatter::clock(loss.runtimeMin.value_or(0)),
-                                  PlanFormatter::clock(loss.normalRuntimeMin),
-                                  shownGas(loss.ascentGas),
-                                  needBar(loss.ascentNeedL, loss.ascentVolumeL),
-                                  haveBar(loss.ascentHaveL, loss.ascentVolumeL)));
+            out.push_back(
+                line(loss.ok ? WarningSeverity::info : WarningSeverity::danger,
+                     loss.ok ? "CHK_DECO_OK" : "CHK_DECO_SHORT",
+                     {m, WarningArg::minutes(loss.runtimeMin.value_or(0)),
+                      WarningArg::minutes(loss.normalRuntimeMin), shownGas(loss.ascentGas),
+                      needBar(loss.ascentNeedL, loss.ascentVolumeL),
+                      haveBar(loss.ascentHaveL, loss.ascentVolumeL)}));
         } else if (loss.shortCylinder < 0) {
-            out.emplace_back(WarningSeverity::danger,
-                             text("CHK_DECO_BACK_FLOOR", m, barC(*loss.backAtExit, input, back),
-                                  detail::vizu::pressureText(floorBar)));
+            out.push_back(line(WarningSeverity::danger, "CHK_DECO_BACK_FLOOR",
+                               {m, barCArg(*loss.backAtExit, input, back),
+                                WarningArg::measure(floorBar, UnitQuantity::pressure)}));
         } else {
-            out.emplace_back(WarningSeverity::danger,
-                             text("CHK_DECO_SHORT_CYL", m, nameOf(input, cave, loss.shortCylinder),
-                                  barC(loss.shortBar.value_or(0), input, loss.shortCylinder)));
+            out.push_back(line(WarningSeverity::danger, "CHK_DECO_SHORT_CYL",
+                               {m, nameOf(input, cave, loss.shortCylinder),
+                                barCArg(loss.shortBar.value_or(0), input, loss.shortCylinder)}));
         }
     }
     for (const auto& entry : check->stageFloor) {
@@ -231,12 +247,12 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         const std::int64_t c = i < stageCyl.size() ? stageCyl[i] : -1;
         const double p = entry[1];
         if (p < -0.5) {
-            out.emplace_back(WarningSeverity::danger,
-                             text("CHK_STAGE_EMPTY", label(input, cave, c), barC(p, input, c)));
+            out.push_back(line(WarningSeverity::danger, "CHK_STAGE_EMPTY",
+                               {labelArg(input, cave, c), barCArg(p, input, c)}));
         } else {
-            out.emplace_back(WarningSeverity::warning,
-                             text("CHK_STAGE_FLOOR", label(input, cave, c), barC(p, input, c),
-                                  detail::vizu::pressureText(floorBar)));
+            out.push_back(line(WarningSeverity::warning, "CHK_STAGE_FLOOR",
+                               {labelArg(input, cave, c), barCArg(p, input, c),
+                                WarningArg::measure(floorBar, UnitQuantity::pressure)}));
         }
     }
     for (const auto& issue : check->decoIssues) {
@@ -246,9 +262,9 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
         }
         const auto i = static_cast<std::size_t>(issue[0]);
         const std::int64_t c = i < stageCyl.size() ? stageCyl[i] : -1;
-        const std::string name = nameOf(input, cave, c);
+        const WarningArg name = nameOf(input, cave, c);
         if (issue[1] == 1) {
-            out.emplace_back(WarningSeverity::warning, text("CHK_DECO_IN", name));
+            out.push_back(line(WarningSeverity::warning, "CHK_DECO_IN", {name}));
             continue;
         }
         const VizuStage& stage = cave.stages[i];
@@ -264,35 +280,43 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
             maxDepth = input.env.depthAtPressure(
                 cyl->switchPpO2.value_or(input.settings.decoSwitchPpO2) / cyl->gas.fO2);
         }
-        std::string line = text("CHK_DECO_DEEP", name, detail::vizu::depthText(depth),
-                                detail::vizu::depthText(maxDepth));
+        WarningArg deep =
+            keyed("CHK_DECO_DEEP", {name, WarningArg::measure(depth, UnitQuantity::depth),
+                                    WarningArg::measure(maxDepth, UnitQuantity::depth)});
         if (d == 0 && !stage.externalCacheDepthM && VizuEntryDrop::field(input, stage)) {
-            line.append(" ").append(VizuExtraText::text("ED_FIELD_POINT"));
+            deep = WarningArg::joined(
+                {std::move(deep), plainArg(" "),
+                 WarningArg::nested(VizuExtraText::tableName, "ED_FIELD_POINT")});
         }
-        out.emplace_back(WarningSeverity::danger, std::move(line));
+        out.emplace_back(WarningSeverity::danger, std::move(deep));
     }
     return out;
 }
 
-std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss) {
+WarningArg reasonArg(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss) {
     if (loss.error) {
-        return *loss.error;
+        return plainArg(*loss.error);
     }
     if (loss.hazard) {
-        return *loss.hazard;
+        return plainArg(*loss.hazard);
     }
     if (loss.shortCylinder >= 0) {
-        return text("CHK_REASON_SHORT", label(input, cave, loss.shortCylinder),
-                    barC(loss.shortBar.value_or(0), input, loss.shortCylinder));
+        return keyed("CHK_REASON_SHORT",
+                     {labelArg(input, cave, loss.shortCylinder),
+                      barCArg(loss.shortBar.value_or(0), input, loss.shortCylinder)});
     }
     if (loss.backAtExit && *loss.backAtExit < cave.outOfGas.floorBar - 1e-9) {
-        return text("CHK_REASON_BACK",
-                    barC(*loss.backAtExit, input, VizuRoute::bottomCylinder(input, cave)),
-                    detail::vizu::pressureText(cave.outOfGas.floorBar));
+        return keyed("CHK_REASON_BACK",
+                     {barCArg(*loss.backAtExit, input, VizuRoute::bottomCylinder(input, cave)),
+                      WarningArg::measure(cave.outOfGas.floorBar, UnitQuantity::pressure)});
     }
-    return text("CHK_REASON_ASCENT", shownGas(loss.ascentGas),
-                needBar(loss.ascentNeedL, loss.ascentVolumeL),
-                haveBar(loss.ascentHaveL, loss.ascentVolumeL));
+    return keyed("CHK_REASON_ASCENT",
+                 {shownGas(loss.ascentGas), needBar(loss.ascentNeedL, loss.ascentVolumeL),
+                  haveBar(loss.ascentHaveL, loss.ascentVolumeL)});
+}
+
+std::string reason(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss) {
+    return reasonArg(input, cave, loss).shownText();
 }
 
 std::string assumption(const PlanInput& input, const std::optional<Check>& check) {
@@ -327,9 +351,10 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
     const auto pair = VizuRoute::sidemountPair(input, cave);
     const auto group = [&](std::int64_t c) {
         if (pair && c == pair->first) {
-            return shortLabel(input, cave, c) + "/" + shortLabel(input, cave, pair->second);
+            return shortLabel(input, cave, c).shownText() + "/" +
+                   shortLabel(input, cave, pair->second).shownText();
         }
-        return shortLabel(input, cave, c);
+        return shortLabel(input, cave, c).shownText();
     };
     const auto rule = [](const std::optional<double>& r) {
         return r ? detail::vizu::pressureWithUnit(*r) : std::string("—");
@@ -403,7 +428,8 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         }
         std::string carried;
         for (const auto& c : row.carried) {
-            carried += (carried.empty() ? "" : " · ") + nameOf(input, cave, c.cylinder) + " " +
+            carried += (carried.empty() ? "" : " · ") +
+                       nameOf(input, cave, c.cylinder).shownText() + " " +
                        barC(c.bar, input, c.cylinder);
         }
         cellRow.push_back(carried);

@@ -5,6 +5,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -167,14 +168,7 @@ std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows) {
 }
 
 std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row) {
-    if (row.point == static_cast<std::int64_t>(cave.points.size()) - 1) {
-        return I18n::text(VizuText::atTarget);
-    }
-    std::string name = I18n::text(VizuText::scenarioRow, cave.pointName(row.point));
-    if (!row.inbound) {
-        name.append(" ").append(I18n::text(VizuText::outSuffix));
-    }
-    return name;
+    return scenarioNameArg(cave, row).shownText();
 }
 
 std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {

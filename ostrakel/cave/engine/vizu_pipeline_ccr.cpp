@@ -1,12 +1,14 @@
 // The rebreather checks of the cave pipeline: bailout rows, ranges, stress and lost stages.
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
@@ -41,7 +43,8 @@ void ccrChecks(Context& ctx) {
                     w.error ? *w.error : bailoutShortText(ctx.input, cave, w));
         }
         if (w.point != ctx.last) {
-            ctx.add(WarningSeverity::info, I18n::text(VizuText::a9, scenarioName(cave, w)));
+            ctx.add(PlanWarning(WarningSeverity::info, VizuText::a9,
+                                warningArgs(scenarioNameArg(cave, w))));
         }
     }
 
@@ -55,13 +58,14 @@ void ccrChecks(Context& ctx) {
     }
     const RangeInfo& r = ranges.of(m0);
     if (!r.reachesTarget) {
-        ctx.add(WarningSeverity::danger,
-                I18n::text(VizuText::r4Range, VizuFormat::metres(r.distanceM),
-                           PlanFormatter::clock(r.rt), VizuFormat::metres(ctx.target)));
+        ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r4Range,
+                            warningArgs(WarningArg::format("metres", r.distanceM),
+                                        WarningArg::minutes(r.rt),
+                                        WarningArg::format("metres", ctx.target))));
     }
     if (checks.stressShort()) {
-        ctx.add(WarningSeverity::info,
-                I18n::text(VizuText::a8, PlanFormatter::clock(cave.bailout.stressMin)));
+        ctx.add(PlanWarning(WarningSeverity::info, VizuText::a8,
+                            warningArgs(WarningArg::minutes(cave.bailout.stressMin))));
     }
 
     // Own bailout gases outside the stages: a stage of such a gas shares the runs' cache.
@@ -101,16 +105,17 @@ void ccrChecks(Context& ctx) {
         }
         ctx.result.lostStages.push_back(
             LostStage{stage, std::nullopt, margin, range, margin >= -1e-9});
-        const std::string label = stageLabel(ctx.input, cave, stage);
+        const WarningArg label = stageLabelArg(ctx.input, cave, stage);
         if (margin < -1e-9) {
-            ctx.add(WarningSeverity::danger,
-                    I18n::text(VizuText::r8Ccr, label,
-                               VizuFormat::metres(range ? range->distanceM : 0.0),
-                               VizuFormat::metres(ctx.target)));
+            ctx.add(PlanWarning(
+                WarningSeverity::danger, VizuText::r8Ccr,
+                warningArgs(label, WarningArg::format("metres", range ? range->distanceM : 0.0),
+                            WarningArg::format("metres", ctx.target))));
         } else if (margin < 0.1) {
-            ctx.add(WarningSeverity::info,
-                    I18n::text(VizuText::a11, label,
-                               I18n::text(VizuText::marginText, VizuFormat::percent(margin))));
+            ctx.add(PlanWarning(
+                WarningSeverity::info, VizuText::a11,
+                warningArgs(label, WarningArg::nested(VizuText::marginText,
+                                                      {WarningArg::format("percent", margin)}))));
         }
     }
     ctx.result.bailout = rows;

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -22,22 +23,33 @@ namespace ostrakel::Vizu::detail {
 
 namespace {
 
-using ostrakel::detail::vizu::gasShown;
-using ostrakel::detail::vizu::pressureText;
+PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
+    return PlanWarning(
+        WarningSeverity::danger, VizuText::r3Stage,
+        warningArgs(scenarioNameArg(ctx.cave, row),
+                    row.stage < 0 ? cylinderLabelArg(ctx.input, ctx.cave, row.shortCylinder)
+                                  : stageLabelArg(ctx.input, ctx.cave, row.stage),
+                    GasWords::leftArg(*row.stageBar,
+                                      VizuFormatter::scenarioFill(ctx.input, ctx.cave, row))));
+}
 
-std::string stageText(const Context& ctx, const ScenarioRow& row) {
-    const std::string name = scenarioName(ctx.cave, row);
-    const std::string label =
-        row.stage < 0 ? VizuFormatter::cylinderLabel(ctx.input, ctx.cave, row.shortCylinder)
-                      : stageLabel(ctx.input, ctx.cave, row.stage);
-    return I18n::text(
-        VizuText::r3Stage, name, label,
-        GasWords::left(*row.stageBar, VizuFormatter::scenarioFill(ctx.input, ctx.cave, row)));
+WarningArg pressureArg(double bar) {
+    return WarningArg::measure(bar, UnitQuantity::pressure);
 }
 
 bool hasText(const Context& ctx, const std::string& text) {
     return std::any_of(ctx.warnings.begin(), ctx.warnings.end(),
                        [&](const PlanWarning& w) { return w.text == text; });
+}
+
+/// A pair of sidemount cylinders on two gases: no out-of-gas scenario can be judged.
+PlanWarning mixedPairWarning(const Context& ctx) {
+    const auto gas = [&ctx](std::int64_t index) {
+        const std::string& name = ctx.input.cylinders[static_cast<std::size_t>(index)].gas.name();
+        return name.empty() ? plainArg("—") : WarningArg::gas(name);
+    };
+    return PlanWarning(WarningSeverity::danger, VizuAtlasRoutes::tableName, "CHK_PRIMARY_MIX_OOG",
+                       {gas(ctx.pair->first), gas(ctx.pair->second)});
 }
 
 std::vector<ScenarioRow> scenarioRows(Context& ctx, bool withProgress) {
@@ -57,10 +69,7 @@ std::vector<ScenarioRow> scenarioRows(Context& ctx, bool withProgress) {
         row.distanceM = target.distanceM;
         row.depthM = target.depthM;
         row.margin = -1;
-        row.error = VizuAtlasRoutes::text(
-            "CHK_PRIMARY_MIX_OOG",
-            gasShown(ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->first)].gas.name()),
-            gasShown(ctx.input.cylinders[static_cast<std::size_t>(ctx.pair->second)].gas.name()));
+        row.error = mixedPairWarning(ctx).text;
         return {row};
     }
     return outOfGas(ctx.prepared, ctx.cave, ctx.bottom, ctx.stageCyl, tick, ctx.sides());
@@ -72,48 +81,53 @@ void outOfGasStep(Context& ctx) {
     std::vector<ScenarioRow> rows = scenarioRows(ctx, true);
     if (const auto w = worstOcIndex(rows)) {
         ScenarioRow& row = rows[*w];
-        const std::string name = scenarioName(cave, row);
+        const WarningArg name = scenarioNameArg(cave, row);
         if (row.ok) {
             if (row.margin < 0.1) {
-                ctx.add(WarningSeverity::info,
-                        I18n::text(VizuText::a5, name, VizuFormat::percent(row.margin)));
+                ctx.add(PlanWarning(
+                    WarningSeverity::info, VizuText::a5,
+                    warningArgs(name, WarningArg::format("percent", std::max(row.margin, 0.0)))));
             }
         } else {
-            if (row.error) {
+            if (row.error && ctx.mixedPair()) {
+                ctx.add(mixedPairWarning(ctx));
+            } else if (row.error) {
                 ctx.add(WarningSeverity::danger, *row.error);
             } else if (row.donorBar && *row.donorBar < floorBar - 1e-9) {
                 const double deficit = -*row.donorBar;
                 if (*row.donorBar < -0.5) {
-                    ctx.add(WarningSeverity::danger,
-                            GasWords::withMore(I18n::text(VizuText::r3Short, name,
-                                                          GasWords::shortBar(deficit, 0),
-                                                          pressureText(floorBar)),
-                                               deficit, VizuFormatter::backFill(ctx.input, cave)));
+                    ctx.add(PlanWarning(
+                        WarningSeverity::danger,
+                        GasWords::withMoreArg(
+                            WarningArg::nested(VizuText::r3Short,
+                                               warningArgs(name, GasWords::shortBarArg(deficit),
+                                                           pressureArg(floorBar))),
+                            deficit, VizuFormatter::backFill(ctx.input, cave))));
                 } else {
-                    ctx.add(WarningSeverity::danger,
-                            I18n::text(VizuText::r3, name,
-                                       pressureText(std::max(0.0, *row.donorBar)),
-                                       pressureText(floorBar)));
+                    ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r3,
+                                        warningArgs(name, pressureArg(std::max(0.0, *row.donorBar)),
+                                                    pressureArg(floorBar))));
                 }
             }
             if (row.stageBar && *row.stageBar < 0) {
-                ctx.add(WarningSeverity::danger, stageText(ctx, row));
+                ctx.add(stageWarning(ctx, row));
             }
         }
         row.worst = true;
     }
     for (const auto& row : rows) {
         if (row.hazard) {
-            ctx.add(WarningSeverity::danger,
-                    VizuAtlasRoutes::text("CHK_OOG_HAZARD", scenarioName(cave, row), *row.hazard));
+            ctx.add(PlanWarning(WarningSeverity::danger, VizuAtlasRoutes::tableName,
+                                "CHK_OOG_HAZARD",
+                                {scenarioNameArg(cave, row), plainArg(*row.hazard)}));
             break;
         }
     }
     for (const auto& row : rows) {
         if (!row.ok && row.stageBar && *row.stageBar < 0) {
-            std::string text = stageText(ctx, row);
-            if (!hasText(ctx, text)) {
-                ctx.add(WarningSeverity::danger, std::move(text));
+            PlanWarning warning = stageWarning(ctx, row);
+            if (!hasText(ctx, warning.text)) {
+                ctx.add(std::move(warning));
             }
             break;
         }
@@ -146,43 +160,45 @@ void lostStagesStep(Context& ctx) {
         const double outBar = (usedExit - usedTurn) / back.volumeL;
         const double margin = outBar > 0 ? (entryBar - floorBar) / outBar : 1.0;
         bool ok = false;
-        std::optional<std::string> why;
+        std::optional<WarningArg> why;
         const bool enough = entryBar >= floorBar - 1e-9;
         if (enough) {
             if (ctx.mixedPair()) {
-                why = VizuAtlasRoutes::text("CHK_PRIMARY_MIX_DECO");
+                why = WarningArg::nested(VizuAtlasRoutes::tableName, "CHK_PRIMARY_MIX_DECO");
             } else {
                 const auto loss = VizuItinerary::evaluate(
                     ctx.input, ctx.prepared, cave, *r, ctx.stageCyl[f], ctx.pair, ctx.bottom,
                     floorBar, ctx.last, ctx.run->result.runtimeMin, stage);
                 ok = loss.ok;
                 if (!ok) {
-                    why = VizuItinerary::reason(ctx.input, cave, loss);
+                    why = VizuItinerary::reasonArg(ctx.input, cave, loss);
                 }
             }
         }
         ctx.result.lostStages.push_back(LostStage{stage, entryBar, margin, std::nullopt, ok});
-        const std::string label = stageLabel(ctx.input, cave, stage);
+        const WarningArg label = stageLabelArg(ctx.input, cave, stage);
         if (enough) {
             if (why) {
-                ctx.add(WarningSeverity::danger,
-                        VizuAtlasRoutes::text("CHK_LOST_FAIL", label, *why));
+                ctx.add(PlanWarning(WarningSeverity::danger, VizuAtlasRoutes::tableName,
+                                    "CHK_LOST_FAIL", {label, std::move(*why)}));
             } else if (margin < 0.1) {
-                ctx.add(WarningSeverity::info,
-                        I18n::text(VizuText::a11, label,
-                                   I18n::text(VizuText::entryBack, pressureText(entryBar))));
+                ctx.add(
+                    PlanWarning(WarningSeverity::info, VizuText::a11,
+                                warningArgs(label, WarningArg::nested(VizuText::entryBack,
+                                                                      {pressureArg(entryBar)}))));
             }
         } else if (entryBar < -0.5) {
             const double deficit = -entryBar;
-            ctx.add(WarningSeverity::danger,
-                    GasWords::withMore(GasWords::text("LOST_BACK_SHORT_BAR", label,
-                                                      GasWords::shortBar(deficit, 0),
-                                                      pressureText(floorBar)),
-                                       deficit, VizuFormatter::backFill(ctx.input, cave)));
-        } else {
-            ctx.add(
+            ctx.add(PlanWarning(
                 WarningSeverity::danger,
-                I18n::text(VizuText::r8Oc, label, pressureText(entryBar), pressureText(floorBar)));
+                GasWords::withMoreArg(
+                    WarningArg::nested(
+                        GasWords::tableName, "LOST_BACK_SHORT_BAR",
+                        warningArgs(label, GasWords::shortBarArg(deficit), pressureArg(floorBar))),
+                    deficit, VizuFormatter::backFill(ctx.input, cave))));
+        } else {
+            ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r8Oc,
+                                warningArgs(label, pressureArg(entryBar), pressureArg(floorBar))));
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -60,14 +61,15 @@ std::vector<BailoutPlanRow> bailoutPlans(const PlanInput& input, const VizuPlan&
     switch (active) {
     case VizuBailoutMode::hybrid:
         if (!inside) {
-            warnings.emplace_back(WarningSeverity::info, I18n::text(VizuMaxText::wHybridNoStages));
+            warnings.emplace_back(WarningSeverity::info, VizuMaxText::wHybridNoStages,
+                                  std::vector<WarningArg>{});
         }
         break;
     case VizuBailoutMode::self:
     case VizuBailoutMode::team:
         if (const double base = ranges.of(active).distanceM; hybrid > base + 5 && inside) {
-            warnings.emplace_back(WarningSeverity::info, I18n::text(VizuMaxText::wHybridFarther,
-                                                                    VizuFormat::metres(hybrid)));
+            warnings.emplace_back(WarningSeverity::info, VizuMaxText::wHybridFarther,
+                                  warningArgs(WarningArg::format("metres", hybrid)));
         }
         break;
     }
@@ -101,10 +103,10 @@ Result analyze(const PlanInput& input, const PlanInput& prepared, const Vizu::Vi
         const double minutes = scrubberMinutes(input);
         out.scrubberMin = minutes;
         if (result.plan.runtimeMin > minutes + 1e-9) {
-            warnings.emplace_back(WarningSeverity::danger,
-                                  I18n::text(VizuMaxText::wScrubberDive,
-                                             PlanFormatter::clock(result.plan.runtimeMin),
-                                             detail::whole(minutes)));
+            warnings.emplace_back(WarningSeverity::danger, VizuMaxText::wScrubberDive,
+                                  warningArgs(WarningArg::minutes(result.plan.runtimeMin),
+                                              WarningArg{.kind = WarningArg::Kind::text,
+                                                         .text = detail::whole(minutes)}));
         }
     }
     if (input.vizu && input.vizu->team && input.vizu->team->size() >= 2) {

@@ -1,6 +1,7 @@
 // Scooter battery allowance, failure scenarios towed and swum, and the exit gas rule.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -12,6 +13,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -36,22 +38,23 @@ bool validCylinder(const PlanInput& input, std::int64_t i) {
     return i >= 0 && static_cast<std::size_t>(i) < input.cylinders.size();
 }
 
-std::string bar(double value) {
-    return Units::format(value, UnitQuantity::pressure);
-}
-
 /// What a failure's way out leaves in the back gas: below -0.5 bar no pressure but a shortfall,
 /// in the words and the rounding of the failure row.
-std::string leftAtExit(const PlanInput& input, double leftBar, double floorBar, TextId left,
-                       TextId shortfall, const std::string& where) {
+PlanWarning leftAtExit(const PlanInput& input, double leftBar, double floorBar, TextId left,
+                       TextId shortfall, const WarningArg& where) {
+    const WarningArg floor = WarningArg::measure(floorBar, UnitQuantity::pressure);
     if (leftBar < -0.5) {
-        return I18n::text(shortfall, where, GasWords::shortBy(-leftBar, GasWords::capBar(input)),
-                          bar(floorBar));
+        return PlanWarning(
+            WarningSeverity::danger, shortfall,
+            warningArgs(where, GasWords::shortByArg(-leftBar, GasWords::capBar(input)), floor));
     }
-    return I18n::text(left, where, bar(std::max(leftBar, 0.0)), bar(floorBar));
+    return PlanWarning(
+        WarningSeverity::danger, left,
+        warningArgs(where, WarningArg::measure(std::max(leftBar, 0.0), UnitQuantity::pressure),
+                    floor));
 }
-std::string volume(double value) {
-    return Units::format(value, UnitQuantity::gasVolume);
+WarningArg volume(double value) {
+    return WarningArg::measure(value, UnitQuantity::gasVolume);
 }
 
 double rateFor(const PlanSettings& settings, bool descending) {
@@ -83,16 +86,8 @@ std::vector<std::int64_t> gasCylinders(const PlanInput& input, const VizuPlan& c
     return list;
 }
 
-std::string place(const VizuPlan& cave, const DpvRow& row) {
-    if (row.point == static_cast<std::int64_t>(cave.points.size()) - 1) {
-        return I18n::text(VizuText::atTarget);
-    }
-    std::string text = I18n::text(VizuText::scenarioRow, cave.pointName(row.point));
-    if (!row.inbound) {
-        text += ' ';
-        text += I18n::text(VizuText::outSuffix);
-    }
-    return text;
+WarningArg place(const VizuPlan& cave, const DpvRow& row) {
+    return Vizu::scenarioNameArg(cave, row.point, row.inbound);
 }
 
 } // namespace
@@ -330,19 +325,19 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
         info.batteryTurnM = target <= 0.05 ? 0.0 : detail::bisect(target, 0.05, [&](double mid) {
             return dpvMinutesIn(prepared, cave, mid) <= allowance;
         });
-        warnings.emplace_back(WarningSeverity::danger,
-                              I18n::text(VizuMaxText::wDpvBattery, PlanFormatter::clock(info.inMin),
-                                         detail::whole(settings.burnMin),
-                                         shareText(settings.batteryShare),
-                                         VizuFormat::metres(*info.batteryTurnM)));
+        warnings.emplace_back(WarningSeverity::danger, VizuMaxText::wDpvBattery,
+                              warningArgs(WarningArg::minutes(info.inMin),
+                                          Vizu::plainArg(detail::whole(settings.burnMin)),
+                                          Vizu::plainArg(shareText(settings.batteryShare)),
+                                          WarningArg::format("metres", *info.batteryTurnM)));
     } else if (info.inMin + info.outMin > 2 * allowance + 1e-9) {
-        warnings.emplace_back(WarningSeverity::info,
-                              I18n::text(VizuMaxText::wDpvBatteryOut,
-                                         PlanFormatter::clock(info.inMin + info.outMin),
-                                         detail::whole(2 * allowance)));
+        warnings.emplace_back(WarningSeverity::info, VizuMaxText::wDpvBatteryOut,
+                              warningArgs(WarningArg::minutes(info.inMin + info.outMin),
+                                          Vizu::plainArg(detail::whole(2 * allowance))));
     }
     if (settings.spares < 1) {
-        warnings.emplace_back(WarningSeverity::info, I18n::text(VizuMaxText::wDpvSpare));
+        warnings.emplace_back(WarningSeverity::info, VizuMaxText::wDpvSpare,
+                              std::vector<WarningArg>{});
     }
     info.spares = settings.spares;
     info.ruleSwim = settings.spares < 1;
@@ -379,36 +374,34 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
     const double floor = cave.outOfGas.floorBar;
     if (worst) {
         worst->worst = true;
-        const std::string where = place(cave, *worst);
+        const WarningArg where = place(cave, *worst);
         if (worst->error) {
             warnings.emplace_back(WarningSeverity::danger, *worst->error);
         } else {
             if (!worst->swimOk) {
                 if (prepared.isCCR()) {
                     warnings.emplace_back(
-                        WarningSeverity::danger,
-                        I18n::text(VizuMaxText::wDpvSwimCcr, where,
-                                   PlanFormatter::clock(worst->runtimeMin),
-                                   worst->scrubberMin ? detail::whole(*worst->scrubberMin) : "0"));
+                        WarningSeverity::danger, VizuMaxText::wDpvSwimCcr,
+                        warningArgs(where, WarningArg::minutes(worst->runtimeMin),
+                                    Vizu::plainArg(worst->scrubberMin
+                                                       ? detail::whole(*worst->scrubberMin)
+                                                       : "0")));
                 } else {
-                    warnings.emplace_back(WarningSeverity::danger,
-                                          leftAtExit(input, worst->swimBar.value_or(0), floor,
-                                                     VizuMaxText::wDpvSwim,
-                                                     VizuMaxText::wDpvSwimShort, where));
+                    warnings.push_back(leftAtExit(input, worst->swimBar.value_or(0), floor,
+                                                  VizuMaxText::wDpvSwim, VizuMaxText::wDpvSwimShort,
+                                                  where));
                 }
             }
             if (!worst->towOk) {
                 if (worst->towNeedMin > worst->towHaveMin + 1e-9) {
                     warnings.emplace_back(
-                        WarningSeverity::danger,
-                        I18n::text(VizuMaxText::wDpvTowBattery, where,
-                                   PlanFormatter::clock(worst->towNeedMin),
-                                   PlanFormatter::clock(std::max(worst->towHaveMin, 0.0))));
+                        WarningSeverity::danger, VizuMaxText::wDpvTowBattery,
+                        warningArgs(where, WarningArg::minutes(worst->towNeedMin),
+                                    WarningArg::minutes(std::max(worst->towHaveMin, 0.0))));
                 } else {
-                    warnings.emplace_back(WarningSeverity::danger,
-                                          leftAtExit(input, worst->towBar.value_or(0), floor,
-                                                     VizuMaxText::wDpvTowGas,
-                                                     VizuMaxText::wDpvTowShort, where));
+                    warnings.push_back(leftAtExit(input, worst->towBar.value_or(0), floor,
+                                                  VizuMaxText::wDpvTowGas,
+                                                  VizuMaxText::wDpvTowShort, where));
                 }
             }
         }
@@ -433,8 +426,8 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
         info.limitM = x;
         info.limitReaches = false;
         warnings.emplace_back(
-            WarningSeverity::danger,
-            I18n::text(VizuMaxText::wDpvLimit, VizuFormat::metres(x), VizuFormat::metres(target)));
+            WarningSeverity::danger, VizuMaxText::wDpvLimit,
+            warningArgs(WarningArg::format("metres", x), WarningArg::format("metres", target)));
         break;
     }
     if (prepared.isCCR()) {
@@ -474,10 +467,10 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
     if (exitGas) {
         info.ruleNeedL = 2 * *exitGas;
         if (*info.ruleNeedL - 1e-9 > have) {
-            warnings.emplace_back(
-                WarningSeverity::danger,
-                I18n::text(settings.spares < 1 ? VizuMaxText::wDpvTdiSwim : VizuMaxText::wDpvTdiDpv,
-                           volume(*info.ruleNeedL), volume(have)));
+            warnings.emplace_back(WarningSeverity::danger,
+                                  settings.spares < 1 ? VizuMaxText::wDpvTdiSwim
+                                                      : VizuMaxText::wDpvTdiDpv,
+                                  warningArgs(volume(*info.ruleNeedL), volume(have)));
         }
     }
     return info;

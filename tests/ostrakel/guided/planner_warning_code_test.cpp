@@ -252,6 +252,15 @@ TEST(PlannerWarningCode, TextsWithoutAReadableIdStandAsTheyAre) {
         R"({"table":"../../etc/passwd","key":"W_RB_NONE","args":[],"text":"x"})",
         R"({"table":"vizu-route-kind-text","key":7,"args":[],"text":"x"})",
         R"({"id":320,"table":"vizu-route-kind-text","key":"W_RB_NONE","args":[[1]],"text":"x"})",
+        R"({"id":1579,"args":[{"format":"furlongs","value":1}],"text":"x"})",
+        R"({"id":1579,"args":[{"format":"metres","value":"1"}],"text":"x"})",
+        R"({"id":1579,"args":[{"args":[],"table":"../x","key":"EXIT"}],"text":"x"})",
+        R"({"id":1579,"args":[{"args":[],"id":-4}],"text":"x"})",
+        R"({"id":1579,"args":[{"joined":["a"],"stop":true}],"text":"x"})",
+        R"({"id":1579,"args":[{"joined":"a","stop":false}],"text":"x"})",
+        R"({"whole":true,"args":[],"text":"x"})",
+        R"({"whole":false,"args":["a"],"text":"x"})",
+        R"({"id":1579,"args":[{"args":[{"args":[{"args":[{"args":[{"args":[{"args":[{"args":[{"args":[{"args":[],"id":1}],"id":1}],"id":1}],"id":1}],"id":1}],"id":1}],"id":1}],"id":1}],"id":1}],"text":"x"})",
     };
     for (const char* argument : kept) {
         SCOPED_TRACE(argument);

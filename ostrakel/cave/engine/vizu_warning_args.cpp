@@ -1,0 +1,153 @@
+// The cave engine's names and labels kept as warning arguments.
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
+
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_scenario.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace ostrakel::Vizu {
+
+WarningArg plainArg(std::string text) {
+    return {.kind = WarningArg::Kind::text, .text = std::move(text)};
+}
+
+// The name is read as the plan gives it, then kept by the form it took: a typed name that
+// reads as one of the plan's own words is that word in every language.
+WarningArg pointNameArg(const VizuPlan& cave, std::int64_t index) {
+    std::string name = cave.pointName(index);
+    if (index < 0 || static_cast<std::size_t>(index) >= cave.points.size()) {
+        return plainArg(std::move(name));
+    }
+    if (index == 0 && name == I18n::text(VizuText::entry)) {
+        return WarningArg::nested(VizuText::entry);
+    }
+    if (index == cave.lastIndex()) {
+        if (cave.through() && name == VizuRouteKinds::text("EXIT")) {
+            return WarningArg::nested(VizuRouteKinds::tableName, "EXIT");
+        }
+        if (!cave.through() && name == I18n::text(VizuText::target)) {
+            return WarningArg::nested(VizuText::target);
+        }
+    }
+    const double distance = cave.points[static_cast<std::size_t>(index)].distanceM;
+    if (name == VizuFormat::metres(distance)) {
+        return WarningArg::format("metres", distance);
+    }
+    return plainArg(std::move(name));
+}
+
+WarningArg pointAtArg(const VizuPlan& cave, std::int64_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= cave.points.size()) {
+        return plainArg({});
+    }
+    const double distance = cave.points[static_cast<std::size_t>(index)].distanceM;
+    WarningArg metres = WarningArg::format("metres", distance);
+    if (cave.pointName(index) == VizuFormat::metres(distance)) {
+        return metres;
+    }
+    return WarningArg::joined({pointNameArg(cave, index), plainArg(" \u00B7 "), std::move(metres)});
+}
+
+WarningArg stageLabelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t index) {
+    if (index < 0) {
+        return WarningArg::nested(VizuText::stage);
+    }
+    const auto count = static_cast<std::int64_t>(cave.stages.size());
+    if (index >= count) {
+        return plainArg(fmt::format("S{}", index + 1));
+    }
+    const VizuStage& stage = cave.stages[static_cast<std::size_t>(index)];
+    if (VizuRoute::dropIndex(cave, stage) == 0) {
+        for (const auto& cylinder : input.cylinders) {
+            if (VizuRoute::sameId(cylinder.id, stage.cylinderId)) {
+                return WarningArg::gas(cylinder.gas.name());
+            }
+        }
+        return plainArg(fmt::format("S{}", index + 1));
+    }
+    std::int64_t carried = 0;
+    for (std::int64_t i = 0; i <= index; ++i) {
+        if (VizuRoute::dropIndex(cave, cave.stages[static_cast<std::size_t>(i)]) != 0) {
+            ++carried;
+        }
+    }
+    return plainArg(fmt::format("S{}", carried));
+}
+
+WarningArg cylinderLabelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t index) {
+    if (index < 0) {
+        return plainArg("—");
+    }
+    const auto stages = VizuRoute::stageCylinders(input, cave);
+    if (const auto at = std::find(stages.begin(), stages.end(), index); at != stages.end()) {
+        return stageLabelArg(input, cave, at - stages.begin());
+    }
+    if (index == VizuRoute::bottomCylinder(input, cave) && !input.isCCR()) {
+        return WarningArg::nested(VizuText::bottomName);
+    }
+    if (static_cast<std::size_t>(index) < input.cylinders.size()) {
+        return WarningArg::gas(input.cylinders[static_cast<std::size_t>(index)].gas.name());
+    }
+    return plainArg("—");
+}
+
+WarningArg scenarioNameArg(const VizuPlan& cave, const ScenarioRow& row) {
+    return scenarioNameArg(cave, row.point, row.inbound);
+}
+
+WarningArg scenarioNameArg(const VizuPlan& cave, std::int64_t point, bool inbound) {
+    if (point == static_cast<std::int64_t>(cave.points.size()) - 1) {
+        return WarningArg::nested(VizuText::atTarget);
+    }
+    WarningArg name = WarningArg::nested(VizuText::scenarioRow, {pointNameArg(cave, point)});
+    if (inbound) {
+        return name;
+    }
+    return WarningArg::joined(
+        {std::move(name), plainArg(" "), WarningArg::nested(VizuText::outSuffix)});
+}
+
+WarningArg ruleNameArg(const VizuPlan& cave) {
+    switch (cave.turnRule) {
+    case TurnRule::thirds:
+        return WarningArg::nested(VizuText::ruleThirds);
+    case TurnRule::quarter:
+        return WarningArg::nested(VizuText::ruleQuarter);
+    case TurnRule::sixth:
+        return WarningArg::nested(VizuText::ruleSixth);
+    case TurnRule::halfPlus15:
+        return WarningArg::nested(VizuText::ruleHalf15);
+    case TurnRule::custom:
+        // The share is digits and a sign in every language.
+        return WarningArg::joined(
+            {WarningArg::nested(VizuText::ruleCustom),
+             plainArg(VizuFormat::ruleName(cave).substr(I18n::text(VizuText::ruleCustom).size()))});
+    case TurnRule::fifth:
+        return WarningArg::nested(VizuExtraText::tableName, "RULE_FIFTH");
+    }
+    return WarningArg::nested(VizuText::ruleThirds);
+}
+
+WarningArg stageRuleNameArg(StageRule rule) {
+    switch (rule) {
+    case StageRule::thirds:
+        return WarningArg::nested(VizuText::sruleThirds);
+    case StageRule::half:
+        return WarningArg::nested(VizuText::sruleHalf);
+    case StageRule::halfPlus7:
+        return WarningArg::nested(VizuText::sruleHalf7);
+    case StageRule::custom:
+        return WarningArg::nested(VizuText::sruleCustom);
+    }
+    return WarningArg::nested(VizuText::sruleThirds);
+}
+
+} // namespace ostrakel::Vizu

@@ -1,0 +1,42 @@
+// The cave engine's names and labels kept as warning arguments, so that a kept warning names
+// its points, stages and rules in the language and units it is shown in.
+#pragma once
+
+#include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/model/plan_warning.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace ostrakel {
+
+struct PlanInput;
+struct VizuPlan;
+struct VizuStage;
+
+namespace Vizu {
+
+struct ScenarioRow;
+
+/// A text that stays as it is in every language.
+WarningArg plainArg(std::string text);
+/// The point's name as `VizuPlan::pointName` gives it: the diver's own name as typed, the
+/// entry, target and exit words and a distance kept by what they are.
+WarningArg pointNameArg(const VizuPlan& cave, std::int64_t index);
+/// `VizuPlan::pointAt` kept: the name and the distance, or the distance alone.
+WarningArg pointAtArg(const VizuPlan& cave, std::int64_t index);
+/// `stageLabel` kept: the stage word, an entry stage's gas or its "S" label.
+WarningArg stageLabelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t index);
+/// `VizuFormatter::cylinderLabel` kept.
+WarningArg cylinderLabelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t index);
+/// `scenarioName` kept.
+WarningArg scenarioNameArg(const VizuPlan& cave, const ScenarioRow& row);
+/// The same for the scenario at `point`, on the way in or out.
+WarningArg scenarioNameArg(const VizuPlan& cave, std::int64_t point, bool inbound);
+/// `VizuFormat::ruleName` and `VizuFormat::stageRuleName` kept.
+WarningArg ruleNameArg(const VizuPlan& cave);
+WarningArg stageRuleNameArg(StageRule rule);
+
+} // namespace Vizu
+
+} // namespace ostrakel

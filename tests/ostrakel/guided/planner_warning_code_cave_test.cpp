@@ -1,0 +1,258 @@
+// The cave engine's lines in a guided cave-mode summary: every one kept by table or catalogue id
+// with its figures, so that a kept plan reads in the language and units of the moment.
+#include "ostrakel/guided/planner_warning_code.hpp"
+
+#include "ostrakel/caveplan/vizu_max_text.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
+#include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+#include "ostrakel/util/uuid.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace ostrakel_tests::planner_warning_code_cave_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+
+DuzeduridContext context(UnitSystem units) {
+    DuzeduridContext c(Units::planningSettings(PlanSettings{}, units),
+                       DiveEnvironment(0, WaterType::fresh));
+    auto counter = std::make_shared<int>(0);
+    c.newId = [counter] {
+        Uuid::Bytes b{};
+        b[15] = static_cast<std::uint8_t>(++*counter);
+        return Uuid(b);
+    };
+    return c;
+}
+
+ManualGas row(std::string gas, double volume, std::int64_t count, std::string role) {
+    ManualGas r{std::move(gas), {}, volume, count};
+    r.role = std::move(role);
+    return r;
+}
+
+/// A guided cave line of `lengthM` at `depthM` from an entry at 6 m, by thirds, on `gases`.
+ModeTree caveLine(double lengthM, double depthM, std::vector<ManualGas> gases) {
+    auto tree = Duzedurid::setManual(Duzedurid::newTree(ProvMode::vizu), std::move(gases));
+    tree.answers.branch = GasBranch::manual;
+    tree.answers.depth = depthM;
+    tree.answers.time = 30;
+    tree.answers.routeOn = true;
+    tree.answers.routeEntry = 6;
+    tree.answers.routePenetration = lengthM;
+    return tree;
+}
+
+std::vector<ManualGas> twins() {
+    return {row("Air", 12.0, 2, "bottom")};
+}
+
+struct Case {
+    const char* name;
+    ModeTree tree;
+    /// A change the diver makes to the mapped plan before it runs (a jump, a scooter).
+    std::function<void(PlanInput&)> change{};
+    /// A catalogue id or key one of the kept lines must have.
+    std::string expected{};
+};
+
+std::string idOf(int id) {
+    return "\"id\":" + std::to_string(id);
+}
+
+/// The reserve that leaves no gas to go in on.
+constexpr TextId reserveTakesFill{17861};
+
+/// The line given a point at `distanceM` where every stage is dropped.
+std::function<void(PlanInput&)> droppedAt(double distanceM) {
+    return [distanceM](PlanInput& input) {
+        auto& cave = input.vizu.mutate();
+        VizuPoint drop = cave.points.back();
+        drop.id = "DROP";
+        drop.name = "";
+        drop.distanceM = distanceM;
+        drop.kind = VizuPointKind::point;
+        cave.points.insert(cave.points.end() - 1, drop);
+        for (auto& stage : cave.stages) {
+            stage.dropPointId = drop.id;
+        }
+    };
+}
+
+std::vector<Case> cases() {
+    return {
+        {"a stage carried",
+         caveLine(600, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 11.1, 1, "stage")}),
+         {},
+         "W_RB_TURN"},
+        {"a stage dropped past its rule",
+         caveLine(900, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 3.0, 1, "stage")}),
+         droppedAt(700), idOf(VizuText::r2)},
+        {"a jump", caveLine(800, 18, twins()),
+         [](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             VizuPoint junction = cave.points.back();
+             junction.id = "JUNCTION";
+             junction.name = "Junction";
+             junction.distanceM = 300;
+             junction.kind = VizuPointKind::point;
+             cave.points.insert(cave.points.end() - 1, junction);
+             cave.manualJumps = std::vector<VizuJump>{
+                 {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points[2].id}};
+         },
+         idOf(VizuText::r1)},
+        {"a scooter", caveLine(1500, 15, twins()),
+         [](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; },
+         idOf(VizuMaxText::wDpvLimit)},
+        {"a red zone", caveLine(1000, 20, twins()), {}, "W_RB_TURN"},
+        {"short gas", caveLine(1500, 20, {row("Air", 12.0, 1, "bottom")}), {}, "CHK_SHARE"},
+        {"a reserve equal to the fill", caveLine(600, 20, twins()),
+         [](PlanInput& input) {
+             input.vizu.mutate().turnReserveBar = input.cylinders.front().startPressureBar;
+         },
+         idOf(reserveTakesFill)},
+        {"thirds capped at the line's end", caveLine(150, 20, twins())},
+    };
+}
+
+/// Runs of letters: ASCII words and words of other scripts (any byte past 0x7F).
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::string word;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        const bool letter = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || b >= 0x80;
+        if (letter) {
+            word += c;
+        } else if (!word.empty()) {
+            out.push_back(std::move(word));
+            word.clear();
+        }
+    }
+    if (!word.empty()) {
+        out.push_back(std::move(word));
+    }
+    return out;
+}
+
+bool ascii(const std::string& word) {
+    for (const char c : word) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool cyrillic(const std::string& text) {
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0xD0 && b <= 0xD3) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The planner codes' arguments of a cave-mode run.
+std::vector<std::string> keptLines(const Case& c, UnitSystem units) {
+    const auto ctx = context(units);
+    auto mapped = DuzeduridMapper::mapped(c.tree, ctx);
+    if (c.change) {
+        c.change(mapped.input);
+    }
+    const auto run = DuzeduridMapper::runMapped(c.tree, ctx, std::move(mapped));
+    std::vector<std::string> out;
+    for (const auto& code : run.summary.warnings) {
+        for (const std::string_view head : {"PlanWarning(", "PlanDanger("}) {
+            if (code.starts_with(head) && code.ends_with(')')) {
+                out.push_back(code.substr(head.size(), code.size() - head.size() - 1));
+            }
+        }
+    }
+    return out;
+}
+
+struct Look {
+    UnitSystem units;
+    const char* language;
+};
+
+/// What a line shown in `look` must not hold: words of the other language and units of the
+/// other system.
+void expectReadsIn(const std::string& shown, const Look& look, const std::string& where) {
+    const bool russian = std::string_view(look.language) == "ru";
+    // Names that read the same in both languages: gases and the stage labels.
+    static const std::set<std::string> names = {"EAN", "Tx", "Junction"};
+    static const std::set<std::string> metric = {"m", "bar", "L", "м", "бар", "л"};
+    static const std::set<std::string> imperial = {"ft", "psi", "cu", "фут", "футов", "фута"};
+    for (const auto& word : words(shown)) {
+        if (russian) {
+            // One letter is a label ("S1", "T1"), not a word.
+            EXPECT_FALSE(ascii(word) && word.size() > 1 && !names.contains(word) &&
+                         !(look.units == UnitSystem::imperial && imperial.contains(word)))
+                << where << ": English word \"" << word << "\" in: " << shown;
+        } else {
+            EXPECT_FALSE(cyrillic(word)) << where << ": Russian word in: " << shown;
+        }
+        const auto& other = look.units == UnitSystem::imperial ? metric : imperial;
+        EXPECT_FALSE(other.contains(word))
+            << where << ": unit \"" << word << "\" of the other system in: " << shown;
+    }
+}
+
+} // namespace
+
+TEST(PlannerWarningCode, EveryCaveLineReadsInTheLanguageAndUnitsOfTheMoment) {
+    const Look looks[][2] = {{{UnitSystem::metric, "en"}, {UnitSystem::imperial, "ru"}},
+                             {{UnitSystem::imperial, "ru"}, {UnitSystem::metric, "en"}}};
+    for (const auto& c : cases()) {
+        for (const auto& [computedIn, shownIn] : looks) {
+            const std::string where = std::string(c.name) + ", computed in " + computedIn.language +
+                                      ", shown in " + shownIn.language;
+            std::vector<std::string> lines;
+            {
+                const tests::ScopedUnits units(computedIn.units);
+                const tests::ScopedLanguage language(computedIn.language);
+                lines = keptLines(c, computedIn.units);
+                for (const auto& line : lines) {
+                    // The kept form reads as the line did when it was computed.
+                    EXPECT_EQ(PlannerWarningCode::text(line),
+                              PlannerWarningCode::computedText(line))
+                        << where << ": " << line;
+                }
+            }
+            if (!c.expected.empty()) {
+                EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                        [&c](const std::string& line) {
+                                            return line.find(c.expected) != std::string::npos;
+                                        }))
+                    << where << ": no line kept as " << c.expected;
+            }
+            const tests::ScopedUnits units(shownIn.units);
+            const tests::ScopedLanguage language(shownIn.language);
+            for (const auto& line : lines) {
+                expectReadsIn(PlannerWarningCode::text(line), shownIn, where);
+            }
+        }
+    }
+}
+
+} // namespace ostrakel_tests::planner_warning_code_cave_test_cpp
