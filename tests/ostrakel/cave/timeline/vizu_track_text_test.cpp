@@ -1,8 +1,11 @@
 // The time track in words: cylinder lines, alert lines and the summary of the dive.
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -10,6 +13,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ostrakel_tests::vizu_track_text_test_cpp {
 
@@ -73,6 +78,66 @@ TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
     EXPECT_EQ(lines[1].text,
               I18n::text(VizuGasText::stageLeft, track->label(1), track->vizuPlan().pointName(1),
                          GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
+}
+
+/// A twin set of trimix and an EAN32 stage dropped 300 m in on a 900 m line: rock bottom turns
+/// the dive while the stage is still breathed, or, with a larger back gas on a shorter line,
+/// after its drop.
+PlanInput stageBreathedAtTheTurn(bool beforeDrop) {
+    PlanInput input =
+        fx::inputOf({fx::cylinderOf(0, GasRole::bottom, Gas(0.21, 0.35), beforeDrop ? 24 : 36, 200),
+                     fx::cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200)},
+                    beforeDrop ? fx::lineOf({{0, 6}, {300, 18}, {600, 20}, {900, 20}})
+                               : fx::lineOf({{0, 6}, {100, 18}, {400, 20}, {700, 20}}));
+    input.settings.model = DecoModel::buhlmannGF(30, 70);
+    input.vizu.mutate().stages = {fx::stageOn(1, "P1")};
+    return input;
+}
+
+TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
+    const tests::ScopedLanguage english("en");
+    const struct {
+        const char* name;
+        bool beforeDrop;
+        std::size_t cylinder;
+        std::string label;
+    } cases[] = {
+        {"turned on the stage before its drop", true, 1, "S1"},
+        {"turned on the back gas past the drop", false, 0, "Back gas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = Vizu::withCompiledLevels(stageBreathedAtTheTurn(c.beforeDrop));
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_TRUE(result.turn);
+        ASSERT_EQ(result.turn->limit, Vizu::TurnLimit::rockBottom);
+        ASSERT_TRUE(result.turn->beforeTarget);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track);
+        const auto line = turnLine(input, result);
+        ASSERT_TRUE(line);
+        // The first moment at the turn, and the cylinder breathed there.
+        double at = 0;
+        while (at < track->turnMin() && track->at(at).distanceM < result.turn->maxPenetrationM) {
+            at += 0.01;
+        }
+        const auto state = track->at(at);
+        const auto shown = track->shown(state);
+        const auto breathed =
+            std::ranges::find_if(shown, [](const auto& s) { return s.breathing; });
+        ASSERT_NE(breathed, shown.end());
+        EXPECT_EQ(static_cast<std::size_t>(breathed->index), c.cylinder);
+        const std::string head = I18n::text(VizuText::turnLine, c.label + " ");
+        EXPECT_EQ(line->rfind(head, 0), 0u) << *line;
+        // Never the back gas's fill while a stage is breathed: that would turn at the entry.
+        EXPECT_EQ(line->find("Back gas " + pressure(200)), std::string::npos) << *line;
+        if (c.beforeDrop) {
+            const double bar = breathed->bar;
+            EXPECT_TRUE(bar < 199 && bar > 100) << bar;
+        }
+    }
 }
 
 TEST(VizuTrackText, AlertLines) {
