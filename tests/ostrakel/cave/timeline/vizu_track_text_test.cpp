@@ -80,20 +80,6 @@ TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
                          GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
 }
 
-/// A twin set of trimix and an EAN32 stage dropped 300 m in on a 900 m line: rock bottom turns
-/// the dive while the stage is still breathed, or, with a larger back gas on a shorter line,
-/// after its drop.
-PlanInput stageBreathedAtTheTurn(bool beforeDrop) {
-    PlanInput input =
-        fx::inputOf({fx::cylinderOf(0, GasRole::bottom, Gas(0.21, 0.35), beforeDrop ? 24 : 36, 200),
-                     fx::cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200)},
-                    beforeDrop ? fx::lineOf({{0, 6}, {300, 18}, {600, 20}, {900, 20}})
-                               : fx::lineOf({{0, 6}, {100, 18}, {400, 20}, {700, 20}}));
-    input.settings.model = DecoModel::buhlmannGF(30, 70);
-    input.vizu.mutate().stages = {fx::stageOn(1, "P1")};
-    return input;
-}
-
 TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
     const tests::ScopedLanguage english("en");
     const struct {
@@ -107,7 +93,7 @@ TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto input = Vizu::withCompiledLevels(stageBreathedAtTheTurn(c.beforeDrop));
+        const auto input = Vizu::withCompiledLevels(fx::stageBreathedAtTheTurn(c.beforeDrop));
         Vizu::CalcOptions options;
         options.checks = true;
         const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
