@@ -18,7 +18,6 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace ostrakel::PlanFormatter {
@@ -181,22 +180,23 @@ std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* r
     return line;
 }
 
-/// The levels the table shows longer at depth than the plan gives them (the travel eats into
-/// the typed time); nothing when none is.
+/// The levels the whole-minute table shows longer at depth than the plan gives them (the travel
+/// eats into the typed time); nothing when none is. A table in minutes and seconds already shows
+/// the computed time at depth, and a figure worked out again from the typed level would be a
+/// second one for it.
 std::optional<std::string> shortLevelsLine(const PlanInput& input,
                                            const std::vector<std::size_t>& rows,
                                            const ScheduleTimes& times,
                                            const std::string& minLabel) {
-    double scale = 1;
     if (times.exact) {
-        scale = 60 * std::pow(10.0, times.decimals);
+        return std::nullopt;
     }
     std::vector<std::string> values;
     for (std::size_t i = 0; i < input.levels.size(); ++i) {
         const double atDepth =
             input.levels[i].durationMin - input.travelMinutes(static_cast<std::int64_t>(i));
         const double planned = atDepth < 0 ? 0.0 : atDepth;
-        if (javaRound(planned * scale) < times.durationUnits[rows[i]]) {
+        if (javaRound(planned) < times.durationUnits[rows[i]]) {
             const double tenths = static_cast<double>(javaRound(planned * 10)) / 10;
             values.push_back(I18n::localizeDecimal(fixedText(tenths, 1)));
         }

@@ -30,7 +30,8 @@ double bottomTimeMinutes(const PlanInput& plan) {
 
 double descentMinutes(const PlanResult& result) {
     double total = 0;
-    for (const PlanStep& step : result.steps) {
+    // The steps the table shows: in minutes and seconds the descent is not rounded to the minute.
+    for (const PlanStep& step : ScheduleDisplay::steps(result)) {
         if (step.kind == StepKind::descent && step.vizuLeg.value_or(0) == 0) {
             total += step.durationMin;
         }
@@ -41,7 +42,7 @@ double descentMinutes(const PlanResult& result) {
 std::vector<std::string> totals(const PlanResult& result) {
     return {
         I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
-                   clock(descentMinutes(result))),
+                   holdClock(descentMinutes(result))),
         // Named as the summary names the first stop: a plan without one has an ascent.
         I18n::text(hasDecoStops(result) ? CcrText::totalDeco : CcrText::totalAscent,
                    clock(result.decoTimeMin)),

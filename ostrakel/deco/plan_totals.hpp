@@ -20,7 +20,8 @@ double bottomTimeMinutes(const PlanResult& result);
 /// up to the whole minute the ascent starts on. 0 without levels or for minutes that are not
 /// finite.
 double bottomTimeMinutes(const PlanInput& plan);
-/// The open-water descents of the schedule; descents inside the cave do not count.
+/// The open-water descents of the schedule as its table shows them; descents inside the cave do
+/// not count.
 double descentMinutes(const PlanResult& result);
 
 } // namespace PlanFormatter

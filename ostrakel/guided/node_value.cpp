@@ -136,10 +136,9 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         return out;
     }
     case ProvNode::gas: {
-        if (!a.branch) {
-            return std::string(dash);
-        }
-        switch (*a.branch) {
+        // An unanswered fork plans with the cylinders set by hand, as the mapper does: the step
+        // names them, and a dash only when nothing is set.
+        switch (a.branch.value_or(GasBranch::manual)) {
         case GasBranch::calc:
             return PT::branch(GasBranch::calc) + std::string(dot) +
                    PT::pick(a.memory(GasBranch::calc).calcPick);
@@ -149,7 +148,7 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
                  a.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{})) {
                 out += (out.empty() ? "" : " + ") + PT::cylLine(row);
             }
-            return out;
+            return out.empty() ? std::string(dash) : out;
         }
         case GasBranch::last: {
             auto out = PT::branch(GasBranch::last);

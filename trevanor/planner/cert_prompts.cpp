@@ -88,8 +88,14 @@ void CertPrompts::answerCertConfirm(const std::vector<ostrakel::CertIssue>& issu
 }
 
 void CertPrompts::showCertConfirm() {
-    const std::vector<ostrakel::CertIssue> issues =
+    std::vector<ostrakel::CertIssue> issues =
         store_.cert().confirmPrompt().value_or(std::vector<ostrakel::CertIssue>{});
+    // Asked about the plan as it is now and in the language of the moment: a question found
+    // earlier (in another language, or before the plan last changed) is found again.
+    auto now = ostrakel::CertCheck::unconfirmed(store_.tech(), store_.cert().techIssues());
+    if (!now.empty()) {
+        issues = std::move(now);
+    }
     const QString keepText = q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway));
     const QString changeText = q(ostrakel::I18n::text(ostrakel::CertText::change));
     // A change made in an open dialog is checked inside that dialog, never in a second one.

@@ -24,6 +24,27 @@ double roundTenth(double value) {
     return roundHalfAway(value * 10) / 10;
 }
 
+/// The drawn line's distances measured along its drawing, recompiled; nothing when a leg would
+/// be under 1 m.
+std::optional<PlanInput> remeasured(const PlanInput& input, VizuPlan moved) {
+    for (std::size_t i = 0; i < moved.points.size(); ++i) {
+        auto& point = moved.points[i];
+        if (i == 0) {
+            point.distanceM = 0;
+            continue;
+        }
+        const auto& before = moved.points[i - 1];
+        const double step = std::hypot(point.x.value_or(0) - before.x.value_or(0),
+                                       point.y.value_or(0) - before.y.value_or(0));
+        point.distanceM = roundTenth(before.distanceM + step);
+        // A hair under 1 m still passes, so rounding cannot refuse an exact 1 m leg.
+        if (point.distanceM - before.distanceM < 0.999999999) {
+            return std::nullopt;
+        }
+    }
+    return VizuEdit::recompiled(input, moved);
+}
+
 std::string_view trimmedBlanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     while (!text.empty() && blank(text.front())) {
@@ -226,22 +247,33 @@ std::optional<PlanInput> setDistance(const PlanInput& input, std::int64_t index,
         point.x = roundTenth(point.x.value_or(0) + offsetX);
         point.y = roundTenth(point.y.value_or(0) + offsetY);
     }
-    for (std::size_t i = 0; i < moved.points.size(); ++i) {
-        auto& point = moved.points[i];
-        if (i == 0) {
-            point.distanceM = 0;
-            continue;
-        }
-        const auto& before = moved.points[i - 1];
-        const double step = std::hypot(point.x.value_or(0) - before.x.value_or(0),
-                                       point.y.value_or(0) - before.y.value_or(0));
-        point.distanceM = roundTenth(before.distanceM + step);
-        // A hair under 1 m still passes, so rounding cannot refuse an exact 1 m leg.
-        if (point.distanceM - before.distanceM < 0.999999999) {
-            return std::nullopt;
-        }
+    return remeasured(input, std::move(moved));
+}
+
+std::optional<PlanInput> setDrawnPenetration(const PlanInput& input, double distanceM) {
+    if (!input.vizu || input.vizu->points.size() < 2 || !VizuFree::isDrawn(*input.vizu) ||
+        !std::isfinite(distanceM) || !(distanceM > 0)) {
+        return std::nullopt;
     }
-    return VizuEdit::recompiled(input, moved);
+    const VizuPlan& cave = *input.vizu;
+    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+    if (auto slid = setDistance(input, last, distanceM)) {
+        return slid;
+    }
+    // Points before the new end: the drawing shrinks about the entry and keeps its shape.
+    const double length = cave.points.back().distanceM;
+    if (!(length > 1e-9) || distanceM >= length) {
+        return std::nullopt;
+    }
+    const double k = distanceM / length;
+    const double x0 = *cave.points.front().x;
+    const double y0 = *cave.points.front().y;
+    VizuPlan scaled = cave;
+    for (auto& point : scaled.points) {
+        point.x = roundTenth(x0 + (*point.x - x0) * k);
+        point.y = roundTenth(y0 + (*point.y - y0) * k);
+    }
+    return remeasured(input, std::move(scaled));
 }
 
 std::optional<PlanInput> addAfter(const PlanInput& input, std::int64_t index) {

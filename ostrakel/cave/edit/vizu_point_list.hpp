@@ -69,6 +69,11 @@ std::optional<PlanInput> clearDepth(const PlanInput& input, std::int64_t index);
 /// leg before it and every later point moves with it. Nothing outside the row's distance range,
 /// for a distance not finite, or when two neighbouring points would end closer than 1 m.
 std::optional<PlanInput> setDistance(const PlanInput& input, std::int64_t index, double distanceM);
+/// A drawn line made to end `distanceM` from the entry, its drawing following: the end slides
+/// along its last leg, or, when points lie beyond the new end, the whole drawing shrinks about
+/// the entry. Nothing for an undrawn line, a distance not positive and finite, or a leg that
+/// would end under 1 m.
+std::optional<PlanInput> setDrawnPenetration(const PlanInput& input, double distanceM);
 /// One new point of unknown depth after the point: midway to the next point, or `extendM` on
 /// past the last one. Nothing when the row does not offer it or the gap is under 2 m.
 std::optional<PlanInput> addAfter(const PlanInput& input, std::int64_t index);

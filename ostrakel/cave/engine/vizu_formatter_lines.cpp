@@ -232,6 +232,13 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
                 }
             }
         }
+        // One sentence with two parts: the first gives up its full stop to the semicolon.
+        for (const std::string_view stop : {".", "\u3002"}) {
+            if (text.ends_with(stop)) {
+                text.resize(text.size() - stop.size());
+                break;
+            }
+        }
         text += "; " + next;
     }
     return text + (ok ? " ✓" : " ✗");

@@ -310,7 +310,18 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
             wrapped.push_back(std::move(piece));
         }
     }
-    const std::size_t perPage = static_cast<std::size_t>(s.lines()) * s.columns;
+    // A title never ends a column above the lines it heads: they start the next one together.
+    const std::size_t perColumn = static_cast<std::size_t>(s.lines());
+    std::vector<Line> flowed;
+    for (std::size_t i = 0; i < wrapped.size(); ++i) {
+        const bool heads = wrapped[i].bold || wrapped[i].heading;
+        if (heads && i + 1 < wrapped.size() && flowed.size() % perColumn == perColumn - 1) {
+            flowed.emplace_back();
+        }
+        flowed.push_back(std::move(wrapped[i]));
+    }
+    wrapped = std::move(flowed);
+    const std::size_t perPage = perColumn * static_cast<std::size_t>(s.columns);
     std::vector<std::vector<Line>> chunks;
     for (std::size_t at = 0; at < wrapped.size(); at += perPage) {
         const auto from = wrapped.begin() + static_cast<std::ptrdiff_t>(at);

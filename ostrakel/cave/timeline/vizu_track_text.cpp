@@ -12,6 +12,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -164,8 +165,13 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
 
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
     const auto track = VizuTrack::of(result);
-    if (!track || result.through || !result.turn ||
-        !VizuVerdict::extendedTurnLabel(*track, result)) {
+    if (!track || result.through || !result.turn) {
+        return VizuFormatter::turnLine(input, result);
+    }
+    const bool extended = VizuVerdict::extendedTurnLabel(*track, result).has_value();
+    // The engine's turn pressures are those of the cylinders it turns on; a dive turned short
+    // of the target while another cylinder (a stage not yet dropped) is breathed names that one.
+    if (!extended && !result.turn->beforeTarget) {
         return VizuFormatter::turnLine(input, result);
     }
     const double limitM = VizuVerdict::turnLimitM(*track, result);
@@ -189,7 +195,12 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
                 Vizu::CylinderTurn::make(cylinder.index, cylinder.bar, cylinder.bar));
         }
     }
-    if (breathed.empty()) {
+    const auto onTurnCylinder = [&result](const Vizu::CylinderTurn& cylinder) {
+        return std::ranges::any_of(result.turn->cylinders, [&cylinder](const auto& t) {
+            return t.cylinderIndex == cylinder.cylinderIndex;
+        });
+    };
+    if (breathed.empty() || (!extended && std::ranges::all_of(breathed, onTurnCylinder))) {
         return VizuFormatter::turnLine(input, result);
     }
     return VizuFormatter::turnLine(input, result, &breathed);

@@ -46,6 +46,20 @@ inline PlanInput comfortableLine() {
     return input;
 }
 
+/// A twin set of trimix and an EAN32 stage dropped 300 m in on a 900 m line: rock bottom turns
+/// the dive while the stage is still breathed; with a larger back gas on a shorter line, after
+/// its drop.
+inline PlanInput stageBreathedAtTheTurn(bool beforeDrop) {
+    PlanInput input =
+        inputOf({cylinderOf(0, GasRole::bottom, Gas(0.21, 0.35), beforeDrop ? 24 : 36),
+                 cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, 200)},
+                beforeDrop ? lineOf({{0, 6}, {300, 18}, {600, 20}, {900, 20}})
+                           : lineOf({{0, 6}, {100, 18}, {400, 20}, {700, 20}}));
+    input.settings.model = DecoModel::buhlmannGF(30, 70);
+    input.vizu.mutate().stages = {stageOn(1, "P1")};
+    return input;
+}
+
 /// The cave calculation of `input` with its levels compiled, as the wizard runs it.
 inline Vizu::VizuResult calculated(const PlanInput& input, bool checks = true) {
     Vizu::CalcOptions options;

@@ -3,6 +3,7 @@
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
@@ -631,6 +632,43 @@ TEST(DuzeduridViewModel, StepValueLines) {
     rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
     EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
               "Calculate" + dot + "With reserve");
+}
+
+TEST(DuzeduridViewModel, GasStepNamesTheCylindersSetWithoutAnAnsweredFork) {
+    Rig rig;
+    rig.make();
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const std::vector<ManualGas> set{
+        {"Tx21/35", std::nullopt, 24.0, 1}, {"EAN50", 21.0, 11.1, 1}, {"O2", 6.0, 11.1, 1}};
+    struct Case {
+        const char* name;
+        std::optional<GasBranch> branch;
+        std::optional<std::vector<ManualGas>> rows;
+        bool named;
+    };
+    // The plan is run with the rows set by hand whether or not the fork was answered.
+    const Case cases[] = {{"fork unanswered, rows with blank fills", std::nullopt, set, true},
+                          {"by hand, rows with blank fills", GasBranch::manual, set, true},
+                          {"fork unanswered, nothing set", std::nullopt, std::nullopt, false},
+                          {"by hand, no rows", GasBranch::manual, std::vector<ManualGas>{}, false}};
+    for (const auto& c : cases) {
+        auto tree = Duzedurid::newTree(ProvMode::ocTech);
+        if (c.rows) {
+            tree = Duzedurid::setManual(tree, *c.rows);
+        }
+        tree.answers.branch = c.branch;
+        const auto text = NodeValue::text(tree, ProvNode::gas, *rig.model);
+        if (!c.named) {
+            EXPECT_EQ(text, "\u2014") << c.name;
+            continue;
+        }
+        for (const auto& row : set) {
+            EXPECT_NE(text.find(PT::cylLine(row)), std::string::npos) << c.name << ": " << text;
+        }
+        EXPECT_NE(text.find(NodeValue::volume(24.0) + " Tx21/35"), std::string::npos)
+            << c.name << ": " << text;
+    }
 }
 
 } // namespace

@@ -36,12 +36,14 @@
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -556,6 +558,51 @@ TEST(PlanFiguresAgree, OneBottomTimeOnTheNameTheResultAndThePrint) {
         const auto slate = PlanFormatter::slate(plan, run.result, nullptr, {});
         EXPECT_TRUE(contains(slate, totals.front())) << name << "\n" << slate;
     });
+}
+
+TEST(PlanFiguresAgree, OneDescentAndOneLevelTimeInTheHeadingTheSlateAndTheTable) {
+    struct Case {
+        const char* name;
+        ProvMode mode;
+        double depthM;
+        double timeMin;
+    };
+    // Descents that end on the half minute and on a third of one.
+    const Case cases[] = {{"trimix at 45 m", ProvMode::ocTech, 45, 25},
+                          {"trimix at 60 m", ProvMode::ocTech, 60, 25},
+                          {"trimix at 30 m", ProvMode::ocTech, 30, 20}};
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            const auto tree = withRows(
+                c.mode, {row("Tx21/35", {}, 24.0), row("EAN50", 21.0, 11.1), row("O2", 6.0, 11.1)},
+                c.depthM, c.timeMin);
+            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            ASSERT_FALSE(run.result.error) << name;
+            const auto& steps = run.result.steps;
+            const auto level = std::find_if(steps.begin(), steps.end(), [](const PlanStep& s) {
+                return s.kind == StepKind::level;
+            });
+            ASSERT_NE(level, steps.end()) << name;
+            const double descent = PlanFormatter::descentMinutes(run.result);
+            // The descent the heading names is the one the table shows, at the plan's rate.
+            EXPECT_NEAR(descent, run.input.levels.front().depthM / run.input.settings.descentRate,
+                        1e-6)
+                << name;
+            const auto heading = PlanFormatter::totals(run.result).front();
+            EXPECT_TRUE(contains(heading, PlanFormatter::holdClock(descent)))
+                << name << ": " << heading;
+            EXPECT_TRUE(contains(heading, PlanFormatter::holdClock(level->runtimeMin)))
+                << name << ": " << heading;
+            const auto slate = PlanFormatter::slate(run.input, run.result, nullptr, {});
+            const std::string atDepth = OwText::text("SLATE_BOTTOM", "");
+            EXPECT_FALSE(contains(slate, atDepth.substr(0, atDepth.find(':')))) << name << "\n"
+                                                                                << slate;
+            EXPECT_TRUE(contains(slate, heading)) << name << "\n" << slate;
+        }
+    }
 }
 
 TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {

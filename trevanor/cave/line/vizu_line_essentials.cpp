@@ -13,6 +13,8 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_free.hpp"
+#include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
@@ -400,6 +402,10 @@ void VizuLineEssentials::commit() {
     edit([id = target.id, metres](const ostrakel::PlanInput& input) {
         if (!input.vizu || input.vizu->points.empty() || input.vizu->points.back().id != id) {
             return input;
+        }
+        // A drawn line's distances are its drawing's: the drawing follows, or nothing changes.
+        if (ostrakel::VizuFree::isDrawn(*input.vizu)) {
+            return ostrakel::VizuPointList::setDrawnPenetration(input, metres).value_or(input);
         }
         return ostrakel::VizuEdit::update(input, [metres](VizuPlan& cave) {
             cave.points = Line::withPenetration(cave.points, metres, std::nullopt);

@@ -96,9 +96,11 @@ std::optional<std::string> legend(const ostrakel::VizuTrack& track,
     std::vector<std::string> parts;
     if (!reds.empty()) {
         const auto [start, end] = reds.front();
-        parts.push_back(end >= totalMin - 0.05
-                            ? VizuUxText::text("LEGEND_RED_FROM", clock(start))
-                            : VizuUxText::text("LEGEND_RED", clock(start), clock(end)));
+        // The red zone starts at the turn: its minute is the turn's, the latest whole one, as
+        // the turn names it; it ends at the next whole minute.
+        const auto from = ostrakel::VizuFormat::latestMinutes(start);
+        parts.push_back(end >= totalMin - 0.05 ? VizuUxText::text("LEGEND_RED_FROM", from)
+                                               : VizuUxText::text("LEGEND_RED", from, clock(end)));
     }
     for (const auto& line : track.stages()) {
         if (line.dropPoint > 0) {

@@ -201,6 +201,61 @@ TEST(VizuPointList, SlidesADrawnPointAndTheRestOfTheLine) {
     EXPECT_FALSE(VizuPointList::setDistance(input, 1, 0.5));
 }
 
+TEST(VizuPointList, ATypedPenetrationMovesTheDrawingWithIt) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> drawn;
+        double metres;
+        std::optional<std::vector<std::pair<double, double>>> want;
+    } cases[] = {
+        // "Draw by hand" on the empty line puts both ends on one spot.
+        {"both ends on one spot", {{0, 0}, {0, 0}}, 900, {{{0, 0}, {900, 0}}}},
+        {"the end slides along its leg",
+         {{0, 0}, {30, 40}, {30, 100}},
+         200,
+         {{{0, 0}, {30, 40}, {30, 190}}}},
+        {"the end slides back to short of it",
+         {{0, 0}, {30, 40}, {30, 100}},
+         55,
+         {{{0, 0}, {30, 40}, {30, 45}}}},
+        {"a line shorter than its points keeps its shape",
+         {{0, 0}, {30, 40}, {30, 100}},
+         40,
+         {{{0, 0}, {10.9, 14.5}, {10.9, 36.4}}}},
+        {"legs under 1 m are refused", {{0, 0}, {30, 40}, {30, 100}}, 1, std::nullopt},
+        {"nothing to end at", {{0, 0}, {30, 40}}, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        PlanInput input = drawnInput(c.drawn);
+        const auto out = VizuPointList::setDrawnPenetration(input, c.metres);
+        ASSERT_EQ(out.has_value(), c.want.has_value()) << c.name;
+        if (!out) {
+            continue;
+        }
+        const auto& points = pointsOf(*out);
+        ASSERT_EQ(points.size(), c.want->size()) << c.name;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            EXPECT_NEAR(points[i].x.value_or(-1), (*c.want)[i].first, 0.05) << c.name << " " << i;
+            EXPECT_NEAR(points[i].y.value_or(-1), (*c.want)[i].second, 0.05) << c.name << " " << i;
+        }
+        // The distances are the drawing's, and the line ends where it was typed.
+        EXPECT_NEAR(points.back().distanceM, c.metres, 0.05) << c.name;
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const double leg =
+                std::hypot(*points[i].x - *points[i - 1].x, *points[i].y - *points[i - 1].y);
+            EXPECT_NEAR(points[i].distanceM - points[i - 1].distanceM, leg, 0.1) << c.name;
+        }
+    }
+    // An undrawn line is the typed distance's own business.
+    EXPECT_FALSE(VizuPointList::setDrawnPenetration(caveInput({{0, 5}, {100, 10}}), 200));
+    // Drawn by hand, then typed: a point after the entry lands midway.
+    const auto typed = VizuPointList::setDrawnPenetration(drawnInput({{0, 0}, {0, 0}}), 900);
+    ASSERT_TRUE(typed);
+    const auto added = VizuPointList::addPointAfter(*typed, 0);
+    ASSERT_EQ(pointsOf(added).size(), 3u);
+    EXPECT_NEAR(pointsOf(added)[1].distanceM, 450, 0.05);
+}
+
 TEST(VizuPointList, AddsAPointAfterAnother) {
     const auto newPoint = [](const PlanInput& before, const PlanInput& after) {
         std::optional<VizuPoint> found;

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -160,6 +161,22 @@ TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
     EXPECT_EQ(linesOf(VizuFormatter::slate(edited, result, true)),
               std::vector<std::string>{I18n::text(VizuText::betaBanner)});
     EXPECT_FALSE(VizuFormatter::pointCells(edited, Vizu::plan(edited)).empty());
+}
+
+TEST(VizuFormatter, AnOutOfGasLineOfTwoShortfallsIsOneSentence) {
+    for (const char* language : {"en", "ru", "zh"}) {
+        const ScopedLanguage scoped(language);
+        const auto input = Vizu::withCompiledLevels(stageBreathedAtTheTurn(true));
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        const auto line = VizuFormatter::outOfGasLine(input, result);
+        ASSERT_TRUE(line) << language;
+        // The donor and the stage both run short: two parts, one semicolon, no stop before it.
+        ASSERT_NE(line->find("; "), std::string::npos) << *line;
+        EXPECT_EQ(line->find(".;"), std::string::npos) << *line;
+        EXPECT_EQ(line->find("\u3002;"), std::string::npos) << *line;
+    }
 }
 
 } // namespace

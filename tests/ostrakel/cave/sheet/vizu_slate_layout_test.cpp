@@ -10,7 +10,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace ostrakel_tests::vizu_slate_layout_test_cpp {
 
@@ -137,6 +139,46 @@ TEST(VizuSlateLayout, PageBreaks) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pages(numbered(c.lines), c.format, "", false).size(), c.pages) << c.lines;
+    }
+}
+
+TEST(VizuSlateLayout, ATitleNeverEndsAColumnAboveItsLines) {
+    struct Case {
+        const char* name;
+        VizuSlateFormat format;
+        int before; ///< body lines ahead of the title
+        int after;  ///< body lines after it
+        std::size_t page;
+        double x;
+        double y;
+    };
+    const Case cases[] = {
+        // A5: 48 rows a page; row 0 at 8 + 3, row 47 at 11 + 47 · 3.9.
+        {"last row of a page", VizuSlateFormat::a5, 47, 1, 1, 8, 11},
+        {"last row, nothing after it", VizuSlateFormat::a5, 47, 0, 0, 8, 11 + 47 * 3.9},
+        {"one row higher", VizuSlateFormat::a5, 46, 1, 0, 8, 11 + 46 * 3.9},
+        // Two full columns of 81 rows: the second starts at 108, 8 + 2.6.
+        {"last row of the first column", VizuSlateFormat::twoColumn, 80, 100, 0, 108, 10.6},
+    };
+    for (const auto& c : cases) {
+        std::vector<Line> lines = numbered(c.before);
+        lines.push_back({"Light failure", true});
+        for (int i = 0; i < c.after; ++i) {
+            lines.push_back({"1. Signal the team"});
+        }
+        const auto drawn = pages(lines, c.format, "", false);
+        std::optional<std::pair<std::size_t, Item>> title;
+        for (std::size_t p = 0; p < drawn.size(); ++p) {
+            for (const auto& item : ofKind(drawn[p], Kind::text)) {
+                if (item.text == "Light failure") {
+                    title = std::pair{p, item};
+                }
+            }
+        }
+        ASSERT_TRUE(title) << c.name;
+        EXPECT_EQ(title->first, c.page) << c.name;
+        EXPECT_NEAR(title->second.pts[0], c.x, 1e-9) << c.name;
+        EXPECT_NEAR(title->second.pts[1], c.y, 1e-9) << c.name;
     }
 }
 

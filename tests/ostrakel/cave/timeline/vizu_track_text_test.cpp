@@ -1,8 +1,11 @@
 // The time track in words: cylinder lines, alert lines and the summary of the dive.
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -10,6 +13,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ostrakel_tests::vizu_track_text_test_cpp {
 
@@ -73,6 +78,52 @@ TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
     EXPECT_EQ(lines[1].text,
               I18n::text(VizuGasText::stageLeft, track->label(1), track->vizuPlan().pointName(1),
                          GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
+}
+
+TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
+    const tests::ScopedLanguage english("en");
+    const struct {
+        const char* name;
+        bool beforeDrop;
+        std::size_t cylinder;
+        std::string label;
+    } cases[] = {
+        {"turned on the stage before its drop", true, 1, "S1"},
+        {"turned on the back gas past the drop", false, 0, "Back gas"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto input = Vizu::withCompiledLevels(fx::stageBreathedAtTheTurn(c.beforeDrop));
+        Vizu::CalcOptions options;
+        options.checks = true;
+        const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+        ASSERT_TRUE(result.turn);
+        ASSERT_EQ(result.turn->limit, Vizu::TurnLimit::rockBottom);
+        ASSERT_TRUE(result.turn->beforeTarget);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track);
+        const auto line = turnLine(input, result);
+        ASSERT_TRUE(line);
+        // The first moment at the turn, and the cylinder breathed there.
+        double at = 0;
+        while (at < track->turnMin() && track->at(at).distanceM < result.turn->maxPenetrationM) {
+            at += 0.01;
+        }
+        const auto state = track->at(at);
+        const auto shown = track->shown(state);
+        const auto breathed =
+            std::ranges::find_if(shown, [](const auto& s) { return s.breathing; });
+        ASSERT_NE(breathed, shown.end());
+        EXPECT_EQ(static_cast<std::size_t>(breathed->index), c.cylinder);
+        const std::string head = I18n::text(VizuText::turnLine, c.label + " ");
+        EXPECT_EQ(line->rfind(head, 0), 0u) << *line;
+        // Never the back gas's fill while a stage is breathed: that would turn at the entry.
+        EXPECT_EQ(line->find("Back gas " + pressure(200)), std::string::npos) << *line;
+        if (c.beforeDrop) {
+            const double bar = breathed->bar;
+            EXPECT_TRUE(bar < 199 && bar > 100) << bar;
+        }
+    }
 }
 
 TEST(VizuTrackText, AlertLines) {
