@@ -12,10 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace trevanor {
 
@@ -61,23 +58,6 @@ VizuRouteAsks::VizuRouteAsks(VizuWizardContext ctx, const ostrakel::Settings* de
     column->addWidget(toggle_);
 
     refresh();
-}
-
-QSize VizuRouteAsks::minimumSizeHint() const {
-    QSize size = QWidget::minimumSizeHint();
-    // The page shares its height out by minimum sizes, and a wrapped label's minimum knows no
-    // width: in a narrow window the cards would be squashed over their own lines.
-    if (width() > 0 && layout() != nullptr && layout()->hasHeightForWidth()) {
-        size.setHeight(std::max(size.height(), layout()->totalHeightForWidth(width())));
-    }
-    return size;
-}
-
-void VizuRouteAsks::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) {
-        updateGeometry(); // another width wraps the lines anew
-    }
 }
 
 void VizuRouteAsks::setContext(VizuWizardContext ctx) {

@@ -31,12 +31,6 @@ public:
 
     void setContext(VizuWizardContext ctx);
 
-    /// At least the height the open cards' wrapped lines take at the panel's width.
-    QSize minimumSizeHint() const override;
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     VizuRouteAsks(VizuWizardContext ctx, const ostrakel::Settings* defaults, QWidget* parent);
     void refresh();

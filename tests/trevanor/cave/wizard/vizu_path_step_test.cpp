@@ -525,9 +525,12 @@ private slots:
             auto* step = new VizuPathStep(ui, {}, content);
             column->addWidget(step, 1);
             page.setWidget(content);
-            page.resize(pageWidth, pageHeight);
+            // Drawn wide first, then the window narrowed to its least: the lines wrap anew.
+            page.resize(2 * pageWidth, pageHeight);
             page.show();
             step->setState(host.state());
+            settle();
+            page.resize(pageWidth, pageHeight);
             settle();
             auto* card = shownChild<QWidget>(*step, "vizu.proposed");
             QVERIFY2(card, language);
