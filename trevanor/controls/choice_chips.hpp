@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont labelFont(bool on) const;
+    QFont labelFont() const;
     QRect textBox(const QRect& outer) const;
     int markWidth() const;
     void animatePress(bool pressed);
