@@ -35,7 +35,11 @@ bool isBlankLine(std::string_view text) {
 }
 
 std::string depthText(double metres) {
-    return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
+    // The figure the card's edit form shows: a halocline at 12.5 m is not read as 13 m.
+    const double shown = Units::display(metres, UnitQuantity::depth);
+    const bool whole = !std::isfinite(shown) || std::fabs(shown - roundHalfAway(shown)) < 0.05;
+    return Units::number(metres, UnitQuantity::depth, whole ? 0 : 1) + " " +
+           Units::label(UnitQuantity::depth);
 }
 
 std::string joinedNotBlank(std::initializer_list<std::string> parts, std::string_view separator) {

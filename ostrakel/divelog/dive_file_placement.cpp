@@ -7,6 +7,7 @@
 #include "ostrakel/divefile/fit_reader.hpp"
 #include "ostrakel/divefile/shearwater_cloud_db.hpp"
 #include "ostrakel/divelog/dive_profile_import.hpp"
+#include "ostrakel/divelog/import_twins.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -300,6 +301,32 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         profile.id = entry.id;
         return entry;
     };
+    // The entries this import makes: a dive is no zone step away from another of its own.
+    std::set<ostrakel::Uuid> madeHere;
+    // The one test of a dive that would be new against the log: it likely repeats a logged
+    // dive when its start is read as local time and lies within 15 minutes of a logged start
+    // (another computer of the same dive, whose figures may differ beyond the duplicate
+    // test's), or when it has a logged dive's depth and length a whole zone step from its
+    // start (a clock on another zone). The nearer start is the one it repeats.
+    auto likelyLogged = [&](const ostrakel::DiveLogEntry& entry,
+                            bool startFloats) -> std::optional<ostrakel::Uuid> {
+        if (startFloats) {
+            if (const auto like =
+                    placing::entryIndex(entry.date, std::nullopt, log, fitToleranceMin)) {
+                return log[*like].id;
+            }
+        }
+        if (const auto twin = ImportTwins::nearest(entry, log, madeHere)) {
+            return twin->logged;
+        }
+        return std::nullopt;
+    };
+    auto add = [&](ostrakel::DiveLogEntry entry) {
+        log.push_back(entry);
+        madeHere.insert(entry.id);
+        plan.created.push_back(std::move(entry));
+    };
+    // Makes the dive an entry, or asks about it (false) when it likely repeats a logged one.
     auto create = [&](ostrakel::DiveProfile profile, const ImportedDive& dive,
                       const std::optional<std::string>& source,
                       const std::vector<std::string>& gases) {
@@ -307,8 +334,11 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         if (!entry) {
             return false;
         }
-        log.push_back(*entry);
-        plan.created.push_back(std::move(*entry));
+        if (const auto like = likelyLogged(*entry, dive.floatingTime)) {
+            plan.likely.push_back({std::move(*entry), std::move(profile), *like});
+            return false;
+        }
+        add(std::move(*entry));
         attachTo(log.size() - 1, std::move(profile));
         return true;
     };
@@ -340,8 +370,14 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
                 ++plan.failures;
                 continue;
             }
-            log.push_back(entry);
-            plan.created.push_back(std::move(entry));
+            if (const auto like = likelyLogged(entry, dive.floatingTime)) {
+                // Nothing to attach when kept: the file gives no samples.
+                ostrakel::DiveProfile none;
+                none.id = entry.id;
+                plan.likely.push_back({std::move(entry), std::move(none), *like});
+                continue;
+            }
+            add(std::move(entry));
             ++plan.createdCount;
             continue;
         }
@@ -401,19 +437,6 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         case placing::SecondPlace::Kind::newEntry: {
             const auto& dive = *secondDives[i];
             const auto source = dive.source.value_or("Shearwater");
-            // A start read as local time may be any zone's: near a logged start it is asked
-            // about, since the figures of two computers of one dive may differ beyond the
-            // duplicate test's.
-            const auto like = dive.floatingTime ? placing::entryIndex(profile.start, std::nullopt,
-                                                                      log, fitToleranceMin)
-                                                : std::nullopt;
-            if (like) {
-                const auto likeId = log[*like].id;
-                if (auto entry = made(profile, dive, source, dive.gases)) {
-                    plan.likely.push_back({std::move(*entry), std::move(profile), likeId});
-                }
-                break;
-            }
             if (create(std::move(profile), dive, source, dive.gases)) {
                 ++plan.createdCount;
             }

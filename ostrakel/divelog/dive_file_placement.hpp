@@ -88,14 +88,17 @@ std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fi
 ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token stop,
                 const std::function<void(int)>& progress = {});
 
-/// A dive whose file gives no time zone (its start read as local time) that would become an
-/// entry of its own although it starts within the FIT dives' 15 minutes of a logged entry: the
-/// same dive from another computer, perhaps, whose figures differ. The user keeps or drops it.
+/// A dive that would become an entry of its own although it likely repeats a logged one: its
+/// file gives no time zone and it starts within the FIT dives' 15 minutes of a logged entry
+/// (the same dive from another computer, perhaps, whose figures differ), or it has a logged
+/// entry's depth and length a whole time-zone step from its start. The user keeps or drops it.
 struct LikelyDuplicate {
     /// The entry to make when it is kept; it shares `profile`'s id.
     ostrakel::DiveLogEntry entry;
+    /// Without samples when the file logged the dive by hand.
     ostrakel::DiveProfile profile;
-    /// The logged entry it resembles (or made by the same import).
+    /// The logged entry it resembles (or, for a start within 15 minutes, one made by the same
+    /// import).
     ostrakel::Uuid like;
 };
 
@@ -120,8 +123,8 @@ struct Plan {
 /// file states: its site (the diver's own site of that name, or else within 200 m of the
 /// file's position, in the diver's own words and position), buddy and notes after the import
 /// line, the cylinders' mixes and the stated length over the samples' span. A dive logged by
-/// hand becomes an entry of its own unless the log holds it already. A zone-less dive that
-/// would be new while an entry starts within 15 minutes of it is a `LikelyDuplicate` instead.
+/// hand becomes an entry of its own unless the log holds it already. A dive that would be new
+/// but likely repeats a logged one is a `LikelyDuplicate` instead.
 Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> log,
            std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites = {});
 

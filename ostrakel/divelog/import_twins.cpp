@@ -5,8 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <optional>
-#include <set>
 
 namespace ostrakel::ImportTwins {
 
@@ -32,6 +30,28 @@ std::optional<std::int64_t> zoneStep(double fromS, double toS) {
 
 } // namespace
 
+std::optional<Twin> nearest(const DiveLogEntry& entry, std::span<const DiveLogEntry> logged,
+                            const std::set<Uuid>& skip) {
+    const DiveLogEntry* nearestEntry = nullptr;
+    std::int64_t nearestSteps = 0;
+    for (const auto& other : logged) {
+        if (skip.contains(other.id) ||
+            !(std::fabs(entry.maxDepthM - other.maxDepthM) <= depthSlackM) ||
+            !(std::fabs(entry.durationMin - other.durationMin) <= lengthSlackMin)) {
+            continue;
+        }
+        const auto steps = zoneStep(other.date.secondsSince2001, entry.date.secondsSince2001);
+        if (steps && (!nearestEntry || std::llabs(*steps) < std::llabs(nearestSteps))) {
+            nearestEntry = &other;
+            nearestSteps = *steps;
+        }
+    }
+    if (!nearestEntry) {
+        return std::nullopt;
+    }
+    return Twin{entry.id, nearestEntry->id, nearestSteps * 15};
+}
+
 std::vector<Twin> find(std::span<const DiveLogEntry> added, std::span<const DiveLogEntry> logged) {
     std::set<Uuid> fresh;
     for (const auto& entry : added) {
@@ -39,22 +59,8 @@ std::vector<Twin> find(std::span<const DiveLogEntry> added, std::span<const Dive
     }
     std::vector<Twin> twins;
     for (const auto& entry : added) {
-        const DiveLogEntry* nearest = nullptr;
-        std::int64_t nearestSteps = 0;
-        for (const auto& other : logged) {
-            if (fresh.contains(other.id) ||
-                !(std::fabs(entry.maxDepthM - other.maxDepthM) <= depthSlackM) ||
-                !(std::fabs(entry.durationMin - other.durationMin) <= lengthSlackMin)) {
-                continue;
-            }
-            const auto steps = zoneStep(other.date.secondsSince2001, entry.date.secondsSince2001);
-            if (steps && (!nearest || std::llabs(*steps) < std::llabs(nearestSteps))) {
-                nearest = &other;
-                nearestSteps = *steps;
-            }
-        }
-        if (nearest) {
-            twins.push_back({entry.id, nearest->id, nearestSteps * 15});
+        if (auto twin = nearest(entry, logged, fresh)) {
+            twins.push_back(*twin);
         }
     }
     return twins;

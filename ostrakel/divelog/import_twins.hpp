@@ -5,6 +5,8 @@
 #include "ostrakel/util/uuid.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <span>
 #include <vector>
 
@@ -29,5 +31,10 @@ inline constexpr double maxHoursApart = 14;
 /// minutes of a whole quarter hour. The nearest such entry, once per added entry; entries of
 /// `logged` that are themselves in `added` are no twins. Non-finite figures match nothing.
 std::vector<Twin> find(std::span<const DiveLogEntry> added, std::span<const DiveLogEntry> logged);
+
+/// `find` for one entry: the nearest entry of `logged` not named in `skip` that `entry` looks
+/// like read on another zone's clock, or none.
+std::optional<Twin> nearest(const DiveLogEntry& entry, std::span<const DiveLogEntry> logged,
+                            const std::set<Uuid>& skip);
 
 } // namespace ostrakel::ImportTwins

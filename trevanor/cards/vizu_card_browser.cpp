@@ -382,6 +382,13 @@ void VizuCardBrowser::rebuildList() {
     column->addWidget(
         new SeverityLine(t(Text::disclaimer), ostrakel::WarningSeverity::info, false, page));
 
+    if (!site_ && phase_ == Phase::idle) {
+        // Nothing asked for yet: an empty box under a second copy of the search's heading
+        // would only repeat the search below.
+        column->addStretch(1);
+        showSearchState();
+        return;
+    }
     auto* cards = VizuCardParts::section(page, column, listHeading(), "vizuCard.browser.cards");
     switch (phase_) {
     case Phase::idle:

@@ -38,6 +38,8 @@ using ostrakel::I18n::text;
 using Rebuild::q;
 
 constexpr int formMaxWidth = 760;
+/// Whether an imported dive repeats a logged one, asked before it is added.
+constexpr int likelyQuestionText = 21330;
 
 QLabel* wrapped(const QString& words, QWidget* parent, const char* name = nullptr) {
     auto* label = new QLabel(words, parent);
@@ -135,13 +137,6 @@ QWidget* sourceRow(const QString& mark, const QString& title, QLabel* subtitle,
         row->setGraphicsEffect(dim);
     }
     return row;
-}
-
-/// Hours between two clocks: whole, half or quarter hours as they are.
-std::string hoursText(std::int64_t minutes) {
-    const auto apart = std::llabs(minutes);
-    const int digits = apart % 60 == 0 ? 0 : apart % 30 == 0 ? 1 : 2;
-    return ostrakel::I18n::decimal(static_cast<double>(apart) / 60.0, ostrakel::Digits{digits});
 }
 
 QPushButton* button(const QString& title, const char* name, QWidget* parent) {
@@ -311,19 +306,6 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
     lastColumn->addWidget(lastBox);
     column->addWidget(lastSection_);
 
-    // Dives of the last import that may repeat a logged one on another clock.
-    twinsBox_ = new QWidget(form);
-    twinsBox_->setObjectName(QStringLiteral("import.twins"));
-    auto* twinsColumn = new QVBoxLayout(twinsBox_);
-    twinsColumn->setContentsMargins(0, 12, 0, 0);
-    twinsColumn->setSpacing(8);
-    twinsColumn->addWidget(sectionHeader(q(text(20905)), twinsBox_));
-    auto* twinsFrame = sectionBox(twinsBox_);
-    twinRows_ = new QVBoxLayout;
-    twinRows_->setSpacing(8);
-    static_cast<QVBoxLayout*>(twinsFrame->layout())->addLayout(twinRows_);
-    twinsColumn->addWidget(twinsFrame);
-    column->addWidget(twinsBox_);
     column->addStretch(1);
 
     outer->addWidget(new FitScrollArea(content, 4, this), 1);
@@ -332,9 +314,6 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
         if (field == Store::Field::garmin || field == Store::Field::log ||
             field == Store::Field::diveProfiles || field == Store::Field::lastImport) {
             refresh();
-        }
-        if (field == Store::Field::log) {
-            refreshTwins();
         }
     });
     connect(&store_.diveLog(), &DiveLogState::importChanged, this, &ImportPage::refreshImport);
@@ -376,51 +355,6 @@ void ImportPage::importFiles() {
     store_.diveLog().importDiveFiles(std::move(paths));
 }
 
-void ImportPage::refreshTwins() {
-    Rebuild::clear(twinRows_);
-    const auto entries = store_.diveLog().logEntries();
-    const auto entry = [&entries](const ostrakel::Uuid& id) -> const ostrakel::DiveLogEntry* {
-        const auto at = std::find_if(entries.begin(), entries.end(),
-                                     [&id](const auto& e) { return e.id == id; });
-        return at == entries.end() ? nullptr : &*at;
-    };
-    int shown = 0;
-    for (const auto& twin : store_.diveLog().importTwins()) {
-        const auto* added = entry(twin.added);
-        const auto* logged = entry(twin.logged);
-        if (!added || !logged) {
-            continue; // one of them went meanwhile: nothing left to ask
-        }
-        const QString n = QString::number(shown++);
-        auto* row = new QWidget(twinsBox_);
-        row->setObjectName(QStringLiteral("import.twin.") + n);
-        auto* rowColumn = new QVBoxLayout(row);
-        rowColumn->setContentsMargins(0, 4, 0, 4);
-        rowColumn->setSpacing(6);
-        auto* question =
-            wrapped(q(text(20902, shortDateTime(added->date.secondsSince1970()).toStdString(),
-                           shortDateTime(logged->date.secondsSince1970()).toStdString(),
-                           hoursText(twin.minutesApart))),
-                    row);
-        question->setObjectName(QStringLiteral("import.twin.text.") + n);
-        rowColumn->addWidget(question);
-        auto* answers = new QHBoxLayout;
-        auto* keep = new QPushButton(q(text(20903)), row);
-        keep->setObjectName(QStringLiteral("import.twin.keep.") + n);
-        const auto id = twin.added;
-        connect(keep, &QPushButton::clicked, this, [this, id] { store_.diveLog().keepTwin(id); });
-        auto* drop = new QPushButton(q(text(20904)), row);
-        drop->setObjectName(QStringLiteral("import.twin.drop.") + n);
-        connect(drop, &QPushButton::clicked, this, [this, id] { store_.diveLog().dropTwin(id); });
-        answers->addWidget(keep);
-        answers->addWidget(drop);
-        answers->addStretch(1);
-        rowColumn->addLayout(answers);
-        twinRows_->addWidget(row);
-    }
-    twinsBox_->setVisible(shown > 0);
-}
-
 void ImportPage::refreshLikely() {
     const auto& asked = store_.diveLog().likelyDuplicates();
     std::vector<ostrakel::Uuid> ids;
@@ -454,8 +388,9 @@ void ImportPage::refreshLikely() {
         const QString likeAt = like == entries.end() ? QString(QChar(0x2014))
                                                      : shortDateTime(like->date.secondsSince1970());
         const QString diveAt = shortDateTime(one.dive.entry.date.secondsSince1970());
-        rowColumn->addWidget(wrapped(q(text(20972, diveAt.toStdString(), likeAt.toStdString())),
-                                     row, "import.likely.text"));
+        rowColumn->addWidget(
+            wrapped(q(text(likelyQuestionText, diveAt.toStdString(), likeAt.toStdString())), row,
+                    "import.likely.text"));
         if (one.kept) {
             // The outcome takes the buttons' place, so the next row does not move up under
             // the pointer.
@@ -493,7 +428,6 @@ void ImportPage::refreshImport() {
         importBar_->setRange(0, std::max(1, total));
         importBar_->setValue(done);
     }
-    refreshTwins();
 }
 
 bool ImportPage::profilesMissing() const {

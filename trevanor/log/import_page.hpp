@@ -50,8 +50,6 @@ private:
     bool profilesMissing() const;
 
     void refreshImport();
-    /// The import's likely repeats of logged dives, each with its two answers.
-    void refreshTwins();
     /// The questions about dives that may be logged already: rows rebuilt when their ids
     /// change, a decided one showing its outcome in its place.
     void refreshLikely();
@@ -78,8 +76,6 @@ private:
     QWidget* lastSection_;
     QLabel* lastAt_;
     QLabel* lastText_;
-    QWidget* twinsBox_;
-    QVBoxLayout* twinRows_;
 };
 
 } // namespace trevanor

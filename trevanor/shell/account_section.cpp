@@ -305,15 +305,17 @@ void AccountSection::refresh() {
     applyServer_->setEnabled(server_->text().toStdString() != account.server);
     const bool in = account.isSignedIn();
     // Hiding the focused block would pass the focus on to the next field of the settings page
-    // (with its text selected, and scrolled to): keep it in the block now shown.
+    // (with its text selected, and the page scrolled to it under the pointer): the block now
+    // shown takes the focus before the other one goes.
     QWidget* leaving = in ? signedOut_ : signedIn_;
+    QWidget* entering = in ? signedIn_ : signedOut_;
     const QWidget* focused = QApplication::focusWidget();
     const bool focusLeaves = leaving->isVisible() && focused && leaving->isAncestorOf(focused);
-    signedIn_->setVisible(in);
-    signedOut_->setVisible(!in);
+    entering->setVisible(true);
     if (focusLeaves) {
         (in ? static_cast<QWidget*>(autoSync_) : email_)->setFocus(Qt::OtherFocusReason);
     }
+    leaving->setVisible(false);
 
     who_->setText(QString::fromStdString(ostrakel::I18n::text(712, account.email.value_or(""))));
     const auto lastMs =

@@ -1,6 +1,7 @@
 // The window's one message bar: the newest notice over the foot of the page, or a change's Undo.
 #include "trevanor/shell/notice_bar.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -179,7 +180,14 @@ void NoticeBar::place() {
     const int width = std::max(0, over->width() - 2 * noticeEdge);
     const int height =
         layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
-    setGeometry(noticeEdge, over->height() - height - noticeEdge, width, height);
+    // A page's own buttons at its foot stay free to press.
+    int bottom = over->height();
+    for (const auto* foot : over->findChildren<QWidget*>()) {
+        if (foot->isVisible() && isFootBar(foot)) {
+            bottom = std::min(bottom, foot->mapTo(over, QPoint(0, 0)).y());
+        }
+    }
+    setGeometry(noticeEdge, std::max(0, bottom - height - noticeEdge), width, height);
     raise();
 }
 

@@ -34,7 +34,8 @@ private:
     void showUndo();
     void showShown();
     void step(int towardsOlder);
-    void place();
+    /// Over the foot of `over`, above any foot bar of the page shown there.
+    Q_INVOKABLE void place();
     void retranslate();
 
     Store& store_;

@@ -81,17 +81,21 @@ void PhotoSyncSettings::refresh() {
     photos_->setChecked(prefs.syncPhotos);
     sitePhotos_->setChecked(prefs.syncSitePhotos);
     sitePhotos_->setEnabled(prefs.syncPhotos);
-    photosNote_->setText(QString::fromStdString(
-        ostrakel::I18n::text(ostrakel::TripText::syncPhotosNote, book.quotaMb())));
-
     const auto& hooks = ui_.hooks();
     const bool signedIn = hooks.signedIn && hooks.signedIn();
     const auto& usage = book.usage();
+    // Once the account has said what it holds, the note and the usage line name its figure, not
+    // the one the app was configured with.
+    const auto quotaMb =
+        signedIn && usage
+            ? ostrakel::roundedInt64(static_cast<double>(usage->quotaBytes) / bytesPerMb)
+                  .value_or(0)
+            : book.quotaMb();
+    photosNote_->setText(
+        QString::fromStdString(ostrakel::I18n::text(ostrakel::TripText::syncPhotosNote, quotaMb)));
     if (signedIn && usage) {
         const auto usedMb = ostrakel::WaterDensity::decimalText(
             static_cast<double>(usage->usedBytes) / bytesPerMb, 1);
-        const auto quotaMb =
-            ostrakel::roundedInt64(static_cast<double>(usage->quotaBytes) / bytesPerMb).value_or(0);
         usage_->setText(QString::fromStdString(
             ostrakel::I18n::text(ostrakel::TripText::photoUsage, usedMb, quotaMb)));
     }

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <string>
 
 namespace ostrakel_tests::vizu_card_lines_test_cpp {
 
@@ -59,6 +61,39 @@ TEST(VizuCardLines, FactRows) {
     EXPECT_EQ(VizuCards::factRows(card)[2].second, "33–66 ft");
     card.typicalDepthMaxM = std::numeric_limits<double>::infinity();
     EXPECT_EQ(VizuCards::factRows(card)[2].second, "33–— ft");
+}
+
+TEST(VizuCardLines, DepthsReadAsTheEditFormShowsThem) {
+    const struct {
+        const char* language;
+        UnitSystem units;
+        double metres;
+        const char* shown;
+    } cases[] = {
+        {"en", UnitSystem::metric, 12.5, "12.5 m"},  {"en", UnitSystem::metric, 8, "8 m"},
+        {"en", UnitSystem::metric, 118, "118 m"},    {"ru", UnitSystem::metric, 12.5, "12,5 м"},
+        {"en", UnitSystem::imperial, 12.5, "41 ft"}, {"en", UnitSystem::imperial, 3.2, "10.5 ft"},
+    };
+    for (const auto& c : cases) {
+        ScopedLanguage language(c.language);
+        ScopedUnits units(c.units);
+        VizuCard card;
+        card.water = VizuWater::halocline;
+        card.haloclineDepthM = c.metres;
+        card.maxDepthM = c.metres;
+        card.entryDepthM = c.metres;
+        const auto rows = VizuCards::factRows(card);
+        const auto has = [&](const std::string& text) {
+            return std::any_of(rows.begin(), rows.end(), [&](const auto& row) {
+                return row.second.find(text) != std::string::npos;
+            });
+        };
+        SCOPED_TRACE(std::string(c.language) + " " + c.shown);
+        EXPECT_TRUE(has(I18n::text(VizuCardText::haloclineAt, c.shown)));
+        EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                                [&](const auto& row) { return row.second == c.shown; }),
+                  2); // the maximum and the entry depth
+    }
 }
 
 TEST(VizuCardLines, PointSumpAndSourceLines) {

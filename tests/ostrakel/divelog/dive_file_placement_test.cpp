@@ -234,5 +234,87 @@ TEST(DiveImportLikelyDuplicates, AFitDiveAndAZonelessFileOfItInOneImport) {
     EXPECT_EQ(plan.likely.front().entry.maxDepthM, 28.5);
 }
 
+TEST(DiveImportLikelyDuplicates, ADiveLikelyLoggedIsAskedAboutOnceBeforeItIsAdded) {
+    constexpr double t0 = 1.7e9;
+    constexpr double hour = 3600;
+    // Logged from a FIT file: 30 m for 40 minutes, with its profile.
+    const auto first = squareDive(t0, 30, 40, true, false);
+    const auto logged = DiveFilePlacement::place({first}, {}, {});
+    ASSERT_EQ(logged.created.size(), 1u);
+    const DiveLogEntry& entry = logged.created.front();
+    const auto handLogged = [&](double startS, double depthM, double minutes) {
+        auto dive = squareDive(startS, depthM, 0, false, true);
+        dive.profile.t.clear();
+        dive.profile.d.clear();
+        dive.handLogged = true;
+        dive.facts.maxDepthM = depthM;
+        dive.facts.durationS = minutes * 60;
+        return dive;
+    };
+    const struct Case {
+        const char* name;
+        std::vector<DiveFilePlacement::ImportedDive> dives;
+        int created;
+        int kept;
+        int asked;
+    } cases[] = {
+        {"the same file again", {first}, 0, 0, 0},
+        {"the same dive from a zone-less file",
+         {squareDive(t0 + 60, 30, 40, false, true)},
+         0,
+         1,
+         0},
+        {"zone-less, within 15 minutes, other figures",
+         {squareDive(t0 + 600, 27, 46, false, true)},
+         0,
+         0,
+         1},
+        {"one zone step later, zone-less",
+         {squareDive(t0 + 4 * hour, 30, 40, false, true)},
+         0,
+         0,
+         1},
+        {"one zone step earlier, from FIT", {squareDive(t0 - hour, 30, 40, true, false)}, 0, 0, 1},
+        {"half a zone step, with its zone",
+         {squareDive(t0 + 5.5 * hour, 30, 40, false, false)},
+         0,
+         0,
+         1},
+        {"logged by hand, a zone step off", {handLogged(t0 + 2 * hour, 30, 40)}, 0, 0, 1},
+        {"a different dive a zone step later",
+         {squareDive(t0 + 4 * hour, 18, 40, true, false)},
+         1,
+         0,
+         0},
+        {"a different dive the same day",
+         {squareDive(t0 + 3 * hour + 7 * 60, 30, 40, true, false)},
+         1,
+         0,
+         0},
+        {"two alike dives of one import, an hour apart, neither logged",
+         {squareDive(t0 + 24 * hour, 30, 40, true, false),
+          squareDive(t0 + 25 * hour, 30, 40, true, false)},
+         2,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plan = DiveFilePlacement::place(c.dives, {entry}, {entry.id});
+        EXPECT_EQ(int(plan.created.size()), c.created);
+        EXPECT_EQ(plan.createdCount, c.created);
+        EXPECT_EQ(plan.kept, c.kept);
+        // One question per dive, asked instead of adding it: nothing of it is in the plan.
+        ASSERT_EQ(int(plan.likely.size()), c.asked);
+        for (const auto& asked : plan.likely) {
+            EXPECT_EQ(asked.like, entry.id);
+            EXPECT_EQ(asked.entry.id, asked.profile.id);
+            EXPECT_TRUE(asked.entry.isValid());
+            EXPECT_TRUE(std::none_of(plan.attach.begin(), plan.attach.end(),
+                                     [&](const auto& a) { return a.first == asked.entry.id; }));
+        }
+    }
+}
+
 } // namespace
 } // namespace ostrakel::tests::dive_file_placement_test_cpp

@@ -6,6 +6,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/shell/notice_bar.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 namespace trevanor::tests::stay_still_test {
 
@@ -162,6 +164,60 @@ private slots:
                 QString::fromLatin1(family.name) + QStringLiteral(": notice")));
             window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_VERIFY(!bar->isVisible());
+        }
+    }
+
+    void theNoticeBarLeavesThePlanButtonFree() {
+        struct Case {
+            const char* language;
+            QSize size; ///< the page area beside the sidebar
+        };
+        // As at the narrowest window the shell allows, and at a usual one.
+        const Case cases[] = {
+            {"en", {640, 560}}, {"ru", {640, 560}}, {"en", {1060, 860}}, {"ru", {1060, 860}}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            const QString what = QStringLiteral("%1 at %2x%3")
+                                     .arg(QString::fromLatin1(c.language))
+                                     .arg(c.size.width())
+                                     .arg(c.size.height());
+            TreeWorld world;
+            ostrakel::I18n::setLanguage(c.language);
+            world.answerDt(ProvMode::ocTech);
+            QWidget over;
+            auto* column = new QVBoxLayout(&over);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* page = new StepTreePage(world.ctx, ProvMode::ocTech, &over);
+            column->addWidget(page);
+            NoticeBar bar(*world.session.store, &over);
+            over.resize(c.size);
+            over.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&over));
+            settle(*page);
+            auto* button = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(button, qPrintable(what));
+            // A long notice, two lines deep at the narrow width.
+            world.session.store->say(std::string(160, 'x') + " " + std::string(160, 'y'));
+            bar.showNotice();
+            QVERIFY2(bar.isVisible(), qPrintable(what));
+            const auto onPage = [&](QWidget* widget) {
+                return QRect(widget->mapTo(&over, QPoint(0, 0)), widget->size());
+            };
+            auto* ok = bar.findChild<QAbstractButton*>("alert.bar.ok");
+            QTRY_VERIFY2(!onPage(&bar).intersects(onPage(button)),
+                         qPrintable(what + QStringLiteral(": the notice covers the button")));
+            // Both stay pressable: what lies under each one's middle is that control.
+            const auto under = [&](QWidget* widget) {
+                return over.childAt(widget->mapTo(&over, widget->rect().center()));
+            };
+            QVERIFY2(ok->isVisible() && under(ok) == ok, qPrintable(what));
+            QVERIFY2(button->isAncestorOf(under(button)) || under(button) == button,
+                     qPrintable(what));
+            // The page grows and shrinks: the bar follows the button.
+            over.resize(c.size + QSize(0, 60));
+            QTRY_VERIFY2(!onPage(&bar).intersects(onPage(button)), qPrintable(what));
+            over.resize(c.size);
+            QTRY_VERIFY2(!onPage(&bar).intersects(onPage(button)), qPrintable(what));
         }
     }
 

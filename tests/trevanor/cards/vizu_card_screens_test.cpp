@@ -637,8 +637,10 @@ private slots:
         QVERIFY(same(browser.phase(), VizuCardBrowser::Phase::idle));
         QVERIFY(same(browser.title().toStdString(), t(Text::cardTitle)));
         QVERIFY(find<QLabel>(&browser, "vizuCard.browser.hint"));
-        QVERIFY(same(find<QLabel>(&browser, "vizuCard.browser.cards.header")->text(),
-                     find<QLabel>(&browser, "vizuCard.browser.search.header")->text()));
+        // Nothing listed yet: the search's heading alone, no empty list under a copy of it.
+        QVERIFY(find<QLabel>(&browser, "vizuCard.browser.search.header"));
+        QVERIFY(!browser.findChild<QLabel*>("vizuCard.browser.cards.header"));
+        QVERIFY(!browser.findChild<QWidget*>("vizuCard.browser.cards"));
         QVERIFY(!find<QLabel>(&browser, "vizuCard.browser.signIn"));
         browser.reload(); // no earlier text search: nothing happens
         QVERIFY(same(browser.phase(), VizuCardBrowser::Phase::idle));

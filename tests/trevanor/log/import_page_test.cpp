@@ -256,15 +256,17 @@ private slots:
                  (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
     }
 
-    void theSameDiveOnAnotherClockIsOfferedToKeepOrDrop() {
-        // A computer's FIT file, then the same dive from a file that names no time zone, read
-        // four hours off: the page asks whether both stay.
+    void aDiveLikelyLoggedIsAskedOnceBeforeItIsAdded() {
+        // A computer's FIT file, then a second file: one question at most, asked before the
+        // dive reaches the log, whichever way the second file resembles the first.
         const double startS = diveStartMs / 1000;
-        auto localClock = tests::uddfText({tests::squareDive(startS + 4 * 3600, 20, 30)});
-        for (auto at = localClock.find("Z</datetime>"); at != std::string::npos;
-             at = localClock.find("Z</datetime>")) {
-            localClock.erase(at, 1);
-        }
+        const auto zoneless = [](std::string uddf) {
+            for (auto at = uddf.find("Z</datetime>"); at != std::string::npos;
+                 at = uddf.find("Z</datetime>")) {
+                uddf.erase(at, 1);
+            }
+            return uddf;
+        };
         divefile_fixtures::FitWriter fit;
         fit.define(0, 20, {{253, 4}, {92, 4}, {13, 1}});
         const auto ts = static_cast<std::uint64_t>(startS - 631065600.0);
@@ -272,34 +274,61 @@ private slots:
             const bool down = minute > 0 && minute < 30;
             fit.data(0, {ts + 60 * minute, down ? 20000U : 0U, 21});
         }
-        for (const bool drop : {false, true}) {
-            Rig rig;
-            const std::filesystem::path dir(rig.data.path().toStdString());
-            tests::writeBytes(dir / "dive.fit", fit.file());
-            tests::writeBytes(dir / "local.uddf", localClock);
-            std::vector<std::filesystem::path> answer{dir / "dive.fit"};
-            rig.page->setFileChooser([&](QWidget*) { return answer; });
-            rig.child<QPushButton>("import.other.files")->click();
-            QTRY_VERIFY(!rig.store->diveLog().importing());
-            QVERIFY(!rig.shown("import.twins"));
-            answer = {dir / "local.uddf"};
-            rig.child<QPushButton>("import.other.files")->click();
-            QTRY_VERIFY(!rig.store->diveLog().importing());
-            const auto entries = rig.store->diveLog().logEntries();
-            QCOMPARE(entries.size(), std::size_t{2});
-            QTRY_VERIFY(rig.shown("import.twins"));
-            const auto question = rig.child<QLabel>("import.twin.text.0")->text();
-            QVERIFY2(question.contains(QStringLiteral(" 4 h ")), qPrintable(question));
-            QVERIFY(!rig.page->findChild<QWidget*>("import.twin.1"));
-            const auto fresh = rig.store->diveLog().importTwins().front().added;
-            rig.child<QPushButton>(drop ? "import.twin.drop.0" : "import.twin.keep.0")->click();
-            QTRY_VERIFY(!rig.shown("import.twins"));
-            QVERIFY(rig.store->diveLog().importTwins().empty());
-            const auto after = rig.store->diveLog().logEntries();
-            QCOMPARE(after.size(), std::size_t{drop ? 1U : 2U});
-            QCOMPARE(std::any_of(after.begin(), after.end(),
-                                 [&](const auto& e) { return e.id == fresh; }),
-                     !drop);
+        const struct Case {
+            const char* name;
+            std::string second; ///< empty: the FIT file again
+            bool asked;
+            std::size_t logAfter; ///< with no question, or when the dive is dropped
+        } cases[] = {
+            {"the same file again", {}, false, 1},
+            {"the same dive four hours off, its file naming no zone",
+             zoneless(tests::uddfText({tests::squareDive(startS + 4 * 3600, 20, 30)})), true, 1},
+            {"the same dive five minutes off from another computer, no zone",
+             tests::uddfText({tests::squareDive(startS + 300, 20, 40)}, false), true, 1},
+            {"a different dive four hours later",
+             zoneless(tests::uddfText({tests::squareDive(startS + 4 * 3600, 35, 30)})), false, 2},
+        };
+        for (const auto& c : cases) {
+            for (const bool keep : {false, true}) {
+                if (keep && !c.asked) {
+                    continue;
+                }
+                Rig rig;
+                const std::filesystem::path dir(rig.data.path().toStdString());
+                tests::writeBytes(dir / "dive.fit", fit.file());
+                tests::writeBytes(dir / "second.uddf", c.second);
+                std::vector<std::filesystem::path> answer{dir / "dive.fit"};
+                rig.page->setFileChooser([&](QWidget*) { return answer; });
+                rig.child<QPushButton>("import.other.files")->click();
+                QTRY_VERIFY(!rig.store->diveLog().importing());
+                QVERIFY(!rig.shown("import.likely"));
+                if (!c.second.empty()) {
+                    answer = {dir / "second.uddf"};
+                }
+                rig.child<QPushButton>("import.other.files")->click();
+                QTRY_VERIFY(!rig.store->diveLog().importing());
+                const auto rows =
+                    rig.page->findChildren<QWidget*>(QStringLiteral("import.likely.row"));
+                QVERIFY2(rows.size() == (c.asked ? 1 : 0), c.name);
+                QVERIFY2(rig.shown("import.likely") == c.asked, c.name);
+                QCOMPARE(rig.store->diveLog().likelyDuplicates().size(), c.asked ? 1U : 0U);
+                // Asked before it is added: the log holds only what was there.
+                QCOMPARE(rig.store->diveLog().logEntries().size(), c.asked ? 1U : c.logAfter);
+                if (!c.asked) {
+                    continue;
+                }
+                const auto fresh = rig.store->diveLog().likelyDuplicates().front().dive.entry.id;
+                QTest::mouseClick(
+                    rig.child<QPushButton>(keep ? "import.likely.keep" : "import.likely.drop"),
+                    Qt::LeftButton);
+                const auto after = keep ? c.logAfter + 1 : c.logAfter;
+                QTRY_COMPARE(rig.store->diveLog().logEntries().size(), after);
+                const auto entries = rig.store->diveLog().logEntries();
+                QCOMPARE(std::any_of(entries.begin(), entries.end(),
+                                     [&](const auto& e) { return e.id == fresh; }),
+                         keep);
+                QCOMPARE(rig.store->diveLog().hasDiveProfile(fresh), keep);
+            }
         }
     }
 
@@ -332,7 +361,7 @@ private slots:
                 };
                 QCOMPARE(rig.child<QLabel>("import.likely.text")->text(),
                          QString::fromStdString(
-                             text(20972, at(diveStartMs / 1000 + 300), at(diveStartMs / 1000))));
+                             text(21330, at(diveStartMs / 1000 + 300), at(diveStartMs / 1000))));
                 keepShot(rig.page.get(), std::string("import-likely-") + language);
                 QTest::mouseClick(
                     rig.child<QPushButton>(keep ? "import.likely.keep" : "import.likely.drop"),

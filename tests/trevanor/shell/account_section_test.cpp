@@ -28,6 +28,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,6 +170,48 @@ private slots:
         QVERIFY(child<QWidget>(host, "account.signedOut")->isVisible());
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(email));
         QVERIFY(!below->hasSelectedText());
+    }
+
+    void signingInOrOutKeepsTheSettingsPageWhereItWas() {
+        // The section inside the scrolling settings page, more settings below it: the focus that
+        // leaves the hidden block must not scroll the page to the next field.
+        OnlineSession session;
+        session.server.addUser("ann@example.org", "ann-password", "Ann");
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        auto* above = new QWidget(content);
+        above->setMinimumHeight(300);
+        column->addWidget(above);
+        column->addWidget(new AccountSection(*session.store, content));
+        column->addWidget(new QLineEdit(QStringLiteral("EUR"), content));
+        auto* more = new QWidget(content);
+        more->setMinimumHeight(900);
+        column->addWidget(more);
+        page.setWidget(content);
+        page.resize(600, 400);
+        page.show();
+        page.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        auto* login = child<QPushButton>(*content, "account.login");
+        page.ensureWidgetVisible(login);
+        QCoreApplication::processEvents();
+        const int at = page.verticalScrollBar()->value();
+        QVERIFY(at > 0);
+        child<QLineEdit>(*content, "account.email")->setText(QStringLiteral("ann@example.org"));
+        child<QLineEdit>(*content, "account.password")->setText(QStringLiteral("ann-password"));
+        login->setFocus();
+        login->click();
+        QTRY_VERIFY(child<QWidget>(*content, "account.signedIn")->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(page.verticalScrollBar()->value(), at);
+        QTRY_VERIFY(!session->sync().syncBusy());
+        child<QPushButton>(*content, "account.signOut")->setFocus();
+        child<QPushButton>(*content, "account.signOut")->click();
+        QVERIFY(child<QWidget>(*content, "account.signedOut")->isVisible());
+        QCoreApplication::processEvents();
+        QCOMPARE(page.verticalScrollBar()->value(), at);
     }
 
     void deletionAsksFirst() {

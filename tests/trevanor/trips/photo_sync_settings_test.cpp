@@ -100,6 +100,9 @@ private slots:
         QVERIFY(rig.shown("photo-usage"));
         QCOMPARE(rig.label("photo-usage")->text().toStdString(),
                  ostrakel::I18n::text(ostrakel::TripText::photoUsage, "1.5", 2));
+        // One figure for the quota: the account's, in the note as in the usage line.
+        QCOMPARE(rig.label("photoSync.photosNote")->text().toStdString(),
+                 ostrakel::I18n::text(ostrakel::TripText::syncPhotosNote, 2));
         ostrakel::I18n::setLanguage("de");
         rig.view.refresh();
         QCOMPARE(rig.label("photo-usage")->text().toStdString(),

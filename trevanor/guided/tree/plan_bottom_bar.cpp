@@ -1,6 +1,7 @@
 // The bar under the step list.
 #include "trevanor/guided/tree/plan_bottom_bar.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
@@ -56,6 +57,7 @@ PlanBottomBar::PlanBottomBar(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidg
     column->addWidget(hint_);
     connect(recalc_, &QPushButton::clicked, this, [this] { recalc(); });
     connect(compute_, &QPushButton::clicked, this, [this] { compute(); });
+    keepNoticesAbove(this);
 }
 
 QPushButton* PlanBottomBar::makeButton(const char* name, const char* tint) {

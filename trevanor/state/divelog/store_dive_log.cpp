@@ -399,7 +399,9 @@ int DiveLogState::apply(const DiveFilePlacement::Plan& plan) {
     for (const auto& dive : plan.likely) {
         // The same file imported again asks once.
         if (std::none_of(likely_.begin(), likely_.end(), [&](const Asked& asked) {
-                return asked.dive.profile.start == dive.profile.start &&
+                return asked.dive.entry.date == dive.entry.date &&
+                       asked.dive.entry.maxDepthM == dive.entry.maxDepthM &&
+                       asked.dive.entry.durationMin == dive.entry.durationMin &&
                        asked.dive.profile.t == dive.profile.t &&
                        asked.dive.profile.d == dive.profile.d;
             })) {
@@ -423,7 +425,9 @@ void DiveLogState::decideLikelyDuplicate(const ostrakel::Uuid& id, bool keep) {
     if (keep) {
         DiveFilePlacement::Plan plan;
         plan.created.push_back(at->dive.entry);
-        plan.attach.emplace_back(at->dive.entry.id, at->dive.profile);
+        if (!at->dive.profile.t.empty()) {
+            plan.attach.emplace_back(at->dive.entry.id, at->dive.profile);
+        }
         const int notAdded = apply(plan);
         if (store_.persist() && notAdded > 0) {
             store_.say(ostrakel::I18n::text(notAddedText, notAdded,
@@ -545,14 +549,6 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         // The questions this import's predecessors left decided go with it.
         std::erase_if(likely_, [](const Asked& asked) { return asked.kept.has_value(); });
         const int notAdded = apply(plan);
-        std::vector<ostrakel::DiveLogEntry> added;
-        for (const auto& entry : plan.created) {
-            if (std::any_of(store_.log_.begin(), store_.log_.end(),
-                            [&](const auto& r) { return sameId(r, entry.id); })) {
-                added.push_back(entry);
-            }
-        }
-        twins_ = ostrakel::ImportTwins::find(added, store_.diveLog().logEntries());
         const int failures =
             static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
         if (store_.persist()) {
@@ -580,19 +576,6 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
     emit importChanged();
     if (done) {
         done();
-    }
-}
-
-void DiveLogState::keepTwin(const ostrakel::Uuid& added) {
-    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
-        emit importChanged();
-    }
-}
-
-void DiveLogState::dropTwin(const ostrakel::Uuid& added) {
-    if (std::erase_if(twins_, [&](const auto& twin) { return twin.added == added; }) > 0) {
-        deleteLog(added);
-        emit importChanged();
     }
 }
 

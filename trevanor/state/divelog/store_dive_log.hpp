@@ -7,7 +7,6 @@
 #include "ostrakel/divelog/dive_file_placement.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
-#include "ostrakel/divelog/import_twins.hpp"
 #include "ostrakel/divelog/profile_analysis.hpp"
 #include "ostrakel/model/deco_model.hpp"
 
@@ -108,15 +107,6 @@ public:
     /// Ends the running import without changing anything.
     void cancelImport();
 
-    /// Entries the last file import made that likely repeat a logged dive read on another
-    /// clock, each until the diver keeps or drops it.
-    const std::vector<ostrakel::ImportTwins::Twin>& importTwins() const { return twins_; }
-    /// Both entries stay; the question goes.
-    void keepTwin(const ostrakel::Uuid& added);
-    /// The entry the import made goes, and its question with it; an id that is no open
-    /// question changes nothing.
-    void dropTwin(const ostrakel::Uuid& added);
-
     /// An imported dive that may be logged already, and what the user made of it.
     struct Asked {
         ostrakel::DiveFilePlacement::LikelyDuplicate dive;
@@ -171,7 +161,6 @@ private:
     int filesDone_ = 0;
     int filesTotal_ = 0;
     int possibleDuplicatePairs_ = 0;
-    std::vector<ostrakel::ImportTwins::Twin> twins_;
     std::vector<Asked> likely_;
     /// Counts changes of the log and the profiles, so an import knows its snapshot is stale.
     std::uint64_t generation_ = 0;

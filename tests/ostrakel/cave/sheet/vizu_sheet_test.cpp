@@ -11,15 +11,18 @@
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_through_info.hpp"
 #include "ostrakel/model/team_member.hpp"
+#include "ostrakel/places/place_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -179,6 +182,45 @@ TEST_F(VizuSheetTest, RouteWordsTakeAnyPlaceNameWithoutDecliningIt) {
         EXPECT_NE(words.find(c.jump), std::string::npos) << c.language << ": " << words;
         EXPECT_NE(words.find(std::string(c.end) + cave.pointName(3) + " ("), std::string::npos)
             << c.language << ": " << words;
+    }
+}
+
+TEST_F(VizuSheetTest, PlaceTextsPutNoNameRightAfterAPrepositionInRussian) {
+    // Russian declines a noun after a preposition ("у Зала"), and a name the diver gave never
+    // is: every text that takes a point, place or cave name names what it is first ("у точки
+    // Зал"), so the name may stand as it was written.
+    ScopedLanguage scoped("ru");
+    const std::string name = "Зал";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"at a point", I18n::text(VizuProfileText::atPoint, name)},
+        {"between points", I18n::text(VizuProfileText::between, name, name)},
+        {"beyond the last point", I18n::text(VizuProfileText::beyond, name)},
+        {"a leg's ends", I18n::text(VizuProfileText::errLeg, name, name)},
+        {"a stage left at a point", I18n::text(VizuGasText::stageLeft, "S1", name, "100 бар")},
+        {"a jump's points", I18n::text(VizuGasText::jumpSheet, "J1", name, name, "10 м")},
+        {"caves near a place", I18n::text(PlaceText::nearPlace, name)},
+        {"caves for a site", I18n::text(PlaceText::cavesFor, name)},
+        {"a new plan for a cave", I18n::text(PlaceText::cavesReplace, "План", name)},
+        {"a new plan for a site", I18n::text(17300, name)},
+    };
+    const std::vector<std::string> prepositions = {"у",  "между", "за", "от",  "до",   "с",
+                                                   "со", "для",   "на", "в",   "к",    "при",
+                                                   "о",  "после", "из", "под", "перед"};
+    for (const auto& c : cases) {
+        std::size_t at = c.text.find(name);
+        ASSERT_NE(at, std::string::npos) << c.what << ": " << c.text;
+        for (; at != std::string::npos; at = c.text.find(name, at + name.size())) {
+            std::string before = c.text.substr(0, at);
+            while (!before.empty() && (before.back() == ' ' || before.ends_with("«"))) {
+                before.resize(before.ends_with("«") ? before.size() - std::string("«").size()
+                                                    : before.size() - 1);
+            }
+            const std::string word = before.substr(before.rfind(' ') + 1);
+            EXPECT_EQ(std::ranges::count(prepositions, word), 0) << c.what << ": " << c.text;
+        }
     }
 }
 

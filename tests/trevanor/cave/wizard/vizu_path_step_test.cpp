@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace trevanor::tests::vizu_path_step_test {
@@ -504,6 +505,53 @@ private slots:
         const int before = host.edits;
         step.findChild<QAbstractButton*>("vizu.menu.deeper")->click();
         QCOMPARE(host.edits, before + 1);
+    }
+
+    void theAssumedValuesShowWholeInTheNarrowestWindow() {
+        // As in the wizard: the step under the line's page, in a page that scrolls as a whole,
+        // as wide and as tall as the main window's narrowest size leaves it.
+        constexpr int pageWidth = 640;
+        constexpr int pageHeight = 420;
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Host host;
+            ostrakel::MemorySettings defaults;
+            VizuBoardUI ui(defaults);
+            QScrollArea page;
+            page.setWidgetResizable(true);
+            auto* content = new QWidget;
+            auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* step = new VizuPathStep(ui, {}, content);
+            column->addWidget(step, 1);
+            page.setWidget(content);
+            // Drawn wide first, then the window narrowed to its least: the lines wrap anew.
+            page.resize(2 * pageWidth, pageHeight);
+            page.show();
+            step->setState(host.state());
+            settle();
+            page.resize(pageWidth, pageHeight);
+            settle();
+            auto* card = shownChild<QWidget>(*step, "vizu.proposed");
+            QVERIFY2(card, language);
+            const auto clipped = [card] {
+                QStringList out;
+                for (auto* label : card->findChildren<QLabel*>()) {
+                    const int needed = label->hasHeightForWidth()
+                                           ? label->heightForWidth(label->width())
+                                           : label->sizeHint().height();
+                    if (label->isVisible() && label->height() < needed) {
+                        out << QStringLiteral("%1: %2 of %3 px")
+                                   .arg(label->text())
+                                   .arg(label->height())
+                                   .arg(needed);
+                    }
+                }
+                return out;
+            };
+            QTRY_VERIFY2(clipped().isEmpty(), qPrintable(language + (": " + clipped().join("; "))));
+            QVERIFY(card->findChildren<QLabel*>().size() > 3);
+        }
     }
 
     /// Pictures to look at: the board with a point selected and the coach card, the atlas row
