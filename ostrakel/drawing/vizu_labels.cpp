@@ -286,8 +286,12 @@ std::vector<VizuDraw::Item> movesOf(const VizuDraw::Item& item, double scale, do
         }
         break;
     case VizuDraw::Anchor::middle:
+        // Beside the point, level with it or a line off: a letter over an upright stroke (the
+        // north arrow's) clears it only sideways.
         for (const double side : {1.0, -1.0}) {
-            out.push_back(moved(same, side * (width / 2 + shift), 0));
+            for (const double down : {0.0, line, -line}) {
+                out.push_back(moved(same, side * (width / 2 + shift), down));
+            }
         }
         break;
     }

@@ -196,6 +196,12 @@ TEST(VizuLabels, LabelsStandOffTheStrokes) {
          {{270, 54, 270, 16, Style::ink, false}},
          {at(270, 24, "N", Anchor::middle)},
          true},
+        // The bold letter cut by the view's top moves down a line, where the stem is: it goes
+        // beside the stem instead.
+        {"the north arrow's letter at the top of the view",
+         {{270, 54, 270, 14, Style::ink, false}},
+         {VizuDraw::text(270, 10, "N", 3, Style::ink, true, Anchor::middle)},
+         true},
         {"passages and dashed guides are no obstacle",
          {{100, 40, 180, 120, Style::muted, false}, {110, 0, 110, 200, Style::turn, true}},
          {at(104, 56, "1 444 ft")},
