@@ -421,6 +421,10 @@ QWidget* PhotoPlanWizard::checkPage() {
     createNeed_ = wrapped(photoQText("CREATE_NEED"), page);
     createNeed_->setObjectName(QStringLiteral("photoCreateNeed"));
     setRed(createNeed_, true);
+    // Its line stays once every value is settled, so the button below stays under the pointer.
+    QSizePolicy needPolicy = createNeed_->sizePolicy();
+    needPolicy.setRetainSizeWhenHidden(true);
+    createNeed_->setSizePolicy(needPolicy);
     column->addWidget(createNeed_);
     create_ = button(photoQText("CREATE"), "photoCreate", page, true);
     connect(create_, &QPushButton::clicked, this, [this] {

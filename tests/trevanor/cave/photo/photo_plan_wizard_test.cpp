@@ -786,17 +786,24 @@ private slots:
         auto* create = child<QPushButton>(wizard, "photoCreate");
         QVERIFY(!create->isEnabled());
         QVERIFY(wizard.findChild<QPushButton*>("photoConfirm0") == nullptr); // entrance settled
+        const QPoint createAt = create->mapTo(&wizard, QPoint(0, 0));
         for (const char* name : {"photoConfirm1", "photoConfirm2"}) {
             QTest::mouseClick(child<QPushButton>(wizard, name), Qt::LeftButton);
             QCoreApplication::processEvents();
         }
         QVERIFY(create->isEnabled());
+        // The note that asked for the confirmations goes without moving the button.
+        QVERIFY(!child<QLabel>(wizard, "photoCreateNeed")->isVisible());
+        QCOMPARE(create->mapTo(&wizard, QPoint(0, 0)), createAt);
         QTest::mouseClick(create, Qt::LeftButton);
 
         const auto& plan = session->tech();
         QVERIFY(plan.vizu && plan.vizu->photoPlan);
         QCOMPARE(plan.vizu->points.size(), std::size_t{3});
         QCOMPARE(plan.vizu->points[0].depthM, 12.0);
+        // The ruler is kept in metres, though the field showed it in feet.
+        QVERIFY(plan.vizu->photoPlan->rulerM &&
+                std::abs(*plan.vizu->photoPlan->rulerM - 20) < 1e-9);
         QVERIFY(std::abs(plan.vizu->points[2].distanceM - 46) < 1);
         QVERIFY(ostrakel::VizuPhotoPlan::planBlockers(*plan.vizu).empty());
         QCOMPARE(plan.name, PP::Text::text("TITLE"));
