@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace ostrakel::VizuLabels {
 
@@ -32,6 +34,162 @@ Rect standardized(Rect r) {
 bool intersects(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
+
+/// The strokes a label should not lie on, in view pixels: the route, the scale bar and the
+/// north arrow, not the muted passages, grid or dashed guides. Indexed by cells of the view, so
+/// a route of thousands of legs costs a label only the legs near it.
+class Strokes {
+public:
+    Strokes(const VizuDraw::Drawing& drawing, double scale, double panX, double panY, double viewW,
+            double viewH)
+        : viewW_(viewW), viewH_(viewH) {
+        if (!(scale > 0) || !std::isfinite(scale) || !(viewW > 0) || !(viewH > 0) ||
+            !std::isfinite(viewW) || !std::isfinite(viewH)) {
+            return;
+        }
+        cols_ = static_cast<std::size_t>(clampedInt64(std::ceil(viewW / cell), 1, 512, 1));
+        rows_ = static_cast<std::size_t>(clampedInt64(std::ceil(viewH / cell), 1, 512, 1));
+        cells_.resize(cols_ * rows_);
+        for (const auto& item : drawing.items) {
+            if (!blocks(item)) {
+                continue;
+            }
+            const double half = std::max(1.0, item.size * scale / 2);
+            for (std::size_t k = 0; k + 3 < item.pts.size(); k += 2) {
+                add({panX + item.pts[k] * scale, panY + item.pts[k + 1] * scale,
+                     panX + item.pts[k + 2] * scale, panY + item.pts[k + 3] * scale, half});
+                if (item.kind == VizuDraw::Kind::line) {
+                    break;
+                }
+            }
+        }
+    }
+
+    /// Whether a box crosses or touches a stroke.
+    bool crossed(const Placed& p) const {
+        if (segments_.empty()) {
+            return false;
+        }
+        const auto [c0, c1] = span(p.left, p.right, cols_, viewW_);
+        const auto [r0, r1] = span(p.top, p.bottom, rows_, viewH_);
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                for (const std::size_t i : cells_[r * cols_ + c]) {
+                    if (meets(segments_[i], p)) {
+                        return true;
+                    }
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Segment {
+        double x0, y0, x1, y1, half;
+    };
+    static constexpr double cell = 48;
+
+    static bool blocks(const VizuDraw::Item& item) {
+        if ((item.kind != VizuDraw::Kind::line && item.kind != VizuDraw::Kind::polyline) ||
+            item.dashed) {
+            return false;
+        }
+        switch (item.style) {
+        case VizuDraw::Style::muted:
+        case VizuDraw::Style::grid:
+        case VizuDraw::Style::fill:
+            return false;
+        case VizuDraw::Style::ink:
+        case VizuDraw::Style::route:
+        case VizuDraw::Style::routeOut:
+        case VizuDraw::Style::turn:
+        case VizuDraw::Style::stage:
+        case VizuDraw::Style::jump:
+        case VizuDraw::Style::danger:
+        case VizuDraw::Style::stop:
+        case VizuDraw::Style::dpv:
+        case VizuDraw::Style::entry:
+            return true;
+        }
+        return false;
+    }
+
+    /// The cells from `lo` to `hi` along one side of the view, clamped into it.
+    static std::pair<std::size_t, std::size_t> span(double lo, double hi, std::size_t n,
+                                                    double side) {
+        const auto at = [n, side](double v) {
+            return static_cast<std::size_t>(
+                clampedInt64(std::floor(v / side * static_cast<double>(n)), 0,
+                             static_cast<std::int64_t>(n) - 1, 0));
+        };
+        return {at(lo), at(hi)};
+    }
+
+    void add(const Segment& s) {
+        for (double v : {s.x0, s.y0, s.x1, s.y1}) {
+            if (!std::isfinite(v)) {
+                return;
+            }
+        }
+        const double left = std::min(s.x0, s.x1) - s.half;
+        const double right = std::max(s.x0, s.x1) + s.half;
+        const double top = std::min(s.y0, s.y1) - s.half;
+        const double bottom = std::max(s.y0, s.y1) + s.half;
+        if (right < 0 || bottom < 0 || left > viewW_ || top > viewH_) {
+            return; // off the view: no label lies there
+        }
+        const auto [c0, c1] = span(left, right, cols_, viewW_);
+        const auto [r0, r1] = span(top, bottom, rows_, viewH_);
+        const std::size_t index = segments_.size();
+        segments_.push_back(s);
+        for (std::size_t r = r0; r <= r1; ++r) {
+            for (std::size_t c = c0; c <= c1; ++c) {
+                cells_[r * cols_ + c].push_back(index);
+            }
+        }
+    }
+
+    /// The segment, widened by its half width, against the box: the box grown by the half
+    /// width, clipped along the segment (Liang and Barsky).
+    static bool meets(const Segment& s, const Placed& p) {
+        const double left = p.left - s.half;
+        const double right = p.right + s.half;
+        const double top = p.top - s.half;
+        const double bottom = p.bottom + s.half;
+        const double dx = s.x1 - s.x0;
+        const double dy = s.y1 - s.y0;
+        double t0 = 0;
+        double t1 = 1;
+        const auto clip = [&t0, &t1](double q, double r) {
+            if (q == 0) {
+                return r >= 0;
+            }
+            const double t = r / q;
+            if (q < 0) {
+                if (t > t1) {
+                    return false;
+                }
+                t0 = std::max(t0, t);
+            } else {
+                if (t < t0) {
+                    return false;
+                }
+                t1 = std::min(t1, t);
+            }
+            return true;
+        };
+        return clip(-dx, s.x0 - left) && clip(dx, right - s.x0) && clip(-dy, s.y0 - top) &&
+               clip(dy, bottom - s.y0);
+    }
+
+    double viewW_;
+    double viewH_;
+    std::size_t cols_ = 0;
+    std::size_t rows_ = 0;
+    std::vector<Segment> segments_;
+    std::vector<std::vector<std::size_t>> cells_;
+};
 
 } // namespace
 
@@ -93,41 +251,94 @@ Placed box(const VizuDraw::Item& item, double scale, double panX, double panY, d
 
 namespace {
 
-/// Where the label goes: its own spot, or for the bold labels of the line's ends (the entry
-/// and the target, which the diver must always find) the first free spot beside it. At this
-/// view's font a longer figure (feet) can reach a neighbour that its metric twin clears.
-std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double panX, double panY,
-                              double fontPx, double gap,
-                              const std::function<bool(const Placed&)>& fits) {
-    Placed own = box(item, scale, panX, panY, fontPx, gap);
-    if (fits(own)) {
-        return own;
-    }
-    if (!item.bold || !(scale > 0) || item.pts.size() < 2) {
-        return std::nullopt;
+/// The label's other spots near its point, nearest first: a line up or down, the other side
+/// of the point, beside the point for a centred label.
+std::vector<VizuDraw::Item> movesOf(const VizuDraw::Item& item, double scale, double fontPx) {
+    std::vector<VizuDraw::Item> out;
+    if (!(scale > 0) || !std::isfinite(scale) || item.pts.size() < 2) {
+        return out;
     }
     const double line = 1.3 * fontPx / scale;
-    const std::pair<VizuDraw::Anchor, double> moves[] = {
-        {item.anchor, line},           {item.anchor, -line},           {VizuDraw::Anchor::end, 0},
-        {VizuDraw::Anchor::end, line}, {VizuDraw::Anchor::end, -line},
+    const double width =
+        static_cast<double>(detail::utf16Length(item.text)) * fontPx * VizuDraw::charW / scale;
+    const double shift = fontPx * VizuDraw::charW / scale;
+    const auto moved = [&item](VizuDraw::Anchor anchor, double dx, double dy) {
+        VizuDraw::Item m = item;
+        m.anchor = anchor;
+        m.pts[0] += dx;
+        m.pts[1] += dy;
+        return m;
     };
-    for (const auto& [anchor, down] : moves) {
-        VizuDraw::Item moved = item;
-        if (anchor != item.anchor) {
-            // To the other side of the point: the box ends where it used to start.
-            if (item.anchor != VizuDraw::Anchor::start) {
-                continue;
-            }
-            moved.anchor = anchor;
-            moved.pts[0] -= fontPx * VizuDraw::charW / scale;
+    const VizuDraw::Anchor same = item.anchor;
+    for (const double down : {line, -line}) {
+        out.push_back(moved(same, 0, down));
+    }
+    switch (item.anchor) {
+    case VizuDraw::Anchor::start:
+        // To the other side of the point: the box ends where it used to start.
+        for (const double down : {0.0, line, -line}) {
+            out.push_back(moved(VizuDraw::Anchor::end, -shift, down));
         }
-        moved.pts[1] += down;
+        break;
+    case VizuDraw::Anchor::end:
+        for (const double down : {0.0, line, -line}) {
+            out.push_back(moved(VizuDraw::Anchor::start, shift, down));
+        }
+        break;
+    case VizuDraw::Anchor::middle:
+        // Beside the point, level with it or a line off: a letter over an upright stroke (the
+        // north arrow's) clears it only sideways.
+        for (const double side : {1.0, -1.0}) {
+            for (const double down : {0.0, line, -line}) {
+                out.push_back(moved(same, side * (width / 2 + shift), down));
+            }
+        }
+        break;
+    }
+    for (const double down : {2 * line, -2 * line}) {
+        out.push_back(moved(same, 0, down));
+    }
+    return out;
+}
+
+/// Where the label goes: its own spot when that is free and off the strokes; a spot beside it
+/// off the strokes when only they are in the way, else its own; and for the bold labels of
+/// the line's ends (the entry and the target, which the diver must always find) the first
+/// free spot beside it when its own is taken. At this view's font a longer figure (feet) can
+/// reach a neighbour that its metric twin clears.
+std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double panX, double panY,
+                              double fontPx, double gap,
+                              const std::function<bool(const Placed&)>& fits,
+                              const Strokes& strokes) {
+    Placed own = box(item, scale, panX, panY, fontPx, gap);
+    const bool ownFits = fits(own);
+    if (ownFits && !strokes.crossed(own)) {
+        return own;
+    }
+    if (!ownFits && !item.bold) {
+        return std::nullopt;
+    }
+    std::optional<Placed> fallback;
+    if (ownFits) {
+        fallback = own;
+    }
+    for (const auto& moved : movesOf(item, scale, fontPx)) {
+        if (item.bold && !ownFits && moved.anchor != item.anchor &&
+            item.anchor != VizuDraw::Anchor::start) {
+            continue; // a line end's label only crosses to the far side from the near one
+        }
         Placed p = box(moved, scale, panX, panY, fontPx, gap);
-        if (fits(p)) {
+        if (!fits(p)) {
+            continue;
+        }
+        if (!strokes.crossed(p)) {
             return p;
         }
+        if (!fallback) {
+            fallback = p;
+        }
     }
-    return std::nullopt;
+    return fallback;
 }
 
 } // namespace
@@ -151,8 +362,9 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
         return inside && std::none_of(placed.begin(), placed.end(),
                                       [&](const Placed& q) { return overlaps(p, q); });
     };
+    const Strokes strokes(drawing, scale, panX, panY, viewW, viewH);
     for (const auto& [rank, i] : order) {
-        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits)) {
+        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits, strokes)) {
             placed.push_back(std::move(*p));
         }
     }

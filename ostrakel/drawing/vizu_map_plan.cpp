@@ -14,6 +14,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -185,7 +186,9 @@ plan(const PlanInput& input, const Vizu::VizuResult& result, const std::vector<V
         }
     }
 
-    const double L = VizuDraw::niceStep(SX, 4);
+    // A round length in the screen's unit: a round metric bar reads 656 ft on an imperial screen.
+    const double L = Units::metricFromDisplay(
+        VizuDraw::niceStep(Units::display(SX, UnitQuantity::depth), 4), UnitQuantity::depth);
     items.push_back(VizuDraw::line(60, H - 24, 60 + L * S, H - 24, Style::ink, 2, false));
     items.push_back(
         VizuDraw::text(60, H - 30, VizuFormat::metres(L), 23.4, Style::ink, false, Anchor::start));

@@ -117,4 +117,12 @@ void store(Settings& settings, const Seen& seen) {
     settings.setText(prefKey, encode(seen));
 }
 
+bool coachSeen(const Settings& settings) {
+    return settings.boolValue(coachKey).value_or(false);
+}
+
+void setCoachSeen(Settings& settings, bool seen) {
+    settings.setBool(coachKey, seen);
+}
+
 } // namespace ostrakel::HelpTours

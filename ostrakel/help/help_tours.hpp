@@ -36,6 +36,13 @@ Seen reset();
 Seen skipAll(Seen seen, const HelpText::Catalog& catalog);
 Seen skipAll(Seen seen);
 
+/// The cave board's coach card, kept beside the tours: seen once finished or skipped, or when
+/// every tour is skipped; shown again when the tours are reset. Every reader and writer of
+/// the card's state goes through these two, so no screen keeps a flag of its own.
+inline constexpr std::string_view coachKey = "vizuCoachSeen";
+bool coachSeen(const Settings& settings);
+void setCoachSeen(Settings& settings, bool seen);
+
 /// The seen set stored in the user's defaults under `prefKey`.
 Seen load(const Settings& settings);
 /// Writes `encode(seen)` under `prefKey`.

@@ -51,14 +51,14 @@ void HelpTourStore::markSeen(ostrakel::Settings& defaults, std::string_view id) 
 
 void HelpTourStore::skipAll(ostrakel::Settings& defaults) {
     ht::store(defaults, ht::skipAll(seen(defaults)));
-    defaults.setBool(coachKey, true);
+    ht::setCoachSeen(defaults, true);
     emit notices().resetNote();
 }
 
 void HelpTourStore::reset(ostrakel::Settings& defaults) {
     // Stored as the empty set, not removed: a later launch reset has nothing to undo.
     ht::store(defaults, ht::reset());
-    defaults.setBool(coachKey, false);
+    ht::setCoachSeen(defaults, false);
     emit notices().resetNote();
 }
 

@@ -19,7 +19,7 @@ namespace trevanor {
 class HelpTourStore : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::string_view coachKey = "vizuCoachSeen";
+    static constexpr std::string_view coachKey = ostrakel::HelpTours::coachKey;
 
     /// The object that sends `resetNote`; lives as long as the process.
     static HelpTourStore& notices();

@@ -1,6 +1,7 @@
 // What the cave wizard's screens show besides the plan: selection, tools, zoom, backdrops.
 #include "trevanor/state/vizu_board_ui.hpp"
 
+#include "ostrakel/help/help_tours.hpp"
 #include "ostrakel/util/settings.hpp"
 
 #include <algorithm>
@@ -40,8 +41,11 @@ B::Mat VizuBackdropState::shown(const std::optional<ostrakel::VizuHit::Frame>& f
             fit.ty};
 }
 
+// The card's state is the help tours' own: one key, read and written through them.
+static_assert(VizuBoardUI::coachKey == ostrakel::HelpTours::coachKey);
+
 VizuBoardUI::VizuBoardUI(const ostrakel::Settings& defaults, QObject* parent) : QObject(parent) {
-    fields_.coachSeen = defaults.boolValue(coachKey).value_or(false);
+    fields_.coachSeen = ostrakel::HelpTours::coachSeen(defaults);
 }
 
 void VizuBoardUI::open(const ostrakel::Uuid& id, bool aimDefault) {

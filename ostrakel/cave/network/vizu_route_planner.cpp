@@ -137,6 +137,13 @@ std::string lineAfter(const Walk& w, std::size_t i) {
     return w.steps[i].leg.line;
 }
 
+// A run stores an unnamed entrance without a name: its word is the screen's language's, given
+// when the run is shown.
+std::string navName(const VizuStation& station) {
+    return station.entrance && detail::trimBlanks(station.name).empty() ? std::string()
+                                                                        : station.label();
+}
+
 void collectJumps(Walk& w) {
     const VizuProfiles::Graph graph(w.profile);
     for (std::size_t i = 0; i < w.n(); ++i) {
@@ -191,8 +198,8 @@ std::vector<VizuNavRun> runsOf(const Walk& w, const std::set<std::size_t>& jumpA
         }
         VizuNavRun run{.line = w.steps[s].leg.line,
                        .kind = w.steps[s].leg.kind,
-                       .fromName = w.stations[s].label(),
-                       .toName = w.stations[e].label(),
+                       .fromName = navName(w.stations[s]),
+                       .toName = navName(w.stations[e]),
                        .startM = r1(w.x[s]),
                        .endM = r1(w.x[e]),
                        .fromDepthM = w.stations[s].depthM,

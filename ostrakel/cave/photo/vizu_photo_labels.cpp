@@ -1,7 +1,6 @@
 // Depth labels and scale bars read from the text recognised on a map image.
 #include "ostrakel/cave/photo/vizu_photo_labels.hpp"
 
-#include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/util/patterns.hpp"
 
 #include <algorithm>
@@ -91,8 +90,10 @@ std::vector<LabelReading> readings(std::string_view text, double maxM) {
         if (!(value >= 0) || value > maxM) {
             continue;
         }
+        // Unrounded, so a label in feet gives back its own figure in feet: rounding belongs to
+        // the screen, in the unit it shows.
         out.push_back(
-            LabelReading{round1(value), std::move(unit), std::string(trimLabel(*match.groups[0]))});
+            LabelReading{value, std::move(unit), std::string(trimLabel(*match.groups[0]))});
     }
     return out;
 }

@@ -19,9 +19,9 @@ inline constexpr std::size_t maxLabelTextBytes = 64 * 1024;
 /// read as metres.
 extern const std::string_view labelPattern;
 
-/// The numbers of `text` in order, in metres to 0.1 (feet converted), those from 0 to `maxM`;
-/// a leading minus belongs to the label, not the number. Text over `maxLabelTextBytes`, or
-/// text the pattern cannot search in time, gives none.
+/// The numbers of `text` in order, in metres as written (feet converted, not rounded), those
+/// from 0 to `maxM`; a leading minus belongs to the label, not the number. Text over
+/// `maxLabelTextBytes`, or text the pattern cannot search in time, gives none.
 std::vector<LabelReading> readings(std::string_view text, double maxM);
 /// The label nearest to `at` within `radiusPx`; nothing when none is, or when a label of a
 /// different value lies almost as near (within 1.25 times the distance and 4 pixels).

@@ -35,7 +35,7 @@ struct Axis {
     bool operator==(const Axis&) const = default;
 };
 
-/// One number read from recognised text, in metres to 0.1.
+/// One number read from recognised text, in metres, unrounded: "150 ft" is 45.72 m.
 struct LabelReading {
     double value = 0;
     std::optional<std::string> unit{}; ///< "m" or "ft" as written; none without a unit

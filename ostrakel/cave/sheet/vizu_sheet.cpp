@@ -89,8 +89,9 @@ void routeSection(Sheet& sheet, const VizuPlan& pc, const VizuNav& nav, double l
             name = I18n::text(Id::kindGap);
             break;
         }
-        sheet.runs.push_back({run->fromName + " → " + run->toName, name, range(run->startM, end),
-                              VizuFormat::metres(end - run->startM),
+        sheet.runs.push_back({stationName(pc, run->fromName, run->startM) + " → " +
+                                  stationName(pc, run->toName, run->endM),
+                              name, range(run->startM, end), VizuFormat::metres(end - run->startM),
                               Units::number(run->fromDepthM, UnitQuantity::depth) + " → " +
                                   Units::number(run->toDepthM, UnitQuantity::depth),
                               featureNames(run->features)});
@@ -101,7 +102,8 @@ void routeSection(Sheet& sheet, const VizuPlan& pc, const VizuNav& nav, double l
             sheet.advisories.push_back(I18n::text(Id::advHalocline, pos));
         }
         if (has(run->features, VizuFeatureKind::airBell)) {
-            sheet.advisories.push_back(I18n::text(Id::advAirbell, run->toName));
+            sheet.advisories.push_back(
+                I18n::text(Id::advAirbell, stationName(pc, run->toName, run->endM)));
         }
         if (has(run->features, VizuFeatureKind::noMount)) {
             sheet.advisories.push_back(I18n::text(Id::advNomount, pos));
@@ -195,7 +197,7 @@ void restrictionAndSumps(Sheet& sheet, const PlanInput& input, const VizuPlan& p
     if (pc.nav) {
         for (const auto& run : pc.nav->runs) {
             if (run.startM < lineM - 1e-6 && has(run.features, VizuFeatureKind::sump)) {
-                add(run.toName);
+                add(stationName(pc, run.toName, run.endM));
             }
         }
     }

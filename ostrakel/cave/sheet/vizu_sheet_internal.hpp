@@ -26,6 +26,9 @@ inline constexpr TextId air{95};
 std::string tidy(std::string text);
 /// `Units.number` of a depth, a blank and the depth label.
 std::string depth(double metres);
+/// A station name a route's run stored, as shown: a blank one (an unnamed entrance) is the name
+/// of the plan's point at that distance, in the screen's language.
+std::string stationName(const VizuPlan& plan, const std::string& stored, double atM);
 /// Grouped start, an en dash and the length text of the end.
 std::string range(double from, double to);
 using VizuLine::locate;

@@ -10,6 +10,7 @@
 #include "ostrakel/caveplan/vizu_nav.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -32,6 +33,18 @@ std::string tidy(std::string text) {
 
 std::string depth(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
+}
+
+std::string stationName(const VizuPlan& plan, const std::string& stored, double atM) {
+    if (stored.find_first_not_of(" \t\n\r") != std::string::npos) {
+        return stored;
+    }
+    for (std::size_t i = 0; i < plan.points.size(); ++i) {
+        if (std::abs(plan.points[i].distanceM - atM) < 0.05) {
+            return plan.pointName(static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    return atM < 0.05 ? I18n::text(VizuText::entry) : stored;
 }
 
 std::string range(double from, double to) {
@@ -77,9 +90,9 @@ std::string routeWords0(const VizuPlan& c, const VizuNav& nav) {
     const double lineM = c.points.back().distanceM;
     std::vector<std::string> words;
     const VizuNavRun* first = nav.runs.empty() ? nullptr : &nav.runs.front();
-    words.push_back(I18n::text(Id::routeStart, first ? first->fromName : c.pointName(0),
-                               VizuFormat::metres(0),
-                               depth(first ? first->fromDepthM : c.points.front().depthM)));
+    words.push_back(I18n::text(
+        Id::routeStart, first ? stationName(c, first->fromName, first->startM) : c.pointName(0),
+        VizuFormat::metres(0), depth(first ? first->fromDepthM : c.points.front().depthM)));
     std::vector<const VizuNavRun*> runs;
     for (const auto& run : nav.runs) {
         if (run.startM <= lineM + 1e-6) {
@@ -94,7 +107,8 @@ std::string routeWords0(const VizuPlan& c, const VizuNav& nav) {
         const VizuNavJump* atEnd = nullptr;
         if (r.endM < lineM - 1e-6) {
             for (const auto& j : nav.jumps) {
-                if (std::abs(j.atM - r.endM) < 0.05 && j.atName == r.toName &&
+                if (std::abs(j.atM - r.endM) < 0.05 &&
+                    (j.atName == r.toName || isBlankText(r.toName)) &&
                     j.kind != VizuNavJumpKind::junction) {
                     atEnd = &j;
                     break;

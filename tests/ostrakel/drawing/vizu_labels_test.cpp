@@ -146,6 +146,101 @@ TEST(VizuLabels, TheLineEndsLabelMovesBesideWhatCrowdsIt) {
     }
 }
 
+/// Whether the box crosses the segment from (x0, y0) to (x1, y1), sampled every tenth of a
+/// pixel: an independent check of the placer's own clipping.
+bool crosses(const Placed& p, double x0, double y0, double x1, double y1) {
+    const double length = std::hypot(x1 - x0, y1 - y0);
+    const int steps = std::max(1, static_cast<int>(length * 10));
+    for (int k = 0; k <= steps; ++k) {
+        const double t = static_cast<double>(k) / steps;
+        const double x = x0 + t * (x1 - x0);
+        const double y = y0 + t * (y1 - y0);
+        if (x >= p.left && x <= p.right && y >= p.top && y <= p.bottom) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(VizuLabels, LabelsStandOffTheStrokes) {
+    // At font 10 (6 px a character, gap 2) a label at a point of a leg lies on the leg that
+    // goes on from the point; it moves beside the point, off every stroke, and is never lost.
+    struct Stroke {
+        double x0, y0, x1, y1;
+        Style style;
+        bool dashed;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Stroke> strokes;
+        std::vector<VizuDraw::Item> labels;
+        bool clear; // every label off the strokes that a label must not lie on
+    };
+    const auto at = [](double x, double y, const char* text, Anchor anchor = Anchor::start) {
+        return VizuDraw::text(x, y, text, 3, Style::ink, false, anchor);
+    };
+    const Case cases[] = {
+        {"a leg going down to the right through a distance label",
+         {{100, 40, 180, 120, Style::route, false}},
+         {at(104, 56, "1 444 ft")},
+         true},
+        {"a leg going up to the right",
+         {{100, 120, 180, 40, Style::routeOut, false}},
+         {at(104, 116, "1 634 ft")},
+         true},
+        {"two legs from one point, labels of both ends",
+         {{60, 60, 160, 60, Style::route, false}, {160, 60, 160, 160, Style::turn, false}},
+         {at(64, 56, "387 ft"), at(164, 56, "Target", Anchor::start)},
+         true},
+        {"the north arrow's stem under its letter",
+         {{270, 54, 270, 16, Style::ink, false}},
+         {at(270, 24, "N", Anchor::middle)},
+         true},
+        // The bold letter cut by the view's top moves down a line, where the stem is: it goes
+        // beside the stem instead.
+        {"the north arrow's letter at the top of the view",
+         {{270, 54, 270, 14, Style::ink, false}},
+         {VizuDraw::text(270, 10, "N", 3, Style::ink, true, Anchor::middle)},
+         true},
+        {"passages and dashed guides are no obstacle",
+         {{100, 40, 180, 120, Style::muted, false}, {110, 0, 110, 200, Style::turn, true}},
+         {at(104, 56, "1 444 ft")},
+         false},
+    };
+    for (const auto& c : cases) {
+        Drawing d{300, 200, {}, {}};
+        for (const auto& s : c.strokes) {
+            d.items.push_back(VizuDraw::line(s.x0, s.y0, s.x1, s.y1, s.style, 2, s.dashed));
+        }
+        d.items.insert(d.items.end(), c.labels.begin(), c.labels.end());
+        const auto placed = layout(d, 1, 0, 0, 10, 300, 200, 2, {});
+        ASSERT_EQ(placed.size(), c.labels.size()) << c.name; // none lost
+        EXPECT_TRUE(overlapping(placed).empty()) << c.name;
+        for (const auto& p : placed) {
+            bool crossed = false;
+            for (const auto& s : c.strokes) {
+                crossed = crossed || crosses(p, s.x0, s.y0, s.x1, s.y1);
+            }
+            if (c.clear) {
+                EXPECT_FALSE(crossed) << c.name << ": " << p.item.text;
+                // Still beside its own point: within a label's height and width of it.
+                const auto own = std::find_if(c.labels.begin(), c.labels.end(),
+                                              [&](const auto& l) { return l.text == p.item.text; });
+                EXPECT_LT(std::abs(p.y - own->pts[1]), 2 * 13.1) << c.name;
+            } else {
+                // Left where the drawing put it.
+                EXPECT_EQ(p.item, c.labels.front()) << c.name;
+            }
+        }
+    }
+    // With no spot off the stroke in the view, the label keeps its own rather than vanish.
+    Drawing tight{60, 20, {VizuDraw::line(0, 10, 60, 10, Style::route, 2, false)}, {}};
+    tight.items.push_back(VizuDraw::text(4, 14, "12 ft", 3, Style::ink, false, Anchor::start));
+    const auto kept = layout(tight, 1, 0, 0, 10, 60, 20, 1, {});
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept.front().item, tight.items.back());
+}
+
 TEST(VizuLabels, BoxUsesScalePanAnchorAndUtf16Length) {
     auto item =
         VizuDraw::text(10, 20, "\xc3\xa9\xf0\x9f\x98\x80", 3, Style::ink, false, Anchor::middle);

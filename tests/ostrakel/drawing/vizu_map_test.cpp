@@ -136,6 +136,46 @@ TEST(VizuMapPlan, ScaleHeightAndCentring) {
     EXPECT_NEAR(view->second.points[1].y, 60, 1e-9);
 }
 
+TEST(VizuMapPlan, ScaleBarIsARoundLengthInTheScreensUnit) {
+    tests::ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double eastM;
+        const char* label;
+        double barM;
+    };
+    const Case cases[] = {
+        {"metric, 800 m", UnitSystem::metric, 800, "200 m", 200},
+        {"metric, 100 m", UnitSystem::metric, 100, "50 m", 50},
+        {"imperial, 800 m", UnitSystem::imperial, 800, "1\u202F000 ft", 304.8},
+        {"imperial, 340 m", UnitSystem::imperial, 340, "500 ft", 152.4},
+        {"imperial, 100 m", UnitSystem::imperial, 100, "100 ft", 30.48},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        const auto input = drawnLine({{{0, 0, 0, 0}, {c.eastM, 10, c.eastM, 0}}});
+        const auto view = VizuMap::plan(input, blank(), *VizuFree::path(*input.vizu), nullptr,
+                                        nullptr, std::nullopt, false, false);
+        ASSERT_TRUE(view) << c.name;
+        const auto& [drawing, geo] = *view;
+        const double barY = drawing.height - 24;
+        const auto bar =
+            std::find_if(drawing.items.begin(), drawing.items.end(), [&](const Item& i) {
+                return i.kind == Kind::line && i.style == Style::ink && i.pts[0] == 60 &&
+                       std::abs(i.pts[1] - barY) < 0.01 && std::abs(i.pts[3] - barY) < 0.01;
+            });
+        ASSERT_NE(bar, drawing.items.end()) << c.name;
+        EXPECT_NEAR((bar->pts[2] - bar->pts[0]) / geo.frame.sx, c.barM, 0.01) << c.name;
+        const auto texts = textsOf(drawing, Style::ink);
+        const auto label = std::find_if(texts.begin(), texts.end(), [&](const Item& i) {
+            return i.pts[0] == 60 && std::abs(i.pts[1] - (barY - 6)) < 0.01;
+        });
+        ASSERT_NE(label, texts.end()) << c.name;
+        EXPECT_EQ(label->text, c.label) << c.name;
+    }
+}
+
 TEST(VizuMapPlan, PathEndingEarlyGetsAVertexAtTheLastPoint) {
     const Vizu::VizuResult ok = blank();
     const auto input = caveInput({{0, 0}, {40, 5}, {80, 10}});

@@ -207,7 +207,7 @@ bool PhotoPlanModel::applySuggestion(const ostrakel::VizuPhotoCloud::Suggestion&
         rulerB_ = suggestion.scaleB;
     }
     if (suggestion.labelM) {
-        rulerText_ = rulerTextFor(*suggestion.labelM).left(8);
+        holdRuler(*suggestion.labelM);
     }
     if (suggestion.route.size() > 1) {
         route_ = suggestion.route;
@@ -242,13 +242,34 @@ void PhotoPlanModel::setRuler(Px a, Px b) {
 
 void PhotoPlanModel::setRulerText(const QString& text) {
     const QString cut = text.left(8);
+    if (rulerHeld_ && cut != rulerHeld_->text) {
+        rulerHeld_.reset(); // a figure of the diver's own
+    }
     if (cut != rulerText_) {
         rulerText_ = cut;
         emit changed();
     }
 }
 
+void PhotoPlanModel::holdRuler(double metres) {
+    rulerText_ = rulerTextFor(metres).left(8);
+    rulerHeld_ = HeldRuler{rulerText_, ostrakel::Units::system(), metres};
+}
+
+void PhotoPlanModel::setRulerLength(double metres) {
+    const QString before = rulerText_;
+    const auto held = rulerHeld_;
+    holdRuler(metres);
+    if (before != rulerText_ || !held || held->metres != metres) {
+        emit changed();
+    }
+}
+
 std::optional<double> PhotoPlanModel::rulerM() const {
+    if (rulerHeld_ && rulerHeld_->text == rulerText_ &&
+        rulerHeld_->units == ostrakel::Units::system() && std::isfinite(rulerHeld_->metres)) {
+        return rulerHeld_->metres;
+    }
     const auto typed = photoNumber(rulerText_);
     if (!typed) {
         return std::nullopt;
@@ -333,6 +354,7 @@ void PhotoPlanModel::reset() {
     rulerA_.reset();
     rulerB_.reset();
     rulerText_.clear();
+    rulerHeld_.reset();
     route_.clear();
     taps_.clear();
     reading_ = false;

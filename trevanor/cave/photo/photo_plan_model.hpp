@@ -8,6 +8,7 @@
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/caveplan/vizu_atlas_map_source.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QImage>
 #include <QObject>
@@ -91,7 +92,12 @@ public:
     const QString& rulerText() const { return rulerText_; }
     /// Cut to 8 characters.
     void setRulerText(const QString& text);
-    /// The typed length in metres; nothing for text that is no number.
+    /// A length read or offered in metres, put in the field as `rulerTextFor` shows it; the
+    /// length itself is kept while the field shows that text in those units, so a bar labelled
+    /// "150 ft" measures 150 ft on a metric screen too.
+    void setRulerLength(double metres);
+    /// The length in metres: the one put in by `setRulerLength` while its text stands, else the
+    /// typed one; nothing for text that is no number.
     std::optional<double> rulerM() const;
     /// A length in metres as the field takes it: in feet to a hundredth on an imperial screen,
     /// with the language's decimal sign.
@@ -148,6 +154,7 @@ signals:
 
 private:
     void reset();
+    void holdRuler(double metres);
     void nextTap();
     void addPoint(ostrakel::VizuPhotoPlan::Px q);
     void applyTrace(ostrakel::VizuPhotoPlan::Px q,
@@ -162,6 +169,13 @@ private:
     std::optional<ostrakel::VizuPhotoPlan::Px> rulerA_;
     std::optional<ostrakel::VizuPhotoPlan::Px> rulerB_;
     QString rulerText_;
+    /// The exact length behind a field text the wizard filled in, and the units it showed in.
+    struct HeldRuler {
+        QString text;
+        ostrakel::UnitSystem units{};
+        double metres = 0;
+    };
+    std::optional<HeldRuler> rulerHeld_;
     std::optional<std::vector<ostrakel::VizuPhotoPlan::TextItem>> ocr_;
     std::vector<ostrakel::VizuPhotoPlan::RoutePoint> route_;
     bool autoTrace_ = true;

@@ -36,6 +36,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace trevanor {
 
@@ -270,7 +271,7 @@ QWidget* PhotoPlanWizard::scalePage() {
             if (bar->barFrom && bar->barTo && !(model_.rulerA() && model_.rulerB())) {
                 model_.setRuler(*bar->barFrom, *bar->barTo);
             }
-            model_.setRulerText(PhotoPlanModel::rulerTextFor(*bar->lengthM));
+            model_.setRulerLength(*bar->lengthM);
         }
     });
     readRow->addWidget(suggest_, 0, Qt::AlignLeft | Qt::AlignTop);
@@ -420,6 +421,10 @@ QWidget* PhotoPlanWizard::checkPage() {
     createNeed_ = wrapped(photoQText("CREATE_NEED"), page);
     createNeed_->setObjectName(QStringLiteral("photoCreateNeed"));
     setRed(createNeed_, true);
+    // Its line stays once every value is settled, so the button below stays under the pointer.
+    QSizePolicy needPolicy = createNeed_->sizePolicy();
+    needPolicy.setRetainSizeWhenHidden(true);
+    createNeed_->setSizePolicy(needPolicy);
     column->addWidget(createNeed_);
     create_ = button(photoQText("CREATE"), "photoCreate", page, true);
     connect(create_, &QPushButton::clicked, this, [this] {
@@ -442,8 +447,9 @@ void PhotoPlanWizard::enterStep(int step) {
     if (step == 4) {
         built_.reset();
         if (const auto scale = model_.scale()) {
+            // The plan keeps the ruler in metres, whatever unit the field showed.
             built_ = ostrakel::VizuPhotoPlan::build(model_.route(), *scale, model_.capture(),
-                                                    photoNumber(model_.rulerText()));
+                                                    model_.rulerM());
         }
         rebuildCheckRows();
     }
@@ -578,9 +584,10 @@ void PhotoPlanWizard::refreshBarCheck(const ostrakel::VizuPhotoPlan::ScaleBarRea
     }
     barDiffers_->setVisible(differs);
     if (differs) {
-        barDiffers_->setText(qs(
-            photoText("SCALE_BAR_DIFFERS", ostrakel::I18n::localizeDecimal(photoFmt(*bar->lengthM)),
-                      photoFmt(std::round(barPx)), photoFmt(std::round(rulerPx)))));
+        barDiffers_->setText(qs(photoText(
+            "SCALE_BAR_DIFFERS", PhotoPlanModel::rulerTextFor(*bar->lengthM).toStdString(),
+            photoFmt(std::round(barPx)), photoFmt(std::round(rulerPx)),
+            Units::label(UnitQuantity::depth))));
     }
 }
 
@@ -623,9 +630,8 @@ void PhotoPlanWizard::refreshOffers() {
             qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
                                                   unitWord(offer.unit), number(offer.metres))),
             "photoOffer", offersBox_);
-        connect(offerButton, &QPushButton::clicked, this, [this, metres = offer.metres] {
-            model_.setRulerText(PhotoPlanModel::rulerTextFor(metres));
-        });
+        connect(offerButton, &QPushButton::clicked, this,
+                [this, metres = offer.metres] { model_.setRulerLength(metres); });
         offersRow_->addWidget(offerButton);
     }
     offersRow_->addStretch(1);
@@ -691,21 +697,25 @@ void PhotoPlanWizard::rebuildDepthRows() {
     dropRows(depthRows_);
     const auto& route = model_.route();
     const std::size_t count = route.size();
+    std::vector<QLabel*> names;
     for (std::size_t i = 0; i < count; ++i) {
         auto* rowWidget = new QWidget;
         auto* rowColumn = new QVBoxLayout(rowWidget);
         rowColumn->setContentsMargins(0, 0, 0, 0);
         rowColumn->setSpacing(2);
         auto* line = new QHBoxLayout;
-        line->addWidget(new QLabel(qs(pointLabel(i, count) + " \u00b7 " +
-                                      photoText("DEPTH_FIELD", Units::label(UnitQuantity::depth))),
-                                   rowWidget));
+        auto* name = new QLabel(qs(pointLabel(i, count) + " \u00b7 " +
+                                   photoText("DEPTH_FIELD", Units::label(UnitQuantity::depth))),
+                                rowWidget);
+        name->setObjectName(QStringLiteral("photoDepthName%1").arg(i));
+        names.push_back(name);
+        line->addWidget(name);
         auto* field = new QLineEdit(rowWidget);
         field->setObjectName(QStringLiteral("photoDepth%1").arg(i));
         field->setMaxLength(7);
         if (route[i].depth && route[i].depth->v) {
-            field->setText(qs(photoFmt(
-                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10)));
+            field->setText(qs(ostrakel::I18n::localizeDecimal(photoFmt(
+                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10))));
         }
         connect(field, &QLineEdit::textEdited, this, [this, i](const QString& text) {
             const auto typed = photoNumber(text.left(7));
@@ -733,6 +743,15 @@ void PhotoPlanWizard::rebuildDepthRows() {
         unset->setSizePolicy(unsetPolicy);
         rowColumn->addWidget(unset);
         depthRows_->addWidget(rowWidget);
+    }
+    // The names differ in width ("Entrance", "Point 12"): all as wide as the widest, so the
+    // fields stand in one column.
+    int widest = 0;
+    for (auto* name : names) {
+        widest = std::max(widest, name->sizeHint().width());
+    }
+    for (auto* name : names) {
+        name->setMinimumWidth(widest);
     }
     depthRowCount_ = count;
 }
@@ -785,12 +804,13 @@ void PhotoPlanWizard::refreshDepth() {
         if (reading) {
             const double shown =
                 std::round(Units::display(reading->value, UnitQuantity::depth) * 10) / 10;
-            use->setText(qs(
-                photoText("DEPTH_USE", photoFmt(shown) + " " + Units::label(UnitQuantity::depth))));
+            const std::string figure = ostrakel::I18n::localizeDecimal(photoFmt(shown));
+            use->setText(
+                qs(photoText("DEPTH_USE", figure + " " + Units::label(UnitQuantity::depth))));
             disconnect(use, nullptr, this, nullptr);
             connect(use, &QPushButton::clicked, this,
-                    [this, i, field, shown, value = reading->value] {
-                        field->setText(qs(photoFmt(shown)));
+                    [this, i, field, figure, value = reading->value] {
+                        field->setText(qs(figure));
                         model_.setDepth(i, Value{value, std::nullopt, Origin::photo, true});
                     });
         }
@@ -798,8 +818,8 @@ void PhotoPlanWizard::refreshDepth() {
         // A depth read off the map or a profile shows in its field; typing is left alone.
         if (route[i].depth && route[i].depth->v && route[i].depth->origin == Origin::photo &&
             !field->hasFocus()) {
-            const QString shown = qs(photoFmt(
-                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10));
+            const QString shown = qs(ostrakel::I18n::localizeDecimal(photoFmt(
+                std::round(Units::display(*route[i].depth->v, UnitQuantity::depth) * 10) / 10)));
             if (field->text() != shown) {
                 field->setText(shown);
             }

@@ -17,6 +17,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/help/help_tours.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -631,7 +632,7 @@ void VizuPathBody::showEvent(QShowEvent* event) {
     if (!ui_) {
         return;
     }
-    if (defaults_ != nullptr && defaults_->boolValue(VizuBoardUI::coachKey).value_or(false)) {
+    if (defaults_ != nullptr && ostrakel::HelpTours::coachSeen(*defaults_)) {
         if (!ui_->fields().coachSeen) {
             ui_->change([](VizuBoardUI::Fields& f) { f.coachSeen = true; });
         }
@@ -643,7 +644,7 @@ void VizuPathBody::showEvent(QShowEvent* event) {
 
 void VizuPathBody::markCoachSeen() {
     if (defaults_ != nullptr) {
-        defaults_->setBool(VizuBoardUI::coachKey, true);
+        ostrakel::HelpTours::setCoachSeen(*defaults_, true);
     }
     if (ui_) {
         ui_->change([](VizuBoardUI::Fields& f) { f.coachSeen = true; });
@@ -675,7 +676,7 @@ void VizuPathBody::coachReset() {
     if (!ui_ || defaults_ == nullptr) {
         return;
     }
-    const bool seen = defaults_->boolValue(VizuBoardUI::coachKey).value_or(false);
+    const bool seen = ostrakel::HelpTours::coachSeen(*defaults_);
     ui_->change([seen](VizuBoardUI::Fields& f) { f.coachSeen = seen; });
     if (seen && coach_ >= 0) {
         coach_ = -1;

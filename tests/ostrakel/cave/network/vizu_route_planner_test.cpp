@@ -1,6 +1,7 @@
 // Routes over a surveyed cave: walks, navigation, the plan line and writing a route into a plan.
 #include "ostrakel/cave/network/vizu_route_planner.hpp"
 
+#include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
@@ -82,6 +83,39 @@ TEST(VizuRoutePlanner, OneLeg) {
     EXPECT_EQ(pointNames(*r), (std::vector<std::string>{"", ""})); // ends take no label
     EXPECT_FALSE(routeTo(p, "E"));
     EXPECT_FALSE(routeTo(p, "nowhere"));
+}
+
+TEST(VizuRoutePlanner, AnUnnamedEntranceReadsInTheScreensLanguageLongAfterPlanning) {
+    // The route is planned on an English screen and read later on another one.
+    struct Case {
+        const char* name;
+        const char* stationName;
+        const char* storedFrom;
+        const char* language;
+        const char* start;
+    };
+    const Case cases[] = {
+        {"unnamed, read in Russian", "", "", "ru", "Старт: Вход ("},
+        {"unnamed, read in English", "", "", "en", "Start at Entry ("},
+        {"named, read in Russian", "Blue Hole", "Blue Hole", "ru", "Старт: Blue Hole ("},
+    };
+    for (const auto& c : cases) {
+        VizuProfile p = lineCave({5, 12});
+        p.stations[0].name = c.stationName;
+        std::optional<VizuRoutePlanner::Route> r;
+        {
+            tests::ScopedLanguage en("en");
+            r = routeTo(p, "S1");
+        }
+        ASSERT_TRUE(r) << c.name;
+        ASSERT_EQ(r->nav.runs.size(), 1u) << c.name;
+        EXPECT_EQ(r->nav.runs[0].fromName, c.storedFrom) << c.name;
+        tests::ScopedLanguage shown(c.language);
+        VizuPlan plan;
+        plan.points = r->points;
+        const std::string words = VizuSheet::routeWords(plan, r->nav);
+        EXPECT_EQ(words.rfind(c.start, 0), 0u) << c.name << ": " << words;
+    }
 }
 
 TEST(VizuRoutePlanner, LineChangesJunctionsAndJumps) {

@@ -14,6 +14,9 @@ using namespace ostrakel::VizuPhotoPlan;
 
 namespace {
 
+/// Metres in a foot: a label in feet is held exactly, not rounded in metres.
+constexpr double foot = 0.3048;
+
 struct Expect {
     double value;
     std::optional<std::string> unit;
@@ -30,20 +33,20 @@ TEST(VizuPhotoLabels, ReadingsOfLabels) {
         {"-15 m", {{15, "m", "-15 m"}}},
         {"\u221215 m", {{15, "m", "\u221215 m"}}},
         {"12,5 m", {{12.5, "m", "12,5 m"}}},
-        {"33ft", {{10.1, "ft", "33ft"}}},
-        {"33 FT", {{10.1, "ft", "33 FT"}}},
-        {"10'", {{3.0, "ft", "10'"}}},
-        {"40 feet", {{12.2, "ft", "40 feet"}}},
+        {"33ft", {{33 * foot, "ft", "33ft"}}},
+        {"33 FT", {{33 * foot, "ft", "33 FT"}}},
+        {"10'", {{10 * foot, "ft", "10'"}}},
+        {"40 feet", {{40 * foot, "ft", "40 feet"}}},
         {"\u0413\u043b\u0443\u0431\u0438\u043d\u0430 21,5 \u043c\u0435\u0442\u0440\u043e\u0432",
          {{21.5, "m", "21,5 \u043c"}}},
-        {"30 \u0444\u0443\u0442\u043e\u0432", {{9.1, "ft", "30 \u0444\u0443\u0442"}}},
+        {"30 \u0444\u0443\u0442\u043e\u0432", {{30 * foot, "ft", "30 \u0444\u0443\u0442"}}},
         {"7 meters", {{7, "m", "7 meters"}}},
         // Recognised in Russian and English at once, a handwritten "m" comes back Cyrillic.
         {"50 \u0442", {{50, "m", "50 \u0442"}}},
         {"12\u0442", {{12, "m", "12\u0442"}}},
         {"18 \u041c", {{18, "m", "18 \u041c"}}},
         {"24\u043c", {{24, "m", "24\u043c"}}},
-        {"40 \u0444\u0442", {{12.2, "ft", "40 \u0444\u0442"}}},
+        {"40 \u0444\u0442", {{40 * foot, "ft", "40 \u0444\u0442"}}},
         {"10 mm", {{10, std::nullopt, "10"}}},
         {"12ab", {}},
         {"a12 m", {}},
@@ -68,6 +71,31 @@ TEST(VizuPhotoLabels, ReadingsOfLabels) {
     EXPECT_TRUE(readings("1000 ft", 300).empty());
     // Text beyond the bound is not searched at all.
     EXPECT_TRUE(readings(std::string(maxLabelTextBytes + 1, ' ') + "12 m", 300).empty());
+}
+
+TEST(VizuPhotoLabels, ALabelGivesBackItsOwnFigure) {
+    // Held in metres unrounded, a label converts back to the figure written on the map: a
+    // "150 ft" bar is 150 ft, not the 149.93 ft of 45.7 m.
+    struct Case {
+        const char* text;
+        double figure; // in the label's own unit
+        const char* unit;
+    } cases[] = {
+        {"150 ft", 150, "ft"},   {"33 ft", 33, "ft"},
+        {"12,5 ft", 12.5, "ft"}, {"7.25 feet", 7.25, "ft"},
+        {"50 m", 50, "m"},       {"12,5 m", 12.5, "m"},
+        {"0.75 m", 0.75, "m"},   {"21,25 \u043c", 21.25, "m"},
+    };
+    for (const auto& c : cases) {
+        const auto got = readings(c.text, 300);
+        ASSERT_EQ(got.size(), 1u) << c.text;
+        ASSERT_EQ(got[0].unit, std::optional<std::string>(c.unit)) << c.text;
+        const double back = got[0].value / (got[0].unit == "ft" ? foot : 1.0);
+        EXPECT_NEAR(back, c.figure, 1e-12) << c.text;
+        const auto ruler = rulerFrom(c.text);
+        ASSERT_TRUE(ruler) << c.text;
+        EXPECT_DOUBLE_EQ(*ruler, got[0].value) << c.text;
+    }
 }
 
 TEST(VizuPhotoLabels, NearestLabelRefusesAmbiguity) {
@@ -157,7 +185,7 @@ TEST(VizuPhotoLabels, RulerFromAScaleBar) {
         {"0 10 20 m", 20},       {"0 50 m 100 m", std::nullopt},
         {"20 m 20 m", 20},       {"0 m 20 m", 20},
         {"500 m", std::nullopt}, {"1:500", std::nullopt},
-        {"100 ft", 30.5},        {"", std::nullopt},
+        {"100 ft", 100 * foot},  {"", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rulerFrom(c.text), c.length) << c.text;

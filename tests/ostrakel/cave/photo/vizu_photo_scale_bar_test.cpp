@@ -60,7 +60,7 @@ TEST(VizuPhotoScaleBar, TheLengthAtABarWhateverTheDepthLabelsSay) {
     const Case cases[] = {
         {"labels with units and a bar", with(depths, {{"50 m", {560, 520}}}), true, 50, {}},
         {"the bar's ticks read with it", with(depths, {{"0 25 50 m", {560, 522}}}), true, 50, {}},
-        {"feet at the bar", with(depths, {{"100 ft", {560, 560}}}), true, 30.5, {}},
+        {"feet at the bar", with(depths, {{"100 ft", {560, 560}}}), true, 100 * 0.3048, {}},
         {"bare depth labels and a bar", with(bare, {{"50 m", {560, 520}}}), true, 50, {}},
         {"labels with units, no bar",
          with(depths, {{"50 m", {560, 520}}}),

@@ -303,6 +303,27 @@ TEST_F(VizuSheetTest, TitleRouteEditedAndRunRows) {
     }
 }
 
+TEST_F(VizuSheetTest, RunRowsNameAStationStoredWithoutANameAfterThePlansPoint) {
+    // An unnamed entrance is stored without a name; its word follows the screen's language.
+    PlanInput input = ocLine(); // 300 m line
+    VizuNav nav = navOf();
+    nav.runs[0].fromName = "";
+    nav.runs[2].toName = " ";
+    input.vizu.mutate().nav = nav;
+    for (const char* code : {"ru", "en", "de"}) {
+        ScopedLanguage scoped(code);
+        const auto sheet = build(input, computed());
+        ASSERT_EQ(sheet.runs.size(), 3u) << code;
+        EXPECT_EQ(sheet.runs[0][0], input.vizu->pointName(0) + " → S1") << code;
+        EXPECT_EQ(sheet.runs[2][0], "S2 → " + input.vizu->pointName(input.vizu->lastIndex()))
+            << code;
+        ASSERT_TRUE(sheet.routeWords) << code;
+        const std::string start = I18n::text(1824, input.vizu->pointName(0), "", "");
+        const std::string prefix = start.substr(0, start.find('('));
+        EXPECT_EQ(sheet.routeWords->rfind(prefix, 0), 0u) << code << ": " << *sheet.routeWords;
+    }
+}
+
 TEST_F(VizuSheetTest, JumpNumbersSpoolsAndRecoveryOrder) {
     PlanInput input = ocLine(); // P0..P3 at 0, 100, 200, 300
     VizuNav nav = navOf(

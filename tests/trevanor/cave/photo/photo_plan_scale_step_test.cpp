@@ -389,6 +389,68 @@ private slots:
             QCOMPARE(child<QLineEdit>(wizard, "photoRuler")->text(), c.figure);
         }
     }
+
+    void aBarsLabelFillsItsOwnLength() {
+        // The bar's label as written, in metres or feet, whole or with either decimal mark: the
+        // field shows it rounded in the field's unit, and the scale takes the label's length
+        // itself, so "150 ft" measures 150 ft and "50 m" 50 m on either screen.
+        constexpr double foot = 0.3048;
+        struct Case {
+            const char* label;
+            const char* language;
+            ostrakel::UnitSystem units;
+            QString figure; // in the field once the offer is taken
+            double metres;  // the length the scale is made of
+        };
+        const auto metric = ostrakel::UnitSystem::metric;
+        const auto imperial = ostrakel::UnitSystem::imperial;
+        const Case cases[] = {
+            {"150 ft", "en", imperial, QStringLiteral("150"), 150 * foot},
+            {"150 ft", "en", metric, QStringLiteral("45.7"), 150 * foot},
+            {"32,5 ft", "ru", imperial, QStringLiteral("32,5"), 32.5 * foot},
+            {"32.5 ft", "ru", metric, QStringLiteral("9,9"), 32.5 * foot},
+            {"50 m", "en", metric, QStringLiteral("50"), 50},
+            {"50 m", "en", imperial, QStringLiteral("164.04"), 50},
+            {"12,5 m", "ru", metric, QStringLiteral("12,5"), 12.5},
+            {"12.75 m", "en", imperial, QStringLiteral("41.83"), 12.75},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& c : cases) {
+            const QByteArray name = QByteArray(c.label) + " " + c.language +
+                                    (c.units == metric ? " metric" : " imperial");
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            const auto recognizer = std::make_shared<FixedRecognizer>(
+                std::vector<ostrakel::RecognizedLine>{{"12m", 200, 70}, {c.label, 560, 520}});
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, std::nullopt);
+            wizard.model().ingestImage(barMap(), false);
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            QTest::mouseClick(child<QPushButton>(wizard, "photoRead"), Qt::LeftButton);
+            wizard.model().waitIdle();
+            auto* suggest = child<QPushButton>(wizard, "photoSuggest");
+            QTRY_VERIFY2(suggest->isVisible(), name.constData());
+            QTest::mouseClick(suggest, Qt::LeftButton);
+            auto& m = wizard.model();
+            QVERIFY2(child<QLineEdit>(wizard, "photoRuler")->text() == c.figure,
+                     qPrintable(name + ": " + child<QLineEdit>(wizard, "photoRuler")->text()));
+            QVERIFY2(m.rulerM() && std::abs(*m.rulerM() - c.metres) < 1e-12, name.constData());
+            // The scale spans the bar with the label's length.
+            const auto scale = m.scale();
+            QVERIFY2(scale && scale->mPerPx > 0, name.constData());
+            // Typing a figure of one's own replaces the label's length.
+            m.setRulerText(QStringLiteral("20"));
+            QVERIFY2(m.rulerM() &&
+                         std::abs(*m.rulerM() - ostrakel::Units::metricFromDisplay(
+                                                    20, ostrakel::UnitQuantity::depth)) < 1e-12,
+                     name.constData());
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(PhotoPlanScaleStepTest)

@@ -350,7 +350,7 @@ private slots:
         const auto nearFeet = PP::nearestReading(*m.ocr(), {660, 190}, 120, 300);
         QVERIFY(nearFeet);
         QCOMPARE(nearFeet->unit, std::optional<std::string>("ft"));
-        QCOMPARE(nearFeet->value, 10.1);
+        QCOMPARE(nearFeet->value, 33 * 0.3048); // the label's own 33 ft, not rounded in metres
         // The scale bar sits in the top half of the picture: y grows downwards.
         bool scaleBar = false;
         for (const auto& item : *m.ocr()) {
@@ -509,6 +509,73 @@ private slots:
         QVERIFY(unmatched->isVisible());
         QCOMPARE(unmatched->text(),
                  QString::fromStdString(photoText("DEPTH_UNMATCHED", std::string("30 m"))));
+    }
+
+    void theDepthFieldsStandInOneColumn() {
+        // The points' names differ in width ("Entrance", "Point 2", "Target"; longer in
+        // Russian): the depth fields start at one left edge, and a depth read off the map is
+        // offered and filled in with the language's decimal sign.
+        struct Case {
+            const char* language;
+            QString figure; // 9 m in feet, as the button and the field show it
+        };
+        const Case cases[] = {{"en", QStringLiteral("29.5")}, {"ru", QStringLiteral("29,5")}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            PhotoPlanHost host = session->photoPlan().photoPlanHost();
+            const auto recognizer = std::make_shared<FixedRecognizer>(
+                std::vector<ostrakel::RecognizedLine>{{"9m", 200, 72}});
+            host.recognizer = [recognizer] { return recognizer; };
+            PhotoPlanWizard wizard(host, PhotoPlanPreset{mapPicture(), {}});
+            wizard.resize(760, 900);
+            wizard.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+            auto& m = wizard.model();
+            m.rulerTap({40, 20});
+            m.rulerTap({240, 20});
+            m.setRulerText(QStringLiteral("60"));
+            m.readText(recognizer);
+            m.waitIdle();
+            m.setAutoTrace(false);
+            for (const PP::Px tap :
+                 {PP::Px{41, 62}, PP::Px{170, 60}, PP::Px{299, 58}, PP::Px{301, 258}}) {
+                m.routeTap(tap);
+            }
+            m.waitIdle();
+            QCOMPARE(m.route().size(), std::size_t{4});
+            m.setStep(3);
+            QCoreApplication::processEvents();
+            std::vector<int> lefts;
+            for (int i = 0; i < 4; ++i) {
+                auto* field = child<QLineEdit>(wizard, QStringLiteral("photoDepth%1").arg(i));
+                QTRY_VERIFY(field->isVisible());
+                lefts.push_back(field->mapTo(&wizard, QPoint(0, 0)).x());
+            }
+            for (const int left : lefts) {
+                QVERIFY2(left == lefts.front(), qPrintable(QStringLiteral("%1: %2 against %3")
+                                                               .arg(QString::fromLatin1(c.language))
+                                                               .arg(left)
+                                                               .arg(lefts.front())));
+            }
+            int matched = -1;
+            for (int i = 0; i < 4; ++i) {
+                if (child<QPushButton>(wizard, QStringLiteral("photoUse%1").arg(i))->isVisible()) {
+                    matched = i;
+                }
+            }
+            QVERIFY2(matched >= 0, c.language);
+            auto* use = child<QPushButton>(wizard, QStringLiteral("photoUse%1").arg(matched));
+            QVERIFY2(use->text().contains(c.figure + QLatin1Char(' ')), qPrintable(use->text()));
+            QTest::mouseClick(use, Qt::LeftButton);
+            QCOMPARE(child<QLineEdit>(wizard, QStringLiteral("photoDepth%1").arg(matched))->text(),
+                     c.figure);
+        }
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void theScaleLabelIsNoDepthLabel() {
@@ -719,17 +786,24 @@ private slots:
         auto* create = child<QPushButton>(wizard, "photoCreate");
         QVERIFY(!create->isEnabled());
         QVERIFY(wizard.findChild<QPushButton*>("photoConfirm0") == nullptr); // entrance settled
+        const QPoint createAt = create->mapTo(&wizard, QPoint(0, 0));
         for (const char* name : {"photoConfirm1", "photoConfirm2"}) {
             QTest::mouseClick(child<QPushButton>(wizard, name), Qt::LeftButton);
             QCoreApplication::processEvents();
         }
         QVERIFY(create->isEnabled());
+        // The note that asked for the confirmations goes without moving the button.
+        QVERIFY(!child<QLabel>(wizard, "photoCreateNeed")->isVisible());
+        QCOMPARE(create->mapTo(&wizard, QPoint(0, 0)), createAt);
         QTest::mouseClick(create, Qt::LeftButton);
 
         const auto& plan = session->tech();
         QVERIFY(plan.vizu && plan.vizu->photoPlan);
         QCOMPARE(plan.vizu->points.size(), std::size_t{3});
         QCOMPARE(plan.vizu->points[0].depthM, 12.0);
+        // The ruler is kept in metres, though the field showed it in feet.
+        QVERIFY(plan.vizu->photoPlan->rulerM &&
+                std::abs(*plan.vizu->photoPlan->rulerM - 20) < 1e-9);
         QVERIFY(std::abs(plan.vizu->points[2].distanceM - 46) < 1);
         QVERIFY(ostrakel::VizuPhotoPlan::planBlockers(*plan.vizu).empty());
         QCOMPARE(plan.name, PP::Text::text("TITLE"));
@@ -866,9 +940,10 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY2(differs->isVisible() == c.said, c.name);
             if (c.said) {
-                QCOMPARE(differs->text(), QString::fromStdString(photoText(
-                                              "SCALE_BAR_DIFFERS", std::string("50"),
-                                              photoFmt(std::round(barPx)), photoFmt(length))));
+                QCOMPARE(differs->text(),
+                         QString::fromStdString(photoText("SCALE_BAR_DIFFERS", std::string("50"),
+                                                          photoFmt(std::round(barPx)),
+                                                          photoFmt(length), std::string("m"))));
             }
         }
     }

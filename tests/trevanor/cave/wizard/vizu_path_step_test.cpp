@@ -6,6 +6,7 @@
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_path_step.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/state/defaults.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -15,6 +16,7 @@
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/help/help_tours.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
@@ -25,8 +27,12 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <filesystem>
+#include <memory>
 
 namespace trevanor::tests::vizu_path_step_test {
 
@@ -138,6 +144,56 @@ private slots:
     void init() {
         ostrakel::I18n::setLanguage("en");
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void aSkippedCoachNeverReturns() {
+        // Skipped once, the card stays away when its step opens again, when the wizard opens
+        // again, and after a restart on the same defaults file; finished, the same.
+        for (const bool skip : {true, false}) {
+            QTemporaryDir config;
+            QVERIFY(config.isValid());
+            const std::filesystem::path folder(config.path().toStdString());
+            Host host;
+            const auto open = [&host](VizuBoardUI& ui, ostrakel::Settings& defaults) {
+                auto step = std::make_unique<VizuPathStep>(ui, VizuPageCallbacks{});
+                step->setDefaults(&defaults);
+                step->resize(760, 980);
+                step->show();
+                step->setState(host.state());
+                settle();
+                return step;
+            };
+            {
+                Defaults defaults(folder);
+                VizuBoardUI ui(defaults);
+                auto step = open(ui, defaults);
+                QVERIFY(visible(*step, "vizu.coach"));
+                if (skip) {
+                    shownChild<QPushButton>(*step, "vizu.coach.skip")->click();
+                } else {
+                    for (int i = 0; i < 3; ++i) {
+                        shownChild<QPushButton>(*step, "vizu.coach.next")->click();
+                    }
+                }
+                settle();
+                QVERIFY(!visible(*step, "vizu.coach"));
+                QVERIFY(ostrakel::HelpTours::coachSeen(defaults));
+                step->hide();
+                settle();
+                step->show();
+                step->setState(host.state());
+                settle();
+                QVERIFY2(!visible(*step, "vizu.coach"), "the step opened again");
+                step.reset();
+                auto again = open(ui, defaults);
+                QVERIFY2(!visible(*again, "vizu.coach"), "the wizard opened again");
+            }
+            Defaults restarted(folder);
+            VizuBoardUI ui(restarted);
+            auto step = open(ui, restarted);
+            QVERIFY2(!visible(*step, "vizu.coach"), "after a restart");
+            QVERIFY(ostrakel::HelpTours::coachSeen(restarted));
+        }
     }
 
     void pageSelection_data() {
