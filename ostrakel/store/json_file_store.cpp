@@ -293,6 +293,7 @@ public:
         const std::function<bool(std::size_t, const json&)>& decode;
         const std::function<void(std::size_t, json&)>& encode;
         const std::function<void(std::size_t)>& keep;
+        const std::function<void(std::size_t)>& reserve;
         /// Set when the comparison of a record may wait.
         void (*reencode)(const json&, json&);
     };
@@ -311,6 +312,7 @@ public:
             return false;
         }
         loaded.reencode = reader_.reencode;
+        reader_.reserve(countElements(bytes, limit));
         std::vector<std::string_view> texts;
         texts.reserve(batchSize);
         std::size_t told = 0;
@@ -351,6 +353,18 @@ public:
     std::size_t count() const { return count_; }
 
 private:
+    /// The elements the text has, up to `limit`, before any damage: a walk over the structure
+    /// alone, far cheaper than parsing them.
+    static std::size_t countElements(std::string_view bytes, std::size_t limit) {
+        detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
+        std::size_t count = 0;
+        std::string_view text;
+        while (count < limit && elements.next(text) == detail::ArrayElements::Step::element) {
+            ++count;
+        }
+        return count;
+    }
+
     /// One element after the threads: its tree, and where it decoded, how it compares with
     /// what this build makes of it, or that the comparison waits.
     struct Parsed {
@@ -527,9 +541,9 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return true;
     }
 
-    ListReading reading(
-        {reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot, reader.reencode},
-        [&s](std::uintmax_t within) { s.tellProgress(within); });
+    ListReading reading({reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot,
+                         reader.reserve, reader.reencode},
+                        [&s](std::uintmax_t within) { s.tellProgress(within); });
     detail::Loaded loaded;
     bool nonEmpty = false;
     const auto accept = [&](std::string_view bytes) {
