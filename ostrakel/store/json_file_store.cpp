@@ -293,7 +293,7 @@ public:
         const std::function<bool(std::size_t, const json&)>& decode;
         const std::function<void(std::size_t, json&)>& encode;
         const std::function<void(std::size_t)>& keep;
-        const std::function<void(std::size_t)>& reserve;
+        const std::function<void(std::size_t, std::size_t)>& reserve;
         /// Set when the comparison of a record may wait.
         void (*reencode)(const json&, json&);
     };
@@ -312,7 +312,7 @@ public:
             return false;
         }
         loaded.reencode = reader_.reencode;
-        reader_.reserve(countElements(bytes, limit));
+        reader_.reserve(countElements(bytes, limit), bytes.size());
         std::vector<std::string_view> texts;
         texts.reserve(batchSize);
         std::size_t told = 0;

@@ -227,4 +227,22 @@ TEST(DataFolderMemory, APlansListLoadsWithinAMultipleOfItsFileAndKeepsItsBytes) 
     EXPECT_TRUE(store.issues().empty());
 }
 
+TEST(DataFolderMemory, ElementsThatAreNoRecordsTakeNoRoomForRecords) {
+    // Each two-byte element would have room for a plan of some 1,500 bytes made for it.
+    TempDir dir;
+    constexpr int count = 300'000;
+    const auto bytes = writeList(dir.path() / "plans.json", count, [](int) { return "1"; });
+    JSONFileStore store(dir.path());
+    const std::size_t before = counting::current();
+    counting::resetPeak();
+    const auto plans = store.load<std::vector<PlanInput>>("plans.json");
+    const double loadPeak = double(counting::peak() - before) / double(bytes);
+    ASSERT_TRUE(plans);
+    EXPECT_TRUE(plans->empty());
+    EXPECT_EQ(store.heldRecords("plans.json").size(), std::size_t(count));
+    // The held elements' trees take some 16 bytes per element, and their list grows.
+    RecordProperty("heldLoadBytesPerFileByte", fmt::format("{:.2f}", loadPeak));
+    EXPECT_LE(loadPeak, 40);
+}
+
 } // namespace ostrakel::tests::data_folder_memory_test_cpp
