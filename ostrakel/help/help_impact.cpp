@@ -97,8 +97,8 @@ Metrics planMetrics(const PlanInput& input, HelpText::Mode mode) {
         if (last.cylinderIndex >= 0 &&
             static_cast<std::size_t>(last.cylinderIndex) < input.cylinders.size()) {
             const Gas& gas = input.cylinders[static_cast<std::size_t>(last.cylinderIndex)].gas;
-            if (const auto ndl =
-                    Trevanorner::ndl(last.depthM, gas, input.settings, input.env, input.previous)) {
+            if (const auto ndl = Trevanorner::ndl(last.depthM, gas, input.settings, input.env,
+                                                  input.previous.toOptional())) {
                 m.ndlMin = static_cast<double>(*ndl);
             }
         }

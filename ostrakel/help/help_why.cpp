@@ -260,7 +260,7 @@ Chain plan(const PlanInput& input, const PlanResult& result, std::optional<HelpT
                 const Gas& gas = input.cylinders[static_cast<std::size_t>(last.cylinderIndex)].gas;
                 // A limit the planner cannot work out gives no reason rather than a blank one.
                 if (const auto ndl = Trevanorner::ndl(last.depthM, gas, input.settings, input.env,
-                                                      input.previous)) {
+                                                      input.previous.toOptional())) {
                     items.push_back(
                         {Kind::ndl,
                          HelpText::text("why.ndl", PlanFormatter::clock(static_cast<double>(*ndl))),

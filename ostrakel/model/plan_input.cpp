@@ -111,7 +111,10 @@ std::size_t hashPlan(const PlanInput& plan) {
     hashList(seed, plan.cylinders);
     hashList(seed, plan.levels);
     hashCombine(seed, std::hash<PlanSettings>{}(plan.settings));
-    hashOptional(seed, plan.previous);
+    hashCombine(seed, plan.previous ? 1u : 0u);
+    if (plan.previous) {
+        hashCombine(seed, std::hash<PreviousDive>{}(*plan.previous));
+    }
     hashCombine(seed, plan.equipmentSnapshots ? 1u : 0u);
     if (plan.equipmentSnapshots) {
         hashCombine(seed, plan.equipmentSnapshots->size());

@@ -50,7 +50,9 @@ struct PlanInput {
     std::vector<Cylinder> cylinders;
     std::vector<DiveLevel> levels; ///< in the order they are dived
     PlanSettings settings;
-    std::optional<PreviousDive> previous; ///< absent: a first dive with clean tissues
+    /// Absent: a first dive with clean tissues. Shared rather than inline: most plans have none,
+    /// and its tissues would more than double the size of every plan a list holds.
+    CowOptional<PreviousDive> previous;
     CowOptional<EquipmentSnapshots> equipmentSnapshots;
     std::optional<std::string> siteId;
     CowOptional<VizuPlan> vizu; ///< the cave plan of a cave dive

@@ -293,6 +293,7 @@ public:
         const std::function<bool(std::size_t, const json&)>& decode;
         const std::function<void(std::size_t, json&)>& encode;
         const std::function<void(std::size_t)>& keep;
+        const std::function<void(std::size_t, std::size_t)>& reserve;
         /// Set when the comparison of a record may wait.
         void (*reencode)(const json&, json&);
     };
@@ -311,6 +312,7 @@ public:
             return false;
         }
         loaded.reencode = reader_.reencode;
+        reader_.reserve(countElements(bytes, limit), bytes.size());
         std::vector<std::string_view> texts;
         texts.reserve(batchSize);
         std::size_t told = 0;
@@ -351,15 +353,55 @@ public:
     std::size_t count() const { return count_; }
 
 private:
-    /// One element after the threads: its tree, and where it decoded, how it compares with
-    /// what this build makes of it, or that the comparison waits.
+    /// The elements the text has, up to `limit`, before any damage: a walk over the structure
+    /// alone, far cheaper than parsing them.
+    static std::size_t countElements(std::string_view bytes, std::size_t limit) {
+        detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
+        std::size_t count = 0;
+        std::string_view text;
+        while (count < limit && elements.next(text) == detail::ArrayElements::Step::element) {
+            ++count;
+        }
+        return count;
+    }
+
+    /// One element after the threads: whether it is JSON, its tree while it is held, and
+    /// where it decoded, how it compares with what this build makes of it, or that the
+    /// comparison waits.
     struct Parsed {
+        bool isJson = false;
         std::optional<json> value;
         bool taken = false;
         /// Taken, and its encoding has a canonical form.
         bool encodable = false;
         detail::StoredElement stored;
+        /// Taken and encodable with a record id: the id lower-cased, or its digest while the
+        /// comparison waits.
+        bool hasId = false;
+        std::string id;
+        std::uint64_t idDigest = 0;
     };
+
+    /// Parses and decodes on a helper thread, which also frees the tree of a taken element:
+    /// only what the reading thread keeps leaves it.
+    void parseAndSettle(std::string_view text, std::size_t slot, Parsed& out) const {
+        parse(text, slot, out);
+        out.isJson = out.value.has_value();
+        if (!out.taken) {
+            return;
+        }
+        if (out.encodable) {
+            if (auto id = detail::recordID(*out.value)) {
+                out.hasId = true;
+                if (out.stored.pending) {
+                    out.idDigest = detail::idDigest(*id);
+                } else {
+                    out.id = std::move(*id);
+                }
+            }
+        }
+        out.value.reset();
+    }
 
     void parse(std::string_view text, std::size_t slot, Parsed& out) const {
         out.value = parseStored(text, JSONFileStore::maxFileDepth - 1);
@@ -402,12 +444,12 @@ private:
         parallelFor(pieces, maxThreads, [&](std::size_t p) {
             const std::size_t end = std::min(texts.size(), (p + 1) * piece);
             for (std::size_t i = p * piece; i < end; ++i) {
-                parse(texts[i], i, parsed_[i]);
+                parseAndSettle(texts[i], i, parsed_[i]);
             }
         });
         for (std::size_t i = 0; i < texts.size(); ++i) {
             Parsed& element = parsed_[i];
-            if (!element.value) {
+            if (!element.isJson) {
                 return false;
             }
             ++count_;
@@ -419,15 +461,14 @@ private:
             // The first element of an id lends its stored form; later ones are only returned,
             // unless the first one waits: it may turn out to have no form to lend. Which one
             // lends is settled by the first save that needs it, from the elements' places.
-            auto id = detail::recordID(*element.value);
-            if (!id || !element.encodable) {
+            if (!element.hasId) {
                 continue;
             }
             if (element.stored.pending) {
                 loaded.waiting.push_back(
-                    {detail::idDigest(*id), element.stored.at, element.stored.length});
-            } else if (!loaded.elements.contains(*id)) {
-                loaded.elements.emplace(std::move(*id), std::move(element.stored));
+                    {element.idDigest, element.stored.at, element.stored.length});
+            } else if (!loaded.elements.contains(element.id)) {
+                loaded.elements.emplace(std::move(element.id), std::move(element.stored));
             }
         }
         return true;
@@ -527,9 +568,9 @@ bool JSONFileStore::loadErased(std::string_view file, const Reader& reader) {
         return true;
     }
 
-    ListReading reading(
-        {reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot, reader.reencode},
-        [&s](std::uintmax_t within) { s.tellProgress(within); });
+    ListReading reading({reader.openSlots, reader.decodeSlot, reader.encodeSlot, reader.keepSlot,
+                         reader.reserve, reader.reencode},
+                        [&s](std::uintmax_t within) { s.tellProgress(within); });
     detail::Loaded loaded;
     bool nonEmpty = false;
     const auto accept = [&](std::string_view bytes) {

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -227,6 +228,10 @@ private:
         std::function<bool(std::size_t, const nlohmann::json&)> decodeSlot;
         std::function<void(std::size_t, nlohmann::json&)> encodeSlot;
         std::function<void(std::size_t)> keepSlot;
+        /// Lists: room for `count` records, as many as the text of `bytes` bytes has elements,
+        /// before the first is kept: a list grown record by record would hold up to three times
+        /// its records while it moves them.
+        std::function<void(std::size_t count, std::size_t bytes)> reserve;
         /// Forgets every record taken, before the content is read again from another source.
         std::function<void()> clear;
         /// The records taken so far, as a value to write (lists only).
@@ -302,7 +307,13 @@ std::optional<T> JSONFileStore::load(std::string_view file, const std::optional<
             records.push_back(std::move(*decoded[slot]));
             decoded[slot].reset();
         };
-        reader.clear = [&] { records.clear(); };
+        reader.reserve = [&](std::size_t count, std::size_t bytes) {
+            // Never more room than four times the text: elements that are no records (a long
+            // list of numbers, say) take none.
+            records.reserve(std::min(count, 4 * bytes / sizeof(R) + 1));
+        };
+        // Released, not cleared: content read again may have fewer records than the last.
+        reader.clear = [&] { records = T{}; };
         reader.taken = [&] { return writerOf(records); };
         if (!loadErased(file, reader)) {
             return std::nullopt;

@@ -33,58 +33,6 @@ nlohmann::json heldNumber(double x) {
     return x;
 }
 
-/// `toJson(AnyJSON::fromJson(json))` without building the `AnyJSON` tree between: what a record
-/// read from a file is written back as.
-nlohmann::json asRead(const nlohmann::json& json, std::size_t depth) {
-    switch (json.type()) {
-    case nlohmann::json::value_t::null:
-        return nullptr;
-    case nlohmann::json::value_t::boolean:
-        return json.get<bool>();
-    case nlohmann::json::value_t::number_integer:
-        return heldNumber(static_cast<double>(json.get<std::int64_t>()));
-    case nlohmann::json::value_t::number_unsigned:
-        return heldNumber(static_cast<double>(json.get<std::uint64_t>()));
-    case nlohmann::json::value_t::number_float: {
-        const double x = json.get<double>();
-        if (!std::isfinite(x)) {
-            throw DecodingError("a number that is not finite has no JSON form");
-        }
-        return heldNumber(x);
-    }
-    case nlohmann::json::value_t::string:
-        return json.get_ref<const std::string&>();
-    case nlohmann::json::value_t::array: {
-        if (depth >= kMaxJsonNesting) {
-            throw DecodingError("JSON nesting is too deep");
-        }
-        auto out = nlohmann::json::array();
-        auto& elements = out.get_ref<nlohmann::json::array_t&>();
-        elements.reserve(json.size());
-        for (const auto& element : json) {
-            elements.push_back(asRead(element, depth + 1));
-        }
-        return out;
-    }
-    case nlohmann::json::value_t::object: {
-        if (depth >= kMaxJsonNesting) {
-            throw DecodingError("JSON nesting is too deep");
-        }
-        auto out = nlohmann::json::object();
-        auto& members = out.get_ref<nlohmann::json::object_t&>();
-        for (const auto& [key, member] : json.get_ref<const nlohmann::json::object_t&>()) {
-            members.emplace_hint(members.end(), key, asRead(member, depth + 1));
-        }
-        return out;
-    }
-    case nlohmann::json::value_t::binary:
-        throw DecodingError("binary values have no JSON form");
-    case nlohmann::json::value_t::discarded:
-        throw DecodingError("a discarded value has no JSON form");
-    }
-    throw DecodingError("unknown JSON value kind");
-}
-
 /// `toJson(value)`, except that a number that is not finite stays one and sets `notFinite`: a
 /// record may hold one until it is written, as a tree could. Throws `EncodingError` for nesting
 /// deeper than `kMaxJsonNesting`.
@@ -167,6 +115,20 @@ AnyJSON valueOf(const nlohmann::json& json) {
     return AnyJSON();
 }
 
+/// The form byte of an object with a text "id", the id's length and the id.
+void appendIdPrefix(std::string& out, std::string_view id, bool notFinite) {
+    out += notFinite ? unwritableIdForm : idForm;
+    for (std::size_t n = id.size();; n >>= 7) {
+        const auto low = static_cast<unsigned char>(n & 0x7f);
+        if (n < 0x80) {
+            out += static_cast<char>(low);
+            break;
+        }
+        out += static_cast<char>(low | 0x80);
+    }
+    out += id;
+}
+
 /// The packed form of `json` (see `JsonRecord::packed_`), allocated to its size.
 std::string packed(nlohmann::json json, bool notFinite) {
     if (json.is_null()) {
@@ -177,22 +139,120 @@ std::string packed(nlohmann::json json, bool notFinite) {
     if (id != json.end() && id->is_string()) {
         const std::string text = id->get<std::string>();
         json.erase(id);
-        out += notFinite ? unwritableIdForm : idForm;
-        for (std::size_t n = text.size();; n >>= 7) {
-            const auto low = static_cast<unsigned char>(n & 0x7f);
-            if (n < 0x80) {
-                out += static_cast<char>(low);
-                break;
-            }
-            out += static_cast<char>(low | 0x80);
-        }
-        out += text;
+        appendIdPrefix(out, text, notFinite);
     } else {
         out += notFinite ? unwritableValueForm : valueForm;
     }
     nlohmann::json::to_msgpack(json, nlohmann::detail::output_adapter<char>(out));
     return std::string(out);
 }
+
+/// Writes a value read from a file as MessagePack, every number as `AnyJSON` holds it (as
+/// `heldForm` of its `AnyJSON` would write it), straight from the parsed tree: a list of a
+/// million records would otherwise build every tree twice. Numbers go through the library's own
+/// writer, so they take its forms; headers take its shortest forms. Throws `DecodingError` for
+/// what has no JSON form and for nesting deeper than `kMaxJsonNesting`.
+class StoredPacker {
+public:
+    explicit StoredPacker(std::string& out)
+        : out_(out), numbers_(nlohmann::detail::output_adapter<char>(out)) {}
+
+    /// `value` at `depth`; `skipId` leaves out the text "id" member of an object.
+    void pack(const nlohmann::json& value, std::size_t depth, bool skipId = false) {
+        using Kind = nlohmann::json::value_t;
+        switch (value.type()) {
+        case Kind::null:
+        case Kind::boolean:
+            numbers_.write_msgpack(value);
+            return;
+        case Kind::number_integer:
+            numbers_.write_msgpack(heldNumber(static_cast<double>(value.get<std::int64_t>())));
+            return;
+        case Kind::number_unsigned:
+            numbers_.write_msgpack(heldNumber(static_cast<double>(value.get<std::uint64_t>())));
+            return;
+        case Kind::number_float: {
+            const double x = value.get<double>();
+            if (!std::isfinite(x)) {
+                throw DecodingError("a number that is not finite has no JSON form");
+            }
+            numbers_.write_msgpack(heldNumber(x));
+            return;
+        }
+        case Kind::string:
+            text(value.get_ref<const std::string&>());
+            return;
+        case Kind::array: {
+            if (depth >= kMaxJsonNesting) {
+                throw DecodingError("JSON nesting is too deep");
+            }
+            header(value.size(), 0x90, 15, 0xDC, 0xDD);
+            for (const auto& element : value) {
+                pack(element, depth + 1);
+            }
+            return;
+        }
+        case Kind::object: {
+            if (depth >= kMaxJsonNesting) {
+                throw DecodingError("JSON nesting is too deep");
+            }
+            const auto& members = value.get_ref<const nlohmann::json::object_t&>();
+            header(members.size() - (skipId ? 1 : 0), 0x80, 15, 0xDE, 0xDF);
+            for (const auto& [key, member] : members) {
+                if (skipId && key == "id") {
+                    continue;
+                }
+                text(key);
+                pack(member, depth + 1);
+            }
+            return;
+        }
+        case Kind::binary:
+            throw DecodingError("binary values have no JSON form");
+        case Kind::discarded:
+            throw DecodingError("a discarded value has no JSON form");
+        }
+        throw DecodingError("unknown JSON value kind");
+    }
+
+private:
+    /// A length in the shortest of a fixed form (its lead byte or'ed with it) and the 16- and
+    /// 32-bit forms; nothing fits past those (a file is far smaller).
+    void header(std::size_t n, unsigned fixed, std::size_t fixedMost, unsigned wide16,
+                unsigned wide32) {
+        if (n <= fixedMost) {
+            out_ += static_cast<char>(fixed | n);
+        } else if (n <= 0xFFFF) {
+            out_ += static_cast<char>(wide16);
+            bigEndian(n, 2);
+        } else {
+            out_ += static_cast<char>(wide32);
+            bigEndian(n, 4);
+        }
+    }
+
+    void text(const std::string& value) {
+        const std::size_t n = value.size();
+        if (n <= 31) {
+            out_ += static_cast<char>(0xA0 | n);
+        } else if (n <= 0xFF) {
+            out_ += static_cast<char>(0xD9);
+            bigEndian(n, 1);
+        } else {
+            header(n, 0, 0, 0xDA, 0xDB);
+        }
+        out_ += value;
+    }
+
+    void bigEndian(std::size_t n, int bytes) {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) {
+            out_ += static_cast<char>((n >> shift) & 0xFF);
+        }
+    }
+
+    std::string& out_;
+    nlohmann::detail::binary_writer<nlohmann::json, char> numbers_;
+};
 
 std::string packedValue(const AnyJSON& value) {
     bool notFinite = false;
@@ -268,7 +328,21 @@ nlohmann::json JsonRecord::json() const {
 
 JsonRecord JsonRecord::fromJson(const nlohmann::json& stored) {
     JsonRecord record;
-    record.packed_ = packed(asRead(stored, 0), false);
+    if (stored.is_null()) {
+        return record;
+    }
+    std::string out;
+    // Most records pack into this; a longer one grows once or twice.
+    out.reserve(256);
+    const auto id = stored.is_object() ? stored.find("id") : stored.end();
+    const bool withId = id != stored.end() && id->is_string();
+    if (withId) {
+        appendIdPrefix(out, id->get_ref<const std::string&>(), false);
+    } else {
+        out += valueForm;
+    }
+    StoredPacker(out).pack(stored, 0, withId);
+    record.packed_ = std::string(out); // allocated to its size
     return record;
 }
 

@@ -341,6 +341,18 @@ const Json& boundedList(const detail::RecordReader& r, std::string_view key, std
     return value;
 }
 
+// The style test of `PlanRecordStyle::isAndroidRecord` on the parsed record: a plan of the own
+// style is never converted whole only to be dropped.
+bool androidStyled(const Json& record) {
+    const auto settings = record.find("settings");
+    if (settings == record.end() || !settings->is_object() || settings->empty()) {
+        return false;
+    }
+    const auto model = settings->find("model");
+    return model != settings->end() && model->is_object() && model->contains("type") &&
+           !model->contains("vpmB") && !model->contains("buhlmannGF");
+}
+
 PlanInput readRecord(const Json& planJson, DateCoding dates) {
     const detail::RecordReader r(planJson, planInputRecord);
     const Uuid id = at("id", [&] { return Uuid::fromJson(r.required("id")); });
@@ -394,6 +406,9 @@ PlanInput readRecord(const Json& planJson, DateCoding dates) {
     }
     plan.equipmentChoice = r.optionalText("equipmentChoice");
 
+    if (!androidStyled(planJson)) {
+        return plan;
+    }
     try {
         AnyJSON whole = AnyJSON::fromJson(planJson);
         if (PlanRecordStyle::isAndroidRecord(whole)) {

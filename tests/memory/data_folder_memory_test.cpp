@@ -89,15 +89,36 @@ const std::vector<List>& lists() {
     return all;
 }
 
-std::string planText(int i) {
+/// The samples in turn, every seventh one a repeat dive.
+PlanInput plan(int i) {
     static const std::vector<PlanInput> samples = {PlanInput::sampleTech(), PlanInput::sampleCCR(),
                                                    PlanInput::sampleRec()};
     auto plan = samples[std::size_t(i) % samples.size()];
-    plan.id = *Uuid::parse(id(i, 'p'));
+    plan.id = Uuid::parse(id(i, 'a')).value();
     plan.name += fmt::format(" {}", i);
+    if (i % 7 == 3) {
+        plan.previous = PreviousDive(TissueState{}, 12.5, 30, 90 + i % 60);
+    }
+    return plan;
+}
+
+std::string planText(const PlanInput& plan) {
     nlohmann::json encoded;
     RecordCoding<PlanInput>::encode(plan, encoded);
     return encoded.dump();
+}
+
+std::string planText(int i) {
+    return planText(plan(i));
+}
+
+std::string readText(const fs::path& path) {
+    std::string bytes(static_cast<std::size_t>(fs::file_size(path)), '\0');
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(file, nullptr);
+    EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+    return bytes;
 }
 
 // A whole-document read takes 17 to 20 bytes per byte of file; a list read record by record
@@ -114,7 +135,7 @@ TEST(DataFolderMemory, LoadAndSaveStayWithinAMultipleOfTheFiles) {
     for (const auto& list : lists()) {
         total += writeList(dir.path() / list.file, list.count, list.element);
     }
-    total += writeList(dir.path() / "plans.json", 1'500, planText);
+    total += writeList(dir.path() / "plans.json", 1'500, [](int i) { return planText(i); });
     ASSERT_GT(total, 20u * 1024u * 1024u);
 
     JSONFileStore store(dir.path());
@@ -162,6 +183,66 @@ TEST(DataFolderMemory, LoadAndSaveStayWithinAMultipleOfTheFiles) {
             << lists()[i].file;
     }
     EXPECT_EQ(again.load<std::vector<PlanInput>>("plans.json"), plans);
+}
+
+// A plan is a typed record a few times the size of its text: what the list holds per plan, and
+// how it grows, decide the load's peak.
+constexpr double planLoadBytesPerFileByte = 3;
+
+TEST(DataFolderMemory, APlansListLoadsWithinAMultipleOfItsFileAndKeepsItsBytes) {
+    TempDir dir;
+    constexpr int count = 8'000;
+    const auto bytes =
+        writeList(dir.path() / "plans.json", count, [](int i) { return planText(i); });
+    ASSERT_GT(bytes, 10u * 1024u * 1024u);
+    const std::string original = readText(dir.path() / "plans.json");
+
+    JSONFileStore store(dir.path());
+    const std::size_t before = counting::current();
+    counting::resetPeak();
+    auto plans = store.load<std::vector<PlanInput>>("plans.json");
+    const double loadPeak = double(counting::peak() - before) / double(bytes);
+    ASSERT_TRUE(plans);
+    ASSERT_EQ(plans->size(), std::size_t(count));
+    RecordProperty("planLoadBytesPerFileByte", fmt::format("{:.2f}", loadPeak));
+    EXPECT_LE(loadPeak, planLoadBytesPerFileByte);
+    // Each plan is what its own text reads as.
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ((*plans)[std::size_t(i)],
+                  RecordCoding<PlanInput>::decode(nlohmann::json::parse(planText(i))))
+            << i;
+    }
+
+    // Unchanged, the list writes nothing; changed, it writes exactly what its plans encode.
+    store.save(*plans, "plans.json");
+    EXPECT_EQ(readText(dir.path() / "plans.json"), original);
+    (*plans)[3].previous.reset();
+    (*plans)[4].previous = PreviousDive(TissueState{}, 1, 2, 3);
+    (*plans)[5].name = "Changed";
+    store.save(*plans, "plans.json");
+    const auto expected = writeList(dir.path() / "expected.json", count,
+                                    [&](int i) { return planText((*plans)[std::size_t(i)]); });
+    EXPECT_EQ(fs::file_size(dir.path() / "plans.json"), expected);
+    EXPECT_EQ(readText(dir.path() / "plans.json"), readText(dir.path() / "expected.json"));
+    EXPECT_TRUE(store.issues().empty());
+}
+
+TEST(DataFolderMemory, ElementsThatAreNoRecordsTakeNoRoomForRecords) {
+    // Each two-byte element would have room for a plan of some 1,500 bytes made for it.
+    TempDir dir;
+    constexpr int count = 300'000;
+    const auto bytes = writeList(dir.path() / "plans.json", count, [](int) { return "1"; });
+    JSONFileStore store(dir.path());
+    const std::size_t before = counting::current();
+    counting::resetPeak();
+    const auto plans = store.load<std::vector<PlanInput>>("plans.json");
+    const double loadPeak = double(counting::peak() - before) / double(bytes);
+    ASSERT_TRUE(plans);
+    EXPECT_TRUE(plans->empty());
+    EXPECT_EQ(store.heldRecords("plans.json").size(), std::size_t(count));
+    // The held elements' trees take some 16 bytes per element, and their list grows.
+    RecordProperty("heldLoadBytesPerFileByte", fmt::format("{:.2f}", loadPeak));
+    EXPECT_LE(loadPeak, 40);
 }
 
 } // namespace ostrakel::tests::data_folder_memory_test_cpp

@@ -787,10 +787,13 @@ PlanInput repetitivePlan() {
 
 TEST(PlanValidation, PreviousDiveRangesIncludeTheirBounds) {
     const Bounded cases[] = {
-        {"CNS", [](PlanInput& p, double v) { p.previous->cns = v; }, 0, 1000000, T::previousDive},
-        {"OTU", [](PlanInput& p, double v) { p.previous->otu = v; }, 0, 1000000, T::previousDive},
-        {"surface interval", [](PlanInput& p, double v) { p.previous->surfaceIntervalMin = v; }, 0,
-         525600, T::previousDive},
+        {"CNS", [](PlanInput& p, double v) { p.previous.mutate().cns = v; }, 0, 1000000,
+         T::previousDive},
+        {"OTU", [](PlanInput& p, double v) { p.previous.mutate().otu = v; }, 0, 1000000,
+         T::previousDive},
+        {"surface interval",
+         [](PlanInput& p, double v) { p.previous.mutate().surfaceIntervalMin = v; }, 0, 525600,
+         T::previousDive},
     };
     for (const auto& c : cases) {
         expectBounds(c, repetitivePlan);

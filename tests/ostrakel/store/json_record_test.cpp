@@ -5,6 +5,7 @@
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,31 @@ JsonRecord read(const std::string& text) {
     return RecordCoding<JsonRecord>::decode(json::parse(text));
 }
 
+/// A record with texts, lists and objects at each edge of a packed length's forms, and integers
+/// and fractions at each edge of a packed number's widths.
+std::string everyPackedForm() {
+    std::string text = R"({"id":"forms")";
+    for (const std::size_t n : {31u, 32u, 255u, 256u, 65535u, 65536u}) {
+        text += fmt::format(R"(,"s{}":"{}")", n, std::string(n, 'x'));
+    }
+    for (const std::size_t n : {15u, 16u, 65535u, 65536u}) {
+        text += fmt::format(R"(,"a{}":[)", n);
+        for (std::size_t i = 0; i < n; ++i) {
+            text += i == 0 ? "1" : ",1";
+        }
+        text += fmt::format(R"(],"o{}":{{)", n);
+        for (std::size_t i = 0; i < n; ++i) {
+            text += fmt::format(R"({}"k{}":{})", i == 0 ? "" : ",", i, i % 3);
+        }
+        text += "}";
+    }
+    text += R"(,"i":[0,127,128,255,256,65535,65536,4294967295,4294967296,9007199254740993,)"
+            R"(18446744073709551615,-1,-32,-33,-128,-129,-32768,-32769,-2147483648,)"
+            R"(-2147483649,-9223372036854775808],)"
+            R"("f":[0.5,0.1,-2.5,3.4028234663852886e38,1e39,1e-45,-0.0,2.0,1e300]})";
+    return text;
+}
+
 TEST(JsonRecord, GivesBackWhatWasReadAsItWouldBeWritten) {
     struct Case {
         const char* name;
@@ -47,11 +73,15 @@ TEST(JsonRecord, GivesBackWhatWasReadAsItWouldBeWritten) {
         {"an id longer than one length byte", R"({"id":")" + std::string(300, 'Q') + R"("})",
          std::string(300, 'Q'), std::string(300, 'q')},
         {"empty containers", R"({"id":"e","o":{},"a":[],"s":"","t":true,"f":false})", "e", "e"},
+        {"every packed form", everyPackedForm(), "forms", "forms"},
+        {"an id that is not a text", R"({"id":7,"n":[1,2.5]})", "", ""},
+        {"not an object", R"([{"id":"x"},1.5,"t",null])", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const json parsed = json::parse(c.text);
-        const JsonRecord record = read(c.text);
+        // Records through the store's decoding; the other values as they are held.
+        const JsonRecord record = c.id.empty() ? JsonRecord::fromJson(parsed) : read(c.text);
         // What the store writes is what the tree form wrote: same spelling of every number.
         const json expected = toJson(AnyJSON::fromJson(parsed));
         json encoded;
@@ -63,7 +93,9 @@ TEST(JsonRecord, GivesBackWhatWasReadAsItWouldBeWritten) {
         EXPECT_EQ(record.matchId(), c.matchId);
         // Packed again from its value, it is the same record.
         EXPECT_EQ(JsonRecord(record.value()), record);
-        EXPECT_EQ(RecordCoding<JsonRecord>::decode(encoded), record);
+        EXPECT_EQ(c.id.empty() ? JsonRecord::fromJson(encoded)
+                               : RecordCoding<JsonRecord>::decode(encoded),
+                  record);
     }
 }
 
