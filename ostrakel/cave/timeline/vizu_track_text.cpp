@@ -8,7 +8,6 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -118,7 +117,8 @@ std::vector<Line> summary(const VizuTrack& track) {
         }
     } else {
         const std::string distance = VizuFormat::metres(*fromM);
-        const std::string clock = PlanFormatter::clock(*fromMin);
+        // The latest whole minute, as the turn names the same moment: never later than it is.
+        const std::string clock = VizuFormat::latestMinutes(*fromMin);
         std::string text;
         switch (track.redSource().value_or(VizuTrack::RedSource::allGas)) {
         case VizuTrack::RedSource::turnRule:

@@ -3,6 +3,8 @@
 
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -170,6 +172,46 @@ TEST(VizuTrackText, SummaryOfTheDive) {
     const auto ccr = VizuTrack::of(fx::calculated(fx::ccrLine()));
     EXPECT_EQ(summary(*ccr),
               (std::vector<Line>{{I18n::text(VizuGasText::noVerdict), WarningSeverity::info}}));
+}
+
+TEST(VizuTrackText, TheRedZoneStartsAtTheTurnsOwnTime) {
+    // Where the red zone starts at the turn the plan names, both give one time for that moment:
+    // the latest whole minute, never a later one for the red zone.
+    struct Case {
+        const char* name;
+        double backL;
+        double backBar;
+    };
+    const Case cases[] = {
+        {"12 L at 200 bar", 12, 200}, {"15 L at 232 bar", 15, 232}, {"18 L at 232 bar", 18, 232},
+        {"24 L at 232 bar", 24, 232}, {"10 L at 300 bar", 10, 300},
+    };
+    int sameMoment = 0;
+    for (const auto& c : cases) {
+        const auto result = fx::calculated(fx::ocLine(c.backL, c.backBar));
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track) << c.name;
+        const auto fromMin = track->redFromMin();
+        const auto fromM = track->redFromM();
+        if (!fromMin || !fromM) {
+            continue;
+        }
+        const std::string distance = VizuFormat::metres(*fromM);
+        const std::string time = VizuFormat::latestMinutes(*fromMin);
+        const auto lines = summary(*track);
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
+            return l.text.find(distance) != std::string::npos &&
+                   l.text.find(time) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << c.name << ": " << distance << ", " << time;
+        if (result.turn && VizuFormat::metres(result.turn->maxPenetrationM) == distance) {
+            ++sameMoment;
+            const auto turnLine = VizuFormatter::maxPenetrationLine(result);
+            ASSERT_TRUE(turnLine) << c.name;
+            EXPECT_NE(turnLine->find(time), std::string::npos) << c.name << ": " << *turnLine;
+        }
+    }
+    EXPECT_GT(sameMoment, 0) << "no case turns where its red zone starts";
 }
 
 } // namespace
