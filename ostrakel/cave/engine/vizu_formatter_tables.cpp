@@ -23,6 +23,9 @@ using detail::vizu::pressureWithUnit;
 
 namespace {
 
+/// The back-gas row of a dive turned before its target: the turn pressure and the turn's minute.
+constexpr TextId turnBeforeTargetRow{21410};
+
 bool validCylinder(const PlanInput& input, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
 }
@@ -322,6 +325,11 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                           pressureWithUnit(s) +
                                               GasWords::more(s, fill(input, t.cylinderIndex)),
                                           detail::vizu::slateMinutes(result.times.inMin));
+            } else if (result.turn->beforeTarget) {
+                // Turned short of the target: the turn the headline names, never the reading
+                // at a target the diver does not reach.
+                turnText = I18n::text(turnBeforeTargetRow, pressureFigure(t.turnBar),
+                                      VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else {
                 turnText = I18n::text(VizuText::stageTurnRow, pressureFigure(t.turnBar),
                                       barL(t.actualBar, input, t.cylinderIndex),

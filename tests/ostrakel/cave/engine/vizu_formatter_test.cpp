@@ -2,8 +2,10 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -94,6 +96,33 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
         worst += row[4] == I18n::text(VizuText::worstPoint) ? 1 : 0;
     }
     EXPECT_EQ(worst, 1u);
+}
+
+TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto limited = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(limited.error);
+    ASSERT_TRUE(limited.turn && !limited.turn->cylinders.empty());
+    const auto backRow = [&input](const Vizu::VizuResult& result) {
+        const auto stages = VizuFormatter::stageCells(input, result);
+        return stages.empty() ? std::string() : stages.back()[4];
+    };
+    // This line turns short of its target: the row names the turn's minute and pressure, as the
+    // headline does, and no planned reading at a target the diver never reaches.
+    ASSERT_TRUE(limited.turn->beforeTarget);
+    const std::string headline = *VizuFormatter::maxPenetrationLine(limited);
+    const std::string minute = VizuFormat::latestMinutes(limited.turn->maxPenetrationRt);
+    ASSERT_NE(headline.find(minute), std::string::npos) << headline;
+    const std::string turnPressure =
+        detail::vizu::pressureFigure(limited.turn->cylinders[0].turnBar);
+    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
+    const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
+    EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
+    // A dive that reaches its target names the reading there.
+    auto reached = limited;
+    reached.turn->beforeTarget = false;
+    EXPECT_NE(backRow(reached).find(atTarget), std::string::npos) << backRow(reached);
 }
 
 TEST(VizuFormatter, SlateOfAFailureIsTheErrorAlone) {
