@@ -208,8 +208,11 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     for (const auto& label : labels) {
         parts.push_back(I18n::text(VizuText::evDropPick, label));
     }
-    if (std::any_of(row.events.begin(), row.events.end(),
-                    [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
+    // A dive turned short of its target does not turn there.
+    const bool target = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
+    const bool turnsShort = target && result.turn && result.turn->beforeTarget;
+    if (!turnsShort && std::any_of(row.events.begin(), row.events.end(),
+                                   [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
         parts.push_back(I18n::text(VizuText::evTurn));
     }
     std::string text;
@@ -242,7 +245,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
     }
     if (!input.isCCR()) {
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
-        if (last && result.turn) {
+        // Turned short of the target, its row reads the plan there as every other row does.
+        if (last && result.turn && !result.turn->beforeTarget) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +

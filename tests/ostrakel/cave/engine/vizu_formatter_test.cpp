@@ -83,7 +83,9 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     // The stage is dropped at P1: its gas cell names the drop, its pressure cell the rule.
     EXPECT_NE(points[1][5].find(I18n::text(VizuText::evDropPick, "S1")), std::string::npos);
     EXPECT_NE(points[1][6].find("S1 ≥"), std::string::npos);
-    EXPECT_NE(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
+    // The line turns short of its target, so the target's row carries no turn.
+    ASSERT_TRUE(result.turn && result.turn->beforeTarget);
+    EXPECT_EQ(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
     // One stage row and the back-gas row.
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_EQ(stages.size(), 2u);
@@ -119,10 +121,20 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
     const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
     EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
-    // A dive that reaches its target names the reading there.
+    // Nor does the point table turn the diver at the target: its row reads the plan there.
+    const auto targetRow = [&input](const Vizu::VizuResult& result) {
+        return VizuFormatter::pointCells(input, result).back();
+    };
+    const std::string turnMark = I18n::text(VizuText::evTurn);
+    const std::string turnAtTarget = " " + turnPressure + " (";
+    EXPECT_EQ(targetRow(limited)[5].find(turnMark), std::string::npos) << targetRow(limited)[5];
+    EXPECT_EQ(targetRow(limited)[6].find(turnAtTarget), std::string::npos) << targetRow(limited)[6];
+    // A dive that reaches its target turns there, at the reading there.
     auto reached = limited;
     reached.turn->beforeTarget = false;
     EXPECT_NE(backRow(reached).find(atTarget), std::string::npos) << backRow(reached);
+    EXPECT_NE(targetRow(reached)[5].find(turnMark), std::string::npos) << targetRow(reached)[5];
+    EXPECT_NE(targetRow(reached)[6].find(turnAtTarget), std::string::npos) << targetRow(reached)[6];
 }
 
 TEST(VizuFormatter, SlateOfAFailureIsTheErrorAlone) {
