@@ -24,6 +24,9 @@ using detail::vizu::pressureWithUnit;
 
 namespace {
 
+/// The back-gas row of a dive turned before its target: the turn pressure and the turn's minute.
+constexpr TextId turnBeforeTargetRow{21410};
+
 bool validCylinder(const PlanInput& input, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
 }
@@ -193,8 +196,11 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     for (const auto& label : labels) {
         parts.push_back(I18n::text(VizuText::evDropPick, label));
     }
-    if (std::any_of(row.events.begin(), row.events.end(),
-                    [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
+    // A dive turned short of its target does not turn there.
+    const bool target = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
+    const bool turnsShort = target && result.turn && result.turn->beforeTarget;
+    if (!turnsShort && std::any_of(row.events.begin(), row.events.end(),
+                                   [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
         parts.push_back(I18n::text(VizuText::evTurn));
     }
     std::string text;
@@ -227,7 +233,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
     }
     if (!input.isCCR()) {
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
-        if (last && result.turn) {
+        // Turned short of the target, its row reads the plan there as every other row does.
+        if (last && result.turn && !result.turn->beforeTarget) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
@@ -310,6 +317,11 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                           pressureWithUnit(s) +
                                               GasWords::more(s, fill(input, t.cylinderIndex)),
                                           detail::vizu::slateMinutes(result.times.inMin));
+            } else if (result.turn->beforeTarget) {
+                // Turned short of the target: the turn the headline names, never the reading
+                // at a target the diver does not reach.
+                turnText = I18n::text(turnBeforeTargetRow, pressureFigure(t.turnBar),
+                                      VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else {
                 turnText = I18n::text(VizuText::stageTurnRow, pressureFigure(t.turnBar),
                                       barL(t.actualBar, input, t.cylinderIndex),

@@ -2,8 +2,10 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -81,7 +83,9 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     // The stage is dropped at P1: its gas cell names the drop, its pressure cell the rule.
     EXPECT_NE(points[1][5].find(I18n::text(VizuText::evDropPick, "S1")), std::string::npos);
     EXPECT_NE(points[1][6].find("S1 ≥"), std::string::npos);
-    EXPECT_NE(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
+    // The line turns short of its target, so the target's row carries no turn.
+    ASSERT_TRUE(result.turn && result.turn->beforeTarget);
+    EXPECT_EQ(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
     // One stage row and the back-gas row.
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_EQ(stages.size(), 2u);
@@ -94,6 +98,43 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
         worst += row[4] == I18n::text(VizuText::worstPoint) ? 1 : 0;
     }
     EXPECT_EQ(worst, 1u);
+}
+
+TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
+    const ScopedLanguage en("en");
+    const PlanInput input = ocLineWithStage();
+    const auto limited = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(limited.error);
+    ASSERT_TRUE(limited.turn && !limited.turn->cylinders.empty());
+    const auto backRow = [&input](const Vizu::VizuResult& result) {
+        const auto stages = VizuFormatter::stageCells(input, result);
+        return stages.empty() ? std::string() : stages.back()[4];
+    };
+    // This line turns short of its target: the row names the turn's minute and pressure, as the
+    // headline does, and no planned reading at a target the diver never reaches.
+    ASSERT_TRUE(limited.turn->beforeTarget);
+    const std::string headline = *VizuFormatter::maxPenetrationLine(limited);
+    const std::string minute = VizuFormat::latestMinutes(limited.turn->maxPenetrationRt);
+    ASSERT_NE(headline.find(minute), std::string::npos) << headline;
+    const std::string turnPressure =
+        detail::vizu::pressureFigure(limited.turn->cylinders[0].turnBar);
+    EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
+    const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
+    EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
+    // Nor does the point table turn the diver at the target: its row reads the plan there.
+    const auto targetRow = [&input](const Vizu::VizuResult& result) {
+        return VizuFormatter::pointCells(input, result).back();
+    };
+    const std::string turnMark = I18n::text(VizuText::evTurn);
+    const std::string turnAtTarget = " " + turnPressure + " (";
+    EXPECT_EQ(targetRow(limited)[5].find(turnMark), std::string::npos) << targetRow(limited)[5];
+    EXPECT_EQ(targetRow(limited)[6].find(turnAtTarget), std::string::npos) << targetRow(limited)[6];
+    // A dive that reaches its target turns there, at the reading there.
+    auto reached = limited;
+    reached.turn->beforeTarget = false;
+    EXPECT_NE(backRow(reached).find(atTarget), std::string::npos) << backRow(reached);
+    EXPECT_NE(targetRow(reached)[5].find(turnMark), std::string::npos) << targetRow(reached)[5];
+    EXPECT_NE(targetRow(reached)[6].find(turnAtTarget), std::string::npos) << targetRow(reached)[6];
 }
 
 TEST(VizuFormatter, SlateOfAFailureIsTheErrorAlone) {
