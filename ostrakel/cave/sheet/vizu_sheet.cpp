@@ -92,7 +92,7 @@ void routeSection(Sheet& sheet, const VizuPlan& pc, const VizuNav& nav, double l
         sheet.runs.push_back({run->fromName + " → " + run->toName, name, range(run->startM, end),
                               VizuFormat::metres(end - run->startM),
                               Units::number(run->fromDepthM, UnitQuantity::depth) + " → " +
-                                  Units::number(run->toDepthM, UnitQuantity::depth),
+                                  Units::format(run->toDepthM, UnitQuantity::depth),
                               featureNames(run->features)});
     }
     for (const auto* run : runs) {

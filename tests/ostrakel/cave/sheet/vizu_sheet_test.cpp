@@ -297,9 +297,35 @@ TEST_F(VizuSheetTest, TitleRouteEditedAndRunRows) {
     ASSERT_EQ(sheet.runs.size(), 3u);
     EXPECT_EQ(sheet.runs[1][2], "100–300 m");
     EXPECT_EQ(sheet.runs[1][3], "200 m");
-    EXPECT_EQ(sheet.runs[0][4], "5 → 10");
+    EXPECT_EQ(sheet.runs[0][4], "5 → 10 m");
     for (const auto& row : sheet.runs) {
         EXPECT_EQ(row.size(), 6u);
+    }
+}
+
+TEST_F(VizuSheetTest, RunDepthsCarryTheDiversUnit) {
+    struct Case {
+        UnitSystem system;
+        const char* language;
+        const char* range;
+        const char* depths;
+    };
+    // The first run of the sample line goes from 5 m to 10 m over its first 100 m.
+    const Case cases[] = {
+        {UnitSystem::metric, "en", "0–100 m", "5 → 10 m"},
+        {UnitSystem::imperial, "en", "0–328 ft", "16 → 33 ft"},
+        {UnitSystem::metric, "ru", "0–100 м", "5 → 10 м"},
+        {UnitSystem::imperial, "ru", "0–328 фут", "16 → 33 фут"},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits inUnits(c.system);
+        tests::ScopedLanguage inLanguage(c.language);
+        PlanInput input = ocLine();
+        input.vizu.mutate().nav = navOf();
+        const auto sheet = build(input, computed());
+        ASSERT_FALSE(sheet.runs.empty()) << c.language;
+        EXPECT_EQ(sheet.runs[0][2], c.range) << c.language;
+        EXPECT_EQ(sheet.runs[0][4], c.depths) << c.language;
     }
 }
 
@@ -662,8 +688,8 @@ TEST_F(VizuSheetTest, AssumedDepthsAreNamedAndShownOnTheRoute) {
     const auto sheet = build(input, computed());
     ASSERT_FALSE(sheet.assumptions.empty());
     EXPECT_EQ(sheet.assumptions.front(), *VizuDepths::label(*input.vizu));
-    EXPECT_EQ(sheet.runs[1][4], "5 → 40");
-    EXPECT_EQ(sheet.runs[2][4], "40 → 10");
+    EXPECT_EQ(sheet.runs[1][4], "5 → 40 m");
+    EXPECT_EQ(sheet.runs[2][4], "40 → 10 m");
 }
 
 TEST_F(VizuSheetTest, SlateAddsTheSheetLinesOnlyWhenThereAreAny) {
