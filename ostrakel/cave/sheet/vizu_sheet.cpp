@@ -93,7 +93,7 @@ void routeSection(Sheet& sheet, const VizuPlan& pc, const VizuNav& nav, double l
                                   stationName(pc, run->toName, run->endM),
                               name, range(run->startM, end), VizuFormat::metres(end - run->startM),
                               Units::number(run->fromDepthM, UnitQuantity::depth) + " → " +
-                                  Units::number(run->toDepthM, UnitQuantity::depth),
+                                  Units::format(run->toDepthM, UnitQuantity::depth),
                               featureNames(run->features)});
     }
     for (const auto* run : runs) {
