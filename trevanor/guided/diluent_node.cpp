@@ -14,12 +14,16 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+#include <utility>
 
 namespace trevanor {
 
@@ -46,6 +50,10 @@ void litChip(QPushButton* chip, bool on) {
     chip->setChecked(on);
     chip->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; font-weight: 600; }")
                            : QString());
+}
+
+double toTenth(double value) {
+    return std::round(value * 10) / 10;
 }
 
 template <std::size_t N> std::vector<double> list(const std::array<double, N>& values) {
@@ -148,9 +156,10 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         GuidedUi::tone(depthError_, GuidedUi::Tone::red);
         column->addWidget(depthError_);
     }
-    const auto plainField = [this, column](const QString& title, std::vector<double> chips,
-                                           Ccr::Range range, const QString& id, auto assign) {
-        auto* field = new OptChipNumberField({.title = title,
+    const auto plainField = [this, column](std::vector<double> chips, Ccr::Range range,
+                                           const QString& id, auto toShown, auto fromShown,
+                                           auto assign) {
+        auto* field = new OptChipNumberField({.title = {},
                                               .chips = std::move(chips),
                                               .depth = false,
                                               .low = range.lo,
@@ -158,21 +167,47 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
                                               .deep = false,
                                               .id = id},
                                              this);
+        field->setConversion(toShown, fromShown);
         connect(field, &OptChipNumberField::valueSet, this, [this, assign](double v) {
             write([assign, v](ostrakel::TreeAnswers& a) { assign(a, v); });
         });
         column->addWidget(field);
         return field;
     };
-    dilVol_ = plainField(pt("Баллон дилюента, л", "Diluent cylinder, L"), list(Ccr::dilVolumeChips),
-                         Ccr::volumeRange, "plan.dil.dilVol",
-                         [](ostrakel::TreeAnswers& a, double v) { a.diluentVolumeL = v; });
-    o2Vol_ = plainField(pt("Баллон O₂, л", "Oxygen cylinder, L"), list(Ccr::o2VolumeChips),
-                        Ccr::volumeRange, "plan.dil.o2Vol",
-                        [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
-    o2Bar_ =
-        plainField(pt("Давление O₂, бар", "Oxygen fill, bar"), list(Ccr::o2BarChips), Ccr::barRange,
-                   "plan.dil.o2Bar", [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
+    // What is stored stays litres and bar; a typed figure comes back to a tenth of either.
+    const auto cylinder = [](const double& fillBar) {
+        return std::pair{[&fillBar](double litres) {
+                             return ostrakel::Units::isImperial()
+                                        ? std::round(
+                                              ostrakel::Units::cylinderCubicFeet(litres, fillBar))
+                                        : litres;
+                         },
+                         [&fillBar](double shown) {
+                             return ostrakel::Units::isImperial()
+                                        ? toTenth(ostrakel::Units::cylinderLitres(shown, fillBar))
+                                        : shown;
+                         }};
+    };
+    const auto [dilShown, dilStored] = cylinder(dilFillBar_);
+    dilVol_ =
+        plainField(list(Ccr::dilVolumeChips), Ccr::volumeRange, "plan.dil.dilVol", dilShown,
+                   dilStored, [](ostrakel::TreeAnswers& a, double v) { a.diluentVolumeL = v; });
+    const auto [o2Shown, o2Stored] = cylinder(o2FillBar_);
+    o2Vol_ = plainField(list(Ccr::o2VolumeChips), Ccr::volumeRange, "plan.dil.o2Vol", o2Shown,
+                        o2Stored, [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
+    o2Bar_ = plainField(
+        list(Ccr::o2BarChips), Ccr::barRange, "plan.dil.o2Bar",
+        [](double bar) {
+            return ostrakel::Units::isImperial()
+                       ? std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure))
+                       : bar;
+        },
+        [](double shown) {
+            return ostrakel::Units::isImperial() ? toTenth(ostrakel::Units::metricFromDisplay(
+                                                       shown, ostrakel::UnitQuantity::pressure))
+                                                 : shown;
+        },
+        [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
     checks_ = new QVBoxLayout;
     column->addLayout(checks_);
     missing_ = new QLabel(this);
@@ -287,12 +322,15 @@ void DiluentNode::refresh() {
     const auto& a = tree.answers;
     heading_->setText(pt("Дилюент", "Diluent"));
     std::optional<ostrakel::Gas> automatic;
-    for (const auto& c : ostrakel::DuzeduridMapper::input(tree, context).cylinders) {
+    const auto input = ostrakel::DuzeduridMapper::input(tree, context);
+    for (const auto& c : input.cylinders) {
         if (c.role == ostrakel::GasRole::diluent) {
             automatic = c.gas;
+            dilFillBar_ = c.startPressureBar;
             break;
         }
     }
+    o2FillBar_ = input.settings.ccrO2CylinderBar;
     bool preset = false;
     for (auto& [label, chip] : diluentChips_) {
         const bool on = a.diluent && q(*a.diluent) == label;
@@ -353,6 +391,12 @@ void DiluentNode::refresh() {
                                         "switch")
                                    : QString());
     }
+    using ostrakel::UnitQuantity;
+    const std::string volume = ostrakel::Units::label(UnitQuantity::gasVolume);
+    dilVol_->setTitle(q(ostrakel::I18n::text(21450, volume)));
+    o2Vol_->setTitle(q(ostrakel::I18n::text(21451, volume)));
+    o2Bar_->setTitle(
+        q(ostrakel::I18n::text(21452, ostrakel::Units::label(UnitQuantity::pressure))));
     dilVol_->setValue(a.diluentVolumeL);
     o2Vol_->setValue(a.o2VolumeL);
     o2Bar_->setValue(a.o2Bar);

@@ -64,6 +64,10 @@ private:
     OptChipNumberField* dilVol_;
     OptChipNumberField* o2Vol_;
     OptChipNumberField* o2Bar_;
+    /// The fills the plan gives the two cylinders: in imperial units a cylinder reads as the
+    /// gas it holds at its fill.
+    double dilFillBar_ = 200;
+    double o2FillBar_ = 200;
     QVBoxLayout* checks_;
     QLabel* missing_;
 };

@@ -125,6 +125,7 @@ OptChipNumberField::OptChipNumberField(Options options, QWidget* parent)
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
     title_ = new QLabel(options_.title, this);
+    title_->setObjectName(options_.id + ".title");
     title_->setWordWrap(true);
     GuidedUi::small(title_);
     row->addWidget(title_);
@@ -169,6 +170,13 @@ void OptChipNumberField::setTitle(const QString& title) {
     title_->setText(title);
 }
 
+void OptChipNumberField::setConversion(std::function<double(double)> toShown,
+                                       std::function<double(double)> fromShown) {
+    toShown_ = std::move(toShown);
+    fromShown_ = std::move(fromShown);
+    showState();
+}
+
 void OptChipNumberField::setValue(std::optional<double> value) {
     value_ = value;
     showState();
@@ -185,8 +193,17 @@ std::optional<double> OptChipNumberField::typed() const {
     if (!n) {
         return std::nullopt;
     }
-    return options_.depth ? ostrakel::Units::metricFromDisplay(*n, ostrakel::UnitQuantity::depth)
-                          : *n;
+    if (options_.depth) {
+        return ostrakel::Units::metricFromDisplay(*n, ostrakel::UnitQuantity::depth);
+    }
+    return fromShown_ ? fromShown_(*n) : *n;
+}
+
+double OptChipNumberField::shown(double stored) const {
+    if (options_.depth) {
+        return ostrakel::Units::display(stored, ostrakel::UnitQuantity::depth);
+    }
+    return toShown_ ? toShown_(stored) : stored;
 }
 
 bool OptChipNumberField::bad() const {
@@ -209,9 +226,7 @@ bool OptChipNumberField::lit(double chip) const {
 }
 
 QString OptChipNumberField::format(double stored) const {
-    const double shown =
-        options_.depth ? ostrakel::Units::display(stored, ostrakel::UnitQuantity::depth) : stored;
-    return q(ostrakel::I18n::number(GuidedUi::round1(shown)));
+    return q(ostrakel::I18n::number(GuidedUi::round1(shown(stored))));
 }
 
 void OptChipNumberField::commit() {
@@ -226,38 +241,33 @@ void OptChipNumberField::commit() {
 void OptChipNumberField::showState() {
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const double chip = options_.chips[i];
-        chips_[i]->setText(options_.depth ? q(ostrakel::NodeValue::depth(chip))
-                                          : q(ostrakel::I18n::number(GuidedUi::round1(chip))));
+        chips_[i]->setText(options_.depth ? q(ostrakel::NodeValue::depth(chip)) : format(chip));
         const bool on = lit(chip);
         chips_[i]->setChecked(on);
         chips_[i]->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; "
                                                      "font-weight: 600; }")
                                     : QString());
     }
-    QString shown;
+    QString text;
     if (edited_) {
-        shown = text_;
+        text = text_;
     } else if (value_) {
         bool isChip = false;
         for (double chip : options_.chips) {
             isChip = isChip || chip == *value_;
         }
         if (!isChip) {
-            shown = format(*value_);
+            text = format(*value_);
         }
     }
-    if (edit_->text() != shown) {
-        edit_->setText(shown);
+    if (edit_->text() != text) {
+        edit_->setText(text);
     }
     const bool red = bad();
     error_->setVisible(red);
     if (red) {
-        double low = options_.low;
-        double high = options_.high;
-        if (options_.depth) {
-            low = ostrakel::Units::display(low, ostrakel::UnitQuantity::depth);
-            high = ostrakel::Units::display(high, ostrakel::UnitQuantity::depth);
-        }
+        const double low = shown(options_.low);
+        const double high = shown(options_.high);
         error_->setText(
             q(ostrakel::PT::range(ostrakel::I18n::number(std::ceil(low - 1e-9)),
                                   ostrakel::I18n::number(std::floor(high + 1e-9)), options_.deep)));

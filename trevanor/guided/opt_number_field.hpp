@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,10 @@ public:
     /// The range changes with the answers (a switch depth stops at the planned depth).
     void setRange(double low, double high);
     void setTitle(const QString& title);
+    /// For a number other than a depth whose shown figure is not the stored one (a cylinder as
+    /// the gas it holds, a pressure in psi): stored to shown and back.
+    void setConversion(std::function<double(double)> toShown,
+                       std::function<double(double)> fromShown);
     /// Typed since the last chip tap, not empty, and no number within the range.
     bool bad() const;
     bool lit(double chip) const;
@@ -75,10 +80,13 @@ private:
     /// The typed number in storage units (metres for a depth).
     std::optional<double> typed() const;
     QString format(double stored) const;
+    double shown(double stored) const;
     void showState();
     void commit();
 
     Options options_;
+    std::function<double(double)> toShown_;
+    std::function<double(double)> fromShown_;
     std::optional<double> value_;
     QString text_;
     bool edited_ = false;

@@ -1,6 +1,6 @@
 // The rebreather step over a real guided model: presets and a typed diluent, setpoints typed
 // key by key and refused outside their ranges, switch depths and their messages, the cylinder
-// fields and the missing-answers line.
+// fields in the diver's units and the missing-answers line.
 #include "guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -9,8 +9,11 @@
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
+
+#include <cmath>
 
 namespace trevanor::tests::diluent_node_test {
 
@@ -132,6 +135,90 @@ private slots:
         DiluentNode cave(session->guided(), ProvMode::vizu);
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.down"));
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.up"));
+    }
+
+    // The cylinder fields read in the diver's language and units; in imperial units a cylinder
+    // is the gas it holds at its fill, as cylinders are named there.
+    void cylinderFieldsInTheDiversUnits() {
+        struct Case {
+            const char* name;
+            const char* language;
+            ostrakel::UnitSystem system;
+            QStringList titles; // diluent, oxygen cylinder, oxygen fill
+            QStringList chips;  // the same fields' two chips each
+        };
+        const Case cases[] = {
+            {"metric en",
+             "en",
+             ostrakel::UnitSystem::metric,
+             {"Diluent cylinder, L", "Oxygen cylinder, L", "Oxygen fill, bar"},
+             {"2", "3", "2", "3", "200", "232"}},
+            {"metric ru",
+             "ru",
+             ostrakel::UnitSystem::metric,
+             {"Баллон дилюента, л", "Баллон O₂, л", "Давление O₂, бар"},
+             {"2", "3", "2", "3", "200", "232"}},
+            {"imperial en",
+             "en",
+             ostrakel::UnitSystem::imperial,
+             {"Diluent cylinder, cu ft", "Oxygen cylinder, cu ft", "Oxygen fill, psi"},
+             {"14", "21", "14", "21", "2901", "3365"}},
+            {"imperial ru",
+             "ru",
+             ostrakel::UnitSystem::imperial,
+             {"Баллон дилюента, куб. фут", "Баллон O₂, куб. фут", "Давление O₂, psi"},
+             {"14", "21", "14", "21", "2901", "3365"}},
+        };
+        const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            for (int f = 0; f < 3; ++f) {
+                const QString id = fields[f];
+                QVERIFY2(view.findChild<QLabel*>(id + ".title")->text() == c.titles[f],
+                         qPrintable(QString(c.name) + ": " + id));
+                for (int i = 0; i < 2; ++i) {
+                    auto* chip = view.findChild<QPushButton*>(id + ".chip" + QString::number(i));
+                    QVERIFY2(chip->text() == c.chips[f * 2 + i],
+                             qPrintable(QString(c.name) + ": " + chip->objectName() + " reads " +
+                                        chip->text()));
+                }
+            }
+        }
+    }
+
+    // Typed imperial figures are kept in litres and bar; a chip stores its metric value, and
+    // the oxygen cylinder's size follows its fill.
+    void imperialFiguresAreStoredMetric() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.dilVol.chip1"), Qt::LeftButton);
+        QCOMPARE(answers().diluentVolumeL, std::optional(3.0));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3000");
+        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 206.8) < 1e-9);
+        QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("22"));
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Vol"), "21");
+        QVERIFY(answers().o2VolumeL && std::abs(*answers().o2VolumeL - 2.9) < 1e-9);
+        // The chip's own figure typed back lights the chip and stores its exact value.
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.dilVol"), "14");
+        QCOMPARE(answers().diluentVolumeL, std::optional(2.0));
+        QVERIFY(view.findChild<QPushButton*>("plan.dil.dilVol.chip0")->isChecked());
+        // A range message names the range in the shown unit.
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "100");
+        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 206.8) < 1e-9);
+        QVERIFY(shown(view, "plan.dil.o2Bar.err"));
+        QVERIFY2(textOf(view, "plan.dil.o2Bar.err").contains("4351"),
+                 qPrintable(textOf(view, "plan.dil.o2Bar.err")));
     }
 };
 
