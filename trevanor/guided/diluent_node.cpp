@@ -392,7 +392,11 @@ void DiluentNode::refresh() {
                                    : QString());
     }
     using ostrakel::UnitQuantity;
-    const std::string volume = ostrakel::Units::label(UnitQuantity::gasVolume);
+    // A wrapped title never breaks inside its unit ("cu ft").
+    const auto unit = [](UnitQuantity quantity) {
+        return q(ostrakel::Units::label(quantity)).replace(u' ', QChar(0x00a0)).toStdString();
+    };
+    const std::string volume = unit(UnitQuantity::gasVolume);
     dilVol_->setTitle(q(ostrakel::I18n::text(21450, volume)));
     o2Vol_->setTitle(q(ostrakel::I18n::text(21451, volume)));
     o2Bar_->setTitle(

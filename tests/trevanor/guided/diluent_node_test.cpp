@@ -161,12 +161,12 @@ private slots:
             {"imperial en",
              "en",
              ostrakel::UnitSystem::imperial,
-             {"Diluent cylinder, cu ft", "Oxygen cylinder, cu ft", "Oxygen fill, psi"},
+             {"Diluent cylinder, cu\u00a0ft", "Oxygen cylinder, cu\u00a0ft", "Oxygen fill, psi"},
              {"14", "21", "14", "21", "2901", "3365"}},
             {"imperial ru",
              "ru",
              ostrakel::UnitSystem::imperial,
-             {"Баллон дилюента, куб. фут", "Баллон O₂, куб. фут", "Давление O₂, psi"},
+             {"Баллон дилюента, куб.\u00a0фут", "Баллон O₂, куб.\u00a0фут", "Давление O₂, psi"},
              {"14", "21", "14", "21", "2901", "3365"}},
         };
         const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};
