@@ -354,6 +354,33 @@ private slots:
         }
     }
 
+    void theCaveStepsNeedsBandKeepsItsRoomWhenANeedIsAnswered() {
+        Folders folders;
+        Session session(folders);
+        auto input = boardSample().input;
+        input.vizu.mutate().swimSpeedMpm = 0;
+        session->setTech(input);
+        QVERIFY(session.settled());
+        VizuWizardHost host(*session.store, Step::vizu, {});
+        host.resize(900, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(session.settled());
+        QTRY_VERIFY(host.findChild<QWidget*>("vizu.required") &&
+                    host.findChild<QWidget*>("vizu.required")->isVisible());
+        auto* scroll = host.findChild<QScrollArea*>("vizu.pageScroll");
+        QVERIFY(scroll);
+        // The swimming speed answered: the band's need goes, the page under it stays.
+        input.vizu.mutate().swimSpeedMpm = 12;
+        QVERIFY(staysStill(
+            scroll->viewport(), [&] { session->setTech(input); },
+            [&] {
+                auto* band = host.findChild<QWidget*>("vizu.required");
+                return session.settled() && (!band || !band->isVisible());
+            },
+            "cave step: needs band"));
+    }
+
     void tripEditorMessagesComeBelowTheEditedField() {
         Folders folders;
         Session session(folders);
