@@ -10,6 +10,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -81,8 +82,19 @@ HelpTour::HelpTour(ostrakel::Settings& defaults, QScrollArea* area)
     column->addWidget(row, 0, Qt::AlignRight);
 
     connect(skip_, &QPushButton::clicked, this, [this] {
+        // Skipping puts the card away and nothing else: the focus leaves the card for its area
+        // before the card hides (else it passes on to a field of the page, which scrolls into
+        // view), and the page keeps the place the diver left it at.
+        const QPointer<QScrollArea> held = area_;
+        const int at = held ? held->verticalScrollBar()->value() : 0;
+        if (held && isAncestorOf(QApplication::focusWidget())) {
+            held->setFocus(Qt::OtherFocusReason);
+        }
         // Every open tour hears the notice and reloads its snapshot.
         HelpTourStore::skipAll(defaults_);
+        if (held) {
+            held->verticalScrollBar()->setValue(at);
+        }
     });
     connect(back_, &QPushButton::clicked, this, [this] {
         i_ = std::max(0, i_ - 1);

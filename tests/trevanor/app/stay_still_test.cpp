@@ -221,6 +221,48 @@ private slots:
         }
     }
 
+    void theTechnicalPlannersTourSkipLeavesThePageWhereItWas() {
+        // The page at its top, as the tour first shows, and scrolled half way down.
+        for (const int half : {0, 1}) {
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1300, 700);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            for (const auto& family : screenFamilies()) {
+                if (std::string_view(family.name) == "technical planner") {
+                    openFamily(window, family);
+                }
+            }
+            QVERIFY(session.settled());
+            auto* tour = window.currentPage()->findChild<QFrame*>("help.tour");
+            QTRY_VERIFY(tour && tour->isVisible());
+            auto* area = qobject_cast<QScrollArea*>(tour->parentWidget());
+            QVERIFY(area);
+            auto* bar = area->verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            bar->setValue(half * bar->maximum() / 2);
+            QCoreApplication::processEvents();
+            const int before = bar->value();
+            auto* skip = tour->findChild<QPushButton*>("help.tour.skip");
+            QVERIFY(skip);
+            QTest::mouseMove(skip, skip->rect().center());
+            QTest::mouseClick(skip, Qt::LeftButton, {}, skip->rect().center());
+            QTRY_VERIFY(!tour->isVisible());
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QVERIFY2(bar->value() == before,
+                     qPrintable(QStringLiteral("%1: from %2 to %3")
+                                    .arg(QLatin1String(half ? "half way down" : "at the top"))
+                                    .arg(before)
+                                    .arg(bar->value())));
+        }
+    }
+
     void aRangeMessageInToolsKeepsTheFieldUnderThePointer() {
         Folders folders;
         Session session(folders);
@@ -310,6 +352,33 @@ private slots:
                                                      .arg(after.y())));
             QVERIFY2(QApplication::focusWidget() == again, c.name);
         }
+    }
+
+    void theCaveStepsNeedsBandKeepsItsRoomWhenANeedIsAnswered() {
+        Folders folders;
+        Session session(folders);
+        auto input = boardSample().input;
+        input.vizu.mutate().swimSpeedMpm = 0;
+        session->setTech(input);
+        QVERIFY(session.settled());
+        VizuWizardHost host(*session.store, Step::vizu, {});
+        host.resize(900, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(session.settled());
+        QTRY_VERIFY(host.findChild<QWidget*>("vizu.required") &&
+                    host.findChild<QWidget*>("vizu.required")->isVisible());
+        auto* scroll = host.findChild<QScrollArea*>("vizu.pageScroll");
+        QVERIFY(scroll);
+        // The swimming speed answered: the band's need goes, the page under it stays.
+        input.vizu.mutate().swimSpeedMpm = 12;
+        QVERIFY(staysStill(
+            scroll->viewport(), [&] { session->setTech(input); },
+            [&] {
+                auto* band = host.findChild<QWidget*>("vizu.required");
+                return session.settled() && (!band || !band->isVisible());
+            },
+            "cave step: needs band"));
     }
 
     void tripEditorMessagesComeBelowTheEditedField() {

@@ -17,6 +17,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -181,6 +182,35 @@ private slots:
         QVERIFY(tech.tour->isVisible() && rec.tour->isVisible());
         QCOMPARE(tech.tour->index(), 0);
         QCOMPARE(defaults.boolValue(HelpTourStore::coachKey), std::optional(false));
+    }
+
+    void skipLeavesThePlannerPageWhereItWas() {
+        Folders folders;
+        Session session(folders);
+        session->setTech(ostrakel::PlanInput::sampleTech());
+        TechPlannerView view(*session.store);
+        view.resize(1200, 600);
+        view.show();
+        QApplication::setActiveWindow(&view);
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        auto* tour = view.tour();
+        QVERIFY(tour && tour->isVisible());
+        auto* area = qobject_cast<QScrollArea*>(tour->parentWidget());
+        QVERIFY(area);
+        auto* bar = area->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int before = bar->value();
+        auto* skip = tour->findChild<QPushButton*>("help.tour.skip");
+        QVERIFY(skip);
+        // Pressed with the mouse, as a diver does: the button takes the focus, then goes.
+        QTest::mouseClick(skip, Qt::LeftButton);
+        QTRY_VERIFY(!tour->isVisible());
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(bar->value(), before);
     }
 
     void plannerChoosesTheTourByPlanKind() {

@@ -32,11 +32,13 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace trevanor {
@@ -46,6 +48,22 @@ using ostrakel::VizuSteps::Step;
 using Rebuild::q;
 
 namespace {
+
+/// Keeps the band of inputs a step still lacks as tall as it has been on this step: when an
+/// answer puts a need away, the page below stays where the diver is working.
+class KeepTallest : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            auto* box = static_cast<QWidget*>(watched);
+            box->setMinimumHeight(std::max(box->minimumHeight(), box->height()));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 constexpr ostrakel::TextId wizardCloseText{420};
 constexpr ostrakel::TextId detailsTitleText{2802};
@@ -117,6 +135,7 @@ VizuWizardView::VizuWizardView(VizuWizardContext ctx, Step step, Setup setup, Bu
 
     auto* bannerColumn = new QVBoxLayout(bannerBox_);
     bannerColumn->setContentsMargins(12, 4, 12, 0);
+    bannerBox_->installEventFilter(new KeepTallest(bannerBox_));
     column_->addWidget(bannerBox_);
 
     pageScroll_->setObjectName("vizu.pageScroll");
@@ -385,6 +404,8 @@ void VizuWizardView::buildPage() {
 }
 
 void VizuWizardView::buildBanner() {
+    // A new step starts from the height its own needs take.
+    bannerBox_->setMinimumHeight(0);
     if (banner_) {
         banner_->hide();
         banner_->deleteLater();
