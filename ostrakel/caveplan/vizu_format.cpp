@@ -170,18 +170,22 @@ std::string ruleName(const VizuPlan& plan) {
     return I18n::text(VizuText::ruleThirds);
 }
 
-std::string stageRuleName(StageRule rule) {
+TextId stageRuleTextId(StageRule rule) {
     switch (rule) {
     case StageRule::thirds:
-        return I18n::text(VizuText::sruleThirds);
+        return VizuText::sruleThirds;
     case StageRule::half:
-        return I18n::text(VizuText::sruleHalf);
+        return VizuText::sruleHalf;
     case StageRule::halfPlus7:
-        return I18n::text(VizuText::sruleHalf7);
+        return VizuText::sruleHalf7;
     case StageRule::custom:
-        return I18n::text(VizuText::sruleCustom);
+        return VizuText::sruleCustom;
     }
-    return I18n::text(VizuText::sruleThirds);
+    return VizuText::sruleThirds;
+}
+
+std::string stageRuleName(StageRule rule) {
+    return I18n::text(stageRuleTextId(rule));
 }
 
 std::string shareName(const VizuPlan& plan, const VizuStage& stage) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/text/text_id.hpp"
 
 #include <cstdint>
 #include <string>
@@ -57,6 +58,8 @@ std::string cylinder(const Cylinder& cylinder);
 std::string cylinderWithFill(const Cylinder& cylinder);
 /// The name of the plan's turn rule.
 std::string ruleName(const VizuPlan& plan);
+/// The catalogue text naming a stage rule, and that text.
+TextId stageRuleTextId(StageRule rule);
 std::string stageRuleName(StageRule rule);
 /// The share of a stage breathed before it is dropped ("1/3", "1/2", "1/2 + 7", "40 %").
 std::string shareName(const VizuPlan& plan, const VizuStage& stage);

@@ -137,17 +137,7 @@ WarningArg ruleNameArg(const VizuPlan& cave) {
 }
 
 WarningArg stageRuleNameArg(StageRule rule) {
-    switch (rule) {
-    case StageRule::thirds:
-        return WarningArg::nested(VizuText::sruleThirds);
-    case StageRule::half:
-        return WarningArg::nested(VizuText::sruleHalf);
-    case StageRule::halfPlus7:
-        return WarningArg::nested(VizuText::sruleHalf7);
-    case StageRule::custom:
-        return WarningArg::nested(VizuText::sruleCustom);
-    }
-    return WarningArg::nested(VizuText::sruleThirds);
+    return WarningArg::nested(VizuFormat::stageRuleTextId(rule));
 }
 
 } // namespace ostrakel::Vizu
