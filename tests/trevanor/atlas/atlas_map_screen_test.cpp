@@ -419,10 +419,13 @@ private slots:
         AtlasMapScreen* s = rig.screen.get();
         click(s, "atlasMapSheet-n");
         QVERIFY(rig.settled());
+        // Held at the publisher, so the busy state is seen however fast the failure comes back.
+        rig.publisher.pass.close();
         click(s, "atlasMapLoad");
         QVERIFY(rig.screen->model().busy());
         QVERIFY(child<QWidget>(s, "atlasMapLoading"));
         QVERIFY(!child<QPushButton>(s, "atlasMapLoad")->isEnabled());
+        rig.publisher.pass.open();
         QVERIFY(rig.settled());
         QCoreApplication::processEvents();
         auto* error = child<QLabel>(s, "atlasMapError");
