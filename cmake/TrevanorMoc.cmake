@@ -1,0 +1,119 @@
+# Meta-object code for the Qt targets, generated without following includes.
+#
+# CMake's AUTOMOC hands moc every include directory of the target, and moc then reads each
+# header a file includes, the standard library's and Qt's among them: some 0.4 CPU-seconds per
+# file, over four CPU-minutes a build for the application's and the suites' six hundred files,
+# though moc's output depends only on the file itself and on the macros in force. Here moc reads
+# the file alone, with the macros of the compiler and of the target's Qt modules dumped once per
+# target (under Q_MOC_RUN, as moc defines it), so the conditions a class may test (QT_CONFIG,
+# QT_VERSION) still hold; a run costs a few hundredths of a second. Macros of our own headers are
+# not seen: classes that moc reads do not build their declarations from them.
+#
+# trevanor_moc(<target> MODULES <Qt modules...>)
+# Every header among the target's sources gets its meta-object code in moc_<name>.cpp, compiled
+# in one unit for the target (a header without a class for moc gives an empty file, so a class
+# added later needs no new configure). Every source that declares such a class includes
+# "<file stem>.moc" after it, as with AUTOMOC; the stems of those sources differ within a target.
+function(trevanor_moc target)
+  cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
+  set(moc_dir "${CMAKE_CURRENT_BINARY_DIR}/moc/${target}")
+  set(moc_exe "$<TARGET_FILE:Qt6::moc>")
+
+  # The macros moc sees: the compiler's, the target's definitions and its Qt modules'.
+  set(umbrella "${moc_dir}/qt_macros.cpp")
+  set(text "// Generated: the Qt modules whose macros ${target}'s meta-object code reads.\n")
+  foreach(module Core ${ARG_MODULES})
+    string(APPEND text "#include <Qt${module}>\n")
+  endforeach()
+  trevanor_moc_write_if_changed("${umbrella}" "${text}")
+  set(macros "${moc_dir}/qt_macros.h")
+  # The compiler's own folders stay out: named again on the command line they break the
+  # standard library's #include_next.
+  set(implicit "")
+  foreach(dir ${CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES})
+    string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" dir "${dir}")
+    list(APPEND implicit "${dir}")
+  endforeach()
+  list(JOIN implicit "|" implicit)
+  set(includes "$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>")
+  set(includes "$<FILTER:${includes},EXCLUDE,^(${implicit})/?$>")
+  set(definitions "$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>")
+  add_custom_command(OUTPUT "${macros}"
+    COMMAND "${CMAKE_CXX_COMPILER}" -std=c++${CMAKE_CXX_STANDARD} -dM -E -DQ_MOC_RUN
+      "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
+      "$<$<BOOL:${includes}>:-isystem;$<JOIN:${includes},;-isystem;>>"
+      "${umbrella}" -o "${macros}"
+    DEPENDS "${umbrella}"
+    COMMENT "Collecting the Qt macros for ${target}'s meta-object code"
+    COMMAND_EXPAND_LISTS VERBATIM)
+
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  set(outputs "")
+  # moc reads no Qt header, so the types that Qt's headers ask the meta-object code to see
+  # (Q_MOC_INCLUDE) come with the modules.
+  set(unit_text "// Generated: the meta-object code of ${target}'s headers.\n")
+  foreach(module Core ${ARG_MODULES})
+    string(APPEND unit_text "#include <Qt${module}>\n")
+  endforeach()
+  set(stems "")
+  set(has_headers OFF)
+  foreach(src ${sources})
+    get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
+    string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
+    if(NOT path MATCHES "\\.(hpp|cpp)$" OR in_build EQUAL 0)
+      continue()
+    endif()
+    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
+    get_filename_component(relative_dir "${relative}" DIRECTORY)
+    get_filename_component(stem "${path}" NAME_WE)
+    if(path MATCHES "\\.hpp$")
+      # Named by the checkout-relative path of the header, as the batches name their sources,
+      # so the objects are the same for any checkout.
+      set(output "${moc_dir}/${relative_dir}/moc_${stem}.cpp")
+      set(prefix -p "${relative_dir}")
+      string(APPEND unit_text "#include \"${relative_dir}/moc_${stem}.cpp\"\n")
+      set(has_headers ON)
+    else()
+      # Sources are read when the build is configured: one that starts to declare a class for moc
+      # takes a new configure (until then its compile misses the .moc it includes).
+      file(STRINGS "${path}" classes REGEX "^[ \t]*(Q_OBJECT|Q_GADGET|Q_NAMESPACE)")
+      if(NOT classes)
+        continue()
+      endif()
+      if(stem IN_LIST stems)
+        message(FATAL_ERROR "${target}: two sources named ${stem}.cpp would share ${stem}.moc")
+      endif()
+      list(APPEND stems "${stem}")
+      set(output "${moc_dir}/${stem}.moc")
+      set(prefix "")
+    endif()
+    add_custom_command(OUTPUT "${output}"
+      COMMAND "${moc_exe}" --no-notes --include "${macros}" ${prefix} "${path}" -o "${output}"
+      DEPENDS "${path}" "${macros}" "${moc_exe}"
+      COMMENT "moc ${relative}"
+      VERBATIM)
+    list(APPEND outputs "${output}")
+  endforeach()
+  # Listed as headers, so that every compile of the target waits for them.
+  set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(${target} PRIVATE ${outputs})
+  target_include_directories(${target} PRIVATE "${moc_dir}")
+  if(has_headers)
+    set(unit "${moc_dir}/moc_unit.cpp")
+    trevanor_moc_write_if_changed("${unit}" "${unit_text}")
+    target_sources(${target} PRIVATE "${unit}")
+    set_source_files_properties("${unit}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# Written only when it changes, so that a fresh configure recompiles nothing.
+function(trevanor_moc_write_if_changed file text)
+  set(old "")
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE "${file}" "${text}")
+  endif()
+endfunction()
