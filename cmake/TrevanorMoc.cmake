@@ -9,11 +9,13 @@
 # QT_VERSION) still hold; a run costs a few hundredths of a second. Macros of our own headers are
 # not seen: classes that moc reads do not build their declarations from them.
 #
-# trevanor_moc(<target> MODULES <Qt modules...>)
-# Every header among the target's sources gets its meta-object code in moc_<name>.cpp, compiled
-# in one unit for the target (a header without a class for moc gives an empty file, so a class
-# added later needs no new configure). Every source that declares such a class includes
-# "<file stem>.moc" after it, as with AUTOMOC; the stems of those sources differ within a target.
+# trevanor_moc(<target> MODULES <Qt modules...>), called after trevanor_unity(<target>) if at all.
+# Every header among the target's sources gets its meta-object code in moc_<name>.cpp (a header
+# without a class for moc gives an empty file, so a class added later needs no new configure).
+# That code compiles in the batch of the header's own source, which has read the header and what
+# it includes already; the code of the other headers compiles in one unit for the target. Every
+# source that declares such a class includes "<file stem>.moc" after it, as with AUTOMOC; the
+# stems of those sources differ within a target.
 function(trevanor_moc target)
   cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
   set(moc_dir "${CMAKE_CURRENT_BINARY_DIR}/moc/${target}")
@@ -50,14 +52,8 @@ function(trevanor_moc target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   set(outputs "")
-  # moc reads no Qt header, so the types that Qt's headers ask the meta-object code to see
-  # (Q_MOC_INCLUDE) come with the modules.
-  set(unit_text "// Generated: the meta-object code of ${target}'s headers.\n")
-  foreach(module Core ${ARG_MODULES})
-    string(APPEND unit_text "#include <Qt${module}>\n")
-  endforeach()
+  set(headers "")
   set(stems "")
-  set(has_headers OFF)
   foreach(src ${sources})
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
     string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
@@ -72,8 +68,7 @@ function(trevanor_moc target)
       # so the objects are the same for any checkout.
       set(output "${moc_dir}/${relative_dir}/moc_${stem}.cpp")
       set(prefix -p "${relative_dir}")
-      string(APPEND unit_text "#include \"${relative_dir}/moc_${stem}.cpp\"\n")
-      set(has_headers ON)
+      list(APPEND headers "${relative}")
     else()
       # Sources are read when the build is configured: one that starts to declare a class for moc
       # takes a new configure (until then its compile misses the .moc it includes).
@@ -99,12 +94,37 @@ function(trevanor_moc target)
   set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${outputs})
   target_include_directories(${target} PRIVATE "${moc_dir}")
-  if(has_headers)
-    set(unit "${moc_dir}/moc_unit.cpp")
-    trevanor_moc_write_if_changed("${unit}" "${unit_text}")
-    target_sources(${target} PRIVATE "${unit}")
-    set_source_files_properties("${unit}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  set_target_properties(${target} PROPERTIES TREVANOR_MOC_HEADERS "${headers}")
+  # After the batches, which take the code of their own sources' headers.
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL trevanor_moc_unit [[${target}]]
+    [[${moc_dir}]] [[Core;${ARG_MODULES}]])")
+endfunction()
+
+# The unit of the headers' code that no batch took.
+function(trevanor_moc_unit target moc_dir modules)
+  get_target_property(headers ${target} TREVANOR_MOC_HEADERS)
+  get_target_property(batched ${target} TREVANOR_MOC_BATCHED)
+  if(batched)
+    list(REMOVE_ITEM headers ${batched})
   endif()
+  if(NOT headers)
+    return()
+  endif()
+  # moc reads no Qt header, so the types that Qt's headers ask the meta-object code to see
+  # (Q_MOC_INCLUDE) come with the modules.
+  set(text "// Generated: the meta-object code of ${target}'s headers that no batch compiles.\n")
+  foreach(module ${modules})
+    string(APPEND text "#include <Qt${module}>\n")
+  endforeach()
+  foreach(header ${headers})
+    get_filename_component(dir "${header}" DIRECTORY)
+    get_filename_component(stem "${header}" NAME_WE)
+    string(APPEND text "#include \"${dir}/moc_${stem}.cpp\"\n")
+  endforeach()
+  set(unit "${moc_dir}/moc_unit.cpp")
+  trevanor_moc_write_if_changed("${unit}" "${text}")
+  target_sources(${target} PRIVATE "${unit}")
+  set_source_files_properties("${unit}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # Written only when it changes, so that a fresh configure recompiles nothing.
