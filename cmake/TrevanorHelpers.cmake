@@ -35,6 +35,17 @@ function(trevanor_unity target)
     "cmake_language(DEFER CALL trevanor_unity_batches [[${target}]] [[${batch_size}]] [[${ARG_WHOLE}]])")
 endfunction()
 
+# A generated source is written only when it changes, so that a fresh configure recompiles nothing.
+function(trevanor_write_if_changed file text)
+  set(old "")
+  if(EXISTS "${file}")
+    file(READ "${file}" old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE "${file}" "${text}")
+  endif()
+endfunction()
+
 # A batch is a generated source that includes its members by their path in the checkout, not
 # their absolute path: the compiler cache then takes the objects of one checkout for those of
 # any other (each helper's worktree, a fresh clone), as it does for the sources compiled alone.
@@ -120,15 +131,8 @@ function(trevanor_unity_batches target batch_size whole)
     math(EXPR last "${batches} - 1")
     foreach(batch RANGE ${last})
       set(file "${batch_dir}/${key}_${batch}.cxx")
-      set(text "// Generated: one batch of ${target}'s sources.\n${text_${key}_${batch}}")
-      # Written only when it changes, so that a fresh configure recompiles nothing.
-      set(old "")
-      if(EXISTS "${file}")
-        file(READ "${file}" old)
-      endif()
-      if(NOT old STREQUAL text)
-        file(WRITE "${file}" "${text}")
-      endif()
+      trevanor_write_if_changed("${file}"
+        "// Generated: one batch of ${target}'s sources.\n${text_${key}_${batch}}")
       target_sources(${target} PRIVATE "${file}")
     endforeach()
   endforeach()
