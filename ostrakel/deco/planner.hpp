@@ -468,6 +468,9 @@ private:
                               const std::function<std::optional<bool>(const Sim&)>& stops) const;
     /// A cheap guess of whether the bubble model's ascent from `at` stops, to start the search.
     bool vpmStopsLikely(const Sim& at) const;
+    /// Whether the bubble model's ascent from `at` without the safety stop is sure to stop, read
+    /// from one ceiling without running it; false when that is not sure.
+    bool vpmStopsCertain(const Sim& at) const;
     /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
     /// the reference holds until the next call.
     const LoadingFactors& loadingFactors(double minutes) const;
@@ -566,6 +569,19 @@ private:
         std::size_t tissue = TissueState::compartmentCount;
     };
     mutable FailingStep failingStep_;
+    /// The last deco-zone start `decoZoneStart` walked to, and what it read.
+    struct DecoZoneMemo {
+        bool valid = false;
+        TissueState::Compartments pN2{};
+        TissueState::Compartments pHe{};
+        double depth = 0;
+        std::int64_t cyl = -1;
+        double rate = 0;
+        double zone = 0;
+    };
+    mutable DecoZoneMemo decoZoneMemo_;
+    /// `decoZoneStart` itself, never memoized.
+    double decoZoneWalk(const Sim& sim, double rate) const;
     /// What the open-circuit ascent test reads of each sub-step of a move besides the tensions
     /// (the gases at both ends, the pieces, their factors and rate terms): the same a minute later
     /// at the stop, so the last short move's are kept.

@@ -41,6 +41,53 @@ bool Trevanorner::vpmStopsLikely(const Sim& at) const {
     return !(VPMB::ceilingPressure(up.state, surfaceBar_, vpm).pressure <= surfaceBar_);
 }
 
+bool Trevanorner::vpmStopsCertain(const Sim& at) const {
+    // Every pass but the first breathes gradients relaxed over the decompression time of the
+    // pass before, and no pass surfaces sooner than a climb at the fastest rate to the next
+    // whole minute allows: gradients relaxed over that shortest time lie above those of every
+    // pass. A pass whose uncompensated ceiling at the start of the deco zone lies below the
+    // surface stops there, so when it does so under those gradients the ascent stops whatever
+    // its passes find. The question's ascent is then never run: nothing it would note may be
+    // left unnoted (a gas passed over for its lack of helium).
+    const double rate = settings.ascentRate;
+    const double finalRate = settings.finalAscentRate;
+    if (forceOC || !(rate > 0) || !std::isfinite(rate) || !(finalRate > 0) ||
+        !std::isfinite(finalRate) || !(at.depth > 0) || !std::isfinite(at.depth) ||
+        !std::isfinite(at.t)) {
+        return false;
+    }
+    if (!skippedBox->name && (settings.mode != BreathingMode::ccr || forceOC)) {
+        bool helium = false;
+        bool leanCandidate = false;
+        for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
+            const auto cyl = static_cast<std::int64_t>(i);
+            const Gas& mix = gas(cyl);
+            helium = helium || mix.fHe > 1e-6;
+            leanCandidate =
+                leanCandidate || (isDecoCylinder(cyl) && mix.fHe < 0.005 && mix.fO2 < 0.499999999);
+        }
+        if (helium && leanCandidate) {
+            return false;
+        }
+    }
+    Sim up = at;
+    VPMB::nuclearRegeneration(up.state, vpm);
+    VPMB::startGradient(up.state, vpm);
+    const double zone = std::min(decoZoneStart(up, rate), up.depth);
+    // Margins far wider than the roundings of the run's own sums of minutes.
+    const double fastest = std::max(rate, finalRate);
+    const double surfacing = std::ceil(up.t + up.depth / fastest - 2e-6) - 1e-5;
+    const double decoClock = up.t + (up.depth - zone) / rate;
+    if (cancelled() ||
+        !VPMB::nextGradientBound(up.state, surfacing - decoClock, surfaceBar_, wv, vpm)) {
+        return false;
+    }
+    travel(up, zone, rate, true, false, Dose::skipped);
+    up.state.firstCeilingPressure = 0;
+    const double ceiling = VPMB::ceilingPressure(up.state, pressureAt(zone), vpm).pressure;
+    return !cancelled() && std::isfinite(ceiling) && depthAt(ceiling) > 1e-3;
+}
+
 std::int64_t
 Trevanorner::vpmNdlSearch(const Sim& sim, bool askStart,
                           const std::function<std::optional<bool>(const Sim&)>& stops) const {
@@ -65,6 +112,10 @@ Trevanorner::vpmNdlSearch(const Sim& sim, bool askStart,
         }
         return true;
     };
+    if (askStart && vpmStopsCertain(sim)) {
+        // A state that needs stops has no no-stop time.
+        return ndlNone;
+    }
     // The guess costs a few tissue loadings a probe where a whole ascent costs hundreds. It runs
     // long by about 15 % of the dive's whole time (the tissues' loading, not the minutes left,
     // sets its error), so the search starts that much earlier. Only the number of ascents

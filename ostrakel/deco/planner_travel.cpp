@@ -69,6 +69,11 @@ bool sameBits(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
+bool sameBits(const TissueState::Compartments& a, const TissueState::Compartments& b) {
+    return std::equal(a.begin(), a.end(), b.begin(),
+                      [](double x, double y) { return sameBits(x, y); });
+}
+
 bool gradientsUnset(const TissueState& state) {
     return std::all_of(state.allowedGradN2.begin(), state.allowedGradN2.end(),
                        [](double g) { return g == 0; });
@@ -689,6 +694,23 @@ double Trevanorner::decoZoneExcess(const TissueState& state, double atDepth) con
 }
 
 double Trevanorner::decoZoneStart(const Sim& sim, double rate) const {
+    // The ascent and the no-stop question both ask it of the bottom's end state. Only the
+    // tensions, the depth, the gas and the rate are read: the climb loads as decompression.
+    DecoZoneMemo& memo = decoZoneMemo_;
+    if (memo.valid && sameBits(memo.depth, sim.depth) && sameBits(memo.rate, rate) &&
+        memo.cyl == sim.cyl && sameBits(memo.pN2, sim.state.pN2) &&
+        sameBits(memo.pHe, sim.state.pHe) && !cancelled()) {
+        return memo.zone;
+    }
+    const double zone = decoZoneWalk(sim, rate);
+    // A cancelled walk may have stopped anywhere.
+    if (!cancelled()) {
+        memo = {true, sim.state.pN2, sim.state.pHe, sim.depth, sim.cyl, rate, zone};
+    }
+    return zone;
+}
+
+double Trevanorner::decoZoneWalk(const Sim& sim, double rate) const {
     // An unreadable excess counts as inside the zone: decompression starts no shallower.
     auto inZone = [&](const Sim& at) { return !(decoZoneExcess(at.state, at.depth) < 0); };
     if (inZone(sim)) {

@@ -709,31 +709,68 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
         });
 }
 
+namespace {
+
+/// The surface share of a compartment's phase volume time: the excess tension's decay at the
+/// surface.
+double surfacePhaseTime(double pN, double pH, double surfaceN2, std::size_t i) {
+    const double kN2 = ZHL16C::kN2Table[i];
+    const double kHe = ZHL16C::kHeTable[i];
+    if (pN > surfaceN2) {
+        return (pH / kHe + (pN - surfaceN2) / kN2) / (pH + pN - surfaceN2);
+    }
+    if (surfaceN2 <= pH + pN) {
+        const double t0 = std::log((surfaceN2 - pN) / pH) / (kN2 - kHe);
+        return (pH / kHe * (1.0 - std::exp(-kHe * t0)) +
+                (pN - surfaceN2) / kN2 * (1.0 - std::exp(-kN2 * t0))) /
+               (pH + pN - surfaceN2);
+    }
+    return 0;
+}
+
+} // namespace
+
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,
                   double waterVapour, const VPMBParams& p) {
     const double surfaceN2 = (surfacePressure - waterVapour) * airN2;
     for (std::size_t i = 0; i < count; ++i) {
-        const double kN2 = ZHL16C::kN2Table[i];
-        const double kHe = ZHL16C::kHeTable[i];
-        const double pN = state.pN2[i];
-        const double pH = state.pHe[i];
-        // The surface share of the phase volume time: the excess tension's decay at the surface.
-        double surfaceTime = 0;
-        if (pN > surfaceN2) {
-            surfaceTime = (pH / kHe + (pN - surfaceN2) / kN2) / (pH + pN - surfaceN2);
-        } else if (surfaceN2 <= pH + pN) {
-            const double t0 = std::log((surfaceN2 - pN) / pH) / (kN2 - kHe);
-            surfaceTime = (pH / kHe * (1.0 - std::exp(-kHe * t0)) +
-                           (pN - surfaceN2) / kN2 * (1.0 - std::exp(-kN2 * t0))) /
-                          (pH + pN - surfaceN2);
-        }
-        const double u = surfaceTime + decoTimeMin;
+        const double u = surfacePhaseTime(state.pN2[i], state.pHe[i], surfaceN2, i) + decoTimeMin;
         if (!(u > 0)) {
             continue;
         }
         state.allowedGradN2[i] = relaxedGradient(state.initialGradN2[i], state.maxCrushN2[i], u, p);
         state.allowedGradHe[i] = relaxedGradient(state.initialGradHe[i], state.maxCrushHe[i], u, p);
     }
+}
+
+bool nextGradientBound(TissueState& state, double shortestDecoMin, double surfacePressure,
+                       double waterVapour, const VPMBParams& p) {
+    // With x = 1/u the relaxed gradient is (b + √(b² − c·x))/2, b = g₀ + a·x, a > 0 and
+    // c = 4·a·crushing·γ/γc. Its slope in x has the sign of √(b² − c·x) + b − 2·crushing·γ/γc,
+    // which is never negative once crushing·γ/γc ≤ g₀: then the gradient only shrinks as u
+    // grows, and the square never goes below (g₀ − a·x)².
+    if (!(p.critVolumeLambda > 0 && p.gamma > 0 && p.gammaC > 0 &&
+          std::isfinite(p.critVolumeLambda) && std::isfinite(p.gamma) && std::isfinite(p.gammaC))) {
+        return false;
+    }
+    const double share = p.gamma / p.gammaC;
+    const auto shrinks = [share](double initial, double crushing) {
+        return std::isfinite(initial) && initial >= 0 && std::isfinite(crushing) &&
+               crushing * share <= initial;
+    };
+    const double surfaceN2 = (surfacePressure - waterVapour) * airN2;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double u =
+            surfacePhaseTime(state.pN2[i], state.pHe[i], surfaceN2, i) + shortestDecoMin;
+        if (!(u > 0) || !std::isfinite(u) ||
+            !shrinks(state.initialGradN2[i], state.maxCrushN2[i]) ||
+            !shrinks(state.initialGradHe[i], state.maxCrushHe[i])) {
+            return false;
+        }
+        state.allowedGradN2[i] = relaxedGradient(state.initialGradN2[i], state.maxCrushN2[i], u, p);
+        state.allowedGradHe[i] = relaxedGradient(state.initialGradHe[i], state.maxCrushHe[i], u, p);
+    }
+    return true;
 }
 
 } // namespace ostrakel::VPMB

@@ -155,4 +155,11 @@ TissueCeiling ceilingPressure(const TissueState& state, double ambient, const VP
 void nextGradient(TissueState& state, double decoTimeMin, double surfacePressure,
                   double waterVapour, const VPMBParams& p);
 
+/// `nextGradient` for the shortest decompression `shortestDecoMin` a schedule can have, when the
+/// gradients it gives bound from above those of every longer one: every compartment's phase
+/// volume time is above 0 and each gas's relaxation only shrinks as that time grows. False
+/// when that is not known (the allowed gradients are then left partly relaxed).
+bool nextGradientBound(TissueState& state, double shortestDecoMin, double surfacePressure,
+                       double waterVapour, const VPMBParams& p);
+
 } // namespace ostrakel::VPMB

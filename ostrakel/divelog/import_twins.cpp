@@ -34,14 +34,16 @@ std::optional<Twin> nearest(const DiveLogEntry& entry, std::span<const DiveLogEn
                             const std::set<Uuid>& skip) {
     const DiveLogEntry* nearestEntry = nullptr;
     std::int64_t nearestSteps = 0;
+    // The figures first: an import asks this of every new dive against the whole log, and
+    // the look-up in `skip` costs more than the rest together.
     for (const auto& other : logged) {
-        if (skip.contains(other.id) ||
-            !(std::fabs(entry.maxDepthM - other.maxDepthM) <= depthSlackM) ||
+        if (!(std::fabs(entry.maxDepthM - other.maxDepthM) <= depthSlackM) ||
             !(std::fabs(entry.durationMin - other.durationMin) <= lengthSlackMin)) {
             continue;
         }
         const auto steps = zoneStep(other.date.secondsSince2001, entry.date.secondsSince2001);
-        if (steps && (!nearestEntry || std::llabs(*steps) < std::llabs(nearestSteps))) {
+        if (steps && (!nearestEntry || std::llabs(*steps) < std::llabs(nearestSteps)) &&
+            !skip.contains(other.id)) {
             nearestEntry = &other;
             nearestSteps = *steps;
         }

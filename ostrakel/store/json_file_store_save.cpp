@@ -84,9 +84,14 @@ void JSONFileStore::State::protect(std::string_view file, bool emptyList,
         }
         if (goodOnDisk.contains(file)) {
             // Replaced in one step, so a last good copy exists at every moment.
+            // The file about to be replaced becomes the copy itself where it can: the same
+            // bytes, without writing them again.
+            const fs::path folder = copies();
+            const std::string copy = name + std::string(detail::lastGoodSuffix);
             try {
-                detail::writeFileAtomically(copies(), name + std::string(detail::lastGoodSuffix),
-                                            current.bytes);
+                if (!detail::linkFileAtomically(directory / name, folder, copy, current.bytes)) {
+                    detail::writeFileAtomically(folder, copy, current.bytes);
+                }
             } catch (const std::system_error&) {
             }
         }

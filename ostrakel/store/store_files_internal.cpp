@@ -224,6 +224,63 @@ void writeFileAtomically(const fs::path& folder, std::string_view name, std::str
     file.commit();
 }
 
+bool linkFileAtomically(const fs::path& source, const fs::path& folder, std::string_view name,
+                        std::string_view bytes) {
+    // A unique temporary name, taken as a write would take it and given up for the link: a
+    // clean-up or writer that takes it meanwhile only makes the link fail.
+    std::string temp = (folder / fmt::format(".{}{}XXXXXX", name, tempMark)).string();
+    {
+        const FileDescriptor reserved(::mkostemp(temp.data(), O_CLOEXEC));
+        if (reserved.get() < 0 || ::unlink(temp.c_str()) != 0) {
+            return false;
+        }
+    }
+    if (::link(source.c_str(), temp.c_str()) != 0) {
+        return false;
+    }
+    const auto fail = [&temp] {
+        ::unlink(temp.c_str());
+        return false;
+    };
+    const FileDescriptor fd(::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (fd.get() < 0 || ::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 ||
+        ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 ||
+        info.st_uid != ::geteuid() || info.st_nlink != 2 ||
+        static_cast<std::uintmax_t>(info.st_size) != bytes.size()) {
+        return fail();
+    }
+    // What the copy holds is read back: only the bytes found good may stand as the good copy.
+    std::string held;
+    held.reserve(bytes.size());
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 || held.size() + static_cast<std::size_t>(got) > bytes.size()) {
+            return fail();
+        }
+        if (got == 0) {
+            break;
+        }
+        held.append(buffer, static_cast<std::size_t>(got));
+    }
+    if (held != bytes || ::fsync(fd.get()) != 0 ||
+        ::rename(temp.c_str(), (folder / name).c_str()) != 0) {
+        return fail();
+    }
+    const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() < 0) {
+        throwErrno(errno, "cannot open " + folder.string());
+    }
+    if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        throwErrno(errno, "cannot flush " + folder.string());
+    }
+    return true;
+}
+
 void removeStaleTemporaries(const fs::path& folder, std::string_view name, bool copies) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {

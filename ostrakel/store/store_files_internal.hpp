@@ -62,6 +62,14 @@ private:
 void writeFileAtomically(const std::filesystem::path& folder, std::string_view name,
                          std::string_view bytes);
 
+/// As `writeFileAtomically` with the `bytes` that the file at `source` holds, without writing
+/// them again: `folder/name` becomes one more name of that file, once the file is seen to hold
+/// exactly `bytes`, to be readable by its owner only and to have no other name. False, with
+/// nothing changed, when any of that fails (another file system, a file changed meanwhile): the
+/// caller then writes the bytes.
+bool linkFileAtomically(const std::filesystem::path& source, const std::filesystem::path& folder,
+                        std::string_view name, std::string_view bytes);
+
 /// Removes the temporary files of interrupted writes of `name` in `folder`. With `copies`, also
 /// those of every safety copy of `name` (names beginning with `name` and "."). A temporary
 /// file whose writer is still at work is left alone.

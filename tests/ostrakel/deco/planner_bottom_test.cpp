@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
+#include "ostrakel/physics/work_counters.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "planner_test_support.hpp"
@@ -432,6 +433,85 @@ TEST(PlannerBottom, VpmNoStopTimeIsTheLastMinuteWithoutAStop) {
             EXPECT_EQ(ascent.firstStop > 0, minute == count + 1) << c.name << ", minute " << minute;
         }
     }
+}
+
+TEST(PlannerBottom, VpmStateThatNeedsStopsAnswersFromOneCeiling) {
+    // Whether such a state stops is read from one ceiling under the loosest gradients any pass
+    // could have; its ascent without the safety stop agrees, yet is never run.
+    struct Case {
+        const char* name;
+        std::vector<Cylinder> cylinders;
+        double depth;
+        double minutes;
+        std::int64_t conservatism;
+        void (*adjust)(PlanSettings&) = nullptr;
+    };
+    const Gas tx2135(0.21, 0.35);
+    const Case cases[] = {
+        {"Tx21/35 with EAN50 and oxygen, 30 m",
+         {cylinder(tx2135, GasRole::bottom), cylinder(Gas(0.5, 0), GasRole::deco),
+          cylinder(Gas::oxygen, GasRole::deco)},
+         30,
+         25,
+         2},
+        {"air 40 m", {cylinder(Gas::air, GasRole::bottom)}, 40, 20, 2},
+        {"Tx18/45 with EAN50, 60 m",
+         {cylinder(Gas(0.18, 0.45), GasRole::bottom), cylinder(Gas(0.5, 0), GasRole::deco)},
+         60,
+         25,
+         4},
+        {"air 30 m, last stop 6 m climbed slowly",
+         {cylinder(Gas::air, GasRole::bottom)},
+         30,
+         30,
+         0,
+         [](PlanSettings& s) {
+             s.lastStopDepth = 6;
+             s.finalAscentRate = 1;
+         }},
+        {"air 36 m, final climb faster than the ascent",
+         {cylinder(Gas::air, GasRole::bottom)},
+         36,
+         25,
+         2,
+         [](PlanSettings& s) {
+             s.ascentRate = 6;
+             s.finalAscentRate = 12;
+         }},
+        {"loop on air, 45 m",
+         {cylinder(Gas::air, GasRole::diluent), cylinder(Gas(0.5, 0), GasRole::bailout)},
+         45,
+         30,
+         2,
+         [](PlanSettings& s) {
+             s.mode = BreathingMode::ccr;
+             s.bottomSetpoint = 1.3;
+             s.decoSetpoint = 1.3;
+         }},
+    };
+    for (const Case& c : cases) {
+        PlanSettings settings;
+        settings.model = DecoModel::vpmB(c.conservatism);
+        if (c.adjust) {
+            c.adjust(settings);
+        }
+        const auto p = planner(plan(c.cylinders, {level(c.depth, c.minutes)}, settings));
+        const auto sim = atBottom(p, c.depth, c.minutes);
+        const auto before = WorkCounters::counts;
+        EXPECT_EQ(p.ndlRemaining(sim, c.depth), -1) << c.name;
+        EXPECT_LE(WorkCounters::counts.ceilings - before.ceilings, 1) << c.name;
+        const auto ascent = p.runAscent(sim, c.depth, {}, false);
+        EXPECT_TRUE(ascent.error || ascent.firstStop > 0) << c.name;
+    }
+
+    // Helium on the bottom and a lean nitrox among the deco gases: the question's ascent notes
+    // the nitrox it passes over, so it is still run.
+    const auto noting =
+        planner(plan({cylinder(tx2135, GasRole::bottom), cylinder(Gas(0.32, 0), GasRole::deco)},
+                     {level(30, 25)}));
+    const auto sim = atBottom(noting, 30, 25);
+    EXPECT_EQ(noting.ndlRemaining(sim, 30), -1);
+    EXPECT_EQ(noting.skippedBox->name, "EAN32");
 }
 
 TEST(PlannerBottom, DecoGasDoesNotEndTheNoStopTimeUnderVpm) {

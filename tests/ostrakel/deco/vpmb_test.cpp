@@ -759,4 +759,87 @@ TEST(VPMB, NextGradient) {
     EXPECT_EQ(idle, before);
 }
 
+TEST(VPMB, GradientsOfTheShortestDecompressionBoundEveryLongerOne) {
+    const VPMBParams p;
+    auto handMade = surfaceState();
+    handMade.initialGradN2.fill(0.54);
+    handMade.initialGradHe.fill(0.6);
+    handMade.maxCrushN2.fill(3.0);
+    handMade.maxCrushHe.fill(2.5);
+    handMade.pN2.fill(2.0);
+    handMade.pHe.fill(0.5);
+    struct Case {
+        const char* name;
+        TissueState state;
+        double shortestMin;
+    };
+    const Case cases[] = {
+        {"30 m on air for 25 minutes", preparedBottom(Gas::air, 4.04, 25), 2},
+        {"60 m on Tx18/45 for 20 minutes", preparedBottom(Gas(0.18, 0.45), 7.07, 20), 4.5},
+        {"crushed by hand", handMade, 0.5},
+    };
+    for (const Case& c : cases) {
+        auto bound = c.state;
+        ASSERT_TRUE(VPMB::nextGradientBound(bound, c.shortestMin, 1.01325, 0.0493, p)) << c.name;
+        auto same = c.state;
+        VPMB::nextGradient(same, c.shortestMin, 1.01325, 0.0493, p);
+        EXPECT_EQ(bound, same) << c.name;
+        for (const double longer : {0.0, 1e-9, 0.25, 1.0, 3.0, 10.0, 60.0, 600.0, 1e5}) {
+            auto relaxed = c.state;
+            VPMB::nextGradient(relaxed, c.shortestMin + longer, 1.01325, 0.0493, p);
+            for (std::size_t i = 0; i < TissueState::compartmentCount; ++i) {
+                EXPECT_LE(relaxed.allowedGradN2[i], bound.allowedGradN2[i])
+                    << c.name << ", " << longer << " min longer, compartment " << i;
+                EXPECT_LE(relaxed.allowedGradHe[i], bound.allowedGradHe[i])
+                    << c.name << ", " << longer << " min longer, compartment " << i;
+                // Relaxing never tightens below the initial gradient here.
+                EXPECT_GE(relaxed.allowedGradN2[i], c.state.initialGradN2[i]) << c.name;
+            }
+        }
+    }
+
+    // Crushing beyond what the initial gradient answers for: the relaxation dips below the
+    // initial gradient and climbs back, so a longer decompression can be granted more.
+    auto deep = handMade;
+    deep.initialGradN2.fill(0.1);
+    deep.maxCrushN2.fill(5.0);
+    auto shorter = deep;
+    auto longer = deep;
+    VPMB::nextGradient(shorter, 1000, 1.01325, 0.0493, p);
+    VPMB::nextGradient(longer, 10000, 1.01325, 0.0493, p);
+    ASSERT_GT(longer.allowedGradN2[0], shorter.allowedGradN2[0]);
+    struct Refused {
+        const char* name;
+        void (*change)(TissueState&);
+        double shortestMin;
+    };
+    const Refused refused[] = {
+        {"crushing beyond the initial gradient",
+         [](TissueState& s) {
+             s.initialGradN2.fill(0.1);
+             s.maxCrushN2[7] = 5.0;
+         },
+         1},
+        {"no phase volume time",
+         [](TissueState& s) {
+             s.pN2.fill(0.3);
+             s.pHe.fill(0.2);
+         },
+         0},
+        {"a decompression shorter than the surface time", [](TissueState&) {}, -1e4},
+        {"initial gradient not a number", [](TissueState& s) { s.initialGradHe[3] = nanValue; }, 1},
+        {"crushing not a number", [](TissueState& s) { s.maxCrushN2[15] = nanValue; }, 1},
+        {"negative initial gradient", [](TissueState& s) { s.initialGradN2[0] = -0.1; }, 1},
+    };
+    for (const Refused& c : refused) {
+        auto state = handMade;
+        c.change(state);
+        EXPECT_FALSE(VPMB::nextGradientBound(state, c.shortestMin, 1.01325, 0.0493, p)) << c.name;
+    }
+    VPMBParams flat;
+    flat.gamma = 0;
+    auto state = handMade;
+    EXPECT_FALSE(VPMB::nextGradientBound(state, 1, 1.01325, 0.0493, flat));
+}
+
 } // namespace ostrakel_tests::vpmb_test_cpp

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace ostrakel::tests::json_file_store_save_test_cpp {
 namespace {
@@ -46,6 +47,61 @@ TEST_F(StoreSave, FirstWriteMakesNoCopyAndTheNextKeepsTheFirstAsLastGood) {
     EXPECT_EQ(listing(dir.path()),
               (std::vector<std::string>{"divelog.json", "safety-copies/",
                                         "safety-copies/divelog.json.lastgood"}));
+}
+
+TEST_F(StoreSave, LastGoodCopyIsAFileOfItsOwnHoldingThePreviousBytes) {
+    // However the replaced file stood, the copy holds its bytes, for its owner only, and stays
+    // as it is when any other name of those bytes is later changed in place. A file the store
+    // wrote becomes the copy itself, without its bytes being written again.
+    struct Case {
+        const char* name;
+        void (*before)(const fs::path& file, const fs::path& folder);
+        bool sameFile;
+    };
+    const Case cases[] = {
+        {"as the store wrote it", [](const fs::path&, const fs::path&) {}, true},
+        {"readable by others",
+         [](const fs::path& file, const fs::path&) { ::chmod(file.c_str(), 0644); }, false},
+        {"with a second name",
+         [](const fs::path& file, const fs::path& folder) {
+             fs::create_hard_link(file, folder / "elsewhere.json");
+         },
+         false},
+        {"rewritten in place with the same bytes",
+         [](const fs::path& file, const fs::path&) { writeText(file, R"([{"id":"a","v":1}])"); },
+         true},
+    };
+    const auto inode = [](const fs::path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const fs::path folder = dir.path() / std::to_string(++number);
+        fs::create_directories(folder);
+        const fs::path live = folder / "divelog.json";
+        const fs::path kept = folder / JSONFileStore::copiesFolder / "divelog.json.lastgood";
+        JSONFileStore s(folder, clock);
+        s.save(records(R"([{"id":"a","v":1}])"), "divelog.json");
+        c.before(live, folder);
+        const auto replaced = inode(live);
+        s.save(records(R"([{"id":"a","v":2}])"), "divelog.json");
+        EXPECT_EQ(readText(kept), R"([{"id":"a","v":1}])") << c.name;
+        EXPECT_EQ(permissions(kept), 0600u) << c.name;
+        EXPECT_EQ(inode(kept) == replaced, c.sameFile) << c.name;
+        writeText(live, R"([{"id":"a","v":3}])");
+        if (fs::exists(folder / "elsewhere.json")) {
+            writeText(folder / "elsewhere.json", R"([{"id":"a","v":0}])");
+        }
+        EXPECT_EQ(readText(kept), R"([{"id":"a","v":1}])") << c.name;
+        s.save(records(R"([{"id":"a","v":4}])"), "divelog.json");
+        EXPECT_EQ(readText(kept), R"([{"id":"a","v":3}])") << c.name;
+        EXPECT_EQ(readText(live), R"([{"id":"a","v":4}])") << c.name;
+        // Nothing of the copy's making is left behind.
+        for (const auto& name : listing(folder)) {
+            EXPECT_EQ(name.find(".tmp-"), std::string::npos) << c.name << ": " << name;
+        }
+    }
 }
 
 TEST_F(StoreSave, IdenticalBytesAreNotWritten) {
