@@ -43,5 +43,9 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 /// limit turns the dive before the gas limits, the pressure of the cylinder breathed on
 /// reaching it, else the turn record's pressures.
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
+/// The cylinders and pressures that turn line names: those breathed on reaching a nearer team,
+/// scooter or current limit, or on reaching a turn short of the target while a cylinder the turn
+/// record does not hold is breathed; else the turn record's. Empty without a turn.
+std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
 
 } // namespace ostrakel::VizuTrackText

@@ -699,17 +699,17 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
                          [back](const auto& c) { return c.cylinderIndex == back; });
         ASSERT_NE(cylinder, turn.cylinders.end()) << name;
         const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
-        // The guided result card names the same turn pressure (a card's route run keeps no
-        // guided summary).
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        // The guided result card names the turn line's pressure, a nearer limit's included (a
+        // card's route run keeps no guided summary).
         const auto gas = std::find_if(run.summary.gas.begin(), run.summary.gas.end(),
                                       [](const auto& g) { return g.turnPressure.has_value(); });
         if (!run.summary.gas.empty()) {
             ASSERT_NE(gas, run.summary.gas.end()) << name;
-            EXPECT_TRUE(contains(NodeValue::pressure(*gas->turnPressure), pressure))
-                << name << ": " << NodeValue::pressure(*gas->turnPressure) << " / " << pressure;
+            EXPECT_TRUE(contains(*turnLine, " " + NodeValue::pressure(*gas->turnPressure)))
+                << name << ": " << NodeValue::pressure(*gas->turnPressure) << " / " << *turnLine;
         }
-        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
-        ASSERT_TRUE(turnLine) << name;
         const auto track = VizuTrack::of(*run.vizu);
         ASSERT_TRUE(track) << name;
         // A nearer scooter, team or current limit names its own pressure (checked on its own).
