@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/caveroute/vizu_turn_limit.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>
@@ -20,6 +21,8 @@ struct Ev {
     std::int64_t cylinder = -1;
     std::optional<double> bar{};
     std::optional<double> ruleBar{}; ///< a drop's rule pressure, the turn's turn pressure
+    /// The turn only, on a dive turned short of its target: the limit that turns it there.
+    std::optional<Vizu::TurnLimit> limit{};
 
     bool operator==(const Ev&) const = default;
 };

@@ -583,6 +583,8 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         partial.checked = options.checks;
         partial.mainRun = ctx.run;
         partial.turnRun = turnedRun(ctx, options.ndl);
+        // The itinerary shown is the dive made: on a dive turned short, the line cut at the turn.
+        partial.itinerary = VizuItinerary::divedRows(input, ctx.prepared, partial);
         partial.source = input;
         return std::move(ctx.result);
     }();

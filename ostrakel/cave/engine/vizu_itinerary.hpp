@@ -63,6 +63,12 @@ bool decoOk(std::optional<double> backAtExit, double floorBar, std::int64_t shor
 /// The itinerary: the inbound rows, the turn row, the outbound rows back to the entry and the
 /// surface row; empty without a cave plan, for a failed result or one without point rows.
 std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result);
+/// The itinerary of the dive the diver makes: when the turn comes short of the target, the rows
+/// of the result's run on the line cut at the turn (`prepared` the input that run was made
+/// from), so that the turn row stands at the limiting turn with the pressure read there and no
+/// row lies past it; else `rows` of the result.
+std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
+                           const Vizu::VizuResult& result);
 /// The cylinders the itinerary may list as carried, in index order: the enabled ones that are
 /// not diluents, and the back cylinder `back` even when disabled.
 std::vector<std::int64_t> candidates(const PlanInput& input, std::int64_t back);

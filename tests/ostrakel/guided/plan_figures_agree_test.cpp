@@ -2,6 +2,7 @@
 // figure named on more than one output of a plan is the same figure on each.
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
@@ -743,6 +744,56 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
     });
     // The cave lines of the table are turned by rock bottom, in every variant.
     EXPECT_GE(limited, 4u);
+}
+
+TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
+    std::size_t turned = 0;
+    forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || !run.vizu->turn->beforeTarget) {
+            return;
+        }
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        // A nearer scooter, team or current limit is told by the verdict alone.
+        if (VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+            return;
+        }
+        ++turned;
+        const auto& turn = *run.vizu->turn;
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        // The turn row stands at the limiting turn, and no row lies past it.
+        EXPECT_NEAR(turnRow->distanceM, turn.maxPenetrationM, 1e-6) << name;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.distanceM, turn.maxPenetrationM + 1e-6) << name << ": " << row.name;
+        }
+        // Its words name the headline's distance and minute and the turn line's pressure.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
+        ASSERT_LT(at, cells.size()) << name;
+        const auto& cell = cells[at];
+        ASSERT_GE(cell.size(), 3u) << name;
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(turn.maxPenetrationM)))
+            << name << ": " << cell[0];
+        const std::string minute = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        EXPECT_EQ(cell[1], minute.substr(0, minute.find(' '))) << name;
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const std::string pressure = Units::numberUp(named.front().turnBar, UnitQuantity::pressure);
+        EXPECT_TRUE(contains(*turnLine, pressure)) << name << ": " << *turnLine;
+        EXPECT_TRUE(contains(cell[2], " " + pressure + " ")) << name << ": " << cell[2];
+        // Never a turn pressure beside it that is not the one read there.
+        const std::string planned = I18n::text(TextId{21470}, "{0}", "{1}", "{2}");
+        EXPECT_TRUE(contains(cell[2], planned.substr(0, planned.find("{0}"))))
+            << name << ": " << cell[2];
+    });
+    EXPECT_GE(turned, 8u);
 }
 
 // A descending surveyed line turned by rock bottom short of its end: the red zone is judged on
