@@ -17,6 +17,7 @@
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
@@ -417,17 +418,25 @@ void lineNotes(Context& ctx) {
     }
 }
 
-/// The planner's reserve warnings stay only for stages dropped in the cave and breathed.
+/// The planner's reserve warnings stay only for stages dropped in the cave and breathed, and
+/// those judge the stage by the reserve its stage rule leaves, as the gas left does.
 std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
     const PlanResult& plan = ctx.run->result;
     if (ctx.ccr) {
         return plan.warnings;
     }
     std::set<std::string, std::less<>> remove;
-    std::set<std::string, std::less<>> keep;
+    std::vector<PlanWarning> own;
     for (const auto& usage : plan.gasUsage) {
-        if (usage.cylinderIndex < 0 || !(usage.barRemaining < ctx.prepared.settings.reserveBar)) {
+        if (usage.cylinderIndex < 0 ||
+            static_cast<std::size_t>(usage.cylinderIndex) >= ctx.prepared.cylinders.size()) {
             continue;
+        }
+        const Cylinder& cylinder =
+            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
+        if (usage.barRemaining < ctx.prepared.settings.reserveBar) {
+            remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, cylinder,
+                                                ctx.prepared.settings.reserveBar));
         }
         bool dropped = false;
         for (std::size_t i = 0; i < ctx.stageCyl.size(); ++i) {
@@ -437,18 +446,20 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
                 break;
             }
         }
-        std::string text = GasWords::reserveText(
-            usage.gasName, usage.barUsed,
-            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
-            ctx.prepared.settings.reserveBar);
-        (dropped ? keep : remove).insert(std::move(text));
+        const double reserve = GasRemaining::reserveBar(ctx.prepared, usage.cylinderIndex);
+        if (dropped && usage.barRemaining < reserve) {
+            own.push_back(GasWords::reserveWarning(
+                usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+                GasWords::usageGas(cylinder, false), usage.barUsed, cylinder, reserve));
+        }
     }
     std::vector<PlanWarning> stay;
     for (const auto& warning : plan.warnings) {
-        if (!remove.contains(warning.text) || keep.contains(warning.text)) {
+        if (!remove.contains(warning.text)) {
             stay.push_back(warning);
         }
     }
+    stay.insert(stay.end(), own.begin(), own.end());
     return stay;
 }
 

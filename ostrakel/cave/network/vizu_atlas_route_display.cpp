@@ -290,8 +290,7 @@ std::vector<std::string> gasLines(const PlanInput& input, const Vizu::VizuResult
                 line += " \u00b7 ";
                 line += GasRemaining::leftBarText(row);
                 line += " \u00b7 ";
-                line +=
-                    text("GAS_STAGE_RESERVE", pressure(input.settings.reserveBar, std::nullopt));
+                line += text("GAS_STAGE_RESERVE", pressure(row.reserveBar, std::nullopt));
                 lines.push_back(std::move(line));
                 continue;
             }

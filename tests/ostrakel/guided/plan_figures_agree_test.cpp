@@ -360,6 +360,42 @@ TEST(PlanFiguresAgree, OneReservePerCavePlan) {
     });
 }
 
+TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
+    std::size_t stages = 0;
+    forEachRun([&stages](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.input.isCCR() || run.input.vizu->stages.empty()) {
+            return;
+        }
+        const VizuPlan& cave = *run.input.vizu;
+        const auto cylinders = VizuRoute::stageCylinders(run.input, cave);
+        const auto rows = GasRemaining::rows(run.input, run.result, GasRemaining::Scenario::plan);
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        for (std::size_t i = 0; i < cylinders.size(); ++i) {
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.index == cylinders[i]; });
+            if (row == rows.end()) {
+                continue;
+            }
+            ++stages;
+            // Out on the gas it took in: by thirds a third of the fill, as the back gas keeps.
+            const double fill = row->startBar;
+            const double drop =
+                cave.dropPressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction);
+            EXPECT_NEAR(row->reserveBar, std::max(0.0, 2 * drop - fill), 1e-9) << name;
+            EXPECT_NE(row->reserveBar, run.input.settings.reserveBar) << name;
+            // The slate's gas left names that reserve, never the plan's general one beside it.
+            const std::string line = GasRemaining::reserveBarText(*row);
+            EXPECT_TRUE(contains(slate, line)) << name << ": " << line << "\n" << slate;
+            EXPECT_FALSE(contains(
+                line, Units::format(run.input.settings.reserveBar, UnitQuantity::pressure)))
+                << name << ": " << line;
+        }
+    });
+    EXPECT_GE(stages, 4u);
+}
+
 TEST(PlanFiguresAgree, TheRuleReachNeverPassesTheEndOfTheLine) {
     forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         if (!run.vizu || !run.vizu->turn) {
