@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -20,6 +21,7 @@ namespace ostrakel::VizuTrackText {
 namespace {
 
 constexpr TextId feetGridText{17862};
+constexpr TextId lastCalculationText{21471};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -219,6 +221,21 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
         return VizuFormatter::turnLine(input, result);
     }
     return VizuFormatter::turnLine(input, result, &named);
+}
+
+std::optional<std::string> keptTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (result.isFor(input) || !result.source) {
+        return turnLine(input, result);
+    }
+    // The plan it was made for names its cylinders; the result is taken as that plan's, whose
+    // depths it may have filled.
+    Vizu::VizuResult own = result;
+    own.inputHash = Vizu::identity(*result.source);
+    auto line = turnLine(*result.source, own);
+    if (!line) {
+        return std::nullopt;
+    }
+    return I18n::text(lastCalculationText, *line);
 }
 
 } // namespace ostrakel::VizuTrackText
