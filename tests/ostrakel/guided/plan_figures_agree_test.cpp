@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
@@ -394,6 +395,43 @@ TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
         }
     });
     EXPECT_GE(stages, 4u);
+}
+
+TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
+    std::size_t lines = 0;
+    forEachRun([&lines](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        ++lines;
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << name;
+        EXPECT_EQ(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin) << name;
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        // The headline's route, decompression and dive time are the time line's figures.
+        const auto totals = VizuTimePresentation::totals(*run.vizu, false);
+        ASSERT_GE(totals.size(), 4u) << name;
+        EXPECT_TRUE(contains(totals[0], clock(minutes->routeMin()))) << name << ": " << totals[0];
+        EXPECT_TRUE(contains(totals[1], clock(minutes->afterExitMin))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[3], clock(minutes->totalMin))) << name << ": " << totals[3];
+        const auto times = VizuFormatter::timesLine(*run.vizu);
+        for (const auto figure : {minutes->inMin, minutes->outMin, minutes->afterExitMin}) {
+            EXPECT_TRUE(contains(times, clock(figure))) << name << ": " << times;
+        }
+        // The slate's deco table closes on the same decompression and run time.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
+        const std::string footer =
+            I18n::text(SlateText::totals, std::to_string(minutes->afterExitMin),
+                       std::to_string(minutes->totalMin), std::string("\x01"));
+        EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
+                                                                            << slate;
+    });
+    EXPECT_GE(lines, 20u);
 }
 
 TEST(PlanFiguresAgree, TheRuleReachNeverPassesTheEndOfTheLine) {
