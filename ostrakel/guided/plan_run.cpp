@@ -3,6 +3,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
@@ -206,6 +207,13 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
         codes.emplace_back("NoVizuCert");
     }
     auto s = summary(tree, r.input, r.plan, r.warnings, turns, codes);
+    // The tiles name the cave time line's figures: the whole dive and what follows the exit.
+    if (!r.error && !r.through) {
+        if (const auto minutes = VizuTimePresentation::shown(r.times)) {
+            s.runtime = static_cast<double>(minutes->totalMin);
+            s.tts = static_cast<double>(minutes->afterExitMin);
+        }
+    }
     s.team = caveTeamLines(r, c);
     PlanInput engineInput = r.input;
     PlanResult plan = r.plan;

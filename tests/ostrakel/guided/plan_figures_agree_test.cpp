@@ -297,11 +297,20 @@ template <typename Check> void forEachRun(Check check) {
 TEST(PlanFiguresAgree, TheSummaryCarriesTheResultsFigures) {
     forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         ASSERT_FALSE(run.result.error) << name << ": " << *run.result.error;
-        EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;
-        EXPECT_EQ(run.summary.tts, run.result.decoTimeMin) << name;
         if (run.vizu) {
+            // A cave dive's tiles name its time line's whole minutes: the dive and what follows
+            // the exit, as the slate's deco table closes.
+            const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+            // A card's route run keeps no guided summary of its own.
+            if (run.vizu->through || !minutes || run.summary.gas.empty()) {
+                return;
+            }
+            EXPECT_EQ(run.summary.runtime, static_cast<double>(minutes->totalMin)) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->afterExitMin)) << name;
             return;
         }
+        EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;
+        EXPECT_EQ(run.summary.tts, run.result.decoTimeMin) << name;
         // The slate names the run time the result holds.
         auto plan = run.input;
         plan.name = "Reference";
