@@ -544,11 +544,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         schedule.exactSteps.clear();
         schedule.segments.clear();
         // Its totals are the time line's: the decompression after the exit and the whole dive.
-        if (const auto minutes =
-                result.through ? std::nullopt : VizuTimePresentation::shown(result.times)) {
-            schedule.decoTimeMin = static_cast<double>(minutes->afterExitMin);
-            schedule.runtimeMin = static_cast<double>(minutes->totalMin);
-        }
+        VizuTimePresentation::closeOnShownTimes(schedule, result);
         addAll(parts.schedule(schedule, input));
     }
     const bool emergency = !input.vizu || !input.vizu->slate || input.vizu->slate->emergency;

@@ -41,6 +41,16 @@ std::optional<ShownTimes> shown(const Vizu::Times& t) {
     return ShownTimes{turn, out - turn, surface - out, surface};
 }
 
+void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
+    if (result.through) {
+        return;
+    }
+    if (const auto minutes = shown(result.times)) {
+        schedule.decoTimeMin = static_cast<double>(minutes->afterExitMin);
+        schedule.runtimeMin = static_cast<double>(minutes->totalMin);
+    }
+}
+
 std::optional<double> remainingAfterTarget(double inMin, double outMin, double decoMin,
                                            double totalMin, bool isReturnRoute) {
     if (!isReturnRoute || !usable(inMin) || !usable(outMin) || !usable(decoMin) ||

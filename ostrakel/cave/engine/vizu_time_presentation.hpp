@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace ostrakel {
+struct PlanResult;
+} // namespace ostrakel
+
 namespace ostrakel::Vizu {
 struct Times;
 struct VizuResult;
@@ -28,6 +32,10 @@ struct ShownTimes {
 };
 /// Nothing when a figure is not finite or the moments do not follow one another.
 std::optional<ShownTimes> shown(const Vizu::Times& times);
+
+/// A cave dive's schedule closing on its time line's figures: the decompression after the exit
+/// and the whole dive of `shown`; unchanged for a through-trip or times that do not add up.
+void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result);
 
 /// Minutes from the target to the surface on a route that returns the same way: out plus
 /// decompression, when the four figures are finite, not negative and add up to the total
