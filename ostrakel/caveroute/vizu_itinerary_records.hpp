@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/caveroute/vizu_turn_limit.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ struct Ev {
     std::optional<double> ruleBar{}; ///< a drop's rule pressure, the turn's turn pressure
     /// The turn only, on a dive turned short of its target: the limit that turns it there.
     std::optional<Vizu::TurnLimit> limit{};
+    /// The turn only, when a team, scooter or current limit turns the dive before the gas does:
+    /// the words that name that limit.
+    std::optional<TextId> limitLabel{};
 
     bool operator==(const Ev&) const = default;
 };

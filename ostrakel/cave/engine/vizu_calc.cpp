@@ -15,6 +15,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -495,6 +496,32 @@ RunPtr turnedRun(const Context& ctx, bool ndl) {
     return turned->result.error ? nullptr : turned;
 }
 
+/// The run of the dive a team, scooter or current limit turns before the gas turn and the
+/// target, on the line cut there; nothing when no such limit comes first (half a metre either way
+/// is the gas turn itself) or the cut line cannot be planned.
+std::optional<VizuItinerary::NearerCut> nearerCut(const Context& ctx, const VizuResult& result,
+                                                  bool ndl) {
+    if (ctx.ccr || !result.max) {
+        return std::nullopt;
+    }
+    const auto nearest = VizuMax::nearestTurn(*result.max);
+    double gasM = ctx.target;
+    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 1e-9) {
+        gasM = std::min(gasM, result.turn->maxPenetrationM);
+    }
+    if (!nearest || !(nearest->first > 1e-9) || nearest->first >= gasM - 0.5) {
+        return std::nullopt;
+    }
+    const VizuPlan cut = VizuRoute::truncate(ctx.cave, nearest->first);
+    PlanInput input = ctx.prepared;
+    input.vizu = cut;
+    RunPtr turned = run(input, VizuRoute::compile(input, cut), {.ndl = ndl});
+    if (turned->result.error) {
+        return std::nullopt;
+    }
+    return VizuItinerary::NearerCut{std::move(turned), nearest->second};
+}
+
 } // namespace
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
@@ -595,7 +622,8 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         partial.mainRun = ctx.run;
         partial.turnRun = turnedRun(ctx, options.ndl);
         // The itinerary shown is the dive made: on a dive turned short, the line cut at the turn.
-        partial.itinerary = VizuItinerary::divedRows(input, ctx.prepared, partial);
+        partial.itinerary = VizuItinerary::divedRows(input, ctx.prepared, partial,
+                                                     nearerCut(ctx, partial, options.ndl));
         partial.source = input;
         return std::move(ctx.result);
     }();

@@ -258,10 +258,10 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
 }
 
 std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
-                           const Vizu::VizuResult& result) {
-    const auto& turned = result.turnRun;
+                           const Vizu::VizuResult& result, const std::optional<NearerCut>& nearer) {
+    const auto& turned = nearer ? nearer->run : result.turnRun;
     if (!turned || !turned->input.vizu || !input.vizu || !result.turn ||
-        !result.turn->beforeTarget || result.error || result.through || input.isCCR()) {
+        !(nearer || result.turn->beforeTarget) || result.error || result.through || input.isCCR()) {
         return rows(input, result);
     }
     const VizuPlan& cut = *turned->input.vizu;
@@ -321,8 +321,13 @@ std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
         if (ev.kind != Kind::turn) {
             continue;
         }
-        ev.limit = result.turn->limit;
-        if (arriving >= 0 && !onRecord(arriving) &&
+        if (nearer) {
+            ev.limitLabel = nearer->label;
+        } else {
+            ev.limit = result.turn->limit;
+        }
+        // Short of the gas turn the diver reads the gas breathed there, whatever the record holds.
+        if (arriving >= 0 && (nearer || !onRecord(arriving)) &&
             static_cast<std::size_t>(arriving) < bars.size()) {
             ev.cylinder = arriving;
             ev.bar = bars[static_cast<std::size_t>(arriving)];

@@ -140,8 +140,9 @@ std::string limitName(const VizuPlan& cave, Vizu::TurnLimit limit) {
 }
 
 bool turnsAtLimit(const Row& row) {
-    return std::ranges::any_of(
-        row.events, [](const Ev& ev) { return ev.kind == Kind::turn && ev.limit.has_value(); });
+    return std::ranges::any_of(row.events, [](const Ev& ev) {
+        return ev.kind == Kind::turn && (ev.limit || ev.limitLabel);
+    });
 }
 
 std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev, bool inbound) {
@@ -421,8 +422,12 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 t = text("IT_SWITCH", name, bar);
                 break;
             case Kind::turn:
-                t = ev.limit ? I18n::text(limitTurnText, name, bar, limitName(cave, *ev.limit))
-                             : text("IT_TURN", name, bar, rule(ev.ruleBar));
+                if (ev.limitLabel) {
+                    t = I18n::text(limitTurnText, name, bar, I18n::text(*ev.limitLabel));
+                } else {
+                    t = ev.limit ? I18n::text(limitTurnText, name, bar, limitName(cave, *ev.limit))
+                                 : text("IT_TURN", name, bar, rule(ev.ruleBar));
+                }
                 break;
             case Kind::pickup:
                 t = text("IT_PICKUP", name, bar);

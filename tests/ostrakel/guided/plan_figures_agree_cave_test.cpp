@@ -134,6 +134,54 @@ TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
     EXPECT_GE(turned, 8u);
 }
 
+TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
+    std::size_t turned = 0;
+    forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || run.vizu->through) {
+            return;
+        }
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto label = VizuVerdict::extendedTurnLabel(*track, *run.vizu);
+        if (!label) {
+            return;
+        }
+        ++turned;
+        const double limitM = VizuVerdict::turnLimitM(*track, *run.vizu);
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        // The turn row stands where the headline turns, short of the gas turn, and no row lies
+        // past it.
+        EXPECT_NEAR(turnRow->distanceM, limitM, 1e-6) << name;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.distanceM, limitM + 1e-6) << name << ": " << row.name;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
+        ASSERT_LT(at, cells.size()) << name;
+        const auto& cell = cells[at];
+        ASSERT_GE(cell.size(), 3u) << name;
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(limitM))) << name << ": " << cell[0];
+        // It names the limit, and the pressure the turn line names, within one shown step.
+        EXPECT_TRUE(contains(cell[2], *label)) << name << ": " << cell[2];
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
+        bool same = false;
+        for (const double bar :
+             {named.front().turnBar - step, named.front().turnBar, named.front().turnBar + step}) {
+            same = same || contains(cell[2], " " + Units::numberUp(bar, UnitQuantity::pressure) +
+                                                 " " + Units::label(UnitQuantity::pressure));
+        }
+        EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
+    });
+    EXPECT_GE(turned, variants().size());
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_cave_test_cpp
