@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/caveroute/vizu_turn_limit.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>
@@ -20,6 +22,11 @@ struct Ev {
     std::int64_t cylinder = -1;
     std::optional<double> bar{};
     std::optional<double> ruleBar{}; ///< a drop's rule pressure, the turn's turn pressure
+    /// The turn only, on a dive turned short of its target: the limit that turns it there.
+    std::optional<Vizu::TurnLimit> limit{};
+    /// The turn only, when a team, scooter or current limit turns the dive before the gas does:
+    /// the words that name that limit.
+    std::optional<TextId> limitLabel{};
 
     bool operator==(const Ev&) const = default;
 };

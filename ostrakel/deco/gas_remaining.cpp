@@ -102,20 +102,28 @@ double positive(double value) {
     return value < 0 ? 0.0 : value;
 }
 
-/// The reserve a cylinder is judged against: on an open-circuit cave line the back gas keeps
-/// the share its turn rule leaves (a third of the fill by thirds), the figure the cave verdict
-/// judges by; every other cylinder keeps the plan's reserve pressure.
-double reserveOf(const PlanInput& plan, std::int64_t index) {
-    if (plan.vizu && !plan.isCCR() && index >= 0 &&
-        index < static_cast<std::int64_t>(plan.cylinders.size()) &&
-        index == VizuRoute::bottomCylinder(plan, *plan.vizu)) {
-        return plan.vizu->backReserve() *
-               plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
+} // namespace
+
+double reserveBar(const PlanInput& plan, std::int64_t index) {
+    if (!plan.vizu || plan.isCCR() || index < 0 ||
+        index >= static_cast<std::int64_t>(plan.cylinders.size())) {
+        return plan.settings.reserveBar;
+    }
+    const VizuPlan& cave = *plan.vizu;
+    const double fill = plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
+    if (index == VizuRoute::bottomCylinder(plan, cave)) {
+        return cave.backReserve() * fill;
+    }
+    const auto stages = VizuRoute::stageCylinders(plan, cave);
+    for (std::size_t i = 0; i < stages.size() && i < cave.stages.size(); ++i) {
+        if (stages[i] == index) {
+            const VizuStage& stage = cave.stages[i];
+            const double drop = cave.dropPressure(fill, stage.rule, stage.dropFraction);
+            return std::isfinite(drop) ? std::max(0.0, 2 * drop - fill) : plan.settings.reserveBar;
+        }
     }
     return plan.settings.reserveBar;
 }
-
-} // namespace
 
 double Row::missingL() const {
     return positive(-leftBar() * volumeL);
@@ -163,7 +171,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         const double usedL = hasUse ? entry->second.litres : 0.0;
         const double usedBar = hasUse ? entry->second.barUsed : 0.0;
         list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
-                           cylinder.startPressureBar, usedL, usedBar, reserveOf(plan, index),
+                           cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
                            usedL > 0, cylinder.workingPressureBar});
     }
     return list;

@@ -100,6 +100,11 @@ using RowName = std::function<std::string(const Row&)>;
 /// pair's gas to the first cylinder gets it shared between the two.
 std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& result,
                       Scenario scenario);
+/// The reserve cylinder `index` of `plan` is judged against, bar: on an open-circuit cave line
+/// the back gas keeps the share its turn rule leaves and a stage what its stage rule leaves
+/// after the same gas out as in (a third of the fill by thirds, never below nothing); every
+/// other cylinder, and an index outside the plan, the plan's reserve pressure.
+double reserveBar(const PlanInput& plan, std::int64_t index);
 /// Rows of identical cylinders gathered, in order of first appearance; the loop's oxygen never
 /// joins a group.
 std::vector<Group> groups(const std::vector<Row>& rows);

@@ -3,7 +3,9 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
@@ -188,7 +190,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     }
     std::map<std::int64_t, double> turns;
     if (r.turn) {
-        for (const auto& cylinder : r.turn->cylinders) {
+        // The pressures the turn line of every other output names, at the limit that turns the
+        // dive.
+        for (const auto& cylinder : VizuTrackText::turnCylinders(r)) {
             // Taken up to the step the diver reads it in, as the slate and the cave sheet take
             // it: in psi a whole bar first would name a turn a few psi off theirs.
             const double shown = Units::metricFromDisplay(
@@ -203,6 +207,13 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
         codes.emplace_back("NoVizuCert");
     }
     auto s = summary(tree, r.input, r.plan, r.warnings, turns, codes);
+    // The tiles name the cave time line's figures: the whole dive and what follows the exit.
+    if (!r.error && !r.through) {
+        if (const auto minutes = VizuTimePresentation::shown(r.times)) {
+            s.runtime = static_cast<double>(minutes->totalMin);
+            s.tts = static_cast<double>(minutes->afterExitMin);
+        }
+    }
     s.team = caveTeamLines(r, c);
     PlanInput engineInput = r.input;
     PlanResult plan = r.plan;

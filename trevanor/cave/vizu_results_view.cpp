@@ -259,10 +259,16 @@ void VizuResultsView::rebuild() {
             if (auto turn = ResultRows::turnCard(input, result)) {
                 // The turn line every other output shows: under a nearer scooter, team or
                 // current limit, the pressure breathed there rather than the gas turn's.
-                if (const auto plain = ostrakel::VizuFormatter::turnLine(input, result);
-                    plain && !turn->turnLines.empty() && turn->turnLines.front() == *plain) {
+                const auto plain = ostrakel::VizuFormatter::turnLine(input, result);
+                if (plain && !turn->turnLines.empty() && turn->turnLines.front() == *plain) {
                     if (auto shown = ostrakel::VizuTrackText::turnLine(input, result)) {
                         turn->turnLines.front() = std::move(*shown);
+                    }
+                } else if (!plain && !result.isFor(input)) {
+                    // A result of the plan before its last change keeps its turn line, marked
+                    // as the last calculation's, until the new result comes.
+                    if (auto kept = ostrakel::VizuTrackText::keptTurnLine(input, result)) {
+                        turn->turnLines.insert(turn->turnLines.begin(), std::move(*kept));
                     }
                 }
                 auto* c = card(1671, "vizuResults.turn");

@@ -15,8 +15,10 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
@@ -417,17 +419,25 @@ void lineNotes(Context& ctx) {
     }
 }
 
-/// The planner's reserve warnings stay only for stages dropped in the cave and breathed.
+/// The planner's reserve warnings stay only for stages dropped in the cave and breathed, and
+/// those judge the stage by the reserve its stage rule leaves, as the gas left does.
 std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
     const PlanResult& plan = ctx.run->result;
     if (ctx.ccr) {
         return plan.warnings;
     }
     std::set<std::string, std::less<>> remove;
-    std::set<std::string, std::less<>> keep;
+    std::vector<PlanWarning> own;
     for (const auto& usage : plan.gasUsage) {
-        if (usage.cylinderIndex < 0 || !(usage.barRemaining < ctx.prepared.settings.reserveBar)) {
+        if (usage.cylinderIndex < 0 ||
+            static_cast<std::size_t>(usage.cylinderIndex) >= ctx.prepared.cylinders.size()) {
             continue;
+        }
+        const Cylinder& cylinder =
+            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
+        if (usage.barRemaining < ctx.prepared.settings.reserveBar) {
+            remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, cylinder,
+                                                ctx.prepared.settings.reserveBar));
         }
         bool dropped = false;
         for (std::size_t i = 0; i < ctx.stageCyl.size(); ++i) {
@@ -437,18 +447,20 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
                 break;
             }
         }
-        std::string text = GasWords::reserveText(
-            usage.gasName, usage.barUsed,
-            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
-            ctx.prepared.settings.reserveBar);
-        (dropped ? keep : remove).insert(std::move(text));
+        const double reserve = GasRemaining::reserveBar(ctx.prepared, usage.cylinderIndex);
+        if (dropped && usage.barRemaining < reserve) {
+            own.push_back(GasWords::reserveWarning(
+                usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+                GasWords::usageGas(cylinder, false), usage.barUsed, cylinder, reserve));
+        }
     }
     std::vector<PlanWarning> stay;
     for (const auto& warning : plan.warnings) {
-        if (!remove.contains(warning.text) || keep.contains(warning.text)) {
+        if (!remove.contains(warning.text)) {
             stay.push_back(warning);
         }
     }
+    stay.insert(stay.end(), own.begin(), own.end());
     return stay;
 }
 
@@ -482,6 +494,32 @@ RunPtr turnedRun(const Context& ctx, bool ndl) {
     input.vizu = cut;
     RunPtr turned = run(input, VizuRoute::compile(input, cut), {.ndl = ndl});
     return turned->result.error ? nullptr : turned;
+}
+
+/// The run of the dive a team, scooter or current limit turns before the gas turn and the
+/// target, on the line cut there; nothing when no such limit comes first (half a metre either way
+/// is the gas turn itself) or the cut line cannot be planned.
+std::optional<VizuItinerary::NearerCut> nearerCut(const Context& ctx, const VizuResult& result,
+                                                  bool ndl) {
+    if (ctx.ccr || !result.max) {
+        return std::nullopt;
+    }
+    const auto nearest = VizuMax::nearestTurn(*result.max);
+    double gasM = ctx.target;
+    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 1e-9) {
+        gasM = std::min(gasM, result.turn->maxPenetrationM);
+    }
+    if (!nearest || !(nearest->first > 1e-9) || nearest->first >= gasM - 0.5) {
+        return std::nullopt;
+    }
+    const VizuPlan cut = VizuRoute::truncate(ctx.cave, nearest->first);
+    PlanInput input = ctx.prepared;
+    input.vizu = cut;
+    RunPtr turned = run(input, VizuRoute::compile(input, cut), {.ndl = ndl});
+    if (turned->result.error) {
+        return std::nullopt;
+    }
+    return VizuItinerary::NearerCut{std::move(turned), nearest->second};
 }
 
 } // namespace
@@ -583,6 +621,9 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         partial.checked = options.checks;
         partial.mainRun = ctx.run;
         partial.turnRun = turnedRun(ctx, options.ndl);
+        // The itinerary shown is the dive made: on a dive turned short, the line cut at the turn.
+        partial.itinerary = VizuItinerary::divedRows(input, ctx.prepared, partial,
+                                                     nearerCut(ctx, partial, options.ndl));
         partial.source = input;
         return std::move(ctx.result);
     }();

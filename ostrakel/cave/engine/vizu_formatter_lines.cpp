@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -299,6 +300,13 @@ std::vector<std::string> bailoutLines(const PlanInput& input, const Vizu::VizuRe
 
 std::string timesLine(const Vizu::VizuResult& result) {
     const Vizu::Times& t = result.times;
+    if (const auto minutes = result.through ? std::nullopt : VizuTimePresentation::shown(t)) {
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        return I18n::text(VizuText::times, clock(minutes->inMin), clock(minutes->outMin),
+                          clock(minutes->afterExitMin), clock(minutes->totalMin));
+    }
     return I18n::text(VizuText::times, PlanFormatter::clock(t.inMin),
                       PlanFormatter::clock(t.outMin), PlanFormatter::clock(t.decoMin),
                       PlanFormatter::clock(t.totalMin));
@@ -535,6 +543,8 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         schedule.warnings = result.warnings;
         schedule.exactSteps.clear();
         schedule.segments.clear();
+        // Its totals are the time line's: the decompression after the exit and the whole dive.
+        VizuTimePresentation::closeOnShownTimes(schedule, result);
         addAll(parts.schedule(schedule, input));
     }
     const bool emergency = !input.vizu || !input.vizu->slate || input.vizu->slate->emergency;

@@ -15,6 +15,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -123,6 +124,25 @@ std::string trimmedText(const std::string& s) {
     }
     const auto last = s.find_last_not_of(" \t\n\r");
     return s.substr(first, last - first + 1);
+}
+
+constexpr TextId limitTurnText{21470};
+
+/// What sets a turn short of the target, as the turn's other outputs name it.
+std::string limitName(const VizuPlan& cave, Vizu::TurnLimit limit) {
+    switch (limit) {
+    case Vizu::TurnLimit::rockBottom:
+        return VizuRouteKinds::text("LIMIT_RB");
+    case Vizu::TurnLimit::rule:
+        return VizuRouteKinds::text("LIMIT_RULE", VizuFormat::ruleName(cave));
+    }
+    return VizuRouteKinds::text("LIMIT_RULE", VizuFormat::ruleName(cave));
+}
+
+bool turnsAtLimit(const Row& row) {
+    return std::ranges::any_of(row.events, [](const Ev& ev) {
+        return ev.kind == Kind::turn && (ev.limit || ev.limitLabel);
+    });
 }
 
 std::string cacheText(const PlanInput& input, const VizuPlan& cave, const Ev& ev, bool inbound) {
@@ -372,11 +392,16 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             } else if (row.leg == 2) {
                 phase = text("IT_OUT");
             }
-            cellRow.push_back(trimmedText(phase + " " + row.name + " · " +
-                                          VizuFormat::metres(row.distanceM) + " / " +
-                                          detail::vizu::depthText(row.depthM)));
+            const std::string place = row.name.empty() ? phase : phase + " " + row.name;
+            cellRow.push_back(trimmedText(place + " · " + VizuFormat::metres(row.distanceM) +
+                                          " / " + detail::vizu::depthText(row.depthM)));
         }
-        cellRow.push_back(detail::vizu::slateMinutes(row.rt));
+        // A turn short of the target is named by the latest whole minute, as the headline names
+        // it: never later than it is.
+        cellRow.push_back(turnsAtLimit(row)
+                              ? std::to_string(clampedInt64(
+                                    std::floor(std::max(row.rt, 0.0) + 1e-9), 0, 1'000'000'000, 0))
+                              : detail::vizu::slateMinutes(row.rt));
         std::string events;
         for (const Ev& ev : row.events) {
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
@@ -397,7 +422,12 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                 t = text("IT_SWITCH", name, bar);
                 break;
             case Kind::turn:
-                t = text("IT_TURN", name, bar, rule(ev.ruleBar));
+                if (ev.limitLabel) {
+                    t = I18n::text(limitTurnText, name, bar, I18n::text(*ev.limitLabel));
+                } else {
+                    t = ev.limit ? I18n::text(limitTurnText, name, bar, limitName(cave, *ev.limit))
+                                 : text("IT_TURN", name, bar, rule(ev.ruleBar));
+                }
                 break;
             case Kind::pickup:
                 t = text("IT_PICKUP", name, bar);

@@ -9,7 +9,9 @@
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::VizuTimePresentation {
@@ -20,7 +22,34 @@ bool usable(double minutes) {
     return std::isfinite(minutes) && minutes >= 0;
 }
 
+/// A moment of the run as its run time is shown: taken up, after the clock's tolerance.
+std::int64_t shownMoment(double minutes) {
+    return clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0, 1'000'000'000, 0);
+}
+
 } // namespace
+
+std::optional<ShownTimes> shown(const Vizu::Times& t) {
+    const double exit = t.inMin + t.outMin;
+    if (!usable(t.inMin) || !usable(t.outMin) || !usable(t.totalMin) || !std::isfinite(exit) ||
+        t.totalMin < exit - 1e-6) {
+        return std::nullopt;
+    }
+    const std::int64_t turn = shownMoment(t.inMin);
+    const std::int64_t out = shownMoment(exit);
+    const std::int64_t surface = shownMoment(t.totalMin);
+    return ShownTimes{turn, out - turn, surface - out, surface};
+}
+
+void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
+    if (result.through) {
+        return;
+    }
+    if (const auto minutes = shown(result.times)) {
+        schedule.decoTimeMin = static_cast<double>(minutes->afterExitMin);
+        schedule.runtimeMin = static_cast<double>(minutes->totalMin);
+    }
+}
 
 std::optional<double> remainingAfterTarget(double inMin, double outMin, double decoMin,
                                            double totalMin, bool isReturnRoute) {
@@ -47,25 +76,40 @@ std::optional<double> remainingAfterTarget(const Vizu::VizuResult& result) {
 
 std::string remainingLine(const Vizu::VizuResult& result, bool compact) {
     const auto remaining = remainingAfterTarget(result);
+    const auto minutes = shown(result.times);
+    // The way back is the dive shown less the way in, as the other time lines count it.
+    const std::string text =
+        !remaining ? std::string("—")
+        : minutes  ? PlanFormatter::clock(static_cast<double>(minutes->totalMin - minutes->inMin))
+                   : PlanFormatter::clock(*remaining);
     if (compact) {
-        return VizuExtraText::text("TIME_RETURN_CHIP",
-                                   remaining ? PlanFormatter::clock(*remaining) : "—");
+        return VizuExtraText::text("TIME_RETURN_CHIP", text);
     }
-    return remaining ? VizuExtraText::text("TIME_RETURN", PlanFormatter::clock(*remaining))
+    return remaining ? VizuExtraText::text("TIME_RETURN", text)
                      : VizuExtraText::text("TIME_UNKNOWN");
 }
 
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     const PlanResult& plan = result.plan;
-    const std::string route = PlanFormatter::clock(plan.runtimeMin - plan.decoTimeMin);
-    const std::string deco = PlanFormatter::clock(plan.decoTimeMin);
+    std::string route = PlanFormatter::clock(plan.runtimeMin - plan.decoTimeMin);
+    std::string deco = PlanFormatter::clock(plan.decoTimeMin);
+    std::string total = PlanFormatter::clock(plan.runtimeMin);
+    // The route is the way in and out and the decompression what follows the exit: with the
+    // whole dive they are the figures the time line of the cave dive shows.
+    if (!result.error && !plan.error && !result.through) {
+        if (const auto minutes = shown(result.times)) {
+            route = PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
+            deco = PlanFormatter::clock(static_cast<double>(minutes->afterExitMin));
+            total = PlanFormatter::clock(static_cast<double>(minutes->totalMin));
+        }
+    }
     return {
         VizuExtraText::text(compact ? "TIME_ROUTE_SHORT" : "TIME_ROUTE", route),
         compact ? VizuExtraText::text("TIME_DECO_SHORT") + ": " + deco
                 : VizuExtraText::text("TIME_DECO", deco),
         I18n::text(CcrText::totalStops,
                    PlanFormatter::holdClock(ScheduleDisplay::holdMinutes(plan))),
-        I18n::text(CcrText::totalDive, PlanFormatter::clock(plan.runtimeMin)),
+        I18n::text(CcrText::totalDive, total),
         remainingLine(result, compact),
     };
 }

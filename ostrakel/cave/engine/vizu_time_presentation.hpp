@@ -2,15 +2,40 @@
 // still needed from the target back to the surface.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+namespace ostrakel {
+struct PlanResult;
+} // namespace ostrakel
+
 namespace ostrakel::Vizu {
+struct Times;
 struct VizuResult;
 } // namespace ostrakel::Vizu
 
 namespace ostrakel::VizuTimePresentation {
+
+/// The whole minutes a cave dive's time lines show. Each moment of the run (the turn, the exit,
+/// the surface) is taken up to its whole minute as every run time is shown, and each stretch is
+/// the difference of the moments that bound it, so the parts always add up to the whole shown.
+struct ShownTimes {
+    std::int64_t inMin = 0;
+    std::int64_t outMin = 0;
+    std::int64_t afterExitMin = 0; ///< from the exit to the surface
+    std::int64_t totalMin = 0;
+
+    std::int64_t routeMin() const { return inMin + outMin; }
+    bool operator==(const ShownTimes&) const = default;
+};
+/// Nothing when a figure is not finite or the moments do not follow one another.
+std::optional<ShownTimes> shown(const Vizu::Times& times);
+
+/// A cave dive's schedule closing on its time line's figures: the decompression after the exit
+/// and the whole dive of `shown`; unchanged for a through-trip or times that do not add up.
+void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result);
 
 /// Minutes from the target to the surface on a route that returns the same way: out plus
 /// decompression, when the four figures are finite, not negative and add up to the total

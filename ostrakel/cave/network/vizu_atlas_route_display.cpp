@@ -2,6 +2,7 @@
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/sheet/vizu_sheet.hpp"
 #include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
@@ -246,6 +247,13 @@ std::string limitLine(const Summary& summary, const Limit& limit, const VizuPlan
 }
 
 std::string timesLine(const Vizu::Times& times) {
+    if (const auto minutes = VizuTimePresentation::shown(times)) {
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        return text("TIMES", clock(minutes->inMin), clock(minutes->outMin),
+                    clock(minutes->afterExitMin), clock(minutes->totalMin));
+    }
     return text("TIMES", PlanFormatter::clock(times.inMin), PlanFormatter::clock(times.outMin),
                 PlanFormatter::clock(times.decoMin), PlanFormatter::clock(times.totalMin));
 }
@@ -290,8 +298,7 @@ std::vector<std::string> gasLines(const PlanInput& input, const Vizu::VizuResult
                 line += " \u00b7 ";
                 line += GasRemaining::leftBarText(row);
                 line += " \u00b7 ";
-                line +=
-                    text("GAS_STAGE_RESERVE", pressure(input.settings.reserveBar, std::nullopt));
+                line += text("GAS_STAGE_RESERVE", pressure(row.reserveBar, std::nullopt));
                 lines.push_back(std::move(line));
                 continue;
             }

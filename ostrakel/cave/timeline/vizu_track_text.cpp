@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -20,6 +21,7 @@ namespace ostrakel::VizuTrackText {
 namespace {
 
 constexpr TextId feetGridText{17862};
+constexpr TextId lastCalculationText{21471};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -163,16 +165,20 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
     return I18n::text(feetGridText);
 }
 
-std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
+    if (!result.turn) {
+        return {};
+    }
+    const auto& recorded = result.turn->cylinders;
     const auto track = VizuTrack::of(result);
-    if (!track || result.through || !result.turn) {
-        return VizuFormatter::turnLine(input, result);
+    if (!track || result.through) {
+        return recorded;
     }
     const bool extended = VizuVerdict::extendedTurnLabel(*track, result).has_value();
     // The engine's turn pressures are those of the cylinders it turns on; a dive turned short
     // of the target while another cylinder (a stage not yet dropped) is breathed names that one.
     if (!extended && !result.turn->beforeTarget) {
-        return VizuFormatter::turnLine(input, result);
+        return recorded;
     }
     const double limitM = VizuVerdict::turnLimitM(*track, result);
     // The way in moves away from the entry until the turn: the first moment at the limit.
@@ -195,15 +201,41 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
                 Vizu::CylinderTurn::make(cylinder.index, cylinder.bar, cylinder.bar));
         }
     }
-    const auto onTurnCylinder = [&result](const Vizu::CylinderTurn& cylinder) {
-        return std::ranges::any_of(result.turn->cylinders, [&cylinder](const auto& t) {
+    const auto onTurnCylinder = [&recorded](const Vizu::CylinderTurn& cylinder) {
+        return std::ranges::any_of(recorded, [&cylinder](const auto& t) {
             return t.cylinderIndex == cylinder.cylinderIndex;
         });
     };
     if (breathed.empty() || (!extended && std::ranges::all_of(breathed, onTurnCylinder))) {
+        return recorded;
+    }
+    return breathed;
+}
+
+std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (!result.turn || result.through) {
         return VizuFormatter::turnLine(input, result);
     }
-    return VizuFormatter::turnLine(input, result, &breathed);
+    const auto named = turnCylinders(result);
+    if (named == result.turn->cylinders) {
+        return VizuFormatter::turnLine(input, result);
+    }
+    return VizuFormatter::turnLine(input, result, &named);
+}
+
+std::optional<std::string> keptTurnLine(const PlanInput& input, const Vizu::VizuResult& result) {
+    if (result.isFor(input) || !result.source) {
+        return turnLine(input, result);
+    }
+    // The plan it was made for names its cylinders; the result is taken as that plan's, whose
+    // depths it may have filled.
+    Vizu::VizuResult own = result;
+    own.inputHash = Vizu::identity(*result.source);
+    auto line = turnLine(*result.source, own);
+    if (!line) {
+        return std::nullopt;
+    }
+    return I18n::text(lastCalculationText, *line);
 }
 
 } // namespace ostrakel::VizuTrackText

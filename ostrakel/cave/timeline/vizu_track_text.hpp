@@ -43,5 +43,13 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 /// limit turns the dive before the gas limits, the pressure of the cylinder breathed on
 /// reaching it, else the turn record's pressures.
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result);
+/// The cylinders and pressures that turn line names: those breathed on reaching a nearer team,
+/// scooter or current limit, or on reaching a turn short of the target while a cylinder the turn
+/// record does not hold is breathed; else the turn record's. Empty without a turn.
+std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
+/// The turn line a card keeps while its plan is calculated again: `turnLine` of a result made
+/// for `input`; of a result made for an earlier state of the plan, that plan's own turn line,
+/// marked as the last calculation's, until the new result comes. Nothing without a turn line.
+std::optional<std::string> keptTurnLine(const PlanInput& input, const Vizu::VizuResult& result);
 
 } // namespace ostrakel::VizuTrackText

@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_gas_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -75,27 +76,7 @@ double gasTurnM(const VizuTrack& track, const Vizu::VizuResult& result) {
 
 /// The nearest turn the team, scooter or current analysis finds before the target.
 std::optional<std::pair<double, TextId>> extendedTurn(const Vizu::VizuResult& result) {
-    if (!result.max) {
-        return std::nullopt;
-    }
-    const auto& max = *result.max;
-    std::optional<std::pair<double, TextId>> nearest;
-    const auto consider = [&nearest](std::optional<double> atM, TextId label) {
-        if (atM && std::isfinite(*atM) && *atM >= 0 && (!nearest || *atM < nearest->first)) {
-            nearest = std::pair{*atM, label};
-        }
-    };
-    consider(max.currentTurnM, VizuMaxText::mapCurrentTurn);
-    if (max.dpv) {
-        consider(max.dpv->batteryTurnM, VizuMaxText::mapBattery);
-        if (!max.dpv->limitReaches) {
-            consider(max.dpv->limitM, VizuMaxText::mapDpvLimit);
-        }
-    }
-    if (max.team && !max.team->reachesTarget) {
-        consider(max.team->turnM, VizuMaxText::mapTeamTurn);
-    }
-    return nearest;
+    return result.max ? VizuMax::nearestTurn(*result.max) : std::nullopt;
 }
 
 } // namespace

@@ -1,305 +1,33 @@
 // Reference plans run as a diver runs them, in metric and imperial, English and Russian: every
 // figure named on more than one output of a plan is the same figure on each.
-#include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/engine/vizu_formatter.hpp"
-#include "ostrakel/cave/engine/vizu_stage_label.hpp"
-#include "ostrakel/cave/network/vizu_entry.hpp"
-#include "ostrakel/cave/photo/vizu_photo_build.hpp"
-#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
-#include "ostrakel/cave/sheet/vizu_sheet.hpp"
-#include "ostrakel/cave/survey/vizu_survey.hpp"
-#include "ostrakel/cave/team/vizu_max_report.hpp"
-#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
-#include "ostrakel/cave/timeline/vizu_track.hpp"
-#include "ostrakel/cave/timeline/vizu_track_text.hpp"
-#include "ostrakel/cave/timeline/vizu_verdict.hpp"
-#include "ostrakel/cave/timeline/vizu_what_if.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
-#include "ostrakel/caveplan/vizu_plan.hpp"
-#include "ostrakel/caveplan/vizu_profile_text.hpp"
-#include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/caveroute/vizu_route.hpp"
-#include "ostrakel/community/vizu_card_calc.hpp"
-#include "ostrakel/deco/gas_remaining.hpp"
-#include "ostrakel/deco/plan_slate.hpp"
-#include "ostrakel/deco/plan_totals.hpp"
-#include "ostrakel/deco/planning.hpp"
-#include "ostrakel/docs/wet_notes.hpp"
-#include "ostrakel/gas/gas_words.hpp"
-#include "ostrakel/guided/duzedurid.hpp"
-#include "ostrakel/guided/duzedurid_gas_fork.hpp"
-#include "ostrakel/guided/duzedurid_mapper.hpp"
-#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
-#include "ostrakel/guided/node_value.hpp"
-#include "ostrakel/guided/plan_codes.hpp"
-#include "ostrakel/model/plan_formatter.hpp"
-#include "ostrakel/model/plan_step.hpp"
-#include "ostrakel/model/units_planning.hpp"
-#include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/ow_text.hpp"
-#include "ostrakel/text/units.hpp"
-
-#include "tests/support/scoped_globals.hpp"
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cctype>
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace ostrakel_tests::plan_figures_agree_test_cpp {
 
 namespace {
 
 using namespace ostrakel;
-
-struct Variant {
-    const char* name;
-    UnitSystem units;
-    const char* language;
-};
-
-const std::vector<Variant>& variants() {
-    static const std::vector<Variant> list{{"metric en", UnitSystem::metric, "en"},
-                                           {"metric ru", UnitSystem::metric, "ru"},
-                                           {"imperial en", UnitSystem::imperial, "en"},
-                                           {"imperial ru", UnitSystem::imperial, "ru"}};
-    return list;
-}
-
-DuzeduridContext context(UnitSystem units) {
-    DuzeduridContext c(Units::planningSettings(PlanSettings{}, units),
-                       DiveEnvironment(0, WaterType::fresh));
-    auto counter = std::make_shared<int>(0);
-    c.newId = [counter] {
-        Uuid::Bytes b{};
-        b[15] = static_cast<std::uint8_t>(++*counter);
-        return Uuid(b);
-    };
-    return c;
-}
-
-ManualGas row(std::string gas, std::optional<double> switchDepth = {},
-              std::optional<double> volume = {}, std::int64_t count = 1,
-              std::optional<std::string> role = {}) {
-    ManualGas r{std::move(gas), switchDepth, volume, count};
-    r.role = std::move(role);
-    return r;
-}
-
-ModeTree withRows(ProvMode mode, std::vector<ManualGas> rows, double depth, double time) {
-    auto tree = Duzedurid::setManual(Duzedurid::newTree(mode), std::move(rows));
-    tree.answers.branch = GasBranch::manual;
-    tree.answers.depth = depth;
-    tree.answers.time = time;
-    return tree;
-}
-
-/// A cave line of `lengthM` at `depthM` by thirds, twin 12 L of air.
-ModeTree caveLine(double lengthM, double depthM) {
-    auto tree = withRows(ProvMode::vizu, {row("Air", {}, 12.0, 2, "bottom")}, depthM, 30);
-    tree.answers.routeOn = true;
-    tree.answers.routeEntry = 6;
-    tree.answers.routePenetration = lengthM;
-    return tree;
-}
-
-struct Reference {
-    const char* name;
-    std::function<ModeTree()> tree;
-    /// A change the diver makes to the mapped plan before it runs (a jump, a scooter), or a
-    /// route the plan takes from elsewhere (a community card).
-    std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)> run{};
-};
-
-/// The guided cave line with a change made to its plan, run as the guided planner runs it.
-std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)>
-changed(std::function<void(PlanInput&)> change) {
-    return [change](const ModeTree& tree, DuzeduridContext c) {
-        auto mapped = DuzeduridMapper::mapped(tree, c);
-        change(mapped.input);
-        return DuzeduridMapper::runMapped(tree, c, std::move(mapped));
-    };
-}
-
-/// The guided cave line's diver and gas on a line traced on a photographed map (1.5 m per
-/// pixel), its depths typed and its distances confirmed as the diver does before planning.
-void tracedOnAPhoto(PlanInput& input) {
-    namespace Photo = VizuPhotoPlan;
-    const auto depth = [](double m) { return Photo::Value{m, 0.0, Photo::Origin::user, true}; };
-    const std::vector<Photo::RoutePoint> route{{Photo::Px{0, 0}, "Entry", depth(6)},
-                                               {Photo::Px{200, 0}, "Room", depth(18)},
-                                               {Photo::Px{380, 160}, "End", depth(21)}};
-    auto built = Photo::build(route, Photo::Scale{1.5, 0.04, Photo::Capture::photo},
-                              Photo::Capture::photo, std::nullopt);
-    if (!built) {
-        ADD_FAILURE() << "the traced route gives no plan";
-        return;
-    }
-    for (auto& point : built->draft.points) {
-        point.distance.confirmed = true;
-    }
-    auto& cave = input.vizu.mutate();
-    cave.points = built->points;
-    cave.photoPlan = built->draft;
-}
-
-/// A sump surveyed by a diver: 300 m from an entrance pool at 6 m to a depth of 21 m, or, when
-/// `far`, 600 m from the surface to 21 m.
-std::string surveyedSump(bool far) {
-    std::string text = "*begin sump\n"
-                       "*entrance 0\n"
-                       "*calibrate depth 0 -1\n"
-                       "*data diving from to tape compass fromdepth todepth\n";
-    text += far ? "0 1 100 090 0 12\n1 2 150 090 12 18\n2 3 150 100 18 20\n3 4 200 080 20 21\n"
-                : "0 1 60 090 6 15\n1 2 80 090 15 18\n2 3 80 100 18 20\n3 4 80 080 20 21\n";
-    return text + "*end sump\n";
-}
-
-/// The guided cave line's diver and gas on the route to the farthest station of an imported
-/// survey.
-std::function<void(PlanInput&)> overASurvey(bool far) {
-    return [far](PlanInput& input) {
-        const auto imported = VizuSurvey::parse("sump.svx", surveyedSump(far));
-        if (!imported.profile) {
-            ADD_FAILURE() << "the survey gives no cave: " << imported.error.value_or("");
-            return;
-        }
-        auto opened = VizuEntry::open(input, *imported.profile);
-        if (!opened) {
-            ADD_FAILURE() << "the survey gives no route";
-            return;
-        }
-        input = std::move(*opened);
-    };
-}
-
-/// The guided cave line's diver and gas on the route of a community card.
-DuzeduridRun onCard(const ModeTree& tree, DuzeduridContext c) {
-    VizuCard card;
-    card.id = "Card01abc";
-    card.version = 1;
-    card.name = "Blue";
-    card.status = VizuCardStatus::community;
-    card.entryDepthM = 6;
-    card.points = {
-        VizuCardPoint{
-            .name = "Gate", .distanceM = 250, .depthM = 15, .kind = VizuCardPointKind::restriction},
-        VizuCardPoint{
-            .name = "End", .distanceM = 700, .depthM = 21, .kind = VizuCardPointKind::lineEnd},
-    };
-    const auto base = DuzeduridMapper::mapped(tree, c).input;
-    // With the engine the cards page calculates with.
-    auto calc =
-        VizuCards::calculate(base, card, std::nullopt, false, false, VizuFullEngine::hooks());
-    if (!calc) {
-        ADD_FAILURE() << "the card gives no calculation";
-        return DuzeduridMapper::run(tree, c);
-    }
-    PlanSummary summary{calc->result.plan.runtimeMin, calc->result.plan.decoTimeMin, 0, 0};
-    return DuzeduridRun{calc->result.input,
-                        calc->result.plan,
-                        std::nullopt,
-                        calc->result,
-                        std::nullopt,
-                        std::move(summary),
-                        {}};
-}
-
-const std::vector<Reference>& references() {
-    static const std::vector<Reference> list{
-        {"recreational no-stop",
-         [] {
-             auto tree = Duzedurid::newTree(ProvMode::rec);
-             tree.answers.depth = 18;
-             tree.answers.time = 30;
-             return tree;
-         }},
-        {"trimix with two deco gases",
-         [] {
-             return withRows(
-                 ProvMode::ocTech,
-                 {row("Tx 18/45", {}, 24.0), row("EAN50", 21.0, 11.1), row("O2", 6.0, 7.0)}, 60,
-                 25);
-         }},
-        {"rebreather with bailout",
-         [] {
-             auto tree = withRows(ProvMode::ccrTech,
-                                  {row("Tx 18/45", {}, 11.1), row("EAN50", 21.0, 7.0)}, 50, 30);
-             tree.answers.diluent = "Tx 18/45";
-             return tree;
-         }},
-        {"cave line by thirds", [] { return caveLine(1000, 20); }},
-        {"cave line with a stage",
-         [] {
-             auto tree = caveLine(600, 20);
-             tree = Duzedurid::setManual(
-                 tree, {row("Air", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")});
-             return tree;
-         }},
-        {"cave line with a jump", [] { return caveLine(800, 18); }, changed([](PlanInput& input) {
-             auto& cave = input.vizu.mutate();
-             // A side passage joined at 300 m: a spool set going in, recovered coming out.
-             VizuPoint junction = cave.points.back();
-             junction.id = "JUNCTION";
-             junction.name = "Junction";
-             junction.distanceM = 300;
-             junction.kind = VizuPointKind::point;
-             cave.points.insert(cave.points.end() - 1, junction);
-             cave.manualJumps = std::vector<VizuJump>{
-                 {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points[2].id}};
-         })},
-        {"cave line on a scooter", [] { return caveLine(1500, 15); },
-         changed([](PlanInput& input) { input.vizu.mutate().dpv = VizuDpv{}; })},
-        {"cave line from a community card", [] { return caveLine(700, 21); }, onCard},
-        {"cave line from a map photo", [] { return caveLine(700, 21); }, changed(tracedOnAPhoto)},
-        {"cave line over an imported survey", [] { return caveLine(300, 21); },
-         changed(overASurvey(false))},
-        {"cave line with an air stage left at the entry",
-         [] {
-             return Duzedurid::setManual(caveLine(600, 20), {row("Air", {}, 12.0, 2, "bottom"),
-                                                             row("Air", {}, 11.1, 1, "stage")});
-         },
-         changed([](PlanInput& input) {
-             auto& cave = input.vizu.mutate();
-             for (auto& stage : cave.stages) {
-                 stage.dropPointId = cave.points.front().id;
-             }
-         })},
-    };
-    return list;
-}
-
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
-
-/// Every variant of every reference plan, with the run and the variant's name.
-template <typename Check> void forEachRun(Check check) {
-    for (const auto& reference : references()) {
-        for (const auto& variant : variants()) {
-            const tests::ScopedUnits units(variant.units);
-            const tests::ScopedLanguage language(variant.language);
-            const auto tree = reference.tree();
-            const auto run = reference.run ? reference.run(tree, context(variant.units))
-                                           : DuzeduridMapper::run(tree, context(variant.units));
-            check(tree, run, std::string(reference.name) + " · " + variant.name);
-        }
-    }
-}
+using namespace ostrakel_tests::plan_figures;
 
 TEST(PlanFiguresAgree, TheSummaryCarriesTheResultsFigures) {
     forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         ASSERT_FALSE(run.result.error) << name << ": " << *run.result.error;
-        EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;
-        EXPECT_EQ(run.summary.tts, run.result.decoTimeMin) << name;
         if (run.vizu) {
+            // A cave dive's tiles name its time line's whole minutes: the dive and what follows
+            // the exit, as the slate's deco table closes.
+            const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+            // A card's route run keeps no guided summary of its own.
+            if (run.vizu->through || !minutes || run.summary.gas.empty()) {
+                return;
+            }
+            EXPECT_EQ(run.summary.runtime, static_cast<double>(minutes->totalMin)) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->afterExitMin)) << name;
             return;
         }
+        EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;
+        EXPECT_EQ(run.summary.tts, run.result.decoTimeMin) << name;
         // The slate names the run time the result holds.
         auto plan = run.input;
         plan.name = "Reference";
@@ -699,17 +427,17 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
                          [back](const auto& c) { return c.cylinderIndex == back; });
         ASSERT_NE(cylinder, turn.cylinders.end()) << name;
         const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
-        // The guided result card names the same turn pressure (a card's route run keeps no
-        // guided summary).
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        // The guided result card names the turn line's pressure, a nearer limit's included (a
+        // card's route run keeps no guided summary).
         const auto gas = std::find_if(run.summary.gas.begin(), run.summary.gas.end(),
                                       [](const auto& g) { return g.turnPressure.has_value(); });
         if (!run.summary.gas.empty()) {
             ASSERT_NE(gas, run.summary.gas.end()) << name;
-            EXPECT_TRUE(contains(NodeValue::pressure(*gas->turnPressure), pressure))
-                << name << ": " << NodeValue::pressure(*gas->turnPressure) << " / " << pressure;
+            EXPECT_TRUE(contains(*turnLine, " " + NodeValue::pressure(*gas->turnPressure)))
+                << name << ": " << NodeValue::pressure(*gas->turnPressure) << " / " << *turnLine;
         }
-        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
-        ASSERT_TRUE(turnLine) << name;
         const auto track = VizuTrack::of(*run.vizu);
         ASSERT_TRUE(track) << name;
         // A nearer scooter, team or current limit names its own pressure (checked on its own).

@@ -9,6 +9,7 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
@@ -185,6 +186,8 @@ std::string VizuLineDecoCard::schedule(const PlanInput& input,
     copy.warnings = result.warnings;
     copy.exactSteps.clear();
     copy.segments.clear();
+    // Closed on the figures of the time line above it.
+    ostrakel::VizuTimePresentation::closeOnShownTimes(copy, result);
     std::string text;
     for (const auto& line : ostrakel::PlanFormatter::slateSchedule(
              copy, &input, ostrakel::GasRemaining::Scenario::plan)) {

@@ -44,6 +44,36 @@ TEST(VizuTimePresentation, RemainingTimeNeedsFiguresThatAddUp) {
     }
 }
 
+TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
+    struct Case {
+        const char* name;
+        Vizu::Times times;
+        std::optional<VizuTimePresentation::ShownTimes> shown;
+    };
+    const Case cases[] = {
+        {"whole minutes", {20, 18, 7, 45, 0}, VizuTimePresentation::ShownTimes{20, 18, 7, 45}},
+        // Taken one by one the parts would read 21 + 19 + 7 against a dive of 46.
+        {"parts in fractions",
+         {20.4, 18.4, 6.3, 45.1, 0},
+         VizuTimePresentation::ShownTimes{21, 18, 7, 46}},
+        {"a hair over a minute",
+         {20.0005, 18, 7, 45.0005, 0},
+         VizuTimePresentation::ShownTimes{20, 18, 7, 45}},
+        {"no decompression",
+         {12.5, 12.5, 0, 25, 0},
+         VizuTimePresentation::ShownTimes{13, 12, 0, 25}},
+        {"a total short of the exit", {20, 18, 0, 30, 0}, std::nullopt},
+        {"not a number", {20, std::nan(""), 7, 45, 0}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = VizuTimePresentation::shown(c.times);
+        EXPECT_EQ(got, c.shown) << c.name;
+        if (got) {
+            EXPECT_EQ(got->routeMin() + got->afterExitMin, got->totalMin) << c.name;
+        }
+    }
+}
+
 TEST(VizuTimePresentation, TotalsOfAResult) {
     tests::ScopedLanguage en("en");
     PlanInput input = PlanInput::sampleTech();
@@ -53,14 +83,13 @@ TEST(VizuTimePresentation, TotalsOfAResult) {
     r.times = Vizu::Times{20, 18, 7, 45, 0};
     auto lines = VizuTimePresentation::totals(r, false);
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], VizuExtraText::text("TIME_ROUTE", PlanFormatter::clock(plan.runtimeMin -
-                                                                               plan.decoTimeMin)));
-    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO", PlanFormatter::clock(plan.decoTimeMin)));
-    EXPECT_EQ(lines[3], I18n::text(1338, PlanFormatter::clock(plan.runtimeMin)));
+    // The route, its decompression and the dive are the cave time line's figures.
+    EXPECT_EQ(lines[0], VizuExtraText::text("TIME_ROUTE", "38 min"));
+    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO", "7 min"));
+    EXPECT_EQ(lines[3], I18n::text(1338, "45 min"));
     EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN", "25 min"));
     lines = VizuTimePresentation::totals(r, true);
-    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO_SHORT") + ": " +
-                            PlanFormatter::clock(plan.decoTimeMin));
+    EXPECT_EQ(lines[1], VizuExtraText::text("TIME_DECO_SHORT") + ": 7 min");
     EXPECT_EQ(lines[4], VizuExtraText::text("TIME_RETURN_CHIP", "25 min"));
 
     // A failed planner run keeps the figure lines but knows no remaining time.

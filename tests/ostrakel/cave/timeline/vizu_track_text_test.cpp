@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace ostrakel_tests::vizu_track_text_test_cpp {
 
@@ -28,6 +29,40 @@ namespace fx = ostrakel::testing;
 
 std::string pressure(double v) {
     return Units::number(v, UnitQuantity::pressure) + " " + Units::label(UnitQuantity::pressure);
+}
+
+TEST(VizuTrackText, ACardKeepsTheLastTurnLineWhileThePlanIsCalculatedAgain) {
+    const tests::ScopedLanguage language("en");
+    const auto input = Vizu::withCompiledLevels(fx::stageBreathedAtTheTurn(true));
+    Vizu::CalcOptions options;
+    options.checks = true;
+    const auto result = Vizu::plan(input, options, VizuFullEngine::hooks());
+    const auto line = turnLine(input, result);
+    ASSERT_TRUE(line);
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> change;
+    };
+    const Case cases[] = {
+        {"the plan as calculated", [](PlanInput&) {}},
+        {"renamed", [](PlanInput& p) { p.name = "Renamed"; }},
+        {"a fill changed", [](PlanInput& p) { p.cylinders.front().startPressureBar -= 20; }},
+        {"a point moved", [](PlanInput& p) { p.vizu.mutate().points.back().distanceM += 50; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlanInput now = input;
+        c.change(now);
+        const auto kept = keptTurnLine(now, result);
+        ASSERT_TRUE(kept);
+        if (result.isFor(now)) {
+            EXPECT_EQ(*kept, *line);
+            continue;
+        }
+        // The figures of the plan calculated, marked as the last calculation's: never none.
+        EXPECT_FALSE(VizuFormatter::turnLine(now, result));
+        EXPECT_EQ(*kept, I18n::text(TextId{21471}, *line));
+    }
 }
 
 TEST(VizuTrackText, CylinderLinesAndTheirBadMark) {

@@ -9,6 +9,11 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
+#include "ostrakel/deco/plan_slate.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <QFile>
 #include <QLabel>
@@ -167,6 +172,18 @@ void VizuLineCardsTest::decoCardShowsTheSchedule() {
              QString::fromStdString(VizuLineDecoCard::schedule(sample.input, sample.result)));
     QVERIFY(!schedule->text().isEmpty());
     QVERIFY(!card->findChild<QLabel*>("line.deco.line")->text().isEmpty());
+    // The schedule closes on the decompression after the exit and the dive of the time line.
+    const auto minutes = ostrakel::VizuTimePresentation::shown(sample.result.times);
+    QVERIFY(minutes);
+    const std::string footer =
+        ostrakel::I18n::text(ostrakel::SlateText::totals, std::to_string(minutes->afterExitMin),
+                             std::to_string(minutes->totalMin), std::string("\x01"));
+    QVERIFY2(
+        schedule->text().contains(QString::fromStdString(footer.substr(0, footer.find('\x01')))),
+        qPrintable(schedule->text()));
+    QVERIFY(ostrakel::VizuFormatter::timesLine(sample.result)
+                .find(ostrakel::PlanFormatter::clock(static_cast<double>(minutes->afterExitMin))) !=
+            std::string::npos);
 
     auto failed = sample.result;
     failed.error = "no line";

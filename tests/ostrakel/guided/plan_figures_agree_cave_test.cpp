@@ -1,0 +1,187 @@
+// The turn, the reserve of each cylinder and the times of the reference cave plans: every output
+// names the limiting turn, judges a cylinder and counts the dive's minutes alike.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrakel_tests::plan_figures_agree_cave_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+TEST(PlanFiguresAgree, AStageIsJudgedByTheReserveItsRuleLeaves) {
+    std::size_t stages = 0;
+    forEachRun([&stages](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.input.isCCR() || run.input.vizu->stages.empty()) {
+            return;
+        }
+        const VizuPlan& cave = *run.input.vizu;
+        const auto cylinders = VizuRoute::stageCylinders(run.input, cave);
+        const auto rows = GasRemaining::rows(run.input, run.result, GasRemaining::Scenario::plan);
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        for (std::size_t i = 0; i < cylinders.size(); ++i) {
+            const auto row = std::find_if(rows.begin(), rows.end(),
+                                          [&](const auto& r) { return r.index == cylinders[i]; });
+            if (row == rows.end()) {
+                continue;
+            }
+            ++stages;
+            // Out on the gas it took in: by thirds a third of the fill, as the back gas keeps.
+            const double fill = row->startBar;
+            const double drop =
+                cave.dropPressure(fill, cave.stages[i].rule, cave.stages[i].dropFraction);
+            EXPECT_NEAR(row->reserveBar, std::max(0.0, 2 * drop - fill), 1e-9) << name;
+            EXPECT_NE(row->reserveBar, run.input.settings.reserveBar) << name;
+            // The slate's gas left names that reserve, never the plan's general one beside it.
+            const std::string line = GasRemaining::reserveBarText(*row);
+            EXPECT_TRUE(contains(slate, line)) << name << ": " << line << "\n" << slate;
+            EXPECT_FALSE(contains(
+                line, Units::format(run.input.settings.reserveBar, UnitQuantity::pressure)))
+                << name << ": " << line;
+        }
+    });
+    EXPECT_GE(stages, 4u);
+}
+
+TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
+    std::size_t lines = 0;
+    forEachRun([&lines](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        ++lines;
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << name;
+        EXPECT_EQ(minutes->routeMin() + minutes->afterExitMin, minutes->totalMin) << name;
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        // The headline's route, decompression and dive time are the time line's figures.
+        const auto totals = VizuTimePresentation::totals(*run.vizu, false);
+        ASSERT_GE(totals.size(), 4u) << name;
+        EXPECT_TRUE(contains(totals[0], clock(minutes->routeMin()))) << name << ": " << totals[0];
+        EXPECT_TRUE(contains(totals[1], clock(minutes->afterExitMin))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[3], clock(minutes->totalMin))) << name << ": " << totals[3];
+        const auto times = VizuFormatter::timesLine(*run.vizu);
+        for (const auto figure : {minutes->inMin, minutes->outMin, minutes->afterExitMin}) {
+            EXPECT_TRUE(contains(times, clock(figure))) << name << ": " << times;
+        }
+        // The slate's deco table closes on the same decompression and run time.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
+        const std::string footer =
+            I18n::text(SlateText::totals, std::to_string(minutes->afterExitMin),
+                       std::to_string(minutes->totalMin), std::string("\x01"));
+        EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
+                                                                            << slate;
+    });
+    EXPECT_GE(lines, 20u);
+}
+
+TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
+    std::size_t turned = 0;
+    forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || !run.vizu->turn->beforeTarget) {
+            return;
+        }
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        // A nearer scooter, team or current limit is told by the verdict alone.
+        if (VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+            return;
+        }
+        ++turned;
+        const auto& turn = *run.vizu->turn;
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        // The turn row stands at the limiting turn, and no row lies past it.
+        EXPECT_NEAR(turnRow->distanceM, turn.maxPenetrationM, 1e-6) << name;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.distanceM, turn.maxPenetrationM + 1e-6) << name << ": " << row.name;
+        }
+        // Its words name the headline's distance and minute and the turn line's pressure.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
+        ASSERT_LT(at, cells.size()) << name;
+        const auto& cell = cells[at];
+        ASSERT_GE(cell.size(), 3u) << name;
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(turn.maxPenetrationM)))
+            << name << ": " << cell[0];
+        const std::string minute = VizuFormat::latestMinutes(turn.maxPenetrationRt);
+        EXPECT_EQ(cell[1], minute.substr(0, minute.find(' '))) << name;
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const std::string pressure = Units::numberUp(named.front().turnBar, UnitQuantity::pressure);
+        EXPECT_TRUE(contains(*turnLine, pressure)) << name << ": " << *turnLine;
+        EXPECT_TRUE(contains(cell[2], " " + pressure + " ")) << name << ": " << cell[2];
+        // Never a turn pressure beside it that is not the one read there.
+        const std::string planned = I18n::text(TextId{21470}, "{0}", "{1}", "{2}");
+        EXPECT_TRUE(contains(cell[2], planned.substr(0, planned.find("{0}"))))
+            << name << ": " << cell[2];
+    });
+    EXPECT_GE(turned, 8u);
+}
+
+TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
+    std::size_t turned = 0;
+    forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || !run.vizu->turn || run.vizu->through) {
+            return;
+        }
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto label = VizuVerdict::extendedTurnLabel(*track, *run.vizu);
+        if (!label) {
+            return;
+        }
+        ++turned;
+        const double limitM = VizuVerdict::turnLimitM(*track, *run.vizu);
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        // The turn row stands where the headline turns, short of the gas turn, and no row lies
+        // past it.
+        EXPECT_NEAR(turnRow->distanceM, limitM, 1e-6) << name;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.distanceM, limitM + 1e-6) << name << ": " << row.name;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
+        ASSERT_LT(at, cells.size()) << name;
+        const auto& cell = cells[at];
+        ASSERT_GE(cell.size(), 3u) << name;
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(limitM))) << name << ": " << cell[0];
+        // It names the limit, and the pressure the turn line names, within one shown step.
+        EXPECT_TRUE(contains(cell[2], *label)) << name << ": " << cell[2];
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
+        bool same = false;
+        for (const double bar :
+             {named.front().turnBar - step, named.front().turnBar, named.front().turnBar + step}) {
+            same = same || contains(cell[2], " " + Units::numberUp(bar, UnitQuantity::pressure) +
+                                                 " " + Units::label(UnitQuantity::pressure));
+        }
+        EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
+    });
+    EXPECT_GE(turned, variants().size());
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_cave_test_cpp
