@@ -500,7 +500,8 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         std::optional<std::vector<TeamMember>> team = options.team ? options.team : planTeam(input);
         Prepared ready = prepared(input);
         if (!ready.input || !input.vizu) {
-            PlanWarning reason = ready.error
+            PlanWarning reason = ready.reason ? *ready.reason
+                                 : ready.error
                                      ? PlanWarning(WarningSeverity::danger, *ready.error)
                                      : PlanWarning(WarningSeverity::danger, VizuText::errPoints,
                                                    std::vector<WarningArg>{});

@@ -159,6 +159,23 @@ std::vector<Case> cases() {
          {},
          idOf(VizuText::r4)},
         {"a rebreather without a bailout gas", ccrLine(1500, 30, "deco"), {}, idOf(noBailoutGas)},
+        // Plans the cave engine refuses before it calculates.
+        {"points out of order", caveLine(900, 20, twins()),
+         [](PlanInput& input) {
+             auto& points = input.vizu.mutate().points;
+             points[1].distanceM = points.back().distanceM + 100;
+         },
+         idOf(VizuText::errOrder)},
+        {"a hold at the target of a traverse", caveLine(900, 20, twins()),
+         [](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             cave.routeKind = VizuRouteKind::traverse;
+             cave.targetHoldMin = 5;
+         },
+         "ERR_HOLD"},
+        {"a cylinder without water volume", caveLine(900, 20, twins()),
+         [](PlanInput& input) { input.cylinders.front().volumeL = 0; },
+         idOf(VizuText::errEmptyCylinder)},
     };
 }
 
