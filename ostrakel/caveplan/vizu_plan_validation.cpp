@@ -1,5 +1,6 @@
 // The checks that decide whether a cave plan may be calculated, in their fixed order.
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan_error.hpp"
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
@@ -20,6 +21,9 @@ namespace ostrakel {
 
 namespace {
 
+/// The keyed table the assumed-depth texts come from.
+constexpr std::string_view depthTable = "vizu-depth-assumption-text";
+
 /// Both ends included; a value that is not finite is never within. −0 passes a lower end of 0.
 bool within(double value, double lo, double hi) {
     return std::isfinite(value) && value >= lo && value <= hi;
@@ -29,12 +33,24 @@ bool withinIfPresent(const std::optional<double>& value, double lo, double hi) {
     return !value || within(*value, lo, hi);
 }
 
-std::string text(TextId id) {
-    return I18n::text(id);
+VizuPlanError text(TextId id) {
+    return {.text = I18n::text(id), .textId = id};
 }
 
-std::string pointError(std::size_t index) {
-    return I18n::text(VizuText::errPoint, static_cast<std::int64_t>(index) + 1);
+VizuPlanError pointError(std::size_t index) {
+    const auto number = static_cast<std::int64_t>(index) + 1;
+    return {.text = I18n::text(VizuText::errPoint, number),
+            .textId = VizuText::errPoint,
+            .args = {TextArg(number)}};
+}
+
+/// `key` of the keyed table `table`, rendered by `render` and kept with its arguments.
+template <class Render, class... A>
+VizuPlanError keyed(std::string_view table, Render render, std::string_view key, const A&... args) {
+    return {.text = render(key, args...),
+            .table = std::string(table),
+            .key = std::string(key),
+            .args = {TextArg(args)...}};
 }
 
 /// Whether the lower-case forms of the texts are all distinct.
@@ -108,7 +124,7 @@ bool jumpsValid(const VizuPlan& plan) {
 }
 
 /// Stage caches wait at the entry, outside the line; a traverse never passes them again.
-std::optional<std::string> cacheError(const VizuPlan& plan) {
+std::optional<VizuPlanError> cacheError(const VizuPlan& plan) {
     for (const auto& stage : plan.stages) {
         if (!stage.externalCacheDepthM) {
             continue;
@@ -119,14 +135,14 @@ std::optional<std::string> cacheError(const VizuPlan& plan) {
             return text(VizuText::errStage);
         }
         if (plan.kind() == VizuRouteKind::traverse) {
-            return VizuExtraText::text("ED_TRAVERSE");
+            return keyed(VizuExtraText::tableName, VizuExtraText::text, "ED_TRAVERSE");
         }
     }
     return std::nullopt;
 }
 
 /// Every check after the stage caches and the assumed depths.
-std::optional<std::string> planError(const VizuPlan& plan) {
+std::optional<VizuPlanError> planError(const VizuPlan& plan) {
     if (plan.depthAssumption && !withinIfPresent(plan.depthAssumption->depthM, 0, 300)) {
         return text(VizuText::errRule);
     }
@@ -137,7 +153,7 @@ std::optional<std::string> planError(const VizuPlan& plan) {
         return text(VizuText::errPoints);
     }
     if (VizuLine::isEmptyRoute(plan)) {
-        return VizuDepths::Text::text("ROUTE_EMPTY");
+        return keyed(depthTable, VizuDepths::Text::text, "ROUTE_EMPTY");
     }
     if (!pointFieldsValid(points[0]) || !factorsValid(points[0])) {
         return pointError(0);
@@ -163,12 +179,12 @@ std::optional<std::string> planError(const VizuPlan& plan) {
         return text(VizuText::errPoints);
     }
     if (auto gate = VizuPhotoPlan::gateText(plan)) {
-        return gate;
+        return VizuPlanError{.text = std::move(*gate)};
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].depthKnown) {
-            return VizuDepths::Text::text("POINT_DEPTH_MISSING",
-                                          plan.pointName(static_cast<std::ptrdiff_t>(i)));
+            return keyed(depthTable, VizuDepths::Text::text, "POINT_DEPTH_MISSING",
+                         plan.pointName(static_cast<std::ptrdiff_t>(i)));
         }
     }
 
@@ -275,18 +291,18 @@ std::optional<std::string> planError(const VizuPlan& plan) {
         }
         const auto linked = plan.pointIndex(*points[i].sameAs);
         if (linked < 0 || static_cast<std::size_t>(linked) >= i) {
-            return VizuRouteKinds::text("ERR_SAME_AS",
-                                        plan.pointName(static_cast<std::ptrdiff_t>(i)));
+            return keyed(VizuRouteKinds::tableName, VizuRouteKinds::text, "ERR_SAME_AS",
+                         plan.pointName(static_cast<std::ptrdiff_t>(i)));
         }
     }
     if (plan.targetHoldMin > 0 && plan.kind() != VizuRouteKind::outAndBack) {
-        return VizuRouteKinds::text("ERR_HOLD");
+        return keyed(VizuRouteKinds::tableName, VizuRouteKinds::text, "ERR_HOLD");
     }
 
     // Attachments that validate themselves.
     if (plan.dpv) {
-        if (auto error = plan.dpv->validationError()) {
-            return error;
+        if (plan.dpv->validationError()) {
+            return text(VizuMaxText::errDpv);
         }
     }
     if (plan.team) {
@@ -310,16 +326,23 @@ std::optional<std::string> planError(const VizuPlan& plan) {
 } // namespace
 
 std::optional<std::string> VizuPlan::validationError() const {
-    if (auto error = cacheError(*this)) {
+    if (auto error = vizuPlanError(*this)) {
+        return std::move(error->text);
+    }
+    return std::nullopt;
+}
+
+std::optional<VizuPlanError> vizuPlanError(const VizuPlan& plan) {
+    if (auto error = cacheError(plan)) {
         return error;
     }
     // Unknown depths are checked as the calculation will see them: with the assumption filled
     // in. Filling in leaves the stages and the route kind as they were, so the caches need no
     // second look.
-    if (VizuDepths::assumed(*this) && VizuDepths::hasUnknown(*this)) {
-        return planError(VizuDepths::appliedVizu(*this));
+    if (VizuDepths::assumed(plan) && VizuDepths::hasUnknown(plan)) {
+        return planError(VizuDepths::appliedVizu(plan));
     }
-    return planError(*this);
+    return planError(plan);
 }
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/caveroute/vizu_turn_limit.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -72,6 +73,8 @@ struct PrimaryLoss {
     double haveL = 0;
     bool ok = false;
     std::optional<std::string> hazard{};
+    /// `hazard` kept by catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> hazardArg{};
 
     bool operator==(const PrimaryLoss&) const = default;
 };
@@ -85,6 +88,8 @@ struct DecoLoss {
     std::optional<double> backBar{};
     bool ok = false;
     std::optional<std::string> error{};
+    /// `error` kept by the planner's catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> errorArg{};
     std::int64_t shortCylinder = -1;
     std::optional<double> shortBar{};
     std::optional<std::string> ascentGas{};
@@ -92,6 +97,8 @@ struct DecoLoss {
     double ascentHaveL = 0;
     std::optional<double> backAtExit{};
     std::optional<std::string> hazard{};
+    /// `hazard` kept by catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> hazardArg{};
     double ascentVolumeL = 0;
 
     bool operator==(const DecoLoss&) const = default;

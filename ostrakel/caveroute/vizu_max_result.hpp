@@ -66,6 +66,8 @@ struct DpvRow {
     DpvMode worse = DpvMode::swim;
     double margin = 1; ///< the smaller ratio of the two modes; below 0 is short
     std::optional<std::string> error{};
+    /// `error` kept by catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> errorArg{};
     bool worst = false;
 
     bool ok() const { return towOk && swimOk && !error; }

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_plan_error.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
@@ -22,6 +23,31 @@ namespace {
 
 Prepared failure(std::string error) {
     return Prepared{std::nullopt, std::move(error)};
+}
+
+Prepared failure(PlanWarning reason) {
+    std::string text = reason.text;
+    return Prepared{std::nullopt, std::move(text), std::move(reason)};
+}
+
+Prepared failure(TextId id, std::vector<WarningArg> args = {}) {
+    return failure(PlanWarning(WarningSeverity::danger, id, std::move(args)));
+}
+
+/// The failure kept by its catalogue id or table key, or as its finished text without one.
+PlanWarning kept(const VizuPlanError& error) {
+    std::vector<WarningArg> args;
+    args.reserve(error.args.size());
+    for (const auto& arg : error.args) {
+        args.push_back(WarningArg::of(arg));
+    }
+    if (error.textId != 0) {
+        return {WarningSeverity::danger, error.textId, std::move(args)};
+    }
+    if (!error.table.empty()) {
+        return {WarningSeverity::danger, error.table, error.key, std::move(args)};
+    }
+    return {WarningSeverity::danger, error.text};
 }
 
 /// The first cylinder the cave engine divides by (back gas, sidemount sides, stages) that
@@ -53,14 +79,14 @@ bool everyStageHasCylinder(const std::vector<std::int64_t>& stageCylinders) {
 
 Prepared prepared(const PlanInput& input) {
     if (!input.vizu) {
-        return failure(I18n::text(VizuText::errPoints));
+        return failure(VizuText::errPoints);
     }
     const VizuPlan& cave = *input.vizu;
     if (auto error = VizuAtlasRoutes::gateOf(input)) {
         return failure(std::move(*error));
     }
-    if (auto error = cave.validationError()) {
-        return failure(std::move(*error));
+    if (auto error = vizuPlanError(cave)) {
+        return failure(kept(*error));
     }
     if (auto error = VizuRoute::externalCacheError(input)) {
         return failure(std::move(*error));
@@ -69,16 +95,17 @@ Prepared prepared(const PlanInput& input) {
         return failure(std::move(*error));
     }
     if (!everyStageHasCylinder(VizuRoute::stageCylinders(input, cave))) {
-        return failure(I18n::text(VizuText::errStage));
+        return failure(VizuText::errStage);
     }
     if (VizuRoute::bottomCylinder(input, cave) < 0) {
-        return failure(I18n::text(VizuText::errGas));
+        return failure(VizuText::errGas);
     }
     // Turn pressures, shares and pair merges divide by these volumes: an empty one is an input
     // error, never a pressure that is not a number.
     if (const std::int64_t empty = emptyCylinder(input, cave); empty >= 0) {
-        return failure(I18n::text(VizuText::errEmptyCylinder,
-                                  input.cylinders[static_cast<std::size_t>(empty)].gas.name()));
+        return failure(
+            VizuText::errEmptyCylinder,
+            {WarningArg::gas(input.cylinders[static_cast<std::size_t>(empty)].gas.name())});
     }
 
     PlanInput ready = input;

@@ -11,10 +11,12 @@
 
 namespace ostrakel::Vizu {
 
-/// Exactly one of the two is present.
+/// Exactly one of `input` and `error` is present; with `error`, `reason` is the same failure
+/// kept by what it was written from.
 struct Prepared {
     std::optional<PlanInput> input;
     std::optional<std::string> error;
+    std::optional<PlanWarning> reason{};
 };
 
 /// Validates the input for a cave calculation and makes the input every planner run of it

@@ -1,6 +1,8 @@
 // A failure scenario row and a reach of the cave engine, shared by the result and its analysis.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,9 +24,13 @@ struct ScenarioRow {
     double haveL = 0;
     bool ok = false;
     std::optional<std::string> error{};
+    /// `error` kept by the planner's catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> errorArg{};
     bool worst = false;
     std::int64_t stage = -1;
     std::optional<std::string> hazard{};
+    /// `hazard` kept by catalogue id and figures; none for a text made elsewhere.
+    std::optional<WarningArg> hazardArg{};
     std::int64_t shortCylinder = -1;
 
     bool operator==(const ScenarioRow&) const = default;

@@ -97,7 +97,7 @@ bool gasOk(const PlanResult& result, const PlanResult* bailout) {
 }
 
 std::string stepGas(const PlanStep& step) {
-    return step.isLoop ? I18n::localizeDecimal(step.gasName) : GasWords::shown(step.gasName);
+    return GasWords::label(step.gasName, step.isLoop);
 }
 
 std::optional<std::string> manualAction(const PlanStep& step) {
@@ -105,8 +105,9 @@ std::optional<std::string> manualAction(const PlanStep& step) {
         return std::nullopt;
     }
     if (step.manualSetpoint) {
-        return I18n::text(CcrText::spAction, fixedText(step.manualSetpointFrom.value_or(0), 1),
-                          fixedText(*step.manualSetpoint, 1));
+        return I18n::text(CcrText::spAction,
+                          I18n::decimal(step.manualSetpointFrom.value_or(0), Digits{1}),
+                          I18n::decimal(*step.manualSetpoint, Digits{1}));
     }
     if (!step.isLoop) {
         return I18n::text(CcrText::gasAction, GasWords::shown(step.gasName));
@@ -138,7 +139,7 @@ std::vector<std::string> manualSetpointSummary(const PlanResult& result) {
     for (const PlanStep& step : result.steps) {
         if (step.kind == StepKind::gasSwitch && step.manualSetpoint) {
             lines.push_back(I18n::text(CcrText::spSummary, depthText(step.endDepth),
-                                       fixedText(*step.manualSetpoint, 1)));
+                                       I18n::decimal(*step.manualSetpoint, Digits{1})));
         }
     }
     return lines;

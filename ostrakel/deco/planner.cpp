@@ -172,9 +172,18 @@ WarningArg Trevanorner::warningGas(std::string_view name) {
 }
 
 PlanResult Trevanorner::errorResult(const std::string& message) const {
-    return PlanResult(model.label(), {}, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0,
-                      {PlanWarning(WarningSeverity::danger, message)}, {},
-                      TissueState(Units::atmBar, wv, vpm), {}, {}, message, {}, {});
+    return errorResult(PlanWarning(WarningSeverity::danger, message));
+}
+
+PlanResult Trevanorner::errorResult(PlanWarning failure) const {
+    failure.severity = WarningSeverity::danger;
+    std::string message = failure.text;
+    return PlanResult(model.label(), {}, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0, {std::move(failure)}, {},
+                      TissueState(Units::atmBar, wv, vpm), {}, {}, std::move(message), {}, {});
+}
+
+PlanWarning Trevanorner::failure(int id) {
+    return PlanWarning(WarningSeverity::danger, id, std::vector<WarningArg>{});
 }
 
 } // namespace ostrakel

@@ -187,8 +187,8 @@ public:
         Sim sim;
         Recorder recorder;
         double stopMinutes = 0;
-        double firstStop = 0; ///< 0 when no decompression stop was made
-        std::optional<std::string> error;
+        double firstStop = 0;             ///< 0 when no decompression stop was made
+        std::optional<PlanWarning> error; ///< kept by catalogue id, so it reads in any language
         std::vector<PlanWarning> warnings;
         /// Every pass made the moves and stays an ascent without the safety stop would make:
         /// the safety stop never came due and no stop was held longer for its sake.
@@ -334,7 +334,7 @@ public:
     void checkSwitch(std::int64_t from, std::int64_t to, double depth,
                      std::vector<PlanWarning>& warnings) const;
     /// The error text of a bailout without a reachable gas.
-    std::string missingBailoutGas(double depth) const;
+    PlanWarning missingBailoutGas(double depth) const;
     /// An external cache cylinder can be breathed here (always true for other cylinders).
     bool cacheAtHand(std::int64_t cyl, double depth) const;
 
@@ -386,6 +386,11 @@ public:
                              double at, bool deco, double ceiling) const;
     /// A failed run: the message as error and as the only (danger) warning, surface tissues.
     PlanResult errorResult(const std::string& message) const;
+    /// The same for a failure kept by its catalogue id and figures: the result's one warning
+    /// keeps them, so that a kept result names the failure in the language of the moment.
+    PlanResult errorResult(PlanWarning failure) const;
+    /// A failure without figures, kept by its catalogue id.
+    static PlanWarning failure(int id);
     const std::vector<PlanStep>& physicalSteps() const { return vizuState->physical; }
     const std::vector<double>& levelStartTimes() const { return vizuState->levelStart; }
     const std::vector<double>& levelEndTimes() const { return vizuState->levelEnd; }

@@ -106,7 +106,7 @@ public:
 
     Sim sim_;
     Recorder rec_;
-    std::optional<std::string> error_;
+    std::optional<PlanWarning> error_;
     double stopMinutes_ = 0;
     double firstStop_ = 0;
     double optionalMinutes_ = 0;
@@ -466,7 +466,7 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     if (stopMinutes_ > maxStopMinutes) {
         // Without the safety stop this minute might not have been spent here.
         safetyActed_ = safetyActed_ || safetyLength;
-        error_ = I18n::text(PlannerText::stopTimeTooLong);
+        error_ = Trevanorner::failure(PlannerText::stopTimeTooLong);
         return false;
     }
     if (safetyLength && canAscendTo(next, rate)) {
@@ -553,11 +553,11 @@ void AscentPass::run(double& decoZoneStart) {
 
     for (std::int64_t guard = 0; sim_.depth > 1e-9; ++guard) {
         if (p_.cancelled()) {
-            error_ = I18n::text(PlannerText::cancelled);
+            error_ = Trevanorner::failure(PlannerText::cancelled);
             return;
         }
         if (guard >= maxPassSteps) {
-            error_ = I18n::text(PlannerText::stopTimeTooLong);
+            error_ = Trevanorner::failure(PlannerText::stopTimeTooLong);
             return;
         }
         if (!breakCyl_) {
@@ -712,7 +712,7 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
     }
     if (cancelled()) {
         outcome.recorder = std::move(recorder);
-        outcome.error = I18n::text(PlannerText::cancelled);
+        outcome.error = Trevanorner::failure(PlannerText::cancelled);
         return outcome;
     }
 
@@ -782,14 +782,14 @@ Trevanorner::AscentOutcome Trevanorner::ascend(const Sim& from, double maxDepth,
         }
         if (pass >= maxVpmPasses) {
             finish(run);
-            outcome.error = I18n::text(PlannerText::vpmNotSettled);
+            outcome.error = Trevanorner::failure(PlannerText::vpmNotSettled);
             return outcome;
         }
         VPMB::nextGradient(bottom.state, deco, surfaceBar_, wv, vpm);
         previousDeco = deco;
         if (cancelled()) {
             finish(run);
-            outcome.error = I18n::text(PlannerText::cancelled);
+            outcome.error = Trevanorner::failure(PlannerText::cancelled);
             return outcome;
         }
     }

@@ -330,7 +330,7 @@ void Trevanorner::checkSwitch(std::int64_t from, std::int64_t to, double depth,
     }
 }
 
-std::string Trevanorner::missingBailoutGas(double depth) const {
+PlanWarning Trevanorner::missingBailoutGas(double depth) const {
     std::optional<double> deepest;
     for (std::size_t i = 0; i < input.cylinders.size(); ++i) {
         const auto cyl = static_cast<std::int64_t>(i);
@@ -342,9 +342,10 @@ std::string Trevanorner::missingBailoutGas(double depth) const {
         }
     }
     if (!deepest) {
-        return I18n::text(PlannerText::noBailoutGas);
+        return failure(PlannerText::noBailoutGas);
     }
-    return I18n::text(PlannerText::bailoutGasTooShallow, rounded(depth), truncated(*deepest));
+    return PlanWarning(WarningSeverity::danger, PlannerText::bailoutGasTooShallow,
+                       warningArgs(rounded(depth), truncated(*deepest)));
 }
 
 } // namespace ostrakel

@@ -173,7 +173,7 @@ PlanResult Trevanorner::plan() const {
         return errorResult(*message);
     }
     if (cancelled()) {
-        return errorResult(I18n::text(PlannerText::cancelled));
+        return errorResult(failure(PlannerText::cancelled));
     }
     if (auto message = validationError(input)) {
         return errorResult(*message);
@@ -191,7 +191,7 @@ PlanResult Trevanorner::plan() const {
         std::any_of(input.levels.begin(), input.levels.end(), [&](const DiveLevel& level) {
             return level.cylinderIndex < 0 || level.cylinderIndex >= cylinderCount;
         })) {
-        return errorResult(I18n::text(PlannerText::nothingToPlan));
+        return errorResult(failure(PlannerText::nothingToPlan));
     }
 
     // Start state: fresh tissues, or the previous dive's after the surface interval.
@@ -258,7 +258,7 @@ PlanResult Trevanorner::plan() const {
         const DiveLevel& level = input.levels[i];
         const auto index = static_cast<std::int64_t>(i);
         if (cancelled()) {
-            return errorResult(I18n::text(PlannerText::cancelled));
+            return errorResult(failure(PlannerText::cancelled));
         }
         if (vizuAvail) {
             vizuState->availRow = i < vizuAvail->size()
@@ -266,7 +266,7 @@ PlanResult Trevanorner::plan() const {
                                       : std::nullopt;
         }
         if (externalCaches.contains(level.cylinderIndex)) {
-            return errorResult(I18n::text(levelOnExternalCache));
+            return errorResult(failure(levelOnExternalCache));
         }
         rec.vizuLeg = level.vizuLeg;
         vizuState->levelStart[i] = sim.t;
@@ -383,8 +383,8 @@ PlanResult Trevanorner::plan() const {
         } else if (sim.depth - 1e-9 > target) {
             if (!canTravelBetweenLevels(sim, target)) {
                 // A cancelled check answers "no": that is no verdict on the plan.
-                return errorResult(I18n::text(cancelled() ? PlannerText::cancelled
-                                                          : PlannerText::levelAscentBlocked));
+                return errorResult(failure(cancelled() ? PlannerText::cancelled
+                                                       : PlannerText::levelAscentBlocked));
             }
             const double from = sim.depth;
             sampleTravel(sim, target, settings.ascentRate, 0, rec);
@@ -478,7 +478,7 @@ PlanResult Trevanorner::plan() const {
     }
     // A cancelled calculation may have cut travel short anywhere: nothing of it is a result.
     if (cancelled()) {
-        return errorResult(I18n::text(PlannerText::cancelled));
+        return errorResult(failure(PlannerText::cancelled));
     }
     warnings.insert(warnings.end(), std::make_move_iterator(outcome.warnings.begin()),
                     std::make_move_iterator(outcome.warnings.end()));
@@ -487,7 +487,7 @@ PlanResult Trevanorner::plan() const {
     std::vector<ProfilePoint>& profile = out.profile;
     if (!end.state.isValid() || !std::isfinite(end.t) || !std::isfinite(end.cns) ||
         !std::isfinite(end.otu)) {
-        return errorResult(I18n::text(PlannerText::invalidResult));
+        return errorResult(failure(PlannerText::invalidResult));
     }
 
     rowChecks(*this, out.steps, warnings);

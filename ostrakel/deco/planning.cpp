@@ -7,12 +7,17 @@
 namespace ostrakel::Planning {
 
 PlanResult failure(const PlanInput& input, const std::string& message) {
+    return failure(input, PlanWarning(WarningSeverity::danger, message));
+}
+
+PlanResult failure(const PlanInput& input, PlanWarning reason) {
     const DecoModel& model = input.settings.model;
     const VPMBParams vpm = model.vpm() ? VPMBParams(model.vpm()->conservatism) : VPMBParams();
-    return PlanResult(model.label(), {}, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0,
-                      {PlanWarning(WarningSeverity::danger, message)}, {},
-                      TissueState(Units::atmBar, model.waterVapour(), vpm), {}, {}, message, {},
-                      {});
+    reason.severity = WarningSeverity::danger;
+    std::string message = reason.text;
+    return PlanResult(model.label(), {}, 0, 0, 0, 0, 0, 0, 0, 0, {}, 0, 0, {std::move(reason)}, {},
+                      TissueState(Units::atmBar, model.waterVapour(), vpm), {}, {},
+                      std::move(message), {}, {});
 }
 
 } // namespace ostrakel::Planning

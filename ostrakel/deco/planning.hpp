@@ -16,5 +16,7 @@ PlanResult plan(const PlanInput& input);
 /// only (danger) warning, the label of the input's model, fresh surface tissues for that model,
 /// every number 0 and every list empty.
 PlanResult failure(const PlanInput& input, const std::string& message);
+/// The same for a failure kept by its catalogue id and figures, which its one warning keeps.
+PlanResult failure(const PlanInput& input, PlanWarning reason);
 
 } // namespace ostrakel::Planning

@@ -250,6 +250,7 @@ std::vector<ScenarioRow> CcrChecks::pointRows(VizuBailoutMode mode,
             row.rt = std::max(0.0, r.failure);
             row.margin = -1;
             row.error = r.result.error;
+            row.errorArg = failureWarning(*row.error, r.result.warnings).kept();
             return row;
         }
         const Margin m = margin(r, at, mode);

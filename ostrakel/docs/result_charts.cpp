@@ -1,6 +1,7 @@
 // What the result charts draw, in display units.
 #include "ostrakel/docs/result_charts.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -47,9 +48,8 @@ Profile profile(const PlanResult& result) {
     chart.depthTop = shown(any ? deepestM + 3 : 13);
     for (const auto& step : result.steps) {
         if (step.kind == StepKind::gasSwitch) {
-            chart.switches.push_back(
-                {step.runtimeMin, shown(step.endDepth),
-                 step.isLoop ? I18n::localizeDecimal(step.gasName) : step.gasName});
+            chart.switches.push_back({step.runtimeMin, shown(step.endDepth),
+                                      GasWords::label(step.gasName, step.isLoop)});
         }
     }
     return chart;

@@ -64,6 +64,16 @@ std::string shown(std::string_view gasName) {
     return std::string(gasName);
 }
 
+std::string label(std::string_view kept, bool loop) {
+    static constexpr std::string_view separator = " \u00b7 ";
+    const auto at = kept.find(separator);
+    if (at == std::string_view::npos) {
+        return loop ? I18n::localizeDecimal(shown(kept)) : shown(kept);
+    }
+    return shown(kept.substr(0, at)) + std::string(separator) +
+           I18n::localizeDecimal(kept.substr(at + separator.size()));
+}
+
 std::string cylWord(std::int64_t n) {
     return WarningArg::format("cylinders", static_cast<double>(n)).shownText();
 }

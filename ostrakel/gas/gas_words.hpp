@@ -58,6 +58,11 @@ std::string templateText(std::string_view key);
 
 /// "Air" in the interface language; every other name unchanged.
 std::string shown(std::string_view gasName);
+/// A schedule row's gas as kept ("Air · SP 1.2", "EAN32 · SCR 28%", "O2") in the interface
+/// language: the name as `shown` gives it and the loop's figures after " · " with the
+/// language's decimal sign. A label without the separator is a name alone, or on the loop
+/// (`loop`) a name and setpoint written without it, its decimal sign the language's.
+std::string label(std::string_view kept, bool loop);
 /// Cylinders of `fillBar` that hold `needBar`; 0 for a fill of 0.5 bar or less.
 std::int64_t count(double needBar, double fillBar);
 /// The word for `count` cylinders in the right grammatical number.

@@ -1,6 +1,7 @@
 // One-line value texts of the guided planner's steps and the number formats of its screens.
 #include "ostrakel/guided/node_value.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -127,7 +128,7 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         return a.recGas.value_or(std::string(dash)) + std::string(dot) +
                PlanCodes::recCylinder(a.recCylinder, PlanCodes::isRu());
     case ProvNode::dil: {
-        auto out = a.diluent.value_or(std::string(dash)) + " \u00b7 SP " +
+        auto out = (a.diluent ? GasWords::shown(*a.diluent) : std::string(dash)) + " \u00b7 SP " +
                    orDash(a.setpointLow, decimal) + "/" + orDash(a.setpointHigh, decimal);
         if (tree.mode != ProvMode::vizu) {
             out += " \u00b7 \u2193" + orDash(a.spDescentDepth, depth) + " \u2191" +

@@ -1,6 +1,7 @@
 // Texts of the guided planner's screens that the technical planner's schedule shares.
 #include "ostrakel/guided/plan_texts.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -16,20 +17,20 @@ std::string planPair(std::string_view ru, std::string_view en, std::vector<std::
                        I18n::language());
 }
 
-// Setpoints read the same in every language: whole bars without decimals, a point otherwise.
+// Setpoints: whole bars without decimals, otherwise with the language's decimal sign.
 std::string setpoint(double bar) {
     if (std::isfinite(bar) && bar == std::trunc(bar)) {
         if (const auto whole = truncatedInt64(bar)) {
             return std::to_string(*whole);
         }
     }
-    return shortestText(bar);
+    return I18n::localizeDecimal(shortestText(bar));
 }
 
 } // namespace
 
 std::string switchTo(std::string_view gas) {
-    return planPair("смена газа: {0}", "gas switch: {0}", {std::string(gas)});
+    return planPair("смена газа: {0}", "gas switch: {0}", {GasWords::label(gas, false)});
 }
 
 std::string firstStopGf(std::int64_t gfLow) {

@@ -275,6 +275,28 @@ std::string PlanWarning::rendered() const {
     return table ? table->render(textKey, args) : I18n::textArgs(textId, args);
 }
 
+WarningArg PlanWarning::kept() const {
+    if (textId != 0) {
+        return WarningArg::nested(textId, textArgs);
+    }
+    if (textTable == wholeTable && textArgs.size() == 1) {
+        return textArgs.front();
+    }
+    if (!textKey.empty() && keyedTable(textTable)) {
+        return WarningArg::nested(textTable, textKey, textArgs);
+    }
+    return {.kind = WarningArg::Kind::text, .text = text};
+}
+
+PlanWarning failureWarning(const std::string& message, const std::vector<PlanWarning>& warnings) {
+    for (const auto& warning : warnings) {
+        if (warning.severity == WarningSeverity::danger && warning.text == message) {
+            return warning;
+        }
+    }
+    return PlanWarning(WarningSeverity::danger, message);
+}
+
 std::string_view toString(WarningSeverity severity) {
     switch (severity) {
     case WarningSeverity::info:

@@ -137,11 +137,18 @@ struct PlanWarning {
     /// The text again in the current language and unit system from the kept id or key; the text
     /// as it is without one.
     std::string rendered() const;
+    /// The whole warning as one kept argument, to be put into another text; the text as it is
+    /// without a kept id or key.
+    WarningArg kept() const;
 
     friend bool operator==(const PlanWarning& a, const PlanWarning& b) {
         return a.severity == b.severity && a.text == b.text;
     }
 };
+
+/// The failure of a result whose `error` is `message`: the danger warning of that text among
+/// `warnings` with what it was kept by, else the text as it is.
+PlanWarning failureWarning(const std::string& message, const std::vector<PlanWarning>& warnings);
 
 /// Members "severity" and "text".
 nlohmann::json toJson(const PlanWarning& warning);

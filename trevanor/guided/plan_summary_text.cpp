@@ -202,7 +202,7 @@ StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanIn
             line.time = ostrakel::PlanFormatter::slateMinutes(row.step.durationMin);
             line.runtime = ostrakel::PlanFormatter::slateMinutes(row.step.runtimeMin);
         }
-        line.gas = row.step.isLoop ? row.step.gasName : ostrakel::GasWords::shown(row.step.gasName);
+        line.gas = ostrakel::GasWords::label(row.step.gasName, row.step.isLoop);
         line.notes = ostrakel::PT::scheduleNotes(row);
         out.rows.push_back(std::move(line));
     }

@@ -11,6 +11,7 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -105,7 +106,8 @@ void LevelsSection::rebuild() {
         if (ccr) {
             const auto dil = diluentIndex(plan);
             auto* gas = new QLabel(
-                q(text(TextId{181}, dil ? plan.cylinders[*dil].gas.name() : std::string("—"))),
+                q(text(TextId{181}, dil ? ostrakel::GasWords::shown(plan.cylinders[*dil].gas.name())
+                                        : std::string("—"))),
                 content_);
             gas->setObjectName(stem + ".gas");
             gas->setForegroundRole(QPalette::PlaceholderText);

@@ -145,8 +145,7 @@ double caveStepMinutes(const Run& run) {
     return minutes;
 }
 
-std::optional<std::string> stopNote(const Run& run, std::int64_t level,
-                                    const std::string& pointName) {
+std::optional<PlanWarning> stopNote(const Run& run, std::int64_t level, WarningArg pointName) {
     if (level < 0 || level >= static_cast<std::int64_t>(run.input.levels.size())) {
         return std::nullopt;
     }
@@ -169,9 +168,10 @@ std::optional<std::string> stopNote(const Run& run, std::int64_t level,
     if (!first) {
         return std::nullopt;
     }
-    return I18n::text(VizuText::a1, PlanFormatter::clock(minutes),
-                      ostrakel::detail::vizu::depthText(deepest), pointName,
-                      GasWords::shown(gasOnly(first->gasName)));
+    return PlanWarning(WarningSeverity::info, VizuText::a1,
+                       warningArgs(WarningArg::minutes(minutes),
+                                   WarningArg::measure(deepest, UnitQuantity::depth),
+                                   std::move(pointName), WarningArg::gas(gasOnly(first->gasName))));
 }
 
 } // namespace detail
@@ -186,7 +186,9 @@ using detail::Context;
 
 VizuResult failureResult(const PlanInput& input, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = input};
-    result.warnings.emplace_back(WarningSeverity::danger, message);
+    // The planner's failure keeps its catalogue id and figures: a kept result names it in the
+    // language and units it is shown in.
+    result.warnings.push_back(failureWarning(message, result.plan.warnings));
     result.error = message;
     result.checked = true;
     return result;
@@ -195,8 +197,10 @@ VizuResult failureResult(const PlanInput& input, const std::string& message, Pla
 VizuResult throughResult(const PlanInput& input, const PlanInput& prepared,
                          const CalcOptions& options, const EngineHooks& hooks) {
     if (!hooks.throughPlan) {
-        const std::string message = I18n::text(VizuText::errThroughUnavailable);
-        return failureResult(input, message, Planning::failure(input, message));
+        PlanWarning reason(WarningSeverity::danger, VizuText::errThroughUnavailable,
+                           std::vector<WarningArg>{});
+        const std::string message = reason.text;
+        return failureResult(input, message, Planning::failure(input, std::move(reason)));
     }
     return hooks.throughPlan(ThroughQuery{input, prepared, options.checks,
                                           options.rockBottom.value_or(options.checks),
@@ -250,8 +254,8 @@ void caveStops(Context& ctx) {
     const Run& run = *ctx.run;
     for (std::int64_t p = ctx.last; p >= 1; --p) {
         if (const auto k = run.compiled.legLevel.find(-p)) {
-            if (auto note = detail::stopNote(run, *k, ctx.cave.pointName(p - 1))) {
-                ctx.add(WarningSeverity::info, std::move(*note));
+            if (auto note = detail::stopNote(run, *k, pointNameArg(ctx.cave, p - 1))) {
+                ctx.add(std::move(*note));
             }
         }
     }
@@ -466,7 +470,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
 
 /// A swim whose stretch between two points outlasts what one stretch of a plan may last,
 /// said with the time it takes; nothing when every stretch fits.
-std::optional<std::string> tooLongError(const PlanInput& prepared) {
+std::optional<PlanWarning> tooLongError(const PlanInput& prepared) {
     double longest = 0;
     for (const auto& level : prepared.levels) {
         if (std::isfinite(level.durationMin)) {
@@ -477,7 +481,8 @@ std::optional<std::string> tooLongError(const PlanInput& prepared) {
         return std::nullopt;
     }
     const auto minutes = clampedInt64(std::ceil(longest - 1e-9), 0, 1'000'000'000, 0);
-    return I18n::text(swimTooLong, minutes, static_cast<std::int64_t>(ostrakel::maxLevelMinutes));
+    return PlanWarning(WarningSeverity::danger, swimTooLong,
+                       warningArgs(minutes, static_cast<std::int64_t>(ostrakel::maxLevelMinutes)));
 }
 
 /// The run of the dive that turns short of the target, as the rock-bottom search runs it: the
@@ -533,11 +538,16 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         std::optional<std::vector<TeamMember>> team = options.team ? options.team : planTeam(input);
         Prepared ready = prepared(input);
         if (!ready.input || !input.vizu) {
-            const std::string message = ready.error.value_or(I18n::text(VizuText::errPoints));
-            return failureResult(input, message, Planning::failure(input, message));
+            PlanWarning reason = ready.reason ? *ready.reason
+                                 : ready.error
+                                     ? PlanWarning(WarningSeverity::danger, *ready.error)
+                                     : PlanWarning(WarningSeverity::danger, VizuText::errPoints,
+                                                   std::vector<WarningArg>{});
+            const std::string message = reason.text;
+            return failureResult(input, message, Planning::failure(input, std::move(reason)));
         }
         if (auto error = tooLongError(*ready.input)) {
-            return failureResult(input, *error, Planning::failure(input, *error));
+            return failureResult(input, error->text, Planning::failure(input, *error));
         }
         const VizuPlan& cave = *input.vizu;
         // 3. Through-trips have their own planner.
@@ -556,7 +566,7 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         // 6. Stored levels that no longer match the line.
         if (!input.levels.empty() &&
             !sameLevels(input.levels, VizuRoute::compile(input, cave).levels)) {
-            ctx.add(WarningSeverity::info, I18n::text(VizuText::a6));
+            ctx.add(PlanWarning(WarningSeverity::info, VizuText::a6, std::vector<WarningArg>{}));
         }
         // 7. The context.
         ctx.stageCyl = VizuRoute::stageCylinders(ctx.prepared, cave);
@@ -585,7 +595,8 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
                 detail::ocChecks(ctx);
                 for (std::size_t i = 0; i < cave.stages.size(); ++i) {
                     if (ctx.droppedPastEntrance(i)) {
-                        ctx.add(WarningSeverity::info, I18n::text(VizuText::infoCombined));
+                        ctx.add(PlanWarning(WarningSeverity::info, VizuText::infoCombined,
+                                            std::vector<WarningArg>{}));
                         break;
                     }
                 }

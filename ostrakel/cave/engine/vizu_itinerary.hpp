@@ -28,10 +28,16 @@ inline constexpr double ppO2Tolerance = 0.05;
 /// Two gases are the same mix when both fractions agree to a millionth.
 std::array<std::int64_t, 2> mixKey(const Gas& gas);
 /// A danger found on the way out of a run: an unsafe oxygen partial pressure after the turn,
-/// else the first danger warning of the run that is not a reserve warning of its cylinders.
-std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& input);
+/// else the first danger warning of the run that is not a reserve warning of its cylinders;
+/// kept by catalogue id and figures.
+std::optional<WarningArg> wayOutHazard(const Vizu::Run& run, const PlanInput& input);
 /// The first open-circuit step after `t` breathed outside 0.18 bar to the plan's oxygen limit.
-std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input);
+std::optional<WarningArg> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input);
+/// Sets a row's hazard: its text as it reads now and its kept form.
+template <class Row> void setHazard(Row& row, std::optional<WarningArg> hazard) {
+    row.hazard = hazard ? std::optional<std::string>(hazard->shownText()) : std::nullopt;
+    row.hazardArg = std::move(hazard);
+}
 /// The sidemount side name of a pair cylinder, else the cylinder's label.
 std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder);
 WarningArg labelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t cylinder);

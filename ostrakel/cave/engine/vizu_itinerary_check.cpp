@@ -29,7 +29,7 @@ std::int64_t dropOf(const VizuPlan& cave, std::size_t i) {
 /// The same-mix litres the exit still lacks and the first other cylinder that runs dry.
 struct Shortfall {
     double sameMixL = 0;
-    std::optional<std::string> hazard;
+    std::optional<WarningArg> hazard;
 };
 
 Shortfall shortfallOf(const Vizu::Run& r, const PlanInput& input, const PlanInput& prepared,
@@ -53,8 +53,8 @@ Shortfall shortfallOf(const Vizu::Run& r, const PlanInput& input, const PlanInpu
             result.sameMixL += shortL;
         } else if (!hazardFound) {
             hazardFound = true;
-            result.hazard = VizuAtlasRoutes::text("CHK_REASON_SHORT", label(input, cave, c),
-                                                  barC(rem, input, c));
+            result.hazard = WarningArg::nested(VizuAtlasRoutes::tableName, "CHK_REASON_SHORT",
+                                               {labelArg(input, cave, c), barCArg(rem, input, c)});
         }
     }
     if (!hazardFound) {
@@ -64,13 +64,14 @@ Shortfall shortfallOf(const Vizu::Run& r, const PlanInput& input, const PlanInpu
 }
 
 DecoLoss failedLoss(std::int64_t stage, std::int64_t cylinder, double normalRuntime,
-                    std::string error) {
+                    WarningArg error) {
     DecoLoss loss;
     loss.stage = stage;
     loss.cylinder = cylinder;
     loss.normalRuntimeMin = normalRuntime;
     loss.ok = false;
-    loss.error = std::move(error);
+    loss.error = error.shownText();
+    loss.errorArg = std::move(error);
     return loss;
 }
 
@@ -189,7 +190,7 @@ Check check(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
             const double distance = cave.points[static_cast<std::size_t>(x)].distanceM;
             double need = 0;
             double have = 0;
-            std::optional<std::string> hazard;
+            std::optional<WarningArg> hazard;
             if (x < last) {
                 const VizuPlan cut = VizuRoute::truncate(cave, distance);
                 PlanInput p2 = prepared;
@@ -210,15 +211,17 @@ Check check(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
                 hazard = main.hazard;
                 have = available(points[static_cast<std::size_t>(last)].barOut);
             }
-            result.primaryRows.push_back(
-                PrimaryLoss{x, true, distance, need, have, have >= need - 1e-6 && !hazard, hazard});
+            PrimaryLoss row{x, true, distance, need, have, have >= need - 1e-6 && !hazard};
+            setHazard(row, std::move(hazard));
+            result.primaryRows.push_back(std::move(row));
         }
         for (std::int64_t y = n - 2; y >= 0; --y) {
             const double need = all - run.cylinderUntil(run.rtOut(y, last), back) + main.sameMixL;
             const double have = available(points[static_cast<std::size_t>(y)].barOut);
-            result.primaryRows.push_back(
-                PrimaryLoss{y, false, cave.points[static_cast<std::size_t>(y)].distanceM, need,
-                            have, have >= need - 1e-6 && !main.hazard, main.hazard});
+            PrimaryLoss row{y,    false, cave.points[static_cast<std::size_t>(y)].distanceM,
+                            need, have,  have >= need - 1e-6 && !main.hazard};
+            setHazard(row, main.hazard);
+            result.primaryRows.push_back(std::move(row));
         }
     }
     result.primaryLoss = worstPrimary(result.primaryRows);
@@ -228,13 +231,15 @@ Check check(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
     const auto lossOf = [&](const PlanInput& p, const VizuRoute::StageSet& lost, std::int64_t stage,
                             std::int64_t c) {
         if (result.primaryMixed) {
-            return failedLoss(stage, c, normalRuntime,
-                              VizuAtlasRoutes::text("CHK_PRIMARY_MIX_DECO"));
+            return failedLoss(
+                stage, c, normalRuntime,
+                WarningArg::nested(VizuAtlasRoutes::tableName, "CHK_PRIMARY_MIX_DECO"));
         }
         const auto r = Vizu::run(p, VizuRoute::compile(p, cave, 1, std::nullopt, 0, lost),
                                  {.lost = lost, .ndl = true});
         if (r->result.error) {
-            return failedLoss(stage, c, normalRuntime, *r->result.error);
+            return failedLoss(stage, c, normalRuntime,
+                              failureWarning(*r->result.error, r->result.warnings).kept());
         }
         return evaluate(input, p, cave, *r, c, pair, back, floorBar, last, normalRuntime, stage);
     };

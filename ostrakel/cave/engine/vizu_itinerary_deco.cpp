@@ -238,11 +238,12 @@ DecoLoss evaluate(const PlanInput& input, const PlanInput& prepared, const VizuP
     // 9. A lost gas the plan still breathes after the turn is a hazard of its own.
     const double afterTurn = used(cylinder, Vizu::endOfDive) - used(cylinder, turnT);
     if (afterTurn > 1e-6) {
-        loss.hazard =
-            VizuAtlasRoutes::text("CHK_REASON_LOST_USED", label(input, cave, cylinder),
-                                  GasWords::litresAsBar(afterTurn, at(cylinder).volumeL, true));
+        setHazard(loss, WarningArg::nested(
+                            VizuAtlasRoutes::tableName, "CHK_REASON_LOST_USED",
+                            {labelArg(input, cave, cylinder),
+                             GasWords::litresAsBarArg(afterTurn, at(cylinder).volumeL, true)}));
     } else {
-        loss.hazard = wayOutHazard(run, prepared);
+        setHazard(loss, wayOutHazard(run, prepared));
     }
     // 10. The verdict.
     loss.ok = decoOk(loss.backAtExit, floorBar, loss.shortCylinder, !ascentShort) && !loss.hazard;

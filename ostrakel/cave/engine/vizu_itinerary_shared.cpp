@@ -10,6 +10,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_arg.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -33,7 +34,7 @@ std::array<std::int64_t, 2> mixKey(const Gas& gas) {
     return {millionths(gas.fO2), millionths(gas.fHe)};
 }
 
-std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input) {
+std::optional<WarningArg> unsafeSegment(const Vizu::Run& run, double t, const PlanInput& input) {
     const double limit =
         std::max(input.settings.bottomPpO2Max, input.settings.decoSwitchPpO2) + 0.05 + 1e-9;
     for (const auto& step : run.steps) {
@@ -45,16 +46,17 @@ std::optional<std::string> unsafeSegment(const Vizu::Run& run, double t, const P
         for (const double depth : {step.startDepth, step.endDepth}) {
             const double ppO2 = input.env.pressureAtDepth(depth) * gas.fO2;
             if (ppO2 < 0.179999999 || ppO2 > limit) {
-                return VizuAtlasRoutes::text("CHK_SEGMENT", detail::vizu::gasShown(gas.name()),
-                                             I18n::decimal(ppO2, Digits{2}),
-                                             detail::vizu::depthText(depth));
+                return WarningArg::nested(VizuAtlasRoutes::tableName, "CHK_SEGMENT",
+                                          {WarningArg::gas(gas.name()),
+                                           WarningArg::of(TextArg(I18n::decimal(ppO2, Digits{2}))),
+                                           WarningArg::measure(depth, UnitQuantity::depth)});
             }
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& input) {
+std::optional<WarningArg> wayOutHazard(const Vizu::Run& run, const PlanInput& input) {
     std::set<std::string, std::less<>> reserve;
     for (const auto& usage : run.result.gasUsage) {
         if (usage.cylinderIndex >= 0 &&
@@ -70,7 +72,7 @@ std::optional<std::string> wayOutHazard(const Vizu::Run& run, const PlanInput& i
     }
     for (const auto& warning : run.result.warnings) {
         if (warning.severity == WarningSeverity::danger && !reserve.contains(warning.text)) {
-            return warning.text;
+            return warning.kept();
         }
     }
     return std::nullopt;

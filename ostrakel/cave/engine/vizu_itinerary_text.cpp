@@ -44,6 +44,7 @@ std::optional<std::string> sideName(const PlanInput& input, const VizuPlan& cave
     return std::nullopt;
 }
 
+using Vizu::keptOr;
 using Vizu::plainArg;
 
 WarningArg shownGas(const std::optional<std::string>& name) {
@@ -212,7 +213,7 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
             out.push_back(line(WarningSeverity::danger, "CHK_PRIMARY_ERR", {where}));
         } else if (row->hazard) {
             out.push_back(line(WarningSeverity::danger, "CHK_PRIMARY_HAZARD",
-                               {where, plainArg(*row->hazard)}));
+                               {where, keptOr(row->hazardArg, *row->hazard)}));
         } else if (!check->twinset) {
             const double v = pair ? volumeOf(pair->second) : volumeOf(back);
             out.push_back(
@@ -232,11 +233,11 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
     for (const auto& loss : check->decoLoss) {
         const WarningArg m = shortLabel(input, cave, loss.cylinder);
         if (loss.error) {
-            out.push_back(
-                line(WarningSeverity::danger, "CHK_DECO_ERR", {m, plainArg(*loss.error)}));
+            out.push_back(line(WarningSeverity::danger, "CHK_DECO_ERR",
+                               {m, keptOr(loss.errorArg, *loss.error)}));
         } else if (loss.hazard) {
-            out.push_back(
-                line(WarningSeverity::danger, "CHK_DECO_HAZARD", {m, plainArg(*loss.hazard)}));
+            out.push_back(line(WarningSeverity::danger, "CHK_DECO_HAZARD",
+                               {m, keptOr(loss.hazardArg, *loss.hazard)}));
         } else if (loss.ok && loss.shortCylinder < 0 && !loss.ascentGas &&
                    loss.ascentNeedL <= 1e-9) {
             continue;
@@ -315,10 +316,10 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
 
 WarningArg reasonArg(const PlanInput& input, const VizuPlan& cave, const DecoLoss& loss) {
     if (loss.error) {
-        return plainArg(*loss.error);
+        return keptOr(loss.errorArg, *loss.error);
     }
     if (loss.hazard) {
-        return plainArg(*loss.hazard);
+        return keptOr(loss.hazardArg, *loss.hazard);
     }
     if (loss.shortCylinder >= 0) {
         return keyed("CHK_REASON_SHORT",

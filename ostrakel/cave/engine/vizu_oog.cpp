@@ -65,6 +65,7 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
     if (r->result.error) {
         row.margin = -1;
         row.error = r->result.error;
+        row.errorArg = failureWarning(*row.error, r->result.warnings).kept();
         return row;
     }
     const Cylinder& back = prepared.cylinders[static_cast<std::size_t>(bottom)];
@@ -125,7 +126,7 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
             }
         }
     }
-    row.hazard = VizuItinerary::wayOutHazard(*r, input);
+    VizuItinerary::setHazard(row, VizuItinerary::wayOutHazard(*r, input));
     row.ok =
         donor >= oog.floorBar - 1e-9 && !row.hazard && (!row.stageBar || *row.stageBar >= -1e-9);
     return row;
@@ -179,6 +180,10 @@ std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const
 }
 
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
+    return bailoutShortArg(input, cave, row).shownText();
+}
+
+WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
     std::vector<const Cylinder*> candidates;
     for (const auto& c : input.cylinders) {
         if (c.enabled && (c.role == GasRole::deco || c.role == GasRole::bailout)) {
@@ -206,20 +211,24 @@ std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const
         volume += c->volumeL;
         fillBar = std::max(fillBar, c->startPressureBar);
     }
-    const std::string name = scenarioName(cave, row);
-    const std::string gas = row.gas.value_or("");
-    const std::string factor = VizuFormat::factor(cave.bailout.margin);
+    WarningArg name = scenarioNameArg(cave, row);
+    WarningArg gas = WarningArg::gas(row.gas.value_or(""));
+    WarningArg factor = WarningArg::format("factor", cave.bailout.margin);
     const double reserve = input.settings.reserveBar;
     if (volume > 1e-9) {
         const double need = std::ceil(row.needL / volume + reserve - 1e-9);
         const double have = std::floor(row.haveL / volume + reserve + 1e-9);
-        const std::string text =
-            I18n::text(VizuText::r4, name, gas, ostrakel::detail::vizu::pressureText(need), factor,
-                       ostrakel::detail::vizu::pressureText(have));
-        return GasWords::withMore(text, need - have, fillBar);
+        return GasWords::withMoreArg(
+            WarningArg::nested(VizuText::r4, {std::move(name), std::move(gas),
+                                              WarningArg::measure(need, UnitQuantity::pressure),
+                                              std::move(factor),
+                                              WarningArg::measure(have, UnitQuantity::pressure)}),
+            need - have, fillBar);
     }
-    return I18n::text(VizuText::r4, name, gas, Units::format(row.needL, UnitQuantity::gasVolume),
-                      factor, Units::format(row.haveL, UnitQuantity::gasVolume));
+    return WarningArg::nested(
+        VizuText::r4,
+        {std::move(name), std::move(gas), WarningArg::measure(row.needL, UnitQuantity::gasVolume),
+         std::move(factor), WarningArg::measure(row.haveL, UnitQuantity::gasVolume)});
 }
 
 } // namespace ostrakel::Vizu

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,8 @@ std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);
 std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 /// The shortfall sentence of a rebreather bailout row, in bar of its gas's cylinders.
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
+/// The same kept as its figures, so that it reads in the language and units it is shown in.
+WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 
 } // namespace Vizu
 

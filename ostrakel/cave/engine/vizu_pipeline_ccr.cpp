@@ -39,8 +39,9 @@ void ccrChecks(Context& ctx) {
         ScenarioRow& w = rows[*worst];
         w.worst = true;
         if (!w.ok) {
-            ctx.add(WarningSeverity::danger,
-                    w.error ? *w.error : bailoutShortText(ctx.input, cave, w));
+            ctx.add(PlanWarning(WarningSeverity::danger,
+                                w.error ? keptOr(w.errorArg, *w.error)
+                                        : bailoutShortArg(ctx.input, cave, w)));
         }
         if (w.point != ctx.last) {
             ctx.add(PlanWarning(WarningSeverity::info, VizuText::a9,

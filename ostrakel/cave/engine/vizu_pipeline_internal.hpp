@@ -69,8 +69,7 @@ double caveStepMinutes(const Run& run);
 /// The note on the decompression stops made in the cave during compiled level `level` (those
 /// ending after the level before it and no later than its end), reached from `pointName`;
 /// nothing without such stops or for a level outside the run.
-std::optional<std::string> stopNote(const Run& run, std::int64_t level,
-                                    const std::string& pointName);
+std::optional<PlanWarning> stopNote(const Run& run, std::int64_t level, WarningArg pointName);
 
 /// The open-circuit checks: out-of-gas scenarios and lost stages.
 void ocChecks(Context& ctx);

@@ -69,7 +69,9 @@ std::vector<ScenarioRow> scenarioRows(Context& ctx, bool withProgress) {
         row.distanceM = target.distanceM;
         row.depthM = target.depthM;
         row.margin = -1;
-        row.error = mixedPairWarning(ctx).text;
+        const PlanWarning mixed = mixedPairWarning(ctx);
+        row.error = mixed.text;
+        row.errorArg = mixed.kept();
         return {row};
     }
     return outOfGas(ctx.prepared, ctx.cave, ctx.bottom, ctx.stageCyl, tick, ctx.sides());
@@ -92,7 +94,7 @@ void outOfGasStep(Context& ctx) {
             if (row.error && ctx.mixedPair()) {
                 ctx.add(mixedPairWarning(ctx));
             } else if (row.error) {
-                ctx.add(WarningSeverity::danger, *row.error);
+                ctx.add(PlanWarning(WarningSeverity::danger, keptOr(row.errorArg, *row.error)));
             } else if (row.donorBar && *row.donorBar < floorBar - 1e-9) {
                 const double deficit = -*row.donorBar;
                 if (*row.donorBar < -0.5) {
@@ -119,7 +121,7 @@ void outOfGasStep(Context& ctx) {
         if (row.hazard) {
             ctx.add(PlanWarning(WarningSeverity::danger, VizuAtlasRoutes::tableName,
                                 "CHK_OOG_HAZARD",
-                                {scenarioNameArg(cave, row), plainArg(*row.hazard)}));
+                                {scenarioNameArg(cave, row), keptOr(row.hazardArg, *row.hazard)}));
             break;
         }
     }

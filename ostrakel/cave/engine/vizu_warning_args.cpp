@@ -19,6 +19,10 @@ WarningArg plainArg(std::string text) {
     return {.kind = WarningArg::Kind::text, .text = std::move(text)};
 }
 
+WarningArg keptOr(const std::optional<WarningArg>& kept, const std::string& text) {
+    return kept ? *kept : plainArg(text);
+}
+
 // The name is read as the plan gives it, then kept by the form it took: a typed name that
 // reads as one of the plan's own words is that word in every language.
 WarningArg pointNameArg(const VizuPlan& cave, std::int64_t index) {

@@ -6,6 +6,7 @@
 #include "ostrakel/model/plan_warning.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace ostrakel {
@@ -20,6 +21,8 @@ struct ScenarioRow;
 
 /// A text that stays as it is in every language.
 WarningArg plainArg(std::string text);
+/// A row's text by its kept form, else as it stands (a text made elsewhere).
+WarningArg keptOr(const std::optional<WarningArg>& kept, const std::string& text);
 /// The point's name as `VizuPlan::pointName` gives it: the diver's own name as typed, the
 /// entry, target and exit words and a distance kept by what they are.
 WarningArg pointNameArg(const VizuPlan& cave, std::int64_t index);

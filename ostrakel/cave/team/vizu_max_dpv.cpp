@@ -232,6 +232,7 @@ DpvRow dpvRow(const PlanInput& input, const PlanInput& prepared, const VizuPlan&
         const auto r = Vizu::run(si, compiled, options);
         if (r->result.error) {
             row.error = *r->result.error;
+            row.errorArg = failureWarning(*row.error, r->result.warnings).kept();
             continue;
         }
         row.rt = compiled.holdLevel >= 1 ? r->levelEndAt(compiled.holdLevel - 1) : 0.0;
@@ -247,7 +248,8 @@ DpvRow dpvRow(const PlanInput& input, const PlanInput& prepared, const VizuPlan&
         } else {
             if (!validCylinder(si, bottom)) {
                 // Without back gas the scenario cannot be weighed: a failed row, never a pass.
-                row.error = I18n::text(VizuText::errGas);
+                row.errorArg = WarningArg::nested(VizuText::errGas);
+                row.error = row.errorArg->shownText();
                 continue;
             }
             const Cylinder& back = cylinderAt(prepared, bottom);
@@ -376,7 +378,8 @@ DpvInfo dpv(const PlanInput& input, const PlanInput& prepared, const VizuPlan& c
         worst->worst = true;
         const WarningArg where = place(cave, *worst);
         if (worst->error) {
-            warnings.emplace_back(WarningSeverity::danger, *worst->error);
+            warnings.emplace_back(WarningSeverity::danger,
+                                  Vizu::keptOr(worst->errorArg, *worst->error));
         } else {
             if (!worst->swimOk) {
                 if (prepared.isCCR()) {

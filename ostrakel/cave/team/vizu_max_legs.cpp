@@ -2,6 +2,7 @@
 #include "ostrakel/cave/team/vizu_max.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_max_text.hpp"
@@ -9,6 +10,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -86,8 +88,29 @@ std::string gasOf(const PlanInput& prepared, const VizuPlan& cave, const Vizu::R
     return prepared.cylinders[static_cast<std::size_t>(c)].gas.name();
 }
 
-std::string legName(const LegRow& row) {
-    return row.from + "→" + row.to;
+/// The leg's name, "from→to", kept by the points' names.
+WarningArg legNameArg(const VizuPlan& cave, const LegRow& row) {
+    const auto end = [&cave](std::int64_t point, const std::string& name) {
+        return cave.pointName(point) == name ? Vizu::pointNameArg(cave, point)
+                                             : Vizu::plainArg(name);
+    };
+    return WarningArg::joined(
+        {end(row.leg - 1, row.from), Vizu::plainArg("→"), end(row.leg, row.to)});
+}
+
+/// The legs and their current factors as the notes list them: "A→B ×1.5, B→C ×2.0".
+WarningArg legFactors(const VizuPlan& cave,
+                      const std::vector<std::pair<const LegRow*, double>>& legs) {
+    std::vector<WarningArg> parts;
+    for (const auto& [row, factor] : legs) {
+        if (!parts.empty()) {
+            parts.push_back(Vizu::plainArg(", "));
+        }
+        parts.push_back(legNameArg(cave, *row));
+        parts.push_back(Vizu::plainArg(" ×"));
+        parts.push_back(WarningArg::of(TextArg(detail::factorText(factor))));
+    }
+    return WarningArg::joined(std::move(parts));
 }
 
 } // namespace
@@ -139,26 +162,25 @@ std::vector<LegRow> legs(const PlanInput& prepared, const VizuPlan& cave, const 
 
 void currentNotes(const VizuPlan& cave, const std::vector<LegRow>& legs,
                   std::vector<PlanWarning>& warnings) {
-    std::vector<std::string> up;
-    std::vector<std::string> down;
+    std::vector<std::pair<const LegRow*, double>> up;
+    std::vector<std::pair<const LegRow*, double>> down;
     double extra = 0;
     for (const auto& row : legs) {
         if (row.inFactor > stillWater) {
-            up.push_back(legName(row) + " ×" + detail::factorText(row.inFactor));
+            up.emplace_back(&row, row.inFactor);
         }
         if (row.outFactor > stillWater) {
-            down.push_back(legName(row) + " ×" + detail::factorText(row.outFactor));
+            down.emplace_back(&row, row.outFactor);
             extra += std::max(0.0, row.minOut - row.stopMin - row.minIn);
         }
     }
     if (!up.empty()) {
-        warnings.emplace_back(WarningSeverity::info,
-                              I18n::text(VizuMaxText::wUpstream, detail::joined(up, ", ")));
+        warnings.emplace_back(WarningSeverity::info, VizuMaxText::wUpstream,
+                              warningArgs(legFactors(cave, up)));
     }
     if (!down.empty()) {
-        warnings.emplace_back(WarningSeverity::info,
-                              I18n::text(VizuMaxText::wDownstream, detail::joined(down, ", "),
-                                         PlanFormatter::clock(extra)));
+        warnings.emplace_back(WarningSeverity::info, VizuMaxText::wDownstream,
+                              warningArgs(legFactors(cave, down), WarningArg::minutes(extra)));
     }
     for (const auto& row : legs) {
         if (row.dpv || row.leg < 0 || static_cast<std::size_t>(row.leg) >= cave.points.size() ||
@@ -167,8 +189,8 @@ void currentNotes(const VizuPlan& cave, const std::vector<LegRow>& legs,
         }
         if (row.speedMpm < 7.999999999 || row.speedMpm > 25.000000001) {
             warnings.emplace_back(
-                WarningSeverity::info,
-                I18n::text(VizuMaxText::wLegSpeed, legName(row), VizuFormat::speed(row.speedMpm)));
+                WarningSeverity::info, VizuMaxText::wLegSpeed,
+                warningArgs(legNameArg(cave, row), WarningArg::format("speed", row.speedMpm)));
         }
     }
 }
@@ -247,9 +269,9 @@ std::optional<double> currentTurn(const PlanInput& prepared, const VizuPlan& cav
         reach = detail::bisect(target, 0.05, [&](double d) { return need(d) <= allowed; });
     }
     if (reach < lim - 1) {
-        warnings.emplace_back(WarningSeverity::danger,
-                              I18n::text(VizuMaxText::wCurrentTurn, VizuFormat::metres(reach),
-                                         VizuFormat::metres(lim)));
+        warnings.emplace_back(
+            WarningSeverity::danger, VizuMaxText::wCurrentTurn,
+            warningArgs(WarningArg::format("metres", reach), WarningArg::format("metres", lim)));
         return reach;
     }
     return std::nullopt;

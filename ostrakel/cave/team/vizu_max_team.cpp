@@ -1,6 +1,7 @@
 // How far each diver of a team gets in each phase of the dive, and the team's turn.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
@@ -11,6 +12,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/vizu_ccr_checks.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <fmt/format.h>
@@ -231,8 +233,17 @@ bool isCCR(const VizuDiver& diver, const PlanInput& input) {
     return diver.mode.value_or(input.settings.mode) == BreathingMode::ccr;
 }
 
+namespace {
+
+/// The catalogue text of a phase's name.
+int phaseTextId(TeamPhase phase) {
+    return VizuMaxText::phGasIn.value + static_cast<int>(phase);
+}
+
+} // namespace
+
 std::string phaseName(TeamPhase phase) {
-    return I18n::text(VizuMaxText::phGasIn.value + static_cast<int>(phase));
+    return I18n::text(phaseTextId(phase));
 }
 
 double farthest(const VizuPlan& cave, double limit, const std::function<double(double)>& used) {
@@ -396,10 +407,11 @@ TeamInfo teamInfo(const PlanInput& input, const PlanInput& prepared, const VizuP
 
     if (winner && !info.reachesTarget) {
         const auto at = static_cast<std::size_t>(info.limiting);
-        warnings.emplace_back(WarningSeverity::danger,
-                              I18n::text(VizuMaxText::wTeamLimit, info.divers[at].name,
-                                         phaseName(*winner), VizuFormat::metres(info.turnM),
-                                         VizuFormat::metres(target)));
+        warnings.emplace_back(WarningSeverity::danger, VizuMaxText::wTeamLimit,
+                              warningArgs(Vizu::plainArg(info.divers[at].name),
+                                          WarningArg::nested(phaseTextId(*winner)),
+                                          WarningArg::format("metres", info.turnM),
+                                          WarningArg::format("metres", target)));
     }
     return info;
 }

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
 #include "ostrakel/cave/engine/vizu_turn.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_through_internal.hpp"
@@ -21,6 +22,7 @@
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -64,7 +66,7 @@ using Vizu::VizuResult;
 
 VizuResult failed(const PlanInput& source, const std::string& message, PlanResult plan) {
     VizuResult result{.plan = std::move(plan), .input = source};
-    result.warnings.emplace_back(WarningSeverity::danger, message);
+    result.warnings.push_back(failureWarning(message, result.plan.warnings));
     result.error = message;
     result.checked = true;
     return result;
@@ -190,22 +192,24 @@ void forwardNote(const PlanInput& source, const VizuPlan& cave,
     if (found == kept.end()) {
         return;
     }
-    const std::string place = I18n::text(VizuText::scenarioRow, cave.pointName(found->point));
+    const WarningArg place =
+        WarningArg::nested(VizuText::scenarioRow, {Vizu::pointNameArg(cave, found->point)});
     const double floorBar = cave.outOfGas.floorBar;
     const double donor = *found->donorBar;
     if (donor >= -0.5) {
-        notes.emplace_back(WarningSeverity::danger,
-                           VizuRouteKinds::text("FWD_OOG", place,
-                                                Units::format(donor, UnitQuantity::pressure),
-                                                Units::format(floorBar, UnitQuantity::pressure)));
+        notes.emplace_back(WarningSeverity::danger, VizuRouteKinds::tableName, "FWD_OOG",
+                           warningArgs(place, WarningArg::measure(donor, UnitQuantity::pressure),
+                                       WarningArg::measure(floorBar, UnitQuantity::pressure)));
         return;
     }
     const double shortBy = -donor;
     const double fill = VizuFormatter::backFill(source, cave);
-    const std::string sentence =
-        GasWords::text("FWD_OOG_SHORT", place, GasWords::shortBar(shortBy, fill),
-                       Units::format(floorBar, UnitQuantity::pressure));
-    notes.emplace_back(WarningSeverity::danger, GasWords::withMore(sentence, shortBy, fill));
+    WarningArg sentence =
+        WarningArg::nested(GasWords::tableName, "FWD_OOG_SHORT",
+                           warningArgs(place, GasWords::shortBarArg(shortBy),
+                                       WarningArg::measure(floorBar, UnitQuantity::pressure)));
+    notes.emplace_back(WarningSeverity::danger,
+                       GasWords::withMoreArg(std::move(sentence), shortBy, fill));
 }
 
 std::vector<PlanWarning> merged(const std::vector<PlanWarning>& first,
@@ -227,8 +231,9 @@ std::vector<PlanWarning> merged(const std::vector<PlanWarning>& first,
 VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks, bool rockBottom,
                 const Vizu::Progress& progress) {
     if (!source.vizu || source.vizu->points.empty()) {
-        const std::string message = I18n::text(VizuText::errPoints);
-        return failed(source, message, Planning::failure(source, message));
+        PlanWarning reason(WarningSeverity::danger, VizuText::errPoints, std::vector<WarningArg>{});
+        const std::string message = reason.text;
+        return failed(source, message, Planning::failure(source, std::move(reason)));
     }
     const VizuPlan& cave = *source.vizu;
     const auto n = static_cast<std::int64_t>(cave.points.size());
@@ -244,15 +249,17 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
 
     std::vector<PlanWarning> notes;
     if (cave.nav && cave.nav->noGuideline) {
-        notes.emplace_back(WarningSeverity::warning, VizuRouteText::text("Q_NO_LINE"));
+        notes.emplace_back(WarningSeverity::warning, VizuRouteText::tableName, "Q_NO_LINE",
+                           std::vector<WarningArg>{});
     }
     if (cave.nav && cave.nav->provenance && cave.nav->provenance->kind == "photo") {
-        notes.emplace_back(WarningSeverity::warning, VizuRouteText::text("W_PHOTO"));
+        notes.emplace_back(WarningSeverity::warning, VizuRouteText::tableName, "W_PHOTO",
+                           std::vector<WarningArg>{});
     }
     if (!source.levels.empty()) {
         const auto own = VizuRoute::compile(source, cave, 1, std::nullopt, 0, {}, std::nullopt);
         if (!Vizu::sameLevels(source.levels, own.levels)) {
-            notes.emplace_back(WarningSeverity::info, I18n::text(VizuText::a6));
+            notes.emplace_back(WarningSeverity::info, VizuText::a6, std::vector<WarningArg>{});
         }
     }
 
@@ -261,8 +268,9 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     const auto pair = VizuRoute::sidemountPair(source, cave);
     const double exitMin = compiled.exitStart >= 1 ? main.levelEndAt(compiled.exitStart - 1) : 0.0;
     if (back < 0 || static_cast<std::size_t>(back) >= prepared.cylinders.size()) {
-        const std::string message = I18n::text(VizuText::errGas);
-        return failed(source, message, Planning::failure(source, message));
+        PlanWarning reason(WarningSeverity::danger, VizuText::errGas, std::vector<WarningArg>{});
+        const std::string message = reason.text;
+        return failed(source, message, Planning::failure(source, std::move(reason)));
     }
     detail::Rows rows = detail::rows(source, prepared, main, stageCyl, pair, exitMin);
     notes.insert(notes.end(), rows.notes.begin(), rows.notes.end());
@@ -320,11 +328,11 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
             VizuRockBottom::turnM(prepared, outAndBack, back, stageCyl, sides, backRows);
     }
     if (wanted && !samePair) {
-        const std::string mix = VizuAtlasRoutes::text(
-            "CHK_PRIMARY_MIX_OOG",
-            ostrakel::detail::vizu::gasShown(sourceCyl(pair->first).gas.name()),
-            ostrakel::detail::vizu::gasShown(sourceCyl(pair->second).gas.name()));
-        notes.emplace_back(WarningSeverity::danger, VizuRouteKinds::text("PNR_UNKNOWN", mix));
+        WarningArg mix = WarningArg::nested(VizuAtlasRoutes::tableName, "CHK_PRIMARY_MIX_OOG",
+                                            {WarningArg::gas(sourceCyl(pair->first).gas.name()),
+                                             WarningArg::gas(sourceCyl(pair->second).gas.name())});
+        notes.emplace_back(WarningSeverity::danger, VizuRouteKinds::tableName, "PNR_UNKNOWN",
+                           warningArgs(mix));
     }
 
     const Rule rule{main, back, volume * p0, k, reserveL, exitMin};
@@ -364,11 +372,12 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     info.ruleK = k;
     info.ruleReserveL = reserveL;
     if (!info.valid) {
-        notes.emplace_back(WarningSeverity::danger,
-                           VizuRouteKinds::text("PNR_NONE", VizuFormat::metres(backM),
-                                                VizuFormat::metres(info.forwardM)));
+        notes.emplace_back(WarningSeverity::danger, VizuRouteKinds::tableName, "PNR_NONE",
+                           warningArgs(WarningArg::format("metres", backM),
+                                       WarningArg::format("metres", info.forwardM)));
     }
-    notes.emplace_back(WarningSeverity::warning, VizuRouteKinds::text("NOT_CHECKED"));
+    notes.emplace_back(WarningSeverity::warning, VizuRouteKinds::tableName, "NOT_CHECKED",
+                       std::vector<WarningArg>{});
 
     std::optional<std::vector<ScenarioRow>> kept;
     if (info.checked) {

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
@@ -12,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -71,9 +73,9 @@ void stopNotes(Rows& out, const VizuPlan& cave, const Vizu::Run& main) {
         if (!level) {
             continue;
         }
-        if (auto note = Vizu::detail::stopNote(main, *level,
-                                               cave.pointName(static_cast<std::int64_t>(i) - 1))) {
-            out.notes.emplace_back(WarningSeverity::info, std::move(*note));
+        if (auto note = Vizu::detail::stopNote(
+                main, *level, Vizu::pointNameArg(cave, static_cast<std::int64_t>(i) - 1))) {
+            out.notes.push_back(std::move(*note));
         }
     }
 }
@@ -117,39 +119,39 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
         info.pairNeedL = need / factor;
         info.pairLeftBar = (start * volume - usedAtDrop - need / factor) / volume;
 
-        const std::string label = Vizu::stageLabel(source, cave, info.stage);
+        const WarningArg label = Vizu::stageLabelArg(source, cave, info.stage);
+        const auto kind = [&](WarningSeverity severity, std::string_view key,
+                              std::vector<WarningArg> args) {
+            out.notes.emplace_back(severity, VizuRouteKinds::tableName, key, std::move(args));
+        };
         if (d < 1) {
             if (d == 0 && p == -1) {
-                out.notes.emplace_back(WarningSeverity::warning,
-                                       VizuRouteKinds::text("ENTRY_BOTTLE", label));
+                kind(WarningSeverity::warning, "ENTRY_BOTTLE", {label});
             }
             out.stages.push_back(std::move(info));
             continue;
         }
         if (stage.breatheIn && info.overBreathed()) {
-            const auto used = GasWords::usedOf(start - info.actualBar, cyl);
-            out.notes.emplace_back(
-                WarningSeverity::danger,
-                I18n::text(VizuText::r2, label, cave.pointName(d), used.at(0), used.at(1),
-                           VizuFormat::shareName(cave, stage),
-                           Units::formatUp(info.ruleBar, UnitQuantity::pressure)));
+            auto used = GasWords::usedOfArgs(start - info.actualBar, cyl);
+            out.notes.emplace_back(WarningSeverity::danger, VizuText::r2,
+                                   warningArgs(label, Vizu::pointNameArg(cave, d),
+                                               std::move(used.at(0)), std::move(used.at(1)),
+                                               Vizu::plainArg(VizuFormat::shareName(cave, stage)),
+                                               WarningArg::format("shortfall", info.ruleBar)));
         }
         if (p == -1) {
-            out.notes.emplace_back(WarningSeverity::warning,
-                                   VizuRouteKinds::text("STAGE_LEFT", label, cave.pointName(d)));
+            kind(WarningSeverity::warning, "STAGE_LEFT", {label, Vizu::pointNameArg(cave, d)});
         } else {
-            out.notes.emplace_back(
-                WarningSeverity::info,
-                VizuRouteKinds::text("STAGE_PICK", label, cave.pointName(d), cave.pointName(p)));
+            kind(WarningSeverity::info, "STAGE_PICK",
+                 {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
-                out.notes.emplace_back(WarningSeverity::danger,
-                                       I18n::text(VizuText::r3Stage, cave.pointName(p), label,
-                                                  GasWords::left(info.pairLeftBar, start)));
+                out.notes.emplace_back(WarningSeverity::danger, VizuText::r3Stage,
+                                       warningArgs(Vizu::pointNameArg(cave, p), label,
+                                                   GasWords::leftArg(info.pairLeftBar, start)));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {
-                out.notes.emplace_back(
-                    WarningSeverity::danger,
-                    I18n::text(VizuText::r7, VizuFormat::stageRuleName(rule), label));
+                out.notes.emplace_back(WarningSeverity::danger, VizuText::r7,
+                                       warningArgs(Vizu::stageRuleNameArg(rule), label));
             }
         }
         out.stages.push_back(std::move(info));
@@ -165,7 +167,8 @@ void spoolNote(Rows& out, const VizuPlan& cave) {
         }
     }
     if (total > 0) {
-        out.notes.emplace_back(WarningSeverity::info, VizuRouteKinds::text("SPOOLS_LEFT", total));
+        out.notes.emplace_back(WarningSeverity::info, VizuRouteKinds::tableName, "SPOOLS_LEFT",
+                               warningArgs(total));
     }
 }
 

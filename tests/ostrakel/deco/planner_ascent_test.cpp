@@ -5,6 +5,7 @@
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "planner_test_support.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -286,7 +287,9 @@ TEST(PlannerAscent, StopTimeAbove999MinutesFails) {
         planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(90, 600)}, buhlmann(30, 70)));
     const auto outcome = ascend(p, bottomAt(p, 90, 600));
     ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error, I18n::text(PlannerText::stopTimeTooLong));
+    EXPECT_EQ(outcome.error->text, I18n::text(PlannerText::stopTimeTooLong));
+    // Kept by its id, so that a kept result names the failure in the language of the moment.
+    EXPECT_EQ(outcome.error->textId, PlannerText::stopTimeTooLong);
 }
 
 TEST(PlannerAscent, UnreadableTissuesNeverClear) {
@@ -334,7 +337,12 @@ TEST(PlannerAscent, BailoutAtTheAscentStartWaitsForTheDelayAndAWholeMinute) {
         {.bailout = true});
     const auto failed = ascend(shallowOnly, bottomAt(shallowOnly, 40, 25));
     ASSERT_TRUE(failed.error);
-    EXPECT_EQ(*failed.error, I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
+    EXPECT_EQ(failed.error->text, I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
+    {
+        // Kept with its figures: the same failure reads in Russian.
+        const tests::ScopedLanguage ru("ru");
+        EXPECT_EQ(failed.error->rendered(), I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
+    }
     EXPECT_EQ(failed.stopMinutes, 0);
 }
 
@@ -412,7 +420,7 @@ TEST(PlannerAscent, CancelledAscentFailsWith311) {
     const auto p = planner(input);
     const auto outcome = ascend(p, sim);
     ASSERT_TRUE(outcome.error);
-    EXPECT_EQ(*outcome.error, I18n::text(PlannerText::cancelled));
+    EXPECT_EQ(outcome.error->text, I18n::text(PlannerText::cancelled));
     EXPECT_EQ(outcome.sim, sim);
 }
 

@@ -192,14 +192,14 @@ TEST(PlannerGas, MissingBailoutGasTexts) {
     const auto none =
         planner(plan({cylinder(Gas::air, GasRole::diluent)}, {level(40, 20)}, ccrSettings()),
                 {.bailout = true});
-    EXPECT_EQ(none.missingBailoutGas(40), I18n::text(PlannerText::noBailoutGas));
+    EXPECT_EQ(none.missingBailoutGas(40).text, I18n::text(PlannerText::noBailoutGas));
 
     const auto shallow =
         planner(plan({cylinder(Gas::air, GasRole::diluent), cylinder(Gas(0.5, 0), GasRole::bailout),
                       cylinder(Gas::oxygen, GasRole::deco)},
                      {level(40, 20)}, ccrSettings()),
                 {.bailout = true});
-    EXPECT_EQ(shallow.missingBailoutGas(40.5),
+    EXPECT_EQ(shallow.missingBailoutGas(40.5).text,
               I18n::text(PlannerText::bailoutGasTooShallow, std::int64_t{41}, std::int64_t{21}));
 }
 

@@ -197,4 +197,31 @@ TEST(GasWords, NamesTextsAndTemplates) {
     EXPECT_EQ(GasWords::text("NO_SUCH_KEY"), "NO_SUCH_KEY");
 }
 
+TEST(GasWords, ScheduleLabelsReadInTheLanguage) {
+    struct Case {
+        const char* language;
+        const char* kept;
+        bool loop;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en", "Air \u00b7 SP 1.2", true, "Air \u00b7 SP 1.2"},
+        {"ru", "Air \u00b7 SP 1.2", true, "Воздух \u00b7 SP 1,2"},
+        {"de", "Air \u00b7 SP 1.2", true, "Luft \u00b7 SP 1,2"},
+        {"ru", "Tx 18/45 \u00b7 SP 0.7", true, "Tx 18/45 \u00b7 SP 0,7"},
+        {"de", "EAN32 \u00b7 SCR 28%", false, "EAN32 \u00b7 SCR 28%"},
+        {"ru", "Air", false, "Воздух"},
+        {"de", "EAN50", false, "EAN50"},
+        {"ru", "O2", false, "O2"},
+        {"en", "Air", false, "Air"},
+        // A loop label kept without the separator still takes the language's decimal sign.
+        {"ru", "Tx 18/45 1.3", true, "Tx 18/45 1,3"},
+        {"de", "Tx 18/45 1.3", false, "Tx 18/45 1.3"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage scope(c.language);
+        EXPECT_EQ(GasWords::label(c.kept, c.loop), c.expected) << c.language << " " << c.kept;
+    }
+}
+
 } // namespace ostrakel_tests::gas_words_test_cpp

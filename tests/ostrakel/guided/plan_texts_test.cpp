@@ -61,13 +61,21 @@ TEST(PlanTexts, ScheduleNotes) {
          "de",
          [](ScheduleDisplay::Row& r) { r.ascentMin = 0.5; },
          {"inkl. Aufstieg 0,5 min"}},
-        {"setpoint line the same in German",
+        {"setpoint line with the German decimal sign",
          "de",
          [](ScheduleDisplay::Row& r) {
              r.spFrom = 0.7;
              r.spTo = 1.2;
          },
-         {"↑ SP 0.7 → 1.2"}},
+         {"↑ SP 0,7 → 1,2"}},
+        {"Russian loop switch names the gas and setpoint in Russian",
+         "ru",
+         [](ScheduleDisplay::Row& r) {
+             r.switchTo = "Air \u00b7 SP 1.3";
+             r.spFrom = 0.7;
+             r.spTo = 1.3;
+         },
+         {"смена газа: Воздух \u00b7 SP 1,3", "↑ SP 0,7 → 1,3"}},
     };
     for (const auto& c : cases) {
         const tests::ScopedLanguage scope(c.language);

@@ -4,10 +4,12 @@
 
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveplan/vizu_route_kind.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_summary.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -79,6 +81,16 @@ std::string idOf(int id) {
 
 /// The reserve that leaves no gas to go in on.
 constexpr TextId reserveTakesFill{17861};
+/// The decompression planner's failures: stops beyond what it plans, no gas to bail out on.
+constexpr TextId stopsTooLong{324};
+constexpr TextId noBailoutGas{323};
+
+/// A rebreather cave line of `lengthM` at `depthM` on one small air cylinder in `role`.
+ModeTree ccrLine(double lengthM, double depthM, std::string role) {
+    ModeTree tree = caveLine(lengthM, depthM, {row("Air", 3.0, 1, std::move(role))});
+    tree.answers.circuit = ProvCircuit::ccr;
+    return tree;
+}
 
 /// The line given a point at `distanceM` where every stage is dropped.
 std::function<void(PlanInput&)> droppedAt(double distanceM) {
@@ -129,6 +141,41 @@ std::vector<Case> cases() {
          },
          idOf(reserveTakesFill)},
         {"thirds capped at the line's end", caveLine(150, 20, twins())},
+        {"a plan the decompression planner refuses",
+         caveLine(900, 45, {row("Tx 18/45", 12.0, 2, "bottom"), row("EAN50", 11.1, 1, "stage")}),
+         {},
+         idOf(stopsTooLong)},
+        {"a traverse with a stage left at a point",
+         caveLine(900, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 11.1, 1, "stage")}),
+         [](PlanInput& input) {
+             droppedAt(300)(input);
+             input.vizu.mutate().routeKind = VizuRouteKind::traverse;
+         },
+         "NOT_CHECKED"},
+        {"a traverse too long for its gas", caveLine(3000, 20, {row("Air", 12.0, 1, "bottom")}),
+         [](PlanInput& input) { input.vizu.mutate().routeKind = VizuRouteKind::traverse; }, "PNR_"},
+        {"a rebreather whose bailout runs short",
+         ccrLine(1500, 30, "stage"),
+         {},
+         idOf(VizuText::r4)},
+        {"a rebreather without a bailout gas", ccrLine(1500, 30, "deco"), {}, idOf(noBailoutGas)},
+        // Plans the cave engine refuses before it calculates.
+        {"points out of order", caveLine(900, 20, twins()),
+         [](PlanInput& input) {
+             auto& points = input.vizu.mutate().points;
+             points[1].distanceM = points.back().distanceM + 100;
+         },
+         idOf(VizuText::errOrder)},
+        {"a hold at the target of a traverse", caveLine(900, 20, twins()),
+         [](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             cave.routeKind = VizuRouteKind::traverse;
+             cave.targetHoldMin = 5;
+         },
+         "ERR_HOLD"},
+        {"a cylinder without water volume", caveLine(900, 20, twins()),
+         [](PlanInput& input) { input.cylinders.front().volumeL = 0; },
+         idOf(VizuText::errEmptyCylinder)},
     };
 }
 
@@ -199,8 +246,9 @@ struct Look {
 /// other system.
 void expectReadsIn(const std::string& shown, const Look& look, const std::string& where) {
     const bool russian = std::string_view(look.language) == "ru";
-    // Names that read the same in both languages: gases and the stage labels.
-    static const std::set<std::string> names = {"EAN", "Tx", "Junction"};
+    // Names that read the same in both languages: gases, the stage labels, the oxygen units
+    // and the divers' loanword "bailout" the Russian texts keep.
+    static const std::set<std::string> names = {"EAN", "Tx", "Junction", "OTU", "ppO", "bailout"};
     static const std::set<std::string> metric = {"m", "bar", "L", "м", "бар", "л"};
     static const std::set<std::string> imperial = {"ft", "psi", "cu", "фут", "футов", "фута"};
     for (const auto& word : words(shown)) {
@@ -219,6 +267,34 @@ void expectReadsIn(const std::string& shown, const Look& look, const std::string
 }
 
 } // namespace
+
+// A line kept in English metric and shown in Russian imperial reads as the same plan's lines
+// computed afresh in Russian imperial: the same words, and the same figures.
+TEST(PlannerWarningCode, AKeptCaveLineReadsAsAFreshCalculationInTheLanguageAndUnitsOfTheMoment) {
+    // Imperial plans on the feet grid, so each unit system is compared with a fresh run of its
+    // own; the other test shows a line kept in metric reads in imperial units.
+    for (const auto& c : cases()) {
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            std::vector<std::string> kept;
+            {
+                const tests::ScopedLanguage language("en");
+                kept = keptLines(c, system);
+            }
+            const tests::ScopedLanguage language("ru");
+            std::multiset<std::string> shown;
+            for (const auto& line : kept) {
+                shown.insert(PlannerWarningCode::text(line));
+            }
+            std::multiset<std::string> fresh;
+            for (const auto& line : keptLines(c, system)) {
+                fresh.insert(PlannerWarningCode::computedText(line));
+            }
+            EXPECT_EQ(shown, fresh)
+                << c.name << (system == UnitSystem::imperial ? ", imperial" : "");
+        }
+    }
+}
 
 TEST(PlannerWarningCode, EveryCaveLineReadsInTheLanguageAndUnitsOfTheMoment) {
     const Look looks[][2] = {{{UnitSystem::metric, "en"}, {UnitSystem::imperial, "ru"}},

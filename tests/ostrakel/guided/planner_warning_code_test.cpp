@@ -14,6 +14,7 @@
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <nlohmann/json.hpp>
@@ -21,7 +22,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <type_traits>
 
 namespace ostrakel_tests::planner_warning_code_test_cpp {
 
@@ -275,6 +280,26 @@ TEST(PlannerWarningCode, TextsWithoutAReadableIdStandAsTheyAre) {
     EXPECT_EQ(
         PlanCodes::warning("PlanWarning(" + PlannerWarningCode::argument(cns) + ")", {}, false),
         cns.text);
+}
+
+// A summary saved before the cave lines kept their ids holds them as finished text: reopened in
+// another language and units it still shows each one as it was written.
+TEST(PlannerWarningCode, ASummarySavedWithFinishedCaveLinesStillShowsThem) {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) +
+                     "/plan_summary/finished_cave_lines.json");
+    ASSERT_TRUE(in);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto summary = fromJson(nlohmann::json::parse(bytes), std::type_identity<PlanSummary>{});
+    ASSERT_EQ(summary.warnings.size(), 4u);
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const tests::ScopedLanguage russian("ru");
+    for (const auto& code : summary.warnings) {
+        SCOPED_TRACE(code);
+        const auto open = code.find('(');
+        ASSERT_NE(open, std::string::npos);
+        const std::string written = code.substr(open + 1, code.size() - open - 2);
+        EXPECT_EQ(PlanCodes::warning(code, {}, true), written);
+    }
 }
 
 } // namespace ostrakel_tests::planner_warning_code_test_cpp

@@ -202,6 +202,60 @@ private slots:
         QCOMPARE(PlanSummaryText::minutesText(12.25), std::string("12,3 мин"));
     }
 
+    void rebreatherStopsNameGasAndSetpointInTheLanguage() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session.store->guided().duzedurid();
+        model.selectMode(ProvMode::ccrTech);
+        model.selectBranch(ProvMode::ccrTech, ostrakel::GasBranch::manual);
+        model.setManual(ProvMode::ccrTech, {ostrakel::ManualGas{"Air", {}, 11.1, 1, 200},
+                                            ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200}});
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Air";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.2;
+            a.spDescentDepth = 10;
+            a.spAscentDepth = 6;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 3;
+            a.o2Bar = 200;
+            return a;
+        });
+        const auto run = computed(*session.store, ProvMode::ccrTech, 40, 30);
+        QVERIFY(run);
+        const auto english = PlanSummaryText::stopsTable(run->result, &run->input);
+        QVERIFY(!english.rows.empty());
+        const bool anyLoop =
+            std::any_of(english.rows.begin(), english.rows.end(),
+                        [](const auto& r) { return r.gas.find(" SP ") != std::string::npos; });
+        QVERIFY2(anyLoop, "a rebreather plan has rows on the loop");
+        struct Case {
+            const char* language;
+            const char* air;
+        };
+        for (const auto& c : {Case{"ru", "Воздух"}, Case{"de", "Luft"}}) {
+            ostrakel::I18n::setLanguage(c.language);
+            const auto shown = PlanSummaryText::stopsTable(run->result, &run->input);
+            QCOMPARE(shown.rows.size(), english.rows.size());
+            for (std::size_t i = 0; i < shown.rows.size(); ++i) {
+                const auto& gas = shown.rows[i].gas;
+                const auto& en = english.rows[i].gas;
+                const auto sp = en.find(" SP ");
+                if (sp != std::string::npos) {
+                    QVERIFY2(en.find('.', sp) != std::string::npos, en.c_str());
+                    QVERIFY2(gas.find('.') == std::string::npos, gas.c_str());
+                    QVERIFY2(gas.find(',') != std::string::npos, gas.c_str());
+                }
+                if (en.starts_with("Air")) {
+                    QVERIFY2(gas.starts_with(c.air), gas.c_str());
+                }
+                QVERIFY2(gas.find("Air") == std::string::npos, gas.c_str());
+            }
+        }
+    }
+
     void todayLineNamesTheModeOnce() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

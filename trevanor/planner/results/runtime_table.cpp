@@ -266,8 +266,7 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
             table_->setCellWidget(r, 4, warning);
         } else {
             auto* gasItem =
-                new QTableWidgetItem(qs(step.isLoop ? ostrakel::I18n::localizeDecimal(step.gasName)
-                                                    : ostrakel::GasWords::shown(step.gasName)));
+                new QTableWidgetItem(qs(ostrakel::GasWords::label(step.gasName, step.isLoop)));
             gasItem->setFont(mono);
             gasItem->setToolTip(qs(tip));
             table_->setItem(r, 4, gasItem);

@@ -7,13 +7,16 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace ostrakel_tests::vizu_through_rows_test_cpp {
 
@@ -288,6 +291,54 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
         // P2, the entry's at the end): no entry-bottle or spool note, nothing for the stage
         // without a drop point.
         EXPECT_EQ(texts(rows.notes), expected);
+    }
+}
+
+// The notes keep their figures and names: kept as a stored summary keeps them in English and
+// metric, they read in Russian and imperial exactly as the same rows made afresh there.
+TEST(VizuThroughRows, KeptNotesReadAsFreshOnesInTheLanguageAndUnitsOfTheMoment) {
+    struct Case {
+        const char* name;
+        std::function<VizuThrough::detail::Rows()> rows;
+    };
+    const auto circuit = [](StageRule rule, double afterL) {
+        return [rule, afterL] {
+            const PlanInput input = circuitInput(rule);
+            const Vizu::Run run = syntheticRun(input, threeLegs(),
+                                               {{10, 10, 10, 10, 1, 500},
+                                                {10, 10, 10, 20, 2, 300},
+                                                {10, 10, 10, 30, 1, afterL},
+                                                {10, 0, 10, 40, 0, 100}},
+                                               levelEnds, -1, totalMin);
+            return VizuThrough::detail::rows(input, input, run, {1, 2, 3, 4}, std::nullopt,
+                                             exitMin);
+        };
+    };
+    const Case cases[] = {
+        {"stops in the cave, stages left, spools", [] { return Traverse(600).rows(); }},
+        {"a stage breathed past its rule", [] { return Traverse(800).rows(); }},
+        {"a half rule picked up again", circuit(StageRule::half, 200)},
+        {"a picked-up stage that runs short", circuit(StageRule::thirds, 1000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> kept;
+        {
+            const tests::ScopedUnits units(UnitSystem::metric);
+            const tests::ScopedLanguage language("en");
+            for (const auto& note : c.rows().notes) {
+                kept.push_back(PlannerWarningCode::argument(note));
+            }
+        }
+        const tests::ScopedUnits units(UnitSystem::imperial);
+        const tests::ScopedLanguage language("ru");
+        const auto fresh = texts(c.rows().notes);
+        ASSERT_EQ(kept.size(), fresh.size());
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(PlannerWarningCode::text(kept[i]), fresh[i]) << kept[i];
+            EXPECT_EQ(fresh[i].find(" m "), std::string::npos) << fresh[i];
+            EXPECT_EQ(fresh[i].find("bar"), std::string::npos) << fresh[i];
+        }
     }
 }
 
