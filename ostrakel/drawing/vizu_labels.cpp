@@ -341,6 +341,38 @@ std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double p
     return fallback;
 }
 
+/// A figure's own spot, or when a figure placed before takes it (two axes meeting at a
+/// corner), the spot just clear of that one along its line, right first: a figure never moves
+/// off its line, and the labels placed after it keep off it.
+std::optional<Placed> pinnedSpot(const VizuDraw::Item& item, double scale, double panX, double panY,
+                                 double fontPx, double gap, const std::vector<Placed>& placed,
+                                 const std::function<bool(const Placed&)>& fits) {
+    const Placed own = box(item, scale, panX, panY, fontPx, gap);
+    if (fits(own)) {
+        return own;
+    }
+    const auto shifted = [&](double dx) {
+        Placed p = own;
+        p.x += dx;
+        p.left += dx;
+        p.right += dx;
+        p.item.pts[0] += dx / scale;
+        return p;
+    };
+    for (const bool rightward : {true, false}) {
+        for (const auto& q : placed) {
+            if (!overlaps(own, q)) {
+                continue;
+            }
+            const Placed p = shifted(rightward ? q.right - own.left : q.left - own.right);
+            if (fits(p)) {
+                return p;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
@@ -351,7 +383,7 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     order.reserve(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const bool forced = force && force(labels[i]);
-        order.emplace_back(forced ? -1 : priority(labels[i]), i);
+        order.emplace_back(labels[i].pinned ? -2 : forced ? -1 : priority(labels[i]), i);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -364,6 +396,12 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     };
     const Strokes strokes(drawing, scale, panX, panY, viewW, viewH);
     for (const auto& [rank, i] : order) {
+        if (labels[i].pinned) {
+            if (auto p = pinnedSpot(labels[i], scale, panX, panY, fontPx, gap, placed, fits)) {
+                placed.push_back(std::move(*p));
+            }
+            continue;
+        }
         if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits, strokes)) {
             placed.push_back(std::move(*p));
         }

@@ -42,8 +42,9 @@ int priority(const VizuDraw::Item& item);
 /// The label's box with its width estimated from its UTF-16 length.
 Placed box(const VizuDraw::Item& item, double scale, double panX, double panY, double fontPx,
            double gap);
-/// Labels placed greedily by priority (forced ones first), dropping any whose box leaves the
-/// view or strictly overlaps one placed before; in placement order.
+/// Labels placed greedily by priority (pinned ones first, each at its own spot, then forced
+/// ones), dropping any whose box leaves the view or strictly overlaps one placed before; in
+/// placement order.
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
                            const std::function<bool(const VizuDraw::Item&)>& force);
