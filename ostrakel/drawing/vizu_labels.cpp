@@ -343,28 +343,39 @@ std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double p
 
 /// A figure's own spot, or when a figure placed before takes it (two axes meeting at a
 /// corner), the spot just clear of that one along its line, right first: a figure never moves
-/// off its line, and the labels placed after it keep off it.
+/// off its line, and the labels placed after it keep off it. A figure whose anchor lies in the
+/// view but whose box is cut by an edge (the top depth of a small view) first moves in just
+/// enough to show whole.
 std::optional<Placed> pinnedSpot(const VizuDraw::Item& item, double scale, double panX, double panY,
-                                 double fontPx, double gap, const std::vector<Placed>& placed,
+                                 double fontPx, double gap, double viewW, double viewH,
+                                 const std::vector<Placed>& placed,
                                  const std::function<bool(const Placed&)>& fits) {
-    const Placed own = box(item, scale, panX, panY, fontPx, gap);
-    if (fits(own)) {
-        return own;
-    }
-    const auto shifted = [&](double dx) {
-        Placed p = own;
+    const auto moved = [scale](Placed p, double dx, double dy) {
         p.x += dx;
         p.left += dx;
         p.right += dx;
+        p.y += dy;
+        p.top += dy;
+        p.bottom += dy;
         p.item.pts[0] += dx / scale;
+        p.item.pts[1] += dy / scale;
         return p;
     };
+    Placed own = box(item, scale, panX, panY, fontPx, gap);
+    if (own.x >= 0 && own.x <= viewW && own.y >= 0 && own.y <= viewH) {
+        const double dx = own.left < 0 ? -own.left : std::min(0.0, viewW - own.right);
+        const double dy = own.top < 0 ? -own.top : std::min(0.0, viewH - own.bottom);
+        own = moved(own, dx, dy);
+    }
+    if (fits(own)) {
+        return own;
+    }
     for (const bool rightward : {true, false}) {
         for (const auto& q : placed) {
             if (!overlaps(own, q)) {
                 continue;
             }
-            const Placed p = shifted(rightward ? q.right - own.left : q.left - own.right);
+            const Placed p = moved(own, rightward ? q.right - own.left : q.left - own.right, 0);
             if (fits(p)) {
                 return p;
             }
@@ -397,7 +408,8 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
     const Strokes strokes(drawing, scale, panX, panY, viewW, viewH);
     for (const auto& [rank, i] : order) {
         if (labels[i].pinned) {
-            if (auto p = pinnedSpot(labels[i], scale, panX, panY, fontPx, gap, placed, fits)) {
+            if (auto p = pinnedSpot(labels[i], scale, panX, panY, fontPx, gap, viewW, viewH, placed,
+                                    fits)) {
                 placed.push_back(std::move(*p));
             }
             continue;

@@ -290,6 +290,14 @@ TEST(VizuLabels, PinnedFiguresComeFirstAndKeepTheirLine) {
             EXPECT_DOUBLE_EQ(p.y, own->pts[1]) << c.name << ": " << p.item.text;
         }
     }
+    // A figure whose tick is in the view but whose box is cut by its top edge moves down just
+    // enough to show whole; one whose tick is out of the view is not drawn.
+    const Drawing cut{
+        300, 100, {figure(40, 6, "0 m", Anchor::end), figure(40, -2, "0 m", Anchor::end)}, {}};
+    const auto shown = layout(cut, 1, 0, 0, 10, 300, 100, 2, {});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(shown.front().top, 0);
+    EXPECT_DOUBLE_EQ(shown.front().right, 42);
 }
 
 TEST(VizuLabels, BoxUsesScalePanAnchorAndUtf16Length) {

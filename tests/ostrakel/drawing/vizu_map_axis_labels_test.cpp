@@ -59,7 +59,9 @@ TEST(VizuMapAxisLabels, EveryTickFigureIsDrawnAndNoLabelCoversOne) {
     struct View {
         double w, h, fontPx;
     };
-    const View views[] = {{560, 360, 11}, {760, 420, 11}, {1000, 440, 11}, {1500, 620, 17}};
+    // The board's sizes, down to a wide strip that shows the tall layout small.
+    const View views[] = {{560, 360, 11},  {760, 420, 11},  {1000, 440, 11},
+                          {1500, 620, 17}, {1140, 300, 11}, {800, 260, 13}};
     const std::pair<const char*, UnitSystem> systems[] = {{"metric", UnitSystem::metric},
                                                           {"imperial", UnitSystem::imperial}};
     const Vizu::VizuResult none{.plan = Planning::failure(caveInput({{0, 0}}), "none"),
@@ -69,65 +71,69 @@ TEST(VizuMapAxisLabels, EveryTickFigureIsDrawnAndNoLabelCoversOne) {
         for (const auto& [unitName, system] : systems) {
             tests::ScopedUnits units(system);
             for (const auto& route : routes) {
-                const auto section = VizuMap::section(caveInput(route.line), none, nullptr,
-                                                      std::nullopt, false, false);
-                ASSERT_TRUE(section);
-                const VizuDraw::Drawing& drawing = section->first;
-                // One figure for each grid line, and each figure pinned where it stands.
-                const auto grid =
-                    std::count_if(drawing.items.begin(), drawing.items.end(),
-                                  [](const VizuDraw::Item& i) { return i.style == Style::grid; });
-                std::vector<VizuDraw::Item> ticks;
-                for (const auto& item : drawing.items) {
-                    if (item.kind == Kind::text && item.pinned) {
-                        ticks.push_back(item);
-                    }
-                }
-                for (const auto& view : views) {
-                    const std::string name = fmt::format("{} {} {}, {}x{}", language, unitName,
-                                                         route.name, view.w, view.h);
-                    ASSERT_EQ(static_cast<std::ptrdiff_t>(ticks.size()), grid) << name;
-                    // As the board fits a drawing: scaled to the view, centred.
-                    const double s = std::min(view.w / drawing.width, view.h / drawing.height);
-                    const double panX = (view.w - drawing.width * s) / 2;
-                    const double panY = (view.h - drawing.height * s) / 2;
-                    const auto stacked =
-                        VizuBoardLabels::stacked(drawing, s, panX, panY, view.fontPx, view.w);
-                    const auto placed = VizuLabels::layout(stacked, s, panX, panY, view.fontPx,
-                                                           view.w, view.h, 3, {});
-                    std::vector<Placed> figures;
-                    for (const auto& p : placed) {
-                        if (p.item.pinned) {
-                            figures.push_back(p);
+                for (const bool tall : {false, true}) {
+                    const auto section = VizuMap::section(caveInput(route.line), none, nullptr,
+                                                          std::nullopt, tall, false);
+                    ASSERT_TRUE(section);
+                    const VizuDraw::Drawing& drawing = section->first;
+                    // One figure for each grid line, and each figure pinned where it stands.
+                    const auto grid = std::count_if(
+                        drawing.items.begin(), drawing.items.end(),
+                        [](const VizuDraw::Item& i) { return i.style == Style::grid; });
+                    std::vector<VizuDraw::Item> ticks;
+                    for (const auto& item : drawing.items) {
+                        if (item.kind == Kind::text && item.pinned) {
+                            ticks.push_back(item);
                         }
                     }
-                    std::vector<std::string> wanted;
-                    std::vector<std::string> drawn;
-                    for (const auto& t : ticks) {
-                        wanted.push_back(t.text);
-                    }
-                    for (const auto& f : figures) {
-                        drawn.push_back(f.item.text);
-                    }
-                    std::ranges::sort(wanted);
-                    std::ranges::sort(drawn);
-                    EXPECT_EQ(drawn, wanted) << name;
-                    for (const auto& p : placed) {
-                        if (p.item.pinned) {
-                            continue;
+                    for (const auto& view : views) {
+                        const std::string name =
+                            fmt::format("{} {} {}{}, {}x{}", language, unitName, route.name,
+                                        tall ? " (tall)" : "", view.w, view.h);
+                        ASSERT_EQ(static_cast<std::ptrdiff_t>(ticks.size()), grid) << name;
+                        // As the board fits a drawing: scaled to the view, centred.
+                        const double s = std::min(view.w / drawing.width, view.h / drawing.height);
+                        const double panX = (view.w - drawing.width * s) / 2;
+                        const double panY = (view.h - drawing.height * s) / 2;
+                        const auto stacked =
+                            VizuBoardLabels::stacked(drawing, s, panX, panY, view.fontPx, view.w);
+                        const auto placed = VizuLabels::layout(stacked, s, panX, panY, view.fontPx,
+                                                               view.w, view.h, 3, {});
+                        std::vector<Placed> figures;
+                        for (const auto& p : placed) {
+                            if (p.item.pinned) {
+                                figures.push_back(p);
+                            }
+                        }
+                        std::vector<std::string> wanted;
+                        std::vector<std::string> drawn;
+                        for (const auto& t : ticks) {
+                            wanted.push_back(t.text);
                         }
                         for (const auto& f : figures) {
-                            EXPECT_FALSE(overlaps(p, f)) << name << ": \"" << p.item.text
-                                                         << "\" over \"" << f.item.text << "\"";
+                            drawn.push_back(f.item.text);
                         }
+                        std::ranges::sort(wanted);
+                        std::ranges::sort(drawn);
+                        EXPECT_EQ(drawn, wanted) << name;
+                        for (const auto& p : placed) {
+                            if (p.item.pinned) {
+                                continue;
+                            }
+                            for (const auto& f : figures) {
+                                EXPECT_FALSE(overlaps(p, f)) << name << ": \"" << p.item.text
+                                                             << "\" over \"" << f.item.text << "\"";
+                            }
+                        }
+                        // The far end's name is still drawn, beside the figures rather than on
+                        // them.
+                        const std::string target = caveInput(route.line)
+                                                       .vizu->pointName(static_cast<std::ptrdiff_t>(
+                                                           route.line.size() - 1));
+                        EXPECT_TRUE(std::ranges::any_of(placed, [&](const Placed& p) {
+                            return p.item.text == target;
+                        })) << name;
                     }
-                    // The far end's name is still drawn, beside the figures rather than on them.
-                    const std::string target =
-                        caveInput(route.line)
-                            .vizu->pointName(static_cast<std::ptrdiff_t>(route.line.size() - 1));
-                    EXPECT_TRUE(std::ranges::any_of(placed, [&](const Placed& p) {
-                        return p.item.text == target;
-                    })) << name;
                 }
             }
         }
