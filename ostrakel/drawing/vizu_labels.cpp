@@ -388,7 +388,8 @@ std::optional<Placed> pinnedSpot(const VizuDraw::Item& item, double scale, doubl
 
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
-                           const std::function<bool(const VizuDraw::Item&)>& force) {
+                           const std::function<bool(const VizuDraw::Item&)>& force,
+                           const std::vector<Rect>& keepClear) {
     const auto labels = texts(drawing);
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(labels.size());
@@ -405,6 +406,21 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
         return inside && std::none_of(placed.begin(), placed.end(),
                                       [&](const Placed& q) { return overlaps(p, q); });
     };
+    std::vector<Placed> clear;
+    clear.reserve(keepClear.size());
+    for (const Rect& r : keepClear) {
+        const Rect b = standardized(r);
+        Placed q;
+        q.left = b.x;
+        q.top = b.y;
+        q.right = b.x + b.w;
+        q.bottom = b.y + b.h;
+        clear.push_back(std::move(q));
+    }
+    const auto fitsClear = [&](const Placed& p) {
+        return fits(p) && std::none_of(clear.begin(), clear.end(),
+                                       [&](const Placed& q) { return overlaps(p, q); });
+    };
     const Strokes strokes(drawing, scale, panX, panY, viewW, viewH);
     for (const auto& [rank, i] : order) {
         if (labels[i].pinned) {
@@ -414,11 +430,16 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
             }
             continue;
         }
-        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits, strokes)) {
+        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fitsClear, strokes)) {
             placed.push_back(std::move(*p));
         }
     }
     return placed;
+}
+
+Rect ringBox(double x, double y) {
+    const double r = selectionRingPx + selectionRingPen / 2;
+    return {x - r, y - r, 2 * r, 2 * r};
 }
 
 std::size_t shown(const VizuDraw::Drawing& drawing, double scale, double fontPx, double viewW,

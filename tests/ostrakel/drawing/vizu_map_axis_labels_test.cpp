@@ -1,5 +1,6 @@
-// The section view's axis figures through the board's label placement: every tick keeps its
-// figure, and no point or mark label is drawn over one, whatever the view's size and units.
+// The section view's labels through the board's label placement: every tick keeps its figure,
+// and no point or mark label is drawn over one or under a chosen point's ring, whatever the
+// view's size and units.
 #include "ostrakel/drawing/vizu_board_labels.hpp"
 #include "ostrakel/drawing/vizu_labels.hpp"
 #include "ostrakel/drawing/vizu_map.hpp"
@@ -133,6 +134,63 @@ TEST(VizuMapAxisLabels, EveryTickFigureIsDrawnAndNoLabelCoversOne) {
                         EXPECT_TRUE(std::ranges::any_of(placed, [&](const Placed& p) {
                             return p.item.text == target;
                         })) << name;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(VizuMapAxisLabels, NoLabelLiesUnderTheChosenPointsRing) {
+    // Short legs put each point's label (name and distance) close beside its neighbours' rings.
+    const std::vector<std::vector<std::pair<double, double>>> routes = {
+        {{0, 0}, {30, 6}, {60, 9}, {95, 12}, {130, 12}},
+        {{0, 0}, {150, 30}, {310, 42}},
+        {{0, 3}, {20, 21}, {40, 24}, {62, 30}, {80, 33}, {95, 36}},
+    };
+    const struct {
+        double w, h, fontPx;
+    } views[] = {{560, 360, 11}, {1000, 440, 11}, {800, 260, 13}};
+    const Vizu::VizuResult none{.plan = Planning::failure(caveInput({{0, 0}}), "none"),
+                                .input = caveInput({{0, 0}})};
+    for (const char* language : {"en", "ru"}) {
+        tests::ScopedLanguage scopedLanguage(language);
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            tests::ScopedUnits units(system);
+            for (std::size_t r = 0; r < routes.size(); ++r) {
+                const auto section = VizuMap::section(caveInput(routes[r]), none, nullptr,
+                                                      std::nullopt, false, false);
+                ASSERT_TRUE(section);
+                const auto& [drawing, geo] = *section;
+                for (const auto& view : views) {
+                    const double s = std::min(view.w / drawing.width, view.h / drawing.height);
+                    const double panX = (view.w - drawing.width * s) / 2;
+                    const double panY = (view.h - drawing.height * s) / 2;
+                    const auto stacked =
+                        VizuBoardLabels::stacked(drawing, s, panX, panY, view.fontPx, view.w);
+                    for (const auto& pt : geo.points) {
+                        const auto ring = VizuLabels::ringBox(panX + pt.x * s, panY + pt.y * s);
+                        Placed ringBox;
+                        ringBox.left = ring.x;
+                        ringBox.top = ring.y;
+                        ringBox.right = ring.x + ring.w;
+                        ringBox.bottom = ring.y + ring.h;
+                        const auto placed = VizuLabels::layout(stacked, s, panX, panY, view.fontPx,
+                                                               view.w, view.h, 3, {}, {ring});
+                        const std::string name =
+                            fmt::format("{} {} route {} point {}, {}x{}", language,
+                                        system == UnitSystem::imperial ? "ft" : "m", r, pt.index,
+                                        view.w, view.h);
+                        std::size_t unpinned = 0;
+                        for (const auto& p : placed) {
+                            if (p.item.pinned) {
+                                continue;
+                            }
+                            ++unpinned;
+                            EXPECT_FALSE(overlaps(p, ringBox))
+                                << name << ": \"" << p.item.text << "\" under the ring";
+                        }
+                        EXPECT_GT(unpinned, 0u) << name;
                     }
                 }
             }
