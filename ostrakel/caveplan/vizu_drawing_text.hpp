@@ -16,5 +16,7 @@ inline constexpr TextId mapCurrentTurn{2239};
 inline constexpr TextId mapBattery{2240};
 inline constexpr TextId mapDpvLimit{2241};
 inline constexpr TextId mapTeamTurn{2242};
+/// The letter of the plan view's north arrow.
+inline constexpr TextId mapNorth{21600};
 
 } // namespace ostrakel::VizuMaxText

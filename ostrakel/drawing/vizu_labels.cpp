@@ -341,17 +341,61 @@ std::optional<Placed> spotFor(const VizuDraw::Item& item, double scale, double p
     return fallback;
 }
 
+/// A figure's own spot, or when a figure placed before takes it (two axes meeting at a
+/// corner), the spot just clear of that one along its line, right first: a figure never moves
+/// off its line, and the labels placed after it keep off it. A figure whose anchor lies in the
+/// view but whose box is cut by an edge (the top depth of a small view) first moves in just
+/// enough to show whole.
+std::optional<Placed> pinnedSpot(const VizuDraw::Item& item, double scale, double panX, double panY,
+                                 double fontPx, double gap, double viewW, double viewH,
+                                 const std::vector<Placed>& placed,
+                                 const std::function<bool(const Placed&)>& fits) {
+    const auto moved = [scale](Placed p, double dx, double dy) {
+        p.x += dx;
+        p.left += dx;
+        p.right += dx;
+        p.y += dy;
+        p.top += dy;
+        p.bottom += dy;
+        p.item.pts[0] += dx / scale;
+        p.item.pts[1] += dy / scale;
+        return p;
+    };
+    Placed own = box(item, scale, panX, panY, fontPx, gap);
+    if (own.x >= 0 && own.x <= viewW && own.y >= 0 && own.y <= viewH) {
+        const double dx = own.left < 0 ? -own.left : std::min(0.0, viewW - own.right);
+        const double dy = own.top < 0 ? -own.top : std::min(0.0, viewH - own.bottom);
+        own = moved(own, dx, dy);
+    }
+    if (fits(own)) {
+        return own;
+    }
+    for (const bool rightward : {true, false}) {
+        for (const auto& q : placed) {
+            if (!overlaps(own, q)) {
+                continue;
+            }
+            const Placed p = moved(own, rightward ? q.right - own.left : q.left - own.right, 0);
+            if (fits(p)) {
+                return p;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
-                           const std::function<bool(const VizuDraw::Item&)>& force) {
+                           const std::function<bool(const VizuDraw::Item&)>& force,
+                           const std::vector<Rect>& keepClear) {
     const auto labels = texts(drawing);
     std::vector<std::pair<int, std::size_t>> order;
     order.reserve(labels.size());
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const bool forced = force && force(labels[i]);
-        order.emplace_back(forced ? -1 : priority(labels[i]), i);
+        order.emplace_back(labels[i].pinned ? -2 : forced ? -1 : priority(labels[i]), i);
     }
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -362,13 +406,40 @@ std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, doubl
         return inside && std::none_of(placed.begin(), placed.end(),
                                       [&](const Placed& q) { return overlaps(p, q); });
     };
+    std::vector<Placed> clear;
+    clear.reserve(keepClear.size());
+    for (const Rect& r : keepClear) {
+        const Rect b = standardized(r);
+        Placed q;
+        q.left = b.x;
+        q.top = b.y;
+        q.right = b.x + b.w;
+        q.bottom = b.y + b.h;
+        clear.push_back(std::move(q));
+    }
+    const auto fitsClear = [&](const Placed& p) {
+        return fits(p) && std::none_of(clear.begin(), clear.end(),
+                                       [&](const Placed& q) { return overlaps(p, q); });
+    };
     const Strokes strokes(drawing, scale, panX, panY, viewW, viewH);
     for (const auto& [rank, i] : order) {
-        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fits, strokes)) {
+        if (labels[i].pinned) {
+            if (auto p = pinnedSpot(labels[i], scale, panX, panY, fontPx, gap, viewW, viewH, placed,
+                                    fits)) {
+                placed.push_back(std::move(*p));
+            }
+            continue;
+        }
+        if (auto p = spotFor(labels[i], scale, panX, panY, fontPx, gap, fitsClear, strokes)) {
             placed.push_back(std::move(*p));
         }
     }
     return placed;
+}
+
+Rect ringBox(double x, double y) {
+    const double r = selectionRingPx + selectionRingPen / 2;
+    return {x - r, y - r, 2 * r, 2 * r};
 }
 
 std::size_t shown(const VizuDraw::Drawing& drawing, double scale, double fontPx, double viewW,

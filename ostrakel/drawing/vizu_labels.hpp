@@ -42,11 +42,20 @@ int priority(const VizuDraw::Item& item);
 /// The label's box with its width estimated from its UTF-16 length.
 Placed box(const VizuDraw::Item& item, double scale, double panX, double panY, double fontPx,
            double gap);
-/// Labels placed greedily by priority (forced ones first), dropping any whose box leaves the
-/// view or strictly overlaps one placed before; in placement order.
+/// Labels placed greedily by priority (pinned ones first, each at its own spot, then forced
+/// ones), dropping any whose box leaves the view or strictly overlaps one placed before; in
+/// placement order. An unpinned label also keeps off every `keepClear` rectangle (in screen
+/// units), as a marker drawn over the labels.
 std::vector<Placed> layout(const VizuDraw::Drawing& drawing, double scale, double panX, double panY,
                            double fontPx, double viewW, double viewH, double gap,
-                           const std::function<bool(const VizuDraw::Item&)>& force);
+                           const std::function<bool(const VizuDraw::Item&)>& force,
+                           const std::vector<Rect>& keepClear = {});
+/// The radius of the ring drawn round a chosen point, in screen units.
+inline constexpr double selectionRingPx = 15;
+/// The pen width of that ring.
+inline constexpr double selectionRingPen = 3;
+/// The box the ring round a chosen point drawn at (`x`, `y`) covers, its pen included.
+Rect ringBox(double x, double y);
 /// How many labels `layout` places with no pan, gap 3, nothing forced and views of at least 1.
 std::size_t shown(const VizuDraw::Drawing& drawing, double scale, double fontPx, double viewW,
                   double viewH);

@@ -193,7 +193,8 @@ plan(const PlanInput& input, const Vizu::VizuResult& result, const std::vector<V
     items.push_back(
         VizuDraw::text(60, H - 30, VizuFormat::metres(L), 23.4, Style::ink, false, Anchor::start));
     items.push_back(VizuDraw::line(970, 54, 970, 18, Style::ink, 2, false));
-    items.push_back(VizuDraw::text(970, 14, "N", 26, Style::ink, true, Anchor::middle));
+    items.push_back(VizuDraw::text(970, 14, I18n::text(VizuMaxText::mapNorth), 26, Style::ink, true,
+                                   Anchor::middle));
 
     return std::pair{VizuDraw::Drawing{1000, VizuDraw::r2(H), std::move(items),
                                        I18n::text(VizuMaxText::mapPlan)},

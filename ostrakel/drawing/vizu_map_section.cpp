@@ -33,6 +33,12 @@ std::string axisLabel(double v) {
     return out;
 }
 
+VizuDraw::Item axisText(double x, double baseline, std::string_view text, Anchor anchor) {
+    VizuDraw::Item item = VizuDraw::text(x, baseline, text, 18.7, Style::muted, false, anchor);
+    item.pinned = true;
+    return item;
+}
+
 } // namespace
 
 std::optional<std::pair<VizuDraw::Drawing, VizuHit::Geo>>
@@ -73,8 +79,7 @@ section(const PlanInput& input, const Vizu::VizuResult& result, const VizuTrack*
         }
         const double yv = y(metres(v));
         items.push_back(VizuDraw::line(70, yv, 970, yv, Style::grid, 1, false));
-        items.push_back(
-            VizuDraw::text(62, yv + 7.7, axisLabel(v), 18.7, Style::muted, false, Anchor::end));
+        items.push_back(axisText(62, yv + 7.7, axisLabel(v), Anchor::end));
     }
     const double xeShown = display(XE);
     const double xStep = VizuDraw::niceStep(xeShown, 5);
@@ -88,8 +93,8 @@ section(const PlanInput& input, const Vizu::VizuResult& result, const VizuTrack*
         const std::string label = axisLabel(v);
         const double half = static_cast<double>(detail::utf16Length(label)) * 22 * 0.85 * 0.6 * 0.5;
         const bool atEdge = xv + half > 996;
-        items.push_back(VizuDraw::text(atEdge ? 996 : xv, H - 50 + 28.6, label, 18.7, Style::muted,
-                                       false, atEdge ? Anchor::end : Anchor::middle));
+        items.push_back(axisText(atEdge ? 996 : xv, H - 50 + 28.6, label,
+                                 atEdge ? Anchor::end : Anchor::middle));
     }
 
     std::vector<double> profile;

@@ -232,12 +232,17 @@ QStringList VizuSectionChart::legendTexts() const {
 
 void VizuSectionChart::placeLabels() {
     QChart* chart = view_->chart();
+    // A tag stays inside the plot: beyond it lie the axes' figures, which it must not cover.
+    const QRectF area = chart->plotArea();
     for (auto& tag : tags_) {
         const QPointF p = chart->mapToPosition(tag.at, tag.series);
         const QRectF box = tag.item->boundingRect();
         const double gap = 2 + 6;
         const double y = tag.below ? p.y() + gap : p.y() - gap - box.height();
-        tag.item->setPos(p.x() - box.width() / 2, y);
+        const double x = p.x() - box.width() / 2;
+        tag.item->setPos(
+            std::clamp(x, area.left(), std::max(area.left(), area.right() - box.width())),
+            std::clamp(y, area.top(), std::max(area.top(), area.bottom() - box.height())));
     }
 }
 

@@ -87,9 +87,10 @@ double NumField::shown() const {
 
 void NumField::refresh() {
     const auto units = system();
-    FieldParts::setLabel(label_, options_.label, 3, 10, 60);
     const QString unit = QString::fromStdString(Rules::unitLabel(options_.format, units));
-    unit_->setText(unit);
+    // A label that names the unit ("Swimming speed, ft/min") wraps before it, never inside.
+    FieldParts::setLabel(label_, unbroken(options_.label, unit), 3, 10, 60);
+    unit_->setText(glued(unit));
     unit_->setVisible(!unit.isEmpty());
     unit_->setMinimumWidth(unit.isEmpty() ? 0 : 24);
     FieldParts::dim(unit_);
@@ -135,16 +136,20 @@ QString NumField::rejected() const {
     return error_->isHidden() ? QString() : error_->text();
 }
 
+QString NumField::glued(const QString& unit) {
+    // A word joiner after the slash keeps "L/min" on one line.
+    QString out = unit;
+    out.replace(QStringLiteral("/"), QStringLiteral("/\u2060"));
+    out.replace(QLatin1Char(' '), QChar(0x00A0));
+    return out;
+}
+
 QString NumField::unbroken(const QString& message, const QString& unit) {
-    // A word joiner after the slash keeps "L/min" on one line; a no-break space keeps the
-    // number with it.
+    // A no-break space keeps the number (or the label's comma) with the unit.
     static const QString joiner = QStringLiteral("\u2060");
     QString out = message;
     if (!unit.isEmpty()) {
-        QString glued = unit;
-        glued.replace(QStringLiteral("/"), QStringLiteral("/") + joiner);
-        glued.replace(QLatin1Char(' '), QChar(0x00A0));
-        out.replace(QStringLiteral(" ") + unit, QString(QChar(0x00A0)) + glued);
+        out.replace(QStringLiteral(" ") + unit, QString(QChar(0x00A0)) + glued(unit));
     }
     // A range keeps its two ends together: "5–60".
     for (qsizetype i = out.size() - 2; i > 0; --i) {
@@ -178,7 +183,8 @@ void NumField::align(std::initializer_list<NumField*> fields) {
 }
 
 void NumField::setRejected(const QString& message) {
-    error_->setText(unbroken(message, unit_->text()));
+    error_->setText(
+        unbroken(message, QString::fromStdString(Rules::unitLabel(options_.format, system()))));
     error_->setVisible(!message.isEmpty());
 }
 

@@ -53,6 +53,8 @@ public:
     /// `message` with each number kept on one line with `unit` (which itself never breaks)
     /// and each range "5–60" kept whole.
     static QString unbroken(const QString& message, const QString& unit);
+    /// `unit` with no line break inside it ("ft/min" never ends a line at its slash).
+    static QString glued(const QString& unit);
 
 signals:
     /// A new number in storage units (typed, stepped or pulled into the range on Return).

@@ -2,6 +2,7 @@
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -229,7 +230,10 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
             if (!list.empty()) {
                 list += ", ";
             }
-            list += name + " " + quantity(c.volumeL, UnitQuantity::gasVolume);
+            // Sized as the gas lines name cylinders: litres of water, or in imperial units the
+            // cubic feet of gas at the working pressure (a water volume in cubic feet reads
+            // 0.4 for a 78 cu ft stage).
+            list += name + " " + GasProposal::sizeText(c);
         }
         if (!list.empty()) {
             facts.decoProposed = VizuFix181Text::text("DECO_PROPOSED", list);

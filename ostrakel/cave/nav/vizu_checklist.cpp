@@ -39,6 +39,18 @@ std::string depthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
 }
 
+// The line gives the fill pressure beside the size, so in feet and psi the size is the cubic
+// feet the cylinder is named by without its working pressure: a full stage read
+// "78 cu ft @ 2 901 psi, 2 901 psi".
+std::string sizeText(const Cylinder& cylinder) {
+    if (!Units::isImperial()) {
+        return GasProposal::unitSize(cylinder);
+    }
+    return Units::number(cylinder.volumeL * cylinder.sizePressureBar(), UnitQuantity::gasVolume,
+                         0) +
+           " " + Units::label(UnitQuantity::gasVolume);
+}
+
 bool isBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
@@ -87,7 +99,7 @@ std::vector<Item> items(const PlanInput& input) {
         }
         stageCylinders.push_back(&*cylinder);
         const std::string gas = gasName(*cylinder);
-        const std::string size = GasProposal::unitSize(*cylinder);
+        const std::string size = sizeText(*cylinder);
         const std::string pressure = pressureText(cylinder->startPressureBar);
         const std::int64_t i = VizuRoute::dropIndex(cave, stage);
         std::string line;
@@ -117,7 +129,7 @@ std::vector<Item> items(const PlanInput& input) {
                 continue;
             }
             out.push_back({fmt::format("deco.{}", detail::lowerIdText(cylinder.id.text())),
-                           text("CL_DECO", gasName(cylinder), GasProposal::unitSize(cylinder),
+                           text("CL_DECO", gasName(cylinder), sizeText(cylinder),
                                 pressureText(cylinder.startPressureBar)),
                            true});
         }

@@ -41,6 +41,9 @@ struct Item {
     bool bold = false;
     Anchor anchor = Anchor::start;
     bool dashed = false;
+    /// A text the label placer draws first, where it stands, and keeps every other label off
+    /// (an axis figure): a reader must find each tick's value.
+    bool pinned = false;
 
     friend bool operator==(const Item&, const Item&) = default;
 };

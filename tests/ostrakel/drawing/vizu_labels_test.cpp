@@ -241,6 +241,65 @@ TEST(VizuLabels, LabelsStandOffTheStrokes) {
     EXPECT_EQ(kept.front().item, tight.items.back());
 }
 
+TEST(VizuLabels, PinnedFiguresComeFirstAndKeepTheirLine) {
+    // At font 10 (6 px a character, gap 2) an axis figure and a label drawn on it: the figure
+    // is always drawn, on its own line, and whatever comes after keeps off it.
+    const auto figure = [](double x, double y, const char* text, Anchor anchor) {
+        VizuDraw::Item item = VizuDraw::text(x, y, text, 3, Style::muted, false, anchor);
+        item.pinned = true;
+        return item;
+    };
+    struct Case {
+        const char* name;
+        std::vector<VizuDraw::Item> items;
+        std::function<bool(const VizuDraw::Item&)> force;
+        Texts placed;
+    };
+    const auto forceAll = [](const VizuDraw::Item&) { return true; };
+    const Case cases[] = {
+        {"the far end's bold name moves off the figure",
+         {VizuDraw::text(200, 80, "Target", 3, Style::ink, true, Anchor::end),
+          figure(200, 84, "1 000 ft", Anchor::end)},
+         {},
+         {"1 000 ft", "Target"}},
+        {"a plain name on a figure is dropped",
+         {label(150, 80, "P4", Style::ink), figure(160, 80, "500 ft", Anchor::middle)},
+         {},
+         {"500 ft"}},
+        {"a turn or a forced label yields too",
+         {label(150, 80, "T6", Style::turn), label(152, 80, "B", Style::ink),
+          figure(160, 80, "500 ft", Anchor::middle)},
+         forceAll,
+         {"500 ft"}},
+        {"two figures meeting at a corner: the later slides along its line",
+         {figure(62, 70, "150 ft", Anchor::end), figure(70, 80, "0 ft", Anchor::middle)},
+         {},
+         {"150 ft", "0 ft"}},
+    };
+    for (const auto& c : cases) {
+        const Drawing d{300, 100, c.items, {}};
+        const auto placed = layout(d, 1, 0, 0, 10, 300, 100, 2, c.force);
+        EXPECT_EQ(placedTexts(placed), c.placed) << c.name;
+        EXPECT_TRUE(overlapping(placed).empty()) << c.name;
+        for (const auto& p : placed) {
+            if (!p.item.pinned) {
+                continue;
+            }
+            const auto own = std::find_if(c.items.begin(), c.items.end(),
+                                          [&](const auto& i) { return i.text == p.item.text; });
+            EXPECT_DOUBLE_EQ(p.y, own->pts[1]) << c.name << ": " << p.item.text;
+        }
+    }
+    // A figure whose tick is in the view but whose box is cut by its top edge moves down just
+    // enough to show whole; one whose tick is out of the view is not drawn.
+    const Drawing cut{
+        300, 100, {figure(40, 6, "0 m", Anchor::end), figure(40, -2, "0 m", Anchor::end)}, {}};
+    const auto shown = layout(cut, 1, 0, 0, 10, 300, 100, 2, {});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_DOUBLE_EQ(shown.front().top, 0);
+    EXPECT_DOUBLE_EQ(shown.front().right, 42);
+}
+
 TEST(VizuLabels, BoxUsesScalePanAnchorAndUtf16Length) {
     auto item =
         VizuDraw::text(10, 20, "\xc3\xa9\xf0\x9f\x98\x80", 3, Style::ink, false, Anchor::middle);

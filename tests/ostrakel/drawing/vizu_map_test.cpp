@@ -176,6 +176,25 @@ TEST(VizuMapPlan, ScaleBarIsARoundLengthInTheScreensUnit) {
     }
 }
 
+TEST(VizuMapPlan, NorthArrowLetterInTheLanguage) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"en", "N"}, {"de", "N"}, {"ru", "\u0421"}, {"zh", "\u5317"}};
+    const auto input = drawnLine({{{0, 0, 0, 0}, {200, 10, 200, 0}}});
+    for (const auto& [language, letter] : cases) {
+        tests::ScopedLanguage scoped(language);
+        const auto view = VizuMap::plan(input, blank(), *VizuFree::path(*input.vizu), nullptr,
+                                        nullptr, std::nullopt, false, false);
+        ASSERT_TRUE(view) << language;
+        // The letter stands over the arrow's stem at the top right.
+        const auto texts = textsOf(view->first, Style::ink);
+        const auto north = std::find_if(texts.begin(), texts.end(), [](const Item& i) {
+            return i.bold && i.pts[0] == 970 && i.pts[1] == 14;
+        });
+        ASSERT_NE(north, texts.end()) << language;
+        EXPECT_EQ(north->text, letter) << language;
+    }
+}
+
 TEST(VizuMapPlan, PathEndingEarlyGetsAVertexAtTheLastPoint) {
     const Vizu::VizuResult ok = blank();
     const auto input = caveInput({{0, 0}, {40, 5}, {80, 10}});

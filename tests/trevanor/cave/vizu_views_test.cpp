@@ -32,9 +32,11 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
+#include <QChart>
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGraphicsSimpleTextItem>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +47,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -106,6 +109,24 @@ ostrakel::LaunchEnvironment caveSample() {
 
 } // namespace
 
+/// Every mark's tag of the chart, once laid out, lies inside the plot: outside it stand the
+/// axes' figures and the chart's edge.
+void expectTagsInsidePlot(VizuSectionChart& chart) {
+    QList<QGraphicsSimpleTextItem*> tags;
+    for (auto* item : chart.view()->chart()->childItems()) {
+        if (auto* tag = dynamic_cast<QGraphicsSimpleTextItem*>(item); tag && tag->zValue() == 10) {
+            tags << tag;
+        }
+    }
+    const auto inside = [&] {
+        const QRectF area = chart.view()->chart()->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+        return std::all_of(tags.begin(), tags.end(), [&](QGraphicsSimpleTextItem* tag) {
+            return area.contains(tag->mapRectToParent(tag->boundingRect()));
+        });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!tags.isEmpty() && inside(), 5000);
+}
+
 class VizuViewsTest : public QObject {
     Q_OBJECT
 
@@ -163,6 +184,22 @@ private slots:
         }
     }
 
+    void sectionChartTagsStayInsideThePlot() {
+        // A restriction at the surface and another at the far end: their tags would stand above
+        // the plot's top and past its right edge.
+        auto input = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+        input = ostrakel::VizuEdit::update(input, [](ostrakel::VizuPlan& p) {
+            p.points[1].depthM = 0;
+            p.points[1].kind = ostrakel::VizuPointKind::restriction;
+            p.points.back().kind = ostrakel::VizuPointKind::restriction;
+        });
+        VizuSectionChart chart(input, nullptr);
+        QVERIFY(chart.model());
+        chart.resize(420, 300);
+        chart.show();
+        expectTagsInsidePlot(chart);
+    }
+
     void workedCavePlanShowsTurnGasAndTimes() {
         Folders folders;
         Session session(folders, caveSample());
@@ -206,6 +243,10 @@ private slots:
         QVERIFY(chart->model());
         QCOMPARE(*chart->model(), *ostrakel::VizuSectionChart::chart(input, &result));
         QCOMPARE(chart->view()->height(), 270);
+        expectTagsInsidePlot(*chart);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(chart->legendTexts().size(),
                  qsizetype(chart->model()->markKinds.size() + chart->model()->zoneKinds.size()));
         QVERIFY(view.findChild<QWidget*>("vizuResults.runtime"));

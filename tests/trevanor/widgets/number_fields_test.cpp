@@ -1,5 +1,5 @@
 // Number fields: typed text in the user's locale, refusals with their message, the commit
-// clamp, imperial display, whole-number clamping and cylinder sizes.
+// clamp, imperial display, whole-number clamping, cylinder sizes and units kept on one line.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/texts/interface_language.hpp"
 #include "trevanor/widgets/cylinder_size_field.hpp"
@@ -13,9 +13,12 @@
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace trevanor::tests::number_fields_test {
 
@@ -251,6 +254,51 @@ private slots:
         size.setValue(12, 232);
         size.refresh();
         QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("12.0"));
+    }
+
+    void aUnitNeverBreaksAcrossLines() {
+        // Laid out one break opportunity per line, as at the narrowest width: the unit of the
+        // label ("Swimming speed, ft/min") and of the unit box stays on one line.
+        for (const char* language : {"ru", "de"}) {
+            for (const UnitSystem system : {UnitSystem::imperial, UnitSystem::metric}) {
+                ostrakel::I18n::setLanguage(language);
+                ostrakel::Units::set(system);
+                const QString unit =
+                    QString::fromStdString(ostrakel::Units::label(UnitQuantity::speed));
+                NumField field({.label = QString::fromStdString(ostrakel::I18n::text(
+                                    ostrakel::TextId{1658}, unit.toStdString())),
+                                .format = {.step = 1,
+                                           .lower = 1,
+                                           .upper = 100,
+                                           .digits = 0,
+                                           .quantity = UnitQuantity::speed},
+                                .width = 56},
+                               15);
+                int seen = 0;
+                for (const QLabel* label : field.findChildren<QLabel*>()) {
+                    if (!label->text().contains(QLatin1Char('/'))) {
+                        continue;
+                    }
+                    ++seen;
+                    QTextLayout layout(label->text(), label->font());
+                    layout.beginLayout();
+                    QStringList lines;
+                    for (QTextLine line = layout.createLine(); line.isValid();
+                         line = layout.createLine()) {
+                        line.setLineWidth(1);
+                        lines << label->text()
+                                     .mid(line.textStart(), line.textLength())
+                                     .remove(QChar(0x2060))
+                                     .trimmed();
+                    }
+                    layout.endLayout();
+                    QVERIFY2(std::ranges::any_of(
+                                 lines, [&](const QString& l) { return l.endsWith(unit); }),
+                             qPrintable(language + QStringLiteral(": ") + lines.join(" | ")));
+                }
+                QCOMPARE(seen, 2);
+            }
+        }
     }
 
     void looksRightInEnglishAndGerman() {

@@ -500,9 +500,20 @@ void VizuMapCanvas::paintEvent(QPaintEvent*) {
         return std::fabs(item.pts[0] - selectedAt->x()) <= 70 &&
                std::fabs(item.pts[1] - selectedAt->y()) <= 70;
     };
+    // The ring lies under the labels (an axis figure it meets stays readable on its plate), and
+    // every other label and mark keeps off it.
+    std::vector<ostrakel::VizuLabels::Rect> ring;
+    if (selectedAt) {
+        const QPointF c = view(selectedAt->x(), selectedAt->y());
+        ring.push_back(ostrakel::VizuLabels::ringBox(c.x(), c.y()));
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(accent, ostrakel::VizuLabels::selectionRingPen));
+        painter.drawEllipse(c, ostrakel::VizuLabels::selectionRingPx,
+                            ostrakel::VizuLabels::selectionRingPx);
+    }
     const auto placed =
-        ostrakel::VizuLabels::layout(stacked, s, l.pan.x(), l.pan.y(), f, w, h, 3, force);
-    std::vector<ostrakel::VizuLabels::Rect> occupied;
+        ostrakel::VizuLabels::layout(stacked, s, l.pan.x(), l.pan.y(), f, w, h, 3, force, ring);
+    std::vector<ostrakel::VizuLabels::Rect> occupied = ring;
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(std::max(1, static_cast<int>(std::lround(f))));
     for (const auto& p : placed) {
@@ -575,10 +586,6 @@ void VizuMapCanvas::paintEvent(QPaintEvent*) {
     }
 
     painter.setBrush(Qt::NoBrush);
-    if (selectedAt) {
-        painter.setPen(QPen(accent, 3));
-        painter.drawEllipse(view(selectedAt->x(), selectedAt->y()), 15, 15);
-    }
     if (grab_.kind == Grab::Kind::point && dragAt_ && in_.geo) {
         QPen dash(accent, 3, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         dash.setDashPattern({10.0 / 3, 8.0 / 3});

@@ -46,6 +46,8 @@ using VizuUx::q;
 namespace Wording = ostrakel::PlatformWording;
 
 constexpr int hitSide = 44;
+// A new cave plan's line: the entry, the point where the cave begins and the far end.
+constexpr std::size_t starterPoints = 3;
 // The drawing is what this step is for: it keeps room enough to aim at a point even in the
 // smallest window, and the page scrolls instead.
 constexpr int boardMinHeight = 360;
@@ -144,6 +146,40 @@ protected:
         path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
         p.fillPath(path, fill);
     }
+};
+
+// The coach's text, as tall as the longest of its steps' texts at its width: the card keeps
+// its height from step to step, so nothing below or beside it moves.
+class CoachText : public QLabel {
+public:
+    explicit CoachText(QWidget* parent) : QLabel(parent) {
+        setObjectName("vizu.coach.text");
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        probe_.setTextFormat(Qt::PlainText);
+        probe_.setWordWrap(true);
+    }
+
+    void setSteps(QStringList steps) {
+        if (steps != steps_) {
+            steps_ = std::move(steps);
+            updateGeometry();
+        }
+    }
+
+    int heightForWidth(int width) const override {
+        int out = QLabel::heightForWidth(width);
+        probe_.setFont(font());
+        for (const auto& step : steps_) {
+            probe_.setText(step);
+            out = std::max(out, probe_.heightForWidth(width));
+        }
+        return out;
+    }
+
+private:
+    QStringList steps_;
+    mutable QLabel probe_;
 };
 
 } // namespace
@@ -284,7 +320,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     coachCounter_ = wrapping(coachCard_, "vizu.coach.counter");
     pathScaled(coachCounter_, 0.75);
     coachColumn->addWidget(coachCounter_);
-    coachText_ = wrapping(coachCard_, "vizu.coach.text");
+    coachText_ = new CoachText(coachCard_);
     coachColumn->addWidget(coachText_);
     auto* coachButtons = new QHBoxLayout();
     coachButtons->addStretch(1);
@@ -299,6 +335,8 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     coachButtons->addWidget(coachNext_);
     coachColumn->addLayout(coachButtons);
     coachCard_->hide();
+    // Below the drawing, never over it.
+    column_->addWidget(coachCard_);
 
     QAccessible::installActivationObserver(this);
     connect(&ui, &VizuBoardUI::changed, this, &VizuPathBody::refresh);
@@ -499,7 +537,7 @@ void VizuPathBody::ensureList(bool on) {
         },
         nullptr, this);
     list_->setObjectName("vizu.pointList");
-    column_->addWidget(list_, 1);
+    column_->insertWidget(column_->indexOf(coachCard_), list_, 1);
 }
 
 void VizuPathBody::syncMenu(bool dataChanged) {
@@ -598,33 +636,73 @@ void VizuPathBody::refresh() {
         syncMenu(false);
     }
 
+    if (coach_ >= 0 && !atlas()) {
+        // The card tells what is still to do: a step the diver has already done is passed,
+        // and with every step done the card has done its work.
+        const int next = undoneCoachStep(coach_);
+        if (next < 0) {
+            coach_ = -1;
+            if (coachRoom_) {
+                markCoachSeen();
+            }
+        } else {
+            coach_ = next;
+        }
+    }
     const bool coachShown = !atlas() && !list && coach_ >= 0;
     if (coachShown) {
         coachCounter_->setText(QString::number(coach_ + 1) + QStringLiteral(" / 3"));
-        coachText_->setText(q(Wording::macCoach(std::clamp(coach_, 0, 2))));
-        coachNext_->setText(q(ostrakel::I18n::text(coach_ >= 2 ? 2820 : 2819)));
+        QStringList steps;
+        for (int step = 0; step < coachSteps; ++step) {
+            steps << q(Wording::macCoach(step));
+        }
+        static_cast<CoachText*>(coachText_)->setSteps(steps);
+        coachText_->setText(steps[coach_]);
+        // As wide as its longer word, so the skip button beside it stays put.
+        int wide = 0;
+        for (const int id : {2819, 2820}) {
+            coachNext_->setText(q(ostrakel::I18n::text(id)));
+            wide = std::max(wide, coachNext_->sizeHint().width());
+        }
+        coachNext_->setMinimumWidth(wide);
+        const bool last = undoneCoachStep(coach_ + 1) < 0;
+        coachNext_->setText(q(ostrakel::I18n::text(last ? 2820 : 2819)));
+        coachRoom_ = true;
     }
+    // Once shown on this board, the card's room stays when it goes, so the drawing above keeps
+    // its size and nothing moves under the pointer that pressed Skip.
+    QSizePolicy policy = coachCard_->sizePolicy();
+    policy.setRetainSizeWhenHidden(coachRoom_ && !atlas() && !list);
+    coachCard_->setSizePolicy(policy);
     coachCard_->setVisible(coachShown);
-    if (coachShown) {
-        placeCoach();
-    }
     refreshing_ = false;
 }
 
-void VizuPathBody::placeCoach() {
-    const int width = std::max(0, this->width() - 16);
-    const int height = coachCard_->layout()->heightForWidth(width) > 0
-                           ? coachCard_->layout()->heightForWidth(width)
-                           : coachCard_->sizeHint().height();
-    coachCard_->setGeometry(8, std::max(0, this->height() - height - 8), width, height);
-    coachCard_->raise();
+bool VizuPathBody::coachStepDone(int step) const {
+    const auto& cave = data_.vizu;
+    switch (step) {
+    case 0:
+        // More points than a new plan's starting line has, or a surveyed route to follow: the
+        // line is there.
+        return cave.nav.has_value() || cave.atlasRoute.has_value() ||
+               cave.points.size() > starterPoints;
+    case 1:
+        return validSelection().has_value();
+    case 2:
+        return std::all_of(cave.points.begin(), cave.points.end(),
+                           [](const ostrakel::VizuPoint& p) { return p.depthKnown; });
+    default:
+        return true;
+    }
 }
 
-void VizuPathBody::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (coachCard_->isVisible()) {
-        placeCoach();
+int VizuPathBody::undoneCoachStep(int from) const {
+    for (int step = std::max(0, from); step < coachSteps; ++step) {
+        if (!coachStepDone(step)) {
+            return step;
+        }
     }
+    return -1;
 }
 
 void VizuPathBody::showEvent(QShowEvent* event) {
@@ -652,8 +730,9 @@ void VizuPathBody::markCoachSeen() {
 }
 
 void VizuPathBody::coachNext() {
-    if (coach_ < 2) {
-        ++coach_;
+    const int next = undoneCoachStep(coach_ + 1);
+    if (next >= 0) {
+        coach_ = next;
         refresh();
         return;
     }

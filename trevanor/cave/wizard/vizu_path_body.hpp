@@ -60,7 +60,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -75,7 +74,10 @@ private:
     void ensureList(bool on);
     void syncMenu(bool dataChanged);
     void fitLower();
-    void placeCoach();
+    /// Whether the diver has already done what coach step `step` asks.
+    bool coachStepDone(int step) const;
+    /// The first coach step from `from` on not yet done, or -1.
+    int undoneCoachStep(int from) const;
     void coachNext();
     void coachSkip();
     void coachReset();
@@ -88,6 +90,9 @@ private:
     ostrakel::Settings* defaults_;
     std::map<int, QString> marks_;
     int coach_ = -1;
+    static constexpr int coachSteps = 3;
+    /// The coach card was shown on this board: its room is kept.
+    bool coachRoom_ = false;
     bool refreshing_ = false;
 
     QWidget* toolPicker_;

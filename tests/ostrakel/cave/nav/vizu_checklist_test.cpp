@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -101,6 +102,57 @@ TEST_F(VizuChecklistTest, StageTexts) {
     EXPECT_NE(entry.find(I18n::text(95)), std::string::npos) << "air in the interface language";
     input.vizu.mutate().stages[0].dropPointId.reset();
     EXPECT_EQ(stageText().find(" · "), std::string::npos);
+}
+
+std::size_t countOf(std::string_view text, std::string_view part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+TEST_F(VizuChecklistTest, CylinderLinesGiveEachPartOnce) {
+    // Stage lines of each kind (entry, carried, dropped) and a deco cylinder, full to the
+    // pressure that names their size: one pressure on each line, in every language and unit.
+    PlanInput dropped = ocLineWithStage();
+    PlanInput entry = dropped;
+    entry.vizu.mutate().stages[0].dropPointId = "P0";
+    PlanInput carried = dropped;
+    carried.vizu.mutate().stages[0].dropPointId.reset();
+    const struct {
+        const char* name;
+        const PlanInput* input;
+    } plans[] = {{"dropped", &dropped}, {"entry", &entry}, {"carried", &carried}};
+    for (const auto& info : I18n::languages) {
+        for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedLanguage inLanguage(info.code);
+            const tests::ScopedUnits inUnits(system);
+            const std::string pressure = " " + Units::label(UnitQuantity::pressure);
+            const std::string fill = Units::number(200, UnitQuantity::pressure) + pressure;
+            for (const auto& plan : plans) {
+                for (const auto& item : VizuChecklist::items(*plan.input)) {
+                    if (!item.id.starts_with("stage.") && !item.id.starts_with("deco.")) {
+                        continue;
+                    }
+                    const std::string where = std::string(info.code) + " " +
+                                              (system == UnitSystem::imperial ? "ft" : "m") + " " +
+                                              plan.name + ": " + item.text;
+                    EXPECT_EQ(countOf(item.text, pressure), 1u) << where;
+                    EXPECT_EQ(countOf(item.text, fill), 1u) << where;
+                    // the size's unit, followed by the language's comma
+                    const std::string size = " " + Units::label(UnitQuantity::gasVolume);
+                    EXPECT_EQ(countOf(item.text, size + ",") + countOf(item.text, size + "\uFF0C"),
+                              1u)
+                        << where;
+                }
+            }
+        }
+    }
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const auto items = VizuChecklist::items(dropped);
+    EXPECT_EQ(items.back().text, VizuInventoryText::text("CL_DECO", Gas::nitrox(50).name(),
+                                                         "49 cu ft", "2\u202F901 psi"));
 }
 
 TEST_F(VizuChecklistTest, SpoolsAndMarkersComeFromTheLineKit) {

@@ -1,6 +1,7 @@
 // The path board: its tools, hint, no-plan row, corner buttons, lower panel and coach card.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/board/vizu_board_maps.hpp"
+#include "trevanor/cave/board/vizu_shown.hpp"
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/cave/wizard/vizu_point_menu.hpp"
 #include "trevanor/help/help_tour_store.hpp"
@@ -119,6 +120,35 @@ template <class T = QAbstractButton> T* find(const QWidget& root, const char* na
 QString text(const QWidget& root, const char* name) {
     auto* label = find<QLabel>(root, name);
     return label != nullptr ? label->text() : QString();
+}
+
+/// A new plan's starting line, drawn, the far end's depth not yet known: every coach step is
+/// still to do.
+void freshLine(Host& host) {
+    const auto input =
+        ostrakel::VizuFree::start(ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech()));
+    VizuShown shown(input, ostrakel::Vizu::plan(input), std::nullopt);
+    const auto data = VizuBoardData::of(shown, 0, false);
+    QVERIFY(data.has_value());
+    QCOMPARE(input.vizu->points.size(), std::size_t{3});
+    host.input = ostrakel::VizuEdit::update(
+        input, [](ostrakel::VizuPlan& p) { p.points.back().depthKnown = false; });
+    host.views = data->views;
+}
+
+/// Every depth known, or the second point's not.
+PlanInput depthsKnown(PlanInput input, bool known = true) {
+    return ostrakel::VizuEdit::update(input, [known](ostrakel::VizuPlan& p) {
+        for (auto& point : p.points) {
+            point.depthKnown = true;
+        }
+        p.points[1].depthKnown = known;
+    });
+}
+
+/// The widget's rectangle in the root's coordinates.
+QRect within(const QWidget& root, const QWidget& widget) {
+    return QRect(widget.mapTo(&root, QPoint(0, 0)), widget.size());
 }
 
 } // namespace
@@ -387,6 +417,7 @@ private slots:
 
     void coachWalksThroughThreeSteps() {
         Host host;
+        freshLine(host);
         auto body = host.body();
         QCOMPARE(body->coach(), 0);
         QVERIFY(visible(*body, "vizu.coach"));
@@ -411,6 +442,7 @@ private slots:
 
     void coachSkipMarksEveryTourSeen() {
         Host host;
+        freshLine(host);
         auto body = host.body();
         find(*body, "vizu.coach.next")->click();
         find(*body, "vizu.coach.skip")->click();
@@ -423,6 +455,7 @@ private slots:
 
     void coachHidesWithThePointListAndComesBackAtItsStep() {
         Host host;
+        freshLine(host);
         auto body = host.body();
         find(*body, "vizu.coach.next")->click();
         find(*body, "vizu.listToggle")->click();
@@ -434,8 +467,112 @@ private slots:
         QCOMPARE(text(*body, "vizu.coach.counter"), QStringLiteral("2 / 3"));
     }
 
+    void coachSaysTheStepThatIsNext() {
+        const QString next = QString::fromStdString(ostrakel::I18n::text(2819));
+        const QString gotIt = QString::fromStdString(ostrakel::I18n::text(2820));
+        struct Case {
+            const char* name;
+            bool fresh;     // a new plan's starting line, else points put on it
+            bool known;     // every depth known
+            bool selected;  // a point chosen
+            int step;       // -1: no card
+            QString button; // the card's forward button
+        };
+        const Case cases[] = {
+            {"a new line, a depth to add", true, false, false, 0, next},
+            {"points put, depths to add", false, false, false, 1, next},
+            {"points put, depths known", false, true, false, 1, gotIt},
+            {"points put, a point chosen", false, false, true, 2, gotIt},
+            {"nothing left to do", false, true, true, -1, {}},
+        };
+        for (const auto& c : cases) {
+            Host host;
+            if (c.fresh) {
+                freshLine(host);
+            }
+            host.input = depthsKnown(host.input, c.known);
+            if (c.selected) {
+                host.ui.change([](VizuBoardUI::Fields& f) { f.selected = 1; });
+            }
+            auto body = host.body();
+            QVERIFY2(body->coach() == c.step, c.name);
+            QVERIFY2(visible(*body, "vizu.coach") == (c.step >= 0), c.name);
+            if (c.step < 0) {
+                // Nothing shown, nothing recorded: a later empty line still gets the card.
+                QVERIFY2(!host.defaults.boolValue(VizuBoardUI::coachKey), c.name);
+                continue;
+            }
+            QVERIFY2(text(*body, "vizu.coach.counter") == QString("%1 / 3").arg(c.step + 1),
+                     c.name);
+            QVERIFY2(text(*body, "vizu.coach.text") ==
+                         QString::fromStdString(Wording::macCoach(c.step)),
+                     c.name);
+            QVERIFY2(find(*body, "vizu.coach.next")->text() == c.button, c.name);
+        }
+
+        // Doing what the card asks moves it on; doing the last step ends it, as finished.
+        Host host;
+        host.input = depthsKnown(host.input, false);
+        auto body = host.body();
+        QCOMPARE(body->coach(), 1);
+        host.ui.change([](VizuBoardUI::Fields& f) { f.selected = 2; });
+        Host::settle();
+        QCOMPARE(body->coach(), 2);
+        QCOMPARE(text(*body, "vizu.coach.counter"), QStringLiteral("3 / 3"));
+        host.input = depthsKnown(host.input);
+        host.redraw(*body);
+        QCOMPARE(body->coach(), -1);
+        QVERIFY(!visible(*body, "vizu.coach"));
+        QCOMPARE(host.defaults.boolValue(VizuBoardUI::coachKey), std::optional<bool>(true));
+    }
+
+    void coachCardNeverCoversTheDrawing() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            for (const int width : {700, 420}) {
+                const QString name = QString("%1 at %2").arg(language).arg(width);
+                Host host;
+                freshLine(host);
+                auto body = host.body();
+                body->resize(width, 900);
+                Host::settle();
+                auto* card = body->findChild<QWidget*>("vizu.coach");
+                QVERIFY(card->isVisible());
+                auto* board = body->board();
+                // Neither the drawing nor the panel under it lies beneath the card.
+                QVERIFY2(!within(*body, *card).intersects(within(*body, *board)), qPrintable(name));
+                auto* lower = body->findChild<QWidget*>("vizu.lower");
+                QVERIFY2(!within(*body, *card).intersects(within(*body, *lower)), qPrintable(name));
+                QVERIFY2(within(*body, *card).bottom() < body->height(), qPrintable(name));
+                const QRect boardAt = within(*body, *board);
+                const QRect cardAt = within(*body, *card);
+                const QRect skipAt = within(*body, *find(*body, "vizu.coach.skip"));
+                const QRect nextAt = within(*body, *find(*body, "vizu.coach.next"));
+                // From step to step the card, its buttons and the drawing stay where they are.
+                for (int step = 1; step < 3; ++step) {
+                    find(*body, "vizu.coach.next")->click();
+                    Host::settle();
+                    QCOMPARE(body->coach(), step);
+                    QVERIFY2(within(*body, *card) == cardAt, qPrintable(name));
+                    QVERIFY2(within(*body, *find(*body, "vizu.coach.skip")) == skipAt,
+                             qPrintable(name));
+                    QVERIFY2(within(*body, *find(*body, "vizu.coach.next")) == nextAt,
+                             qPrintable(name));
+                    QVERIFY2(within(*body, *board) == boardAt, qPrintable(name));
+                }
+                // Gone, it leaves the drawing as it was.
+                find(*body, "vizu.coach.skip")->click();
+                Host::settle();
+                QVERIFY(!card->isVisible());
+                QVERIFY2(within(*body, *board) == boardAt, qPrintable(name));
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void coachFollowsTheHelpTourReset() {
         Host host;
+        freshLine(host);
         auto body = host.body();
         QCOMPARE(body->coach(), 0);
         // Skipping all tours elsewhere hides the card here.
@@ -450,6 +587,7 @@ private slots:
 
     void coachWithoutDefaultsStaysForThisRun() {
         Host host;
+        freshLine(host);
         auto body = host.body(false);
         QCOMPARE(body->coach(), 0);
         find(*body, "vizu.coach.skip")->click();

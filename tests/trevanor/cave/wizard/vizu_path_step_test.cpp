@@ -171,8 +171,10 @@ private slots:
                 if (skip) {
                     shownChild<QPushButton>(*step, "vizu.coach.skip")->click();
                 } else {
-                    for (int i = 0; i < 3; ++i) {
+                    // The card passes the steps this line has already done.
+                    for (int i = 0; i < 3 && visible(*step, "vizu.coach"); ++i) {
                         shownChild<QPushButton>(*step, "vizu.coach.next")->click();
+                        settle();
                     }
                 }
                 settle();
