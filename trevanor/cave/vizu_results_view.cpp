@@ -331,8 +331,12 @@ void VizuResultsView::rebuild() {
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());
                     }
-                    c->body()->addWidget(sideways(
-                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c), c));
+                    // Seven columns in the longer languages: wrapped to the card's width
+                    // rather than scrolled, whose bar hid the last row and columns.
+                    auto* table =
+                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c, true);
+                    table->setObjectName("vizuResults.stages.table");
+                    c->body()->addWidget(table);
                 }
                 if (auto pairs = Fmt::pairLines(input, result); !pairs.empty()) {
                     c->body()->addWidget(subheading(text(1723), c));

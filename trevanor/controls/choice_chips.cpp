@@ -51,18 +51,20 @@ void ChoiceChip::setOn(bool on) {
     update();
 }
 
-QFont ChoiceChip::labelFont() const {
+QFont ChoiceChip::labelFont(bool on) const {
     QFont f = font();
-    f.setBold(on_);
+    f.setBold(on);
     return f;
 }
 
 int ChoiceChip::markWidth() const {
-    return on_ ? QFontMetrics(labelFont()).height() * 3 / 4 + markGap : 0;
+    return QFontMetrics(labelFont(true)).height() * 3 / 4 + markGap;
 }
 
+// A chip takes the room it needs when chosen (bold, after its mark) whether it is or not, so
+// choosing one never moves it or its neighbours under the pointer.
 QSize ChoiceChip::sizeHint() const {
-    const QFontMetrics fm(labelFont());
+    const QFontMetrics fm(labelFont(true));
     const QRect text =
         fm.boundingRect(QRect(0, 0, maxLabelWidth, 10000), Qt::TextWordWrap, this->text());
     return {text.width() + markWidth() + 2 * padX + 1, text.height() + 2 * padY};
@@ -73,14 +75,16 @@ QSize ChoiceChip::minimumSizeHint() const {
 }
 
 int ChoiceChip::heightForWidth(int width) const {
-    const QFontMetrics fm(labelFont());
+    const QFontMetrics fm(labelFont(true));
     const int textWidth = std::max(1, width - markWidth() - 2 * padX);
     return fm.boundingRect(QRect(0, 0, textWidth, 10000), Qt::TextWordWrap, text()).height() +
            2 * padY;
 }
 
 QRect ChoiceChip::textBox(const QRect& outer) const {
-    return outer.adjusted(padX + markWidth(), padY, -padX, -padY);
+    // Unchosen, the label stands in the middle of the room the mark and the bold face take.
+    return on_ ? outer.adjusted(padX + markWidth(), padY, -padX, -padY)
+               : outer.adjusted(padX, padY, -padX, -padY);
 }
 
 void ChoiceChip::paintEvent(QPaintEvent*) {
@@ -113,12 +117,13 @@ void ChoiceChip::paintEvent(QPaintEvent*) {
 
     const QRect box = textBox(rect());
     if (on_) {
-        const int size = QFontMetrics(labelFont()).height() * 3 / 4;
+        const int size = QFontMetrics(labelFont(true)).height() * 3 / 4;
         paintSymbol(p, Symbol::checkmark, QRectF(padX, (height() - size) / 2.0, size, size), label);
     }
-    p.setFont(labelFont());
+    p.setFont(labelFont(on_));
     p.setPen(label);
-    p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
+    p.drawText(box, Qt::AlignVCenter | (on_ ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::TextWordWrap,
+               text());
 }
 
 ChoiceChips::ChoiceChips(std::vector<Option> options, QVariant selection, QWidget* parent)

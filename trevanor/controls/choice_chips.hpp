@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QFont labelFont() const;
+    QFont labelFont(bool on) const;
     QRect textBox(const QRect& outer) const;
     int markWidth() const;
     void animatePress(bool pressed);

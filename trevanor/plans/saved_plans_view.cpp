@@ -16,12 +16,15 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_sync.hpp"
 
+#include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -150,8 +153,11 @@ QString SavedPlansView::runtimeText(std::optional<double> minutes) {
     if (!minutes) {
         return QStringLiteral("…");
     }
-    const auto whole = ostrakel::roundedInt64(*minutes);
-    return whole ? QString::number(*whole) + QStringLiteral("′") : QStringLiteral("…");
+    if (!std::isfinite(*minutes)) {
+        return QStringLiteral("…");
+    }
+    // The whole minutes the plan's result screens show, so the row never reads one more or less.
+    return QString::number(ostrakel::PlanFormatter::wholeMinutes(*minutes)) + QStringLiteral("′");
 }
 
 SavedPlansView::SavedPlansView(Store& store, std::function<void()> onOpen, QWidget* parent)
@@ -518,6 +524,27 @@ void SavedPlansView::hideEvent(QHideEvent* event) {
     running_ = false;
 }
 
+std::optional<double>
+SavedPlansView::planRuntime(const ostrakel::PlanInput& plan,
+                            const std::optional<std::vector<ostrakel::TeamMember>>& crew) {
+    if (plan.vizu) {
+        // A cave plan's screens show the cave engine's total, not the open-water schedule's.
+        ostrakel::Vizu::CalcOptions options;
+        options.team = crew;
+        options.ndl = true;
+        const auto result = ostrakel::Vizu::plan(plan, options, ostrakel::VizuFullEngine::hooks());
+        if (result.error || !std::isfinite(result.times.totalMin)) {
+            return std::nullopt;
+        }
+        return result.times.totalMin;
+    }
+    const auto result = ostrakel::Planning::plan(plan);
+    if (result.error || !std::isfinite(result.runtimeMin)) {
+        return std::nullopt;
+    }
+    return result.runtimeMin;
+}
+
 void SavedPlansView::nextRuntime() {
     if (running_) {
         run_->cancel();
@@ -533,15 +560,17 @@ void SavedPlansView::nextRuntime() {
         }
         running_ = true;
         const ostrakel::PlanInput input = plan;
+        const auto& members = store_.kits().team();
+        const auto crew = members.empty() ? std::nullopt : std::make_optional(members);
         run_->start(
             std::chrono::milliseconds(0), runTimeout,
-            [input](const ostrakel::CancellationToken&) { return ostrakel::Planning::plan(input); },
-            [this, input](const ostrakel::PlanResult& result) {
+            [input, crew](const ostrakel::CancellationToken&) { return planRuntime(input, crew); },
+            [this, input](const std::optional<double>& minutes) {
                 running_ = false;
-                if (result.error) {
+                if (!minutes) {
                     failed_.insert_or_assign(input.id, input);
                 } else {
-                    runtimes_.insert_or_assign(input.id, std::make_pair(input, result.runtimeMin));
+                    runtimes_.insert_or_assign(input.id, std::make_pair(input, *minutes));
                     showRuntime(input.id);
                 }
                 nextRuntime();

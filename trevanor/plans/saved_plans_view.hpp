@@ -5,6 +5,7 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/team_member.hpp"
 #include "ostrakel/util/uuid.hpp"
 
 #include <QIcon>
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTableWidget;
@@ -51,6 +53,11 @@ public:
     static QString levelsText(const ostrakel::PlanInput& plan);
     static QString gasesText(const ostrakel::PlanInput& plan);
     static QString runtimeText(std::optional<double> minutes);
+    /// The run time a plan's own result screen shows: a cave plan's total from the cave engine,
+    /// any other plan's schedule run time; none when the plan cannot be calculated.
+    static std::optional<double>
+    planRuntime(const ostrakel::PlanInput& plan,
+                const std::optional<std::vector<ostrakel::TeamMember>>& crew);
 
     /// Set once by a screen that opens this page for cave plans; read and cleared here.
     static bool& cavesOnlyOnce();

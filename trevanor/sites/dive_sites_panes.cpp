@@ -120,6 +120,12 @@ QWidget* DiveSitesView::buildSidebar() {
             [this] { QMessageBox::information(this, tx(703), tx(701)); });
     header->addWidget(help);
     column->addLayout(header);
+    header_ = header;
+    addButton_ = add;
+    helpButton_ = help;
+    headerSpill_ = new QHBoxLayout;
+    headerSpill_->addStretch(1);
+    column->addLayout(headerSpill_);
 
     // Place search.
     auto* search = new QHBoxLayout;

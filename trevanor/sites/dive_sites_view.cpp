@@ -241,6 +241,23 @@ void DiveSitesView::arrangeFilters(int width) {
     target->addWidget(count_);
 }
 
+void DiveSitesView::fitHeader(int width) {
+    const int gaps = 3 * std::max(0, header_->spacing());
+    const bool spill = layerSites_->sizeHint().width() + layerCenters_->sizeHint().width() +
+                           addButton_->sizeHint().width() + helpButton_->sizeHint().width() + gaps >
+                       width;
+    if (spill == headerSpilled_) {
+        return;
+    }
+    headerSpilled_ = spill;
+    QHBoxLayout* to = spill ? headerSpill_ : header_;
+    for (QWidget* button :
+         {static_cast<QWidget*>(addButton_), static_cast<QWidget*>(helpButton_)}) {
+        (spill ? header_ : headerSpill_)->removeWidget(button);
+        to->addWidget(button);
+    }
+}
+
 void DiveSitesView::refitFilters() {
     // The count's width changes with its number: the arrangement that fitted may no longer.
     if (auto* side = findChild<QWidget*>("sites.sidebar")) {
@@ -536,6 +553,7 @@ void DiveSitesView::updateControls() {
     const int w = width() > 0 ? width() : 1000;
     const int sideWidth = std::max(360, std::min(560, static_cast<int>(0.42 * w)));
     findChild<QWidget*>("sites.sidebar")->setFixedWidth(sideWidth);
+    fitHeader(sideWidth - 20);
     publicButton_->setText(sideWidth < 400 ? tx(1032) : tx(770));
     publicButton_->setEnabled(!searchingPublic_);
     publicProgress_->setText(searchingPublic_ ? tx(778) : QString());

@@ -156,6 +156,9 @@ private:
     void rebuildDetail();
     void updateControls();
     void arrangeFilters(int width);
+    /// The add and help buttons beside the layer switch, or on a line of their own below it
+    /// when the four do not fit in `width`.
+    void fitHeader(int width);
     void refitFilters();
     void moveCamera(SitesScreen::Coordinate at, double spanM);
     void listSelectionChanged();
@@ -228,6 +231,11 @@ private:
 
     QToolButton* layerSites_ = nullptr;
     QToolButton* layerCenters_ = nullptr;
+    QHBoxLayout* header_ = nullptr;
+    QHBoxLayout* headerSpill_ = nullptr;
+    QToolButton* addButton_ = nullptr;
+    QToolButton* helpButton_ = nullptr;
+    bool headerSpilled_ = false;
     QLineEdit* field_ = nullptr;
     QPushButton* searchButton_ = nullptr;
     QPushButton* locateButton_ = nullptr;

@@ -2,6 +2,7 @@
 // sea level in the water of the plan defaults or of a density typed here.
 #include "trevanor/tools/tools_view.hpp"
 
+#include "trevanor/controls/bounded_row.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbols.hpp"
@@ -64,7 +65,7 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
     verify->setStyleSheet(QStringLiteral("color: %1;").arg(Colours::orange.name()));
     verify->setText(QStringLiteral("⚠ ") +
                     q(ostrakel::FourSectionNav::text("gcVerify", ostrakel::I18n::language())));
-    column->addWidget(verify);
+    column->addLayout(boundedRow(verify));
 
     density_ = new WaterDensityField(ToolsMath::densityForField(env()), content);
     density_->setObjectName("tools.density");
@@ -75,7 +76,7 @@ ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(st
         density_->setDensity(ToolsMath::densityForField(env()));
         refreshCards(allBits);
     });
-    column->addWidget(density_);
+    column->addLayout(boundedRow(density_));
 
     grid_ = new QGridLayout;
     grid_->setVerticalSpacing(14);

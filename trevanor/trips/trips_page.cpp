@@ -1,6 +1,7 @@
 // The Trips section's page and its list.
 #include "trevanor/trips/trips_page.hpp"
 
+#include "trevanor/controls/bounded_row.hpp"
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/trip_ui.hpp"
@@ -74,7 +75,7 @@ QWidget* emptyPage(QWidget* parent, std::function<void()> add) {
     button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, page, std::move(add));
     column->addWidget(button, 0, Qt::AlignHCenter);
-    outer->addWidget(box, 0, Qt::AlignHCenter);
+    outer->addLayout(boundedRow(box, Qt::AlignHCenter));
     outer->addStretch(1);
     return page;
 }

@@ -199,7 +199,10 @@ private slots:
     }
 
     void nothingIsCutOffAtTheSmallestWindow() {
-        for (const std::string language : {"ru"}) {
+        // Every language is swept before the verdict, so one failure names all that are cut.
+        QStringList everyCut;
+        for (const auto& info : ostrakel::I18n::languages) {
+            const std::string language(info.code);
             Folders folders;
             Session session(folders);
             session->kits().changeLanguage(language);
@@ -233,11 +236,13 @@ private slots:
             }
             cut.removeDuplicates();
             for (const auto& each : cut) {
-                qWarning().noquote() << each;
+                everyCut << QString::fromStdString(language) + QStringLiteral(": ") + each;
             }
-            QVERIFY2(cut.isEmpty(), qPrintable(QString::fromStdString(language) +
-                                               QStringLiteral(":\n") + cut.join('\n')));
         }
+        for (const auto& each : everyCut) {
+            qWarning().noquote() << each;
+        }
+        QVERIFY2(everyCut.isEmpty(), qPrintable(everyCut.join('\n')));
     }
 
     void noCaveStepIsCutOffAtTheSmallestWindow() {

@@ -5,6 +5,7 @@
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
+#include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/shell/notice_bar.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -58,6 +59,14 @@ void toMiddle(QWidget* widget) {
         }
     }
     QCoreApplication::processEvents();
+}
+
+/// Lets the posted layouts run, so the page stands as the diver sees it.
+void settleLayouts() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace
@@ -496,6 +505,118 @@ private slots:
             ++tried;
         }
         QVERIFY(tried > 0);
+    }
+
+    void choosingAChipMovesNoChipOnAnyFamily() {
+        // The widest window and the smallest, where rows of chips wrap.
+        const struct {
+            const char* language;
+            bool smallest;
+        } cases[] = {{"en", false}, {"en", true}, {"ru", false}, {"ru", true}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage(c.language);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1400, 950);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.smallest) {
+                window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
+            }
+            int tried = 0;
+            QStringList moved;
+            for (const auto& family : screenFamilies()) {
+                openFamily(window, family);
+                QVERIFY(session.settled());
+                // A choice may rebuild the section that holds the chips: they are found anew
+                // after each click, by their name (or their place among the page's rows).
+                const auto groups = [&window] {
+                    std::vector<ChoiceChips*> out;
+                    for (auto* group : window.currentPage()->findChildren<ChoiceChips*>()) {
+                        if (group->isVisible()) {
+                            out.push_back(group);
+                        }
+                    }
+                    return out;
+                };
+                const auto find = [&groups](std::size_t at, const QString& name) -> ChoiceChips* {
+                    const auto all = groups();
+                    for (auto* group : all) {
+                        if (!name.isEmpty() && group->objectName() == name) {
+                            return group;
+                        }
+                    }
+                    return name.isEmpty() && at < all.size() ? all[at] : nullptr;
+                };
+                const auto places = [](ChoiceChips* group) {
+                    std::vector<QRect> out;
+                    for (int i = 0; group && i < group->chipCount(); ++i) {
+                        auto* chip = group->chip(i);
+                        out.emplace_back(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+                    }
+                    return out;
+                };
+                QStringList names;
+                for (auto* group : groups()) {
+                    names << group->objectName();
+                }
+                for (std::size_t at = 0; at < std::size_t(names.size()); ++at) {
+                    const QString name = names[qsizetype(at)];
+                    // The planner's kind turns the page into another planner: not a choice
+                    // made on the page that stays.
+                    if (name == QStringLiteral("vizuMode.mode")) {
+                        continue;
+                    }
+                    ChoiceChips* initial = find(at, name);
+                    for (int i = initial ? initial->chipCount() - 1 : -1; i >= 0; --i) {
+                        settleLayouts();
+                        ChoiceChips* group = find(at, name);
+                        if (group == nullptr || group->chip(i) == nullptr) {
+                            break;
+                        }
+                        const auto before = places(group);
+                        QTest::mouseClick(group->chip(i), Qt::LeftButton);
+                        QVERIFY(session.settled());
+                        settleLayouts();
+                        ++tried;
+                        // A question answered by its chips goes with its answer.
+                        ChoiceChips* still = find(at, name);
+                        if (still == nullptr) {
+                            break;
+                        }
+                        if (const auto after = places(still); after != before) {
+                            std::size_t first = 0;
+                            while (first < std::min(before.size(), after.size()) &&
+                                   before[first] == after[first]) {
+                                ++first;
+                            }
+                            const auto rect = [](const std::vector<QRect>& list, std::size_t k) {
+                                if (k >= list.size()) {
+                                    return QStringLiteral("none");
+                                }
+                                const QRect& r = list[k];
+                                return QStringLiteral("%1,%2 %3×%4")
+                                    .arg(r.x())
+                                    .arg(r.y())
+                                    .arg(r.width())
+                                    .arg(r.height());
+                            };
+                            moved << QStringLiteral("%1 (%2%3) / %4: choosing chip %5 moved chip "
+                                                    "%6 from %7 to %8")
+                                         .arg(QLatin1String(family.name), QLatin1String(c.language),
+                                              QLatin1String(c.smallest ? ", smallest" : ""), name)
+                                         .arg(i)
+                                         .arg(first)
+                                         .arg(rect(before, first), rect(after, first));
+                        }
+                    }
+                }
+            }
+            QVERIFY(tried > 0);
+            QVERIFY2(moved.isEmpty(), qPrintable(moved.join('\n')));
+        }
     }
 
     void theLogEditorsMessagesKeepTheFormStill() {

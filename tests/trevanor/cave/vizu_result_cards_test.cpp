@@ -20,6 +20,7 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -33,6 +34,7 @@
 #include "ostrakel/text/i18n.hpp"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -279,6 +281,52 @@ private slots:
         QVERIFY(png.read(8).startsWith("\x89PNG"));
         QVERIFY(map->findChild<QLabel*>("vizuMapBody.saved")->isVisibleTo(map));
         QVERIFY(!map->saveShown(out.filePath("missing/dir/x.svg"), true));
+    }
+
+    void theStageTableShowsWholeAtEveryWidth() {
+        for (const char* language : {"ru", "de"}) {
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+            QVERIFY(waitForVizu(session));
+            auto plan = session->tech();
+            QVERIFY(plan.cylinders.size() > 1 && plan.vizu && plan.vizu->points.size() > 1);
+            plan = ostrakel::VizuEdit::setStage(plan, plan.cylinders[1].id.lowercaseText(), true,
+                                                plan.vizu->points[1].id);
+            session->setTech(plan);
+            QVERIFY(waitForVizu(session));
+            QVERIFY(!session->vizu().vizuResult()->stages.empty());
+            VizuResultsView view(*session.store);
+            // From the narrowest column the results get to a wide window.
+            for (const int width : {360, 520, 900}) {
+                const QString what = QStringLiteral("%1 at %2 px").arg(language).arg(width);
+                view.resize(width, 1600);
+                view.show();
+                flush();
+                auto* card = view.findChild<QWidget*>("vizuResults.stages");
+                auto* table = view.findChild<QWidget*>("vizuResults.stages.table");
+                QVERIFY2(card && table && table->isVisible(), qPrintable(what));
+                // Nothing scrolls it: a bar would cover its last row and hide its last columns.
+                for (QWidget* up = table->parentWidget(); up != card; up = up->parentWidget()) {
+                    QVERIFY2(!qobject_cast<QAbstractScrollArea*>(up), qPrintable(what));
+                }
+                const QRect placed(table->mapTo(card, QPoint(0, 0)), table->size());
+                QVERIFY2(card->rect().contains(placed), qPrintable(what));
+                const auto cells = table->findChildren<QLabel*>();
+                QVERIFY(cells.size() >= 14);
+                for (auto* cell : cells) {
+                    const QString where = what + QStringLiteral(": ") + cell->text();
+                    QVERIFY2(cell->isVisible() && table->rect().contains(cell->geometry()),
+                             qPrintable(where));
+                    QVERIFY2(cell->heightForWidth(cell->width()) <= cell->height() + 1,
+                             qPrintable(where));
+                    QVERIFY2(cell->fontMetrics().boundingRect(cell->text()).width() <=
+                                     cell->width() + 1 ||
+                                 cell->wordWrap(),
+                             qPrintable(where));
+                }
+            }
+        }
     }
 
     void resultWithErrorShowsTheErrorAndNoCards() {

@@ -210,6 +210,54 @@ private slots:
         QVERIFY(!chips.chip(1)->isOn());
     }
 
+    void choosingAChipMovesNoChip() {
+        const struct {
+            const char* name;
+            std::vector<ChoiceChips::Option> options;
+            int width;
+        } cases[] = {
+            {"units, one row",
+             {{QStringLiteral("Metric (m, bar, L, °C)"), 0},
+              {QStringLiteral("Imperial (ft, psi, cu ft, °F)"), 1}},
+             640},
+            {"units in Russian, wrapping",
+             {{QString::fromUtf8("Метрические (м, бар, л, °C)"), 0},
+              {QString::fromUtf8("Имперские (фт, psi, куб. фт, °F)"), 1}},
+             300},
+            {"water, four short",
+             {{QStringLiteral("Fresh 1.00"), 1},
+              {QStringLiteral("EN 13319 1.02"), 2},
+              {QStringLiteral("Sea 1.025"), 3},
+              {QStringLiteral("Red Sea 1.03"), 4}},
+             560},
+        };
+        for (const auto& c : cases) {
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* chips = new ChoiceChips(c.options, c.options.front().second, &window);
+            column->addWidget(chips);
+            column->addStretch(1);
+            window.resize(c.width, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const auto places = [&] {
+                std::vector<QRect> out;
+                for (int i = 0; i < chips->chipCount(); ++i) {
+                    out.push_back(chips->chip(i)->geometry());
+                }
+                return out;
+            };
+            const auto before = places();
+            for (int i = chips->chipCount() - 1; i >= 0; --i) {
+                QTest::mouseClick(chips->chip(i), Qt::LeftButton);
+                chips->setSelection(c.options[static_cast<std::size_t>(i)].second);
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                QVERIFY2(places() == before, c.name);
+            }
+        }
+    }
+
     void explainerSheetShowsTheParagraphsAndClosesOnOk() {
         QWidget window;
         auto* button =

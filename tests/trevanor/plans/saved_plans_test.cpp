@@ -7,7 +7,11 @@
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
@@ -73,7 +77,7 @@ private slots:
 
     void cellTexts() {
         QCOMPARE(SavedPlansView::runtimeText(62.5), QString("63′"));
-        QCOMPARE(SavedPlansView::runtimeText(62.49), QString("62′"));
+        QCOMPARE(SavedPlansView::runtimeText(62.49), QString("63′"));
         QCOMPARE(SavedPlansView::runtimeText(std::nullopt), QString("…"));
         QCOMPARE(SavedPlansView::runtimeText(std::nan("")), QString("…"));
         PlanInput off = named("off");
@@ -91,6 +95,48 @@ private slots:
         PlanInput none = named("none");
         none.levels.clear();
         QCOMPARE(SavedPlansView::levelsText(none), QString());
+    }
+
+    void rowMinutesAreTheResultScreensMinutes() {
+        // The row reads the same whole minutes as the result screen's clock, which never
+        // shows a started minute as done.
+        for (const double minutes : {0.0, 62.49, 74.2, 75.0, 75.0004, 75.5, 119.999}) {
+            const QString clock = QString::fromStdString(ostrakel::PlanFormatter::clock(minutes));
+            QCOMPARE(SavedPlansView::runtimeText(minutes), clock.section(' ', 0, 0) + "′");
+        }
+        // Each kind of plan takes its run time from the calculation its own screen shows.
+        const auto caveTotal = [](const PlanInput& plan) {
+            ostrakel::Vizu::CalcOptions options;
+            options.ndl = true;
+            return ostrakel::Vizu::plan(plan, options, ostrakel::VizuFullEngine::hooks())
+                .times.totalMin;
+        };
+        const auto scheduleTotal = [](const PlanInput& plan) {
+            return ostrakel::Planning::plan(plan).runtimeMin;
+        };
+        const struct {
+            const char* name;
+            PlanInput plan;
+            std::function<double(const PlanInput&)> screen;
+        } cases[] = {
+            {"open circuit", named("oc"), scheduleTotal},
+            {"rebreather", named("ccr", true), scheduleTotal},
+            {"cave, open circuit", ostrakel::testing::ocLineWithStage(), caveTotal},
+            {"cave, rebreather", ostrakel::testing::ccrLine(), caveTotal},
+        };
+        for (const auto& c : cases) {
+            const auto row = SavedPlansView::planRuntime(c.plan, std::nullopt);
+            QVERIFY2(row.has_value(), c.name);
+            const double shown = c.screen(c.plan);
+            QVERIFY2(std::abs(*row - shown) < 1e-9, c.name);
+            QCOMPARE(
+                SavedPlansView::runtimeText(row),
+                QString::fromStdString(ostrakel::PlanFormatter::clock(shown)).section(' ', 0, 0) +
+                    "′");
+        }
+        // A cave plan's engine total is not its open-water schedule: the row must not read that.
+        const PlanInput cave = ostrakel::testing::ocLineWithStage();
+        QVERIFY(std::abs(caveTotal(cave) - scheduleTotal(cave)) > 0.5);
     }
 
     void multiLevelRowsUseTheDiversUnits() {
