@@ -87,7 +87,9 @@ private slots:
         const Case cases[] = {{"en", ProvMode::ocTech, 50, 20},
                               {"ru", ProvMode::ocTech, 62, 23},
                               {"ru", ProvMode::vizu, 20, 40},
-                              {"en", ProvMode::vizu, 25, 30}};
+                              {"en", ProvMode::vizu, 25, 30},
+                              // A climb from 21 m takes a third of a minute past the whole.
+                              {"en", ProvMode::ocTech, 21, 20}};
         bool fractional = false;
         for (const auto& c : cases) {
             const char* language = c.language;
