@@ -46,6 +46,28 @@ std::optional<std::string> mixName(double o2, double he) {
     return ostrakel::Gas(o2, he).name();
 }
 
+/// The fill a cylinder's cubic feet are counted at while none is typed yet.
+constexpr double assumedFillBar = 200;
+
+/// What is stored stays litres and bar; the diver sees and types cubic feet and psi in imperial.
+double shownVolume(double litres, std::optional<double> fillBar) {
+    return ostrakel::Units::isImperial() ? std::round(ostrakel::Units::cylinderCubicFeet(
+                                               litres, fillBar.value_or(assumedFillBar)))
+                                         : litres;
+}
+
+double storedVolume(double shown, std::optional<double> fillBar) {
+    return ostrakel::Units::isImperial() ? std::round(ostrakel::Units::cylinderLitres(
+                                                          shown, fillBar.value_or(assumedFillBar)) *
+                                                      10) /
+                                               10
+                                         : shown;
+}
+
+double shownFill(double bar) {
+    return std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure));
+}
+
 QLabel* manualLine(QWidget* parent, const QString& id) {
     auto* label = new QLabel(parent);
     label->setObjectName(id);
@@ -198,17 +220,24 @@ void ManualGasView::refresh() {
             row->twin = chip("plan.manual.x2." + n, count(2));
             chips->addStretch(1);
             col->addLayout(chips);
-            row->volume = new OptNumberField({}, 0.5, 30, "plan.manual.vol." + n, row->box);
+            const bool imperial = ostrakel::Units::isImperial();
+            row->volume = new OptNumberField({}, imperial ? 1.0 : 0.5,
+                                             imperial ? std::ceil(shownVolume(30, 300)) : 30,
+                                             "plan.manual.vol." + n, row->box);
             connect(row->volume, &OptNumberField::valueEntered, this, [update, i](double v) {
                 update(i, [v](ManualGas g) {
-                    g.volumeL = v;
+                    g.volumeL = storedVolume(v, g.startBar);
                     return g;
                 });
             });
-            row->fill = new OptNumberField({}, 50, 300, "plan.manual.bar." + n, row->box);
+            row->fill = new OptNumberField({}, shownFill(50), shownFill(300),
+                                           "plan.manual.bar." + n, row->box);
             connect(row->fill, &OptNumberField::valueEntered, this, [update, i](double v) {
                 update(i, [v](ManualGas g) {
-                    g.startBar = v;
+                    g.startBar = std::round(ostrakel::Units::metricFromDisplay(
+                                                v, ostrakel::UnitQuantity::pressure) *
+                                            10) /
+                                 10;
                     return g;
                 });
             });
@@ -311,10 +340,13 @@ void ManualGasView::refresh() {
         lit(row.deco, q(ostrakel::PT::cylDeco(ccr)), !bottom);
         lit(row.single, QStringLiteral("\u00d71"), g.count == 1);
         lit(row.twin, QStringLiteral("\u00d72"), g.count == 2);
-        row.volume->setTitle(pt("Объём, л", "Volume, L"));
-        row.volume->setValue(g.volumeL);
-        row.fill->setTitle(pt("Давление, бар", "Fill, bar"));
-        row.fill->setValue(g.startBar);
+        row.volume->setTitle(pt("Объём", "Volume") + ", " +
+                             q(ostrakel::Units::label(ostrakel::UnitQuantity::gasVolume)));
+        row.volume->setValue(g.volumeL ? std::optional(shownVolume(*g.volumeL, g.startBar))
+                                       : std::nullopt);
+        row.fill->setTitle(pt("Давление", "Fill") + ", " +
+                           q(ostrakel::Units::label(ostrakel::UnitQuantity::pressure)));
+        row.fill->setValue(g.startBar ? std::optional(shownFill(*g.startBar)) : std::nullopt);
         row.o2->setValue(gas ? std::optional(std::round(gas->fO2 * 100)) : std::nullopt);
         row.he->setValue(gas ? std::optional(std::round(gas->fHe * 100)) : std::nullopt);
         QString switchTitle = pt("переход", "switch");

@@ -1,6 +1,7 @@
 // The hand-entered cylinders over a real guided model: adding rows, roles, typed numbers kept
 // until Return, mixes rewritten by name and impossible ones refused, the check lines with the
-// limit they used, the twenty-row stop and switch depths in feet.
+// limit they used, the twenty-row stop, switch depths in feet and volume and fill in the diver's
+// units.
 #include "guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -113,6 +114,55 @@ private slots:
         QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].volumeL, 25.0);
         typeAndReturn(field(view, "plan.manual.bar.0"), "2,5");
         QCOMPARE(*rowsOf(*session.store, ProvMode::ocTech)[0].startBar, 200.0);
+    }
+
+    void volumeAndFillInTheDiversUnits() {
+        // Stored litres and bar; shown and typed in the diver's units, cubic feet counted at
+        // the row's fill. An aluminium 80 holds about 11.1 L at 207 bar.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem system;
+            const char* volumeUnit;
+            const char* fillUnit;
+            const char* shownFill; ///< of 200 bar
+            const char* typedFill;
+            double fillBar;
+            const char* typedVolume;
+            double lowL;
+            double highL;
+        };
+        const Case cases[] = {
+            {"metric", ostrakel::UnitSystem::metric, ", L", ", bar", "200", "207", 207, "11.1",
+             11.05, 11.15},
+            {"imperial", ostrakel::UnitSystem::imperial, ", cu ft", ", psi", "2901", "3000", 206.8,
+             "80", 10.5, 11.8},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            session->guided().duzedurid().setManual(ProvMode::ocTech,
+                                                    {ManualGas{"Air", {}, 12.0, 1, 200}});
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            auto* volume = field(view, "plan.manual.vol.0");
+            auto* fill = field(view, "plan.manual.bar.0");
+            QVERIFY2(volume->placeholderText().endsWith(QLatin1String(c.volumeUnit)),
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name, volume->placeholderText())));
+            QVERIFY2(fill->placeholderText().endsWith(QLatin1String(c.fillUnit)),
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name, fill->placeholderText())));
+            QCOMPARE(fill->text(), QString(c.shownFill));
+            typeAndReturn(fill, c.typedFill);
+            QVERIFY2(std::abs(*rowsOf(*session.store, ProvMode::ocTech)[0].startBar - c.fillBar) <
+                         0.2,
+                     c.name);
+            typeAndReturn(field(view, "plan.manual.vol.0"), c.typedVolume);
+            const double litres = *rowsOf(*session.store, ProvMode::ocTech)[0].volumeL;
+            QVERIFY2(litres > c.lowL && litres < c.highL,
+                     qPrintable(QStringLiteral("%1: %2 L").arg(c.name).arg(litres)));
+            QCOMPARE(field(view, "plan.manual.vol.0")->text(), QString(c.typedVolume));
+        }
     }
 
     void checkLinesNameTheirLimitAndTheBanner() {
