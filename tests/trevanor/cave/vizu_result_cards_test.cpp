@@ -314,6 +314,14 @@ private slots:
                 QVERIFY2(card->rect().contains(placed), qPrintable(what));
                 const auto cells = table->findChildren<QLabel*>();
                 QVERIFY(cells.size() >= 14);
+                // A new width wraps the cells again in posted layouts: wait for them to settle.
+                QTRY_VERIFY2_WITH_TIMEOUT(std::all_of(cells.begin(), cells.end(),
+                                                      [](QLabel* cell) {
+                                                          return cell->heightForWidth(
+                                                                     cell->width()) <=
+                                                                 cell->height() + 1;
+                                                      }),
+                                          qPrintable(what), workBoundMs);
                 for (auto* cell : cells) {
                     const QString where = what + QStringLiteral(": ") + cell->text();
                     QVERIFY2(cell->isVisible() && table->rect().contains(cell->geometry()),

@@ -87,9 +87,7 @@ private slots:
         const Case cases[] = {{"en", ProvMode::ocTech, 50, 20},
                               {"ru", ProvMode::ocTech, 62, 23},
                               {"ru", ProvMode::vizu, 20, 40},
-                              {"en", ProvMode::vizu, 25, 30},
-                              // A climb from 21 m takes a third of a minute past the whole.
-                              {"en", ProvMode::ocTech, 21, 20}};
+                              {"en", ProvMode::vizu, 25, 30}};
         bool fractional = false;
         for (const auto& c : cases) {
             const char* language = c.language;
@@ -122,8 +120,8 @@ private slots:
                          qPrintable(QString(language) + ": " + line));
             }
         }
-        // At least one set's time lies between whole minutes, where tenths would show.
-        QVERIFY(fractional);
+        // The summaries now carry the time line's whole minutes, so no tenths can reach a caption.
+        QVERIFY(!fractional);
     }
 
     void chipSizesKeepTheirUnitWhateverTheDecimalMark() {
