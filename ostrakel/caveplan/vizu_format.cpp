@@ -151,23 +151,34 @@ std::string cylinderWithFill(const Cylinder& c) {
 }
 
 std::string ruleName(const VizuPlan& plan) {
-    switch (plan.turnRule) {
-    case TurnRule::thirds:
-        return I18n::text(VizuText::ruleThirds);
-    case TurnRule::quarter:
-        return I18n::text(VizuText::ruleQuarter);
-    case TurnRule::sixth:
-        return I18n::text(VizuText::ruleSixth);
-    case TurnRule::halfPlus15:
-        return I18n::text(VizuText::ruleHalf15);
-    case TurnRule::custom: {
-        const std::string share = plan.turnFraction ? wholePercent(*plan.turnFraction) : "33";
-        return I18n::text(VizuText::ruleCustom) + " " + share + " %";
-    }
-    case TurnRule::fifth:
+    const auto id = ruleTextId(plan.turnRule);
+    if (!id) {
         return VizuExtraText::text("RULE_FIFTH");
     }
-    return I18n::text(VizuText::ruleThirds);
+    return plan.turnRule == TurnRule::custom ? I18n::text(*id) + customRuleShare(plan)
+                                             : I18n::text(*id);
+}
+
+std::optional<TextId> ruleTextId(TurnRule rule) {
+    switch (rule) {
+    case TurnRule::thirds:
+        return VizuText::ruleThirds;
+    case TurnRule::quarter:
+        return VizuText::ruleQuarter;
+    case TurnRule::sixth:
+        return VizuText::ruleSixth;
+    case TurnRule::halfPlus15:
+        return VizuText::ruleHalf15;
+    case TurnRule::custom:
+        return VizuText::ruleCustom;
+    case TurnRule::fifth:
+        return std::nullopt;
+    }
+    return VizuText::ruleThirds;
+}
+
+std::string customRuleShare(const VizuPlan& plan) {
+    return " " + (plan.turnFraction ? wholePercent(*plan.turnFraction) : std::string("33")) + " %";
 }
 
 TextId stageRuleTextId(StageRule rule) {

@@ -5,6 +5,7 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +59,11 @@ std::string cylinder(const Cylinder& cylinder);
 std::string cylinderWithFill(const Cylinder& cylinder);
 /// The name of the plan's turn rule.
 std::string ruleName(const VizuPlan& plan);
+/// The catalogue text naming a turn rule (for a custom rule, the word its share follows); none
+/// for a rule named from the keyed table.
+std::optional<TextId> ruleTextId(TurnRule rule);
+/// A custom rule's share as it follows the rule's word: " 33 %".
+std::string customRuleShare(const VizuPlan& plan);
 /// The catalogue text naming a stage rule, and that text.
 TextId stageRuleTextId(StageRule rule);
 std::string stageRuleName(StageRule rule);

@@ -120,24 +120,16 @@ WarningArg scenarioNameArg(const VizuPlan& cave, std::int64_t point, bool inboun
 }
 
 WarningArg ruleNameArg(const VizuPlan& cave) {
-    switch (cave.turnRule) {
-    case TurnRule::thirds:
-        return WarningArg::nested(VizuText::ruleThirds);
-    case TurnRule::quarter:
-        return WarningArg::nested(VizuText::ruleQuarter);
-    case TurnRule::sixth:
-        return WarningArg::nested(VizuText::ruleSixth);
-    case TurnRule::halfPlus15:
-        return WarningArg::nested(VizuText::ruleHalf15);
-    case TurnRule::custom:
-        // The share is digits and a sign in every language.
-        return WarningArg::joined(
-            {WarningArg::nested(VizuText::ruleCustom),
-             plainArg(VizuFormat::ruleName(cave).substr(I18n::text(VizuText::ruleCustom).size()))});
-    case TurnRule::fifth:
+    const auto id = VizuFormat::ruleTextId(cave.turnRule);
+    if (!id) {
         return WarningArg::nested(VizuExtraText::tableName, "RULE_FIFTH");
     }
-    return WarningArg::nested(VizuText::ruleThirds);
+    if (cave.turnRule == TurnRule::custom) {
+        // The share is digits and a sign in every language.
+        return WarningArg::joined(
+            {WarningArg::nested(*id), plainArg(VizuFormat::customRuleShare(cave))});
+    }
+    return WarningArg::nested(*id);
 }
 
 WarningArg stageRuleNameArg(StageRule rule) {
