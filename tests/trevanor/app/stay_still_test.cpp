@@ -550,11 +550,12 @@ private slots:
                     }
                     return name.isEmpty() && at < all.size() ? all[at] : nullptr;
                 };
+                // Each chip's place in its row: a result landing above the row later moves the
+                // whole row, which is the page's to hold still, not the chips'.
                 const auto places = [](ChoiceChips* group) {
                     std::vector<QRect> out;
                     for (int i = 0; group && i < group->chipCount(); ++i) {
-                        auto* chip = group->chip(i);
-                        out.emplace_back(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+                        out.push_back(group->chip(i)->geometry());
                     }
                     return out;
                 };

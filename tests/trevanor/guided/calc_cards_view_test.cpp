@@ -120,7 +120,8 @@ private slots:
                          qPrintable(QString(language) + ": " + line));
             }
         }
-        // The summaries now carry the time line's whole minutes, so no tenths can reach a caption.
+        // Cave sets carry the time line's whole minutes and these open-circuit ones stop on the
+        // minute grid: no tenths can reach a caption.
         QVERIFY(!fractional);
     }
 
