@@ -8,6 +8,11 @@
 # cmake/unity-standalone.txt and compile on their own.
 option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
 set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
+# The core's batches are twice as large: its areas are many small files over the same templates
+# (the JSON library, fmt, the standard containers), which each batch instantiates and compiles
+# again, so halving the batches takes some thirty percent off the core's compile time in both
+# configurations, at about a minute for a one-file rebuild of the sanitized core.
+set(TREVANOR_CORE_UNITY_BATCH 48 CACHE STRING "Core library sources per batch of a unity build")
 # Test files keep their code in a namespace of their own (named after the file), so their
 # batches never clash and can be larger: most of a small test batch's time is the headers it
 # parses and the templates it instantiates again (each batch of the Qt suites spends some fifteen
@@ -107,6 +112,14 @@ function(trevanor_unity_batches target batch_size whole)
     math(EXPR count_${key} "${count_${key}} + 1")
   endforeach()
   set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/unity/${target}")
+  # Headers every batch reads first, after the precompiled header (TREVANOR_UNITY_PRELUDE).
+  get_target_property(prelude ${target} TREVANOR_UNITY_PRELUDE)
+  set(prelude_text "")
+  if(prelude)
+    foreach(header ${prelude})
+      string(APPEND prelude_text "#include ${header}\n")
+    endforeach()
+  endif()
   # The meta-object code of a source's header (trevanor_moc) follows the source in its batch.
   get_target_property(moc_headers ${target} TREVANOR_MOC_HEADERS)
   foreach(key ${keys})
@@ -132,7 +145,7 @@ function(trevanor_unity_batches target batch_size whole)
     foreach(batch RANGE ${last})
       set(file "${batch_dir}/${key}_${batch}.cxx")
       trevanor_write_if_changed("${file}"
-        "// Generated: one batch of ${target}'s sources.\n${text_${key}_${batch}}")
+        "// Generated: one batch of ${target}'s sources.\n${prelude_text}${text_${key}_${batch}}")
       target_sources(${target} PRIVATE "${file}")
     endforeach()
   endforeach()
@@ -193,10 +206,11 @@ if(TREVANOR_FUZZ)
     -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   target_link_options(trevanor_sanitize INTERFACE -fsanitize=address,undefined)
 elseif(TREVANOR_SANITIZE)
-  # Test code (targets marked with trevanor_test_code: the suites and the fuzz replays)
+  # Test code (targets marked with trevanor_test_code: the core suites and the fuzz replays)
   # compiles with AddressSanitizer only: the undefined-behaviour checks belong to the product,
   # and in the tests' own heavy template code they cost more than a third of the test build. The
-  # product keeps both. The application's code (marked with trevanor_app_code) leaves out the
+  # product keeps both, and so do the Qt suites, which compile as the application's code to share
+  # its precompiled header (the checks cost them little). The application's code (marked with trevanor_app_code) leaves out the
   # null and alignment checks at each member access and reference binding: together they cost a
   # third of its compile time, and its only reinterpreted buffers are bytes and Qt's aligned
   # image lines; the core keeps every check.

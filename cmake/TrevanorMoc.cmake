@@ -10,12 +10,20 @@
 # not seen: classes that moc reads do not build their declarations from them.
 #
 # trevanor_moc(<target> MODULES <Qt modules...>), called after trevanor_unity(<target>) if at all.
-# Every header among the target's sources gets its meta-object code in moc_<name>.cpp (a header
-# without a class for moc gives an empty file, so a class added later needs no new configure).
-# That code compiles in the batch of the header's own source, which has read the header and what
-# it includes already; the code of the other headers compiles in one unit for the target. Every
-# source that declares such a class includes "<file stem>.moc" after it, as with AUTOMOC; the
-# stems of those sources differ within a target.
+# Every header among the target's sources that declares a class for moc gets its meta-object code
+# in moc_<name>.cpp. That code compiles in the batch of the header's own source, which has read
+# the header and what it includes already; the code of the other headers compiles in one unit for
+# the target. Every source that declares such a class includes "<file stem>.moc" after it, as with
+# AUTOMOC; the stems of those sources differ within a target.
+#
+# Which files declare such a class is read when the build is configured: moc over the others
+# costs a tenth of a CPU-minute a build for nothing. A file that starts to declare one is caught
+# by a check that runs before the target's compiles (a few milliseconds, when one of those files
+# changed): it stops the build with a message naming the file and marks the configuration stale,
+# so that the next build configures again and runs moc over it.
+include(TrevanorMocClasses)
+set(TREVANOR_MOC_CHECK_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/TrevanorMocCheck.cmake")
+
 function(trevanor_moc target)
   cmake_parse_arguments(ARG "" "" "MODULES" ${ARGN})
   set(moc_dir "${CMAKE_CURRENT_BINARY_DIR}/moc/${target}")
@@ -54,10 +62,16 @@ function(trevanor_moc target)
   set(outputs "")
   set(headers "")
   set(stems "")
+  set(without "")
   foreach(src ${sources})
     get_filename_component(path "${src}" ABSOLUTE BASE_DIR "${source_dir}")
     string(FIND "${path}" "${PROJECT_BINARY_DIR}/" in_build)
     if(NOT path MATCHES "\\.(hpp|cpp)$" OR in_build EQUAL 0)
+      continue()
+    endif()
+    file(STRINGS "${path}" classes REGEX "${TREVANOR_MOC_CLASS_REGEX}")
+    if(NOT classes)
+      list(APPEND without "${path}")
       continue()
     endif()
     file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${path}")
@@ -70,12 +84,6 @@ function(trevanor_moc target)
       set(prefix -p "${relative_dir}")
       list(APPEND headers "${relative}")
     else()
-      # Sources are read when the build is configured: one that starts to declare a class for moc
-      # takes a new configure (until then its compile misses the .moc it includes).
-      file(STRINGS "${path}" classes REGEX "^[ \t]*(Q_OBJECT|Q_GADGET|Q_NAMESPACE)")
-      if(NOT classes)
-        continue()
-      endif()
       if(stem IN_LIST stems)
         message(FATAL_ERROR "${target}: two sources named ${stem}.cpp would share ${stem}.moc")
       endif()
@@ -90,6 +98,26 @@ function(trevanor_moc target)
       VERBATIM)
     list(APPEND outputs "${output}")
   endforeach()
+  # The files moc skips, checked again whenever one of them changes.
+  if(without)
+    set(list_file "${moc_dir}/without_classes.txt")
+    list(JOIN without "\n" text)
+    trevanor_write_if_changed("${list_file}" "${text}\n")
+    set(stale "${moc_dir}/classes_added.txt")
+    if(NOT EXISTS "${stale}")
+      file(TOUCH "${stale}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${stale}")
+    set(stamp "${moc_dir}/without_classes.stamp")
+    add_custom_command(OUTPUT "${stamp}"
+      COMMAND "${CMAKE_COMMAND}" "-DLIST=${list_file}" "-DSTALE=${stale}" "-DSTAMP=${stamp}"
+        -P "${TREVANOR_MOC_CHECK_SCRIPT}"
+      DEPENDS ${without} "${list_file}" "${TREVANOR_MOC_CHECK_SCRIPT}"
+        "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TrevanorMocClasses.cmake"
+      COMMENT "Checking that ${target}'s files without meta-object code still declare no class"
+      VERBATIM)
+    list(APPEND outputs "${stamp}")
+  endif()
   # Listed as headers, so that every compile of the target waits for them.
   set_source_files_properties(${outputs} PROPERTIES HEADER_FILE_ONLY ON)
   target_sources(${target} PRIVATE ${outputs})
