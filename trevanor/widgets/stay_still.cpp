@@ -10,19 +10,37 @@
 #include <QScrollBar>
 #include <QWidget>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace trevanor {
 
 namespace {
 
 /// The innermost scroll area whose page holds `widget`.
 QScrollArea* areaOf(QWidget* widget) {
-    for (QWidget* at = widget; at != nullptr && !at->isWindow(); at = at->parentWidget()) {
+    // The window itself may be the area, as a sheet that is one scrolling page.
+    for (QWidget* at = widget; at != nullptr; at = at->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(at);
         if (area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(widget)) {
             return area;
         }
+        if (at->isWindow()) {
+            break;
+        }
     }
     return nullptr;
+}
+
+/// A widget's name on the way up to its page: its object name, else its class.
+QString nameOf(const QWidget* widget) {
+    return widget->objectName().isEmpty()
+               ? QStringLiteral("<%1>").arg(QLatin1String(widget->metaObject()->className()))
+               : widget->objectName();
+}
+
+bool over(const QWidget* widget, const QPoint& global) {
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
 }
 
 } // namespace
@@ -55,6 +73,114 @@ void StayStill::record() {
             chain_.emplace_back(at, *y);
         }
     }
+    // A control rebuilt under the pointer is found again by its names; one that went for good
+    // leaves the names it had.
+    if (!chain_.empty() && chain_.front().first == control_ && control_->isVisible()) {
+        path_.clear();
+        for (QWidget* at = control_; at != nullptr && at != held->widget();
+             at = at->parentWidget()) {
+            path_ << nameOf(at);
+        }
+        const int room = roomPage_ == held->widget() ? room_ : 0;
+        pathY_ = control_->mapTo(held->widget(), QPoint(0, 0)).y() - room;
+    }
+}
+
+QWidget* StayStill::foundAgain() const {
+    const QScrollArea* held = area();
+    if (held == nullptr || held->widget() == nullptr || path_.isEmpty() ||
+        path_.front().startsWith(QLatin1Char('<'))) {
+        return nullptr;
+    }
+    QWidget* page = held->widget();
+    const int room = roomPage_ == page ? room_ : 0;
+    // Of several with the same names (rows of a list), the one nearest the place it had.
+    QWidget* best = nullptr;
+    int bestOff = 0;
+    for (QWidget* each : page->findChildren<QWidget*>(path_.front())) {
+        if (!each->isVisible()) {
+            continue;
+        }
+        QWidget* up = each;
+        bool same = true;
+        for (const QString& name : path_) {
+            if (up == nullptr || up == page || nameOf(up) != name) {
+                same = false;
+                break;
+            }
+            up = up->parentWidget();
+        }
+        if (!same || up != page) {
+            continue;
+        }
+        const int off = std::abs(each->mapTo(page, QPoint(0, 0)).y() - room - pathY_);
+        if (best == nullptr || off < bestOff) {
+            best = each;
+            bestOff = off;
+        }
+    }
+    return best;
+}
+
+void StayStill::keepRoom(int room, int floor) {
+    QScrollArea* held = area();
+    QWidget* page = held != nullptr ? held->widget() : nullptr;
+    // A page that went keeps nothing: whatever was kept for it is no one's.
+    if (!roomPage_ || roomPage_ != page) {
+        giveBack();
+    }
+    if (page == nullptr || (room == room_ && floor == floor_)) {
+        return;
+    }
+    if (!roomPage_) {
+        roomBase_ = page->contentsMargins();
+        floorBase_ = page->minimumHeight();
+        roomPage_ = page;
+        roomView_ = held->viewport();
+    }
+    if (room != room_) {
+        room_ = room;
+        page->setContentsMargins(roomBase_ + QMargins(0, room, 0, 0));
+    }
+    if (floor != floor_) {
+        floor_ = floor;
+        page->setMinimumHeight(std::max(floorBase_, floor));
+    }
+    if (room == 0 && floor == 0) {
+        roomPage_ = nullptr;
+        roomView_ = nullptr;
+    }
+}
+
+void StayStill::giveBack() {
+    if (roomPage_) {
+        if (room_ != 0) {
+            roomPage_->setContentsMargins(roomBase_);
+        }
+        if (floor_ != 0) {
+            roomPage_->setMinimumHeight(floorBase_);
+        }
+    }
+    roomPage_ = nullptr;
+    roomView_ = nullptr;
+    room_ = 0;
+    floor_ = 0;
+}
+
+void StayStill::pointerAt(const QPoint& global) {
+    if (!roomPage_) {
+        return;
+    }
+    if (roomView_ &&
+        QRect(roomView_->mapToGlobal(QPoint(0, 0)), roomView_->size()).contains(global)) {
+        return;
+    }
+    // The page closes up behind the pointer; the anchor goes with the room, or the room would
+    // be taken again at once to hold it.
+    giveBack();
+    control_ = nullptr;
+    chain_.clear();
+    path_.clear();
 }
 
 QScrollArea* StayStill::area() const {
@@ -99,12 +225,22 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
             // very moves being undone: only the diver's own pointer moves the anchor.
             if (event->type() == QEvent::Enter) {
                 const QPoint pointer = QCursor::pos();
-                if (pointer == pointer_ && control_) {
+                if (pointer == pointer_ && (control_ || !path_.isEmpty())) {
                     return false;
                 }
                 pointer_ = pointer;
+                pointerAt(pointer);
+            } else if (event->type() != QEvent::KeyPress) {
+                pointerAt(static_cast<QSinglePointEvent*>(event)->globalPosition().toPoint());
             }
             auto* widget = static_cast<QWidget*>(watched);
+            // Typing into a field while the pointer rests on the page holds what lies under
+            // the pointer, the diver's next click.
+            if (event->type() == QEvent::KeyPress && byPointer_ && control_ && area() &&
+                areaOf(widget) == area() && over(area()->viewport(), QCursor::pos())) {
+                return false;
+            }
+            byPointer_ = event->type() != QEvent::KeyPress;
             const auto when = static_cast<QInputEvent*>(event)->timestamp();
             // An event a control left passes on to its parents: the control stays the anchor.
             if (when == pressedAt_ && control_ && widget->isAncestorOf(control_)) {
@@ -120,7 +256,9 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Hide:
         // Something on the anchor's page changed its size: see where the anchor went once the
         // layouts have run.
-        if (control_ && area() && watched->isWidgetType() && area()->widget() != nullptr &&
+        // A control rebuilt away is still looked for by its names.
+        if ((control_ || !path_.isEmpty()) && area() && watched->isWidgetType() &&
+            area()->widget() != nullptr &&
             (watched == area()->widget() ||
              area()->widget()->isAncestorOf(static_cast<QWidget*>(watched)))) {
             schedule();
@@ -142,28 +280,64 @@ void StayStill::schedule() {
 void StayStill::settle() {
     scheduled_ = false;
     ranging_ = false;
-    if (!area()) {
+    QScrollArea* held = area();
+    if (held == nullptr || held->widget() == nullptr) {
         return;
     }
-    bool held = true;
-    for (const auto& [widget, y] : chain_) {
-        const auto now = widget && widget->isVisible() ? yOf(widget) : std::nullopt;
-        if (now) {
-            const int moved = *now - y;
-            if (moved != 0) {
-                auto* bar = area()->verticalScrollBar();
-                const int before = bar->value();
-                scrolling_ = true;
-                bar->setValue(before + moved);
-                scrolling_ = false;
-                held = bar->value() - before == moved;
+    // The control itself, or its replacement after a rebuild, else the nearest row that held it.
+    QWidget* at = nullptr;
+    int was = 0;
+    for (std::size_t i = 0; i < chain_.size() && at == nullptr; ++i) {
+        QWidget* widget = chain_[i].first;
+        if (widget && widget->isVisible() && yOf(widget)) {
+            at = widget;
+            was = chain_[i].second;
+        } else if (i == 0 && widget == control_.data()) {
+            if (QWidget* again = foundAgain()) {
+                at = again;
+                was = chain_[i].second;
+                control_ = again;
+                chain_[i].first = again;
             }
-            break;
         }
+    }
+    QWidget* page = held->widget();
+    const bool kept = roomPage_ == page;
+    const int room = kept ? room_ : 0;
+    // Between a rebuild's passes the control may be nowhere: the room stays as it is until the
+    // control is found again or the pointer leaves.
+    if (at == nullptr) {
+        return;
+    }
+    // Where the bar would stand with no room kept; what it cannot take up, the room does: at
+    // the top what went above, a floor under the page's height what the page lost below the
+    // view. Both come from where the control stands now, so a page rebuilt many times keeps no
+    // more room than the control needs.
+    auto* bar = held->verticalScrollBar();
+    const int moved = *yOf(at) - was;
+    const int bare = bar->value() + moved - room;
+    const int value = std::max(0, bare);
+    // Only a page that takes the area's size grows with its room; one of a fixed size would
+    // squeeze its rows instead.
+    const bool roomy = held->widgetResizable() && page->layout() != nullptr;
+    const int keep = bare < 0 && roomy ? -bare : 0;
+    // A floor, once the bar could not reach, follows the bar's place: the page's own height
+    // may still be settling, and only the floor keeps it from closing up under the pointer.
+    const int floor = roomy && value > 0 && (value > bar->maximum() || (kept && floor_ > 0))
+                          ? value + held->viewport()->height()
+                          : 0;
+    if (keep != room || floor != (kept ? floor_ : 0)) {
+        keepRoom(keep, floor);
+    }
+    if (bar->value() != value) {
+        scrolling_ = true;
+        bar->setValue(value);
+        scrolling_ = false;
     }
     // A move the page had no room to undo is not the new place: the layout passes that follow
     // often take it back, and the control must then come back under the pointer too.
-    if (held && control_ && control_->isVisible()) {
+    if (bar->value() == value && keep == room && (keep > 0 || bare >= 0) && control_ &&
+        control_->isVisible()) {
         record();
     }
 }

@@ -2,9 +2,11 @@
 // scrolls so that the control stays where the diver left it.
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -20,8 +22,12 @@ namespace trevanor {
 /// click lands on, inside a scroll area's page is the anchor; when the page's layout changes
 /// afterwards (a plate, notice or message comes or goes above it, rows are added), the area scrolls
 /// by what the anchor moved, so the next click lands on the same control. The diver's own scrolling
-/// moves the anchor with it. A page too short to scroll cannot be held: such a plate needs
-/// room reserved or to lie over the content.
+/// moves the anchor with it. Where scrolling cannot make up for what went above the anchor (the
+/// page at its top, or too short to scroll), the page keeps that room at its top while the
+/// pointer stays over it, and gives it back once the pointer leaves. The room is worked out
+/// anew from where the anchor stands each time, so a page whose cards are rebuilt again and
+/// again never keeps more than it lost; a control rebuilt under the pointer is found again by
+/// its name and those of its parents.
 class StayStill : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +46,15 @@ private:
     /// Nothing for a widget no longer on the anchor's page (a list rebuilt under the pointer).
     std::optional<int> yOf(const QWidget* widget) const;
     void record();
+    /// The anchor's replacement after a rebuild: the visible widget of the page with the same
+    /// names up to the page; nothing for an unnamed control.
+    QWidget* foundAgain() const;
+    /// Keeps `room` pixels at the top of the anchor's page and holds its height at `floor` at
+    /// least (0, 0 gives both back).
+    void keepRoom(int room, int floor);
+    /// The pointer is no longer over the page that keeps room: the room goes.
+    void pointerAt(const QPoint& global);
+    void giveBack();
 
     /// The anchor's area, or nothing while it is being destroyed: a half-destroyed area is no
     /// longer a scroll area, and its children's last events still arrive.
@@ -50,8 +65,21 @@ private:
     QPointer<QWidget> control_;
     /// The anchor and its parents up to the page, each with its height in the view.
     std::vector<std::pair<QPointer<QWidget>, int>> chain_;
+    /// The anchor's name and those of its parents up to the page, innermost first.
+    QStringList path_;
+    /// Where the anchor stood on its page, less any room kept, when it was last seen.
+    int pathY_ = 0;
+    QPointer<QWidget> roomPage_;
+    /// The view of the page that keeps room: the pointer outside it gives the room back.
+    QPointer<QWidget> roomView_;
+    QMargins roomBase_;
+    int room_ = 0;
+    int floor_ = 0;
+    int floorBase_ = 0;
     quint64 pressedAt_ = 0;
     QPoint pointer_;
+    /// The anchor is what the pointer is on, not what the keys went to.
+    bool byPointer_ = false;
     bool scheduled_ = false;
     bool scrolling_ = false;
     bool ranging_ = false;

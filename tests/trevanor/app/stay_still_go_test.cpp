@@ -1,0 +1,432 @@
+// Nothing moves under the pointer when something GOES above it: the page keeps the room of what
+// went while the pointer stays, even where scrolling cannot make up for it, and never keeps more.
+#include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/guided/tree/tree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
+#include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/rebuild.hpp"
+#include "trevanor/tools/tools_view.hpp"
+#include "trevanor/widgets/num_field.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace trevanor::tests::stay_still_go_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+namespace {
+
+/// A page of `rows` buttons under a plate of 90 px, in a scroll area of `height`.
+struct PlatePage {
+    QScrollArea area;
+    QWidget* page = new QWidget;
+    QLabel* plate = new QLabel(QStringLiteral("The plan is out of date"), page);
+    QVBoxLayout* column = new QVBoxLayout(page);
+    std::vector<QPushButton*> buttons;
+
+    PlatePage(int rows, int height) {
+        plate->setFixedHeight(90);
+        column->addWidget(plate);
+        for (int i = 0; i < rows; ++i) {
+            buttons.push_back(new QPushButton(QStringLiteral("Row %1").arg(i), page));
+            buttons.back()->setObjectName(QStringLiteral("row.%1").arg(i));
+            column->addWidget(buttons.back());
+        }
+        column->addStretch(1);
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, height);
+        area.show();
+    }
+};
+
+/// The height the page's rows ask for, without any room kept.
+int natural(QWidget* page) {
+    return page->layout()->minimumSize().height();
+}
+
+/// Where each of `names` stands on screen, found anew under `root`.
+std::vector<QPoint> placesOf(QWidget* root, const QStringList& names) {
+    std::vector<QPoint> out;
+    for (const auto& name : names) {
+        QWidget* found = nullptr;
+        for (auto* each : root->findChildren<QWidget*>(name)) {
+            if (each->isVisible()) {
+                found = each;
+            }
+        }
+        out.push_back(found ? found->mapToGlobal(QPoint(0, 0)) : QPoint(-1, -1));
+    }
+    return out;
+}
+
+QString said(const std::vector<QPoint>& points) {
+    QStringList out;
+    for (const auto& p : points) {
+        out << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+    }
+    return out.join(' ');
+}
+
+} // namespace
+
+class StayStillGoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void aPlateThatGoesLeavesTheControlWhereItWas() {
+        struct Case {
+            const char* name;
+            int rows;
+            int height;
+            int scrolled; ///< the bar's value before the plate goes
+        };
+        // Where scrolling alone could not make up for the plate's room.
+        const Case cases[] = {
+            {"a page too short to scroll", 4, 500, 0},
+            {"a long page at its top", 40, 300, 0},
+            {"a long page scrolled less than the plate", 40, 300, 40},
+            {"a long page scrolled further", 40, 300, 150},
+        };
+        for (const auto& c : cases) {
+            PlatePage at(c.rows, c.height);
+            QVERIFY(QTest::qWaitForWindowExposed(&at.area));
+            settleLayouts();
+            at.area.verticalScrollBar()->setValue(c.scrolled);
+            settleLayouts();
+            auto* control = at.buttons[3];
+            const int had = std::max(at.area.viewport()->height(), natural(at.page));
+            QVERIFY(staysStill(
+                control, [&] { at.plate->hide(); }, [&] { return !at.plate->isVisible(); },
+                QString::fromLatin1(c.name)));
+            // Room is kept for the plate and no more.
+            QVERIFY2(at.page->height() <= had, c.name);
+            // Back again while the pointer stays: the control stays too, in the room kept.
+            QVERIFY(staysStill(
+                control, [&] { at.plate->show(); }, [&] { return at.plate->isVisible(); },
+                QString::fromLatin1(c.name) + QStringLiteral(": back")));
+            QCOMPARE(at.page->height(), std::max(at.area.viewport()->height(), natural(at.page)));
+            // Gone again, and the pointer leaves the page: the room is given back.
+            at.plate->hide();
+            settleLayouts();
+            QWidget outside;
+            outside.setGeometry(at.area.geometry().translated(at.area.width() + 60, 0));
+            outside.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&outside));
+            QTest::mouseMove(&outside, outside.rect().center());
+            QTRY_COMPARE(at.page->height(),
+                         std::max(at.area.viewport()->height(), natural(at.page)));
+        }
+    }
+
+    void aRebuiltPageKeepsNoRoomBesideItsNewCards() {
+        struct Case {
+            const char* name;
+            bool inCard; ///< the control chosen lies in a card that is replaced
+        };
+        const Case cases[] = {{"a row under the cards", false}, {"a card's own button", true}};
+        for (const auto& c : cases) {
+            // A choice rebuilds the page's cards as the planners' sections do: the cards above
+            // go first, the rest and the new ones a turn of the loop later.
+            PlatePage at(0, 400);
+            at.plate->hide();
+            auto* cards = new QVBoxLayout;
+            at.column->insertLayout(1, cards);
+            auto* choose = new QPushButton(QStringLiteral("Choose"), at.page);
+            choose->setObjectName("choose");
+            at.column->insertWidget(2, choose);
+            std::vector<QPointer<QWidget>> built;
+            std::function<void(int)> rebuild;
+            const auto add = [&](int generation) {
+                for (int i = 0; i < 6; ++i) {
+                    auto* card = new QFrame(at.page);
+                    card->setObjectName(QStringLiteral("card.%1").arg(i));
+                    card->setFixedHeight(60);
+                    auto* button = new QPushButton(
+                        QStringLiteral("Card %1 / %2").arg(i).arg(generation), card);
+                    button->setObjectName("card.choose");
+                    (new QVBoxLayout(card))->addWidget(button);
+                    cards->addWidget(card);
+                    built.emplace_back(card);
+                    connect(button, &QPushButton::clicked, at.page,
+                            [&rebuild, generation] { rebuild(generation + 1); });
+                }
+            };
+            rebuild = [&](int generation) {
+                for (int i = 0; i < 4 && i < int(built.size()); ++i) {
+                    if (built[std::size_t(i)]) {
+                        cards->removeWidget(built[std::size_t(i)]);
+                        built[std::size_t(i)]->hide();
+                        built[std::size_t(i)]->deleteLater();
+                    }
+                }
+                QTimer::singleShot(0, at.page, [&, generation] {
+                    Rebuild::clear(cards);
+                    built.clear();
+                    QTimer::singleShot(0, at.page, [&, generation] { add(generation); });
+                });
+            };
+            connect(choose, &QPushButton::clicked, at.page, [&] { rebuild(0); });
+            add(0);
+            QVERIFY(QTest::qWaitForWindowExposed(&at.area));
+            settleLayouts();
+            const auto control = [&]() -> QWidget* {
+                if (!c.inCard) {
+                    return choose;
+                }
+                auto* card = at.page->findChild<QFrame*>("card.4");
+                return card && card->isVisible() ? card->findChild<QPushButton*>("card.choose")
+                                                 : nullptr;
+            };
+            const auto place = [&] {
+                QWidget* widget = control();
+                return widget ? widget->mapToGlobal(QPoint(0, 0)) : QPoint(-1, -1);
+            };
+            const QPoint before = place();
+            const int height = at.page->height();
+            for (int choice = 0; choice < 5; ++choice) {
+                QWidget* chosen = nullptr;
+                QTRY_VERIFY((chosen = control()) != nullptr);
+                QTest::mouseMove(chosen, chosen->rect().center());
+                QTest::mouseClick(chosen, Qt::LeftButton, {}, chosen->rect().center());
+                QTRY_VERIFY(built.size() == 6 && built.back() && built.back()->isVisible());
+                settleLayouts();
+                QVERIFY2(place() == before,
+                         qPrintable(QStringLiteral("%1, choice %2: from %3,%4 to %5,%6")
+                                        .arg(QLatin1String(c.name))
+                                        .arg(choice)
+                                        .arg(before.x())
+                                        .arg(before.y())
+                                        .arg(place().x())
+                                        .arg(place().y())));
+                QVERIFY2(at.page->height() == height,
+                         qPrintable(QStringLiteral("%1, choice %2: the page from %3 to %4 px")
+                                        .arg(QLatin1String(c.name))
+                                        .arg(choice)
+                                        .arg(height)
+                                        .arg(at.page->height())));
+            }
+        }
+    }
+
+    void repeatedChoicesGrowNoPage() {
+        struct Case {
+            const char* family;
+            const char* group;
+        };
+        // Each choice rebuilds cards of the page (a result, the sections below the row).
+        const Case cases[] = {
+            {"technical planner", "waterDensity.chips"},
+            {"rebreather planner", "waterDensity.chips"},
+            {"gas set", "gasSet.config"},
+        };
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage(language);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1300, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (const auto& c : cases) {
+                for (const auto& family : screenFamilies()) {
+                    if (std::string_view(family.name) == c.family) {
+                        openFamily(window, family);
+                    }
+                }
+                QVERIFY(session.settled());
+                settleLayouts();
+                const QString what =
+                    QStringLiteral("%1 (%2) / %3").arg(c.family, language, c.group);
+                const auto group = [&] {
+                    for (auto* each : window.currentPage()->findChildren<ChoiceChips*>(c.group)) {
+                        if (each->isVisible()) {
+                            return each;
+                        }
+                    }
+                    return static_cast<ChoiceChips*>(nullptr);
+                };
+                QVERIFY2(group() && group()->chipCount() >= 2, qPrintable(what));
+                QScrollArea* scroll = nullptr;
+                for (QWidget* up = group(); up && !scroll; up = up->parentWidget()) {
+                    scroll = qobject_cast<QScrollArea*>(up);
+                }
+                QVERIFY2(scroll, qPrintable(what));
+                const QStringList chips{QStringLiteral("%1.0").arg(c.group),
+                                        QStringLiteral("%1.1").arg(c.group)};
+                // The row in the middle of the view, as a diver working down the page has it.
+                scroll->ensureWidgetVisible(group(), 0, scroll->viewport()->height() / 2);
+                settleLayouts();
+                // The pointer on the first chip, the page as it stands under it.
+                if (auto* chip = shown<QWidget>(*window.currentPage(), chips[0])) {
+                    QTest::mouseMove(chip, chip->rect().center());
+                }
+                settleLayouts();
+                const auto first = placesOf(window.currentPage(), chips);
+                std::vector<int> heights;
+                std::vector<std::vector<QPoint>> places;
+                for (int choice = 0; choice < 7; ++choice) {
+                    const QString name = chips[choice % 2];
+                    QWidget* chip = nullptr;
+                    QTRY_VERIFY2((chip = shown<QWidget>(*window.currentPage(), name)) != nullptr,
+                                 qPrintable(what + ": " + name));
+                    QVERIFY2(chip && chip->isVisible(), qPrintable(what + ": " + name));
+                    QTest::mouseMove(chip, chip->rect().center());
+                    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+                    QVERIFY(session.settled());
+                    settleLayouts();
+                    QVERIFY(session.settled());
+                    settleLayouts();
+                    heights.push_back(scroll->widget()->height());
+                    places.push_back(placesOf(window.currentPage(), chips));
+                }
+                for (std::size_t k = 0; k < heights.size(); ++k) {
+                    QVERIFY2(k < 2 || heights[k] == heights[k - 2],
+                             qPrintable(QStringLiteral("%1: choice %2 made the page %3 px, "
+                                                       "the same choice before %4")
+                                            .arg(what)
+                                            .arg(k)
+                                            .arg(heights[k])
+                                            .arg(heights[k < 2 ? k : k - 2])));
+                    QVERIFY2(places[k] == first,
+                             qPrintable(QStringLiteral("%1: choice %2 put the chips at %3, "
+                                                       "before the first at %4")
+                                            .arg(what)
+                                            .arg(k)
+                                            .arg(said(places[k]), said(first))));
+                }
+            }
+        }
+    }
+
+    void theOutOfDatePlateGoesWithoutMovingTheStepAtTheTop() {
+        struct Case {
+            const char* name;
+            int height;
+        };
+        // At the top of a page that scrolls, and on one too short to scroll.
+        const Case cases[] = {{"at the top", 520}, {"too short to scroll", 1400}};
+        for (const auto& c : cases) {
+            TreeWorld world;
+            QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, c.height);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY(scroll);
+            auto* row = page->row(ProvNode::gf);
+            QVERIFY(row);
+            // Out of date and back, twice, as repeated "+" clicks on one step make it.
+            for (int round = 0; round < 2; ++round) {
+                QVERIFY(staysStill(
+                    row,
+                    [&] {
+                        world.vm().edit(ProvMode::ocTech, ProvNode::gf,
+                                        [round](ostrakel::TreeAnswers a) {
+                                            a.gfLow = 40 + round;
+                                            return a;
+                                        });
+                    },
+                    [&] { return !page->redrawPending() && shown<QWidget>(*page, "plan.stale"); },
+                    QString::fromLatin1(c.name) + QStringLiteral(": plate")));
+                QVERIFY(staysStill(
+                    row, [&] { world.vm().undoEdit(ProvMode::ocTech); },
+                    [&] { return !page->redrawPending() && !shown<QWidget>(*page, "plan.stale"); },
+                    QString::fromLatin1(c.name) + QStringLiteral(": plate gone")));
+            }
+        }
+    }
+
+    void aRangeMessageClearedInToolsLeavesTheFieldsWhereTheyWere() {
+        for (const bool top : {true, false}) {
+            Folders folders;
+            Session session(folders);
+            ToolsView tools(*session.store);
+            tools.resize(900, 500);
+            tools.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tools));
+            settleLayouts();
+            std::vector<NumField*> fields;
+            for (auto* each : tools.findChildren<NumField*>()) {
+                if (each->isVisibleTo(&tools)) {
+                    fields.push_back(each);
+                }
+            }
+            QVERIFY(fields.size() >= 2);
+            auto* scroll = tools.findChild<QScrollArea*>("tools.scroll");
+            QVERIFY(scroll);
+            // A field, and the field below it in the same column: the message between them goes.
+            NumField* field = nullptr;
+            NumField* below = nullptr;
+            for (auto* upper : fields) {
+                const QRect u(upper->mapTo(&tools, QPoint(0, 0)), upper->size());
+                for (auto* lower : fields) {
+                    const QRect l(lower->mapTo(&tools, QPoint(0, 0)), lower->size());
+                    if (l.top() > u.bottom() && l.left() < u.right() && l.right() > u.left() &&
+                        (!below || l.top() < below->mapTo(&tools, QPoint(0, 0)).y())) {
+                        field = upper;
+                        below = lower;
+                    }
+                }
+                if (field) {
+                    break;
+                }
+            }
+            QVERIFY(field && below);
+            auto* edit = field->findChild<QLineEdit*>();
+            auto* next = below->findChild<QLineEdit*>();
+            QVERIFY(edit && next);
+            if (!top) {
+                scroll->ensureWidgetVisible(field, 0, 200);
+            }
+            settleLayouts();
+            // The diver clicks into the field, then rests the pointer on the next one.
+            QTest::mouseMove(&tools, QPoint(2, 2));
+            QTest::mouseMove(edit, edit->rect().center());
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QStringLiteral("99999"));
+            QTest::keyClick(edit, Qt::Key_Return);
+            QTRY_VERIFY(!field->rejected().isEmpty());
+            settleLayouts();
+            const QString what = QLatin1String(top ? "tools at the top" : "tools scrolled");
+            QVERIFY(staysStill(
+                next,
+                [&] {
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QStringLiteral("1"));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                },
+                [&] { return field->rejected().isEmpty(); }, what));
+            QCOMPARE(QApplication::focusWidget(), edit);
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::stay_still_go_test::StayStillGoTest)
+
+} // namespace trevanor::tests::stay_still_go_test
+
+#include "stay_still_go_test.moc"
