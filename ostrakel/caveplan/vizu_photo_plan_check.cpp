@@ -147,7 +147,15 @@ std::optional<std::string> gateText(const VizuPlan& plan) {
     return problemText(plan, problems.front());
 }
 
-std::string problemText(const VizuPlan& plan, const Problem& first) {
+std::optional<ProblemKey> gateKey(const VizuPlan& plan) {
+    const auto problems = planBlockers(plan);
+    if (problems.empty()) {
+        return std::nullopt;
+    }
+    return problemKey(plan, problems.front());
+}
+
+ProblemKey problemKey(const VizuPlan& plan, const Problem& first) {
     std::int64_t number = 0;
     if (first.pointId) {
         for (std::size_t i = 0; i < plan.points.size(); ++i) {
@@ -160,23 +168,28 @@ std::string problemText(const VizuPlan& plan, const Problem& first) {
     switch (first.kind) {
     case Blocker::NO_POINTS:
     case Blocker::NO_DRAFT:
-        return Text::text("GATE_NO_POINTS");
+        return {"GATE_NO_POINTS"};
     case Blocker::NO_SCALE:
     case Blocker::BAD_SCALE:
-        return Text::text("GATE_SCALE");
+        return {"GATE_SCALE"};
     case Blocker::NO_DEPTH:
-        return Text::text("GATE_DEPTH_MISSING", number);
+        return {"GATE_DEPTH_MISSING", number};
     case Blocker::BAD_DEPTH:
-        return Text::text("GATE_DEPTH_BAD", number);
+        return {"GATE_DEPTH_BAD", number};
     case Blocker::DEPTH_UNCONFIRMED:
-        return Text::text("GATE_DEPTH_UNCONFIRMED", number);
+        return {"GATE_DEPTH_UNCONFIRMED", number};
     case Blocker::BAD_DISTANCE:
     case Blocker::DISTANCE_UNCONFIRMED:
-        return Text::text("GATE_DISTANCE_UNCONFIRMED", number);
+        return {"GATE_DISTANCE_UNCONFIRMED", number};
     case Blocker::POINT_NOT_IN_DRAFT:
-        return Text::text("GATE_POINT", number);
+        return {"GATE_POINT", number};
     }
-    return Text::text("GATE_NO_POINTS");
+    return {"GATE_NO_POINTS"};
+}
+
+std::string problemText(const VizuPlan& plan, const Problem& first) {
+    const ProblemKey key = problemKey(plan, first);
+    return key.point ? Text::text(key.key, *key.point) : Text::text(key.key);
 }
 
 std::size_t photoCount(const Draft& draft) {

@@ -6,9 +6,11 @@
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel {
@@ -63,6 +65,15 @@ std::vector<Problem> planBlockers(const VizuPlan& plan);
 std::optional<std::string> gateText(const VizuPlan& plan);
 /// The rendered text of one problem of `plan`, naming its point by number.
 std::string problemText(const VizuPlan& plan, const Problem& problem);
+/// What `problemText` is rendered from: a key of the table "vizu-photo-plan-text" and the
+/// point's number (counted from 1) for the keys that name one.
+struct ProblemKey {
+    std::string_view key;
+    std::optional<std::int64_t> point{};
+};
+ProblemKey problemKey(const VizuPlan& plan, const Problem& problem);
+/// `problemKey` of the first problem of `planBlockers`, or nothing.
+std::optional<ProblemKey> gateKey(const VizuPlan& plan);
 /// Point drafts that still hold a depth or a distance read from the photo.
 std::size_t photoCount(const Draft& draft);
 

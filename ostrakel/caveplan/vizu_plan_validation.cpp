@@ -3,10 +3,12 @@
 #include "ostrakel/caveplan/vizu_plan_error.hpp"
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_ids_internal.hpp"
 #include "ostrakel/caveplan/vizu_limits.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -23,6 +25,8 @@ namespace {
 
 /// The keyed table the assumed-depth texts come from.
 constexpr std::string_view depthTable = "vizu-depth-assumption-text";
+/// The keyed table the photo plan's gate texts come from.
+constexpr std::string_view photoTable = "vizu-photo-plan-text";
 
 /// Both ends included; a value that is not finite is never within. −0 passes a lower end of 0.
 bool within(double value, double lo, double hi) {
@@ -35,6 +39,22 @@ bool withinIfPresent(const std::optional<double>& value, double lo, double hi) {
 
 VizuPlanError text(TextId id) {
     return {.text = I18n::text(id), .textId = id};
+}
+
+/// The speed limits of the plan and of a point, each written in the units of the moment.
+VizuPlanError speedError() {
+    constexpr double limits[] = {vizuMinSpeedMpm, vizuMaxPlanSpeedMpm, vizuMinSpeedMpm,
+                                 vizuMaxPointSpeedMpm};
+    VizuPlanError error{.text =
+                            I18n::text(VizuText::errSpeedRange, VizuFormat::speed(limits[0]),
+                                       VizuFormat::speed(limits[1]), VizuFormat::speed(limits[2]),
+                                       VizuFormat::speed(limits[3])),
+                        .textId = VizuText::errSpeedRange};
+    for (const double limit : limits) {
+        error.args.emplace_back(limit);
+        error.forms.emplace_back("speed");
+    }
+    return error;
 }
 
 VizuPlanError pointError(std::size_t index) {
@@ -178,8 +198,9 @@ std::optional<VizuPlanError> planError(const VizuPlan& plan) {
     if (!uniqueLower(points, [](const VizuPoint& p) { return p.id; })) {
         return text(VizuText::errPoints);
     }
-    if (auto gate = VizuPhotoPlan::gateText(plan)) {
-        return VizuPlanError{.text = std::move(*gate)};
+    if (const auto gate = VizuPhotoPlan::gateKey(plan)) {
+        return gate->point ? keyed(photoTable, VizuPhotoPlan::Text::text, gate->key, *gate->point)
+                           : keyed(photoTable, VizuPhotoPlan::Text::text, gate->key);
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
         if (!points[i].depthKnown) {
@@ -189,8 +210,8 @@ std::optional<VizuPlanError> planError(const VizuPlan& plan) {
     }
 
     // Plan settings.
-    if (!within(plan.swimSpeedMpm, 1, 100)) {
-        return text(VizuText::errSpeed);
+    if (!within(plan.swimSpeedMpm, vizuMinSpeedMpm, vizuMaxPlanSpeedMpm)) {
+        return speedError();
     }
     if (!withinIfPresent(plan.turnFraction, 0.1, 0.5) ||
         !withinIfPresent(plan.backReserveFraction, 0, 0.9) ||
@@ -281,8 +302,8 @@ std::optional<VizuPlanError> planError(const VizuPlan& plan) {
         return text(VizuText::errPoints);
     }
     for (const auto& p : points) {
-        if (!withinIfPresent(p.speedMpm, 1, 150)) {
-            return text(VizuText::errSpeed);
+        if (!withinIfPresent(p.speedMpm, vizuMinSpeedMpm, vizuMaxPointSpeedMpm)) {
+            return speedError();
         }
     }
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -18,7 +18,11 @@ inline constexpr TextId target{1567}; ///< name of an unnamed last point of an o
 inline constexpr TextId errPoints{1568};
 inline constexpr TextId errPoint{1569}; ///< 1 argument
 inline constexpr TextId errOrder{1570};
+/// The speed limits written into the text in metric units: read only by the failures kept in
+/// results of older versions.
 inline constexpr TextId errSpeed{1571};
+/// {0}…{1} the plan's speed limits, {2}…{3} a point's, each with its unit.
+inline constexpr TextId errSpeedRange{22200};
 inline constexpr TextId errRule{1572};
 inline constexpr TextId errStage{1573};
 inline constexpr TextId errDropOrder{1574};

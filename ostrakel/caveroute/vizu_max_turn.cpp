@@ -1,8 +1,10 @@
-// The nearest turn the team, scooter or current analysis finds on a cave line.
+// The nearest turn the team, scooter or current analysis finds on a cave line, and the one limit
+// every output of a cave plan turns at.
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::VizuMax {
@@ -25,6 +27,29 @@ std::optional<std::pair<double, TextId>> nearestTurn(const Result& max) {
         consider(max.team->turnM, VizuMaxText::mapTeamTurn);
     }
     return nearest;
+}
+
+double gasLimitM(double targetM, const std::optional<Vizu::TurnInfo>& turn,
+                 std::optional<double> redFromM) {
+    double limit = targetM;
+    if (turn && turn->beforeTarget && turn->maxPenetrationM > 1e-9) {
+        limit = std::min(limit, turn->maxPenetrationM);
+    }
+    if (redFromM && std::isfinite(*redFromM)) {
+        limit = std::min(limit, *redFromM);
+    }
+    return limit;
+}
+
+LimitingTurn limitingTurn(const std::optional<Result>& max, double gasM) {
+    const auto nearest = max ? nearestTurn(*max) : std::nullopt;
+    if (!nearest) {
+        return {gasM};
+    }
+    if (nearest->first >= gasM - 0.5) {
+        return {std::min(gasM, nearest->first)};
+    }
+    return {nearest->first, nearest->second};
 }
 
 } // namespace ostrakel::VizuMax

@@ -1,7 +1,9 @@
-// The nearest turn the team, scooter or current analysis finds on a cave line.
+// The nearest turn the team, scooter or current analysis finds on a cave line, and the one limit
+// every output of a cave plan turns at.
 #pragma once
 
 #include "ostrakel/caveroute/vizu_max_result.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <optional>
@@ -13,5 +15,19 @@ namespace ostrakel::VizuMax {
 /// team turn short of it, in metres from the entry, with the words that name it; nothing when
 /// none of them turns the dive.
 std::optional<std::pair<double, TextId>> nearestTurn(const Result& max);
+
+/// The gas limit of a line whose target lies `targetM` from the entry: the nearest of the target,
+/// the turn of `turn` when it comes before the target, and the start of the red zone `redFromM`.
+double gasLimitM(double targetM, const std::optional<Vizu::TurnInfo>& turn,
+                 std::optional<double> redFromM);
+
+/// Where the dive turns: the nearer of the gas limit `gasM` and the limits of `nearestTurn`.
+/// `label` names a team, scooter or current limit only when it comes more than half a metre
+/// before the gas limit (nearer than that it is the same turn, told in the gas limit's words).
+struct LimitingTurn {
+    double atM = 0;
+    std::optional<TextId> label{};
+};
+LimitingTurn limitingTurn(const std::optional<Result>& max, double gasM);
 
 } // namespace ostrakel::VizuMax

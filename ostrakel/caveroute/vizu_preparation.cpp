@@ -38,8 +38,13 @@ Prepared failure(TextId id, std::vector<WarningArg> args = {}) {
 PlanWarning kept(const VizuPlanError& error) {
     std::vector<WarningArg> args;
     args.reserve(error.args.size());
-    for (const auto& arg : error.args) {
-        args.push_back(WarningArg::of(arg));
+    for (std::size_t i = 0; i < error.args.size(); ++i) {
+        const TextArg& arg = error.args[i];
+        const bool number =
+            arg.kind() == TextArg::Kind::float64 || arg.kind() == TextArg::Kind::float32;
+        args.push_back(i < error.forms.size() && !error.forms[i].empty() && number
+                           ? WarningArg::format(error.forms[i], arg.number())
+                           : WarningArg::of(arg));
     }
     if (error.textId != 0) {
         return {WarningSeverity::danger, error.textId, std::move(args)};

@@ -210,7 +210,7 @@ Report report(const PlanInput& plan, const std::vector<TeamMember>& members,
     });
 }
 
-std::vector<std::string> gasIssues(const PlanInput& plan, const std::vector<TeamMember>& members) {
+std::vector<GasIssue> gasIssueList(const PlanInput& plan, const std::vector<TeamMember>& members) {
     if (members.empty()) {
         return {};
     }
@@ -221,7 +221,7 @@ std::vector<std::string> gasIssues(const PlanInput& plan, const std::vector<Team
         }
     }
 
-    std::vector<std::string> issues;
+    std::vector<GasIssue> issues;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const TeamMember& member = members[i];
         const std::string label = memberLabel(member, i + 1);
@@ -234,13 +234,27 @@ std::vector<std::string> gasIssues(const PlanInput& plan, const std::vector<Team
                 return std::abs(c.gas.fO2 - g.fO2) < 0.15 && (c.gas.fHe > 0) == (g.fHe > 0);
             });
             if (near != member.cylinders.end()) {
-                issues.push_back(I18n::text(TeamText::nearGas, label, near->gas.name(), g.name()));
+                issues.push_back({label, g.name(), near->gas.name()});
             } else {
-                issues.push_back(I18n::text(TeamText::missingGas, label, g.name()));
+                issues.push_back({label, g.name()});
             }
         }
     }
     return issues;
+}
+
+std::string issueText(const GasIssue& issue) {
+    return issue.carried
+               ? I18n::text(TeamText::nearGas, issue.member, *issue.carried, issue.planned)
+               : I18n::text(TeamText::missingGas, issue.member, issue.planned);
+}
+
+std::vector<std::string> gasIssues(const PlanInput& plan, const std::vector<TeamMember>& members) {
+    std::vector<std::string> texts;
+    for (const auto& issue : gasIssueList(plan, members)) {
+        texts.push_back(issueText(issue));
+    }
+    return texts;
 }
 
 Gas bottomGas(const PlanInput& plan) {

@@ -87,9 +87,22 @@ std::vector<TeamMember> defaultTeam(const PlanInput& plan);
 /// empty report without error.
 Report report(const PlanInput& plan, const std::vector<TeamMember>& members, double problemMinutes);
 
-/// For every member and plan gas the member does not carry exactly: catalogue text 1247 when the
+/// A plan gas a member does not carry exactly: the member's label, the plan's gas and, when the
 /// member carries a mix within 0.15 oxygen with helium exactly when the plan's gas has some,
-/// else 1248. Member by member, gas by gas; empty for an empty team.
+/// that mix.
+struct GasIssue {
+    std::string member;
+    std::string planned;
+    std::optional<std::string> carried{};
+
+    bool operator==(const GasIssue&) const = default;
+};
+
+/// Every such gas, member by member, gas by gas; empty for an empty team.
+std::vector<GasIssue> gasIssueList(const PlanInput& plan, const std::vector<TeamMember>& members);
+/// The issue in the current language: catalogue text 1247 with a carried mix, else 1248.
+std::string issueText(const GasIssue& issue);
+/// `issueText` of every `gasIssueList` entry.
 std::vector<std::string> gasIssues(const PlanInput& plan, const std::vector<TeamMember>& members);
 
 /// The gas of the deepest level's cylinder (the first of equally deep levels). Air for a plan

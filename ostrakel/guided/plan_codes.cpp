@@ -2,6 +2,7 @@
 // depth, pressure and cylinder arguments.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/guided/prov_change.hpp"
@@ -84,7 +85,40 @@ std::vector<std::string> split(std::string_view text) {
     return out;
 }
 
+/// The text `codeArgument` wrote; anything else as it is.
+std::string fromCodeArgument(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && text.substr(i, 3) == "%2C") {
+            out += ',';
+            i += 2;
+        } else if (text[i] == '%' && text.substr(i, 3) == "%25") {
+            out += '%';
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::string codeArgument(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '%') {
+            out += "%25";
+        } else if (c == ',') {
+            out += "%2C";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
 bool isRu() {
     return I18n::language() == "ru";
@@ -224,6 +258,15 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     if (name == "ModExceeded") {
         return s("{0}: MOD {1}, а газ на {2}", "{0}: MOD {1}, but the gas is used at {2}",
                  {asWritten(0), depthOf(1), depthOf(2)}, ru);
+    }
+    if (name == "TeamGas") {
+        // Rendered here from its parts, so that it reads in the language of the moment.
+        TeamPlanning::GasIssue issue{fromCodeArgument(asWritten(0)),
+                                     fromCodeArgument(asWritten(1))};
+        if (const auto carried = arg(2)) {
+            issue.carried = fromCodeArgument(*carried);
+        }
+        return s("Команда: {0}", "Team: {0}", {TeamPlanning::issueText(issue)}, ru);
     }
     if (name == "Team" || name == "TeamError") {
         return s("Команда: {0}", "Team: {0}", {whole}, ru);

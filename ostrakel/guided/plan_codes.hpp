@@ -36,6 +36,9 @@ std::string cylinder(std::string_view id, const Names& names);
 /// The sentence of a warning code; a code that is not of a known name is shown as it is, and a
 /// missing argument as "?".
 std::string warning(std::string_view code, const Names& names, bool ru);
+/// `text` as one argument of a warning code, read back whole by `warning`: "%" and "," are
+/// written "%25" and "%2C".
+std::string codeArgument(std::string_view text);
 
 // Recorded changes.
 
@@ -55,6 +58,12 @@ std::string modeTitle(ProvMode mode, bool ru);
 /// "Tech · OC · 45 m / 40 min": the site answer or the mode's title, depth and bottom time
 /// (descent included, as the plan's result and print name it).
 std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool ru);
+/// The name a saved plan is listed by. A name `planName` made for this very plan (a mode's title
+/// in one of the languages, the unit words of that rule, and the plan's own deepest depth in
+/// metres or feet and its bottom time), with or without a version's " · vN", is made again in
+/// the language and units of the moment; any other name, a site's or one the diver typed, as
+/// it is.
+std::string shownName(const PlanInput& plan);
 /// Equal names, or names of the plan-name form with the same title.
 bool sameDive(std::string_view a, std::string_view b);
 /// The name with the plan's deepest depth and first bottom time, its unit texts kept, cut to

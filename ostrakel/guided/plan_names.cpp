@@ -9,6 +9,7 @@
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
+#include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -63,7 +64,108 @@ std::string trimmedBlanks(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+/// The mode's title as `modeTitle` writes it in `language`.
+std::string modeTitleIn(ProvMode mode, std::string_view language) {
+    switch (mode) {
+    case ProvMode::rec:
+        return "NDL";
+    case ProvMode::ocTech:
+        return ProvL10n::s(ProvTemplate("Техно · OC"), ProvTemplate("Tech · OC"), language);
+    case ProvMode::ccrTech:
+        return ProvL10n::s(ProvTemplate("Техно · CCR"), ProvTemplate("Tech · CCR"), language);
+    case ProvMode::vizu:
+        return ProvL10n::s(ProvTemplate("Пещеры"), ProvTemplate("Caves"), language);
+    }
+    return {};
+}
+
+constexpr ProvMode allModes[] = {ProvMode::rec, ProvMode::ocTech, ProvMode::ccrTech,
+                                 ProvMode::vizu};
+
+/// The mode whose title `title` is in one of the languages.
+std::optional<ProvMode> modeTitled(std::string_view title) {
+    for (const ProvMode mode : allModes) {
+        for (const auto& language : I18n::languages) {
+            if (modeTitleIn(mode, language.code) == title) {
+                return mode;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+/// Whether `word` is a word the plan-name rule writes after a depth (metric or imperial) or
+/// after the minutes, in one of the languages.
+bool ruleWord(std::string_view word, bool minutes) {
+    for (const auto& language : I18n::languages) {
+        const std::string_view code = language.code;
+        if (minutes ? word == ProvL10n::s(ProvTemplate("мин"), ProvTemplate("min"), code)
+                    : word == ProvL10n::s(ProvTemplate("м"), ProvTemplate("m"), code) ||
+                          word == Units::imperialLabel(UnitQuantity::depth, code)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The deepest level's depth and the bottom time the plan-name rule names, when both are usable.
+std::optional<std::pair<double, double>> namedFigures(const PlanInput& input) {
+    if (input.levels.empty()) {
+        return std::nullopt;
+    }
+    double deepest = input.levels.front().depthM;
+    for (const auto& level : input.levels) {
+        deepest = std::max(deepest, level.depthM);
+    }
+    const double minutes = PlanFormatter::bottomTimeMinutes(input);
+    if (!std::isfinite(deepest) || !(deepest > 0) || !std::isfinite(minutes) || !(minutes > 0)) {
+        return std::nullopt;
+    }
+    return std::pair{deepest, minutes};
+}
+
 } // namespace
+
+std::string shownName(const PlanInput& plan) {
+    // A later version's name is the first one's with " · vN" after it.
+    std::string_view base = plan.name;
+    std::string_view version;
+    if (const auto mark = base.rfind(" \u00B7 v"); mark != std::string_view::npos) {
+        const auto digits = base.substr(mark + std::string_view(" \u00B7 v").size());
+        if (!digits.empty() && std::all_of(digits.begin(), digits.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; })) {
+            version = base.substr(mark);
+            base = base.substr(0, mark);
+        }
+    }
+    const auto parts = nameParts(base);
+    const auto figures = namedFigures(plan);
+    if (!parts || !figures) {
+        return plan.name;
+    }
+    const auto mode = modeTitled((*parts)[1]);
+    const auto trimmed = [](const std::string& word) { return trimmedBlanks(word); };
+    if (!mode || !ruleWord(trimmed((*parts)[3]), false) || !ruleWord(trimmed((*parts)[5]), true)) {
+        return plan.name;
+    }
+    // Only the figures this plan's own name was made with: a name that reads otherwise was
+    // typed, or names another dive.
+    const auto [depthM, minutes] = *figures;
+    const double tenths = roundHalfAway(depthM * 10) / 10;
+    const std::string& depthText = (*parts)[2];
+    const bool sameDepth =
+        depthText == plainNumber(tenths) ||
+        depthText == Units::number(depthM, UnitQuantity::depth, {}, UnitSystem::imperial);
+    if (!sameDepth || (*parts)[4] != plainNumber(minutes)) {
+        return plan.name;
+    }
+    const bool ru = isRu();
+    std::string made = modeTitleIn(*mode, ru ? "ru" : I18n::language()) + " \u00B7 " +
+                       depth(depthM, ru) + " / " + plainNumber(minutes) + " " +
+                       s("мин", "min", {}, ru);
+    made += version;
+    return made;
+}
 
 std::string modeTitle(ProvMode mode, bool ru) {
     switch (mode) {

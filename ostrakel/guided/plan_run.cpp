@@ -261,8 +261,16 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     if (tree.mode == ProvMode::ocTech && tree.answers.teamOn) {
         members = c.team ? *c.team : TeamPlanning::defaultTeam(input);
         report = TeamPlanning::report(input, members, 1.0);
-        for (const auto& issue : report->issues) {
-            codes.push_back("Team(" + issue + ")");
+        // Kept by their parts, never as a sentence of the language they were found in.
+        if (!report->issues.empty()) {
+            for (const auto& issue : TeamPlanning::gasIssueList(input, members)) {
+                std::string code = "TeamGas(" + PlanCodes::codeArgument(issue.member) + "," +
+                                   PlanCodes::codeArgument(issue.planned);
+                if (issue.carried) {
+                    code += "," + PlanCodes::codeArgument(*issue.carried);
+                }
+                codes.push_back(code + ")");
+            }
         }
         if (report->error) {
             codes.push_back("TeamError(" + *report->error + ")");

@@ -45,19 +45,27 @@ bool isDecimalText(std::string_view text) {
 /// The catalogue's name of air, which a kept gas argument reads in the language of the moment.
 constexpr int airNameText = 95;
 
-/// The keyed table of that name, loaded once; nothing for a name not in `keyedTables`.
+/// The tables of `keyedTables` and the photo plan's gate texts, which a failed plan keeps.
+constexpr auto keptTables = [] {
+    std::array<std::string_view, keyedTables.size() + 1> all{};
+    std::copy(keyedTables.begin(), keyedTables.end(), all.begin());
+    all.back() = "vizu-photo-plan-text";
+    return all;
+}();
+
+/// The keyed table of that name, loaded once; nothing for a name not in `keptTables`.
 const VizuKeyedTable* keyedTable(std::string_view name) {
     static const auto tables = [] {
-        std::array<VizuKeyedTable, keyedTables.size()> loaded;
-        for (std::size_t i = 0; i < keyedTables.size(); ++i) {
-            loaded[i] = VizuKeyedTable::load(keyedTables[i]);
+        std::array<VizuKeyedTable, keptTables.size()> loaded;
+        for (std::size_t i = 0; i < keptTables.size(); ++i) {
+            loaded[i] = VizuKeyedTable::load(keptTables[i]);
         }
         return loaded;
     }();
-    const auto found = std::find(keyedTables.begin(), keyedTables.end(), name);
-    return found == keyedTables.end()
+    const auto found = std::find(keptTables.begin(), keptTables.end(), name);
+    return found == keptTables.end()
                ? nullptr
-               : &tables[static_cast<std::size_t>(found - keyedTables.begin())];
+               : &tables[static_cast<std::size_t>(found - keptTables.begin())];
 }
 
 /// The word for `count` cylinders in the right grammatical number of the language of the moment.

@@ -7,9 +7,7 @@
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
-#include "ostrakel/cave/route/vizu_rock_bottom.hpp"
-#include "ostrakel/cave/team/vizu_max.hpp"
-#include "ostrakel/cave/timeline/vizu_through.hpp"
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -67,9 +65,8 @@ void VizuCompareBody::refresh() {
                 ostrakel::Vizu::CalcOptions options;
                 options.ndl = true;
                 // The whole engine, as the plan's own result was calculated.
-                const auto hooks = ostrakel::VizuMax::withAnalysis(
-                    ostrakel::VizuRockBottom::withSearch(ostrakel::VizuThrough::withPlanner()));
-                const auto result = ostrakel::Vizu::plan(key.plan, options, hooks);
+                const auto result =
+                    ostrakel::Vizu::plan(key.plan, options, ostrakel::VizuFullEngine::hooks());
                 return Compare::compare(key.plan, result, Compare::track(key.profile));
             },
             [this](Compare::Result result) {

@@ -23,6 +23,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -325,8 +326,9 @@ void SavedPlansView::fillTable() {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const ostrakel::PlanInput& plan = rows_[i];
         const int row = static_cast<int>(i);
-        // Names come from records and the server: always plain text in the cells.
-        const QString planName = q(plan.name);
+        // Names come from records and the server: always plain text in the cells. A name the
+        // planner made reads in the language and units of the moment.
+        const QString planName = q(ostrakel::PlanCodes::shownName(plan));
         auto* name = new QTableWidgetItem(planName);
         name->setToolTip(planName.toHtmlEscaped());
         table_->setItem(row, 0, name);

@@ -1,5 +1,5 @@
-// The cave engine with every seam attached: through-trips, the rock-bottom turn and the
-// extended-limits analysis.
+// The cave engine with every seam attached: through-trips, the rock-bottom turn, the
+// extended-limits analysis and the red zone of the time track.
 #pragma once
 
 #include "ostrakel/cave/engine/vizu_engine_hooks.hpp"

@@ -8,6 +8,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -174,13 +175,18 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
     if (!track || result.through) {
         return recorded;
     }
-    const bool extended = VizuVerdict::extendedTurnLabel(*track, result).has_value();
+    const double limitM = VizuVerdict::turnLimitM(*track, result);
+    // A team, scooter or current limit or the red zone that turns the dive before the gas turn
+    // names the pressures read there, whatever the gas turn's record holds.
+    const auto& points = track->vizuPlan().points;
+    const double gasTurnM =
+        VizuMax::gasLimitM(points.empty() ? 0 : points.back().distanceM, result.turn, std::nullopt);
+    const bool extended = limitM < gasTurnM - 0.5;
     // The engine's turn pressures are those of the cylinders it turns on; a dive turned short
     // of the target while another cylinder (a stage not yet dropped) is breathed names that one.
     if (!extended && !result.turn->beforeTarget) {
         return recorded;
     }
-    const double limitM = VizuVerdict::turnLimitM(*track, result);
     // The way in moves away from the entry until the turn: the first moment at the limit.
     double before = 0;
     double reached = track->turnMin();

@@ -61,40 +61,24 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
 
 namespace {
 
-/// The nearest of the gas limits and the target.
-double gasTurnM(const VizuTrack& track, const Vizu::VizuResult& result) {
+/// The one limit every output turns at, as the engine cut the itinerary there.
+VizuMax::LimitingTurn limiting(const VizuTrack& track, const Vizu::VizuResult& result) {
     const auto& points = track.vizuPlan().points;
-    double turn = points.empty() ? 0 : points.back().distanceM;
-    if (result.turn && result.turn->beforeTarget && result.turn->maxPenetrationM > 0) {
-        turn = std::min(turn, result.turn->maxPenetrationM);
-    }
-    if (const auto red = track.redFromM()) {
-        turn = std::min(turn, *red);
-    }
-    return turn;
-}
-
-/// The nearest turn the team, scooter or current analysis finds before the target.
-std::optional<std::pair<double, TextId>> extendedTurn(const Vizu::VizuResult& result) {
-    return result.max ? VizuMax::nearestTurn(*result.max) : std::nullopt;
+    const double target = points.empty() ? 0 : points.back().distanceM;
+    return VizuMax::limitingTurn(result.max,
+                                 VizuMax::gasLimitM(target, result.turn, track.redFromM()));
 }
 
 } // namespace
 
 double turnLimitM(const VizuTrack& track, const Vizu::VizuResult& result) {
-    const double gas = gasTurnM(track, result);
-    const auto extended = extendedTurn(result);
-    return extended ? std::min(gas, extended->first) : gas;
+    return limiting(track, result).atM;
 }
 
 std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
                                              const Vizu::VizuResult& result) {
-    const auto extended = extendedTurn(result);
-    // Half a metre either way is the same turn; the gas limit then keeps its own words.
-    if (!extended || extended->first >= gasTurnM(track, result) - 0.5) {
-        return std::nullopt;
-    }
-    return I18n::text(extended->second);
+    const auto label = limiting(track, result).label;
+    return label ? std::optional(I18n::text(*label)) : std::nullopt;
 }
 
 Level level(const VizuTrack& track) {

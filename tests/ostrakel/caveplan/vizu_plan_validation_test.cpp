@@ -60,6 +60,13 @@ void check(const std::vector<Case>& cases) {
 auto says(TextId id) {
     return [id] { return std::optional<std::string>(text(id)); };
 }
+/// The speed limits as a metric English screen reads them.
+auto saysSpeed() {
+    return [] {
+        return std::optional<std::string>(
+            I18n::text(VizuText::errSpeedRange, "1 m/min", "100 m/min", "1 m/min", "150 m/min"));
+    };
+}
 auto passes() {
     return [] { return std::optional<std::string>(); };
 }
@@ -162,7 +169,7 @@ TEST(VizuPlanValidation, LineAndPoints) {
              p.points[1].speedMpm = 500;
              p.depthAssumption = VizuDepthAssumption{.mode = VizuDepthMode::max, .depthM = 25};
          },
-         says(VizuText::errSpeed)},
+         saysSpeed()},
         {"assumption out of range",
          [](VizuPlan& p) {
              p.depthAssumption = VizuDepthAssumption{.mode = VizuDepthMode::avg, .depthM = 301};
@@ -176,13 +183,13 @@ TEST(VizuPlanValidation, LineAndPoints) {
              p.points[2].y = 0;
          },
          [] { return std::optional(pointText(3)); }},
-        {"point speed", [](VizuPlan& p) { p.points[1].speedMpm = 151; }, says(VizuText::errSpeed)},
+        {"point speed", [](VizuPlan& p) { p.points[1].speedMpm = 151; }, saysSpeed()},
     });
 }
 
 TEST(VizuPlanValidation, SettingsAndRules) {
     check({
-        {"swim speed", [](VizuPlan& p) { p.swimSpeedMpm = 0.5; }, says(VizuText::errSpeed)},
+        {"swim speed", [](VizuPlan& p) { p.swimSpeedMpm = 0.5; }, saysSpeed()},
         {"custom 0.5",
          [](VizuPlan& p) {
              p.turnRule = TurnRule::custom;
@@ -214,7 +221,7 @@ TEST(VizuPlanValidation, SettingsAndRules) {
              p.swimSpeedMpm = 200;
              p.stages.assign(13, VizuStage{});
          },
-         says(VizuText::errSpeed)},
+         saysSpeed()},
         {"out of gas", [](VizuPlan& p) { p.outOfGas.speedFactor = 0.1; }, says(VizuText::errOog)},
         {"bailout", [](VizuPlan& p) { p.bailout.swimRmv = 4; }, says(VizuText::errBailout)},
         {"marks",

@@ -1,6 +1,7 @@
 // Preparing a cave plan for calculation, its compiled levels and the turn rule notices.
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 
+#include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
@@ -14,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace ostrakel_tests::vizu_preparation_test_cpp {
 
@@ -46,7 +50,8 @@ TEST(VizuPreparation, Refusals) {
     input.cylinders.pop_back(); // the stage's cylinder
     EXPECT_EQ(errorOf(input), I18n::text(VizuText::errStage));
     input.vizu.mutate().swimSpeedMpm = 0; // the plan's own validation comes first
-    EXPECT_EQ(errorOf(input), I18n::text(VizuText::errSpeed));
+    EXPECT_EQ(errorOf(input),
+              I18n::text(VizuText::errSpeedRange, "1 m/min", "100 m/min", "1 m/min", "150 m/min"));
 
     input = planned();
     input.cylinders[0].role = GasRole::deco;
@@ -64,6 +69,61 @@ TEST(VizuPreparation, Refusals) {
     EXPECT_EQ(errorOf(input), VizuRouteKinds::text("ERR_CCR"));
     input.vizu.mutate().routeKind.reset(); // out and back: all allowed
     EXPECT_EQ(errorOf(input), "");
+}
+
+// A failure of the plan's own checks is kept by what it was written from: shown again later, it
+// reads in the language and the units of that moment, never in those it was found in.
+TEST(VizuPreparation, AKeptFailureReadsInTheLanguageAndUnitsOfTheMoment) {
+    struct Case {
+        const char* name;
+        std::function<void(VizuPlan&)> edit;
+        std::vector<std::string> imperialRu; ///< what the Russian imperial text must hold
+        std::vector<std::string> never;      ///< and must not
+    };
+    const Case cases[] = {
+        {"plan speed",
+         [](VizuPlan& p) { p.swimSpeedMpm = 0; },
+         {"3 фут/мин", "328 фут/мин", "492 фут/мин"},
+         {"m/min", "м/мин"}},
+        {"point speed",
+         [](VizuPlan& p) { p.points[1].speedMpm = 151; },
+         {"3 фут/мин", "328 фут/мин", "492 фут/мин"},
+         {"m/min", "м/мин"}},
+        {"photo plan gate",
+         [](VizuPlan& p) {
+             namespace PP = VizuPhotoPlan;
+             p = lineOf({{0, 0}, {100, 10}, {200, 0}});
+             p.photoPlan =
+                 PP::Draft{.mPerPx = 1,
+                           .points = {{.pointId = "P0", .depth = {.v = 0, .confirmed = true}},
+                                      {.pointId = "P1", .depth = {.v = 10, .confirmed = true}},
+                                      {.pointId = "P2", .depth = {}}}};
+         },
+         {"У точки 3 нет глубины"},
+         {"Point 3"}},
+    };
+    for (const auto& c : cases) {
+        PlanInput input = planned();
+        c.edit(input.vizu.mutate());
+        std::optional<PlanWarning> reason;
+        {
+            const ScopedLanguage en("en");
+            const ostrakel::tests::ScopedUnits metric(UnitSystem::metric);
+            reason = Vizu::prepared(input).reason;
+        }
+        ASSERT_TRUE(reason) << c.name;
+        EXPECT_TRUE(reason->textId != 0 || !reason->textTable.empty()) << c.name;
+        const ScopedLanguage ru("ru");
+        const ostrakel::tests::ScopedUnits imperial(UnitSystem::imperial);
+        const std::string shown = reason->rendered();
+        EXPECT_EQ(shown, Vizu::prepared(input).reason->text) << c.name;
+        for (const auto& part : c.imperialRu) {
+            EXPECT_NE(shown.find(part), std::string::npos) << c.name << ": " << shown;
+        }
+        for (const auto& part : c.never) {
+            EXPECT_EQ(shown.find(part), std::string::npos) << c.name << ": " << shown;
+        }
+    }
 }
 
 TEST(VizuPreparation, PreparedInputCompilesTheLine) {

@@ -89,6 +89,65 @@ TEST(PlanCodesChange, CylinderTexts) {
     EXPECT_EQ(PlanCodes::cylinderUnit(false), "cu ft");
 }
 
+// A saved plan is listed by the name the planner made for it, in the language and units of the
+// moment; a name the diver typed, or one that names other figures, stays as it was written.
+TEST(PlanCodesNames, AMadeNameIsShownInTheLanguageAndUnitsOfTheMoment) {
+    auto cave = Duzedurid::newTree(ProvMode::vizu);
+    cave.answers.depth = 30;
+    cave.answers.time = 50;
+    const DuzeduridContext context(PlanSettings{}, DiveEnvironment(0, WaterType::fresh));
+    auto plan = DuzeduridMapper::input(cave, context);
+    const auto made = [&](const char* language, UnitSystem units) {
+        const tests::ScopedLanguage l(language);
+        const tests::ScopedUnits u(units);
+        return PlanCodes::planName(cave, context, PlanCodes::isRu());
+    };
+    const std::string ruMetric = made("ru", UnitSystem::metric);
+    const std::string enImperial = made("en", UnitSystem::imperial);
+    ASSERT_NE(ruMetric.find("Пещеры"), std::string::npos) << ruMetric;
+    ASSERT_NE(enImperial.find(" ft / "), std::string::npos) << enImperial;
+    const auto replaced = [&ruMetric](std::string_view from, std::string_view to) {
+        std::string text = ruMetric;
+        const auto at = text.find(from);
+        return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+    const std::string site = replaced("Пещеры", "Blue Spring");
+    const std::string deeper = replaced("30 м", "31 м");
+    const std::string hours = replaced(" мин", " часа");
+    ASSERT_NE(deeper, ruMetric);
+    ASSERT_NE(hours, ruMetric);
+    struct Case {
+        const char* name;
+        std::string stored;
+        const char* language;
+        UnitSystem units;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Russian metric on English imperial", ruMetric, "en", UnitSystem::imperial, enImperial},
+        {"English imperial on Russian metric", enImperial, "ru", UnitSystem::metric, ruMetric},
+        {"German on Russian metric", made("de", UnitSystem::metric), "ru", UnitSystem::metric,
+         ruMetric},
+        {"a later version keeps its number", ruMetric + " \u00B7 v3", "en", UnitSystem::imperial,
+         enImperial + " \u00B7 v3"},
+        {"typed", "Пещера у моста", "en", UnitSystem::imperial, "Пещера у моста"},
+        {"a site's name", site, "ru", UnitSystem::metric, site},
+        {"other figures", deeper, "en", UnitSystem::imperial, deeper},
+        {"other words", hours, "en", UnitSystem::imperial, hours},
+    };
+    for (const auto& c : cases) {
+        plan.name = c.stored;
+        const tests::ScopedLanguage l(c.language);
+        const tests::ScopedUnits u(c.units);
+        EXPECT_EQ(PlanCodes::shownName(plan), c.shown) << c.name;
+    }
+    // A plan without levels has no figures to check its name by.
+    plan.name = ruMetric;
+    plan.levels.clear();
+    const tests::ScopedLanguage l("en");
+    EXPECT_EQ(PlanCodes::shownName(plan), ruMetric);
+}
+
 TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
     const tests::ScopedLanguage english("en");
     const tests::ScopedUnits metric(UnitSystem::metric);

@@ -2,11 +2,20 @@
 // and odd arguments, the Russian decimal comma and the language choice.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/deco/team_planning.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace ostrakel_tests::plan_codes_test_cpp {
 
@@ -63,6 +72,47 @@ TEST(PlanCodes, WarningCodesBecomeSentences) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlanCodes::warning(c.code, names, c.ru), c.expected);
     }
+}
+
+// A team's gas issue is kept by its parts: shown after a change of language it reads in the new
+// one, and a diver's name with a comma in it comes back whole.
+TEST(PlanCodes, ATeamsGasIssueReadsInTheLanguageOfTheMoment) {
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    auto tree = Duzedurid::setManual(
+        Duzedurid::newTree(ProvMode::ocTech),
+        {ManualGas{"Tx 18/45", {}, 24.0, 1}, ManualGas{"EAN50", 21.0, 11.1, 1}});
+    tree.answers.branch = GasBranch::manual;
+    tree.answers.depth = 60;
+    tree.answers.time = 20;
+    tree.answers.teamOn = true;
+    DuzeduridContext context(PlanSettings{}, DiveEnvironment(0, WaterType::salt));
+    const Gas bottom = DuzeduridMapper::input(tree, context).cylinders.front().gas;
+    // The second diver carries a near mix instead of the plan's deco gas, the third none.
+    const std::vector<TeamCylinder> carried{{.gas = bottom, .volumeL = 24}};
+    context.team =
+        std::vector<TeamMember>{{.name = "Anna, the tall one", .sacLpm = 18, .cylinders = carried},
+                                {.name = "Boris", .sacLpm = 18, .cylinders = carried},
+                                {.name = "Vera", .sacLpm = 18, .cylinders = carried}};
+    context.team->at(0).cylinders.push_back({.gas = Gas::nitrox(50), .volumeL = 11.1});
+    context.team->at(1).cylinders.push_back({.gas = Gas::nitrox(40), .volumeL = 11.1});
+    std::vector<std::string> codes;
+    {
+        const tests::ScopedLanguage english("en");
+        codes = DuzeduridMapper::run(tree, context).summary.warnings;
+    }
+    std::vector<std::string> team;
+    std::copy_if(codes.begin(), codes.end(), std::back_inserter(team),
+                 [](const std::string& code) { return code.starts_with("Team"); });
+    ASSERT_EQ(team.size(), 2u);
+    const tests::ScopedLanguage russian("ru");
+    EXPECT_EQ(PlanCodes::warning(team[0], {}, true),
+              "Команда: " + I18n::text(TeamText::nearGas, "Boris", "EAN40", "EAN50"));
+    EXPECT_EQ(PlanCodes::warning(team[1], {}, true),
+              "Команда: " + I18n::text(TeamText::missingGas, "Vera", "EAN50"));
+    // A name with the separators of a code in it.
+    const std::string code = "TeamGas(" + PlanCodes::codeArgument("A, 100%") + ",EAN50)";
+    EXPECT_EQ(PlanCodes::warning(code, {}, true),
+              "Команда: " + I18n::text(TeamText::missingGas, "A, 100%", "EAN50"));
 }
 
 TEST(PlanCodes, NonRussianTextOnARussianInterfaceIsEnglish) {

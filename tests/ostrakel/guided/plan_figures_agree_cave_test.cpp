@@ -2,6 +2,9 @@
 // names the limiting turn, judges a cylinder and counts the dive's minutes alike.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::plan_figures_agree_cave_test_cpp {
@@ -180,6 +183,88 @@ TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
         EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
     });
     EXPECT_GE(turned, variants().size());
+}
+
+/// A line swum out against a current twice as slow as the way in, with no rock-bottom check: the
+/// red zone, where all the gas left no longer gets the diver out, starts before the current turn,
+/// which itself comes before the turn by thirds.
+DuzeduridRun againstTheCurrent(UnitSystem units) {
+    return changed([](PlanInput& input) {
+        auto& cave = input.vizu.mutate();
+        cave.outOfGas.enabled = false;
+        for (auto& point : cave.points) {
+            point.outFactor = 2;
+        }
+    })(caveLine(1000, 20), context(units));
+}
+
+TEST(PlanFiguresAgree, ARedZoneBeforeACurrentTurnTurnsEveryOutputThere) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const std::string name = variant.name;
+        const auto run = againstTheCurrent(variant.units);
+        ASSERT_TRUE(run.vizu && run.vizu->turn && run.vizu->max) << name;
+        ASSERT_FALSE(run.vizu->error) << name;
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track && track->redFromM()) << name;
+        const double redM = *track->redFromM();
+        const auto current = VizuMax::nearestTurn(*run.vizu->max);
+        ASSERT_TRUE(current) << name;
+        // The case itself: red zone, then the current turn, then the gas turn.
+        ASSERT_EQ(track->redSource(), VizuTrack::RedSource::allGas) << name;
+        ASSERT_LT(redM, current->first - 0.5) << name;
+        ASSERT_LT(current->first, run.vizu->turn->maxPenetrationM - 0.5) << name;
+
+        // The headline and every figure read from the verdict turn where the red zone starts.
+        EXPECT_NEAR(VizuVerdict::turnLimitM(*track, *run.vizu), redM, 1e-9) << name;
+        EXPECT_FALSE(VizuVerdict::extendedTurnLabel(*track, *run.vizu)) << name;
+        const auto headline = VizuVerdict::of(*track, *run.vizu).headline;
+        const std::string distance = VizuFormat::metres(redM);
+        EXPECT_TRUE(contains(headline, distance)) << name << ": " << headline;
+
+        // So does the itinerary: its turn row stands there, named by the red zone, and no row
+        // lies past it.
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        EXPECT_NEAR(turnRow->distanceM, redM, 0.05) << name;
+        for (const auto& row : rows) {
+            EXPECT_LE(row.distanceM, redM + 0.05) << name << ": " << row.name;
+        }
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
+        ASSERT_LT(at, cells.size()) << name;
+        const auto& cell = cells[at];
+        ASSERT_GE(cell.size(), 3u) << name;
+        EXPECT_TRUE(contains(cell[0], distance)) << name << ": " << cell[0];
+        EXPECT_TRUE(contains(cell[2], I18n::text(TextId{22201}))) << name << ": " << cell[2];
+        EXPECT_FALSE(contains(cell[2], I18n::text(VizuMaxText::mapCurrentTurn)))
+            << name << ": " << cell[2];
+        // The pressure it names is the turn line's, within one shown step.
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
+        bool same = false;
+        for (const double bar :
+             {named.front().turnBar - step, named.front().turnBar, named.front().turnBar + step}) {
+            same = same || contains(cell[2], " " + Units::numberUp(bar, UnitQuantity::pressure) +
+                                                 " " + Units::label(UnitQuantity::pressure));
+        }
+        EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
+
+        // The slate and the cave sheet name the headline's turn, never the current's.
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        EXPECT_TRUE(contains(slate, headline)) << name << "\n" << slate;
+        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
+        EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
+    }
 }
 
 } // namespace

@@ -11,6 +11,9 @@
 
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -168,6 +171,50 @@ private slots:
                  qPrintable(ru));
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         ostrakel::I18n::setLanguage("en");
+    }
+
+    void aMadeNameFollowsTheLanguageAndUnitsAndATypedOneStays() {
+        Folders folders;
+        Session session(folders);
+        auto cave = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu);
+        cave.answers.depth = 30;
+        cave.answers.time = 50;
+        const ostrakel::DuzeduridContext context(
+            ostrakel::PlanSettings{}, ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+        PlanInput made = ostrakel::DuzeduridMapper::input(cave, context);
+        made.id = ostrakel::Uuid::random();
+        const auto nameIn = [&](const char* language, ostrakel::UnitSystem units) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::Units::set(units);
+            auto name = ostrakel::PlanCodes::planName(cave, context, ostrakel::PlanCodes::isRu());
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            return name;
+        };
+        const std::string ruMetric = nameIn("ru", ostrakel::UnitSystem::metric);
+        const std::string enImperial = nameIn("en", ostrakel::UnitSystem::imperial);
+        made.name = ruMetric;
+        PlanInput typed = made;
+        typed.id = ostrakel::Uuid::random();
+        typed.name = "Пещера у моста";
+        session->plans().setSaved({made, typed});
+        SavedPlansView view(*session.store, {});
+        view.show();
+        const auto cell = [&view](int row) {
+            return table(view) && table(view)->item(row, 0) ? table(view)->item(row, 0)->text()
+                                                            : QString();
+        };
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(0), QString::fromStdString(enImperial), workBoundMs);
+        QVERIFY2(!cell(0).contains(QString::fromUtf8("мин")), qPrintable(cell(0)));
+        QCOMPARE(cell(1), QString::fromUtf8("Пещера у моста"));
+        // The stored name is left as it was written: the list only reads it.
+        QCOMPARE(session->saved().front().name, ruMetric);
+        session->kits().changeLanguage("ru");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QTRY_COMPARE_WITH_TIMEOUT(cell(0), QString::fromStdString(ruMetric), workBoundMs);
+        QCOMPARE(cell(1), QString::fromUtf8("Пещера у моста"));
+        session->kits().changeLanguage("en");
     }
 
     void filtersCountAndEmptyState() {
