@@ -49,7 +49,8 @@ std::vector<SwitchMark> switchMarks(const std::vector<PlanStep>& steps) {
     std::vector<SwitchMark> marks;
     for (const auto& step : steps) {
         if (step.kind == StepKind::gasSwitch) {
-            marks.push_back({step.runtimeMin, step.endDepth, step.gasName, step.cylinderIndex});
+            marks.push_back(
+                {step.runtimeMin, step.endDepth, step.gasName, step.cylinderIndex, step.isLoop});
         }
     }
     return marks;

@@ -22,10 +22,11 @@ struct Segment {
 };
 
 struct SwitchMark {
-    double t = 0; ///< run time, minutes
-    double d = 0; ///< depth, metres
-    std::string gasName;
+    double t = 0;        ///< run time, minutes
+    double d = 0;        ///< depth, metres
+    std::string gasName; ///< as kept by the planner
     std::int64_t cylinder = -1;
+    bool loop = false; ///< the step is breathed on the loop
     friend bool operator==(const SwitchMark&, const SwitchMark&) = default;
 };
 

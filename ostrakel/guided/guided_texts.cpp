@@ -2,6 +2,7 @@
 #include "ostrakel/guided/guided_texts.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -56,7 +57,7 @@ std::string bailoutHead(std::string_view depth, std::string_view minute) {
 }
 
 std::string bailoutLine(std::string_view ascentMin, std::string_view runtimeMin) {
-    return pair("Всплытие на bailout {0} мин · runtime {1} мин",
+    return pair("Всплытие на bailout {0} мин · ран-тайм {1} мин",
                 "Ascent on bailout {0} min · runtime {1} min", {s(ascentMin), s(runtimeMin)});
 }
 
@@ -302,7 +303,7 @@ std::string cylLine(const ManualGas& row) {
                                                       PlanCodes::isRu())
                             : NodeValue::volume(*row.volumeL));
     }
-    parts.push_back(row.gas.empty() ? "\u2014" : row.gas);
+    parts.push_back(row.gas.empty() ? "\u2014" : GasWords::shown(row.gas));
     if (row.startBar) {
         parts.push_back(NodeValue::pressure(*row.startBar));
     }

@@ -2,6 +2,7 @@
 #include "ostrakel/guided/onboarding_seed.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -166,12 +167,12 @@ std::string size(const Cylinder& cylinder, std::string_view litre) {
         for (const double twin : twinSizes) {
             if (std::fabs(half - twin) < 0.05) {
                 std::string twinText(1, 'D');
-                twinText += ProvChange::fmt(half);
+                twinText += I18n::localizeDecimal(ProvChange::fmt(half));
                 return twinText;
             }
         }
     }
-    return ProvChange::fmt(v) + " " + std::string(litre);
+    return I18n::localizeDecimal(ProvChange::fmt(v)) + " " + std::string(litre);
 }
 
 std::string label(const Cylinder& cylinder, std::string_view litre) {
@@ -189,8 +190,8 @@ std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::stri
     std::vector<std::string> texts;
     texts.reserve(cylinders.size());
     for (const auto& c : cylinders) {
-        const auto gas =
-            ccr && c.role == GasRole::diluent ? I18n::text(336, c.gas.name()) : c.gas.name();
+        const auto name = GasWords::shown(c.gas.name());
+        const auto gas = ccr && c.role == GasRole::diluent ? I18n::text(336, name) : name;
         texts.push_back((sizeOf ? sizeOf(c) : shownSize(c, litre)) + " · " + gas);
     }
     std::map<std::string, int> total;

@@ -6,6 +6,7 @@
 #include "trevanor/guided/opt_number_field.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -336,6 +337,8 @@ void DiluentNode::refresh() {
         const bool on = a.diluent && q(*a.diluent) == label;
         preset = preset || on;
         litChip(chip, on);
+        // The chip keeps the planner's name; the diver reads it in the language of the moment.
+        chip->setText(q(ostrakel::GasWords::shown(label.toStdString())));
     }
     own_->setPlaceholderText(pt("Другая…", "Other…"));
     const QString ownShown = !ownText_.isEmpty()      ? ownText_

@@ -234,10 +234,17 @@ void ManualGasView::refresh() {
                                            "plan.manual.bar." + n, row->box);
             connect(row->fill, &OptNumberField::valueEntered, this, [update, i](double v) {
                 update(i, [v](ManualGas g) {
-                    g.startBar = std::round(ostrakel::Units::metricFromDisplay(
-                                                v, ostrakel::UnitQuantity::pressure) *
-                                            10) /
-                                 10;
+                    // Hundredths of a bar bring back the whole psi typed (0.1 bar is 1.45 psi).
+                    const double bar = std::round(ostrakel::Units::metricFromDisplay(
+                                                      v, ostrakel::UnitQuantity::pressure) *
+                                                  100) /
+                                       100;
+                    // Cubic feet typed before any fill were counted at the assumed fill: the
+                    // diver meant them at the fill now typed.
+                    if (g.volumeL && !g.startBar && ostrakel::Units::isImperial()) {
+                        g.volumeL = storedVolume(shownVolume(*g.volumeL, std::nullopt), bar);
+                    }
+                    g.startBar = bar;
                     return g;
                 });
             });

@@ -142,7 +142,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                                 cylindersNeeded(parts[0], *margin, run), language));
                             shortage = true;
                         } else {
-                            out.tight.push_back(VizuUxWarning::text(w, names));
+                            out.tight.push_back(VizuUxWarning::text(w, names, summary.gas));
                         }
                         continue;
                     }
@@ -156,7 +156,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                                          w.substr(head.size(), w.size() - head.size() - 1)));
             }
         }
-        out.rest.push_back(VizuUxWarning::text(w, names));
+        out.rest.push_back(VizuUxWarning::text(w, names, summary.gas));
     }
     // Drops in a second pass: a shortage code may come after the warning it replaces.
     if (shortage && run && !planner.empty()) {

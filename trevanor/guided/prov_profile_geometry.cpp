@@ -3,8 +3,10 @@
 
 #include "trevanor/guided/plan_summary_text.hpp"
 
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/profile_chart_geometry.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -83,7 +85,9 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
                          : input->settings.ccrO2CylinderL;
         }
         std::string label = ostrakel::FourSectionNav::text("profShort", language);
-        label = replaced(label, "{0}", quantity(shortfall, UnitQuantity::pressure));
+        // A shortfall is taken up to the shown step, as the gas lines and the warnings name it.
+        label =
+            replaced(label, "{0}", ostrakel::Units::formatUp(shortfall, UnitQuantity::pressure));
         label = replaced(label, "{1}", quantity(volume * shortfall, UnitQuantity::gasVolume));
         out.push_back({t, d, std::move(label)});
     }
@@ -186,10 +190,14 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         const Point p = at(mark.t, mark.d);
         const auto [kind, slot] = ink(mark.cylinder);
         s.dots.push_back({p, 5, kind, slot});
-        s.labels.push_back({{p.x, std::max(p.y - 12, 12.0)}, shortGas(mark.gasName)});
+        // Named as the stops table names the gas: in the language, the setpoint with its
+        // decimal sign.
+        s.labels.push_back({{p.x, std::max(p.y - 12, 12.0)},
+                            shortGas(ostrakel::GasWords::label(mark.gasName, mark.loop))});
     }
     const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
-    for (const auto& stop : G::stops(result.steps)) {
+    // The stops as the stops table shows them: a hold without the ascent to it.
+    for (const auto& stop : G::stops(ostrakel::ScheduleDisplay::steps(result))) {
         const Point p = at((stop.t0 + stop.t1) / 2, stop.depth);
         s.dots.push_back({p, 3.2, Ink::primary, 0});
         const std::string text =

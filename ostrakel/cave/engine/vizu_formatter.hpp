@@ -102,6 +102,8 @@ std::vector<PlanStep> slateSteps(const PlanInput& input, const Vizu::VizuResult&
 std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool banner,
                   const SlateParts& parts = {});
 
+/// A stage's size with its unit: litres in metric, the cubic feet of gas at its fill in imperial.
+std::string stageSize(const StageSize& size);
 /// The text of one proposed stage, with a note when it replaces a different cylinder.
 std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& proposal);
 /// One line per step of the rebreather advice.

@@ -12,9 +12,7 @@
 
 namespace ostrakel::VizuFormatter {
 
-namespace {
-
-std::string sizeText(const StageSize& size) {
+std::string stageSize(const StageSize& size) {
     if (Units::system() == UnitSystem::imperial) {
         return std::to_string(VizuFormat::toInt(size.fillBar * size.volumeL / 28.316846592)) + " " +
                Units::label(UnitQuantity::gasVolume, UnitSystem::imperial);
@@ -22,12 +20,10 @@ std::string sizeText(const StageSize& size) {
     return VizuFormat::size(size.volumeL) + " " + Units::label(UnitQuantity::gasVolume);
 }
 
-} // namespace
-
 std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposal& p) {
     const std::string label = std::string("S").append(std::to_string(p.index + 1));
     std::string text = I18n::text(
-        VizuText::proposal, label, sizeText(p.size), detail::vizu::gasShown(p.gas.name()),
+        VizuText::proposal, label, stageSize(p.size), detail::vizu::gasShown(p.gas.name()),
         VizuFormat::metres(p.distanceM), detail::vizu::pressureWithUnit(p.ruleBar));
     if (p.replacesCylinderId) {
         for (const auto& cylinder : input.cylinders) {
@@ -80,7 +76,7 @@ std::vector<std::string> fixedLines(const PlanInput& input,
     }
     std::string joined;
     for (const auto& [size, count] : groups) {
-        joined += (joined.empty() ? "" : " + ") + std::to_string(count) + " × " + sizeText(size);
+        joined += (joined.empty() ? "" : " + ") + std::to_string(count) + " × " + stageSize(size);
     }
     if (advice.fixedReachM) {
         lines.push_back(

@@ -65,7 +65,10 @@ std::string proposalText(const PlanInput& input, const VizuPlan& pc,
                          const VizuStageAdvisor::Proposal& p) {
     const auto [place, at] = locate(pc, p.distanceM);
     (void)at;
-    const std::string size = decWhole(p.size.volumeL);
+    // Imperial sizes are the gas at the fill, never the water volume converted.
+    const std::string size = Units::isImperial() ? VizuFormatter::stageSize(p.size)
+                                                 : decWhole(p.size.volumeL) + " " +
+                                                       Units::label(UnitQuantity::gasVolume);
     if (input.isCCR()) {
         return I18n::text(Id::stageProposalCcr, size, GasWords::shown(p.gas.name()), place,
                           VizuFormat::metres(p.distanceM));

@@ -51,7 +51,7 @@ TEST(ProfileChartGeometry, GasOrderBySegmentsMarksAndStops) {
     EXPECT_EQ(segments({points[0]}, dive), std::vector<Segment>{});
     EXPECT_EQ(segments({points[3], {24, 12, 0}}, dive), (std::vector<Segment>{{0, 1, 1}}));
     EXPECT_EQ(segments({{100, 0, 0}, {102, 0, 0}}, dive), (std::vector<Segment>{{0, 1, -1}}));
-    EXPECT_EQ(switchMarks(dive), (std::vector<SwitchMark>{{22, 21, "EAN50", 1}}));
+    EXPECT_EQ(switchMarks(dive), (std::vector<SwitchMark>{{22, 21, "EAN50", 1, false}}));
     EXPECT_EQ(stops(dive), (std::vector<StopSpan>{{22, 23, 21, 1}, {43, 55, 6, 12}}));
 }
 

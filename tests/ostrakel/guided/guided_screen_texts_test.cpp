@@ -1,5 +1,6 @@
 // The guided planner's screen texts and step values: languages (Russian, English, a translated
 // one and the English fall-back with its arguments), metric and imperial values, step lines.
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -38,6 +39,8 @@ TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
          "Unknown gas (e.g. Tx 18/45)"},
         {"en sp", run("en", [] { return PT::spError("other"); }), "Low SP is above high SP"},
         {"ccr short", run("ru", [] { return PT::modeShort(ProvMode::ccrTech); }), "CCR"},
+        {"ru bailout", run("ru", [] { return PT::bailoutLine("38", "67"); }),
+         "Всплытие на bailout 38 мин · ран-тайм 67 мин"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.text, c.want) << c.language;
@@ -78,6 +81,16 @@ TEST(GuidedScreenTexts, ValuesInBothUnitSystems) {
     }
     const tests::ScopedLanguage ru("ru");
     EXPECT_EQ(NodeValue::date("today"), "Сегодня");
+    {
+        // The gas the row names reads in the language, as the stops table names it.
+        ManualGas row;
+        row.gas = "Air";
+        row.volumeL = 12;
+        row.startBar = 200;
+        EXPECT_NE(PT::cylLine(row).find(GasWords::shown("Air")), std::string::npos)
+            << PT::cylLine(row);
+        EXPECT_EQ(PT::cylLine(row).find("Air"), std::string::npos) << PT::cylLine(row);
+    }
 }
 
 TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {

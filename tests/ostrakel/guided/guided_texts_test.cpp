@@ -1,6 +1,7 @@
 // Texts of the guided planner: recorded changes, plan names and their recognition, cylinder
 // labels and names, the recreational cylinder field, the dive day, log entries and exports.
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/dive_log_export.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
@@ -209,6 +210,7 @@ TEST(PlanCodesNames, DiveDayAndLogEntry) {
 }
 
 TEST(CylinderLabels, SizesAndNumberedNames) {
+    const tests::ScopedLanguage english("en");
     const auto cyl = [](double volume, GasRole role, Gas gas = Gas::air) {
         return Cylinder(Uuid::random(), gas, role, volume, 200, true);
     };
@@ -221,6 +223,13 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
     EXPECT_EQ(
         CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, "L", false),
         (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+    // The names stand in warnings and plates beside texts in the diver's language.
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(
+        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(20.6, GasRole::bottom)}, "л", false),
+        (std::vector<std::string>{"S80 · " + GasWords::shown("Air"),
+                                  "20,6 л · " + GasWords::shown("Air")}));
+    EXPECT_NE(GasWords::shown("Air"), "Air");
 }
 
 TEST(CylinderLabels, ImperialNamesAndAdviceSpeakTheDiversUnits) {
@@ -308,8 +317,9 @@ TEST(OnboardingSeed, CardsKitAndRates) {
     kitAnswers.mainCylinder = "sm";
     kitAnswers.stages = 0;
     const auto sm = OnboardingSeed::kit(kitAnswers, "SM");
+    const std::string air = GasWords::shown("Air");
     EXPECT_EQ(CylinderLabels::names(sm->cylinders, "L", false),
-              (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+              (std::vector<std::string>{"S80 · " + air + " (1)", "S80 · " + air + " (2)"}));
 }
 
 DiveLogEntry entry(double seconds, std::string site) {

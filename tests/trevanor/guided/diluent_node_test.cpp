@@ -7,6 +7,7 @@
 #include "trevanor/guided/diluent_node.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/text/units.hpp"
@@ -62,6 +63,30 @@ private slots:
         own->selectAll();
         QTest::keyClicks(own, "60/50");
         QVERIFY(textOf(view, "plan.dil.problem").contains("100"));
+    }
+
+    void presetChipsReadInTheLanguageAndStoreThePlannersName() {
+        for (const char* language : {"ru", "de", "en"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            auto* air = view.findChild<QPushButton*>("plan.dil.chip.Air");
+            QVERIFY2(air, language);
+            QCOMPARE(air->text(), QString::fromStdString(ostrakel::GasWords::shown("Air")));
+            QCOMPARE(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45")->text(),
+                     QString("Tx 18/45"));
+            QTest::mouseClick(air, Qt::LeftButton);
+            QCOMPARE(model.tree(ProvMode::ccrTech).answers.diluent,
+                     std::optional<std::string>("Air"));
+            QVERIFY2(view.findChild<QPushButton*>("plan.dil.chip.Air")->isChecked(), language);
+        }
+        // The walk saw "Air" on the Russian step.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("ru");
+        QVERIFY(ostrakel::GasWords::shown("Air") != "Air");
     }
 
     void setpointsTypedAndRefused() {

@@ -165,6 +165,60 @@ private slots:
         }
     }
 
+    void aNewRowShowsWhatWasTypedInEitherOrder() {
+        // A new row has neither volume nor fill; whichever the diver types first, both read
+        // back as typed once the other is in (the walk saw 3000 psi come back as 2999 and
+        // 85 cu ft typed before the fill as 99).
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem system;
+            bool volumeFirst;
+            const char* volume;
+            const char* fill;
+        };
+        const Case cases[] = {
+            {"imperial, volume first", ostrakel::UnitSystem::imperial, true, "85", "3400"},
+            {"imperial, fill first", ostrakel::UnitSystem::imperial, false, "40", "3000"},
+            {"imperial, a low fill", ostrakel::UnitSystem::imperial, true, "80", "2400"},
+            {"metric, volume first", ostrakel::UnitSystem::metric, true, "12", "232"},
+            {"metric, fill first", ostrakel::UnitSystem::metric, false, "11.1", "207"},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            session->guided().duzedurid().setManual(ProvMode::ocTech, {});
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            QTest::mouseClick(view.findChild<QPushButton*>("plan.manual.add"), Qt::LeftButton);
+            QVERIFY2(field(view, "plan.manual.vol.0")->text().isEmpty(), c.name);
+            QVERIFY2(field(view, "plan.manual.bar.0")->text().isEmpty(), c.name);
+            if (c.volumeFirst) {
+                typeAndReturn(field(view, "plan.manual.vol.0"), c.volume);
+                typeAndReturn(field(view, "plan.manual.bar.0"), c.fill);
+            } else {
+                typeAndReturn(field(view, "plan.manual.bar.0"), c.fill);
+                typeAndReturn(field(view, "plan.manual.vol.0"), c.volume);
+            }
+            QCOMPARE(field(view, "plan.manual.vol.0")->text(), QString(c.volume));
+            QCOMPARE(field(view, "plan.manual.bar.0")->text(), QString(c.fill));
+            // The stored fill shows as typed wherever the plan names it.
+            const auto digits = [](const std::string& shown) {
+                auto text = QString::fromStdString(shown);
+                text.remove(QChar(0x202F));
+                return text;
+            };
+            const auto row = rowsOf(*session.store, ProvMode::ocTech)[0];
+            QCOMPARE(
+                digits(ostrakel::Units::number(*row.startBar, ostrakel::UnitQuantity::pressure)),
+                QString(c.fill));
+            QCOMPARE(
+                digits(ostrakel::Units::numberUp(*row.startBar, ostrakel::UnitQuantity::pressure)),
+                QString(c.fill));
+        }
+    }
+
     void checkLinesNameTheirLimitAndTheBanner() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

@@ -3,10 +3,16 @@
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/prov_profile_chart.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 
+#include "ostrakel/deco/planning.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+
+#include <cmath>
+#include <set>
 
 namespace trevanor::tests::prov_profile_geometry_test {
 
@@ -123,6 +129,72 @@ private slots:
         // No step breathes cylinder 5: the end of the profile, and a shortfall of 0.
         QCOMPARE(marks[1].t, 90.0);
         QVERIFY2(marks[1].label.find("0 bar") != std::string::npos, marks[1].label.c_str());
+    }
+
+    void rebreatherMarksReadAsTheStopsTable() {
+        // The walk saw "SP 1.2" on a Russian chart beside "SP 1,2" in the table, and a 9 m stop
+        // of 4:00 in the table marked "5 min" on the chart.
+        for (const char* language : {"ru", "en", "de"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            // Low setpoint near the surface both ways, as the guided rebreather step sets it.
+            auto input = ostrakel::PlanInput::sampleCCR();
+            input.settings.setpointByDepth = true;
+            input.settings.decoSetpoint = input.settings.bottomSetpoint;
+            input.settings.descentSwitchDepth = 12;
+            input.settings.ascentSwitchDepth = 6;
+            const auto result = ostrakel::Planning::plan(input);
+            QVERIFY2(!result.error, language);
+            const auto table = PlanSummaryText::stopsTable(result, &input);
+            const auto s = Geo::scene(result, &input, 600, 300);
+            std::set<std::string> gases;
+            for (const auto& row : table.rows) {
+                gases.insert(row.gas);
+            }
+            std::size_t setpoints = 0;
+            std::size_t stops = 0;
+            const std::string dot = " \u00B7 ";
+            for (const auto& label : s.labels) {
+                if (label.text.find("SP") != std::string::npos) {
+                    ++setpoints;
+                    // The mark is the table's gas without its first word.
+                    bool named = false;
+                    for (const auto& gas : gases) {
+                        named = named || Geo::shortGas(gas) == label.text;
+                    }
+                    QVERIFY2(named, qPrintable(QString::fromUtf8(language) + ": " +
+                                               QString::fromStdString(label.text)));
+                }
+                const auto at = label.text.find(dot);
+                const std::string minutes =
+                    " " + PlanSummaryText::word(PlanSummaryText::Word::minutes);
+                if (at == std::string::npos || !label.text.ends_with(minutes) ||
+                    label.text.find("SP") != std::string::npos) {
+                    continue;
+                }
+                // A stop mark: its minutes are the table's hold at that depth.
+                ++stops;
+                const auto depth = label.text.substr(0, at);
+                const auto shown = label.text.substr(
+                    at + dot.size(), label.text.size() - at - dot.size() - minutes.size());
+                bool found = false;
+                for (const auto& row : table.rows) {
+                    const auto colon = row.time.find(':');
+                    if (colon == std::string::npos ||
+                        depth != row.depth + " " +
+                                     ostrakel::Units::label(ostrakel::UnitQuantity::depth)) {
+                        continue;
+                    }
+                    const double held = std::stod(row.time.substr(0, colon)) +
+                                        std::stod(row.time.substr(colon + 1)) / 60;
+                    found = found || ostrakel::I18n::number(std::round(held)) == shown;
+                }
+                QVERIFY2(found, qPrintable(QString::fromUtf8(language) + ": " +
+                                           QString::fromStdString(label.text)));
+            }
+            QVERIFY2(setpoints > 0, language);
+            QVERIFY2(stops > 0, language);
+        }
     }
 
     void shortGasDropsTheFirstWordOnly() {

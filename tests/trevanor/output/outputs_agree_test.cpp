@@ -3,11 +3,14 @@
 // of slate format too; and "Save as PNG" writes the file name chosen.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/guided/prov_profile_geometry.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -18,6 +21,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -88,6 +92,39 @@ ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::
         break;
     }
     return ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
+}
+
+struct StagedRun {
+    ostrakel::ModeTree tree;
+    ostrakel::DuzeduridRun run;
+};
+
+/// The walked plan: a line of 1,000 m at 20 m by thirds on twin 10.3 L of air at 234 bar with
+/// an EAN32 stage of 5.7 L at 3,000 psi, far more gas than the cylinders hold.
+StagedRun stagedRun(ostrakel::UnitSystem units) {
+    ostrakel::ManualGas twin{"Air", std::nullopt, 10.3, 2, 234.42};
+    twin.role = "bottom";
+    ostrakel::ManualGas stage{"EAN32", std::nullopt, 5.7, 1, 206.84};
+    stage.role = "stage";
+    auto tree = ostrakel::Duzedurid::setManual(
+        ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu), {twin, stage});
+    tree.answers.branch = ostrakel::GasBranch::manual;
+    tree.answers.depth = 20;
+    tree.answers.time = 30;
+    tree.answers.routeOn = true;
+    tree.answers.routeEntry = 6;
+    tree.answers.routePenetration = 1000;
+    ostrakel::DuzeduridContext context(ostrakel::Units::planningSettings({}, units),
+                                       ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+    auto counter = std::make_shared<int>(0);
+    context.newId = [counter] {
+        ostrakel::Uuid::Bytes b{};
+        b[15] = static_cast<std::uint8_t>(++*counter);
+        return ostrakel::Uuid(b);
+    };
+    auto mapped = ostrakel::DuzeduridMapper::mapped(tree, context);
+    auto run = ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
+    return {std::move(tree), std::move(run)};
 }
 
 /// Every text drawn on the pages, one line each.
@@ -208,6 +245,57 @@ private slots:
             const auto gases = SavedPlansView::gasesText(plan);
             QVERIFY2(gases.contains(QString::fromStdString(ostrakel::GasWords::shown("Air"))),
                      qPrintable(QString::fromUtf8(c.name) + ": " + gases));
+        }
+    }
+
+    void aShortfallIsOneFigureOnEveryOutput() {
+        // The warning code keeps whole bar, the chart rounded to the nearest psi: the walk read
+        // 9 094, 9 088 and 9 089 psi for the one shortfall.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"imperial en", ostrakel::UnitSystem::imperial, "en"},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru"},
+                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto [tree, run] = stagedRun(c.units);
+            QVERIFY2(run.vizu && !run.vizu->error, c.name);
+            const auto& summary = run.summary;
+            const auto line = std::find_if(summary.gas.begin(), summary.gas.end(),
+                                           [](const auto& g) { return g.endPressure < -0.5; });
+            QVERIFY2(line != summary.gas.end(), c.name);
+            const auto figure = QString::fromStdString(
+                ostrakel::Units::numberUp(-line->endPressure, ostrakel::UnitQuantity::pressure));
+            const auto named = [&](const std::string& text) {
+                return QString::fromStdString(text).contains(figure);
+            };
+            // The gas lines and the slate.
+            QVERIFY2(named(ostrakel::GasWords::left(line->endPressure, 0)), c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            QVERIFY2(named(ostrakel::VizuInventorySheet::slate(plan, *run.vizu)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + figure));
+            // The warning shown with the summary.
+            const auto code = std::find_if(
+                summary.warnings.begin(), summary.warnings.end(),
+                [&](const std::string& w) { return w.starts_with("Reserve(" + line->id + ",-"); });
+            QVERIFY2(code != summary.warnings.end(), c.name);
+            const auto names =
+                ostrakel::PlanCodes::cylinderNames(tree, run.input, ostrakel::PlanCodes::isRu());
+            const auto warning = VizuUxWarning::text(*code, names, summary.gas);
+            QVERIFY2(named(warning), qPrintable(QString::fromUtf8(c.name) + ": " +
+                                                QString::fromStdString(warning) + " / " + figure));
+            // The chart's mark.
+            const auto marks = ProvProfileGeometry::shortMarks(run.result, &run.input);
+            QVERIFY2(!marks.empty(), c.name);
+            QVERIFY2(named(marks.front().label),
+                     qPrintable(QString::fromUtf8(c.name) + ": " +
+                                QString::fromStdString(marks.front().label) + " / " + figure));
         }
     }
 

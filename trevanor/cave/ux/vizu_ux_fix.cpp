@@ -14,6 +14,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace trevanor::VizuUxFix {
@@ -163,7 +164,8 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
 
 namespace trevanor::VizuUxWarning {
 
-std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names) {
+std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names,
+                 const std::vector<ostrakel::PlanCylinderGas>& gas) {
     constexpr std::string_view head = "Reserve(";
     if (code.size() > head.size() && code.starts_with(head) && code.ends_with(')')) {
         const auto inner = code.substr(head.size(), code.size() - head.size() - 1);
@@ -173,9 +175,18 @@ std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names)
             second = second.substr(0, second.find(','));
             const auto bar = ostrakel::parseDouble(second);
             if (bar && *bar < 0) {
+                const auto id = inner.substr(0, comma);
+                double left = *bar;
+                const auto line = std::find_if(gas.begin(), gas.end(), [&](const auto& g) {
+                    return g.id == id && std::isfinite(g.endPressure) &&
+                           std::abs(std::floor(g.endPressure + 0.5) - *bar) < 0.5;
+                });
+                if (line != gas.end()) {
+                    left = line->endPressure;
+                }
                 return VizuUxText::text(
-                    "W_RESERVE_SHORT", ostrakel::PlanCodes::cylinder(inner.substr(0, comma), names),
-                    ostrakel::Units::number(-*bar, ostrakel::UnitQuantity::pressure),
+                    "W_RESERVE_SHORT", ostrakel::PlanCodes::cylinder(id, names),
+                    ostrakel::Units::numberUp(-left, ostrakel::UnitQuantity::pressure),
                     ostrakel::Units::isImperial() ? std::string("psi")
                                                   : VizuUxText::text("UNIT_BAR"));
             }

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
 
 #include <optional>
 #include <string>
@@ -36,7 +37,10 @@ std::optional<std::string> dangerReason(const ostrakel::VizuVerdict::Verdict& ve
 namespace trevanor::VizuUxWarning {
 
 /// The display text of a planner warning code; a reserve shortfall ("Reserve(id,-12)") reads
-/// as the gas missing, every other code as the guided planner words it.
-std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names);
+/// as the gas missing, every other code as the guided planner words it. The code keeps whole
+/// bar; the summary's gas line of the same cylinder, when given, gives the exact shortfall, so
+/// the figure in psi is the one the gas lines and the chart name.
+std::string text(std::string_view code, const ostrakel::PlanCodes::Names& names,
+                 const std::vector<ostrakel::PlanCylinderGas>& gas = {});
 
 } // namespace trevanor::VizuUxWarning

@@ -208,7 +208,7 @@ DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
     for (const auto& code : after.warnings) {
         if (std::find(before.warnings.begin(), before.warnings.end(), code) ==
             before.warnings.end()) {
-            out.warnings.push_back(VizuUxWarning::text(code, names));
+            out.warnings.push_back(VizuUxWarning::text(code, names, after.gas));
         }
     }
     return out;

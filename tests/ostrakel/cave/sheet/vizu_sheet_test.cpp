@@ -588,8 +588,22 @@ TEST_F(VizuSheetTest, StageAdviceLines) {
     const std::string place = I18n::text(1840, input.vizu->pointName(0), input.vizu->pointName(1));
     EXPECT_EQ(sheet.stages[sheet.stages.size() - 2],
               I18n::text(1861, 2,
-                         I18n::text(1862, "11.1", "Air", place, "50 m", "0 bar") + "; " +
-                             I18n::text(1862, "7", "Air", place, "50 m", "121 bar")));
+                         I18n::text(1862, "11.1 L", "Air", place, "50 m", "0 bar") + "; " +
+                             I18n::text(1862, "7 L", "Air", place, "50 m", "121 bar")));
+
+    // In imperial a stage is the gas it holds at its fill, as every other cylinder is named
+    // there: an 11.1 L at 207 bar is 81 cu ft, never its water volume as 0.4 cu ft.
+    {
+        const ScopedUnits imperial(UnitSystem::imperial);
+        for (auto& p : advice.proposals) {
+            p.size.fillBar = 207;
+        }
+        sheet = build(input, result, &advice);
+        const std::string line = sheet.stages[sheet.stages.size() - 2];
+        EXPECT_NE(line.find("81 cu ft Air"), std::string::npos) << line;
+        EXPECT_NE(line.find("51 cu ft Air"), std::string::npos) << line;
+        EXPECT_EQ(line.find("0.4"), std::string::npos) << line;
+    }
 
     // gas used beyond the allowance: no advice lines at all
     const auto before = build(input, result).stages;
