@@ -96,6 +96,26 @@ std::string speed(double metresPerMinute) {
            Units::label(UnitQuantity::speed);
 }
 
+namespace {
+
+std::string speedBound(double metresPerMinute, bool lower) {
+    const double shown = Units::display(metresPerMinute, UnitQuantity::speed);
+    // The tolerance keeps a limit that is whole in the unit shown from moving by a step.
+    const auto whole = roundedInt64(lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9));
+    return (whole ? std::to_string(*whole) : std::string("—")) + " " +
+           Units::label(UnitQuantity::speed);
+}
+
+} // namespace
+
+std::string speedAtLeast(double metresPerMinute) {
+    return speedBound(metresPerMinute, true);
+}
+
+std::string speedAtMost(double metresPerMinute) {
+    return speedBound(metresPerMinute, false);
+}
+
 std::string percent(double share) {
     return wholePercent(std::max(share, 0.0)) + " %";
 }

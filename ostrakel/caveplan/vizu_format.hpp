@@ -41,6 +41,10 @@ std::string size(double value);
 std::string factor(double value);
 /// Metres per minute in the current unit, whole, a space and the speed label.
 std::string speed(double metresPerMinute);
+/// A speed limit as a stated range names it: a lower bound taken up, an upper bound taken down
+/// to the whole unit shown, so that no figure inside the range is refused.
+std::string speedAtLeast(double metresPerMinute);
+std::string speedAtMost(double metresPerMinute);
 /// A share (0.4) as a whole percentage, never below 0, and " %".
 std::string percent(double share);
 /// Bar as the cave texts write a pressure figure: taken up to the whole unit shown, a negative

@@ -17,7 +17,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace ostrakel {
 
@@ -41,18 +43,19 @@ VizuPlanError text(TextId id) {
     return {.text = I18n::text(id), .textId = id};
 }
 
-/// The speed limits of the plan and of a point, each written in the units of the moment.
+/// The speed limits of the plan and of a point, each written in the units of the moment and
+/// taken inwards to a figure the check allows.
 VizuPlanError speedError() {
     constexpr double limits[] = {vizuMinSpeedMpm, vizuMaxPlanSpeedMpm, vizuMinSpeedMpm,
                                  vizuMaxPointSpeedMpm};
-    VizuPlanError error{.text =
-                            I18n::text(VizuText::errSpeedRange, VizuFormat::speed(limits[0]),
-                                       VizuFormat::speed(limits[1]), VizuFormat::speed(limits[2]),
-                                       VizuFormat::speed(limits[3])),
-                        .textId = VizuText::errSpeedRange};
-    for (const double limit : limits) {
-        error.args.emplace_back(limit);
-        error.forms.emplace_back("speed");
+    VizuPlanError error{
+        .text = I18n::text(VizuText::errSpeedRange, VizuFormat::speedAtLeast(limits[0]),
+                           VizuFormat::speedAtMost(limits[1]), VizuFormat::speedAtLeast(limits[2]),
+                           VizuFormat::speedAtMost(limits[3])),
+        .textId = VizuText::errSpeedRange};
+    for (std::size_t i = 0; i < std::size(limits); ++i) {
+        error.args.emplace_back(limits[i]);
+        error.forms.emplace_back(i % 2 == 0 ? "speedAtLeast" : "speedAtMost");
     }
     return error;
 }

@@ -343,6 +343,17 @@ std::optional<std::string> validationError(const PlanInput& plan) {
     return std::nullopt;
 }
 
+std::optional<TextId> validationTextId(const PlanInput& plan) {
+    if (plan.cylinders.empty() || plan.cylinders.size() > maxCylinders || plan.levels.empty() ||
+        plan.levels.size() > maxLevels) {
+        return T::counts;
+    }
+    if (VizuAtlasRoutes::gateOf(plan)) {
+        return std::nullopt;
+    }
+    return ruleProblem(plan);
+}
+
 bool isEditableDraft(const PlanInput& plan) {
     PlanInput draft = plan;
     // A cave plan that cannot be compiled yet leaves levels that mean nothing: one empty level

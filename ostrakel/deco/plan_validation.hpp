@@ -77,6 +77,9 @@ inline constexpr double maxLevelMinutes = 600;
 /// finite and inside its range (bounds included); an unset optional setting passes. Never
 /// throws for any plan (the catalogue must be installed).
 std::optional<std::string> validationError(const PlanInput& plan);
+/// The `PlanValidationText` that `validationError` renders; nothing for a plan that passes or
+/// that its atlas route's gate stops.
+std::optional<TextId> validationTextId(const PlanInput& plan);
 
 /// Whether the plan would validate as a plain open-circuit plan with every cylinder enabled and
 /// with a cave plan that cannot be planned yet (atlas route, empty or unknown depths) replaced

@@ -104,6 +104,7 @@ void rebreather(TeamPlanning::Report& report, const PlanInput& plan,
     const std::optional<PlanResult> result = bailoutPlan(plan);
     if (!result) {
         report.error = I18n::text(TeamText::noBailoutPlan);
+        report.errorId = TeamText::noBailoutPlan;
         return;
     }
     if (result->error) {
@@ -159,7 +160,11 @@ namespace detail {
 TeamPlanning::Report teamReport(const PlanInput& plan, const std::vector<TeamMember>& members,
                                 double problemMinutes, const BailoutPlanner& bailoutPlan) {
     if (auto error = validationError(plan); error || members.empty() || plan.levels.empty()) {
-        return emptyReport(std::move(error));
+        TeamPlanning::Report report = emptyReport(std::move(error));
+        if (report.error) {
+            report.errorId = validationTextId(plan).value_or(TextId{0});
+        }
+        return report;
     }
 
     const GasTools::PlanMinimumGas minimum = GasTools::minimumGas(plan);

@@ -73,6 +73,7 @@ struct Report {
     std::vector<BailoutGas> bailout{};
     std::vector<std::string> issues{};
     std::optional<std::string> error{}; ///< why no report could be made
+    int errorId = 0; ///< the catalogue text `error` was rendered from, 0 for one made elsewhere
 
     bool operator==(const Report&) const = default;
 };

@@ -268,7 +268,11 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
         }
         return s("Команда: {0}", "Team: {0}", {TeamPlanning::issueText(issue)}, ru);
     }
-    if (name == "Team" || name == "TeamError") {
+    if (name == "TeamError") {
+        // Kept by its catalogue id; a code kept before ids were holds the finished text.
+        return s("Команда: {0}", "Team: {0}", {PlannerWarningCode::text(whole)}, ru);
+    }
+    if (name == "Team") {
         return s("Команда: {0}", "Team: {0}", {whole}, ru);
     }
     if (name == "Error") {

@@ -23,6 +23,7 @@
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -273,7 +274,11 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
             }
         }
         if (report->error) {
-            codes.push_back("TeamError(" + *report->error + ")");
+            const PlanWarning error = report->errorId != 0
+                                          ? PlanWarning(WarningSeverity::danger, report->errorId,
+                                                        std::vector<WarningArg>{})
+                                          : PlanWarning(WarningSeverity::danger, *report->error);
+            codes.push_back("TeamError(" + PlannerWarningCode::argument(error) + ")");
         }
     }
     if (tree.answers.branch == GasBranch::manual) {

@@ -98,6 +98,12 @@ std::string formatted(std::string_view name, double value) {
     if (name == "speed") {
         return VizuFormat::speed(value);
     }
+    if (name == "speedAtLeast") {
+        return VizuFormat::speedAtLeast(value);
+    }
+    if (name == "speedAtMost") {
+        return VizuFormat::speedAtMost(value);
+    }
     if (name == "pressureUp") {
         return VizuFormat::pressureFigure(value) + " " + Units::label(UnitQuantity::pressure);
     }

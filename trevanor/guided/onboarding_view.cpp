@@ -82,7 +82,12 @@ const char* const optionStyle =
 
 } // namespace
 
-OnboardingView::OnboardingView(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+OnboardingView::OnboardingView(Store& store, QWidget* parent)
+    : OnboardingView(store, ownDraft_, parent) {}
+
+OnboardingView::OnboardingView(Store& store, OnboardingDraft& draft, QWidget* parent)
+    : QWidget(parent), store_(store), step_(draft.step), skipped_(draft.skipped), a_(draft.answers),
+      sacB_(draft.sacBottom), sacD_(draft.sacDeco) {
     setObjectName("onboarding");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

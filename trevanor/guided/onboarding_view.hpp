@@ -3,6 +3,8 @@
 // until one call hands the answers to the state at the end.
 #pragma once
 
+#include "trevanor/guided/onboarding_draft.hpp"
+
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
@@ -28,6 +30,8 @@ class OnboardingView : public QWidget {
     Q_OBJECT
 public:
     OnboardingView(Store& store, QWidget* parent = nullptr);
+    /// Works on `draft`, which must outlive the view, and opens at the page it names.
+    OnboardingView(Store& store, OnboardingDraft& draft, QWidget* parent = nullptr);
 
     int step() const { return step_; }
     const ostrakel::OnboardingAnswers& answers() const { return a_; }
@@ -66,14 +70,13 @@ private:
     void apply(const Proposal& proposal, std::optional<ostrakel::EquipmentKit> kit, bool makeCards);
 
     Store& store_;
-    int step_ = 0;
+    OnboardingDraft ownDraft_;
+    int& step_;
     int shownStep_ = -1;
-    /// Skip took the diver to the last page: leaving the onboarding from there is skipping it
-    /// for good, while the last page itself still offers the modes.
-    bool skipped_ = false;
-    ostrakel::OnboardingAnswers a_;
-    double sacB_ = 20;
-    double sacD_ = 15;
+    bool& skipped_;
+    ostrakel::OnboardingAnswers& a_;
+    double& sacB_;
+    double& sacD_;
     QPushButton* back_;
     std::vector<QWidget*> capsules_;
     QPushButton* skip_;

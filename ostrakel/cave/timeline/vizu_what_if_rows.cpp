@@ -1,6 +1,7 @@
 // One engine result as one graded what-if row, with its reason sentence.
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_internal.hpp"
@@ -114,8 +115,11 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
             }
         }
     }
-    row.runtimeMin = result->plan.runtimeMin;
-    row.decoMin = result->plan.decoTimeMin;
+    // The minutes of the time line, as the headline and the slate name them.
+    PlanResult schedule = result->plan;
+    VizuTimePresentation::closeOnShownTimes(schedule, *result);
+    row.runtimeMin = schedule.runtimeMin;
+    row.decoMin = schedule.decoTimeMin;
 
     if (input.settings.mode == BreathingMode::ccr && input.vizu) {
         std::vector<TeamMember> members;

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -185,6 +186,41 @@ TEST(VizuPlanValidation, LineAndPoints) {
          [] { return std::optional(pointText(3)); }},
         {"point speed", [](VizuPlan& p) { p.points[1].speedMpm = 151; }, saysSpeed()},
     });
+}
+
+// The speed range a refusal states lies inside the range the check allows, in either unit
+// system: a diver who types a stated bound is never refused. 1 m/min is 3.28 ft/min, so the
+// imperial lower bound is 4 ft/min, not 3.
+TEST(VizuPlanValidation, AStatedSpeedRangeIsAllowedWhole) {
+    struct Bounds {
+        UnitSystem system;
+        std::vector<double> shown; ///< plan low, plan high, point low, point high
+        const char* unit;
+    };
+    const ScopedLanguage en("en");
+    for (const auto& b : {Bounds{UnitSystem::metric, {1, 100, 1, 150}, "m/min"},
+                          Bounds{UnitSystem::imperial, {4, 328, 4, 492}, "ft/min"}}) {
+        const ScopedUnits units(b.system);
+        VizuPlan refused = validPlan();
+        refused.swimSpeedMpm = 0;
+        std::vector<std::string> figures;
+        for (const double figure : b.shown) {
+            figures.push_back(std::to_string(static_cast<int>(figure)) + " " + b.unit);
+        }
+        EXPECT_EQ(refused.validationError(), I18n::text(VizuText::errSpeedRange, figures[0],
+                                                        figures[1], figures[2], figures[3]))
+            << b.unit;
+        for (std::size_t i = 0; i < b.shown.size(); ++i) {
+            const double mpm = Units::metricFromDisplay(b.shown[i], UnitQuantity::speed);
+            VizuPlan typed = validPlan();
+            if (i < 2) {
+                typed.swimSpeedMpm = mpm;
+            } else {
+                typed.points[1].speedMpm = mpm;
+            }
+            EXPECT_EQ(typed.validationError(), std::nullopt) << b.unit << " " << figures[i];
+        }
+    }
 }
 
 TEST(VizuPlanValidation, SettingsAndRules) {

@@ -2,6 +2,7 @@
 // and odd arguments, the Russian decimal comma and the language choice.
 #include "ostrakel/guided/plan_codes.hpp"
 
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -113,6 +114,42 @@ TEST(PlanCodes, ATeamsGasIssueReadsInTheLanguageOfTheMoment) {
     const std::string code = "TeamGas(" + PlanCodes::codeArgument("A, 100%") + ",EAN50)";
     EXPECT_EQ(PlanCodes::warning(code, {}, true),
               "Команда: " + I18n::text(TeamText::missingGas, "A, 100%", "EAN50"));
+}
+
+// Why the team's report could not be made is kept by its catalogue id: found in English metric
+// and shown in Russian imperial it reads as a run of that moment writes it. A code kept before
+// ids were still shows its finished text.
+TEST(PlanCodes, ATeamErrorReadsInTheLanguageAndUnitsOfTheMoment) {
+    auto tree = Duzedurid::setManual(Duzedurid::newTree(ProvMode::ocTech),
+                                     {ManualGas{"Tx 18/45", {}, 24.0, 1}});
+    tree.answers.branch = GasBranch::manual;
+    tree.answers.depth = 60;
+    tree.answers.time = 20;
+    tree.answers.teamOn = true;
+    PlanSettings settings;
+    settings.ascentRate = 50; // outside the plan check's range
+    const DuzeduridContext context(settings, DiveEnvironment(0, WaterType::salt));
+    const auto teamError = [&] {
+        const auto codes = DuzeduridMapper::run(tree, context).summary.warnings;
+        const auto found = std::find_if(codes.begin(), codes.end(), [](const std::string& code) {
+            return code.starts_with("TeamError(");
+        });
+        return found == codes.end() ? std::string() : *found;
+    };
+    std::string kept;
+    {
+        const tests::ScopedLanguage english("en");
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        kept = teamError();
+    }
+    ASSERT_FALSE(kept.empty());
+    const tests::ScopedLanguage russian("ru");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const std::string shown = PlanCodes::warning(kept, {}, true);
+    EXPECT_EQ(shown, PlanCodes::warning(teamError(), {}, true));
+    EXPECT_EQ(shown, "Команда: " + I18n::text(PlanValidationText::ascent));
+    EXPECT_EQ(PlanCodes::warning("TeamError(Ascent rate is out of range.)", {}, true),
+              "Команда: Ascent rate is out of range.");
 }
 
 TEST(PlanCodes, NonRussianTextOnARussianInterfaceIsEnglish) {

@@ -87,6 +87,38 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
     EXPECT_GE(lines, 20u);
 }
 
+TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
+    // The walk read "Decompression 139 min" on the headline and the slate beside "As planned:
+    // run time 274 min, deco 140 min" in the what-if rows of the same sheet.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double lengthM;
+        double depthM;
+    };
+    const Case cases[] = {{"1,000 m at 20 m", UnitSystem::metric, 1000, 20},
+                          {"1,000 m at 20 m, imperial", UnitSystem::imperial, 1000, 20},
+                          {"1,006 m at 19.8 m, imperial", UnitSystem::imperial, 1006, 19.8},
+                          {"600 m at 30 m", UnitSystem::metric, 600, 30}};
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language("en");
+        const auto run = DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(c.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << c.name;
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << c.name;
+        const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
+        const auto* base = table.base();
+        ASSERT_TRUE(base && base->runtimeMin && base->decoMin) << c.name;
+        EXPECT_EQ(PlanFormatter::clock(*base->decoMin),
+                  PlanFormatter::clock(static_cast<double>(minutes->afterExitMin)))
+            << c.name;
+        EXPECT_EQ(PlanFormatter::clock(*base->runtimeMin),
+                  PlanFormatter::clock(static_cast<double>(minutes->totalMin)))
+            << c.name;
+    }
+}
+
 TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
     std::size_t turned = 0;
     forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {

@@ -15,6 +15,7 @@
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -228,8 +229,9 @@ void FourLanding::refresh() {
     lastPlan_ = plans.empty() ? std::nullopt : std::make_optional(plans.front());
     if (lastPlan_) {
         last_->setSymbol(lastSymbol(*lastPlan_));
+        // Named as the list of plans names it: a name the planner made in today's words.
         last_->setTitle(lastPlan_->name.empty() ? GuidedUi::pt("Мои планы", "My plans")
-                                                : q(lastPlan_->name));
+                                                : q(ostrakel::PlanCodes::shownName(*lastPlan_)));
         last_->setSubtitle(kindText(*lastPlan_) + QStringLiteral(" · ") +
                            CertDates::shortText(lastPlan_->savedAt));
         last_->setTrailing(FourParts::nav("fsOpenLink"), true);

@@ -44,6 +44,8 @@ FourPlanPages::FourPlanPages(PlanTabContext& ctx, QWidget* parent)
     connect(&store, &Store::techChanged, this, &FourPlanPages::refreshLater);
     connect(&store, &Store::syncAccountChanged, this, &FourPlanPages::refreshLater);
     connect(&store, &Store::languageChanged, this, &FourPlanPages::refreshLater);
+    // The newest plan's name may carry a depth in the units of the moment.
+    connect(&store, &Store::unitsChanged, this, &FourPlanPages::refreshLater);
     connect(&store, &Store::changed, this, [this](Store::Field field) {
         if (field == Store::Field::syncConflicts) {
             refreshLater();

@@ -2,6 +2,7 @@
 // of the state it answers even while the pane is being built anew.
 #pragma once
 
+#include "trevanor/guided/onboarding_draft.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 
 #include <QObject>
@@ -28,6 +29,9 @@ public:
     int unitRefreshes() const { return unitRefreshes_; }
     int languageRefreshes() const { return languageRefreshes_; }
 
+    /// The first-run interview as far as the diver got.
+    OnboardingDraft& onboarding() { return onboarding_; }
+
     /// Another screen asked for the guided planner's mode choice; nothing for 0 or less.
     void guideRequested(std::int64_t count);
 
@@ -35,6 +39,7 @@ private:
     PlanTabContext ctx_;
     bool threeActionMenu_;
     std::int64_t lastGuide_;
+    OnboardingDraft onboarding_;
     int unitRefreshes_ = 0;
     int languageRefreshes_ = 0;
 };

@@ -203,8 +203,9 @@ QWidget* PlanTabView::build(const Choice& choice) {
     const ProvMode mode = choice.mode.value_or(ProvMode::rec);
     switch (choice.page) {
     case Page::onboarding: {
-        auto* view = new OnboardingView(ctx_.store(), this);
+        auto* view = new OnboardingView(ctx_.store(), session_.onboarding(), this);
         connect(view, &OnboardingView::finished, this, [this] {
+            session_.onboarding() = {};
             // The last page picked a mode: its interview opens, not a landing page.
             if (ctx_.vm().activeMode()) {
                 ctx_.update([](PlanTabState& s) {

@@ -10,16 +10,22 @@
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/start/plan_start_page.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
 #include <QLabel>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -241,6 +247,57 @@ private slots:
         rig.opened.clear();
         QVERIFY(rig.press("nav.plan.home"));
         QCOMPARE(rig.opened, std::vector<AppSection>{AppSection::plans});
+    }
+
+    // The newest plan's row names a plan the planner named as My plans does: saved on a Russian
+    // metric screen, it reads in English feet once the units change, a typed name as typed.
+    void newestPlanRowNamesAMadeNameInTodaysWords() {
+        Rig rig;
+        auto cave = ostrakel::Duzedurid::newTree(ProvMode::vizu);
+        cave.answers.depth = 30;
+        cave.answers.time = 50;
+        const ostrakel::DuzeduridContext context(
+            ostrakel::PlanSettings{}, ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+        const auto nameIn = [&](const char* language, ostrakel::UnitSystem units) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::Units::set(units);
+            auto name = ostrakel::PlanCodes::planName(cave, context, ostrakel::PlanCodes::isRu());
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            return QString::fromStdString(name);
+        };
+        const QString ruMetric = nameIn("ru", ostrakel::UnitSystem::metric);
+        const QString enImperial = nameIn("en", ostrakel::UnitSystem::imperial);
+        QVERIFY(ruMetric != enImperial);
+        PlanInput made = ostrakel::DuzeduridMapper::input(cave, context);
+        made.id = ostrakel::Uuid::random();
+        made.name = ruMetric.toStdString();
+        made.savedAt = ostrakel::Date{2000};
+        PlanInput typed = made;
+        typed.id = ostrakel::Uuid::random();
+        typed.name = "Пещера у моста";
+        typed.savedAt = ostrakel::Date{1000};
+        rig.store().plans().setSaved({typed, made});
+        Rig::settle();
+        const auto title = [&rig] {
+            auto* last = rig.in<FourRowButton>("nav.plan.last");
+            return last ? last->title() : QString();
+        };
+        rig.store().kits().setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_COMPARE_WITH_TIMEOUT(title(), enImperial, workBoundMs);
+        QVERIFY2(!title().contains(QString::fromUtf8("м")), qPrintable(title()));
+        // The stored name is only read.
+        const auto& saved = rig.store().saved();
+        const auto stored = std::find_if(saved.begin(), saved.end(),
+                                         [&made](const PlanInput& p) { return p.id == made.id; });
+        QVERIFY(stored != saved.end());
+        QCOMPARE(QString::fromStdString(stored->name), ruMetric);
+        rig.store().kits().setUnits(ostrakel::UnitSystem::metric);
+
+        // A typed name, newest now, stays as typed.
+        typed.savedAt = ostrakel::Date{3000};
+        rig.store().plans().setSaved({typed, made});
+        QTRY_COMPARE_WITH_TIMEOUT(title(), QString::fromUtf8("Пещера у моста"), workBoundMs);
     }
 
     void signedInRule() {

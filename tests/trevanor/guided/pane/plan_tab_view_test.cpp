@@ -582,6 +582,54 @@ private slots:
         }
     }
 
+    void onboardingAnswersOutlastAChangeOfUnitsOrLanguage() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        ostrakel::I18n::setLanguage("en");
+        session->defaults().setBool(ostrakel::FourSectionNav::defaultsKey, false);
+        session->defaults().setBool("termsPlateLater", true);
+        session->defaults().setBool(ostrakel::Fix181Gate::firstRunKey, true);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        auto onboarding = [&window] {
+            auto* view = window.currentPage()->findChild<PlanTabView*>();
+            return view ? qobject_cast<OnboardingView*>(view->page()) : nullptr;
+        };
+        auto click = [&onboarding](const char* name) {
+            auto* button = onboarding()->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+        QVERIFY(onboarding());
+        click("onb.training.aow");
+        click("onb.next");
+        click("onb.stages.0");
+        click("onb.main.twin");
+        click("onb.next");
+        click("onb.sac.own");
+        click("onb.sacB+");
+        click("onb.sacB+");
+        const auto answers = onboarding()->answers();
+        QCOMPARE(answers.training, std::vector<std::string>{"aow"});
+        QCOMPARE(onboarding()->sacBottom(), 22.0);
+
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(onboarding());
+        QCOMPARE(onboarding()->step(), 2);
+        QVERIFY(onboarding()->answers() == answers);
+        QCOMPARE(onboarding()->sacBottom(), 22.0);
+        QVERIFY(onboarding()->findChild<QLabel*>("onb.sacB"));
+
+        session->kits().changeLanguage("ru");
+        QVERIFY(onboarding());
+        QCOMPARE(onboarding()->step(), 2);
+        QVERIFY(onboarding()->answers() == answers);
+        QCOMPARE(onboarding()->sacBottom(), 22.0);
+        session->kits().changeLanguage("en");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+    }
+
     void windowKeepsOnePaneStateAcrossRebuilds() {
         LocaleGuard locale;
         Folders folders;
