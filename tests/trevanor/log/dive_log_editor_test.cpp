@@ -489,6 +489,41 @@ private slots:
         }
     }
 
+    void aCylinderWithoutAStartReadsInTheDiversUnits() {
+        // An imperial row shows cubic feet beside its psi from the start, counted at the
+        // imperial diver's 3000 psi until a start pressure is typed; the logged litres stay.
+        const struct {
+            ostrakel::UnitSystem units;
+            const char* unit;
+            const char* size;
+            const char* typedStart;
+            const char* sizeAtStart;
+        } cases[] = {
+            {ostrakel::UnitSystem::imperial, "cu\u00a0ft", "88", "2500", "73"},
+            {ostrakel::UnitSystem::metric, "L", "12.0", "200", "12.0"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 20;
+            entry.durationMin = 40;
+            entry.cylinders = {
+                cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, std::nullopt, std::nullopt)};
+            Editor e;
+            e.session->kits().setUnits(c.units);
+            e.open(entry, false, false);
+            const auto where = std::string(ostrakel::toString(c.units));
+            QVERIFY2(e.find<QLabel>("log.gas.0.size.unit"), where.c_str());
+            QCOMPARE(e.find<QLabel>("log.gas.0.size.unit")->text(), QString::fromUtf8(c.unit));
+            QCOMPARE(e.find<QLineEdit>("log.gas.0.size.field")->text(), QString(c.size));
+            e.type("log.gas.0.start", c.typedStart);
+            QCOMPARE(e.find<QLineEdit>("log.gas.0.size.field")->text(), QString(c.sizeAtStart));
+            e.click("log.save");
+            QVERIFY2(e.saved.size() == 1, where.c_str());
+            QCOMPARE(e.saved.front().cylinders.front().volumeL, 12.0);
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
+    }
+
     void anImperialEditKeepsTheLoggedMetricFigures() {
         // 18.4 m shows as 60 ft, 9.7 m as 32 ft and 13.3 °C as 56 °F: an edit elsewhere must not
         // write those rounded figures back.
