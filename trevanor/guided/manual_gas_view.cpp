@@ -323,8 +323,8 @@ void ManualGasView::refresh() {
         const auto gas = ostrakel::GasInput::parse(g.gas);
         const std::optional<ostrakel::ManualCheck> check =
             i < checks.size() ? std::optional(checks[i]) : std::nullopt;
-        row.title->setText(
-            q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1, gas ? gas->name() : "\u2014")));
+        row.title->setText(q(ostrakel::PT::cylTitle(static_cast<std::int64_t>(i) + 1,
+                                                    gas ? gas->name() : "\u2014")));
         const auto lit = [](QPushButton* b, const QString& text, bool on) {
             b->setText(text);
             b->setChecked(on);

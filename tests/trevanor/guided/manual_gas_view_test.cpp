@@ -193,6 +193,37 @@ private slots:
         QCOMPARE(view.findChild<QLabel*>("plan.manual.title.2")->text().contains("\u2014"), true);
     }
 
+    void rowTitlesAreHeadingsAndTheBannerNamesThemInItsSentence() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setPpO2Limits(ProvMode::ocTech, 1.2, 1.6);
+        model.setManual(ProvMode::ocTech,
+                        {ManualGas{"EAN50", {}, 12.0, 1, 200}, ManualGas{"", {}, 7.0, 1, 200}});
+        struct Case {
+            const char* language;
+            const char* first;
+            const char* second;
+            const char* inBanner;
+        };
+        const Case cases[] = {
+            {"ru", "Баллон 1 (EAN50)", "Баллон 2 (\u2014)", "баллон 1 (EAN50)"},
+            {"en", "Cylinder 1 (EAN50)", "Cylinder 2 (\u2014)", "Cylinder 1 (EAN50)"},
+            {"de", "Flasche 1 (EAN50)", "Flasche 2 (\u2014)", "Flasche 1 (EAN50)"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            QCOMPARE(view.findChild<QLabel*>("plan.manual.title.0")->text(),
+                     QString::fromUtf8(c.first));
+            QCOMPARE(view.findChild<QLabel*>("plan.manual.title.1")->text(),
+                     QString::fromUtf8(c.second));
+            const auto banner = view.findChild<QLabel*>("plan.manual.warnBanner")->text();
+            QVERIFY2(banner.contains(QString::fromUtf8(c.inBanner)), qPrintable(banner));
+        }
+    }
+
     void twentyRowsAtMostAndSwitchDepthInFeet() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

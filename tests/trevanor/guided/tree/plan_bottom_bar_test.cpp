@@ -1,6 +1,7 @@
 // The bar under the step list over a real guided model: what blocks the computation, the busy
 // label of the computing mode, the quick road that stops at the gas step with its red row and
-// one announcement, the road that reaches the plan, and the recalculation with its plate.
+// one announcement, the road that reaches the plan, hand-entered cylinders not yet filled in,
+// and the recalculation with its plate.
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -46,6 +47,37 @@ private slots:
         QVERIFY(fast->isEnabled());
         QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
         QVERIFY(shown<QPushButton>(*page, "plan.recalc") == nullptr);
+    }
+
+    void handEnteredCylindersNotFilledInBlockTheComputationInEveryLanguage() {
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        world.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
+        auto page = openPage(world, ProvMode::ocTech);
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            page->redraw();
+            settle(*page);
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast && !fast->isEnabled(), language);
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            QVERIFY2(hint, language);
+            QCOMPARE(hint->text(), QString::fromStdString(ostrakel::I18n::text(22101)));
+        }
+        ostrakel::I18n::setLanguage("en");
+        page->redraw();
+        settle(*page);
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString("Fill in the cylinders first"));
+        world.vm().setManual(ProvMode::ocTech, {ostrakel::ManualGas{"Air", {}, 12.0, 1, 200}});
+        settle(*page);
+        QVERIFY(shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.tree(ProvMode::ocTech).summary.has_value(); }));
+        QVERIFY(world.ctx.announcements().isEmpty());
     }
 
     void onlyTheComputingModeShowsItsBusyLabel() {
