@@ -2,6 +2,7 @@
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -149,8 +150,12 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     if (holds(steps, ProvNode::gf) && !tree.filled.contains(ProvNode::gf)) {
         return nav("gCalcNeedGf");
     }
-    // Hand-entered cylinders that cannot be planned yet: the computation would only stop at them.
+    // Cylinders that cannot be planned yet: the computation would only stop at them. From an
+    // earlier step the quick road still runs, and asks for the gases when it gets there.
     const auto& a = tree.answers;
+    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas) {
+        return VizuUxText::text("FAST_NEEDS_GAS");
+    }
     if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual &&
         ostrakel::DuzeduridGasFork::manualMissing(
             a.memory(ostrakel::GasBranch::manual)

@@ -53,8 +53,15 @@ private slots:
         TreeWorld world;
         world.answerDt(ProvMode::ocTech);
         world.vm().next(ProvMode::ocTech);
-        world.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
         auto page = openPage(world, ProvMode::ocTech);
+        // Open at the gas step with no way of choosing taken, the button says what it waits for.
+        world.vm().next(ProvMode::ocTech);
+        settle(*page);
+        QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::gas);
+        QVERIFY(!shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString::fromStdString(VizuUxText::text("FAST_NEEDS_GAS")));
+        world.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
         for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
             ostrakel::I18n::setLanguage(language);
             page->redraw();
