@@ -111,7 +111,7 @@ ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidg
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(8);
     column->addLayout(rowsColumn_);
-    add_ = new QPushButton(pt("+ баллон", "+ Cylinder"), this);
+    add_ = new QPushButton(this);
     add_->setObjectName("plan.manual.add");
     connect(add_, &QPushButton::clicked, this, [this] {
         if (guided_.duzedurid()
@@ -425,6 +425,7 @@ void ManualGasView::refresh() {
         }
     }
     const bool full = list.size() >= maxRows;
+    add_->setText(q(ostrakel::I18n::text(22102)));
     add_->setEnabled(!full);
     limitNote_->setVisible(full);
     limitNote_->setText(

@@ -12,6 +12,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace trevanor::tests::manual_gas_view_test {
 
@@ -222,6 +223,26 @@ private slots:
             const auto banner = view.findChild<QLabel*>("plan.manual.warnBanner")->text();
             QVERIFY2(banner.contains(QString::fromUtf8(c.inBanner)), qPrintable(banner));
         }
+    }
+
+    void addButtonIsNamedInEveryLanguage() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const struct {
+            const char* language;
+            const char* text;
+        } cases[] = {
+            {"ru", "+ Баллон"},  {"en", "+ Cylinder"}, {"de", "+ Flasche"},
+            {"es", "+ Botella"}, {"zh", "+ 气瓶"},     {"zh-Hant", "+ 氣瓶"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            QCOMPARE(view.findChild<QPushButton*>("plan.manual.add")->text(),
+                     QString::fromUtf8(c.text));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void twentyRowsAtMostAndSwitchDepthInFeet() {

@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -436,6 +437,18 @@ private slots:
 
         QVERIFY(e.number("log.wetsuit")->isVisible());
         QVERIFY(!e.number("log.undersuitG")->isVisible());
+        // The row names the thickness; its unit shows once, beside the number.
+        QString wetsuitRow;
+        for (auto* form : e.sheet->findChildren<QFormLayout*>()) {
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(e.number("log.wetsuit")))) {
+                wetsuitRow += label->text() + u'|';
+            }
+        }
+        QVERIFY(!wetsuitRow.isEmpty());
+        for (auto* label : e.number("log.wetsuit")->findChildren<QLabel*>()) {
+            wetsuitRow += label->text() + u'|';
+        }
+        QVERIFY2(wetsuitRow.count(QStringLiteral("mm")) == 1, qPrintable(wetsuitRow));
         e.click("log.suit.1");
         QVERIFY(e.sheet->entry().suit == ostrakel::SuitType::dry);
         QVERIFY(!e.number("log.wetsuit")->isVisible());

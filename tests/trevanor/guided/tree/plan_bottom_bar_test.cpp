@@ -9,6 +9,8 @@
 #include "trevanor/guided/tree/plan_bottom_bar.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include <QRegularExpression>
+
 namespace trevanor::tests::plan_bottom_bar_test {
 
 using namespace trevanor;
@@ -47,6 +49,37 @@ private slots:
         QVERIFY(fast->isEnabled());
         QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
         QVERIFY(shown<QPushButton>(*page, "plan.recalc") == nullptr);
+    }
+
+    void theGasHintNamesOnlyButtonsTheGasStepShows() {
+        // Each quoted name in the hint is the text of a button the diver sees on the step.
+        static const QRegularExpression quoted(QStringLiteral("[“«„「]([^”»“」]+)[”»“」]"));
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().next(ProvMode::ocTech);
+            world.vm().next(ProvMode::ocTech);
+            auto page = openPage(world, ProvMode::ocTech);
+            QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::gas);
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            QVERIFY2(hint, language);
+            QStringList buttons;
+            for (auto* button : page->findChildren<QPushButton*>()) {
+                if (button->isVisibleTo(page.get())) {
+                    buttons << button->text();
+                }
+            }
+            int named = 0;
+            for (const auto& match : quoted.globalMatch(hint->text())) {
+                ++named;
+                QVERIFY2(buttons.contains(match.captured(1)),
+                         qPrintable(QStringLiteral("%1: %2 not among %3")
+                                        .arg(language, match.captured(1), buttons.join(u'|'))));
+            }
+            QVERIFY2(named == 2, qPrintable(hint->text()));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void handEnteredCylindersNotFilledInBlockTheComputationInEveryLanguage() {
