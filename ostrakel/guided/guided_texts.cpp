@@ -100,6 +100,10 @@ std::string cylN(std::int64_t number, std::string_view name) {
     return pair("баллон {0} ({1})", "Cylinder {0} ({1})", {std::to_string(number), s(name)});
 }
 
+std::string cylTitle(std::int64_t number, std::string_view name) {
+    return I18n::text(22100, number, std::string(name));
+}
+
 std::string manualWarnRows(std::string_view rows) {
     return pair("Превышение ppO₂: {0} — план посчитаем, предупреждение будет в плане.",
                 "ppO₂ above the limit: {0} — the plan is computed, with a warning in it.",

@@ -27,7 +27,10 @@ std::string turnLine(std::string_view cylinder, std::string_view pressure);
 std::string adviceKept(std::string_view title);
 std::string adviceTitle(std::string_view title, std::string_view detail);
 std::string cylinder();
+/// The cylinder inside a sentence ("… баллон 2 (EAN50) …").
 std::string cylN(std::int64_t number, std::string_view name);
+/// The cylinder as the heading of its row, capitalised as a heading is.
+std::string cylTitle(std::int64_t number, std::string_view name);
 std::string manualWarnRows(std::string_view rows);
 std::string cylMod(std::string_view mod, std::string_view from);
 

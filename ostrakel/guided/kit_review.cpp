@@ -126,10 +126,9 @@ Applied apply(const EquipmentKit& kit, const Texts& texts, const Pending& pendin
         std::set<Field>& open = out.pending[i];
         const Cylinder before = cylinder;
         if (auto b = typed(texts[i], Field::b)) {
-            if (Units::isImperial()) {
-                *b /= Units::psiPerBar;
-            }
-            cylinder.startPressureBar = roundHalfAway(*b);
+            // Whole bar in psi would show 3000 psi typed as 3002 afterwards: psi is kept as typed.
+            cylinder.startPressureBar =
+                Units::isImperial() ? *b / Units::psiPerBar : roundHalfAway(*b);
             open.erase(Field::b);
         }
         const auto volumeText = texts[i].find(Field::v);
@@ -186,8 +185,8 @@ std::optional<Problem> problem(const EquipmentKit& kit, const Pending& pending) 
 
 Cylinder added(const EquipmentKit& kit) {
     return Cylinder(Uuid::random(), Gas(0.5, 0),
-                    kit.mode == BreathingMode::ccr ? GasRole::bailout : GasRole::deco, 11.1, 200,
-                    true);
+                    kit.mode == BreathingMode::ccr ? GasRole::bailout : GasRole::deco, 11.1,
+                    Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure), true);
 }
 
 EquipmentKit proposal(const EquipmentKit& kit) {

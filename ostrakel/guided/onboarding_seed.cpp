@@ -27,7 +27,8 @@ std::vector<Gas> stageGases(std::int64_t count) {
 }
 
 Cylinder newCylinder(const Gas& gas, GasRole role, double volume) {
-    return Cylinder(Uuid::random(), gas, role, volume, 200, true);
+    return Cylinder(Uuid::random(), gas, role, volume,
+                    Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure), true);
 }
 
 bool picked(const OnboardingAnswers& a, std::string_view item) {

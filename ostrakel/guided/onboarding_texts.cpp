@@ -14,8 +14,11 @@ std::string onboardingPair(std::string_view ru, std::string_view en) {
     return ProvL10n::s(ProvTemplate(ru), ProvTemplate(en), I18n::language());
 }
 
-std::string sizeAt200(double litres) {
-    return PlanCodes::cylinderSize(litres, 200, PlanCodes::isRu());
+/// At the fill the seeded kit takes, so the choice and the gear check name one size.
+std::string sizeAtFill(double litres) {
+    return PlanCodes::cylinderSize(
+        litres, Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure),
+        PlanCodes::isRu());
 }
 
 } // namespace
@@ -35,10 +38,10 @@ const std::vector<TrainingItem>& trainingItems() {
 
 std::vector<std::pair<std::string, std::string>> mainItems() {
     return {
-        {"single12", onboardingPair("Одиночный ", "Single ") + sizeAt200(12)},
-        {"single15", onboardingPair("Одиночный ", "Single ") + sizeAt200(15)},
-        {"twin", onboardingPair("Спарка 2×", "Twin 2×") + sizeAt200(12)},
-        {"sm", onboardingPair("Сайдмаунт 2×", "Sidemount 2×") + sizeAt200(11.1)},
+        {"single12", onboardingPair("Одиночный ", "Single ") + sizeAtFill(12)},
+        {"single15", onboardingPair("Одиночный ", "Single ") + sizeAtFill(15)},
+        {"twin", onboardingPair("Спарка 2×", "Twin 2×") + sizeAtFill(12)},
+        {"sm", onboardingPair("Сайдмаунт 2×", "Sidemount 2×") + sizeAtFill(11.1)},
         {"ccr", onboardingPair("Ребризер", "Rebreather")},
     };
 }

@@ -179,7 +179,9 @@ std::string waterSide(const std::optional<std::string>& water,
 }
 
 std::string reserveSide(const std::optional<double>& bar) {
-    return Units::number(bar.value_or(PlanSettings{}.reserveBar), UnitQuantity::pressure, 0);
+    return Units::number(
+        bar.value_or(Units::roundDefault(PlanSettings{}.reserveBar, UnitQuantity::pressure)),
+        UnitQuantity::pressure, 0);
 }
 
 std::string circuitText(ProvCircuit circuit) {

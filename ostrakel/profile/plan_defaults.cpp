@@ -5,6 +5,7 @@
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_record_internal.hpp"
@@ -138,7 +139,22 @@ PlanInput PlanDefaults::appliedToNew(const PlanInput& plan,
     if (start.settings.model.isVPM() && (gfLow != factory.gfLow || gfHigh != factory.gfHigh)) {
         start.settings.model = DecoModel::buhlmannGF(gfLow, gfHigh);
     }
-    PlanInput out = appliedUnchecked(start, kits);
+    // The sample's figures and the factory rates are nobody's choice: they start as the round
+    // figures of the diver's units. What the diver set stays as set.
+    start.settings.reserveBar =
+        Units::roundDefault(start.settings.reserveBar, UnitQuantity::pressure);
+    for (Cylinder& cylinder : start.cylinders) {
+        cylinder.startPressureBar =
+            Units::roundDefault(cylinder.startPressureBar, UnitQuantity::pressure);
+    }
+    PlanDefaults rates = *this;
+    if (descentRate == factory.descentRate) {
+        rates.descentRate = Units::roundDefault(descentRate, UnitQuantity::speed);
+    }
+    if (ascentRate == factory.ascentRate) {
+        rates.ascentRate = Units::roundDefault(ascentRate, UnitQuantity::speed);
+    }
+    PlanInput out = rates.appliedUnchecked(start, kits);
     return isEditableDraft(out) ? out : plan;
 }
 

@@ -2,12 +2,35 @@
 // record and a truncated one gives back the records before the damage.
 #include "ostrakel/store/json_array_scan_internal.hpp"
 
+#include <array>
+
 namespace ostrakel::detail {
 
 namespace {
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+/// What a byte is to the walk; most bytes of a list (digits, letters, blanks, colons) are
+/// nothing to it and are passed in one tight loop.
+enum class Byte : unsigned char { plain, quote, open, close, comma };
+
+constexpr std::array<Byte, 256> byteKinds() {
+    std::array<Byte, 256> kinds{};
+    kinds['"'] = Byte::quote;
+    kinds['['] = Byte::open;
+    kinds['{'] = Byte::open;
+    kinds[']'] = Byte::close;
+    kinds['}'] = Byte::close;
+    kinds[','] = Byte::comma;
+    return kinds;
+}
+
+constexpr std::array<Byte, 256> byteKindTable = byteKinds();
+
+Byte kindOf(char c) {
+    return byteKindTable[static_cast<unsigned char>(c)];
 }
 
 } // namespace
@@ -34,16 +57,25 @@ void ArrayElements::skipBlanks() {
 }
 
 bool ArrayElements::skipString() {
-    for (++at_; at_ < text_.size(); ++at_) {
-        const char c = text_[at_];
-        if (c == '\\') {
-            ++at_; // the escaped character, whatever it is; the parser judges it
-        } else if (c == '"') {
-            ++at_;
+    // A quote ends the string unless an odd run of backslashes escapes it: each backslash
+    // escapes the character after it, whatever that is (the parser judges it).
+    const std::size_t opening = at_;
+    for (std::size_t from = at_ + 1;;) {
+        const std::size_t quote = text_.find('"', from);
+        if (quote == std::string_view::npos) {
+            at_ = text_.size();
+            return false;
+        }
+        std::size_t backslashes = 0;
+        while (quote - backslashes > opening + 1 && text_[quote - backslashes - 1] == '\\') {
+            ++backslashes;
+        }
+        if (backslashes % 2 == 0) {
+            at_ = quote + 1;
             return true;
         }
+        from = quote + 1;
     }
-    return false;
 }
 
 ArrayElements::Step ArrayElements::fault() {
@@ -79,23 +111,27 @@ ArrayElements::Step ArrayElements::next(std::string_view& element) {
     const std::size_t start = at_;
     closers_.clear();
     for (;;) {
+        while (at_ < text_.size() && kindOf(text_[at_]) == Byte::plain) {
+            ++at_;
+        }
         if (at_ >= text_.size()) {
             return fault();
         }
         const char c = text_[at_];
-        if (c == '"') {
+        const Byte kind = kindOf(c);
+        if (kind == Byte::quote) {
             if (!skipString()) {
                 return fault();
             }
             continue;
         }
-        if (c == '[' || c == '{') {
+        if (kind == Byte::open) {
             // The array itself is one level.
             if (closers_.size() + 1 >= maxDepth_) {
                 return fault();
             }
             closers_.push_back(c == '[' ? ']' : '}');
-        } else if (c == ']' || c == '}') {
+        } else if (kind == Byte::close) {
             if (closers_.empty()) {
                 if (c == '}') {
                     return fault();
@@ -106,8 +142,8 @@ ArrayElements::Step ArrayElements::next(std::string_view& element) {
                 return fault();
             }
             closers_.pop_back();
-        } else if (c == ',' && closers_.empty()) {
-            break;
+        } else if (closers_.empty()) {
+            break; // the comma after the element
         }
         ++at_;
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/store/record_coding.hpp"
+#include "ostrakel/store/record_text.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/date.hpp"
 
@@ -210,6 +211,9 @@ private:
         bool list = false;
         std::size_t count = 0;
         std::function<void(std::size_t, nlohmann::json&)> encode;
+        /// Lists of a record type that writes its text without a tree: record i's text, or
+        /// nothing where it has to be encoded.
+        std::function<std::optional<RecordText>(std::size_t, PartTexts&)> text;
     };
     /// The caller's record type seen by the untyped core during a load.
     struct Reader {
@@ -257,13 +261,25 @@ template <class T> JSONFileStore::Writer JSONFileStore::writerOf(const T& value)
     using Shape = detail::StoreShape<T>;
     using R = typename Shape::Record;
     if constexpr (Shape::list) {
-        return Writer{true, value.size(), [&value](std::size_t i, nlohmann::json& out) {
-                          RecordCoding<R>::encode(value[i], out);
-                      }};
+        Writer writer;
+        writer.list = true;
+        writer.count = value.size();
+        writer.encode = [&value](std::size_t i, nlohmann::json& out) {
+            RecordCoding<R>::encode(value[i], out);
+        };
+        if constexpr (WritesText<R>) {
+            writer.text = [&value](std::size_t i, PartTexts& parts) {
+                return RecordCoding<R>::text(value[i], parts);
+            };
+        }
+        return writer;
     } else {
-        return Writer{false, 1, [&value](std::size_t, nlohmann::json& out) {
-                          RecordCoding<R>::encode(value, out);
-                      }};
+        Writer writer;
+        writer.count = 1;
+        writer.encode = [&value](std::size_t, nlohmann::json& out) {
+            RecordCoding<R>::encode(value, out);
+        };
+        return writer;
     }
 }
 

@@ -42,6 +42,8 @@ struct JSONFileStore::State {
     NameSet goodOnDisk;
     NameSet nonEmptyOnDisk;
     std::map<std::string, detail::Loaded, std::less<>> loaded;
+    /// Per list file, the texts of its records' shared parts as the last save wrote them.
+    std::map<std::string, PartTexts, std::less<>> partTexts;
     NameSet deletionUncertain;
     /// Files written completely by this store object (a real write, or identical bytes found on
     /// disk): only these may lose their deletion-uncertain mark.

@@ -362,14 +362,15 @@ StoredElement& settled(Loaded& own, const std::string& id) {
     return entry;
 }
 
-/// One element of a list as the list rule writes it; `seen`, when given, collects the ids
-/// written.
-std::string listElement(json element, Loaded& own, std::unordered_set<std::string>* seen) {
-    auto id = recordID(element);
+/// One element of a list as the list rule writes it, from its canonical text `now` and its
+/// record id; `tree` gives the element's tree from `now`, needed only when stored members are
+/// carried into it. `seen`, when given, collects the ids written.
+std::string listElement(std::string now, std::optional<std::string> id,
+                        const std::function<json(const std::string&)>& tree, Loaded& own,
+                        std::unordered_set<std::string>* seen) {
     if (!id) {
-        return compactText(element);
+        return now;
     }
-    std::string now = compactText(element);
     const auto found = own.elements.find(*id);
     if (found == own.elements.end() || !found->second.settled) {
         const auto [first, last] = waitingOf(own, *id);
@@ -406,6 +407,7 @@ std::string listElement(json element, Loaded& own, std::unordered_set<std::strin
         return now;
     }
     // Changed: the members this build does not know come along, unless it set them itself.
+    json element = tree(now);
     const json raw = json::parse(was.raw);
     for (const auto& key : was.unknownKeys) {
         if (!element.contains(key)) {
@@ -413,6 +415,14 @@ std::string listElement(json element, Loaded& own, std::unordered_set<std::strin
         }
     }
     return compactText(element);
+}
+
+std::string listElement(json element, Loaded& own, std::unordered_set<std::string>* seen) {
+    auto id = recordID(element);
+    std::string now = compactText(element);
+    return listElement(
+        std::move(now), std::move(id),
+        [&element](const std::string&) { return std::move(element); }, own, seen);
 }
 
 json singleRule(json value, const Loaded& own) {
@@ -448,15 +458,31 @@ Encoded retentionEncoded(json encoded, const Loaded* own, const Loaded* lender) 
 }
 
 void retentionStreamedList(std::size_t count, const std::function<void(std::size_t, json&)>& encode,
-                           Loaded* own, const std::function<void(std::string_view)>& element) {
+                           Loaded* own, const std::function<void(std::string_view)>& element,
+                           const ListText& text) {
     // Element by element, so that only one record's tree exists at a time.
     // The ids written matter only to leave out the held elements they replace.
     std::unordered_set<std::string> seen;
     auto* const seenIDs = own && !own->held.empty() ? &seen : nullptr;
     for (std::size_t i = 0; i < count; ++i) {
+        if (text.make && text.parts) {
+            if (auto made = text.make(i, *text.parts)) {
+                if (!own) {
+                    element(made->text);
+                    continue;
+                }
+                element(listElement(
+                    std::move(made->text), std::move(made->id),
+                    [](const std::string& now) { return json::parse(now); }, *own, seenIDs));
+                continue;
+            }
+        }
         json value;
         encode(i, value);
         element(own ? listElement(std::move(value), *own, seenIDs) : compactText(value));
+    }
+    if (text.parts) {
+        text.parts->sweep();
     }
     if (own) {
         for (const auto& held : own->held) {

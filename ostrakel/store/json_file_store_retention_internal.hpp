@@ -2,6 +2,7 @@
 // writes, and the bytes of a save.
 #pragma once
 
+#include "ostrakel/store/record_text.hpp"
 #include "ostrakel/store/stored_spans_internal.hpp"
 #include "ostrakel/util/sha256.hpp"
 
@@ -122,11 +123,21 @@ Encoded retentionEncodedList(std::size_t count,
                              const std::function<void(std::size_t, nlohmann::json&)>& encode,
                              Loaded* own, std::size_t sizeHint = 0);
 
+/// A list's records written as text without their trees, where their type can: `make(i,
+/// parts)` gives record i's text, or nothing to have it encoded as a tree. `parts` keeps the
+/// texts of shared parts from one save to the next.
+struct ListText {
+    std::function<std::optional<RecordText>(std::size_t, PartTexts&)> make;
+    PartTexts* parts = nullptr;
+};
+
 /// The elements of a list's bytes, each handed to `element` as its canonical text, in order;
-/// what `retentionEncodedList` frames as one array. Throws as that does.
+/// what `retentionEncodedList` frames as one array. Throws as that does. Records that `text`
+/// makes are written alike, byte for byte.
 void retentionStreamedList(std::size_t count,
                            const std::function<void(std::size_t, nlohmann::json&)>& encode,
-                           Loaded* own, const std::function<void(std::string_view)>& element);
+                           Loaded* own, const std::function<void(std::string_view)>& element,
+                           const ListText& text = {});
 
 /// Compares a stored list element with what this build made of its record, as a save needs it:
 /// where the two differ, `out` gets the digest of the encoding, the stored text and the stored

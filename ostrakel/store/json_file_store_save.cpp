@@ -293,17 +293,17 @@ void JSONFileStore::State::saveList(std::string_view file, const Writer& writer)
         }
     }
     try {
+        const auto element = [&](std::string_view text) {
+            if (!heldWritten.empty()) {
+                if (const auto it = heldWritten.find(std::string(text)); it != heldWritten.end()) {
+                    it->second = true;
+                }
+            }
+            out.element(text);
+        };
+        const detail::ListText asText{writer.text, writer.text ? &partTexts[name] : nullptr};
         encodingStep(name, [&] {
-            detail::retentionStreamedList(
-                writer.count, writer.encode, ownState, [&](std::string_view element) {
-                    if (!heldWritten.empty()) {
-                        if (const auto it = heldWritten.find(std::string(element));
-                            it != heldWritten.end()) {
-                            it->second = true;
-                        }
-                    }
-                    out.element(element);
-                });
+            detail::retentionStreamedList(writer.count, writer.encode, ownState, element, asText);
             out.finish();
         });
     } catch (const std::system_error& error) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/store/json_file_store_retention_internal.hpp"
 #include "ostrakel/store/plan_record_codec_internal.hpp"
 #include "ostrakel/store/plan_record_merge.hpp"
 #include "ostrakel/util/any_json.hpp"
@@ -264,7 +265,8 @@ Json androidStyle(const PlanInput& plan, const AnyJSON::Object& record, DateCodi
     return planJson;
 }
 
-Json ownStyle(const PlanInput& plan, DateCoding dates) {
+/// The own style's record; without "vizu" when `withVizu` is false.
+Json ownStyle(const PlanInput& plan, DateCoding dates, bool withVizu = true) {
     Json planJson = Json::object();
     planJson["id"] = plan.id.text();
     planJson["name"] = plan.name;
@@ -293,7 +295,7 @@ Json ownStyle(const PlanInput& plan, DateCoding dates) {
     if (plan.siteId) {
         planJson["siteId"] = *plan.siteId;
     }
-    if (plan.vizu) {
+    if (plan.vizu && withVizu) {
         planJson["vizu"] = Json(toJson(*plan.vizu));
     }
     if (plan.certAck) {
@@ -431,6 +433,32 @@ nlohmann::json planRecordJson(const PlanInput& plan, DateCoding dates, const Pla
         }
     }
     return writeRecord(plan, dates);
+}
+
+std::optional<RecordText> planRecordText(const PlanInput& plan, DateCoding dates,
+                                         const PlanSealing& seal, PartTexts& parts) {
+    const std::optional<PlanInput> sealed = seal ? seal(plan) : std::nullopt;
+    const PlanInput& written = sealed ? *sealed : plan;
+    if (written.androidRecord && written.androidRecord->asObject() != nullptr) {
+        return std::nullopt;
+    }
+    // The cave plan is most of a cave dive's record and rarely changes: its text is made once
+    // per value and placed last, where its key sorts among the record's own.
+    static_assert(std::all_of(planKeys.begin(), planKeys.end(),
+                              [](std::string_view key) { return key <= "vizu"; }));
+    const Json record = ownStyle(written, dates, false);
+    RecordText result{compactText(record), recordID(record)};
+    if (written.vizu) {
+        const std::string& vizu = parts.text<VizuPlan>(
+            written.vizu, [](const VizuPlan& value) { return compactText(Json(toJson(value))); });
+        std::string& text = result.text;
+        text.pop_back();
+        text.reserve(text.size() + vizu.size() + 9);
+        text += R"(,"vizu":)";
+        text += vizu;
+        text += '}';
+    }
+    return result;
 }
 
 } // namespace detail

@@ -1,9 +1,12 @@
 // How the JSON file store turns each stored record type into JSON and back.
 #pragma once
 
+#include "ostrakel/store/record_text.hpp"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <concepts>
+#include <optional>
 
 namespace ostrakel {
 
@@ -24,6 +27,9 @@ template <> struct RecordCoding<PlanInput> {
     static constexpr bool decodesAlike = true;
     static PlanInput decode(const nlohmann::json& json);
     static void encode(const PlanInput& plan, nlohmann::json& out);
+    /// The canonical text of what `encode` writes, the cave plan's text kept in `parts`;
+    /// nothing for a plan in the other record style. Throws as `encode` does.
+    static std::optional<RecordText> text(const PlanInput& plan, PartTexts& parts);
 };
 
 template <> struct RecordCoding<EquipmentKit> {
@@ -54,6 +60,14 @@ template <> struct RecordCoding<JsonObjectRecord> {
 /// loaded record with its stored text only when a save needs it.
 template <class Record>
 concept DecodesAlike = RecordCoding<Record>::decodesAlike;
+
+/// A record type that makes its list element's canonical text itself, byte for byte what its
+/// `encode` gives, declared by a `text(record, parts)` in its `RecordCoding`: a save then skips
+/// the tree of every record it can, and keeps the texts of shared parts between saves.
+template <class Record>
+concept WritesText = requires(const Record& record, PartTexts& parts) {
+    { RecordCoding<Record>::text(record, parts) } -> std::same_as<std::optional<RecordText>>;
+};
 
 template <class Record>
 concept StoredRecordType = requires(const Record& record, const nlohmann::json& json,

@@ -125,6 +125,36 @@ double metricFromDisplay(double value, UnitQuantity quantity, std::optional<Unit
     return value;
 }
 
+double roundDefault(double metricValue, UnitQuantity quantity, std::optional<UnitSystem> system) {
+    if (system.value_or(Units::system()) == UnitSystem::metric || !std::isfinite(metricValue)) {
+        return metricValue;
+    }
+    // Imperial cylinders are filled to 3000 psi; 2901 psi is a figure nobody fills to.
+    constexpr double imperialFillPsi = 3000;
+    switch (quantity) {
+    case UnitQuantity::pressure: {
+        if (metricValue >= 195 && metricValue <= 210) {
+            return imperialFillPsi / psiPerBar;
+        }
+        const double psi = roundHalfAway(metricValue * psiPerBar / 50.0) * 50.0;
+        return psi > 0 ? psi / psiPerBar : metricValue;
+    }
+    case UnitQuantity::depth:
+    case UnitQuantity::speed: {
+        const double feet = metricValue > 0 && std::fmod(metricValue, 3.0) == 0
+                                ? metricValue / 3.0 * 10.0
+                                : roundHalfAway(metricValue * feetPerMetre / 5.0) * 5.0;
+        return feet > 0 ? feet / feetPerMetre : metricValue;
+    }
+    case UnitQuantity::gasVolume:
+    case UnitQuantity::gasRate:
+    case UnitQuantity::pressureRate:
+    case UnitQuantity::temperature:
+        return metricValue;
+    }
+    return metricValue;
+}
+
 double cylinderCubicFeet(double litres, double bar) {
     return litres * bar / litresPerCubicFoot;
 }

@@ -34,6 +34,9 @@ inline constexpr double atmBar = 1.01325;
 inline constexpr double tenFeet = 3.048;
 inline constexpr double poundsPerKilogram = 2.20462262;
 
+/// The fill a cylinder takes when nobody gave one, in bar.
+inline constexpr double defaultFillBar = 200;
+
 /// The process-wide current unit system, `metric` at start.
 UnitSystem system();
 void set(UnitSystem system);
@@ -45,6 +48,14 @@ double metricFromDisplay(double value, UnitQuantity quantity,
 double cylinderCubicFeet(double litres, double bar);
 /// A pressure below 1 bar is taken as 1 bar.
 double cylinderLitres(double cubicFeet, double bar);
+
+/// A factory default given in metric units as the figure a diver of the unit system would pick,
+/// back in metric units: unchanged in metric. In imperial a full fill (195 to 210 bar) is the
+/// 3000 psi an imperial cylinder takes and other pressures the nearest 50 psi; depths and speeds
+/// on the 3 m grid take the 10 ft grid, others the nearest 5 ft. Other quantities, values that
+/// would round to nothing and non-finite values come back unchanged.
+double roundDefault(double metricValue, UnitQuantity quantity,
+                    std::optional<UnitSystem> system = {});
 
 int defaultDigits(UnitQuantity quantity, double displayedValue,
                   std::optional<UnitSystem> system = {});

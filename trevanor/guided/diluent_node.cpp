@@ -352,17 +352,25 @@ void DiluentNode::refresh() {
                      a.depth, context.env, automatic);
     setWarning(problem_, !check.valid(), q(ostrakel::PT::diluentProblem(check.problem)));
     line_->setVisible(check.valid());
-    if (check.valid()) {
+    // Until the diver picks a diluent the line holds its place but judges no gas: figures of
+    // the planner's stand-in would read as the diver's own.
+    const bool judged = check.valid() && a.diluent.has_value();
+    if (judged) {
         line_->setText(
             q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth),
                                         ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
                                         ostrakel::NodeValue::depth(check.endM))));
         GuidedUi::tone(line_, check.warn() ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
+    } else if (check.valid()) {
+        const std::string dash = "\u2014";
+        line_->setText(
+            q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth), dash, dash)));
+        GuidedUi::tone(line_, GuidedUi::Tone::secondary);
     }
-    setWarning(endHigh_, check.valid() && check.endHigh(), q(ostrakel::PT::diluentEndHigh()));
-    setWarning(ppO2High_, check.valid() && check.ppO2High(),
+    setWarning(endHigh_, judged && check.endHigh(), q(ostrakel::PT::diluentEndHigh()));
+    setWarning(ppO2High_, judged && check.ppO2High(),
                pt("ppO₂ дилюента выше 1,6", "Diluent ppO₂ above 1.6"));
-    setWarning(hypoxic_, check.valid() && check.hypoxic(),
+    setWarning(hypoxic_, judged && check.hypoxic(),
                pt("Гипоксичный на поверхности", "Hypoxic at the surface"));
     lowTitle_->setText(pt("Низкий SP", "Low SP"));
     highTitle_->setText(pt("Высокий SP", "High SP"));

@@ -111,7 +111,7 @@ ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidg
     rowsColumn_ = new QVBoxLayout;
     rowsColumn_->setSpacing(8);
     column->addLayout(rowsColumn_);
-    add_ = new QPushButton(pt("+ баллон", "+ Cylinder"), this);
+    add_ = new QPushButton(this);
     add_->setObjectName("plan.manual.add");
     connect(add_, &QPushButton::clicked, this, [this] {
         if (guided_.duzedurid()
@@ -330,8 +330,8 @@ void ManualGasView::refresh() {
         const auto gas = ostrakel::GasInput::parse(g.gas);
         const std::optional<ostrakel::ManualCheck> check =
             i < checks.size() ? std::optional(checks[i]) : std::nullopt;
-        row.title->setText(
-            q(ostrakel::PT::cylN(static_cast<std::int64_t>(i) + 1, gas ? gas->name() : "\u2014")));
+        row.title->setText(q(ostrakel::PT::cylTitle(static_cast<std::int64_t>(i) + 1,
+                                                    gas ? gas->name() : "\u2014")));
         const auto lit = [](QPushButton* b, const QString& text, bool on) {
             b->setText(text);
             b->setChecked(on);
@@ -432,6 +432,7 @@ void ManualGasView::refresh() {
         }
     }
     const bool full = list.size() >= maxRows;
+    add_->setText(q(ostrakel::I18n::text(22102)));
     add_->setEnabled(!full);
     limitNote_->setVisible(full);
     limitNote_->setText(

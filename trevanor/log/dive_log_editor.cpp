@@ -362,7 +362,7 @@ QWidget* DiveLogEditor::buildForm() {
         entry_.wetsuitMm = mm;
         edited();
     });
-    wetsuitLabel_ = rowLabel(534, body);
+    wetsuitLabel_ = rowLabel(22103, body);
     form->addRow(wetsuitLabel_, wetsuit_);
     undersuit_ = numberField(50, 50, 600, 0, text(539), std::nullopt, entry_.undersuitG,
                              "log.undersuitG", body);

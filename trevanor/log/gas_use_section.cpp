@@ -39,6 +39,15 @@ using Rebuild::q;
 
 namespace {
 
+/// The fill a size is counted at: the cylinder's start, or the default fill while none is
+/// typed, so that an imperial row shows cubic feet beside its psi from the start.
+double sizeFill(std::optional<double> startBar) {
+    return startBar && *startBar > 0
+               ? *startBar
+               : ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                               ostrakel::UnitQuantity::pressure);
+}
+
 constexpr double switchPpO2 = 1.6;
 const QString orangeStyle = QStringLiteral("color: #d9822b;");
 
@@ -267,7 +276,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
     sizeOptions.lowerLitres = 0.5;
     sizeOptions.upperLitres = 50;
     sizeOptions.width = 56;
-    auto* size = new CylinderSizeField(sizeOptions, c.volumeL, c.startBar.value_or(0), block);
+    auto* size = new CylinderSizeField(sizeOptions, c.volumeL, sizeFill(c.startBar), block);
     size->setStem(stem + "size");
     connect(size, &CylinderSizeField::litresEdited, this, [this, id](double litres) {
         if (auto* cyl = cylinder(id)) {
@@ -310,7 +319,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
     connect(start, &NumField::valueEdited, this, [this, id, size](double bar) {
         if (auto* cyl = cylinder(id)) {
             cyl->startBar = bar;
-            size->setValue(cyl->volumeL, bar);
+            size->setValue(cyl->volumeL, sizeFill(bar));
             edited();
         }
     });
@@ -342,7 +351,7 @@ QWidget* GasUseSection::row(const ostrakel::LoggedCylinder& c, int index) {
                         return;
                     }
                     ostrakel::LogCylinderEdits::chooseModel(*cyl, choice.toStdString());
-                    size->setValue(cyl->volumeL, cyl->startBar.value_or(0));
+                    size->setValue(cyl->volumeL, sizeFill(cyl->startBar));
                     edited();
                     // The list is refilled once the picker has finished with its own signal.
                     QMetaObject::invokeMethod(

@@ -191,8 +191,8 @@ void KitEditor::build() {
     suit_->setCurrentIndex(draft_.kit.suit == ostrakel::SuitType::dry ? 1 : 0);
     undersuit_ = kitNumber(text(535), 50, 0, 1000, text(539), 0, 52, std::nullopt,
                            draft_.kit.undersuitG, page, "kit.editor.undersuit");
-    wetsuit_ = kitNumber(text(534), 1, 0, 12, text(538), 0, 44, std::nullopt, draft_.kit.wetsuitMm,
-                         page, "kit.editor.wetsuit");
+    wetsuit_ = kitNumber(text(22103), 1, 0, 12, text(538), 0, 44, std::nullopt,
+                         draft_.kit.wetsuitMm, page, "kit.editor.wetsuit");
     suitRow->addWidget(suitLabel);
     suitRow->addWidget(suit_);
     suitRow->addWidget(undersuit_);

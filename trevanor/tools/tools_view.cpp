@@ -178,6 +178,9 @@ NumField* ToolsView::field(const char* stem, const QString& label, double step, 
         options.format.quantity = UnitQuantity::gasRate;
     }
     options.width = 64;
+    if (options.format.quantity) {
+        defaults_.emplace_back(value, *options.format.quantity);
+    }
     auto* f = new NumField(options, in_.*value, parent);
     f->setStem(QStringLiteral("tools.") + QString::fromLatin1(stem));
     connect(f, &NumField::valueEdited, this, [this, value](double v) { edited(value, v); });
@@ -238,6 +241,9 @@ unsigned ToolsView::cardsReading(double Inputs::*value) {
 
 void ToolsView::edited(double Inputs::*value, double typed) {
     in_.*value = typed;
+    if (std::find(typed_.begin(), typed_.end(), value) == typed_.end()) {
+        typed_.push_back(value);
+    }
     for (const auto& [f, bound] : bound_) {
         if (bound == value) {
             f->setValue(typed);
@@ -248,6 +254,12 @@ void ToolsView::edited(double Inputs::*value, double typed) {
 }
 
 void ToolsView::refresh() {
+    const Inputs factory;
+    for (const auto& [value, quantity] : defaults_) {
+        if (std::find(typed_.begin(), typed_.end(), value) == typed_.end()) {
+            in_.*value = ostrakel::Units::roundDefault(factory.*value, quantity);
+        }
+    }
     for (const auto& [f, value] : bound_) {
         f->setValue(in_.*value);
         f->refresh();

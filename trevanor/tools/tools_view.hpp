@@ -6,6 +6,7 @@
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/physics/gas.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QWidget>
 
@@ -129,6 +130,9 @@ private:
     WaterDensityField* density_ = nullptr;
     std::vector<NumField*> fields_;
     std::vector<std::pair<NumField*, double Inputs::*>> bound_;
+    /// Inputs in a unit quantity: until typed they hold the round default of the diver's units.
+    std::vector<std::pair<double Inputs::*, ostrakel::UnitQuantity>> defaults_;
+    std::vector<double Inputs::*> typed_;
     std::map<std::string, std::unique_ptr<ResultsPad>, std::less<>> results_;
     CylinderSizeField* fillSize_ = nullptr;
     CylinderSizeField* sacSize_ = nullptr;

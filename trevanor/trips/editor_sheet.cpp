@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using Rebuild::q;
@@ -34,14 +36,17 @@ public:
     }
 };
 
+constexpr int sheetWidth = 600;
+constexpr int sheetMaxHeight = 820;
+
 } // namespace
 
 EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent) {
     setObjectName("editorSheet");
     setWindowTitle(title);
-    setFixedWidth(600);
+    setFixedWidth(sheetWidth);
     setMinimumHeight(460);
-    setMaximumHeight(820);
+    setMaximumHeight(sheetMaxHeight);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
@@ -123,6 +128,19 @@ void EditorSheet::trySave() {
     if (save_()) {
         accept();
     }
+}
+
+void EditorSheet::showEvent(QShowEvent* event) {
+    // The sheet lies over the whole page it belongs to: a narrower window left the page's text
+    // showing beside it, cut off at its edge as if it were part of the form.
+    if (auto* page = parentWidget()) {
+        const QRect area(page->mapToGlobal(QPoint()), page->size());
+        setFixedWidth(std::max(sheetWidth, area.width()));
+        setMaximumHeight(std::max(sheetMaxHeight, area.height()));
+        resize(width(), std::clamp(area.height(), minimumHeight(), maximumHeight()));
+        move(area.topLeft());
+    }
+    QDialog::showEvent(event);
 }
 
 void EditorSheet::keyPressEvent(QKeyEvent* event) {

@@ -113,6 +113,9 @@ private:
     /// Dives taken out of the trip on this page: each keeps its row, offering to add it back, so
     /// that what lies below does not move up under the pointer.
     std::vector<std::string> unlinked_;
+    /// Suggested dives added to the trip on this page: each keeps its row among the suggestions,
+    /// offering to take it out again, and the suggestions' line keeps its room when none is left.
+    std::vector<std::string> added_;
     bool hooked_ = false;
 };
 

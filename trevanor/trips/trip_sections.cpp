@@ -89,6 +89,12 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
                            [&key](const auto& id) { return lowerOf(id) == key; });
     };
     std::erase_if(unlinked_, isLinked);
+    std::erase_if(added_, [&isLinked](const std::string& key) { return !isLinked(key); });
+    const auto isAdded = [this](const std::string& key) {
+        return std::find(added_.begin(), added_.end(), key) != added_.end();
+    };
+    std::erase_if(rows,
+                  [&isAdded](const auto& entry) { return isAdded(entry.id.lowercaseText()); });
     for (const auto& key : unlinked_) {
         if (auto entry = ui_.entry(key)) {
             rows.push_back(std::move(*entry));
@@ -96,6 +102,16 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
     }
     std::stable_sort(rows.begin(), rows.end(),
                      [](const auto& a, const auto& b) { return a.date < b.date; });
+    const auto unlinkButton = [this, &tripId](const std::string& key) {
+        auto* unlink = small(q(text(TripText::tripUnlink)), "dive-unlink-" + key, content_);
+        connect(unlink, &QPushButton::clicked, this, [this, key, tripId] {
+            if (std::find(added_.begin(), added_.end(), key) == added_.end()) {
+                unlinked_.push_back(key);
+            }
+            write([&] { ui_.book().unlink(key, tripId); });
+        });
+        return unlink;
+    };
     for (const auto& entry : rows) {
         const std::string key = entry.id.lowercaseText();
         if (!isLinked(key)) {
@@ -105,41 +121,59 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
             column_->addWidget(lineWith(diveLine(entry, content_), {add}, content_));
             continue;
         }
-        auto* unlink = small(q(text(TripText::tripUnlink)), "dive-unlink-" + key, content_);
-        connect(unlink, &QPushButton::clicked, this, [this, key, tripId] {
-            unlinked_.push_back(key);
-            write([&] { ui_.book().unlink(key, tripId); });
-        });
-        column_->addWidget(lineWith(diveLine(entry, content_), {unlink}, content_));
+        column_->addWidget(lineWith(diveLine(entry, content_), {unlinkButton(key)}, content_));
     }
 
     auto suggested = ui_.suggestedDives(trip);
-    std::erase_if(suggested, [this](const auto& entry) {
-        return std::find(unlinked_.begin(), unlinked_.end(), entry.id.lowercaseText()) !=
-               unlinked_.end();
+    std::erase_if(suggested, [this, &isAdded](const auto& entry) {
+        const std::string key = entry.id.lowercaseText();
+        return isAdded(key) ||
+               std::find(unlinked_.begin(), unlinked_.end(), key) != unlinked_.end();
     });
-    if (!suggested.empty()) {
-        auto* count =
-            secondary(q(ostrakel::I18n::counted(TripText::tripSuggestedCount,
-                                                static_cast<long long>(suggested.size()))),
-                      content_, 0.9);
-        auto* all = small(q(text(TripText::tripAddAll)), "dive-add-all", content_);
-        std::vector<std::string> ids;
-        for (const auto& entry : suggested) {
-            ids.push_back(entry.id.lowercaseText());
+    std::vector<std::string> ids;
+    for (const auto& entry : suggested) {
+        ids.push_back(entry.id.lowercaseText());
+    }
+    for (const auto& key : added_) {
+        if (auto entry = ui_.entry(key)) {
+            suggested.push_back(std::move(*entry));
         }
-        connect(all, &QPushButton::clicked, this,
-                [this, ids, tripId] { write([&] { ui_.book().link(ids, tripId); }); });
+    }
+    std::stable_sort(suggested.begin(), suggested.end(),
+                     [](const auto& a, const auto& b) { return a.date < b.date; });
+    if (!suggested.empty()) {
+        auto* count = secondary(q(ostrakel::I18n::counted(TripText::tripSuggestedCount,
+                                                          static_cast<long long>(ids.size()))),
+                                content_, 0.9);
+        auto* all = small(q(text(TripText::tripAddAll)), "dive-add-all", content_);
+        connect(all, &QPushButton::clicked, this, [this, ids, tripId] {
+            added_.insert(added_.end(), ids.begin(), ids.end());
+            write([&] { ui_.book().link(ids, tripId); });
+        });
+        // With every suggestion added the line goes blank but keeps its height, so the rows
+        // under the pointer stay where they were.
+        for (QWidget* part : {static_cast<QWidget*>(count), static_cast<QWidget*>(all)}) {
+            QSizePolicy policy = part->sizePolicy();
+            policy.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(policy);
+            part->setVisible(!ids.empty());
+        }
         column_->addWidget(lineWith(count, {all}, content_));
         for (const auto& entry : suggested) {
             const std::string key = entry.id.lowercaseText();
+            auto* line = diveLine(entry, content_);
+            if (isAdded(key)) {
+                column_->addWidget(lineWith(line, {unlinkButton(key)}, content_));
+                continue;
+            }
             auto* add = small(q(text(TripText::tripAdd)), "dive-add-" + key, content_);
             auto* no = small(q(text(TripText::tripNotThis)), "dive-exclude-" + key, content_);
-            connect(add, &QPushButton::clicked, this,
-                    [this, key, tripId] { write([&] { ui_.book().link({key}, tripId); }); });
+            connect(add, &QPushButton::clicked, this, [this, key, tripId] {
+                added_.push_back(key);
+                write([&] { ui_.book().link({key}, tripId); });
+            });
             connect(no, &QPushButton::clicked, this,
                     [this, key, tripId] { write([&] { ui_.book().exclude(key, tripId); }); });
-            auto* line = diveLine(entry, content_);
             line->setObjectName(q("dive-suggested-" + key));
             column_->addWidget(lineWith(line, {add, no}, content_));
         }

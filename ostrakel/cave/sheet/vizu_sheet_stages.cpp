@@ -305,21 +305,34 @@ void limitingDiver(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult&
     sheet.limitingDiver = I18n::text(Id::teamLimit, name, bar);
 }
 
+/// A breathing or consumption rate's figure in the diver's units: the metric figures keep
+/// their own rounding, imperial ones take the unit's.
+std::string rateNumber(double lpm, bool wholeNumber) {
+    if (Units::isImperial()) {
+        return Units::number(lpm, UnitQuantity::gasRate);
+    }
+    return wholeNumber ? whole(lpm) : dec(lpm);
+}
+
+std::string rateText(double lpm, bool wholeNumber = false) {
+    return rateNumber(lpm, wholeNumber) + " " + Units::label(UnitQuantity::gasRate);
+}
+
 void assumptionLine(Sheet& sheet, const PlanInput& input, const VizuPlan& pc) {
     const auto& s = input.settings;
     if (input.isCCR()) {
         const double swim = pc.bailout.swimRmv.value_or(s.bailoutSAC.value_or(s.calcSacBottom()));
-        sheet.assumptions.push_back(
-            I18n::text(Id::assumeCcr, whole(pc.bailout.stressRmv), whole(pc.bailout.stressMin),
-                       dec(swim), VizuFormat::factor(pc.bailout.margin),
-                       VizuFormat::speed(pc.swimSpeedMpm), dec(s.ccrO2Lpm), dec(s.ccrDiluentLpm)));
+        sheet.assumptions.push_back(I18n::text(
+            Id::assumeCcr, rateText(pc.bailout.stressRmv, true), whole(pc.bailout.stressMin),
+            rateText(swim), VizuFormat::factor(pc.bailout.margin),
+            VizuFormat::speed(pc.swimSpeedMpm), rateText(s.ccrO2Lpm), rateText(s.ccrDiluentLpm)));
         return;
     }
     const std::string rate = !s.sacBottomCalc && s.bottomSacFactor() != 1
-                                 ? dec(s.sacBottom) + " × " +
+                                 ? rateNumber(s.sacBottom, false) + " × " +
                                        VizuFormat::factor(s.bottomSacFactor()) + " = " +
-                                       dec(s.calcSacBottom())
-                                 : dec(s.calcSacBottom());
+                                       rateText(s.calcSacBottom())
+                                 : rateText(s.calcSacBottom());
     sheet.assumptions.push_back(
         I18n::text(Id::assumeOc, rate, VizuFormat::speed(pc.swimSpeedMpm),
                    VizuFormat::factor(pc.outOfGas.pairFactor), whole(pc.outOfGas.problemMin),

@@ -2,6 +2,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 
 #include "tests/ostrakel/cave/vizu_test_support.hpp"
+#include "tests/ostrakel/caveplan/vizu_plan_fixture.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 namespace ostrakel_tests::vizu_plan_test_cpp {
 
 using namespace ostrakel;
+using ostrakel::testing::fullVizuPlan;
 using ostrakel::testing::keysOf;
 using ostrakel::testing::read;
 using ostrakel::testing::roundTrip;
@@ -34,218 +36,6 @@ std::string planWith(const std::string& members) {
 
 VizuPoint point(std::string id, double distanceM, double depthM) {
     return VizuPoint{.id = std::move(id), .distanceM = distanceM, .depthM = depthM};
-}
-
-/// A plan in which every optional field, nested ones included, is present.
-VizuPlan fullPlan() {
-    VizuPlan plan{
-        .version = 3,
-        .points =
-            {
-                VizuPoint{.id = "P0",
-                          .name = "Entrance",
-                          .distanceM = 0,
-                          .depthM = 3,
-                          .kind = VizuPointKind::entry,
-                          .x = 0.0,
-                          .y = 0.0},
-                VizuPoint{.id = "P1",
-                          .name = " Squeeze ",
-                          .distanceM = 140.5,
-                          .depthM = 18.2,
-                          .kind = VizuPointKind::restriction,
-                          .inFactor = 1.3,
-                          .outFactor = 0.8,
-                          .note = "tight",
-                          .speedMpm = 9.0,
-                          .dpv = false,
-                          .x = 120.0,
-                          .y = -30.5,
-                          .sameAs = "P2",
-                          .depthKnown = false},
-                VizuPoint{.id = "P2",
-                          .distanceM = 400,
-                          .depthM = 31,
-                          .kind = VizuPointKind::target,
-                          .dpv = true},
-            },
-        .swimSpeedMpm = 12.5,
-        .turnRule = TurnRule::custom,
-        .turnFraction = 0.27,
-        .turnReserveBar = 10,
-        .sidemountBalanceBar = 20,
-        .targetHoldMin = 4,
-        .stages = {VizuStage{.cylinderId = "C1",
-                             .dropPointId = "P1",
-                             .dropFraction = 0.4,
-                             .breatheIn = false,
-                             .breatheOut = true,
-                             .rule = StageRule::halfPlus7,
-                             .carrierId = "d1",
-                             .externalCacheDepthM = 6.0}},
-        .outOfGas = VizuOutOfGas{.enabled = false,
-                                 .pairFactor = 2.5,
-                                 .problemMin = 2,
-                                 .speedFactor = 0.9,
-                                 .oneStageForTwo = false,
-                                 .floorBar = 30},
-        .bailout = VizuBailout{.stressRmv = 40,
-                               .stressMin = 4,
-                               .swimRmv = 25.0,
-                               .margin = 1.2,
-                               .team = true,
-                               .mode = VizuBailoutMode::hybrid},
-        .stageRule = StageRule::half,
-        .lineMarks = {50, 75.5},
-        .lineMarkStepM = 100.0,
-        .stageZones = {StageZone{.fromM = 10, .toM = 20, .kind = StageZoneKind::noDrop}},
-        .stageSizes = std::vector<StageSize>{{11.1, 207}},
-        .maxStagesPerDiver = 3,
-        .nav = VizuNav{.profileId = "prof",
-                       .siteId = "site",
-                       .vizuName = "Cave",
-                       .entranceId = "s0",
-                       .targetId = "s9",
-                       .via = {"s4", "s2"},
-                       .runs = {VizuNavRun{
-                           .line = "Main",
-                           .kind = VizuLegKind::gap,
-                           .fromName = "s0",
-                           .toName = "s4",
-                           .startM = 0,
-                           .endM = 120.4,
-                           .fromDepthM = 3,
-                           .toDepthM = 12,
-                           .features = {VizuFeatureKind::restriction, VizuFeatureKind::airBell}}},
-                       .jumps = {VizuNavJump{.kind = VizuNavJumpKind::tee,
-                                             .atName = "s4",
-                                             .atM = 120.4,
-                                             .depthM = 12,
-                                             .fromLine = "Main",
-                                             .toLine = "Side",
-                                             .side = VizuSide::left,
-                                             .lengthM = 6.5}},
-                       .lengthM = 400,
-                       .path = {VizuNavXY{.distanceM = 0, .x = 0, .y = 0, .depthM = 3}},
-                       .noGuideline = true,
-                       .primaryReel = true,
-                       .provenance = VizuProvenance{.errM = 5.0, .errRel = 0.1}},
-        .ccr = VizuCcrLimits{.scrubberMin = 150, .mixedTeam = true},
-        .preset = VizuRulePreset::gueVizu1,
-        .level = VizuRuleLevel::intro,
-        .dpv = VizuDpv{.swimSpeedMpm = 10.0, .spares = 1, .divers = 2},
-        .team = std::vector<VizuDiver>{VizuDiver{
-            .id = "d1",
-            .name = "Ana",
-            .mode = BreathingMode::ccr,
-            .sacLpm = 18,
-            .cylinders = {TeamCylinder{.gas = {0.5, 0}, .startBar = 210, .stage = true}},
-            .scrubberMin = 180.0,
-            .dpvBurnMin = 80.0}},
-        .slate = VizuSlateOptions{.format = VizuSlateFormat::bigFont, .emergency = false},
-        .atlasRoute =
-            VizuAtlasRoute{
-                .version = 1,
-                .id = "route",
-                .source = VizuAtlasRef{.recordId = "rec",
-                                       .placeName = "Place",
-                                       .atlasVersion = "0.20.5",
-                                       .catalogVersion = "7",
-                                       .planId = "plan",
-                                       .planTitle = "Title",
-                                       .planBy = "By",
-                                       .planCheckedDate = "2025-01-02",
-                                       .planRightsKey = "rights",
-                                       .pin = AtlasPin{.vizuId = "rec",
-                                                       .seq = 42,
-                                                       .keys = {{"k#depth", 7}},
-                                                       .sections = {{"e/s/1", "sec"}},
-                                                       .adopted = {{"k#depth", "cite"}}}},
-                .entryId = "entry",
-                .entryLabel = "Spring",
-                .entryLabelOrigin = VizuValueOrigin::source,
-                .entryDepthM = 2.0,
-                .entryDepthOrigin = VizuValueOrigin::user,
-                .sections = {VizuAtlasSection{.id = "sec",
-                                              .toLabel = "T",
-                                              .lengthM = 120.0,
-                                              .lengthOrigin = VizuValueOrigin::source,
-                                              .depthM = 18.5,
-                                              .depthOrigin = VizuValueOrigin::demo,
-                                              .kind = VizuPointKind::sump,
-                                              .junction = true,
-                                              .branch = "left",
-                                              .speedMpm = 10.0,
-                                              .inFactor = 1.1,
-                                              .outFactor = 0.9,
-                                              .current = VizuAtlasCurrent::present,
-                                              .line = VizuAtlasLine::continuous,
-                                              .note = "n"}},
-                .targetM = 100.0,
-                .conflictPoints = std::vector<VizuPoint>{point("cp", 10, 5)},
-                .schematic = VizuSchematicRef{.id = "sch", .routeId = "r1", .sectionIds = {"sec"}},
-                .createdAt = "2025-01-01",
-                .updatedAt = "2025-01-03",
-                .actions = std::vector<VizuAtlasAction>{VizuAtlasAction{.id = "a1",
-                                                                        .type = "cookie",
-                                                                        .section = 0,
-                                                                        .leg = "out",
-                                                                        .distanceM = 50.0,
-                                                                        .minutes = 0.5,
-                                                                        .count = 2,
-                                                                        .label = "Cookie"}},
-                .actionsFor = "sig"},
-        .twinset = VizuTwinset::independent,
-        .jumpSetMin = 3.0,
-        .jumpRemoveMin = 1.5,
-        .backReserveFraction = 0.25,
-        .manualJumps = std::vector<VizuJump>{VizuJump{
-            .id = "J1", .fromPointId = "P0", .toPointId = "P2", .lengthM = 8.0}},
-        .inventory =
-            VizuInventoryEdit{
-                .divers = 2, .jumpReels = 1, .gapSpools = 2, .arrows = 3, .cookies = 4},
-        .checklist = std::vector<std::string>{"lights", "cutters"},
-        .routeKind = VizuRouteKind::circuit,
-        .photoPlan =
-            VizuPhotoPlan::Draft{
-                .capture = VizuPhotoPlan::Capture::scanned,
-                .rulerM = 100.0,
-                .mPerPx = 0.5,
-                .errRel = 0.03,
-                .points = {VizuPhotoPlan::PointDraft{
-                    .pointId = "P1",
-                    .depth = {.v = 18.2,
-                              .errM = 1.0,
-                              .origin = VizuPhotoPlan::Origin::user,
-                              .confirmed = true},
-                    .distance = {.v = 140.5, .errM = 4.0}}},
-                .version = 1,
-                .source = VizuAtlasMap::SourceRef{.planId = "map",
-                                                  .title = "Map",
-                                                  .author = "Au",
-                                                  .year = "1999",
-                                                  .publisher = "Pub",
-                                                  .url = "https://example.org/m.pdf",
-                                                  .landingUrl = "https://example.org/m",
-                                                  .page = 2,
-                                                  .sha256 = std::string(64, 'a'),
-                                                  .fetchedAt = 1700000000000,
-                                                  .crop = VizuAtlasMap::Crop{0.1, 0.1, 0.9, 0.8},
-                                                  .bundledFile = "m.pdf"}},
-        .depthAssumption = VizuDepthAssumption{.mode = VizuDepthMode::avg, .depthM = 15.0},
-        .entrance = VizuEntrance{.label = "Main entrance",
-                                 .fix = PlaceFix{.source = "map",
-                                                 .meaning = "picked",
-                                                 .latitude = 20.5,
-                                                 .longitude = -87.3,
-                                                 .time = 1700000000123,
-                                                 .accuracyM = 12.0,
-                                                 .entryId = "log-1"},
-                                 .atlasRecordId = "rec",
-                                 .placeId = "place"},
-        .envAnswer = VizuEnvAnswer{.water = VizuWater::halocline, .altitude = true, .params = true},
-    };
-    return plan;
 }
 
 } // namespace
@@ -280,7 +70,7 @@ TEST(VizuPlan, MinimalObjectReadsDefaultsAndWritesOnlyAlwaysKeys) {
 }
 
 TEST(VizuPlan, FullyPopulatedPlanRoundTripsEqual) {
-    const auto plan = fullPlan();
+    const auto plan = fullVizuPlan();
     const auto back = roundTrip(plan);
     EXPECT_EQ(back, plan);
     EXPECT_EQ(toJson(back).dump(), toJson(plan).dump());
@@ -326,7 +116,7 @@ TEST(VizuPlan, FullyPopulatedPlanRoundTripsEqual) {
 }
 
 TEST(VizuPlan, EachFieldTakesPartInEquality) {
-    const auto plan = fullPlan();
+    const auto plan = fullVizuPlan();
     auto other = plan;
     other.atlasRoute->updatedAt = "2025-01-04";
     EXPECT_NE(other, plan);
@@ -509,7 +299,7 @@ TEST(VizuPlan, NonFiniteNumbersAreRefused) {
 }
 
 TEST(VizuPlan, KindAndThrough) {
-    auto plan = fullPlan();
+    auto plan = fullVizuPlan();
     plan.routeKind = VizuRouteKind::traverse;
     EXPECT_EQ(plan.kind(), VizuRouteKind::outAndBack);
     EXPECT_FALSE(plan.through());

@@ -524,7 +524,7 @@ TEST(GasWords, ADiluentShortageNamesItsGasInTheLanguageOfTheMoment) {
         EXPECT_EQ(open->text.find("Air: 450 bar needed"), 0u) << open->text;
     }
     tests::ScopedLanguage russian("ru");
-    EXPECT_EQ(loop->rendered().find("Дилуент Воздух: нужно 450 бар"), 0u) << loop->rendered();
+    EXPECT_EQ(loop->rendered().find("Дилюент Воздух: нужно 450 бар"), 0u) << loop->rendered();
     EXPECT_EQ(open->rendered().find("Воздух: нужно 450 бар"), 0u) << open->rendered();
 }
 

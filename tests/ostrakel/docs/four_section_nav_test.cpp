@@ -168,7 +168,7 @@ TEST(FourSectionNav, ShortageChoosesTheCylinderWord) {
 TEST(MenuThreeActions, TextsInEveryLanguage) {
     const auto& table = MenuThreeActions::table().table();
     for (const auto& language : I18n::languages) {
-        EXPECT_EQ(table.at(std::string(language.code)).size(), 17u) << language.code;
+        EXPECT_EQ(table.at(std::string(language.code)).size(), 19u) << language.code;
     }
     EXPECT_EQ(MenuThreeActions::text("m3More", "fr"), "More");
     EXPECT_EQ(MenuThreeActions::text("m3More", "ru"), "Ещё");

@@ -35,6 +35,8 @@ TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
         {"ru args", run("ru", [] { return PT::turnLine("D12", "130 бар"); }),
          "D12: разворот 130 бар"},
         {"ru cylN", run("ru", [] { return PT::cylN(2, "EAN50"); }), "баллон 2 (EAN50)"},
+        {"ru cylTitle", run("ru", [] { return PT::cylTitle(2, "EAN50"); }), "Баллон 2 (EAN50)"},
+        {"es cylTitle", run("es", [] { return PT::cylTitle(1, "\u2014"); }), "Botella 1 (\u2014)"},
         {"en code", run("en", [] { return PT::diluentProblem(std::nullopt); }),
          "Unknown gas (e.g. Tx 18/45)"},
         {"en sp", run("en", [] { return PT::spError("other"); }), "Low SP is above high SP"},

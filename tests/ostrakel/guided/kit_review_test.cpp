@@ -3,6 +3,8 @@
 
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/guided/onboarding_texts.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
 
@@ -53,6 +55,32 @@ TEST(KitReview, PendingValuesAndSuggestions) {
     EXPECT_EQ(KitReview::suggestion(c, Field::b), "3365");
 }
 
+TEST(KitReview, SeededAndAddedCylindersStartOnTheFillOfTheDiversUnits) {
+    OnboardingAnswers a;
+    a.mainCylinder = "single12";
+    a.stages = 2;
+    for (const auto& [system, fill] :
+         {std::pair{UnitSystem::metric, "200"}, std::pair{UnitSystem::imperial, "3000"}}) {
+        tests::ScopedUnits units(system);
+        const auto seeded = OnboardingSeed::kit(a, "Kit");
+        ASSERT_TRUE(seeded);
+        ASSERT_FALSE(seeded->cylinders.empty());
+        for (const Cylinder& c : seeded->cylinders) {
+            EXPECT_EQ(KitReview::suggestion(c, Field::b), fill) << toString(system);
+        }
+        EXPECT_EQ(KitReview::suggestion(KitReview::added(*seeded), Field::b), fill)
+            << toString(system);
+    }
+    // The choice names the size the gear check then shows.
+    tests::ScopedLanguage en("en");
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    const auto seeded = OnboardingSeed::kit(a, "Kit");
+    ASSERT_TRUE(seeded);
+    const auto size = KitReview::suggestion(seeded->cylinders.front(), Field::v);
+    EXPECT_EQ(size, "88");
+    EXPECT_EQ(PT::mainTitle("single12"), "Single " + size + " cu ft");
+}
+
 TEST(KitReview, TypedNumbers) {
     EXPECT_EQ(KitReview::number(" 32,5\t"), 32.5);
     EXPECT_EQ(KitReview::number("12"), 12);
@@ -85,8 +113,11 @@ TEST(KitReview, ApplyingTypedTexts) {
     EXPECT_EQ(applied.kit.cylinders[0].volumeL, 12.25);
     {
         tests::ScopedUnits imperial(UnitSystem::imperial);
+        // Typed psi reads back as typed: whole bar would show 3000 psi as 3002.
         texts[0] = {{Field::b, "3000"}};
-        EXPECT_EQ(KitReview::apply(k, texts, pending).kit.cylinders[0].startPressureBar, 207);
+        const double bar = KitReview::apply(k, texts, pending).kit.cylinders[0].startPressureBar;
+        EXPECT_DOUBLE_EQ(bar, 3000 / Units::psiPerBar);
+        EXPECT_EQ(Units::number(bar, UnitQuantity::pressure), "3\u202f000");
     }
     // Lists shorter than the kit leave the other cylinders alone.
     applied = KitReview::apply(k, KitReview::Texts{{{Field::v, "10"}}}, KitReview::Pending{{}});
@@ -112,12 +143,12 @@ TEST(KitReview, ImperialSizesAreCubicFeetAtTheFill) {
         {"the shown size at a new fill keeps the litres",
          {{Field::v, "197"}, {Field::b, "3000"}},
          24,
-         207},
+         3000 / Units::psiPerBar},
         {"typed cubic feet at the fill", {{Field::v, "200"}}, 200 * 28.316846592 / 232, 232},
         {"typed cubic feet at the typed fill",
          {{Field::v, "80"}, {Field::b, "3000"}},
-         80 * 28.316846592 / 207,
-         207},
+         80 * 28.316846592 / (3000 / Units::psiPerBar),
+         3000 / Units::psiPerBar},
         {"an unreadable size stays open", {{Field::v, "big"}}, 24, 232},
     };
     for (const auto& each : cases) {
@@ -125,7 +156,7 @@ TEST(KitReview, ImperialSizesAreCubicFeetAtTheFill) {
         const auto applied = KitReview::apply(k, {each.texts}, {{Field::v, Field::b}});
         const Cylinder& got = applied.kit.cylinders[0];
         EXPECT_NEAR(got.volumeL, each.litres, 1e-9) << each.name;
-        EXPECT_EQ(got.startPressureBar, each.bar) << each.name;
+        EXPECT_DOUBLE_EQ(got.startPressureBar, each.bar) << each.name;
         EXPECT_EQ(applied.pending[0].count(Field::v), each.texts.at(Field::v) == "big" ? 1U : 0U)
             << each.name;
     }

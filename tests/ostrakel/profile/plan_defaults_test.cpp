@@ -7,8 +7,10 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "tests/ostrakel/docs/plan_docs_fixtures.hpp"
+#include "tests/support/scoped_globals.hpp"
 #include "tests/support/temp_dir.hpp"
 
 #include <nlohmann/json.hpp>
@@ -234,6 +236,36 @@ TEST(PlanDefaults, AppliedToANewPlan) {
     PlanInput p = ocPlan();
     p.settings.model = DecoModel::vpmB(2);
     EXPECT_EQ(broken.appliedToNew(p, {}), p) << "an unplannable result leaves the plan";
+}
+
+TEST(PlanDefaults, ANewPlanStartsOnTheRoundFiguresOfTheDiversUnits) {
+    const PlanInput p = ocPlan();
+    PlanDefaults d;
+    {
+        ostrakel::tests::ScopedUnits units(UnitSystem::metric);
+        EXPECT_EQ(d.appliedToNew(p, {}), d.applied(p, {}));
+    }
+    ostrakel::tests::ScopedUnits units(UnitSystem::imperial);
+    ostrakel::tests::ScopedLanguage language("en");
+    const PlanInput out = d.appliedToNew(p, {});
+    const auto shown = [](double value, UnitQuantity q) { return Units::number(value, q); };
+    EXPECT_EQ(shown(out.settings.reserveBar, UnitQuantity::pressure), "750");
+    EXPECT_EQ(shown(out.settings.descentRate, UnitQuantity::speed), "60");
+    EXPECT_EQ(shown(out.settings.ascentRate, UnitQuantity::speed), "30");
+    ASSERT_EQ(out.cylinders.size(), p.cylinders.size());
+    for (std::size_t i = 0; i < p.cylinders.size(); ++i) {
+        EXPECT_DOUBLE_EQ(
+            out.cylinders[i].startPressureBar,
+            Units::roundDefault(p.cylinders[i].startPressureBar, UnitQuantity::pressure))
+            << i;
+        EXPECT_EQ(out.cylinders[i].volumeL, p.cylinders[i].volumeL) << i;
+    }
+    // What the diver set stays as set.
+    d.descentRate = 20;
+    d.ascentRate = 10;
+    const PlanInput own = d.appliedToNew(p, {});
+    EXPECT_EQ(own.settings.descentRate, 20);
+    EXPECT_EQ(own.settings.ascentRate, 10);
 }
 
 TEST(PlanDefaults, MainKit) {

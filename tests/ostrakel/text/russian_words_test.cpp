@@ -1,5 +1,5 @@
 // Russian screens call each thing by one Russian word: the slate is "планшет" everywhere, never a
-// borrowed "слейт" in one place and "табличка" in another.
+// borrowed "слейт" in one place and "табличка" in another; the diluent is spelt one way.
 #include "ostrakel/text/i18n.hpp"
 
 #include <gtest/gtest.h>
@@ -26,6 +26,19 @@ TEST(RussianWords, TheSlateHasOneNameInEveryText) {
     }
     // The tab, the button and the sheet all name it.
     EXPECT_GE(slates, 2);
+}
+
+TEST(RussianWords, TheDiluentHasOneSpellingInEveryText) {
+    const auto& russian = I18n::catalog("ru");
+    int diluents = 0;
+    for (std::size_t id = 0; id < russian.size(); ++id) {
+        const std::string& text = russian[id];
+        for (const char* other : {"дилуент", "Дилуент"}) {
+            EXPECT_EQ(text.find(other), std::string::npos) << id << ": " << text;
+        }
+        diluents += text.find("илюент") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GE(diluents, 10);
 }
 
 } // namespace ostrakel_tests::russian_words_test_cpp

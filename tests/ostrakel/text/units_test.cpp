@@ -228,6 +228,47 @@ TEST(Units, AnExplicitSystemIgnoresTheCurrentOneWhileItChanges) {
     EXPECT_TRUE(allMetric);
 }
 
+TEST(Units, DefaultsTakeTheRoundFiguresOfTheDiversUnits) {
+    // Shown in imperial, a default reads as the figure an imperial diver would have typed
+    // (thousands grouped as every figure is), and it is kept in metric units so that it reads
+    // back the same.
+    struct Case {
+        const char* name;
+        double metricValue;
+        Q q;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a 200 bar fill", 200, Q::pressure, "3\u202f000"},
+        {"a 207 bar fill", 207, Q::pressure, "3\u202f000"},
+        {"a 50 bar reserve", 50, Q::pressure, "750"},
+        {"a 232 bar fill", 232, Q::pressure, "3\u202f350"},
+        {"6 m", 6, Q::depth, "20"},
+        {"3 m", 3, Q::depth, "10"},
+        {"5 m", 5, Q::depth, "15"},
+        {"21 m", 21, Q::depth, "70"},
+        {"18 m/min", 18, Q::speed, "60"},
+        {"9 m/min", 9, Q::speed, "30"},
+    };
+    ScopedLanguage language("en");
+    for (const auto& c : cases) {
+        const double kept = Units::roundDefault(c.metricValue, c.q, imperial);
+        EXPECT_EQ(Units::number(kept, c.q, {}, imperial), c.shown) << c.name;
+        EXPECT_DOUBLE_EQ(Units::roundDefault(kept, c.q, imperial), kept) << c.name;
+        EXPECT_EQ(Units::roundDefault(c.metricValue, c.q, metric), c.metricValue) << c.name;
+    }
+    EXPECT_DOUBLE_EQ(Units::roundDefault(200, Q::pressure, imperial), 3000 / Units::psiPerBar);
+    // Quantities without a round imperial figure, and values that would round to nothing.
+    EXPECT_EQ(Units::roundDefault(12, Q::gasVolume, imperial), 12);
+    EXPECT_EQ(Units::roundDefault(20, Q::gasRate, imperial), 20);
+    EXPECT_EQ(Units::roundDefault(0.5, Q::depth, imperial), 0.5);
+    EXPECT_EQ(Units::roundDefault(0, Q::pressure, imperial), 0);
+    EXPECT_TRUE(std::isnan(
+        Units::roundDefault(std::numeric_limits<double>::quiet_NaN(), Q::pressure, imperial)));
+    ScopedUnits units(imperial);
+    EXPECT_EQ(Units::number(Units::roundDefault(50, Q::pressure), Q::pressure), "750");
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::units_test_cpp

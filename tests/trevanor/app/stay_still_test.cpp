@@ -620,6 +620,29 @@ private slots:
         }
     }
 
+    void theAtlasViewChoiceKeepsItsButtonsWhenTheListGetsShort() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.navigate([](Navigation& nav) { nav.setPane(MacPane::atlas()); });
+        QTRY_VERIFY(window.findChild<QPushButton*>("atlas-view-favorites") &&
+                    window.findChild<QPushButton*>("atlas-view-favorites")->isVisible());
+        settleLayouts();
+        for (const char* view : {"atlas-view-favorites", "atlas-view-all"}) {
+            auto* button = window.findChild<QPushButton*>(view);
+            QVERIFY2(button, view);
+            const QRect before(button->mapTo(&window, QPoint(0, 0)), button->size());
+            QTest::mouseClick(button, Qt::LeftButton);
+            settleLayouts();
+            auto* after = window.findChild<QPushButton*>(view);
+            QVERIFY2(after && after->isChecked(), view);
+            QCOMPARE(QRect(after->mapTo(&window, QPoint(0, 0)), after->size()), before);
+        }
+    }
+
     void theLogEditorsMessagesKeepTheFormStill() {
         Folders folders;
         Session session(folders);

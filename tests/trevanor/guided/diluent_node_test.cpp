@@ -13,6 +13,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -47,6 +48,13 @@ private slots:
         auto& model = session->guided().duzedurid();
         const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
         DiluentNode view(session->guided(), ProvMode::ccrTech);
+        // No diluent picked yet: the line keeps its place and names no figure of a stand-in gas.
+        QVERIFY(!answers().diluent);
+        QVERIFY(shown(view, "plan.dil.line"));
+        QVERIFY2(!textOf(view, "plan.dil.line").contains(QRegularExpression("ppO₂ [0-9]")),
+                 qPrintable(textOf(view, "plan.dil.line")));
+        QVERIFY2(textOf(view, "plan.dil.line").endsWith(QStringLiteral("END \u2014")),
+                 qPrintable(textOf(view, "plan.dil.line")));
         auto* own = view.findChild<QLineEdit*>("plan.dil.own");
         own->setFocus();
         QTest::keyClicks(own, "16");
@@ -56,6 +64,8 @@ private slots:
         QTest::keyClicks(own, "/60");
         QCOMPARE(QString::fromStdString(answers().diluent.value_or("")), QString("Tx 16/60"));
         QVERIFY(shown(view, "plan.dil.line") && !shown(view, "plan.dil.problem"));
+        QVERIFY2(textOf(view, "plan.dil.line").contains(QRegularExpression("ppO₂ [0-9]")),
+                 qPrintable(textOf(view, "plan.dil.line")));
         QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45"), Qt::LeftButton);
         QCOMPARE(answers().diluent, std::optional<std::string>("Tx 18/45"));
         QVERIFY(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45")->isChecked());

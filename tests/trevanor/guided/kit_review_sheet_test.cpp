@@ -121,9 +121,13 @@ private slots:
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.add"), Qt::LeftButton);
         QCOMPARE(sheet.kit().cylinders.size(), before + 1);
         const int added = static_cast<int>(before);
-        QCOMPARE(box(sheet, Field::v, added)->placeholderText(), QString("78"));
+        // An added cylinder starts on an imperial diver's 3000 psi fill, not 200 bar converted.
+        QCOMPARE(box(sheet, Field::v, added)->placeholderText(), QString("81"));
         QCOMPARE(box(sheet, Field::o, added)->placeholderText(), QString("50.0"));
-        QCOMPARE(box(sheet, Field::b, added)->placeholderText(), QString("2901"));
+        QCOMPARE(box(sheet, Field::b, added)->placeholderText(), QString("3000"));
+        for (int i = 0; i < added; ++i) {
+            QCOMPARE(box(sheet, Field::b, i)->placeholderText(), QString("3000"));
+        }
         QVERIFY(sheet.kit().cylinders.back().role == ostrakel::GasRole::deco);
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
         box(sheet, Field::o, 0)->setText("130");
@@ -181,7 +185,11 @@ private slots:
             QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
             QVERIFY(accepted);
             QCOMPARE(accepted->cylinders[0].volumeL, bottom.volumeL);
-            QCOMPARE(accepted->cylinders[0].startPressureBar, 207.0);
+            // Typed psi is kept as typed, so the 3000 reads back as 3000, not 3002.
+            QCOMPARE(accepted->cylinders[0].startPressureBar, 3000 / ostrakel::Units::psiPerBar);
+            QCOMPARE(QString::fromStdString(
+                         ostrakel::KitReview::suggestion(accepted->cylinders[0], Field::b)),
+                     QString("3000"));
         }
     }
 

@@ -12,6 +12,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QLabel>
+#include <QPushButton>
 
 namespace trevanor::tests::manual_gas_view_test {
 
@@ -245,6 +246,57 @@ private slots:
             view.findChild<QFrame*>("plan.manual.row.2")->findChild<QLabel*>("plan.manual.ok");
         QVERIFY(hint->text().startsWith("? EAN32"));
         QCOMPARE(view.findChild<QLabel*>("plan.manual.title.2")->text().contains("\u2014"), true);
+    }
+
+    void rowTitlesAreHeadingsAndTheBannerNamesThemInItsSentence() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.setPpO2Limits(ProvMode::ocTech, 1.2, 1.6);
+        model.setManual(ProvMode::ocTech,
+                        {ManualGas{"EAN50", {}, 12.0, 1, 200}, ManualGas{"", {}, 7.0, 1, 200}});
+        struct Case {
+            const char* language;
+            const char* first;
+            const char* second;
+            const char* inBanner;
+        };
+        const Case cases[] = {
+            {"ru", "Баллон 1 (EAN50)", "Баллон 2 (\u2014)", "баллон 1 (EAN50)"},
+            {"en", "Cylinder 1 (EAN50)", "Cylinder 2 (\u2014)", "Cylinder 1 (EAN50)"},
+            {"de", "Flasche 1 (EAN50)", "Flasche 2 (\u2014)", "Flasche 1 (EAN50)"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            QCOMPARE(view.findChild<QLabel*>("plan.manual.title.0")->text(),
+                     QString::fromUtf8(c.first));
+            QCOMPARE(view.findChild<QLabel*>("plan.manual.title.1")->text(),
+                     QString::fromUtf8(c.second));
+            const auto banner = view.findChild<QLabel*>("plan.manual.warnBanner")->text();
+            QVERIFY2(banner.contains(QString::fromUtf8(c.inBanner)), qPrintable(banner));
+        }
+    }
+
+    void addButtonIsNamedInEveryLanguage() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const struct {
+            const char* language;
+            const char* text;
+        } cases[] = {
+            {"ru", "+ Баллон"},  {"en", "+ Cylinder"}, {"de", "+ Flasche"},
+            {"es", "+ Botella"}, {"zh", "+ 气瓶"},     {"zh-Hant", "+ 氣瓶"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            QCOMPARE(view.findChild<QPushButton*>("plan.manual.add")->text(),
+                     QString::fromUtf8(c.text));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void twentyRowsAtMostAndSwitchDepthInFeet() {

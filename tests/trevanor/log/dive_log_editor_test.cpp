@@ -28,6 +28,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -436,6 +437,18 @@ private slots:
 
         QVERIFY(e.number("log.wetsuit")->isVisible());
         QVERIFY(!e.number("log.undersuitG")->isVisible());
+        // The row names the thickness; its unit shows once, beside the number.
+        QString wetsuitRow;
+        for (auto* form : e.sheet->findChildren<QFormLayout*>()) {
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(e.number("log.wetsuit")))) {
+                wetsuitRow += label->text() + u'|';
+            }
+        }
+        QVERIFY(!wetsuitRow.isEmpty());
+        for (auto* label : e.number("log.wetsuit")->findChildren<QLabel*>()) {
+            wetsuitRow += label->text() + u'|';
+        }
+        QVERIFY2(wetsuitRow.count(QStringLiteral("mm")) == 1, qPrintable(wetsuitRow));
         e.click("log.suit.1");
         QVERIFY(e.sheet->entry().suit == ostrakel::SuitType::dry);
         QVERIFY(!e.number("log.wetsuit")->isVisible());
@@ -485,6 +498,41 @@ private slots:
             QVERIFY(e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14")));
             QVERIFY(!e.find<QLineEdit>("log.weights.field")->text().startsWith(QString("14.1")));
             QVERIFY(e.find<QLineEdit>("log.minTemp.field")->text().startsWith(QString("70")));
+            e.session->kits().setUnits(ostrakel::UnitSystem::metric);
+        }
+    }
+
+    void aCylinderWithoutAStartReadsInTheDiversUnits() {
+        // An imperial row shows cubic feet beside its psi from the start, counted at the
+        // imperial diver's 3000 psi until a start pressure is typed; the logged litres stay.
+        const struct {
+            ostrakel::UnitSystem units;
+            const char* unit;
+            const char* size;
+            const char* typedStart;
+            const char* sizeAtStart;
+        } cases[] = {
+            {ostrakel::UnitSystem::imperial, "cu\u00a0ft", "88", "2500", "73"},
+            {ostrakel::UnitSystem::metric, "L", "12.0", "200", "12.0"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 20;
+            entry.durationMin = 40;
+            entry.cylinders = {
+                cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, std::nullopt, std::nullopt)};
+            Editor e;
+            e.session->kits().setUnits(c.units);
+            e.open(entry, false, false);
+            const auto where = std::string(ostrakel::toString(c.units));
+            QVERIFY2(e.find<QLabel>("log.gas.0.size.unit"), where.c_str());
+            QCOMPARE(e.find<QLabel>("log.gas.0.size.unit")->text(), QString::fromUtf8(c.unit));
+            QCOMPARE(e.find<QLineEdit>("log.gas.0.size.field")->text(), QString(c.size));
+            e.type("log.gas.0.start", c.typedStart);
+            QCOMPARE(e.find<QLineEdit>("log.gas.0.size.field")->text(), QString(c.sizeAtStart));
+            e.click("log.save");
+            QVERIFY2(e.saved.size() == 1, where.c_str());
+            QCOMPARE(e.saved.front().cylinders.front().volumeL, 12.0);
             e.session->kits().setUnits(ostrakel::UnitSystem::metric);
         }
     }

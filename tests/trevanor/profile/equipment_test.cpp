@@ -307,6 +307,24 @@ private slots:
         QCOMPARE(metric.findChild<NumField*>(QStringLiteral("kit.editor.weights"))->value(), 6.0);
     }
 
+    void wetsuitFieldNamesItsUnitOnce() {
+        auto kit = kitNamed("Wet", BreathingMode::oc);
+        kit.suit = ostrakel::SuitType::wet;
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            KitEditor editor(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
+            auto* wetsuit = editor.findChild<NumField*>(QStringLiteral("kit.editor.wetsuit"));
+            QVERIFY(wetsuit);
+            QString shown;
+            for (auto* label : wetsuit->findChildren<QLabel*>()) {
+                shown += label->text() + u'|';
+            }
+            const QString unit = QString::fromStdString(ostrakel::I18n::text(538));
+            QVERIFY2(shown.count(unit) == 1, qPrintable(shown));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void planDefaultsSaveEachChangeInStoredUnits() {
         struct Gf {
             bool low;

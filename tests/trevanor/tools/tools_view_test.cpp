@@ -264,6 +264,44 @@ private slots:
         }
     }
 
+    void untouchedFieldsStartOnTheRoundFiguresOfTheDiversUnits() {
+        Folders folders;
+        Session session(folders);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        ToolsView view(*session.store);
+        view.show();
+        const auto field = [&view](const char* stem) {
+            auto* edit = view.findChild<QLineEdit*>(QString::fromLatin1(stem) + ".field");
+            // The figure without its thousands grouping.
+            return edit ? edit->text().remove(QLatin1Char(',')).remove(QChar(0x202f))
+                        : QStringLiteral("<none %1>").arg(stem);
+        };
+        const struct {
+            const char* stem;
+            const char* imperial;
+            const char* metric;
+        } cases[] = {
+            {"tools.blend.startBar", "750", "50"},   {"tools.blend.targetBar", "3000", "200"},
+            {"tools.topUp.startBar", "1450", "100"}, {"tools.topUp.final", "3000", "200"},
+            {"tools.gasAtDepth.depth", "130", "40"}, {"tools.bestMix.end", "100", "30"},
+            {"tools.minGas.depth", "150", "45"},     {"tools.minGas.to", "70", "21"},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(field(c.stem), QString(c.imperial));
+        }
+        // A typed figure is the diver's: it stays through a change of units.
+        type(view, "tools.blend.targetBar", "2500");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QCoreApplication::processEvents();
+        for (const auto& c : cases) {
+            if (QString(c.stem) != "tools.blend.targetBar") {
+                QCOMPARE(field(c.stem), QString(c.metric));
+            }
+        }
+        QCOMPARE(field("tools.blend.targetBar"), QString("172"));
+        QVERIFY(std::abs(view.inputs().targetBar - 2500 / ostrakel::Units::psiPerBar) < 1e-9);
+    }
+
     void pricesOfABlend() {
         Folders folders;
         Session session(folders);

@@ -85,6 +85,37 @@ class TripEditorsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aSheetCoversThePageItBelongsTo() {
+        // A sheet narrower than its page left the page's text showing beside it, cut off at
+        // its edge; a small page still gets the sheet's own size.
+        for (const QSize pageSize : {QSize(1100, 900), QSize(400, 300)}) {
+            EditorRig rig;
+            QWidget window;
+            window.resize(pageSize + QSize(240, 40));
+            auto* page = new QWidget(&window);
+            page->setGeometry(QRect(QPoint(240, 40), pageSize));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            ostrakel::Trip trip;
+            trip.id = "t";
+            auto* editor = new TripEditor(*rig.ui, trip, {}, page);
+            editor->setAttribute(Qt::WA_DeleteOnClose);
+            editor->setWindowModality(Qt::WindowModal);
+            editor->show();
+            const QRect area(page->mapToGlobal(QPoint()), page->size());
+            QTRY_VERIFY2(editor->frameGeometry().contains(area) || pageSize.width() < 600,
+                         qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                        .arg(editor->x())
+                                        .arg(editor->y())
+                                        .arg(editor->width())
+                                        .arg(editor->height())));
+            QCOMPARE(editor->frameGeometry().topLeft(), area.topLeft());
+            QCOMPARE(editor->width(), std::max(600, pageSize.width()));
+            QVERIFY(editor->height() >= std::min(pageSize.height(), 820));
+            editor->close();
+        }
+    }
+
     void thePriceReadsTheSameInEveryLocale() {
         const QLocale saved;
         QLocale::setDefault(QLocale(QLocale::German));

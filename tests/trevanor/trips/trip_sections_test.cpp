@@ -164,6 +164,60 @@ private slots:
         }
     }
 
+    void anAddedSuggestionKeepsItsRowSoNothingMovesUnderThePointer() {
+        // Adding the last suggested dive used to take the suggestions' line away above the
+        // pointer: everything under it moved up by a line.
+        const auto shown = [](QWidget& page, const std::string& name) -> QPushButton* {
+            for (auto* button : page.findChildren<QPushButton*>(QString::fromStdString(name))) {
+                if (button->isVisible()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        for (const int suggestions : {1, 2}) {
+            SectionsRig rig;
+            rig.log = {loggedAt("2025-03-15T09:00"), loggedAt("2025-03-16T09:00")};
+            rig.log.resize(static_cast<std::size_t>(suggestions));
+            auto t = trip();
+            t.endDate = "2025-03-20";
+            QVERIFY(rig.book->upsert(t));
+            TripDetailView page(*rig.ui, "t", {});
+            page.resize(700, 1600);
+            page.show();
+            const std::string key = rig.log[0].id.lowercaseText();
+            auto* add = shown(page, "dive-add-" + key);
+            QVERIFY(add);
+            auto* below = page.findChild<QWidget*>(QStringLiteral("trip-gallery"));
+            QVERIFY(below);
+            settleLayouts();
+            const QPoint pointer = add->mapTo(&page, add->rect().center());
+            const int rowY = add->parentWidget()->mapTo(&page, QPoint()).y();
+            const int belowY = below->mapTo(&page, QPoint()).y();
+            add->click();
+            QTRY_VERIFY(shown(page, "dive-unlink-" + key));
+            settleLayouts();
+            QCOMPARE(rig.book->trip("t")->diveIds, std::vector<std::string>{key});
+            // The dive's row is still under the pointer, now offering to take it out again.
+            auto* unlink = shown(page, "dive-unlink-" + key);
+            auto* under = page.childAt(pointer);
+            QVERIFY(under);
+            QVERIFY2(unlink->parentWidget()->isAncestorOf(under) || unlink->parentWidget() == under,
+                     qPrintable(under->objectName()));
+            QCOMPARE(unlink->parentWidget()->mapTo(&page, QPoint()).y(), rowY);
+            QCOMPARE(below->mapTo(&page, QPoint()).y(), belowY);
+            QCOMPARE(shown(page, "dive-add-all") != nullptr, suggestions == 2);
+            // Taking it out again leaves the row where it is, a suggestion again.
+            unlink->click();
+            QTRY_VERIFY(shown(page, "dive-add-" + key));
+            settleLayouts();
+            QVERIFY(rig.book->trip("t")->diveIds.empty());
+            QCOMPARE(shown(page, "dive-add-" + key)->parentWidget()->mapTo(&page, QPoint()).y(),
+                     rowY);
+            QCOMPARE(below->mapTo(&page, QPoint()).y(), belowY);
+        }
+    }
+
     void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
         // The planned dives, flights and stays show "31.12.2026 15:00" in every language; a
         // logged dive beside them must not read "12/31/26 3:00 PM".

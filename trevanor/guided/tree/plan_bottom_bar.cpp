@@ -132,7 +132,7 @@ void PlanBottomBar::apply(const ostrakel::ModeTree& tree) {
         label(compute_, nav("pCalcPlan"), QStringLiteral("\u25b6"), busy);
         compute_->setEnabled(!blocked && !computing.has_value());
         if (blocked) {
-            hint_->setText(nav(*blocked));
+            hint_->setText(q(*blocked));
         }
         break;
     case StepTreeRules::Bar::none:

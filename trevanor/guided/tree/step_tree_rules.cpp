@@ -2,10 +2,13 @@
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -135,14 +138,29 @@ Bar bar(const ostrakel::ModeTree& tree) {
     return tree.summary ? Bar::none : Bar::compute;
 }
 
-std::optional<std::string_view> blocker(const ostrakel::ModeTree& tree) {
+std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
+    const auto nav = [](std::string_view id) {
+        return std::string(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
+    };
     const auto steps = ostrakel::Duzedurid::nodes(tree.mode, tree.answers);
     const bool needDt = holds(steps, ProvNode::dt) && !tree.filled.contains(ProvNode::dt);
     if (needDt) {
-        return "gCalcNeedDt";
+        return nav("gCalcNeedDt");
     }
     if (holds(steps, ProvNode::gf) && !tree.filled.contains(ProvNode::gf)) {
-        return "gCalcNeedGf";
+        return nav("gCalcNeedGf");
+    }
+    // Cylinders that cannot be planned yet: the computation would only stop at them. From an
+    // earlier step the quick road still runs, and asks for the gases when it gets there.
+    const auto& a = tree.answers;
+    if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas) {
+        return VizuUxText::text("FAST_NEEDS_GAS");
+    }
+    if (holds(steps, ProvNode::gas) && a.branch == ostrakel::GasBranch::manual &&
+        ostrakel::DuzeduridGasFork::manualMissing(
+            a.memory(ostrakel::GasBranch::manual)
+                .manual.value_or(std::vector<ostrakel::ManualGas>{}))) {
+        return ostrakel::I18n::text(22101);
     }
     return std::nullopt;
 }

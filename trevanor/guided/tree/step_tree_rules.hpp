@@ -41,9 +41,10 @@ bool offersRoute(const ostrakel::ModeTree& tree);
 enum class Bar { recalc, compute, none };
 /// Recalculation wins over a present plan; a present current plan leaves the bar empty.
 Bar bar(const ostrakel::ModeTree& tree);
-/// The navigation text key of what still blocks the computation ("gCalcNeedDt" before
-/// "gCalcNeedGf"); nothing when the tree is ready.
-std::optional<std::string_view> blocker(const ostrakel::ModeTree& tree);
+/// What still blocks the computation, in the interface language: depth and time before the
+/// decompression model, then the gas step open with no way of choosing gases taken, then
+/// hand-entered cylinders that are not all filled in; nothing when the tree is ready.
+std::optional<std::string> blocker(const ostrakel::ModeTree& tree);
 /// After a quick computation: it stopped at the gas step with the plan not reached.
 bool stoppedAtGas(const ostrakel::ModeTree& tree);
 

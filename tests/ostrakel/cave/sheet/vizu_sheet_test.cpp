@@ -350,6 +350,44 @@ TEST_F(VizuSheetTest, RunDepthsCarryTheDiversUnit) {
     }
 }
 
+TEST_F(VizuSheetTest, AssumedBreathingRatesCarryTheDiversUnit) {
+    struct Case {
+        UnitSystem system;
+        const char* language;
+        bool ccr;
+        std::string unit;
+        std::string other;
+    };
+    const Case cases[] = {
+        {UnitSystem::metric, "en", false, " L/min", "cu ft"},
+        {UnitSystem::imperial, "en", false, " cu ft/min", "L/min"},
+        {UnitSystem::imperial, "en", true, " cu ft/min", "L/min"},
+        {UnitSystem::metric, "ru", true, " л/мин", "фут"},
+        {UnitSystem::imperial, "ru", false, " " + Units::imperialLabel(UnitQuantity::gasRate, "ru"),
+         "л/мин"},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits inUnits(c.system);
+        tests::ScopedLanguage inLanguage(c.language);
+        const PlanInput input = c.ccr ? ccrLine() : ocLine();
+        const auto sheet = build(input, computed());
+        const std::string head = I18n::text(c.ccr ? 1870 : 1869).substr(0, 8);
+        const auto line = std::find_if(sheet.assumptions.begin(), sheet.assumptions.end(),
+                                       [&](const std::string& a) { return a.starts_with(head); });
+        ASSERT_NE(line, sheet.assumptions.end()) << c.language << " " << c.ccr;
+        EXPECT_NE(line->find(c.unit), std::string::npos) << *line;
+        EXPECT_EQ(line->find(c.other), std::string::npos) << *line;
+        // Every rate in the line names its unit once: one for the OC breathing rate, four
+        // for the rebreather's stress, swim, oxygen and diluent rates.
+        std::size_t count = 0;
+        for (auto at = line->find(c.unit); at != std::string::npos;
+             at = line->find(c.unit, at + 1)) {
+            ++count;
+        }
+        EXPECT_EQ(count, c.ccr ? 4u : 1u) << *line;
+    }
+}
+
 TEST_F(VizuSheetTest, JumpNumbersSpoolsAndRecoveryOrder) {
     PlanInput input = ocLine(); // P0..P3 at 0, 100, 200, 300
     VizuNav nav = navOf(

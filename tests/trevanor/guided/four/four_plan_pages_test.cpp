@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -173,6 +174,23 @@ private slots:
                  (QStringList{"nav.planner.noDeco", "nav.planner.ocTech", "nav.planner.ocMulti",
                               "nav.planner.ccr", "nav.planner.ccrMulti", "nav.planner.gasSet",
                               "nav.planner.caves", "nav.planner.team", "nav.planner.tools"}));
+    }
+
+    void plannerRowsHaveDistinctTitlesInEveryLanguage() {
+        Rig rig;
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            emit rig.store().languageChanged();
+            Rig::settle();
+            QStringList titles;
+            for (auto* row : rig.in<QWidget>("nav.plan.planners")->findChildren<FourRowButton*>()) {
+                titles << row->title();
+            }
+            QCOMPARE(titles.size(), 9);
+            QVERIFY2(QSet<QString>(titles.begin(), titles.end()).size() == titles.size(),
+                     qPrintable(QStringLiteral("%1: %2").arg(language, titles.join(u'|'))));
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void multilevelRowsStartAPlanWithItsUndo() {

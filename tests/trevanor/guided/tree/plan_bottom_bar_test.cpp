@@ -1,12 +1,15 @@
 // The bar under the step list over a real guided model: what blocks the computation, the busy
 // label of the computing mode, the quick road that stops at the gas step with its red row and
-// one announcement, the road that reaches the plan, and the recalculation with its plate.
+// one announcement, the road that reaches the plan, hand-entered cylinders not yet filled in,
+// and the recalculation with its plate.
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/guided/pane/screenshots.hpp"
 #include "trevanor/guided/tree/plan_bottom_bar.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+
+#include <QRegularExpression>
 
 namespace trevanor::tests::plan_bottom_bar_test {
 
@@ -46,6 +49,75 @@ private slots:
         QVERIFY(fast->isEnabled());
         QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
         QVERIFY(shown<QPushButton>(*page, "plan.recalc") == nullptr);
+    }
+
+    void theGasHintNamesOnlyButtonsTheGasStepShows() {
+        // Each quoted name in the hint is the text of a button the diver sees on the step.
+        static const QRegularExpression quoted(QStringLiteral("[“«„「]([^”»“」]+)[”»“」]"));
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().next(ProvMode::ocTech);
+            world.vm().next(ProvMode::ocTech);
+            auto page = openPage(world, ProvMode::ocTech);
+            QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::gas);
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            QVERIFY2(hint, language);
+            QStringList buttons;
+            for (auto* button : page->findChildren<QPushButton*>()) {
+                if (button->isVisibleTo(page.get())) {
+                    buttons << button->text();
+                }
+            }
+            int named = 0;
+            for (const auto& match : quoted.globalMatch(hint->text())) {
+                ++named;
+                QVERIFY2(buttons.contains(match.captured(1)),
+                         qPrintable(QStringLiteral("%1: %2 not among %3")
+                                        .arg(language, match.captured(1), buttons.join(u'|'))));
+            }
+            QVERIFY2(named == 2, qPrintable(hint->text()));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void handEnteredCylindersNotFilledInBlockTheComputationInEveryLanguage() {
+        TreeWorld world;
+        world.answerDt(ProvMode::ocTech);
+        world.vm().next(ProvMode::ocTech);
+        auto page = openPage(world, ProvMode::ocTech);
+        // Open at the gas step with no way of choosing taken, the button says what it waits for.
+        world.vm().next(ProvMode::ocTech);
+        settle(*page);
+        QCOMPARE(world.tree(ProvMode::ocTech).current, ProvNode::gas);
+        QVERIFY(!shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString::fromStdString(VizuUxText::text("FAST_NEEDS_GAS")));
+        world.vm().selectBranch(ProvMode::ocTech, ostrakel::GasBranch::manual);
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            page->redraw();
+            settle(*page);
+            auto* fast = shown<QPushButton>(*page, "plan.fast");
+            QVERIFY2(fast && !fast->isEnabled(), language);
+            auto* hint = shown<QLabel>(*page, "plan.fastHint");
+            QVERIFY2(hint, language);
+            QCOMPARE(hint->text(), QString::fromStdString(ostrakel::I18n::text(22101)));
+        }
+        ostrakel::I18n::setLanguage("en");
+        page->redraw();
+        settle(*page);
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString("Fill in the cylinders first"));
+        world.vm().setManual(ProvMode::ocTech, {ostrakel::ManualGas{"Air", {}, 12.0, 1, 200}});
+        settle(*page);
+        QVERIFY(shown<QPushButton>(*page, "plan.fast")->isEnabled());
+        QVERIFY(shown<QLabel>(*page, "plan.fastHint") == nullptr);
+        press(*page, "plan.fast");
+        QVERIFY(idle(world));
+        QVERIFY(waitFor([&] { return world.tree(ProvMode::ocTech).summary.has_value(); }));
+        QVERIFY(world.ctx.announcements().isEmpty());
     }
 
     void onlyTheComputingModeShowsItsBusyLabel() {

@@ -10,7 +10,9 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -282,6 +284,25 @@ private slots:
         QVERIFY(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Назад"));
         QVERIFY(shown<QPushButton>(*page, "plan.fast")->text().contains("Рассчитать план"));
         world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void anImperialDiversDefaultsAreRoundImperialFigures() {
+        TreeWorld world;
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
+        world.answerDt(ProvMode::ocTech, 30, 25);
+        const auto env = QString::fromStdString(
+            ostrakel::NodeValue::text(world.tree(ProvMode::ocTech), ProvNode::env, world.vm()));
+        QVERIFY2(env.contains("reserve 750 psi"), qPrintable(env));
+        const auto settings =
+            ostrakel::DuzeduridMapper::settings(world.tree(ProvMode::ocTech), world.vm().context());
+        QCOMPARE(QString::fromStdString(ostrakel::Units::number(settings.reserveBar,
+                                                                ostrakel::UnitQuantity::pressure)),
+                 QString("750"));
+        world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+        const auto metric = QString::fromStdString(
+            ostrakel::NodeValue::text(world.tree(ProvMode::ocTech), ProvNode::env, world.vm()));
+        QVERIFY2(metric.contains("reserve 50.0 bar") || metric.contains("reserve 50 bar"),
+                 qPrintable(metric));
     }
 };
 
