@@ -186,7 +186,10 @@ TEST(TeamPlanning, EmptyTeamOrUnplannablePlanGivesEmptyReport) {
         const auto r = ocReport(c.plan, c.members, 2);
         TeamPlanning::Report empty;
         empty.error = validationError(c.plan);
+        // The text's id is kept with it, so that a kept report reads in a later language.
+        empty.errorId = validationTextId(c.plan).value_or(TextId{0});
         EXPECT_EQ(r, empty);
+        EXPECT_EQ(r.errorId != 0, c.hasError);
         EXPECT_EQ(r.error.has_value(), c.hasError);
     }
 }
@@ -277,7 +280,9 @@ TEST(TeamPlanning, RebreatherWithoutUsableBailoutPlanReportsWhy) {
     expected.bottomM = 60;
     expected.switchM = 21;
     expected.error = I18n::text(TextId{339});
+    expected.errorId = 339;
     EXPECT_EQ(none, expected);
+    expected.errorId = 0; // a text the bailout plan composed has no id of its own
 
     const auto failed = detail::teamReport(plan, team, 2, [](const PlanInput& p) {
         return std::optional<PlanResult>(Planning::failure(p, "scenario failed"));
