@@ -12,7 +12,7 @@ namespace ostrakel {
 
 struct EquipmentKit;
 struct PlanInput;
-struct JsonRecord;
+class JsonRecord;
 struct TeamMember;
 struct JsonObjectRecord;
 
