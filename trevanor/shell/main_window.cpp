@@ -75,6 +75,7 @@
 #include "ostrakel/util/launch_environment.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QFrame>
 #include <QGuiApplication>
@@ -167,6 +168,11 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         rebuildDetail();
     });
     connect(&store_, &Store::unitsChanged, this, &MainWindow::rebuildDetail);
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (page_ != nullptr && now != nullptr && page_->isAncestorOf(now)) {
+            pageFocus_ = now;
+        }
+    });
     // A trip asked for from the log or the planner opens in the Trips section.
     connect(&store_.trips().tripUI(), &TripUI::tripRequested, this,
             [this] { navigate([](Navigation& nav) { nav.setSection(AppSection::trips); }); });
@@ -311,7 +317,10 @@ void MainWindow::showGarminSheet() {
     sheet->open();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The focus moves as the window's children go, after this window's own parts are gone.
+    disconnect(focusWatch_);
+}
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
@@ -543,6 +552,7 @@ void MainWindow::rebuildDetail() {
         return;
     }
     if (page_) {
+        marks_[pageShown_.id()] = PageMark::of(*page_, pageFocus_);
         detailLayout_->removeWidget(page_);
         page_->hide();
         // Out of the window at once (nothing finds it any more), destroyed once the handler
@@ -555,6 +565,10 @@ void MainWindow::rebuildDetail() {
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
+    pageFocus_ = nullptr;
+    if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
+        mark->second.restore(*page_);
+    }
 
     const auto language = store_.kits().language();
     const auto backTitle = nav_.backTitle(language);
@@ -606,7 +620,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         holder->setObjectName(QStringLiteral("page.plan"));
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
-        column->addWidget(TermsPlate::inRoom(store_.defaults(), holder));
+        column->addWidget(TermsPlate::inRoom(store_.defaults(), holder, &termsRoom_));
         column->addWidget(new PlanTabView(
                               planSession(), [this] { openManual(); }, holder),
                           1);

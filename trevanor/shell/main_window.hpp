@@ -2,6 +2,7 @@
 #pragma once
 
 #include "trevanor/shell/navigation.hpp"
+#include "trevanor/widgets/page_mark.hpp"
 
 #include "ostrakel/util/uuid.hpp"
 
@@ -10,6 +11,8 @@
 #include <QPointer>
 
 #include <functional>
+#include <map>
+#include <string>
 
 class QButtonGroup;
 class QFrame;
@@ -106,6 +109,8 @@ private:
     Store& store_;
     QPointer<QDialog> garminSheet_;
     bool isolated_;
+    /// The terms plate's room once it closed: the plan pane built again keeps it.
+    int termsRoom_ = 0;
     Navigation nav_;
     bool fourSection_;
 
@@ -117,6 +122,11 @@ private:
     QToolButton* back_ = nullptr;
     QLabel* pageTitle_ = nullptr;
     QWidget* page_ = nullptr;
+    /// The control of the shown page that last had the keys: the sidebar takes them on leaving.
+    QPointer<QWidget> pageFocus_;
+    QMetaObject::Connection focusWatch_;
+    /// Where the diver left each page, by its pane's id: the page built again comes back there.
+    std::map<std::string, PageMark> marks_;
     MacPane pageShown_;
     bool pageBuilt_ = false;
     /// The one in-window message bar: a notice, or a notice with Undo for an undoable change.

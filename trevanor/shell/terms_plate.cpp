@@ -75,15 +75,27 @@ TermsPlate::TermsPlate(ostrakel::Settings& defaults, QWidget* parent)
     setVisible(wanted(defaults_));
 }
 
-QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent) {
+QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent, int* kept) {
     auto* room = new QWidget(parent);
     room->setObjectName(QStringLiteral("terms.room"));
     auto* column = new QVBoxLayout(room);
     column->setContentsMargins(0, 0, 0, 0);
     auto* plate = new TermsPlate(defaults, room);
     column->addWidget(plate);
-    room->setVisible(wanted(defaults));
-    connect(plate, &TermsPlate::closing, room, [room] { room->setFixedHeight(room->height()); });
+    const bool shown = wanted(defaults);
+    if (!shown && kept != nullptr && *kept > 0) {
+        plate->hide();
+        room->setFixedHeight(*kept);
+        room->show();
+    } else {
+        room->setVisible(shown);
+    }
+    connect(plate, &TermsPlate::closing, room, [room, kept] {
+        room->setFixedHeight(room->height());
+        if (kept != nullptr) {
+            *kept = room->height();
+        }
+    });
     return room;
 }
 

@@ -22,8 +22,10 @@ public:
     /// The plate is to be shown.
     static bool wanted(const ostrakel::Settings& defaults);
     /// The plate inside a room that keeps its height once the plate closes, so the page below
-    /// stays under the pointer until it is built again; hidden when the plate is not wanted.
-    static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent);
+    /// stays under the pointer; hidden when the plate is not wanted. With `kept` (the owner's,
+    /// outliving the page) the height is noted there once the plate closes, and a room built
+    /// again takes it, so the page built anew lies where it lay.
+    static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent, int* kept = nullptr);
 
 signals:
     /// Accepted or put off: the plate is about to go.

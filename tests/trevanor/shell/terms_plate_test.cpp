@@ -95,6 +95,42 @@ private slots:
             QVERIFY2(!next->isVisible(), answer);
         }
     }
+
+    void aPageBuiltAgainKeepsTheClosedPlatesRoom() {
+        QTemporaryDir config;
+        trevanor::Defaults defaults(config.path().toStdString());
+        int kept = 0;
+        // The page as its owner builds it, with what lies under the plate.
+        const auto build = [&](QWidget& host) {
+            auto* column = new QVBoxLayout(&host);
+            column->addWidget(trevanor::TermsPlate::inRoom(defaults, &host, &kept));
+            auto* below = new QPushButton(QStringLiteral("Skip"), &host);
+            column->addWidget(below);
+            column->addStretch(1);
+            host.resize(700, 600);
+            host.show();
+            return below;
+        };
+        QWidget host;
+        auto* below = build(host);
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        trevanor::tests::settleLayouts();
+        const QPoint before = below->mapTo(&host, QPoint(0, 0));
+        host.findChild<QAbstractButton*>("terms.accept")->click();
+        trevanor::tests::settleLayouts();
+        QVERIFY(kept > 0);
+        // Built again (a language switch, a page coming back): the page lies where it lay, the
+        // room empty.
+        for (int again = 0; again < 2; ++again) {
+            QWidget rebuilt;
+            auto* next = build(rebuilt);
+            QVERIFY(QTest::qWaitForWindowExposed(&rebuilt));
+            trevanor::tests::settleLayouts();
+            QCOMPARE(next->mapTo(&rebuilt, QPoint(0, 0)), before);
+            auto* plate = rebuilt.findChild<trevanor::TermsPlate*>();
+            QVERIFY(plate && !plate->isVisible());
+        }
+    }
 };
 
 #include "terms_plate_test.moc"
