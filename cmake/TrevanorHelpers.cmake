@@ -3,11 +3,15 @@
 # Unity builds: a group of sources compiles as one, so the headers and the templates they
 # instantiate are compiled once per group instead of once per file (most of a file's compile
 # time here). Both configurations batch alike, so one set of file-local names has to stay clear
-# of its neighbours'; 24 sources keep a one-file rebuild of either within about half a minute.
-# Sources whose private helpers share a neighbour's names are listed in
+# of its neighbours'. Sources whose private helpers share a neighbour's names are listed in
 # cmake/unity-standalone.txt and compile on their own.
 option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
 set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
+# The application's batches are twice the default: each batch of screens spends most of its time
+# on the Qt and core templates its neighbours instantiate too, so halving the batches takes about
+# a sixth off the application's compile time, at about a minute for a one-file rebuild. The
+# application's file-local helpers are named apart across each area for this.
+set(TREVANOR_APP_UNITY_BATCH 48 CACHE STRING "Application sources per batch of a unity build")
 # The core's batches are twice as large: its areas are many small files over the same templates
 # (the JSON library, fmt, the standard containers), which each batch instantiates and compiles
 # again, so halving the batches takes some thirty percent off the core's compile time in both

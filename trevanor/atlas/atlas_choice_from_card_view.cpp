@@ -40,7 +40,7 @@ QString key(const char* name) {
     return QString::fromStdString(Choice::text(name));
 }
 
-QLabel* wrapped(const QString& text, const char* name, QWidget* parent) {
+QLabel* choiceWrapped(const QString& text, const char* name, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setWordWrap(true);
     if (name) {
@@ -145,7 +145,7 @@ void AtlasChoiceFromCardView::buildBuilderPage() {
     bodyColumn->setContentsMargins(16, 0, 0, 0);
     bodyColumn->setSpacing(2);
     const auto heading = [&](const char* name) {
-        auto* l = wrapped(key(name), nullptr, body);
+        auto* l = choiceWrapped(key(name), nullptr, body);
         QFont f = l->font();
         f.setWeight(QFont::DemiBold);
         l->setFont(f);
@@ -153,7 +153,7 @@ void AtlasChoiceFromCardView::buildBuilderPage() {
     };
     const auto lines = [&](const std::vector<std::string>& texts, const char* name) {
         for (const auto& t : texts) {
-            auto* l = wrapped(QStringLiteral("• ") + q(t), name, body);
+            auto* l = choiceWrapped(QStringLiteral("• ") + q(t), name, body);
             TextStyles::caption(l);
             bodyColumn->addWidget(l);
         }
@@ -249,13 +249,13 @@ void AtlasChoiceFromCardView::showConfirm() {
     listColumn->setSpacing(12);
     auto* head = new QGroupBox(list);
     auto* headColumn = new QVBoxLayout(head);
-    auto* title = wrapped(key("CONFIRM_TITLE"), "atlasChoiceConfirmTitle", head);
+    auto* title = choiceWrapped(key("CONFIRM_TITLE"), "atlasChoiceConfirmTitle", head);
     TextStyles::headline(title);
     headColumn->addWidget(title);
-    headColumn->addWidget(
-        wrapped(q(ostrakel::PlatformWording::replaceBody(plan, confirming_->source.placeName)),
-                "atlasChoiceConfirmBody", head));
-    headColumn->addWidget(wrapped(key("CONFIRM_KEPT"), "atlasChoiceConfirmKept", head));
+    headColumn->addWidget(choiceWrapped(
+        q(ostrakel::PlatformWording::replaceBody(plan, confirming_->source.placeName)),
+        "atlasChoiceConfirmBody", head));
+    headColumn->addWidget(choiceWrapped(key("CONFIRM_KEPT"), "atlasChoiceConfirmKept", head));
     listColumn->addWidget(head);
     if (applied && !applied->moves.empty()) {
         auto* stages = new QGroupBox(key("CONFIRM_STAGES"), list);
@@ -263,11 +263,11 @@ void AtlasChoiceFromCardView::showConfirm() {
         auto* stageColumn = new QVBoxLayout(stages);
         for (const auto& move : applied->moves) {
             stageColumn->addWidget(
-                wrapped(q(Choice::describe(plan, move)), "atlasChoiceConfirmStage", stages));
+                choiceWrapped(q(Choice::describe(plan, move)), "atlasChoiceConfirmStage", stages));
         }
         listColumn->addWidget(stages);
     }
-    auto* undo = wrapped(key("CONFIRM_UNDO"), "atlasChoiceConfirmUndo", list);
+    auto* undo = choiceWrapped(key("CONFIRM_UNDO"), "atlasChoiceConfirmUndo", list);
     TextStyles::note(undo);
     listColumn->addWidget(undo);
     listColumn->addStretch(1);

@@ -10,7 +10,7 @@ namespace trevanor {
 namespace {
 
 constexpr int arrowSize = 10;
-constexpr int gap = 6;
+constexpr int foldGap = 6;
 constexpr int pad = 4;
 constexpr int textFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
 
@@ -23,7 +23,7 @@ AtlasFoldHeader::AtlasFoldHeader(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QRect AtlasFoldHeader::textRect(int width) const {
-    const int left = pad + arrowSize + gap;
+    const int left = pad + arrowSize + foldGap;
     return QRect(left, pad, std::max(width - left - pad, 1), 10000);
 }
 
@@ -35,12 +35,12 @@ int AtlasFoldHeader::heightForWidth(int width) const {
 
 QSize AtlasFoldHeader::sizeHint() const {
     const int width =
-        std::min(fontMetrics().horizontalAdvance(text()), 480) + arrowSize + gap + 2 * pad;
+        std::min(fontMetrics().horizontalAdvance(text()), 480) + arrowSize + foldGap + 2 * pad;
     return {width, heightForWidth(width)};
 }
 
 QSize AtlasFoldHeader::minimumSizeHint() const {
-    return {arrowSize + gap + 2 * pad + 40, heightForWidth(arrowSize + gap + 2 * pad + 40)};
+    return {arrowSize + foldGap + 2 * pad + 40, heightForWidth(arrowSize + foldGap + 2 * pad + 40)};
 }
 
 void AtlasFoldHeader::paintEvent(QPaintEvent*) {

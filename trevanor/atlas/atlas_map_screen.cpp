@@ -32,7 +32,7 @@ namespace {
 
 namespace Map = ostrakel::VizuAtlasMap;
 
-template <class... A> QString mapText(std::string_view key, const A&... args) {
+template <class... A> QString mapScreenText(std::string_view key, const A&... args) {
     return q(Map::Text::text(key, args...));
 }
 
@@ -47,7 +47,7 @@ QVBoxLayout* section(QWidget* parent, QVBoxLayout* into) {
     return column;
 }
 
-QLabel* line(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false) {
+QLabel* mapLine(const QString& text, QWidget* parent, double scale = 1.0, bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
@@ -118,7 +118,7 @@ AtlasMapScreen::AtlasMapScreen(Setup setup, QWidget* parent)
         setup_.openUrl = [](const QUrl& url) { openExternal(url); };
     }
     outer_->setContentsMargins(0, 0, 0, 0);
-    auto* title = line(mapText("TITLE"), this, 1.25, true);
+    auto* title = mapLine(mapScreenText("TITLE"), this, 1.25, true);
     title->setContentsMargins(4, 4, 4, 0);
     title->setObjectName(QStringLiteral("atlasMapTitle"));
     outer_->addWidget(title);
@@ -163,8 +163,8 @@ void AtlasMapScreen::rebuild() {
 void AtlasMapScreen::buildList(QVBoxLayout* column) {
     QWidget* parent = column->parentWidget();
     auto* head = section(parent, column);
-    head->addWidget(line(mapText("SHEETS"), parent, 1.0, true));
-    auto* name = line(q(setup_.record.name), parent, 0.95);
+    head->addWidget(mapLine(mapScreenText("SHEETS"), parent, 1.0, true));
+    auto* name = mapLine(q(setup_.record.name), parent, 0.95);
     name->setObjectName(QStringLiteral("atlasMapRecord"));
     head->addWidget(name);
 
@@ -182,7 +182,7 @@ void AtlasMapScreen::buildList(QVBoxLayout* column) {
         auto* lines = new QVBoxLayout(row);
         lines->setContentsMargins(6, 5, 6, 5);
         lines->setSpacing(2);
-        lines->addWidget(line(q(sheet.title), row, 1.0, true));
+        lines->addWidget(mapLine(q(sheet.title), row, 1.0, true));
         lines->addWidget(new AtlasCaption(q(kindLine(sheet, false)), row));
         if (const auto covers = Map::coversText(sheet.covers, lang)) {
             lines->addWidget(
@@ -206,40 +206,40 @@ void AtlasMapScreen::buildSheet(QVBoxLayout* column, const Map::Sheet& sheet) {
     back->setFlat(true);
     connect(back, &QPushButton::clicked, this, [this] { choose(std::nullopt); });
     about->addWidget(back, 0, Qt::AlignLeading);
-    auto* title = line(q(sheet.title), parent, 1.1, true);
+    auto* title = mapLine(q(sheet.title), parent, 1.1, true);
     title->setObjectName(QStringLiteral("atlasMapSheetTitle"));
     about->addWidget(title);
     about->addWidget(new AtlasCaption(q(kindLine(sheet, true)), parent));
     if (const auto& source = sheet.landingUrl ? sheet.landingUrl : sheet.fetchUrl) {
-        auto* label = new AtlasCaption(mapText("SOURCE", *source), parent);
+        auto* label = new AtlasCaption(mapScreenText("SOURCE", *source), parent);
         label->setObjectName(QStringLiteral("atlasMapSource"));
         label->setForegroundRole(QPalette::WindowText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         about->addWidget(label);
     }
     if (sheet.privateCopy()) {
-        auto* rights = new AtlasCaption(mapText("RIGHTS_LINK"), parent);
+        auto* rights = new AtlasCaption(mapScreenText("RIGHTS_LINK"), parent);
         rights->setObjectName(QStringLiteral("atlasMapRights"));
         about->addWidget(rights);
     }
     if (sheet.note) {
-        auto* note = new AtlasCaption(mapText("NOTE", *sheet.note), parent);
+        auto* note = new AtlasCaption(mapScreenText("NOTE", *sheet.note), parent);
         note->setForegroundRole(QPalette::WindowText);
         about->addWidget(note);
     }
     for (std::size_t i = 0; i < sheet.warnings.size(); ++i) {
-        auto* warning = redCaption(mapText(sheet.warnings[i]), parent);
+        auto* warning = redCaption(mapScreenText(sheet.warnings[i]), parent);
         warning->setObjectName(q("atlasMapWarning-" + std::to_string(i)));
         about->addWidget(warning);
     }
     if (sheet.scaleText) {
-        auto* scale = new AtlasCaption(mapText("SCALE_PRINTED", *sheet.scaleText), parent);
+        auto* scale = new AtlasCaption(mapScreenText("SCALE_PRINTED", *sheet.scaleText), parent);
         scale->setForegroundRole(QPalette::WindowText);
         about->addWidget(scale);
     }
 
     auto* loadColumn = section(parent, column);
-    failure_ = line(QString(), parent);
+    failure_ = mapLine(QString(), parent);
     failure_->setObjectName(QStringLiteral("atlasMapError"));
     failure_->setStyleSheet(QStringLiteral("color: #d70015;"));
     loadColumn->addWidget(failure_);
@@ -252,7 +252,7 @@ void AtlasMapScreen::buildSheet(QVBoxLayout* column, const Map::Sheet& sheet) {
         progress->setTextVisible(false);
         progress->setMaximumWidth(160);
         row->addWidget(progress);
-        row->addWidget(line(mapText("LOADING"), parent), 1);
+        row->addWidget(mapLine(mapScreenText("LOADING"), parent), 1);
         loadColumn->addLayout(row);
     }
     if (model_.ready()) {
@@ -266,7 +266,8 @@ void AtlasMapScreen::buildSheet(QVBoxLayout* column, const Map::Sheet& sheet) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(8);
     if (sheet.fetchUrl || sheet.bundledFile) {
-        auto* load = new QPushButton(model_.failure() ? mapText("RETRY") : mapText("LOAD"), parent);
+        auto* load = new QPushButton(
+            model_.failure() ? mapScreenText("RETRY") : mapScreenText("LOAD"), parent);
         load->setObjectName(QStringLiteral("atlasMapLoad"));
         load->setDefault(true);
         load->setEnabled(!model_.busy());
@@ -274,12 +275,12 @@ void AtlasMapScreen::buildSheet(QVBoxLayout* column, const Map::Sheet& sheet) {
         buttons->addWidget(load);
     }
     if (const auto url = webLink(sheet.landingUrl)) {
-        auto* open = new QPushButton(mapText("OPEN_SOURCE"), parent);
+        auto* open = new QPushButton(mapScreenText("OPEN_SOURCE"), parent);
         open->setObjectName(QStringLiteral("atlasMapOpenSource"));
         connect(open, &QPushButton::clicked, this, [this, link = *url] { setup_.openUrl(link); });
         buttons->addWidget(open);
     }
-    auto* pick = new QPushButton(mapText("PICK_FILE"), parent);
+    auto* pick = new QPushButton(mapScreenText("PICK_FILE"), parent);
     pick->setObjectName(QStringLiteral("atlasMapPick"));
     connect(pick, &QPushButton::clicked, this, &AtlasMapScreen::pickFile);
     buttons->addWidget(pick);
@@ -392,8 +393,8 @@ AtlasMapLink::AtlasMapLink(ostrakel::VizuAtlasRecord record, VizuAtlasMapHost ho
     auto* lines = new QVBoxLayout(this);
     lines->setContentsMargins(6, 5, 6, 5);
     lines->setSpacing(2);
-    lines->addWidget(line(mapText("USE"), this, 1.0, true));
-    lines->addWidget(new AtlasCaption(mapText("SHEETS"), this));
+    lines->addWidget(mapLine(mapScreenText("USE"), this, 1.0, true));
+    lines->addWidget(new AtlasCaption(mapScreenText("SHEETS"), this));
     for (auto* label : findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -27,7 +27,7 @@ namespace {
 using AtlasLabels::caption;
 using ostrakel::AtlasText::t;
 
-QPushButton* borderless(const std::string& title, const char* name, QWidget* parent) {
+QPushButton* bannerBorderless(const std::string& title, const char* name, QWidget* parent) {
     auto* button = new QPushButton(q(title), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setFlat(true);
@@ -97,7 +97,7 @@ void AtlasPinBanner::rebuild() {
             return;
         }
         const std::string name = names.front();
-        auto* link = borderless(t("PIN_LINK", shortRouteName(name)), "atlas-pin-link", frame);
+        auto* link = bannerBorderless(t("PIN_LINK", shortRouteName(name)), "atlas-pin-link", frame);
         connect(link, &QPushButton::clicked, this, [this, name] { pin(name); });
         column->addWidget(link);
         auto* hint = caption(t("PIN_LINK_HINT"), frame);
@@ -124,7 +124,7 @@ void AtlasPinBanner::rebuild() {
             line->setObjectName("atlas-pin-change");
             column->addWidget(line);
         }
-        auto* review = borderless(t("PIN_REVIEW"), "atlas-pin-review", frame);
+        auto* review = bannerBorderless(t("PIN_REVIEW"), "atlas-pin-review", frame);
         connect(review, &QPushButton::clicked, this, &AtlasPinBanner::openReview);
         column->addWidget(review);
     }

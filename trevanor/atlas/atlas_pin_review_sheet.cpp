@@ -35,7 +35,7 @@ using AtlasLabels::wrapping;
 using ostrakel::AtlasDecision;
 using ostrakel::AtlasText::t;
 
-QFrame* group(QWidget* parent, const std::string& header = {}) {
+QFrame* reviewGroup(QWidget* parent, const std::string& header = {}) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(frame);
@@ -107,7 +107,7 @@ AtlasPinReviewSheet::AtlasPinReviewSheet(
 
     if (review_) {
         if (!review_->navigation.empty()) {
-            auto* section = group(form);
+            auto* section = reviewGroup(form);
             for (const auto& item : review_->navigation) {
                 const std::string& key = item.change.key;
                 auto* block = new QWidget(section);
@@ -157,7 +157,7 @@ AtlasPinReviewSheet::AtlasPinReviewSheet(
             column->addWidget(section);
         }
         if (!review_->reference.empty()) {
-            auto* section = group(form, t("REVIEW_REFERENCE"));
+            auto* section = reviewGroup(form, t("REVIEW_REFERENCE"));
             section->setObjectName("atlas-review-reference");
             for (const auto& change : review_->reference) {
                 columnOf(section)->addWidget(
@@ -165,7 +165,7 @@ AtlasPinReviewSheet::AtlasPinReviewSheet(
             }
             column->addWidget(section);
         }
-        auto* closing = group(form);
+        auto* closing = reviewGroup(form);
         if (review_->decisions().empty()) {
             auto* nothing = caption(t("REVIEW_NOTHING"), closing);
             nothing->setObjectName("atlas-review-nothing");

@@ -37,7 +37,7 @@ std::string one(double value) {
     return ostrakel::I18n::decimal(value, ostrakel::Digits(1));
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view actionTrimmed(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
         text.remove_prefix(1);
     }
@@ -47,8 +47,8 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-std::optional<double> number(std::string_view text) {
-    std::string dotted(trimmed(text));
+std::optional<double> actionNumber(std::string_view text) {
+    std::string dotted(actionTrimmed(text));
     for (char& c : dotted) {
         if (c == ',') {
             c = '.';
@@ -98,10 +98,10 @@ std::string title(const VizuAtlasAction& action) {
 }
 
 std::optional<std::optional<double>> minutes(std::string_view text) {
-    if (trimmed(text).empty()) {
+    if (actionTrimmed(text).empty()) {
         return std::optional<double>();
     }
-    const auto value = number(text);
+    const auto value = actionNumber(text);
     if (!value || *value < 0 || *value > maxActionMinutes) {
         return std::nullopt;
     }
@@ -109,7 +109,7 @@ std::optional<std::optional<double>> minutes(std::string_view text) {
 }
 
 std::optional<std::int64_t> count(std::string_view text) {
-    const auto value = number(text);
+    const auto value = actionNumber(text);
     if (!value) {
         return std::nullopt;
     }

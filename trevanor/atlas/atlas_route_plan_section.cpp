@@ -29,27 +29,27 @@ using ostrakel::WarningSeverity;
 
 namespace {
 
-QLabel* wrapped(const QString& words, QWidget* parent) {
+QLabel* planWrapped(const QString& words, QWidget* parent) {
     auto* l = new QLabel(words, parent);
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
 
-QLabel* caption(const QString& words, QWidget* parent) {
-    auto* l = wrapped(words, parent);
+QLabel* planCaption(const QString& words, QWidget* parent) {
+    auto* l = planWrapped(words, parent);
     TextStyles::caption(l);
     return l;
 }
 
-SeverityLine* line(const QString& words, WarningSeverity severity, const char* name,
-                   QWidget* parent) {
+SeverityLine* planLine(const QString& words, WarningSeverity severity, const char* name,
+                       QWidget* parent) {
     auto* l = new SeverityLine(words, severity, false, parent);
     l->setObjectName(name);
     return l;
 }
 
-QPushButton* borderless(const QString& title, const char* name, QWidget* parent) {
+QPushButton* planBorderless(const QString& title, const char* name, QWidget* parent) {
     auto* b = new QPushButton(title, parent);
     b->setObjectName(name);
     b->setFlat(true);
@@ -94,12 +94,12 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     const bool conflict = route.conflictPoints.has_value();
     setTitle(routeText("RESULT_HEAD"));
 
-    auto* from = wrapped(routeText("ROUTE_FROM_ATLAS"), content_);
+    auto* from = planWrapped(routeText("ROUTE_FROM_ATLAS"), content_);
     TextStyles::note(from);
     column->addWidget(from);
     if (display->demo) {
-        column->addWidget(
-            line(q(*display->demo), WarningSeverity::danger, "atlas-route-plan-demo", content_));
+        column->addWidget(planLine(q(*display->demo), WarningSeverity::danger,
+                                   "atlas-route-plan-demo", content_));
     }
     if (route.schematic) {
         if (const auto drawn = VizuSchematicStore::byId(route.schematic->id)) {
@@ -111,33 +111,33 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
                 false, content_));
         }
     }
-    auto* source = caption(q(display->source), content_);
+    auto* source = planCaption(q(display->source), content_);
     source->setObjectName("atlas-route-plan-source");
     column->addWidget(source);
-    auto* total = wrapped(q(display->total), content_);
+    auto* total = planWrapped(q(display->total), content_);
     QFont bold = total->font();
     bold.setWeight(QFont::DemiBold);
     total->setFont(bold);
     column->addWidget(total);
     if (display->cut) {
         column->addWidget(
-            line(q(*display->cut), WarningSeverity::warning, "atlas-route-plan-cut", content_));
+            planLine(q(*display->cut), WarningSeverity::warning, "atlas-route-plan-cut", content_));
     }
     if (display->conflict) {
-        column->addWidget(line(q(*display->conflict), WarningSeverity::danger,
-                               "atlas-route-plan-conflict", content_));
+        column->addWidget(planLine(q(*display->conflict), WarningSeverity::danger,
+                                   "atlas-route-plan-conflict", content_));
     }
     for (const auto& section : display->sections) {
-        column->addWidget(caption(q(section), content_));
+        column->addWidget(planCaption(q(section), content_));
     }
     if (display->missingHead) {
         QStringList problems;
         for (const auto& problem : display->problems) {
             problems << q(problem);
         }
-        column->addWidget(line(q(*display->missingHead) + QStringLiteral(": ") +
-                                   problems.join(QStringLiteral("; ")),
-                               WarningSeverity::danger, "atlas-route-plan-missing", content_));
+        column->addWidget(planLine(q(*display->missingHead) + QStringLiteral(": ") +
+                                       problems.join(QStringLiteral("; ")),
+                                   WarningSeverity::danger, "atlas-route-plan-missing", content_));
     }
 
     auto row = [&] {
@@ -149,7 +149,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     };
     if (conflict) {
         auto* buttons = row();
-        auto* restore = borderless(routeText("RESTORE_ROUTE"), "atlas-route-restore", content_);
+        auto* restore = planBorderless(routeText("RESTORE_ROUTE"), "atlas-route-restore", content_);
         connect(restore, &QPushButton::clicked, this, [this] {
             if (onRestore) {
                 onRestore();
@@ -157,7 +157,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         });
         buttons->addWidget(restore);
         if (detachable) {
-            auto* keep = borderless(routeText("KEEP_OWN"), "atlas-route-keep-own", content_);
+            auto* keep = planBorderless(routeText("KEEP_OWN"), "atlas-route-keep-own", content_);
             connect(keep, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
             buttons->addWidget(keep);
         }
@@ -165,7 +165,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
     }
     auto* edits = row();
     if (builder) {
-        auto* edit = borderless(routeText("EDIT_ROUTE"), "atlas-route-edit", content_);
+        auto* edit = planBorderless(routeText("EDIT_ROUTE"), "atlas-route-edit", content_);
         // The builder works on a copy: the plan changes only when the builder is done.
         connect(edit, &QPushButton::clicked, this, [this, route] {
             QPointer<AtlasRoutePlanSection> self(this);
@@ -178,16 +178,16 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         edits->addWidget(edit);
     }
     if (detachable && !conflict) {
-        auto* detach = borderless(routeText("DETACH"), "atlas-route-detach", content_);
+        auto* detach = planBorderless(routeText("DETACH"), "atlas-route-detach", content_);
         connect(detach, &QPushButton::clicked, this, &AtlasRoutePlanSection::askDetach);
         edits->addWidget(detach);
     }
     edits->addStretch(1);
     if (!detachable) {
-        auto* note = wrapped(routeText(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1
-                                           ? "DETACH_DEMO"
-                                           : "DETACH_INCOMPLETE"),
-                             content_);
+        auto* note = planWrapped(routeText(ostrakel::VizuAtlasRoutes::demoCount(route) >= 1
+                                               ? "DETACH_DEMO"
+                                               : "DETACH_INCOMPLETE"),
+                                 content_);
         note->setObjectName("atlas-route-plan-note");
         TextStyles::note(note);
         column->addWidget(note);

@@ -40,8 +40,8 @@ QLabel* listLine(const QString& words, QWidget* parent) {
     return l;
 }
 
-SeverityLine* line(const std::string& words, WarningSeverity severity, const char* name,
-                   QWidget* parent) {
+SeverityLine* resultLine(const std::string& words, WarningSeverity severity, const char* name,
+                         QWidget* parent) {
     auto* l = new SeverityLine(qs(words), severity, false, parent);
     if (name) {
         l->setObjectName(name);
@@ -84,7 +84,7 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
     QWidget* parent = content_;
     if (d.demo) {
         column->addWidget(
-            line(*d.demo, WarningSeverity::danger, "atlas-route-result-demo", parent));
+            resultLine(*d.demo, WarningSeverity::danger, "atlas-route-result-demo", parent));
     }
     if (input.vizu && input.vizu->atlasRoute && input.vizu->atlasRoute->schematic) {
         const auto& route = *input.vizu->atlasRoute;
@@ -100,10 +100,12 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
     }
     column->addWidget(label(qs(d.total), parent, true));
     if (d.cut) {
-        column->addWidget(line(*d.cut, WarningSeverity::warning, "atlas-route-result-cut", parent));
+        column->addWidget(
+            resultLine(*d.cut, WarningSeverity::warning, "atlas-route-result-cut", parent));
     }
     if (d.error) {
-        column->addWidget(line(*d.error, WarningSeverity::danger, "atlas-route-refused", parent));
+        column->addWidget(
+            resultLine(*d.error, WarningSeverity::danger, "atlas-route-refused", parent));
         for (const auto& problem : d.problems) {
             auto* l = label(bullet + qs(problem), parent);
             TextStyles::caption(l);
@@ -126,7 +128,7 @@ void AtlasRouteResultSection::setInputs(const ostrakel::PlanInput& input,
             column->addWidget(limiting);
         }
         if (d.verdict) {
-            column->addWidget(line(
+            column->addWidget(resultLine(
                 *d.verdict, d.targetReachable ? WarningSeverity::info : WarningSeverity::danger,
                 "atlas-route-verdict", parent));
         }

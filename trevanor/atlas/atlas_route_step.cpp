@@ -39,7 +39,7 @@ namespace Routes = ostrakel::VizuAtlasRoutes;
 
 namespace {
 
-std::string depthText(double depthM) {
+std::string stepDepthText(double depthM) {
     return ostrakel::Units::number(depthM, ostrakel::UnitQuantity::depth, 0) + " " +
            ostrakel::Units::label(ostrakel::UnitQuantity::depth);
 }
@@ -61,7 +61,7 @@ std::string rowLabel(const ostrakel::VizuAtlasRoute& route, std::size_t index) {
     const std::string to = Routes::sectionName(route, n);
     const std::string length =
         s.lengthM ? ostrakel::VizuFormat::metres(*s.lengthM) : Routes::text("UNKNOWN_VALUE");
-    const std::string depth = s.depthM ? depthText(*s.depthM) : Routes::text("UNKNOWN_VALUE");
+    const std::string depth = s.depthM ? stepDepthText(*s.depthM) : Routes::text("UNKNOWN_VALUE");
     const auto problems = Routes::problems(route);
     const bool marked = std::any_of(problems.begin(), problems.end(),
                                     [&](const Routes::Problem& p) { return p.section == n; });
@@ -84,7 +84,7 @@ std::string total(const ostrakel::VizuAtlasRoute& route) {
         return Routes::text("TOTAL_UNKNOWN");
     }
     return Routes::text("TOTAL", ostrakel::VizuFormat::metres(*ends.back()),
-                        depthText(*std::max_element(depths.begin(), depths.end())));
+                        stepDepthText(*std::max_element(depths.begin(), depths.end())));
 }
 
 } // namespace AtlasRouteStepText

@@ -45,7 +45,7 @@ bool opens(const std::optional<Sheet>& sheet, bool inApp) {
 
 namespace {
 
-QString routeText(std::string_view key) {
+QString schemeRouteText(std::string_view key) {
     return QString::fromStdString(ostrakel::VizuAtlasRoutes::text(key));
 }
 
@@ -73,7 +73,7 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    auto* title = new QLabel(routeText("SP_TITLE"), this);
+    auto* title = new QLabel(schemeRouteText("SP_TITLE"), this);
     title->setObjectName("atlasSchemeProfileTitle");
     title->setAccessibleName(title->text());
     QFont heading = title->font();
@@ -83,8 +83,8 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
     column->addWidget(title);
 
     if (sp_.noInfo()) {
-        auto* none = new SeverityLine(routeText("SP_NO_INFO"), ostrakel::WarningSeverity::warning,
-                                      false, this);
+        auto* none = new SeverityLine(schemeRouteText("SP_NO_INFO"),
+                                      ostrakel::WarningSeverity::warning, false, this);
         none->setObjectName("atlasSchemeProfileNoInfo");
         column->addWidget(none);
         setAccessibleName(title->text() + ": " + none->text());
@@ -105,17 +105,17 @@ AtlasSchemeProfileView::AtlasSchemeProfileView(ostrakel::VizuAtlasSchemeProfile:
         row->addWidget(text, 1, Qt::AlignTop);
         spoken += ". " + line;
         if (AtlasSchemeProfile::opens(sheets[i], static_cast<bool>(openInApp_))) {
-            auto* button = new QPushButton(routeText("SP_OPEN"), this);
+            auto* button = new QPushButton(schemeRouteText("SP_OPEN"), this);
             button->setObjectName(openNames[i]);
             button->setMinimumHeight(44);
-            button->setAccessibleName(routeText("SP_OPEN") + ": " + line);
+            button->setAccessibleName(schemeRouteText("SP_OPEN") + ": " + line);
             const Sheet sheet = *sheets[i];
             connect(button, &QPushButton::clicked, this, [this, sheet] { open(sheet); });
             row->addWidget(button, 0, Qt::AlignTop);
         }
         column->addLayout(row);
     }
-    auto* note = schemeWrapped(routeText("SP_NOTE"), this);
+    auto* note = schemeWrapped(schemeRouteText("SP_NOTE"), this);
     note->setObjectName("atlasSchemeProfileNote");
     QFont small = note->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);

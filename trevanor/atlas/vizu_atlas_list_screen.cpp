@@ -44,7 +44,7 @@ std::string s(const QString& text) {
 }
 
 /// One grouped-form section: a framed column.
-QVBoxLayout* section(QWidget* parent, QVBoxLayout* into) {
+QVBoxLayout* listSection(QWidget* parent, QVBoxLayout* into) {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(frame);
@@ -143,14 +143,14 @@ void VizuAtlasListScreen::build() {
             body);
         failed->setObjectName(QStringLiteral("atlas-failed"));
         failed->setStyleSheet(QStringLiteral("color: #c62828;"));
-        section(body, form)->addWidget(failed);
+        listSection(body, form)->addWidget(failed);
         form->addStretch(1);
         return;
     }
     const auto& catalog = *catalogOrNone;
 
     // Header.
-    auto* header = section(body, form);
+    auto* header = listSection(body, form);
     auto* title = new QLabel(q(tx("MENU")), body);
     title->setObjectName(QStringLiteral("atlas-title"));
     QFont big = title->font();
@@ -180,7 +180,7 @@ void VizuAtlasListScreen::build() {
     }
 
     // Search and filters.
-    auto* filters = section(body, form);
+    auto* filters = listSection(body, form);
     search_ = new QLineEdit(body);
     search_->setObjectName(QStringLiteral("atlas-search"));
     search_->setPlaceholderText(q(ostrakel::VizuAtlas::searchText(language, "label")));
@@ -236,7 +236,7 @@ void VizuAtlasListScreen::build() {
     filters->addWidget(message_);
 
     // View switch: three buttons held together as one segmented control.
-    auto* viewColumn = section(body, form);
+    auto* viewColumn = listSection(body, form);
     auto* viewBox = new QWidget(body);
     viewBox->setObjectName(QStringLiteral("atlas-view"));
     auto* viewRow = new QHBoxLayout(viewBox);
@@ -259,7 +259,7 @@ void VizuAtlasListScreen::build() {
     viewColumn->addWidget(viewBox);
 
     // Places.
-    auto* places = section(body, form);
+    auto* places = listSection(body, form);
     count_ = new QLabel(body);
     count_->setObjectName(QStringLiteral("atlas-count"));
     semibold(count_);
@@ -271,7 +271,7 @@ void VizuAtlasListScreen::build() {
     places->addWidget(rows_);
 
     // Exchange of selection files.
-    auto* exchange = section(body, form);
+    auto* exchange = listSection(body, form);
     auto caption = [&](const std::string& text, const char* name) {
         auto* label = new AtlasCaption(q(text), body);
         if (name) {

@@ -32,7 +32,7 @@ ostrakel::VizuAtlasPlanItem planOrStandIn(const ostrakel::VizuAtlasBundle& bundl
     return standIn;
 }
 
-int pixels(const std::optional<std::int64_t>& size) {
+int planPixels(const std::optional<std::int64_t>& size) {
     if (!size) {
         return 1;
     }
@@ -68,8 +68,8 @@ VizuAtlasPlanScreen::VizuAtlasPlanScreen(const ostrakel::VizuAtlasText& tx, std:
                                          VizuAtlasImageSource images, QWidget* parent)
     : VizuAtlasImagePage(
           tx,
-          {q(plan.title), q(place), q(tx("PLAN_EMBEDDED")).toUpper(), pixels(plan.width),
-           pixels(plan.height), q(tx(plan.kind) + ": " + plan.title)},
+          {q(plan.title), q(place), q(tx("PLAN_EMBEDDED")).toUpper(), planPixels(plan.width),
+           planPixels(plan.height), q(tx(plan.kind) + ": " + plan.title)},
           [file = plan.file, images = std::move(images)] {
               return file ? images.planImage(*file) : QImage();
           },

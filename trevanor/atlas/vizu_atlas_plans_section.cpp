@@ -185,7 +185,8 @@ struct Section {
     QVBoxLayout* rows;
 };
 
-Section section(const std::string& header, bool small, QWidget* parent, QVBoxLayout* into) {
+Section plansPartSection(const std::string& header, bool small, QWidget* parent,
+                         QVBoxLayout* into) {
     auto* box = new QFrame(parent);
     box->setFrameShape(QFrame::StyledPanel);
     auto* rows = new QVBoxLayout(box);
@@ -272,7 +273,7 @@ void planLink(const VizuAtlasText& tx, const std::optional<std::string>& address
 
 void summarySection(const VizuAtlasText& tx, const ostrakel::VizuAtlasPlansView& view,
                     QWidget* parent, QVBoxLayout* column) {
-    auto s = section(tx("PLANS"), false, parent, column);
+    auto s = plansPartSection(tx("PLANS"), false, parent, column);
     s.box->setObjectName(QStringLiteral("atlas-plans-summary"));
     QWidget* box = s.box;
     s.rows->addWidget(
@@ -298,7 +299,7 @@ void planRows(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog
               const ostrakel::VizuAtlasRecord& record, const VizuAtlasPlanItem& item,
               VizuAtlasModel& model, QWidget* parent, QVBoxLayout* column) {
     const QString id = q(item.id);
-    auto s = section(eyebrow(tx, item), true, parent, column);
+    auto s = plansPartSection(eyebrow(tx, item), true, parent, column);
     s.header->setObjectName(QStringLiteral("atlas-plan-eyebrow-") + id);
     QWidget* box = s.box;
 
@@ -418,7 +419,7 @@ void sheets(const VizuAtlasText& tx, const ostrakel::VizuAtlasCatalog& catalog,
             const ostrakel::VizuAtlasRecord& record, const ostrakel::VizuAtlasPlans& plans,
             const std::optional<ostrakel::VizuAtlasPlansView>& view, VizuAtlasModel& model,
             QWidget* parent, QVBoxLayout* column) {
-    auto head = section(tx("PLANS"), false, parent, column);
+    auto head = plansPartSection(tx("PLANS"), false, parent, column);
     head.box->setObjectName(QStringLiteral("atlas-plans"));
     if (!view) {
         head.rows->addWidget(

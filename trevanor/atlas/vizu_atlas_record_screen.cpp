@@ -31,7 +31,7 @@ using card::q;
 
 namespace {
 
-bool holds(const std::vector<std::string>& ids, const std::string& id) {
+bool recordHolds(const std::vector<std::string>& ids, const std::string& id) {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
@@ -364,13 +364,13 @@ void VizuAtlasRecordScreen::setMore(bool more) {
 void VizuAtlasRecordScreen::refreshSaved() {
     const auto& saved = model_.saved();
     if (favorite_) {
-        const bool on = holds(saved.favorites, record_.id);
+        const bool on = recordHolds(saved.favorites, record_.id);
         favorite_->setText(on ? q("\u2605 " + tx_("FAVORITE_REMOVE"))
                               : q("\u2606 " + tx_("FAVORITE_ADD")));
         favorite_->setChecked(on);
     }
     if (trip_) {
-        const bool on = holds(saved.trip, record_.id);
+        const bool on = recordHolds(saved.trip, record_.id);
         trip_->setText(q(tx_(on ? "TRIP_REMOVE" : "TRIP_ADD")));
         trip_->setChecked(on);
     }

@@ -31,11 +31,12 @@ ostrakel::VizuAtlasScheme schemeOrStandIn(const ostrakel::VizuAtlasBundle& bundl
     return standIn;
 }
 
-int pixels(std::int64_t size) {
+int schemePixels(std::int64_t size) {
     return static_cast<int>(std::clamp<std::int64_t>(size, -1, 1 << 20));
 }
 
-std::string caption(const ostrakel::VizuAtlasText& tx, const ostrakel::VizuAtlasScheme& scheme) {
+std::string schemeCaption(const ostrakel::VizuAtlasText& tx,
+                          const ostrakel::VizuAtlasScheme& scheme) {
     return tx("SCHEME_CAPTION", scheme.authorsShort, scheme.year, scheme.figure);
 }
 
@@ -53,8 +54,8 @@ VizuAtlasSchemeScreen::VizuAtlasSchemeScreen(const ostrakel::VizuAtlasText& tx, 
                                              VizuAtlasImageSource images, QWidget* parent)
     : VizuAtlasImagePage(
           tx,
-          {q(caption(tx, scheme)), q(place), QString(), pixels(scheme.width), pixels(scheme.height),
-           q(caption(tx, scheme))},
+          {q(schemeCaption(tx, scheme)), q(place), QString(), schemePixels(scheme.width),
+           schemePixels(scheme.height), q(schemeCaption(tx, scheme))},
           [scheme, images = std::move(images)] { return images.schemeImage(scheme); }, parent),
       scheme_(std::move(scheme)) {
     setObjectName(QStringLiteral("atlas-scheme-screen"));

@@ -14,7 +14,7 @@ namespace trevanor {
 
 namespace {
 
-std::string number(std::int64_t n) {
+std::string visitNumber(std::int64_t n) {
     return std::to_string(n);
 }
 
@@ -61,7 +61,7 @@ std::string VizuAtlasVisitSection::datedText(const ostrakel::VizuAtlasText& tx,
                                              const ostrakel::VizuAtlasVisitView& view,
                                              const ostrakel::VizuAtlasVisitDated& entry) {
     const std::string date = entry.undated ? tx("VISIT_UNDATED", view.checkedDate) : entry.asOf;
-    return date + " \u2014 " + entry.text + " [" + number(entry.source) + "]";
+    return date + " \u2014 " + entry.text + " [" + visitNumber(entry.source) + "]";
 }
 
 std::string VizuAtlasVisitSection::factText(const ostrakel::VizuAtlasText& tx,
@@ -70,7 +70,7 @@ std::string VizuAtlasVisitSection::factText(const ostrakel::VizuAtlasText& tx,
     if (fact.role) {
         text += " (" + tx(*fact.role) + ")";
     }
-    return text + " [" + number(fact.source) + "]";
+    return text + " [" + visitNumber(fact.source) + "]";
 }
 
 VizuAtlasVisitSection::VizuAtlasVisitSection(const ostrakel::VizuAtlasText& tx,
@@ -143,7 +143,7 @@ VizuAtlasVisitSection::VizuAtlasVisitSection(const ostrakel::VizuAtlasText& tx,
                 continue;
             }
             auto* row =
-                linkOrText(tx(link.key) + ": " + link.label + " [" + number(link.source) + "]",
+                linkOrText(tx(link.key) + ": " + link.label + " [" + visitNumber(link.source) + "]",
                            link.url, links);
             row->setObjectName(QStringLiteral("atlas-visit-link-") + q(link.key));
             stack->addWidget(row);
@@ -188,7 +188,7 @@ VizuAtlasVisitSection::VizuAtlasVisitSection(const ostrakel::VizuAtlasText& tx,
     for (const auto& source : view.sources) {
         // Built by appending: g++ 12 at -O3 warns falsely on a literal plus a temporary string.
         std::string label = "[";
-        label += number(source.n);
+        label += visitNumber(source.n);
         label += "] ";
         label += source.title;
         auto* title = linkOrText(label, source.url, sources);

@@ -31,7 +31,7 @@ constexpr int dragThreshold = 10;
 // One wheel notch zooms like a small pinch.
 constexpr double wheelNotchFactor = 1.25;
 
-int pixels(double value) {
+int zoomPixels(double value) {
     return ostrakel::clampedInt(std::round(value), 0, 1 << 20, 0);
 }
 
@@ -190,7 +190,7 @@ public:
     }
 
     bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return pixels(width / aspect_); }
+    int heightForWidth(int width) const override { return zoomPixels(width / aspect_); }
     QSize sizeHint() const override { return {360, heightForWidth(360)}; }
     QSize minimumSizeHint() const override { return {48, 36}; }
 
@@ -198,8 +198,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         const QSizeF fitted = QSizeF(aspect_, 1).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        viewer_->setGeometry(0, 0, std::max(1, pixels(fitted.width())),
-                             std::max(1, pixels(fitted.height())));
+        viewer_->setGeometry(0, 0, std::max(1, zoomPixels(fitted.width())),
+                             std::max(1, zoomPixels(fitted.height())));
     }
 
 private:

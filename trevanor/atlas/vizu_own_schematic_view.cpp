@@ -39,7 +39,7 @@ const QColor ringColour = QColor::fromRgbF(0.85f, 0.11f, 0.38f);
 const QColor moveColour = QColor::fromRgbF(0.47f, 0.56f, 0.61f);
 const QColor markColour = QColor::fromRgbF(0.0f, 0.51f, 0.56f);
 
-QColor secondary(const QPalette& palette) {
+QColor schematicSecondary(const QPalette& palette) {
     return palette.color(QPalette::PlaceholderText);
 }
 
@@ -92,7 +92,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = secondary(palette());
+        QColor fill = schematicSecondary(palette());
         fill.setAlphaF(0.06f);
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
@@ -173,7 +173,7 @@ void drawPlan(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute& r
     const auto at = [&](const Node& n) {
         return QPointF((n.x - cx) * scale + w / 2, (n.y - cy) * scale + h / 2);
     };
-    const QColor grey = secondary(palette);
+    const QColor grey = schematicSecondary(palette);
 
     QPen mark(grey, 1);
     mark.setDashPattern({3, 3});
@@ -255,7 +255,7 @@ void drawProfile(QPainter& p, double w, double h, const ostrakel::VizuAtlasRoute
             depthSpan = std::max(depthSpan, *pt.depthM);
         }
     }
-    const QColor grey = secondary(palette);
+    const QColor grey = schematicSecondary(palette);
     p.setPen(QPen(grey, 0.5));
     // Depth grows downward from the surface line at the top, as on every section of a cave.
     p.drawLine(QPointF(20, 20), QPointF(w - 20, 20));

@@ -8,13 +8,13 @@
 namespace trevanor {
 
 namespace {
-constexpr int gap = 10;
+constexpr int gridGap = 10;
 } // namespace
 
 VizuCardGrid::VizuCardGrid(int minColumn, QWidget* parent)
     : QWidget(parent), minColumn_(std::max(1, minColumn)), grid_(new QGridLayout(this)) {
     grid_->setContentsMargins(0, 0, 0, 0);
-    grid_->setSpacing(gap);
+    grid_->setSpacing(gridGap);
 }
 
 void VizuCardGrid::add(QWidget* card) {
@@ -30,7 +30,7 @@ void VizuCardGrid::resizeEvent(QResizeEvent* event) {
 }
 
 void VizuCardGrid::place() {
-    const int columns = std::max(1, (width() + gap) / (minColumn_ + gap));
+    const int columns = std::max(1, (width() + gridGap) / (minColumn_ + gridGap));
     if (columns == columns_ && placed_ == cards_.size()) {
         return;
     }

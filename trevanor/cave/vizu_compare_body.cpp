@@ -26,7 +26,7 @@ namespace Compare = ostrakel::VizuCompare;
 
 namespace {
 
-Compare::Result failed(const std::exception_ptr& error) {
+Compare::Result failedResult(const std::exception_ptr& error) {
     Compare::Result out;
     try {
         std::rethrow_exception(error);
@@ -74,7 +74,7 @@ void VizuCompareBody::refresh() {
                 rebuild();
             },
             [this](std::exception_ptr error) {
-                res_ = failed(error);
+                res_ = failedResult(error);
                 rebuild();
             });
     }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr ostrakel::TextId scootersText{2189};
 
-QGroupBox* box(const char* id, QWidget* parent) {
+QGroupBox* maxEditorBox(const char* id, QWidget* parent) {
     auto* group = new QGroupBox(parent);
     group->setObjectName(QString::fromLatin1(id));
     new QVBoxLayout(group);
@@ -38,9 +38,9 @@ QGroupBox* box(const char* id, QWidget* parent) {
 } // namespace
 
 VizuMaxEditorSections::VizuMaxEditorSections(Store& store, QWidget* parent)
-    : QWidget(parent), store_(store), scooters_(box("plan.section.vizuScooters", this)),
-      bailoutBox_(box("plan.section.vizuBailoutPlan", this)),
-      teamBox_(box("plan.section.vizuTeam", this)) {
+    : QWidget(parent), store_(store), scooters_(maxEditorBox("plan.section.vizuScooters", this)),
+      bailoutBox_(maxEditorBox("plan.section.vizuBailoutPlan", this)),
+      teamBox_(maxEditorBox("plan.section.vizuTeam", this)) {
     setObjectName("vizuMaxSections");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -26,9 +26,9 @@ using Rebuild::q;
 
 namespace {
 
-NumField* field(const QString& label, double step, double lower, double upper, int width,
-                std::optional<ostrakel::UnitQuantity> quantity, double value, const char* stem,
-                QWidget* parent) {
+NumField* proposalField(const QString& label, double step, double lower, double upper, int width,
+                        std::optional<ostrakel::UnitQuantity> quantity, double value,
+                        const char* stem, QWidget* parent) {
     NumField::Options options;
     options.label = label;
     options.format.step = step;
@@ -70,12 +70,12 @@ VizuProposalEditSheet::VizuProposalEditSheet(Proposal proposal, ostrakel::VizuPl
     toolbar->addWidget(confirm);
     column->addLayout(toolbar);
 
-    oxygen_ = field(QStringLiteral("O₂ %"), 1, 5, 100, 64, std::nullopt, proposal_.gas.fO2 * 100,
-                    "vizu.proposal.o2", this);
+    oxygen_ = proposalField(QStringLiteral("O₂ %"), 1, 5, 100, 64, std::nullopt,
+                            proposal_.gas.fO2 * 100, "vizu.proposal.o2", this);
     connect(oxygen_, &NumField::valueEdited, this, &VizuProposalEditSheet::setOxygen);
     column->addWidget(oxygen_);
-    helium_ = field(QStringLiteral("He %"), 5, 0, 95, 64, std::nullopt, proposal_.gas.fHe * 100,
-                    "vizu.proposal.he", this);
+    helium_ = proposalField(QStringLiteral("He %"), 5, 0, 95, 64, std::nullopt,
+                            proposal_.gas.fHe * 100, "vizu.proposal.he", this);
     connect(helium_, &NumField::valueEdited, this, &VizuProposalEditSheet::setHelium);
     column->addWidget(helium_);
 
@@ -90,17 +90,18 @@ VizuProposalEditSheet::VizuProposalEditSheet(Proposal proposal, ostrakel::VizuPl
     connect(volume_, &CylinderSizeField::litresEdited, this,
             [this](double litres) { proposal_.size.volumeL = litres; });
     column->addWidget(volume_);
-    fill_ = field(q(ostrakel::I18n::text(99)), 10, 50, 300, 64, ostrakel::UnitQuantity::pressure,
-                  proposal_.size.fillBar, "vizu.proposal.fill", this);
+    fill_ = proposalField(q(ostrakel::I18n::text(99)), 10, 50, 300, 64,
+                          ostrakel::UnitQuantity::pressure, proposal_.size.fillBar,
+                          "vizu.proposal.fill", this);
     connect(fill_, &NumField::valueEdited, this, [this](double bar) {
         proposal_.size.fillBar = bar;
         // Cubic feet are counted at the fill: the size field follows a new fill.
         volume_->setValue(proposal_.size.volumeL, proposal_.size.fillBar);
     });
     column->addWidget(fill_);
-    distance_ =
-        field(q(ostrakel::I18n::text(1665)), 10, 0, std::max(vizu_.target().distanceM, 1.0), 72,
-              ostrakel::UnitQuantity::depth, proposal_.distanceM, "vizu.proposal.distance", this);
+    distance_ = proposalField(
+        q(ostrakel::I18n::text(1665)), 10, 0, std::max(vizu_.target().distanceM, 1.0), 72,
+        ostrakel::UnitQuantity::depth, proposal_.distanceM, "vizu.proposal.distance", this);
     connect(distance_, &NumField::valueEdited, this, &VizuProposalEditSheet::setDistance);
     column->addWidget(distance_);
 

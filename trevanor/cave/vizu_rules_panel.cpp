@@ -35,7 +35,7 @@ namespace {
 
 using Catalog::text;
 
-QLabel* subheadline(const QString& title, QWidget* parent) {
+QLabel* rulesSubheadline(const QString& title, QWidget* parent) {
     auto* label = new QLabel(title, parent);
     QFont font = label->font();
     font.setWeight(QFont::DemiBold);
@@ -83,7 +83,7 @@ void VizuRulesPanel::rebuild() {
     }
     column->setSpacing(8);
     const VizuPlan& cave = *input_.vizu;
-    column->addWidget(subheadline(text(1960), content_));
+    column->addWidget(rulesSubheadline(text(1960), content_));
 
     if (levelFromCerts_) {
         const QString name = q(Rules::levelName(*levelFromCerts_));
@@ -116,7 +116,7 @@ void VizuRulesPanel::rebuild() {
     });
     column->addWidget(levelChips);
 
-    column->addWidget(subheadline(text(1962), content_));
+    column->addWidget(rulesSubheadline(text(1962), content_));
     std::vector<ChoiceChips::Option> presets;
     for (const auto& spec : Rules::presets(cave.level)) {
         presets.emplace_back(q(Rules::presetName(spec.preset)), QVariant(int(spec.preset)));
@@ -144,7 +144,7 @@ void VizuRulesPanel::buildCcr(QVBoxLayout* column, const VizuPlan& cave) {
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     column->addWidget(line);
-    column->addWidget(subheadline(text(1963), content_));
+    column->addWidget(rulesSubheadline(text(1963), content_));
 
     const auto shareField = [this](int label, double share, const char* stem) {
         NumField::Options options;

@@ -23,7 +23,7 @@ using Rebuild::q;
 namespace {
 
 constexpr ostrakel::TextId sheetText{1954};
-constexpr ostrakel::TextId closeText{420};
+constexpr ostrakel::TextId sectionCloseText{420};
 
 } // namespace
 
@@ -45,7 +45,7 @@ VizuSheetScreen::VizuSheetScreen(Store& store, QWidget* parent)
     title->setFont(font);
     header->addWidget(title);
     header->addStretch(1);
-    auto* close = new QPushButton(q(ostrakel::I18n::text(closeText)), this);
+    auto* close = new QPushButton(q(ostrakel::I18n::text(sectionCloseText)), this);
     close->setObjectName("vizuSheetScreen.close");
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QWidget::close);

@@ -27,7 +27,7 @@ namespace trevanor {
 
 namespace {
 
-QString navText(std::string_view id) {
+QString bailoutNavText(std::string_view id) {
     return q(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
 }
 
@@ -82,7 +82,7 @@ BailoutBlock::BailoutBlock(StoreGuided& guided, ostrakel::ProvMode mode,
     auto* ways = new QVBoxLayout(waysBox);
     ways->setContentsMargins(8, 8, 8, 8);
     ways->setSpacing(6);
-    auto* waysTitle = new QLabel(navText("boWay"), waysBox);
+    auto* waysTitle = new QLabel(bailoutNavText("boWay"), waysBox);
     GuidedUi::small(waysTitle, true, true);
     ways->addWidget(waysTitle);
     const struct {
@@ -100,7 +100,7 @@ BailoutBlock::BailoutBlock(StoreGuided& guided, ostrakel::ProvMode mode,
         button->setObjectName(row.id);
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setText(navText(row.title) + "\n" + navText(row.subtitle));
+        button->setText(bailoutNavText(row.title) + "\n" + bailoutNavText(row.subtitle));
         button->setStyleSheet(
             QStringLiteral("QPushButton { text-align: left; padding: 8px; border-radius: 10px; "
                            "border: 0.5px solid rgba(128,128,128,0.3); background: transparent; }"
@@ -116,18 +116,18 @@ BailoutBlock::BailoutBlock(StoreGuided& guided, ostrakel::ProvMode mode,
 
     auto* delayRow = new QHBoxLayout;
     delayRow->setSpacing(8);
-    auto* delayLabel = new QLabel(navText("boDelay"), this);
+    auto* delayLabel = new QLabel(bailoutNavText("boDelay"), this);
     delayLabel->setWordWrap(true);
     GuidedUi::small(delayLabel);
     delay_ = new QLineEdit(this);
     delay_->setObjectName("plan.boDelay");
-    delay_->setPlaceholderText(navText("boDelay"));
+    delay_->setPlaceholderText(bailoutNavText("boDelay"));
     delay_->setAlignment(Qt::AlignRight);
     delay_->setMaximumWidth(90);
     delayRow->addWidget(delayLabel, 1, Qt::AlignTop);
     delayRow->addWidget(delay_, 0, Qt::AlignTop);
     column->addLayout(delayRow);
-    hint_ = new QLabel(navText("boDelayHint"), this);
+    hint_ = new QLabel(bailoutNavText("boDelayHint"), this);
     hint_->setObjectName("plan.boDelayHint");
     GuidedUi::small(hint_, false, true);
     column->addWidget(hint_);

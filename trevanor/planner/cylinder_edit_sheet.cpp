@@ -33,9 +33,9 @@ namespace {
 
 constexpr double lowestSwitchPpO2 = 0.18;
 
-NumField* field(const QString& label, double step, double lower, double upper, int digits,
-                std::string unit, std::optional<ostrakel::UnitQuantity> quantity, double value,
-                const char* stem, QWidget* parent) {
+NumField* cylinderField(const QString& label, double step, double lower, double upper, int digits,
+                        std::string unit, std::optional<ostrakel::UnitQuantity> quantity,
+                        double value, const char* stem, QWidget* parent) {
     NumField::Options options;
     options.label = label;
     options.format.step = step;
@@ -82,10 +82,10 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     setMinimumSize(340, 360);
     auto* column = new QVBoxLayout(this);
 
-    auto* oxygen = field(QStringLiteral("O₂ %"), 1, 5, 100, 0, {}, std::nullopt,
-                         cylinder_.gas.fO2 * 100, "plan.cylinderSheet.o2", this);
-    auto* helium = field(QStringLiteral("He %"), 5, 0, 95, 0, {}, std::nullopt,
-                         cylinder_.gas.fHe * 100, "plan.cylinderSheet.he", this);
+    auto* oxygen = cylinderField(QStringLiteral("O₂ %"), 1, 5, 100, 0, {}, std::nullopt,
+                                 cylinder_.gas.fO2 * 100, "plan.cylinderSheet.o2", this);
+    auto* helium = cylinderField(QStringLiteral("He %"), 5, 0, 95, 0, {}, std::nullopt,
+                                 cylinder_.gas.fHe * 100, "plan.cylinderSheet.he", this);
     gasName_ = new QLabel(this);
     gasName_->setObjectName("plan.cylinderSheet.gasName");
     auto showGas = [this, oxygen, helium] {
@@ -107,13 +107,14 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     column->addWidget(helium);
     column->addWidget(gasName_);
 
-    auto* volume = field(q(text(143)), 0.5, 1, 50, 1, text(98), std::nullopt, cylinder_.volumeL,
-                         "plan.cylinderSheet.size", this);
+    auto* volume = cylinderField(q(text(143)), 0.5, 1, 50, 1, text(98), std::nullopt,
+                                 cylinder_.volumeL, "plan.cylinderSheet.size", this);
     connect(volume, &NumField::valueEdited, this,
             [this](double litres) { cylinder_.volumeL = litres; });
     column->addWidget(volume);
-    auto* pressure = field(q(text(99)), 10, 50, 300, 0, {}, ostrakel::UnitQuantity::pressure,
-                           cylinder_.startPressureBar, "plan.cylinderSheet.pressure", this);
+    auto* pressure =
+        cylinderField(q(text(99)), 10, 50, 300, 0, {}, ostrakel::UnitQuantity::pressure,
+                      cylinder_.startPressureBar, "plan.cylinderSheet.pressure", this);
     connect(pressure, &NumField::valueEdited, this,
             [this](double bar) { cylinder_.startPressureBar = bar; });
     column->addWidget(pressure);
@@ -139,9 +140,9 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     enabled->setChecked(cylinder_.enabled);
     connect(enabled, &QCheckBox::toggled, this, [this](bool on) { cylinder_.enabled = on; });
     group->addWidget(enabled);
-    auto* switchField =
-        field(q(text(65)), 0.1, 0, 1.6, 2, {}, std::nullopt, cylinder_.switchPpO2.value_or(0),
-              "plan.cylinderSheet.switchPpO2", roleGroup_);
+    auto* switchField = cylinderField(q(text(65)), 0.1, 0, 1.6, 2, {}, std::nullopt,
+                                      cylinder_.switchPpO2.value_or(0),
+                                      "plan.cylinderSheet.switchPpO2", roleGroup_);
     connect(switchField, &NumField::valueEdited, this,
             [this](double ppO2) { cylinder_.switchPpO2 = switchPpO2(ppO2); });
     group->addWidget(switchField);

@@ -45,13 +45,13 @@ QLabel* wrapping(const QString& content, QWidget* parent) {
     return label;
 }
 
-QLabel* caption(const QString& content, QWidget* parent) {
+QLabel* proposalCaption(const QString& content, QWidget* parent) {
     auto* label = wrapping(content, parent);
     TextStyles::caption(label);
     return label;
 }
 
-QLabel* secondary(const QString& content, QWidget* parent) {
+QLabel* proposalSecondary(const QString& content, QWidget* parent) {
     auto* label = wrapping(content, parent);
     TextStyles::note(label);
     return label;
@@ -274,10 +274,10 @@ QWidget* GasProposalCard::cylinderRow(const GasProposal::Row& row,
     if (row.severity) {
         texts->addWidget(new SeverityLine(q(row.metrics), *row.severity, false, box));
     } else {
-        texts->addWidget(secondary(q(row.metrics), box));
+        texts->addWidget(proposalSecondary(q(row.metrics), box));
     }
     if (why && !row.why.empty()) {
-        auto* reason = secondary(q(row.why), box);
+        auto* reason = proposalSecondary(q(row.why), box);
         reason->setObjectName("gasRow.why");
         texts->addWidget(reason);
     }
@@ -304,14 +304,14 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             "#gasBadge { padding: 3px 8px; border-radius: 8px; background: rgba(0,122,255,38); }"));
         column->addWidget(badge, 0, Qt::AlignLeft);
     } else {
-        auto* badge = caption(q(text(1394)), parent);
+        auto* badge = proposalCaption(q(text(1394)), parent);
         badge->setObjectName("gasBadge");
         semibold(badge);
         FieldParts::dim(badge);
         column->addWidget(badge);
     }
     // 2. Mode line, 3. header, 4. certification.
-    auto* mode = secondary(q(v.modeLine), parent);
+    auto* mode = proposalSecondary(q(v.modeLine), parent);
     mode->setObjectName("gasModeLine");
     column->addWidget(mode);
     column->addWidget(new GasReviewHeader(input, r, actions_.agency, parent));
@@ -353,7 +353,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
     const bool noDepth = std::none_of(input.levels.begin(), input.levels.end(),
                                       [](const auto& level) { return level.depthM > 0; });
     if (!r.advice.advice && noDepth) {
-        auto* note = caption(q(text(1419)), parent);
+        auto* note = proposalCaption(q(text(1419)), parent);
         note->setObjectName("gasAdviceNote");
         column->addWidget(note);
     } else if (r.advice.impossible) {
@@ -362,7 +362,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         line->setObjectName("gasImpossible");
         column->addWidget(line);
     } else if (!r.advice.advice) {
-        auto* note = caption(q(text(192)), parent);
+        auto* note = proposalCaption(q(text(192)), parent);
         note->setObjectName("gasAdviceNote");
         column->addWidget(note);
     }
@@ -385,10 +385,10 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         if (v.oxygen->severity) {
             texts->addWidget(new SeverityLine(q(v.oxygen->need), *v.oxygen->severity, false, box));
         } else {
-            texts->addWidget(secondary(q(v.oxygen->need), box));
+            texts->addWidget(proposalSecondary(q(v.oxygen->need), box));
         }
         if (v.oxygen->proposed) {
-            auto* proposed = caption(q(textWithArgument(2461, *v.oxygen->proposed)), box);
+            auto* proposed = proposalCaption(q(textWithArgument(2461, *v.oxygen->proposed)), box);
             semibold(proposed);
             texts->addWidget(proposed);
         }
@@ -447,7 +447,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             column->addWidget(all, 0, Qt::AlignLeft);
         }
     } else if (r.advice.advice && !v.proposed) {
-        auto* enough = caption(q(text(1314)), parent);
+        auto* enough = proposalCaption(q(text(1314)), parent);
         enough->setObjectName("gasEnough");
         semibold(enough);
         column->addWidget(enough);
@@ -462,7 +462,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         column->addWidget(add, 0, Qt::AlignLeft);
     }
     if (v.sizingLine) {
-        auto* sizing = caption(q(*v.sizingLine), parent);
+        auto* sizing = proposalCaption(q(*v.sizingLine), parent);
         semibold(sizing);
         column->addWidget(sizing);
     }
@@ -478,7 +478,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             column->addWidget(line);
         }
     } else if (r.state == GasSetReview::AcceptState::stale) {
-        column->addWidget(caption(q(text(2469)), parent));
+        column->addWidget(proposalCaption(q(text(2469)), parent));
     }
 
     // 12. Alternative, 13. accept.
@@ -506,7 +506,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             column->addWidget(accept);
         }
         if (r.acceptBlocked) {
-            auto* blocked = caption(q(*r.acceptBlocked), parent);
+            auto* blocked = proposalCaption(q(*r.acceptBlocked), parent);
             blocked->setObjectName("gasSetAcceptBlocked");
             blocked->setStyleSheet(QStringLiteral("color: #d0021b;"));
             column->addWidget(blocked);
@@ -522,7 +522,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
     column->addWidget(assumptionsToggle, 0, Qt::AlignLeft);
     if (assumptions_) {
         for (const auto& assumption : r.assumptions) {
-            column->addWidget(secondary(q("• " + assumption), parent));
+            column->addWidget(proposalSecondary(q("• " + assumption), parent));
         }
     }
 
@@ -565,9 +565,9 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         }
         modeChips(1368, input.settings.gasSetGasMode, GasSelectionMode::agency, "gasGasMode",
                   &ostrakel::PlanSettings::gasSetGasMode);
-        column->addWidget(secondary(q(text(2554)), parent));
+        column->addWidget(proposalSecondary(q(text(2554)), parent));
         for (const auto& note : v.notes) {
-            column->addWidget(secondary(q("• " + note), parent));
+            column->addWidget(proposalSecondary(q("• " + note), parent));
         }
     }
 }

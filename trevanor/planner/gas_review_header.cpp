@@ -26,14 +26,14 @@ using Rebuild::q;
 
 namespace {
 
-QLabel* line(const QString& content, QWidget* parent) {
+QLabel* reviewLine(const QString& content, QWidget* parent) {
     auto* label = new QLabel(content, parent);
     label->setWordWrap(true);
     return label;
 }
 
-QLabel* caption(const QString& content, bool secondary, QWidget* parent) {
-    auto* label = line(content, parent);
+QLabel* reviewCaption(const QString& content, bool secondary, QWidget* parent) {
+    auto* label = reviewLine(content, parent);
     if (secondary) {
         TextStyles::note(label);
     } else {
@@ -43,7 +43,7 @@ QLabel* caption(const QString& content, bool secondary, QWidget* parent) {
 }
 
 QLabel* emphasised(const QString& content, bool accent, QWidget* parent) {
-    auto* label = line(content, parent);
+    auto* label = reviewLine(content, parent);
     QFont font = label->font();
     font.setWeight(QFont::DemiBold);
     label->setFont(font);
@@ -104,16 +104,17 @@ GasReviewHeader::GasReviewHeader(const ostrakel::PlanInput& input, const GasSetR
     column->addWidget(state);
 
     if (!review.changed.empty()) {
-        auto* changed = caption(q(textWithArgument(2468, joined(review.changed))), false, this);
+        auto* changed =
+            reviewCaption(q(textWithArgument(2468, joined(review.changed))), false, this);
         changed->setObjectName("gasSetChanged");
         column->addWidget(changed);
     }
-    auto* origin = caption(q(GasSetReview::originText(review.origin, input)), true, this);
+    auto* origin = reviewCaption(q(GasSetReview::originText(review.origin, input)), true, this);
     origin->setObjectName("gasSetOrigin");
     column->addWidget(origin);
 
     if (agency) {
-        auto* title = line(q(text(2510)), this);
+        auto* title = reviewLine(q(text(2510)), this);
         TextStyles::headline(title);
         column->addWidget(title);
         const auto current = ostrakel::gasAgencyOf(input.settings.gasSetAgency);
@@ -141,7 +142,7 @@ GasReviewHeader::GasReviewHeader(const ostrakel::PlanInput& input, const GasSetR
                 });
         column->addWidget(agencyChips);
         if (current) {
-            auto* programTitle = line(q(text(2512)), this);
+            auto* programTitle = reviewLine(q(text(2512)), this);
             column->addWidget(programTitle);
             const bool ccr = input.settings.mode == ostrakel::BreathingMode::ccr;
             std::vector<ChoiceChips::Option> programs{{q(text(2513)), QVariant()}};
@@ -164,7 +165,7 @@ GasReviewHeader::GasReviewHeader(const ostrakel::PlanInput& input, const GasSetR
                     });
             column->addWidget(programChips);
         }
-        column->addWidget(caption(q(text(2514)), true, this));
+        column->addWidget(reviewCaption(q(text(2514)), true, this));
     }
 
     if (review.standard) {
@@ -193,12 +194,12 @@ GasReviewHeader::GasReviewHeader(const ostrakel::PlanInput& input, const GasSetR
         }
         if (check.outcome != ostrakel::StandardOutcome::impossible) {
             if (const auto unconfirmed = GasSetReview::unconfirmedText(check)) {
-                auto* note = caption(q(*unconfirmed), false, this);
+                auto* note = reviewCaption(q(*unconfirmed), false, this);
                 note->setObjectName("gasStandard.unconfirmed");
                 column->addWidget(note);
             }
             if (check.outcome == ostrakel::StandardOutcome::noData) {
-                auto* note = caption(q(text(2518)), true, this);
+                auto* note = reviewCaption(q(text(2518)), true, this);
                 note->setObjectName("gasStandard.noData");
                 column->addWidget(note);
             }
@@ -207,7 +208,7 @@ GasReviewHeader::GasReviewHeader(const ostrakel::PlanInput& input, const GasSetR
                 for (const auto kind : check.confirmed) {
                     names.push_back(ostrakel::AgencyStandards::ruleName(kind));
                 }
-                auto* note = caption(q(textWithArgument(2520, joined(names))), true, this);
+                auto* note = reviewCaption(q(textWithArgument(2520, joined(names))), true, this);
                 note->setObjectName("gasStandard.confirmed");
                 column->addWidget(note);
             }

@@ -33,9 +33,9 @@ std::string presetSetpoint(double setpoint) {
     return ostrakel::I18n::decimal(setpoint, ostrakel::Digits{1});
 }
 
-constexpr TextId title{1327};
-constexpr TextId off{1363};
-constexpr TextId on{1326};
+constexpr TextId setpointTitle{1327};
+constexpr TextId setpointOff{1363};
+constexpr TextId setpointOn{1326};
 constexpr TextId addChange{1328};
 constexpr TextId depthLabel{1329};
 constexpr TextId setpointLabel{1330};
@@ -68,14 +68,15 @@ void ManualSetpointsView::rebuild() {
     rows_.clear();
     QVBoxLayout* column = Rebuild::freshContent(this, column_, content_);
 
-    auto* heading = new QLabel(q(text(title)), content_);
+    auto* heading = new QLabel(q(text(setpointTitle)), content_);
     TextStyles::headline(heading);
     column->addWidget(heading);
 
     const auto& settings = store_.tech().settings;
     chips_ = new ChoiceChips(
-        {{q(text(off)), false},
-         {q(text(on, presetSetpoint(1.3), presetSetpoint(1.5), Edits::depthText(21))), true}},
+        {{q(text(setpointOff)), false},
+         {q(text(setpointOn, presetSetpoint(1.3), presetSetpoint(1.5), Edits::depthText(21))),
+          true}},
         rowsOf(store_.tech()) > 0, content_);
     chips_->setStem("plan.setpoints.mode");
     connect(chips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {

@@ -36,9 +36,9 @@ namespace {
 
 constexpr double lowestAltitudeM = -500;
 constexpr double highestAltitudeM = 6000;
-const QString orange = QStringLiteral("color: #e67e00;");
+const QString owOrange = QStringLiteral("color: #e67e00;");
 
-QLabel* wrapped(const QString& text, const char* name, QWidget* parent) {
+QLabel* owWrapped(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
@@ -105,9 +105,9 @@ void OwEnvCard::rebuild() {
     title->setObjectName("ow.env.title");
     TextStyles::headline(title);
     column->addWidget(title);
-    auto* ask = wrapped(q(ostrakel::OwEnv181::askText(plan, store_.kits().planDefaults())),
-                        "ow.env.ask", content_);
-    ask->setStyleSheet(orange);
+    auto* ask = owWrapped(q(ostrakel::OwEnv181::askText(plan, store_.kits().planDefaults())),
+                          "ow.env.ask", content_);
+    ask->setStyleSheet(owOrange);
     column->addWidget(ask);
 
     std::vector<ChoiceChips::Option> options;
@@ -194,8 +194,8 @@ void OwGasSourceCard::rebuild() {
                                 ? QStringLiteral("ow.gasSource.typical")
                                 : QStringLiteral("ow.gasSource.proposed"));
     auto* words =
-        wrapped(q(ostrakel::OwGasSource181::text(*kind, plan)), "ow.gasSource.text", content_);
-    words->setStyleSheet(orange);
+        owWrapped(q(ostrakel::OwGasSource181::text(*kind, plan)), "ow.gasSource.text", content_);
+    words->setStyleSheet(owOrange);
     column->addWidget(words);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);

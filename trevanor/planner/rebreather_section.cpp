@@ -52,7 +52,7 @@ struct Spec {
 };
 
 // Options are filled member by member: GCC 12 at -O3 misreads the nested braced form.
-NumField::Options options(const Spec& s) {
+NumField::Options rebreatherOptions(const Spec& s) {
     NumField::Options o;
     o.label = s.label;
     o.format.step = s.step;
@@ -74,7 +74,7 @@ QLabel* rebreatherCaption(const QString& words, const char* name, QWidget* paren
     return label;
 }
 
-QHBoxLayout* row(std::initializer_list<QWidget*> widgets) {
+QHBoxLayout* rebreatherRow(std::initializer_list<QWidget*> widgets) {
     auto* line = new QHBoxLayout;
     for (QWidget* widget : widgets) {
         line->addWidget(widget);
@@ -122,7 +122,8 @@ void RebreatherSection::rebuild() {
     const ostrakel::PlanInput& plan = store_.tech();
     const PlanSettings& settings = plan.settings;
     auto field = [&](const Spec& spec, double PlanSettings::*member, const char* stem) {
-        return settingsField(store_, options(spec), member, QString::fromLatin1(stem), content_);
+        return settingsField(store_, rebreatherOptions(spec), member, QString::fromLatin1(stem),
+                             content_);
     };
     // Setpoints are oxygen partial pressures: divers read and set them in bar in every unit
     // system; converted to psi they read as 17 or 19 and step by whole bars.
@@ -142,7 +143,7 @@ void RebreatherSection::rebuild() {
                             "setpoint_deco"},
                            &PlanSettings::decoSetpoint, "plan.setpointDeco");
         deco->setToolTip(q(text(TextId{815})));
-        column->addLayout(row({bottom, deco}));
+        column->addLayout(rebreatherRow({bottom, deco}));
 
         const auto& saved = store_.saved();
         const bool isSaved =
@@ -178,12 +179,12 @@ void RebreatherSection::rebuild() {
             column->addWidget(why);
         }
         if (settings.setpointByDepth) {
-            column->addLayout(row(
+            column->addLayout(rebreatherRow(
                 {field({q(text(TextId{162})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt, ""},
                        &PlanSettings::descentLowSetpoint, "plan.descentLow"),
                  field({q(text(TextId{163})), 1, 1, 200, {}, 0, 56, UnitQuantity::depth, ""},
                        &PlanSettings::descentSwitchDepth, "plan.descentSwitch")}));
-            column->addLayout(row(
+            column->addLayout(rebreatherRow(
                 {field({q(text(TextId{164})), 0.1, 0.4, 1.6, setpointUnit, 2, 56, std::nullopt, ""},
                        &PlanSettings::ascentLowSetpoint, "plan.ascentLow"),
                  field(
@@ -221,7 +222,7 @@ void RebreatherSection::rebuild() {
         manual->setObjectName("plan.manualSetpoints");
         column->addWidget(manual);
 
-        column->addLayout(row(
+        column->addLayout(rebreatherRow(
             {field({QStringLiteral("O₂"),
                     0.1,
                     0.3,
@@ -235,7 +236,7 @@ void RebreatherSection::rebuild() {
              field(
                  {q(text(TextId{168})), 0.1, 0, 5, {}, 1, 48, UnitQuantity::gasRate, "ccr_dil_lpm"},
                  &PlanSettings::ccrDiluentLpm, "plan.ccrDilLpm")}));
-        auto* loop = row({field(
+        auto* loop = rebreatherRow({field(
             {q(text(TextId{169})), 1, 2, 12, text(TextId{98}), 0, 44, std::nullopt, "loop_volume"},
             &PlanSettings::loopVolumeL, "plan.loopVolume")});
         loop->insertWidget(
@@ -254,7 +255,8 @@ void RebreatherSection::rebuild() {
     column->addWidget(density);
 
     auto* altitude = new NumField(
-        options({q(text(TextId{102})), 100, 0, 5000, {}, 0, 56, UnitQuantity::depth, "altitude"}),
+        rebreatherOptions(
+            {q(text(TextId{102})), 100, 0, 5000, {}, 0, 56, UnitQuantity::depth, "altitude"}),
         plan.env.altitudeM(), content_);
     altitude->setStem("plan.altitude");
     connect(altitude, &NumField::valueEdited, this, [this](double value) {
@@ -262,7 +264,7 @@ void RebreatherSection::rebuild() {
         next.env.setAltitudeM(value);
         store_.setTech(std::move(next));
     });
-    column->addLayout(row({altitude}));
+    column->addLayout(rebreatherRow({altitude}));
     column->addWidget(rebreatherCaption(q(pressureLine(plan.env, store_.kits().units())),
                                         "plan.environment.pressure", content_));
 }

@@ -35,8 +35,8 @@ namespace {
 
 constexpr double ratioFieldMax = 20;
 
-NumField::Options options(const QString& label, double step, double lower, double upper, int digits,
-                          int width, std::optional<UnitQuantity> quantity) {
+NumField::Options scrOptions(const QString& label, double step, double lower, double upper,
+                             int digits, int width, std::optional<UnitQuantity> quantity) {
     NumField::Options o;
     o.label = label;
     o.format.step = step;
@@ -124,7 +124,7 @@ void ScrSection::rebuild() {
     switch (scr.type) {
     case ScrType::passive: {
         auto* ratio = new NumField(
-            options(q(ostrakel::I18n::text(TextId{1240})), 1, 3, ratioFieldMax, 0, 48, {}),
+            scrOptions(q(ostrakel::I18n::text(TextId{1240})), 1, 3, ratioFieldMax, 0, 48, {}),
             ratioShown(scr.ratio), content_);
         ratio->setStem("plan.scr.ratio");
         connect(ratio, &NumField::valueEdited, this,
@@ -133,8 +133,8 @@ void ScrSection::rebuild() {
         break;
     }
     case ScrType::active: {
-        auto* flow = new NumField(options(q(ostrakel::I18n::text(TextId{1241})), 0.5, 1, 40, 1, 56,
-                                          UnitQuantity::gasRate),
+        auto* flow = new NumField(scrOptions(q(ostrakel::I18n::text(TextId{1241})), 0.5, 1, 40, 1,
+                                             56, UnitQuantity::gasRate),
                                   scr.flowLpm, content_);
         flow->setStem("plan.scr.flow");
         connect(flow, &NumField::valueEdited, this, [writeLoop](double value) {
@@ -144,9 +144,9 @@ void ScrSection::rebuild() {
         break;
     }
     }
-    auto* vo2 = new NumField(
-        options(q(ostrakel::I18n::text(TextId{1242})), 0.1, 0.25, 4, 2, 56, UnitQuantity::gasRate),
-        scr.vo2Lpm, content_);
+    auto* vo2 = new NumField(scrOptions(q(ostrakel::I18n::text(TextId{1242})), 0.1, 0.25, 4, 2, 56,
+                                        UnitQuantity::gasRate),
+                             scr.vo2Lpm, content_);
     vo2->setStem("plan.scr.vo2");
     connect(vo2, &NumField::valueEdited, this, [writeLoop](double value) {
         writeLoop([value](ScrSettings& s) { s.vo2Lpm = value; });
@@ -170,7 +170,7 @@ void ScrSection::rebuild() {
     });
     bailoutRow->addWidget(bailout);
     if (settings.bailoutSAC) {
-        auto* rate = new NumField(options({}, 1, 5, 60, 0, 48, UnitQuantity::gasRate),
+        auto* rate = new NumField(scrOptions({}, 1, 5, 60, 0, 48, UnitQuantity::gasRate),
                                   settings.bailoutSAC.value_or(20), content_);
         rate->setStem("plan.scr.bailoutRate");
         connect(rate, &NumField::valueEdited, this, [this](double value) {

@@ -44,7 +44,7 @@ namespace {
 constexpr int qrMaxWidth = 300;
 constexpr int moduleSize = 8;
 
-QLabel* wrapped(const QString& words, const QString& name, QWidget* parent) {
+QLabel* shareWrapped(const QString& words, const QString& name, QWidget* parent) {
     auto* label = new QLabel(words, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
@@ -52,13 +52,13 @@ QLabel* wrapped(const QString& words, const QString& name, QWidget* parent) {
 }
 
 QLabel* warning(const QString& words, const QString& name, QWidget* parent) {
-    auto* label = wrapped(words, name, parent);
+    auto* label = shareWrapped(words, name, parent);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(ResultWidgets::Colours::orange.name()));
     return label;
 }
 
 QLabel* explanation(TextId id, const QString& name, QWidget* parent) {
-    auto* label = wrapped(q(ostrakel::I18n::text(id)), name, parent);
+    auto* label = shareWrapped(q(ostrakel::I18n::text(id)), name, parent);
     TextStyles::note(label);
     return label;
 }

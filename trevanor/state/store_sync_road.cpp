@@ -59,7 +59,7 @@ constexpr int failedText = 717;
 constexpr int signedOutText = 718;
 constexpr int heldText = 19420;
 constexpr int damagedText = 19421;
-constexpr std::string_view plansFile = "plans.json";
+constexpr std::string_view roadPlansFile = "plans.json";
 
 std::int64_t nowMs() {
     return ostrakel::AutoSyncPolicy::nowMs(std::chrono::system_clock::now());
@@ -574,7 +574,7 @@ void StoreSync::syncNow(bool quiet) {
     loadSyncTables();
 
     run->stamp = nowMs() + store_.timing_.clockSkew.count();
-    run->plansUncertain = store_.storage_->deletionUncertain(plansFile);
+    run->plansUncertain = store_.storage_->deletionUncertain(roadPlansFile);
     run->pushHashes = tripHashesForPush(run->account.hashes);
     try {
         (void)ostrakel::SyncExtras::apply(syncExtras_, localSnapshot());
@@ -841,7 +841,7 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
         return;
     }
     if (run->plansUncertain) {
-        store_.storage_->clearDeletionUncertain(plansFile);
+        store_.storage_->clearDeletionUncertain(roadPlansFile);
     }
     if (run->since == 0) {
         conflictsDamaged_ = false;

@@ -53,7 +53,7 @@ const std::optional<VizuBackdropState>& slot(const VizuBoardUI::Fields& f, bool 
     return section ? f.sectionBackdrop : f.planBackdrop;
 }
 
-void cancel(VizuBoardUI& ui, std::optional<int> note = std::nullopt) {
+void boardCancel(VizuBoardUI& ui, std::optional<int> note = std::nullopt) {
     ui.change([&](VizuBoardUI::Fields& f) {
         f.calib.reset();
         if (note) {
@@ -166,13 +166,13 @@ void calibTap(bool section, double x, double y, const VizuBoardData& data, VizuB
     }
     const auto& backdrop = slot(ui.fields(), section);
     if (!backdrop) {
-        cancel(ui);
+        boardCancel(ui);
         return;
     }
     const auto& fit = backdrop->fit;
     if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(fit.sx) < 1e-12 ||
         std::fabs(fit.sy) < 1e-12) {
-        cancel(ui, 2726);
+        boardCancel(ui, 2726);
         return;
     }
     const QPointF tap((x - fit.tx) / fit.sx, (y - fit.ty) / fit.sy);
@@ -186,7 +186,7 @@ void calibTap(bool section, double x, double y, const VizuBoardData& data, VizuB
     const auto count = geo ? static_cast<int>(geo->points.size()) : 0;
     if (!geo || !calib->first || calib->a < 0 || calib->b < 0 || calib->a >= count ||
         calib->b >= count) {
-        cancel(ui);
+        boardCancel(ui);
         return;
     }
     const auto& pa = geo->points[static_cast<std::size_t>(calib->a)];
@@ -197,7 +197,7 @@ void calibTap(bool section, double x, double y, const VizuBoardData& data, VizuB
                                 : B::plan(p1, p2, {pa.x, pa.y}, {pb.x, pb.y});
     const auto world = affine ? B::toWorld(affine->toMat(), geo->frame) : std::nullopt;
     if (!world) {
-        cancel(ui, 2726);
+        boardCancel(ui, 2726);
         return;
     }
     const auto& fr = geo->frame;

@@ -32,15 +32,15 @@ using ostrakel::UnitQuantity;
 namespace Units = ostrakel::Units;
 
 constexpr double pickPoints = 28;
-constexpr double maxDepthM = 300;
+constexpr double mapMaxDepthM = 300;
 // Keeps a slider's tenths well inside an int.
-constexpr double maxDistanceM = 1'000'000;
+constexpr double mapMaxDistanceM = 1'000'000;
 
 int tenths(double value) {
-    return static_cast<int>(std::lround(std::clamp(value, 0.0, maxDistanceM) * 10));
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, mapMaxDistanceM) * 10));
 }
 
-QString depthText(double metres) {
+QString mapDepthText(double metres) {
     return QString::fromStdString(
         ostrakel::I18n::decimal(Units::display(metres, UnitQuantity::depth), ostrakel::Digits(1)) +
         " " + Units::label(UnitQuantity::depth));
@@ -93,7 +93,7 @@ VizuBoardMaps::VizuBoardMaps(VizuBoardData data, VizuBoardUI& ui, VizuBoardMode 
     depth_->setObjectName("vizu.cursor.depth");
     distance_->setAccessibleName(ResultWidgets::text(2077));
     depth_->setAccessibleName(ResultWidgets::text(2078));
-    depth_->setRange(0, tenths(maxDepthM));
+    depth_->setRange(0, tenths(mapMaxDepthM));
     sliders->addWidget(distance_);
     sliders->addWidget(depth_);
     cursorColumn->addLayout(sliders);
@@ -438,15 +438,15 @@ void VizuBoardMaps::refresh() {
     const bool aiming = mode_ == VizuBoardMode::edit && f.aim && c;
     cursorBlock_->setVisible(aiming);
     if (aiming) {
-        cursorValues_->setText(ResultWidgets::text(2077) + ": " + depthText(c->distanceM) +
+        cursorValues_->setText(ResultWidgets::text(2077) + ": " + mapDepthText(c->distanceM) +
                                QString::fromUtf8(" \u00B7 ") + ResultWidgets::text(2078) + ": " +
-                               depthText(c->depthM));
+                               mapDepthText(c->depthM));
         const double target = data_.vizu.points.empty() ? 0 : data_.vizu.target().distanceM;
         const double top = std::max({std::isfinite(target) ? target + 100 : 100,
                                      std::isfinite(c->distanceM) ? c->distanceM : 0, 100.0});
         distance_->setRange(0, tenths(top));
         distance_->setValue(tenths(c->distanceM));
-        depth_->setValue(tenths(std::min(c->depthM, maxDepthM)));
+        depth_->setValue(tenths(std::min(c->depthM, mapMaxDepthM)));
     }
 
     const bool showBoth = f.mapMode == 2 && both;

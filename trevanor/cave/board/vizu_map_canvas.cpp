@@ -59,7 +59,7 @@ double clampZoom(double z) {
     return std::clamp(z, VizuMapCanvas::minZoom, VizuMapCanvas::maxZoom);
 }
 
-double length(QPointF p) {
+double pointLength(QPointF p) {
     return std::hypot(p.x(), p.y());
 }
 
@@ -636,7 +636,7 @@ void VizuMapCanvas::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const QPointF translation = event->position() - pressAt_;
-    travel_ = length(translation);
+    travel_ = pointLength(translation);
     switch (grab_.kind) {
     case Grab::Kind::point:
         if (travel_ > tapTravel) {
@@ -670,7 +670,7 @@ void VizuMapCanvas::mouseReleaseEvent(QMouseEvent* event) {
     const Grab held = grab_;
     const QPointF end = event->position();
     const QPointF translation = end - pressAt_;
-    travel_ = length(translation);
+    travel_ = pointLength(translation);
     grab_ = {};
     dragAt_.reset();
     // A callback may rebuild the host around this canvas.

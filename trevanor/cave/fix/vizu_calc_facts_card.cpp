@@ -32,7 +32,7 @@ template <class... A> std::string fix(std::string_view key, const A&... args) {
     return ostrakel::VizuFix181Text::text(key, args...);
 }
 
-QLabel* line(const char* name, QWidget* parent) {
+QLabel* factsLine(const char* name, QWidget* parent) {
     auto* label = VizuUx::label(QString(), parent);
     if (name) {
         label->setObjectName(QString::fromLatin1(name));
@@ -40,7 +40,7 @@ QLabel* line(const char* name, QWidget* parent) {
     return label;
 }
 
-QPushButton* button(const char* name, QWidget* parent) {
+QPushButton* factsButton(const char* name, QWidget* parent) {
     auto* out = new QPushButton(parent);
     if (name) {
         out->setObjectName(QString::fromLatin1(name));
@@ -69,14 +69,16 @@ VizuCalcFactsCard::VizuCalcFactsCard(VizuWizardContext ctx, std::function<void()
 VizuCalcFactsCard::VizuCalcFactsCard(VizuWizardContext ctx, std::function<void()> change,
                                      const ostrakel::Settings* defaults, QWidget* parent)
     : VizuFixCardFrame(parent), ctx_(std::move(ctx)), change_(std::move(change)),
-      defaults_(defaults), title_(line(nullptr, this)), rmv_(line("vizu.facts.rmv", this)),
-      model_(line("vizu.facts.model", this)), modelTake_(button("vizu.facts.modelTake", this)),
-      setpoints_(line("vizu.facts.setpoints", this)), o2_(line("vizu.facts.o2", this)),
-      decoProposed_(line("vizu.facts.decoProposed", this)),
-      backGas_(line("vizu.facts.backGas", this)), backButtons_(new QWidget(this)),
-      backAccept_(button("vizu.facts.backGasAccept", backButtons_)),
-      backFix_(button("vizu.facts.backGasFix", backButtons_)),
-      changeButton_(button("vizu.facts.change", this)), run_(std::make_unique<OffMainRun>(pool_)) {
+      defaults_(defaults), title_(factsLine(nullptr, this)),
+      rmv_(factsLine("vizu.facts.rmv", this)), model_(factsLine("vizu.facts.model", this)),
+      modelTake_(factsButton("vizu.facts.modelTake", this)),
+      setpoints_(factsLine("vizu.facts.setpoints", this)), o2_(factsLine("vizu.facts.o2", this)),
+      decoProposed_(factsLine("vizu.facts.decoProposed", this)),
+      backGas_(factsLine("vizu.facts.backGas", this)), backButtons_(new QWidget(this)),
+      backAccept_(factsButton("vizu.facts.backGasAccept", backButtons_)),
+      backFix_(factsButton("vizu.facts.backGasFix", backButtons_)),
+      changeButton_(factsButton("vizu.facts.change", this)),
+      run_(std::make_unique<OffMainRun>(pool_)) {
     setObjectName("vizu.facts");
     pool_.setMaxThreadCount(1);
     auto* column = new QVBoxLayout(this);

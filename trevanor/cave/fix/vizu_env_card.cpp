@@ -70,7 +70,7 @@ std::string rangeText() {
                        ostrakel::Units::label(UnitQuantity::depth));
 }
 
-QLabel* wrapped(QWidget* parent) {
+QLabel* envWrapped(QWidget* parent) {
     return VizuUx::label(QString(), parent);
 }
 
@@ -83,10 +83,10 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings& defaul
     : VizuEnvCard(std::move(ctx), &defaults, parent) {}
 
 VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaults, QWidget* parent)
-    : VizuFixCardFrame(parent), ctx_(std::move(ctx)), defaults_(defaults), title_(wrapped(this)),
-      waterAsk_(wrapped(this)), waterSet_(wrapped(this)), altAsk_(wrapped(this)),
+    : VizuFixCardFrame(parent), ctx_(std::move(ctx)), defaults_(defaults), title_(envWrapped(this)),
+      waterAsk_(envWrapped(this)), waterSet_(envWrapped(this)), altAsk_(envWrapped(this)),
       altitude_(new QLineEdit(this)), apply_(new QPushButton(this)), accept_(new QPushButton(this)),
-      range_(wrapped(this)) {
+      range_(envWrapped(this)) {
     setObjectName("vizu.env");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);

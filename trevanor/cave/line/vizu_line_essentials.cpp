@@ -54,7 +54,7 @@ constexpr int columnWidth = 170;
 /// Margins outside and inside the card's rounded background.
 constexpr int outerX = 8;
 constexpr int outerY = 4;
-constexpr int inner = 10;
+constexpr int essentialsInner = 10;
 constexpr ostrakel::TextId penTooLong{12300};
 constexpr ostrakel::TextId swimLabel{12301};
 
@@ -71,7 +71,8 @@ VizuWizardContext::Transform changeCave(std::function<void(VizuPlan&)> change) {
 VizuLineEssentials::VizuLineEssentials(VizuWizardContext ctx, QWidget* parent)
     : QFrame(parent), ctx_(std::move(ctx)), outer_(new QVBoxLayout(this)) {
     setObjectName("line.essentials");
-    outer_->setContentsMargins(outerX + inner, outerY + inner, outerX + inner, outerY + inner);
+    outer_->setContentsMargins(outerX + essentialsInner, outerY + essentialsInner,
+                               outerX + essentialsInner, outerY + essentialsInner);
     setVisible(false);
     refresh(true);
 }

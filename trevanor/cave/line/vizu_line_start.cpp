@@ -20,7 +20,7 @@ namespace Line = ostrakel::VizuLine;
 using Line::Apparatus;
 using VizuUx::q;
 
-QString text(std::string_view key) {
+QString lineStartText(std::string_view key) {
     return q(VizuUxText::text(key));
 }
 
@@ -49,7 +49,7 @@ VizuLineStart::VizuLineStart(Options options, ostrakel::Settings& defaults, QWid
 
     auto* row = new QWidget(this);
     row->setObjectName("line.app.row");
-    row->setAccessibleName(text("START_APP_ARIA"));
+    row->setAccessibleName(lineStartText("START_APP_ARIA"));
     auto* chips = new QHBoxLayout(row);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
@@ -62,8 +62,8 @@ VizuLineStart::VizuLineStart(Options options, ostrakel::Settings& defaults, QWid
         auto* lines = new QVBoxLayout(button);
         lines->setContentsMargins(10, 6, 10, 6);
         lines->setSpacing(2);
-        auto* name = new QLabel(text(Line::apparatusKey(app)), button);
-        auto* hint = VizuUx::label(text(Line::apparatusHintKey(app)), button);
+        auto* name = new QLabel(lineStartText(Line::apparatusKey(app)), button);
+        auto* hint = VizuUx::label(lineStartText(Line::apparatusHintKey(app)), button);
         TextStyles::caption(hint);
         for (QLabel* label : {name, hint}) {
             // The chip takes the clicks.
@@ -82,17 +82,18 @@ VizuLineStart::VizuLineStart(Options options, ostrakel::Settings& defaults, QWid
     column_->addWidget(row);
     showChips();
 
-    bigButton(text("START_NEW"), text("START_NEW_SUB"), "mountain.2", QStringLiteral("plan.new"),
-              [this] {
+    bigButton(lineStartText("START_NEW"), lineStartText("START_NEW_SUB"), "mountain.2",
+              QStringLiteral("plan.new"), [this] {
                   if (options_.onNew) {
                       options_.onNew(app_ == Apparatus::ccr);
                   }
               });
-    bigButton(text("START_PLANS"), QString(), "doc.text", QStringLiteral("plan.saved"), [this] {
-        if (options_.onPlans) {
-            options_.onPlans();
-        }
-    });
+    bigButton(lineStartText("START_PLANS"), QString(), "doc.text", QStringLiteral("plan.saved"),
+              [this] {
+                  if (options_.onPlans) {
+                      options_.onPlans();
+                  }
+              });
     column_->addStretch(1);
     setTarget(options_.target);
 }
@@ -130,7 +131,7 @@ void VizuLineStart::setTarget(std::optional<Line::Continue> target) {
     }
     // Every kind of target (open, draft, saved) shows the same button, with its own name.
     continue_ = bigButton(q(VizuUxText::text("START_CONTINUE", options_.target->name)),
-                          text("START_CONTINUE_SUB"), "arrow.uturn.forward.circle",
+                          lineStartText("START_CONTINUE_SUB"), "arrow.uturn.forward.circle",
                           QStringLiteral("vizu.start.continue"), [this] {
                               if (options_.onContinue && options_.target) {
                                   options_.onContinue(*options_.target);

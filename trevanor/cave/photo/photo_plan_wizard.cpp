@@ -59,7 +59,7 @@ QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-QLabel* wrapped(const QString& text, QWidget* parent, bool caption = true) {
+QLabel* wizardWrapped(const QString& text, QWidget* parent, bool caption = true) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     if (caption) {
@@ -70,8 +70,8 @@ QLabel* wrapped(const QString& text, QWidget* parent, bool caption = true) {
     return label;
 }
 
-QPushButton* button(const QString& text, const char* name, QWidget* parent,
-                    bool prominent = false) {
+QPushButton* wizardButton(const QString& text, const char* name, QWidget* parent,
+                          bool prominent = false) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setDefault(false);
@@ -115,7 +115,7 @@ std::string pointLabel(std::size_t index, std::size_t count) {
     return photoText("POINT_N", static_cast<std::int64_t>(index + 1));
 }
 
-std::string depthText(std::optional<double> metres) {
+std::string wizardDepthText(std::optional<double> metres) {
     if (!metres) {
         return "\u2014";
     }
@@ -167,16 +167,16 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     // Notes and work in progress come and go while the pictures are clicked: below the step,
     // they never move a picture or a button under the pointer. The picture's own note stays
     // from step to step; a step's note comes below it, so neither hides the other.
-    pictureNote_ = wrapped({}, body);
+    pictureNote_ = wizardWrapped({}, body);
     pictureNote_->setObjectName(QStringLiteral("photoPictureNote"));
     setRed(pictureNote_, true);
     column->addWidget(pictureNote_);
-    note_ = wrapped({}, body);
+    note_ = wizardWrapped({}, body);
     note_->setObjectName(QStringLiteral("photoNote"));
     note_->setTextFormat(Qt::PlainText); // may quote the reading service
     setRed(note_, true);
     column->addWidget(note_);
-    busy_ = wrapped({}, body);
+    busy_ = wizardWrapped({}, body);
     busy_->setObjectName(QStringLiteral("photoBusy"));
     column->addWidget(busy_);
     column->addStretch(1);
@@ -184,9 +184,9 @@ PhotoPlanWizard::PhotoPlanWizard(PhotoPlanHost host, std::optional<PhotoPlanPres
     outer->addWidget(scroll, 1);
 
     auto* bar = new QHBoxLayout;
-    back_ = button(photoQText("BACK"), "photoBack", this);
+    back_ = wizardButton(photoQText("BACK"), "photoBack", this);
     connect(back_, &QPushButton::clicked, this, [this] { model_.setStep(model_.step() - 1); });
-    auto* cancel = button(photoQText("CANCEL"), "photoCancel", this);
+    auto* cancel = wizardButton(photoQText("CANCEL"), "photoCancel", this);
     connect(cancel, &QPushButton::clicked, this, &PhotoPlanWizard::reject);
     bar->addWidget(back_);
     bar->addStretch(1);
@@ -204,9 +204,9 @@ QWidget* PhotoPlanWizard::shotPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(photoQText("INTRO"), page, false));
-    column->addWidget(wrapped(photoQText("SHOT_HINT"), page));
-    auto* file = button(photoQText("SHOT_FILE"), "photoFile", page, true);
+    column->addWidget(wizardWrapped(photoQText("INTRO"), page, false));
+    column->addWidget(wizardWrapped(photoQText("SHOT_HINT"), page));
+    auto* file = wizardButton(photoQText("SHOT_FILE"), "photoFile", page, true);
     connect(file, &QPushButton::clicked, this, &PhotoPlanWizard::chooseFile);
     column->addWidget(file, 0, Qt::AlignLeft);
     auto* drop = new QLabel(photoQText("SHOT_FILE"), page);
@@ -223,7 +223,7 @@ QWidget* PhotoPlanWizard::scalePage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(photoQText("SCALE_HINT"), page));
+    column->addWidget(wizardWrapped(photoQText("SCALE_HINT"), page));
     scaleCanvas_ = new PhotoCanvas(page);
     scaleCanvas_->setObjectName(QStringLiteral("photoCanvasScale"));
     connect(scaleCanvas_, &PhotoCanvas::tapped, this, [this](Px p) { model_.rulerTap(p); });
@@ -257,14 +257,14 @@ QWidget* PhotoPlanWizard::scalePage() {
     // and the row is as tall as the longest reason, so the buttons below stay where they were.
     auto* readBox = new PhotoReservedRow(page);
     auto* readRow = readBox->row();
-    read_ = button(photoQText("DEPTH_READ"), "photoRead", page);
+    read_ = wizardButton(photoQText("DEPTH_READ"), "photoRead", page);
     QSizePolicy readPolicy = read_->sizePolicy();
     readPolicy.setRetainSizeWhenHidden(true);
     read_->setSizePolicy(readPolicy);
     connect(read_, &QPushButton::clicked, this,
             [this] { model_.readText(host_.recognizer ? host_.recognizer() : nullptr); });
     readRow->addWidget(read_, 0, Qt::AlignLeft | Qt::AlignTop);
-    suggest_ = button({}, "photoSuggest", page);
+    suggest_ = wizardButton({}, "photoSuggest", page);
     connect(suggest_, &QPushButton::clicked, this, [this] {
         if (const auto bar = scaleBarRead(); bar && bar->lengthM) {
             // The number is the bar's: a ruler not yet placed goes on the bar's ends.
@@ -276,7 +276,7 @@ QWidget* PhotoPlanWizard::scalePage() {
     });
     readRow->addWidget(suggest_, 0, Qt::AlignLeft | Qt::AlignTop);
     // Where no scale was read, the step says why in the offer's place.
-    scaleWhy_ = wrapped({}, page);
+    scaleWhy_ = wizardWrapped({}, page);
     scaleWhy_->setObjectName(QStringLiteral("photoScaleWhy"));
     readRow->addWidget(scaleWhy_, 1, Qt::AlignTop);
     readRow->addStretch(0);
@@ -291,14 +291,14 @@ QWidget* PhotoPlanWizard::scalePage() {
     column->addWidget(offersBox_);
     cloud_ = new PhotoCloudReading(model_, host_, page);
     column->addWidget(cloud_);
-    next1_ = button(photoQText("NEXT"), "photoNext1", page, true);
+    next1_ = wizardButton(photoQText("NEXT"), "photoNext1", page, true);
     connect(next1_, &QPushButton::clicked, this, [this] { model_.setStep(2); });
     column->addWidget(next1_, 0, Qt::AlignRight);
     // Below the button, so that its coming and going never moves the button under the pointer.
-    scaleLine_ = wrapped({}, page);
+    scaleLine_ = wizardWrapped({}, page);
     scaleLine_->setObjectName(QStringLiteral("photoScaleLine"));
     column->addWidget(scaleLine_);
-    barDiffers_ = wrapped({}, page);
+    barDiffers_ = wizardWrapped({}, page);
     barDiffers_->setObjectName(QStringLiteral("photoScaleBarDiffers"));
     setRed(barDiffers_, true);
     column->addWidget(barDiffers_);
@@ -324,7 +324,7 @@ QWidget* PhotoPlanWizard::routePage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(photoQText("ROUTE_HINT"), page));
+    column->addWidget(wizardWrapped(photoQText("ROUTE_HINT"), page));
     autoTrace_ = new QCheckBox(photoQText("AUTO_TRACE"), page);
     autoTrace_->setObjectName(QStringLiteral("photoAutoTrace"));
     connect(autoTrace_, &QCheckBox::toggled, this, [this](bool on) { model_.setAutoTrace(on); });
@@ -335,7 +335,7 @@ QWidget* PhotoPlanWizard::routePage() {
     routeCanvas_->setDraw(
         [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
     column->addWidget(routeCanvas_);
-    routeLen_ = wrapped({}, page, false);
+    routeLen_ = wizardWrapped({}, page, false);
     routeLen_->setObjectName(QStringLiteral("photoRouteLen"));
     // Its line is kept while it is hidden, so the buttons below stay where the pointer is.
     routeLen_->setWordWrap(false);
@@ -345,19 +345,19 @@ QWidget* PhotoPlanWizard::routePage() {
     routeLen_->setSizePolicy(lenPolicy);
     column->addWidget(routeLen_);
     auto* row = new QHBoxLayout;
-    undo_ = button(photoQText("ROUTE_UNDO"), "photoUndo", page);
-    clear_ = button(photoQText("ROUTE_CLEAR"), "photoClear", page);
+    undo_ = wizardButton(photoQText("ROUTE_UNDO"), "photoUndo", page);
+    clear_ = wizardButton(photoQText("ROUTE_CLEAR"), "photoClear", page);
     connect(undo_, &QPushButton::clicked, this, [this] { model_.undoPoint(); });
     connect(clear_, &QPushButton::clicked, this, [this] { model_.clearRoute(); });
     row->addWidget(undo_);
     row->addWidget(clear_);
     row->addStretch(1);
     column->addLayout(row);
-    routeNeed_ = wrapped(photoQText("ROUTE_NEED"), page);
+    routeNeed_ = wizardWrapped(photoQText("ROUTE_NEED"), page);
     routeNeed_->setObjectName(QStringLiteral("photoRouteNeed"));
     setRed(routeNeed_, true);
     column->addWidget(routeNeed_);
-    next2_ = button(photoQText("NEXT"), "photoNext2", page, true);
+    next2_ = wizardButton(photoQText("NEXT"), "photoNext2", page, true);
     connect(next2_, &QPushButton::clicked, this, [this] { model_.setStep(3); });
     column->addWidget(next2_, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -368,8 +368,8 @@ QWidget* PhotoPlanWizard::depthPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(wrapped(photoQText("DEPTH_HINT"), page));
-    readDepths_ = button(photoQText("DEPTH_READ"), "photoOcr", page);
+    column->addWidget(wizardWrapped(photoQText("DEPTH_HINT"), page));
+    readDepths_ = wizardButton(photoQText("DEPTH_READ"), "photoOcr", page);
     connect(readDepths_, &QPushButton::clicked, this, [this] {
         if (model_.ocr()) {
             none_ = model_.ocr()->empty();
@@ -379,10 +379,10 @@ QWidget* PhotoPlanWizard::depthPage() {
         model_.readText(host_.recognizer ? host_.recognizer() : nullptr);
     });
     column->addWidget(readDepths_, 0, Qt::AlignLeft);
-    readNone_ = wrapped(photoQText("DEPTH_READ_NONE"), page);
+    readNone_ = wizardWrapped(photoQText("DEPTH_READ_NONE"), page);
     readNone_->setObjectName(QStringLiteral("photoReadNone"));
     column->addWidget(readNone_);
-    unmatched_ = wrapped({}, page);
+    unmatched_ = wizardWrapped({}, page);
     unmatched_->setObjectName(QStringLiteral("photoDepthUnmatched"));
     column->addWidget(unmatched_);
     auto* rows = new QWidget(page);
@@ -391,7 +391,7 @@ QWidget* PhotoPlanWizard::depthPage() {
     column->addWidget(rows);
     profileBox_ = new QVBoxLayout;
     column->addLayout(profileBox_);
-    auto* next = button(photoQText("NEXT"), "photoNext3", page, true);
+    auto* next = wizardButton(photoQText("NEXT"), "photoNext3", page, true);
     connect(next, &QPushButton::clicked, this, [this] { model_.setStep(4); });
     column->addWidget(next, 0, Qt::AlignRight);
     column->addStretch(1);
@@ -402,23 +402,23 @@ QWidget* PhotoPlanWizard::checkPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    routeBad_ = wrapped(photoQText("ROUTE_NEED"), page);
+    routeBad_ = wizardWrapped(photoQText("ROUTE_NEED"), page);
     setRed(routeBad_, true);
     column->addWidget(routeBad_);
-    column->addWidget(wrapped(photoQText("CHECK_HINT"), page));
+    column->addWidget(wizardWrapped(photoQText("CHECK_HINT"), page));
     checkCanvas_ = new PhotoCanvas(page);
     checkCanvas_->setObjectName(QStringLiteral("photoCanvasCheck"));
     checkCanvas_->setDraw(
         [this](QPainter& painter, const PhotoCanvas::Mapping& map) { drawRoute(painter, map); });
     column->addWidget(checkCanvas_);
-    checkLen_ = wrapped({}, page, false);
+    checkLen_ = wizardWrapped({}, page, false);
     checkLen_->setObjectName(QStringLiteral("photoCheckLen"));
     column->addWidget(checkLen_);
     auto* rows = new QWidget(page);
     checkRows_ = new QVBoxLayout(rows);
     checkRows_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(rows);
-    createNeed_ = wrapped(photoQText("CREATE_NEED"), page);
+    createNeed_ = wizardWrapped(photoQText("CREATE_NEED"), page);
     createNeed_->setObjectName(QStringLiteral("photoCreateNeed"));
     setRed(createNeed_, true);
     // Its line stays once every value is settled, so the button below stays under the pointer.
@@ -426,7 +426,7 @@ QWidget* PhotoPlanWizard::checkPage() {
     needPolicy.setRetainSizeWhenHidden(true);
     createNeed_->setSizePolicy(needPolicy);
     column->addWidget(createNeed_);
-    create_ = button(photoQText("CREATE"), "photoCreate", page, true);
+    create_ = wizardButton(photoQText("CREATE"), "photoCreate", page, true);
     connect(create_, &QPushButton::clicked, this, [this] {
         const auto scale = model_.scale();
         if (!built_ || !scale || !model_.sheet() || model_.route().empty()) {
@@ -626,7 +626,7 @@ void PhotoPlanWizard::refreshOffers() {
                              : unit;
     };
     for (const auto& offer : offers) {
-        auto* offerButton = button(
+        auto* offerButton = wizardButton(
             qs(ostrakel::VizuAtlasMap::Text::text("SCALE_OFFER", number(offer.value),
                                                   unitWord(offer.unit), number(offer.metres))),
             "photoOffer", offersBox_);
@@ -730,12 +730,12 @@ void PhotoPlanWizard::rebuildDepthRows() {
             model_.setDepth(i, depth);
         });
         line->addWidget(field, 1);
-        auto* use = button({}, "", rowWidget);
+        auto* use = wizardButton({}, "", rowWidget);
         use->setObjectName(QStringLiteral("photoUse%1").arg(i));
         use->hide();
         line->addWidget(use);
         rowColumn->addLayout(line);
-        auto* unset = wrapped(photoQText("DEPTH_UNSET"), rowWidget);
+        auto* unset = wizardWrapped(photoQText("DEPTH_UNSET"), rowWidget);
         unset->setObjectName(QStringLiteral("photoUnset%1").arg(i));
         // Its line stays while a depth is given, so the fields below stay under the pointer.
         QSizePolicy unsetPolicy = unset->sizePolicy();
@@ -841,15 +841,15 @@ void PhotoPlanWizard::rebuildCheckRows() {
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         texts->addWidget(
-            new QLabel(qs(pointLabel(i, points.size()) + " \u00b7 " + depthText(p.depth.v) +
-                          " \u00b7 " + depthText(built_->points[i].distanceM)),
+            new QLabel(qs(pointLabel(i, points.size()) + " \u00b7 " + wizardDepthText(p.depth.v) +
+                          " \u00b7 " + wizardDepthText(built_->points[i].distanceM)),
                        rowWidget));
         const std::string source = !p.depth.v                       ? photoText("DEPTH_UNSET")
                                    : p.depth.origin == Origin::user ? photoText("OWN_VALUE")
                                    : p.depth.confirmed              ? photoText("CONFIRMED_PHOTO")
                                                                     : photoText("FROM_PHOTO");
         const bool distanceSettled = i == 0 || p.distance.confirmed;
-        auto* second = wrapped(
+        auto* second = wizardWrapped(
             qs(distanceSettled ? source : source + " \u00b7 " + photoText("DIST_FROM_PHOTO")),
             rowWidget);
         const bool settled =
@@ -858,7 +858,7 @@ void PhotoPlanWizard::rebuildCheckRows() {
         texts->addWidget(second);
         line->addLayout(texts, 1);
         if (p.depth.v && !settled) {
-            auto* confirm = button(photoQText("CONFIRM"), "", rowWidget);
+            auto* confirm = wizardButton(photoQText("CONFIRM"), "", rowWidget);
             confirm->setObjectName(QStringLiteral("photoConfirm%1").arg(i));
             const std::string id = p.pointId;
             connect(confirm, &QPushButton::clicked, this, [this, id] {

@@ -23,7 +23,7 @@ namespace VP = ostrakel::VizuPlayback;
 
 namespace {
 
-void tint(QToolButton* b, const QColor& colour) {
+void transportTint(QToolButton* b, const QColor& colour) {
     QPalette p = b->palette();
     p.setColor(QPalette::ButtonText, colour);
     p.setColor(QPalette::WindowText, colour);
@@ -177,7 +177,7 @@ void VizuPlaybackTransport::refresh() {
     toggle_->setText(title);
     toggle_->setAccessibleName(title);
     toggle_->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    tint(toggle_, playing ? accent : grey);
+    transportTint(toggle_, playing ? accent : grey);
     reset_->setAccessibleName(q(VizuPlaybackText::text("RESET")));
     reset_->setToolTip(reset_->accessibleName());
     speeds_->setAccessibleName(q(VizuPlaybackText::text("SPEED")));
@@ -185,7 +185,7 @@ void VizuPlaybackTransport::refresh() {
         const bool selected =
             b->objectName() == QString("vizu.playback.speed.%1").arg(int(driver_.speed()));
         b->setChecked(selected);
-        tint(b, selected ? accent : grey);
+        transportTint(b, selected ? accent : grey);
     }
 }
 

@@ -40,7 +40,7 @@ namespace Planner = ostrakel::VizuRoutePlanner;
 
 constexpr int checkHintText = 11750;
 
-QLabel* wrapped(const QString& words, QWidget* parent, const char* name) {
+QLabel* goWrapped(const QString& words, QWidget* parent, const char* name) {
     auto* label = new QLabel(words, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
@@ -282,11 +282,11 @@ void VizuGoPanel::refresh() {
         if (dropAssumed_) {
             const auto from = ostrakel::VizuDryDepths::reference(profile_);
             column->addWidget(
-                wrapped(q(text(ostrakel::VizuDryDepths::assumedText, from ? from->label() : "")),
-                        content_, "vizuGo.dropAssumed"));
+                goWrapped(q(text(ostrakel::VizuDryDepths::assumedText, from ? from->label() : "")),
+                          content_, "vizuGo.dropAssumed"));
         } else {
             column->addWidget(
-                wrapped(q(text(ostrakel::VizuDryDepths::whyText)), content_, "vizuGo.dryWhy"));
+                goWrapped(q(text(ostrakel::VizuDryDepths::whyText)), content_, "vizuGo.dryWhy"));
             if (!dropped_) {
                 dropped_ = ostrakel::VizuDryDepths::assumedDrop(profile_);
             }
@@ -303,10 +303,10 @@ void VizuGoPanel::refresh() {
     if (const auto* station = routed().station(tapped_)) {
         const std::string sep(UI::separator);
         auto* line =
-            wrapped(q(station->label() + sep +
-                      ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
-                      (station->depthKnown ? UI::depthText(station->depthM) : text(2885))),
-                    content_, "vizuGo.station");
+            goWrapped(q(station->label() + sep +
+                        ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
+                        (station->depthKnown ? UI::depthText(station->depthM) : text(2885))),
+                      content_, "vizuGo.station");
         line->setFont(weighted(line->font(), QFont::Bold));
         column->addWidget(line);
         auto* buttons = new QWidget(content_);
@@ -352,7 +352,7 @@ void VizuGoPanel::refresh() {
     }
 
     if (const auto* target = profile_.station(target_)) {
-        column->addWidget(wrapped(
+        column->addWidget(goWrapped(
             q(text(1944, target->label() + " (" +
                              ostrakel::VizuFormat::metres(UI::distanceOf(profile_, target->id)) +
                              ")")),
@@ -365,7 +365,8 @@ void VizuGoPanel::refresh() {
                 known.push_back(*s);
             }
         }
-        column->addWidget(wrapped(q(text(1945, joinedLabels(known))), content_, "vizuGo.viaLine"));
+        column->addWidget(
+            goWrapped(q(text(1945, joinedLabels(known))), content_, "vizuGo.viaLine"));
     }
 
     const bool blocked = unreviewed();
@@ -386,14 +387,14 @@ void VizuGoPanel::refresh() {
     }
     column->addWidget(actions);
     if (blocked) {
-        auto* check = wrapped(q(text(checkHintText)), content_, "vizuGo.checkHint");
+        auto* check = goWrapped(q(text(checkHintText)), content_, "vizuGo.checkHint");
         QFont small = check->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         check->setFont(small);
         column->addWidget(check);
     }
     if (built_) {
-        auto* message = wrapped(q(*built_), content_, "vizuGo.built");
+        auto* message = goWrapped(q(*built_), content_, "vizuGo.built");
         message->setFont(weighted(message->font(), QFont::DemiBold));
         column->addWidget(message);
     }

@@ -69,7 +69,7 @@ NumField* depthLikeField(const QString& label, double step, double lower, double
     return new NumField(options, value, parent);
 }
 
-QString kindName(VizuFeatureKind kind) {
+QString featureKindName(VizuFeatureKind kind) {
     return q(std::string(ostrakel::rawValue(kind)));
 }
 
@@ -93,7 +93,7 @@ VizuFeatureChips::VizuFeatureChips(std::vector<VizuFeatureKind> kinds,
         const bool isOn =
             std::any_of(on.begin(), on.end(), [kind](const auto& f) { return f.kind == kind; });
         auto* chip = new ChoiceChip(q(UI::featureName(kind)), isOn, this);
-        chip->setObjectName(stem + "." + kindName(kind));
+        chip->setObjectName(stem + "." + featureKindName(kind));
         flow->addWidget(chip);
         connect(chip, &QAbstractButton::clicked, this, [this, kind] { emit toggled(kind); });
     }

@@ -31,7 +31,7 @@ constexpr int sideViewText = 1949;
 constexpr int planViewText = 1950;
 constexpr std::size_t labelLength = 14;
 
-bool blank(const std::string& text) {
+bool profileBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
@@ -327,14 +327,14 @@ QFont labelFontOf(const QFont& font) {
     return labelFont;
 }
 
-QPen legPen(bool main, bool onRoute, const QPalette& pal) {
+QPen profileLegPen(bool main, bool onRoute, const QPalette& pal) {
     QPen pen(main ? pal.color(QPalette::Highlight) : QColor(0x00, 0x96, 0x88), onRoute ? 4.5 : 1.8);
     pen.setCapStyle(Qt::RoundCap);
     return pen;
 }
 
 QPen dashedLegPen(bool main, bool onRoute, const QPalette& pal) {
-    QPen pen = legPen(main, onRoute, pal);
+    QPen pen = profileLegPen(main, onRoute, pal);
     pen.setDashPattern({7 / pen.widthF(), 5 / pen.widthF()});
     return pen;
 }
@@ -461,7 +461,7 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
         if (from == points.end() || to == points.end()) {
             continue;
         }
-        const bool main = blank(leg.line);
+        const bool main = profileBlank(leg.line);
         const QLineF line(from->second, to->second);
         const bool hidden = std::fabs(line.dx()) + std::fabs(line.dy()) < hiddenLegPx;
         if (leg.kind == ostrakel::VizuLegKind::line) {
@@ -492,7 +492,7 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
     }
     for (std::size_t k = 0; k < solid.size(); ++k) {
         if (!solid[k].isEmpty()) {
-            painter.setPen(legPen(k == 1, false, pal));
+            painter.setPen(profileLegPen(k == 1, false, pal));
             painter.drawLines(solid[k]);
         }
     }
@@ -506,7 +506,7 @@ void VizuProfileCanvas::drawNetwork(QPainter& painter, const Layout& layout) con
         painter, stations, points, pal, labelFontOf(font()),
         [&pal](const ostrakel::VizuStation& s) { return plainLookOf(s, pal); },
         [](const ostrakel::VizuStation& s) {
-            return !blank(s.name) || s.entrance || !s.features.empty();
+            return !profileBlank(s.name) || s.entrance || !s.features.empty();
         });
 }
 
@@ -550,7 +550,7 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
         }
         touch(leg.from);
         touch(leg.to);
-        const bool main = blank(leg.line);
+        const bool main = profileBlank(leg.line);
         if (leg.kind != ostrakel::VizuLegKind::line) {
             flush();
             painter.setPen(dashedLegPen(main, true, pal));
@@ -572,7 +572,7 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
     flush();
     for (std::size_t k = 0; k < solid.size(); ++k) {
         if (!solid[k].isEmpty()) {
-            painter.setPen(legPen(k == 1, true, pal));
+            painter.setPen(profileLegPen(k == 1, true, pal));
             painter.drawLines(solid[k]);
         }
     }
@@ -597,7 +597,7 @@ void VizuProfileCanvas::drawRoute(QPainter& painter, const Layout& layout,
             const bool chosen =
                 (input_.target && *input_.target == s.id) ||
                 std::find(input_.via.begin(), input_.via.end(), s.id) != input_.via.end();
-            return !blank(s.name) || s.entrance || !s.features.empty() || chosen;
+            return !profileBlank(s.name) || s.entrance || !s.features.empty() || chosen;
         });
 }
 

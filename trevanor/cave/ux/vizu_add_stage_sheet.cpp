@@ -30,7 +30,7 @@ constexpr double lowestO2 = 21;
 constexpr double highestO2 = 100;
 constexpr double offeredWithoutBackGas = 32;
 
-QString text(std::string_view key) {
+QString stageSheetText(std::string_view key) {
     return q(VizuUxText::text(key));
 }
 
@@ -67,7 +67,7 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                      QWidget* parent)
     : QDialog(parent), input_(std::move(input)), close_(std::move(close)), add_(std::move(add)) {
     setObjectName("vizu.stage.add");
-    setWindowTitle(text("STAGE_ADD"));
+    setWindowTitle(stageSheetText("STAGE_ADD"));
     setMinimumSize(440, 360);
     auto* column = new QVBoxLayout(this);
 
@@ -79,7 +79,7 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
             close_();
         }
     });
-    auto* confirm = new QPushButton(text("STAGE_ADD_OK"), this);
+    auto* confirm = new QPushButton(stageSheetText("STAGE_ADD_OK"), this);
     confirm->setObjectName("vizu.stage.addOk");
     confirm->setDefault(true);
     connect(confirm, &QPushButton::clicked, this, [this] {
@@ -112,7 +112,7 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                                    return true;
                                                }},
                                           this));
-    column->addWidget(new VizuNumberField({.label = text("STAGE_FILL"),
+    column->addWidget(new VizuNumberField({.label = stageSheetText("STAGE_FILL"),
                                            .value = bar_,
                                            .lower = 50,
                                            .upper = 300,
@@ -129,7 +129,7 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                                }},
                                           this));
     o2_ = offeredOxygen(input_);
-    oxygen_ = new VizuNumberField({.label = text("STAGE_O2"),
+    oxygen_ = new VizuNumberField({.label = stageSheetText("STAGE_O2"),
                                    .value = o2_,
                                    .lower = lowestO2,
                                    .upper = highestO2,
@@ -146,7 +146,7 @@ VizuAddStageSheet::VizuAddStageSheet(PlanInput input, std::function<void()> clos
                                        }},
                                   this);
     column->addWidget(oxygen_);
-    auto* hint = VizuUx::label(text("STAGE_ADD_HINT"), this);
+    auto* hint = VizuUx::label(stageSheetText("STAGE_ADD_HINT"), this);
     TextStyles::note(hint);
     column->addWidget(hint);
     column->addStretch(1);

@@ -27,7 +27,7 @@ namespace Checklist = ostrakel::VizuChecklist;
 namespace {
 
 constexpr int boxSize = 18;
-constexpr int gap = 8;
+constexpr int checklistGap = 8;
 
 QString checklistText(std::string_view key) {
     return q(ostrakel::VizuInventoryText::text(key));
@@ -57,7 +57,7 @@ QFont VizuChecklistRow::textFont() const {
 }
 
 QRect VizuChecklistRow::textBox(const QRect& outer) const {
-    return outer.adjusted(boxSize + gap, 0, 0, 0);
+    return outer.adjusted(boxSize + checklistGap, 0, 0, 0);
 }
 
 int VizuChecklistRow::heightForWidth(int width) const {
@@ -69,12 +69,12 @@ int VizuChecklistRow::heightForWidth(int width) const {
 
 QSize VizuChecklistRow::sizeHint() const {
     const QFontMetrics metrics(textFont());
-    const int width = std::min(480, boxSize + gap + metrics.horizontalAdvance(text()));
+    const int width = std::min(480, boxSize + checklistGap + metrics.horizontalAdvance(text()));
     return {width, heightForWidth(width)};
 }
 
 QSize VizuChecklistRow::minimumSizeHint() const {
-    return {boxSize + gap + 80, vizuTallHeight};
+    return {boxSize + checklistGap + 80, vizuTallHeight};
 }
 
 void VizuChecklistRow::paintEvent(QPaintEvent*) {

@@ -17,7 +17,7 @@ namespace trevanor {
 
 namespace {
 
-constexpr double margin = 20;
+constexpr double canvasMargin = 20;
 
 /// Teal of laid line, in both appearances.
 constexpr VizuColour teal{0x00796B, 0x4DB6AC};
@@ -34,11 +34,11 @@ QPen legPen(const QColor& colour, qreal width, bool dashed) {
 } // namespace
 
 QPointF VizuRouteNativeCanvas::Fit::toScreen(double x, double y) const {
-    return {scale * (x - minX) + margin, scale * (-y - minY) + margin};
+    return {scale * (x - minX) + canvasMargin, scale * (-y - minY) + canvasMargin};
 }
 
 VizuRouteXY VizuRouteNativeCanvas::Fit::toDrawing(QPointF p) const {
-    return {(p.x() - margin) / scale + minX, -((p.y() - margin) / scale + minY)};
+    return {(p.x() - canvasMargin) / scale + minX, -((p.y() - canvasMargin) / scale + minY)};
 }
 
 VizuRouteNativeCanvas::Fit VizuRouteNativeCanvas::fit(const ostrakel::VizuProfile& profile,
@@ -61,8 +61,8 @@ VizuRouteNativeCanvas::Fit VizuRouteNativeCanvas::fit(const ostrakel::VizuProfil
     f.minY = any ? loY : 0;
     const double spanX = std::max(1.0, (any ? hi : 1.0) - f.minX);
     const double spanY = std::max(1.0, (any ? hiY : 1.0) - f.minY);
-    const double w = std::max(1.0, size.width() - 2 * margin);
-    const double h = std::max(1.0, size.height() - 2 * margin);
+    const double w = std::max(1.0, size.width() - 2 * canvasMargin);
+    const double h = std::max(1.0, size.height() - 2 * canvasMargin);
     f.scale = std::max(0.001, std::min(w / spanX, h / spanY));
     return f;
 }

@@ -89,7 +89,7 @@ bool offersFixes(const ostrakel::VizuVerdict::Verdict& verdict) {
     return !verdict.gated && (verdict.level == Level::yellow || verdict.level == Level::red);
 }
 
-QLabel* caption(const QString& text, const char* name, QWidget* parent) {
+QLabel* checkCaption(const QString& text, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
@@ -345,7 +345,7 @@ QWidget* VizuCheckStep::buildPanel() {
     spinner->setTextVisible(false);
     spinner->setFixedSize(40, 10);
     checkingRow->addWidget(spinner);
-    auto* checkingText = caption(Catalog::text(1718), "vizu.check.checkingText", checking_);
+    auto* checkingText = checkCaption(Catalog::text(1718), "vizu.check.checkingText", checking_);
     FieldParts::dim(checkingText);
     checkingRow->addWidget(checkingText, 1);
     rows->addWidget(checking_);
@@ -384,7 +384,7 @@ QWidget* VizuCheckStep::buildPanel() {
     auto* noteLayout = new QHBoxLayout(noteRow_);
     noteLayout->setContentsMargins(0, 0, 0, 0);
     noteLayout->setSpacing(8);
-    note_ = caption(QString(), "vizu.fix.note", noteRow_);
+    note_ = checkCaption(QString(), "vizu.fix.note", noteRow_);
     noteLayout->addWidget(note_, 1);
     noteUndo_ = new QPushButton(Catalog::text(797), noteRow_);
     noteUndo_->setObjectName("vizu.fix.undo");
@@ -819,19 +819,20 @@ void VizuCheckStep::refreshFixes() {
     }
     QWidget* host = fixContent_;
     if (!fixes_) {
-        auto* working = caption(Catalog::text(2804), "vizu.fix.working", host);
+        auto* working = checkCaption(Catalog::text(2804), "vizu.fix.working", host);
         FieldParts::dim(working);
         column->addWidget(working);
         return;
     }
     if (verifying_) {
-        auto* verifying = caption(q(VizuUxText::text("FIX_VERIFYING")), "vizu.fix.verifying", host);
+        auto* verifying =
+            checkCaption(q(VizuUxText::text("FIX_VERIFYING")), "vizu.fix.verifying", host);
         FieldParts::dim(verifying);
         column->addWidget(verifying);
     } else if (std::all_of(fixes_->begin(), fixes_->end(), [](const VizuFixOffer& offer) {
                    return offer.fix.kind == ostrakel::VizuVerdict::FixKind::gear;
                })) {
-        column->addWidget(caption(Catalog::text(2780), "vizu.fix.none", host));
+        column->addWidget(checkCaption(Catalog::text(2780), "vizu.fix.none", host));
     }
     auto* list = new QWidget(host);
     list->setObjectName("vizu.fixes");
@@ -856,9 +857,9 @@ void VizuCheckStep::refreshFixes() {
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
         label->addWidget(title);
         if (offer.after) {
-            auto* after =
-                caption(q(ostrakel::I18n::text(2779, ostrakel::VizuVerdict::word(*offer.after))),
-                        "vizu.fix.after", button);
+            auto* after = checkCaption(
+                q(ostrakel::I18n::text(2779, ostrakel::VizuVerdict::word(*offer.after))),
+                "vizu.fix.after", button);
             after->setAttribute(Qt::WA_TransparentForMouseEvents);
             label->addWidget(after);
         }

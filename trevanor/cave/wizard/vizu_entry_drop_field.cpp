@@ -32,7 +32,7 @@ bool blank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-void colour(QLabel* label, const QColor& colour) {
+void dropColour(QLabel* label, const QColor& colour) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -154,12 +154,12 @@ void VizuEntryDropField::refresh() {
                        *typed.metres <= model_->maxM + 1e-9;
     apply_->setEnabled(typed.empty || (typed.metres && *typed.metres > 0));
     hint_->setText(q(model_->hint));
-    colour(hint_, typed.empty || valid ? palette().color(QPalette::PlaceholderText)
-                                       : VizuColours::red.in(palette()));
+    dropColour(hint_, typed.empty || valid ? palette().color(QPalette::PlaceholderText)
+                                           : VizuColours::red.in(palette()));
     error_->setVisible(model_->error.has_value());
     if (model_->error) {
         error_->setText(QStringLiteral("\u26A0 ") + q(*model_->error));
-        colour(error_, VizuColours::red.in(palette()));
+        dropColour(error_, VizuColours::red.in(palette()));
     }
 }
 

@@ -46,7 +46,7 @@ QPushButton* subButton(const QString& id, QWidget* parent, bool destructive) {
     return button;
 }
 
-QString depthLabel(EditorTexts::Id id) {
+QString stepDepthLabel(EditorTexts::Id id) {
     return EditorTexts::text(id) + QStringLiteral(", ") +
            q(ostrakel::Units::label(UnitQuantity::depth));
 }
@@ -98,9 +98,9 @@ public:
 
     void refresh() override {
         const auto a = link_.tree().answers;
-        entry_->setLabel(depthLabel(EditorTexts::entry));
+        entry_->setLabel(stepDepthLabel(EditorTexts::entry));
         entry_->setShown(EditorControls::depthText(a.routeEntry));
-        penetration_->setLabel(depthLabel(EditorTexts::penetration));
+        penetration_->setLabel(stepDepthLabel(EditorTexts::penetration));
         // A distance along the line, in the whole units the cave outputs name it in.
         penetration_->setShown(
             a.routePenetration

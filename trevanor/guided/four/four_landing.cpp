@@ -34,11 +34,11 @@ using ostrakel::PlanInput;
 constexpr std::size_t recentCount = 5;
 constexpr std::string_view planCollection = "plans";
 
-AppSection sectionOf(const PlanInput& plan) {
+AppSection landingSectionOf(const PlanInput& plan) {
     return plan.isCCR() ? AppSection::ccr : AppSection::ocTech;
 }
 
-QString kindText(const PlanInput& plan) {
+QString landingKindText(const PlanInput& plan) {
     if (plan.vizu) {
         return text(2617) + (plan.isCCR() ? QStringLiteral(" · CCR") : QString());
     }
@@ -106,7 +106,7 @@ std::optional<FourLanding::Continue> FourLanding::continueItem(PlanTabContext& c
     if (open.vizu && VizuUxDrafts::worthKeeping(open, store.saved())) {
         // The cave draft is continued in the planner of its breathing mode at the time of the
         // press.
-        return Continue{q(open.name), [&ctx] { ctx.go(sectionOf(ctx.store().tech())); }};
+        return Continue{q(open.name), [&ctx] { ctx.go(landingSectionOf(ctx.store().tech())); }};
     }
     const auto mode = ctx.vm().activeMode();
     if (!mode) {
@@ -232,7 +232,7 @@ void FourLanding::refresh() {
         // Named as the list of plans names it: a name the planner made in today's words.
         last_->setTitle(lastPlan_->name.empty() ? GuidedUi::pt("Мои планы", "My plans")
                                                 : q(ostrakel::PlanCodes::shownName(*lastPlan_)));
-        last_->setSubtitle(kindText(*lastPlan_) + QStringLiteral(" · ") +
+        last_->setSubtitle(landingKindText(*lastPlan_) + QStringLiteral(" · ") +
                            CertDates::shortText(lastPlan_->savedAt));
         last_->setTrailing(FourParts::nav("fsOpenLink"), true);
     }
@@ -262,7 +262,7 @@ void FourLanding::openLast() {
         return;
     }
     ctx_.store().plans().load(plan);
-    ctx_.go(sectionOf(plan));
+    ctx_.go(landingSectionOf(plan));
 }
 
 void FourLanding::multiLevel(bool ccr) {

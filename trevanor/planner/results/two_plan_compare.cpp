@@ -35,8 +35,8 @@ using ostrakel::TextId;
 
 namespace {
 
-QLineSeries* line(const std::vector<ostrakel::ResultCharts::XY>& points, const QPen& pen,
-                  const QString& name, QChart* chart) {
+QLineSeries* compareLine(const std::vector<ostrakel::ResultCharts::XY>& points, const QPen& pen,
+                         const QString& name, QChart* chart) {
     auto* series = new QLineSeries(chart);
     series->setName(name);
     for (const auto& p : points) {
@@ -59,10 +59,10 @@ QChart* comparisonChart(const ostrakel::PlanResult& a, const ostrakel::PlanResul
     halfOrange.setAlphaF(0.5f);
     QPen ceilingB(halfOrange, 0.8);
     ceilingB.setDashPattern({3, 3});
-    const QList<QLineSeries*> series{line(model.depthA, QPen(Colours::blue, 2), "A", chart),
-                                     line(model.depthB, depthB, "B", chart),
-                                     line(model.ceilingA, QPen(halfBlue, 0.8), "cA", chart),
-                                     line(model.ceilingB, ceilingB, "cB", chart)};
+    const QList<QLineSeries*> series{compareLine(model.depthA, QPen(Colours::blue, 2), "A", chart),
+                                     compareLine(model.depthB, depthB, "B", chart),
+                                     compareLine(model.ceilingA, QPen(halfBlue, 0.8), "cA", chart),
+                                     compareLine(model.ceilingB, ceilingB, "cB", chart)};
     double tEnd = 1;
     for (const auto* points : {&model.depthA, &model.depthB}) {
         for (const auto& p : *points) {

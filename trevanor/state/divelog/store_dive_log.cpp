@@ -40,7 +40,7 @@ namespace {
 
 constexpr int reportText = 918;
 constexpr int unreadableDatabaseText = 919;
-constexpr int cancelledText = 15401;
+constexpr int diveLogCancelledText = 15401;
 constexpr int notAddedText = 15402;
 constexpr int likelyDuplicatesText = 20970;
 constexpr double rebreatherSetpoint = 1.3;
@@ -538,7 +538,7 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
     filesTotal_ = 0;
     auto done = std::move(run->done);
     if (run->cancelledByUser || run->read.cancelled) {
-        store_.say(ostrakel::I18n::text(cancelledText));
+        store_.say(ostrakel::I18n::text(diveLogCancelledText));
     } else {
         // The log changed while the files were read: the dives are placed again against it.
         const auto plan =
