@@ -27,7 +27,7 @@ namespace {
 const QString bullet = QStringLiteral("\u2022 ");
 
 QLabel* smallHeading(const QString& words, QWidget* parent) {
-    auto* l = caption(words, parent);
+    auto* l = ResultWidgets::caption(words, parent);
     QFont font = l->font();
     font.setWeight(QFont::DemiBold);
     l->setFont(font);

@@ -18,7 +18,6 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using Rebuild::q;
 
 constexpr int titleText = 1969;
@@ -32,14 +31,14 @@ constexpr int margin = 22;
 
 VizuIntroSheet::VizuIntroSheet(Store& store, QWidget* parent) : QDialog(parent), store_(store) {
     setObjectName("vizuIntro");
-    setWindowTitle(q(text(titleText)));
+    setWindowTitle(q(ostrakel::I18n::text(titleText)));
     // Only the button closes the sheet: no close box.
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
     setFixedWidth(sheetWidth);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(margin, margin, margin, margin);
     column->setSpacing(14);
-    auto* title = new QLabel(q(text(titleText)), this);
+    auto* title = new QLabel(q(ostrakel::I18n::text(titleText)), this);
     title->setObjectName("vizuIntro.title");
     QFont font = title->font();
     font.setPointSizeF(font.pointSizeF() * 1.3);
@@ -47,17 +46,17 @@ VizuIntroSheet::VizuIntroSheet(Store& store, QWidget* parent) : QDialog(parent),
     title->setFont(font);
     title->setWordWrap(true);
     column->addWidget(title);
-    auto* body = new QLabel(q(text(bodyText)), this);
+    auto* body = new QLabel(q(ostrakel::I18n::text(bodyText)), this);
     body->setObjectName("vizuIntro.body");
     body->setWordWrap(true);
     column->addWidget(body);
-    auto* beta =
-        new SeverityLine(q(text(betaText)), ostrakel::WarningSeverity::warning, false, this);
+    auto* beta = new SeverityLine(q(ostrakel::I18n::text(betaText)),
+                                  ostrakel::WarningSeverity::warning, false, this);
     beta->setObjectName("vizuIntro.beta");
     column->addWidget(beta);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    auto* understood = new QPushButton(q(text(understoodText)), this);
+    auto* understood = new QPushButton(q(ostrakel::I18n::text(understoodText)), this);
     understood->setObjectName("vizuIntro.ok");
     understood->setDefault(true);
     understood->setAutoDefault(true);

@@ -39,7 +39,6 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace Parts = VizuPlaceParts;
 
@@ -56,7 +55,8 @@ constexpr int anyCardsText = 2115;
 constexpr int sectionCancelText = 579;
 
 std::optional<std::filesystem::path> askForSurvey(QWidget* parent) {
-    const QString chosen = QFileDialog::getOpenFileName(parent, q(text(importText)));
+    const QString chosen =
+        QFileDialog::getOpenFileName(parent, q(ostrakel::I18n::text(importText)));
     if (chosen.isEmpty()) {
         return std::nullopt;
     }
@@ -85,7 +85,7 @@ QWidget* chosenRow(const QString& title, const QString& detail, const char* name
         words->addWidget(caption);
     }
     line->addLayout(words, 1);
-    change = new QPushButton(q(text(changeText)), row);
+    change = new QPushButton(q(ostrakel::I18n::text(changeText)), row);
     change->setObjectName("vizuPlace.change");
     line->addWidget(change, 0, Qt::AlignTop);
     return row;
@@ -223,7 +223,7 @@ void VizuPlaceSection::refresh() {
     state_ = next;
     if (key != shownKey_) {
         shownKey_ = key;
-        box_->setTitle(q(text(headerText)));
+        box_->setTitle(q(ostrakel::I18n::text(headerText)));
         auto* column = Rebuild::freshContent(box_, boxLayout_, content_);
         column->setSpacing(8);
         switch (next) {
@@ -266,11 +266,11 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
         detail.append(detail.empty() ? "" : " \u00B7 ").append(where);
     }
     QPushButton* change = nullptr;
-    column->addWidget(
-        chosenRow(q(text(caveText, site.name)), q(detail), "vizuPlace.site", change, content_));
+    column->addWidget(chosenRow(q(ostrakel::I18n::text(caveText, site.name)), q(detail),
+                                "vizuPlace.site", change, content_));
     connect(change, &QPushButton::clicked, this, [this] { setChanging(true); });
     // The saved map pictures of the site, for the way there without a network.
-    auto* map = new QPushButton(q(text(siteMapText)), content_);
+    auto* map = new QPushButton(q(ostrakel::I18n::text(siteMapText)), content_);
     map->setObjectName("vizuPlace.siteMap");
     connect(map, &QPushButton::clicked, this,
             [this, site] { openSiteMapCard(store_, site, window()); });
@@ -285,19 +285,20 @@ void VizuPlaceSection::siteRows(QVBoxLayout* column, const ostrakel::DiveSite& s
             cards = [this, site] { openCards_(site); };
         }
         column->addWidget(new VizuOwnEmptyLine(
-            q(text(importText)), q(text(drawText)), q(text(cardsText)),
-            [this, site] { importSurvey(site); }, [this, site] { draw(site); }, cards, content_));
+            q(ostrakel::I18n::text(importText)), q(ostrakel::I18n::text(drawText)),
+            q(ostrakel::I18n::text(cardsText)), [this, site] { importSurvey(site); },
+            [this, site] { draw(site); }, cards, content_));
         return;
     }
     if (enabled) {
         // Another survey of the same cave stays one click away once the first one is in.
-        auto* again = new QPushButton(q(text(importText)), content_);
+        auto* again = new QPushButton(q(ostrakel::I18n::text(importText)), content_);
         again->setObjectName("vizuPlace.import");
         connect(again, &QPushButton::clicked, this, [this, site] { importSurvey(site); });
         column->addWidget(again, 0, Qt::AlignLeft);
     }
     if (openCards_) {
-        auto* cards = new QPushButton(q(text(siteCardsText)), content_);
+        auto* cards = new QPushButton(q(ostrakel::I18n::text(siteCardsText)), content_);
         cards->setObjectName("vizuPlace.cards");
         connect(cards, &QPushButton::clicked, this, [this, site] { openCards_(site); });
         column->addWidget(cards, 0, Qt::AlignLeft);
@@ -308,7 +309,7 @@ void VizuPlaceSection::atlasRows(QVBoxLayout* column, const ostrakel::VizuAtlasR
     const std::string lang = ostrakel::I18n::language();
     QPushButton* change = nullptr;
     column->addWidget(
-        chosenRow(q(text(caveText, record.name)),
+        chosenRow(q(ostrakel::I18n::text(caveText, record.name)),
                   q(fmt::format("{} \u00B7 {}", ostrakel::VizuPick::whereLine(record, lang),
                                 ostrakel::VizuAtlas::searchText(lang, "ref"))),
                   "vizuPick.chosen", change, content_));
@@ -333,13 +334,13 @@ void VizuPlaceSection::choosingRows(QVBoxLayout* column, bool canReturn) {
         onAtlas, makeLocator_ ? makeLocator_() : nullptr, fetch_, content_);
     column->addWidget(picker);
     if (canReturn) {
-        auto* cancel = new QPushButton(q(text(sectionCancelText)), content_);
+        auto* cancel = new QPushButton(q(ostrakel::I18n::text(sectionCancelText)), content_);
         cancel->setObjectName("vizuPlace.cancel");
         connect(cancel, &QPushButton::clicked, this, [this] { setChanging(false); });
         column->addWidget(cancel, 0, Qt::AlignLeft);
     }
     if (openCards_) {
-        auto* cards = new QPushButton(q(text(anyCardsText)), content_);
+        auto* cards = new QPushButton(q(ostrakel::I18n::text(anyCardsText)), content_);
         cards->setObjectName("vizuPlace.cards");
         connect(cards, &QPushButton::clicked, this, [this] { openCards_(std::nullopt); });
         column->addWidget(cards, 0, Qt::AlignLeft);
@@ -347,7 +348,7 @@ void VizuPlaceSection::choosingRows(QVBoxLayout* column, bool canReturn) {
 }
 
 void VizuPlaceSection::introButton(QVBoxLayout* column) {
-    auto* intro = new QPushButton(q(text(introText)), content_);
+    auto* intro = new QPushButton(q(ostrakel::I18n::text(introText)), content_);
     intro->setObjectName("vizuPlace.intro");
     intro->setFlat(true);
     intro->setCursor(Qt::PointingHandCursor);

@@ -33,7 +33,6 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 namespace Planner = ostrakel::VizuRoutePlanner;
@@ -77,7 +76,9 @@ VizuGoPanel::VizuGoPanel(ostrakel::VizuProfile profile, std::optional<ostrakel::
     title_->setObjectName("vizuGo.title");
     title_->setFont(weighted(title_->font(), QFont::DemiBold));
     outer_->addWidget(title_);
-    viewChips_ = new ChoiceChips({{q(text(1949)), false}, {q(text(1950)), true}}, false, this);
+    viewChips_ = new ChoiceChips(
+        {{q(ostrakel::I18n::text(1949)), false}, {q(ostrakel::I18n::text(1950)), true}}, false,
+        this);
     viewChips_->setObjectName("vizuGo.view");
     viewChips_->setStem("vizuGo.view");
     outer_->addWidget(viewChips_);
@@ -188,14 +189,14 @@ void VizuGoPanel::build() {
         built_ = std::move(busy);
     } else if (const auto missing = Planner::missingDepths(routed(), *target_, via_, entrance_);
                !missing.empty()) {
-        built_ = text(2886, joinedLabels(missing));
+        built_ = ostrakel::I18n::text(2886, joinedLabels(missing));
     } else if (const auto route =
                    Planner::route(routed(), *target_, via_, entrance_, std::nullopt)) {
         made = Planner::apply(input_, *route);
-        built_ = text(1948, static_cast<std::int64_t>(route->points.size()),
-                      ostrakel::VizuFormat::metres(route->nav.lengthM));
+        built_ = ostrakel::I18n::text(1948, static_cast<std::int64_t>(route->points.size()),
+                                      ostrakel::VizuFormat::metres(route->nav.lengthM));
     } else {
-        built_ = text(1981);
+        built_ = ostrakel::I18n::text(1981);
     }
     builtFor_ = made ? *made : input_;
     refresh();
@@ -264,7 +265,7 @@ void VizuGoPanel::refresh() {
     input.entrance = entrance_;
     input.selected = tapped_;
     canvas_->setInput(std::move(input));
-    hint_->setText(q(text(1943)));
+    hint_->setText(q(ostrakel::I18n::text(1943)));
 
     QWidget* previous = content_;
     content_ = new QWidget(this);
@@ -281,18 +282,18 @@ void VizuGoPanel::refresh() {
     if (ostrakel::VizuDryDepths::isDry(profile_)) {
         if (dropAssumed_) {
             const auto from = ostrakel::VizuDryDepths::reference(profile_);
-            column->addWidget(
-                goWrapped(q(text(ostrakel::VizuDryDepths::assumedText, from ? from->label() : "")),
-                          content_, "vizuGo.dropAssumed"));
+            column->addWidget(goWrapped(q(ostrakel::I18n::text(ostrakel::VizuDryDepths::assumedText,
+                                                               from ? from->label() : "")),
+                                        content_, "vizuGo.dropAssumed"));
         } else {
-            column->addWidget(
-                goWrapped(q(text(ostrakel::VizuDryDepths::whyText)), content_, "vizuGo.dryWhy"));
+            column->addWidget(goWrapped(q(ostrakel::I18n::text(ostrakel::VizuDryDepths::whyText)),
+                                        content_, "vizuGo.dryWhy"));
             if (!dropped_) {
                 dropped_ = ostrakel::VizuDryDepths::assumedDrop(profile_);
             }
             if (dropped_) {
-                auto* assume =
-                    new QPushButton(q(text(ostrakel::VizuDryDepths::assumeText)), content_);
+                auto* assume = new QPushButton(
+                    q(ostrakel::I18n::text(ostrakel::VizuDryDepths::assumeText)), content_);
                 assume->setObjectName("vizuGo.assumeDrop");
                 connect(assume, &QPushButton::clicked, this, &VizuGoPanel::assumeDrop);
                 column->addWidget(assume, 0, Qt::AlignLeading);
@@ -302,18 +303,18 @@ void VizuGoPanel::refresh() {
 
     if (const auto* station = routed().station(tapped_)) {
         const std::string sep(UI::separator);
-        auto* line =
-            goWrapped(q(station->label() + sep +
-                        ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
-                        (station->depthKnown ? UI::depthText(station->depthM) : text(2885))),
-                      content_, "vizuGo.station");
+        auto* line = goWrapped(
+            q(station->label() + sep +
+              ostrakel::VizuFormat::metres(UI::distanceOf(profile_, station->id)) + sep +
+              (station->depthKnown ? UI::depthText(station->depthM) : ostrakel::I18n::text(2885))),
+            content_, "vizuGo.station");
         line->setFont(weighted(line->font(), QFont::Bold));
         column->addWidget(line);
         auto* buttons = new QWidget(content_);
         auto* flow = new FlowLayout(6, 4, buttons);
         flow->setContentsMargins(0, 0, 0, 0);
         const std::string id = station->id;
-        auto* makeTarget = new QPushButton(q(text(1952)), buttons);
+        auto* makeTarget = new QPushButton(q(ostrakel::I18n::text(1952)), buttons);
         makeTarget->setObjectName("vizuGo.target");
         flow->addWidget(makeTarget);
         connect(makeTarget, &QPushButton::clicked, this, [this, id] {
@@ -325,7 +326,7 @@ void VizuGoPanel::refresh() {
         });
         const bool isTarget = target_ && *target_ == id;
         if (!isTarget && !station->entrance) {
-            auto* addVia = new QPushButton(q(text(1951)), buttons);
+            auto* addVia = new QPushButton(q(ostrakel::I18n::text(1951)), buttons);
             addVia->setObjectName("vizuGo.via");
             flow->addWidget(addVia);
             connect(addVia, &QPushButton::clicked, this, [this, id] {
@@ -338,7 +339,7 @@ void VizuGoPanel::refresh() {
             });
         }
         if (station->entrance) {
-            auto* startHere = new QPushButton(q(text(1953)), buttons);
+            auto* startHere = new QPushButton(q(ostrakel::I18n::text(1953)), buttons);
             startHere->setObjectName("vizuGo.entrance");
             flow->addWidget(startHere);
             connect(startHere, &QPushButton::clicked, this, [this, id] {
@@ -352,11 +353,12 @@ void VizuGoPanel::refresh() {
     }
 
     if (const auto* target = profile_.station(target_)) {
-        column->addWidget(goWrapped(
-            q(text(1944, target->label() + " (" +
-                             ostrakel::VizuFormat::metres(UI::distanceOf(profile_, target->id)) +
-                             ")")),
-            content_, "vizuGo.targetLine"));
+        column->addWidget(
+            goWrapped(q(ostrakel::I18n::text(1944, target->label() + " (" +
+                                                       ostrakel::VizuFormat::metres(
+                                                           UI::distanceOf(profile_, target->id)) +
+                                                       ")")),
+                      content_, "vizuGo.targetLine"));
     }
     if (!via_.empty()) {
         std::vector<ostrakel::VizuStation> known;
@@ -365,29 +367,30 @@ void VizuGoPanel::refresh() {
                 known.push_back(*s);
             }
         }
-        column->addWidget(
-            goWrapped(q(text(1945, joinedLabels(known))), content_, "vizuGo.viaLine"));
+        column->addWidget(goWrapped(q(ostrakel::I18n::text(1945, joinedLabels(known))), content_,
+                                    "vizuGo.viaLine"));
     }
 
     const bool blocked = unreviewed();
     auto* actions = new QWidget(content_);
     auto* flow = new FlowLayout(8, 4, actions);
     flow->setContentsMargins(0, 0, 0, 0);
-    auto* buildButton = new QPushButton(q(text(1947)), actions);
+    auto* buildButton = new QPushButton(q(ostrakel::I18n::text(1947)), actions);
     buildButton->setObjectName("vizuGo.build");
     buildButton->setDefault(true);
     buildButton->setEnabled(target_.has_value() && !blocked);
     flow->addWidget(buildButton);
     connect(buildButton, &QPushButton::clicked, this, &VizuGoPanel::build);
     if (target_ || !via_.empty()) {
-        auto* resetButton = new QPushButton(q(text(1946)), actions);
+        auto* resetButton = new QPushButton(q(ostrakel::I18n::text(1946)), actions);
         resetButton->setObjectName("vizuGo.reset");
         flow->addWidget(resetButton);
         connect(resetButton, &QPushButton::clicked, this, &VizuGoPanel::reset);
     }
     column->addWidget(actions);
     if (blocked) {
-        auto* check = goWrapped(q(text(checkHintText)), content_, "vizuGo.checkHint");
+        auto* check =
+            goWrapped(q(ostrakel::I18n::text(checkHintText)), content_, "vizuGo.checkHint");
         QFont small = check->font();
         small.setPointSizeF(small.pointSizeF() * 0.85);
         check->setFont(small);
@@ -422,7 +425,7 @@ void VizuGoSection::refresh() {
     if (!profile) {
         return;
     }
-    setTitle(q(text(1942)));
+    setTitle(q(ostrakel::I18n::text(1942)));
     const auto nav = plan.vizu->nav;
     if (panel_) {
         panel_->setInputs(*profile, nav, plan);

@@ -36,7 +36,6 @@ namespace {
 
 using ostrakel::VizuFeatureKind;
 using ostrakel::VizuProfile;
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 namespace Edit = ostrakel::VizuProfileEdit;
@@ -109,7 +108,7 @@ VizuBranchForm::VizuBranchForm(VizuProfile profile, ostrakel::VizuStation statio
     column->setSpacing(6);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(q(text(1931)), this));
+    nameRow->addWidget(new QLabel(q(ostrakel::I18n::text(1931)), this));
     name_ = new QLineEdit(this);
     name_->setObjectName("vizuProfile.branch.name");
     nameRow->addWidget(name_, 1);
@@ -121,11 +120,13 @@ VizuBranchForm::VizuBranchForm(VizuProfile profile, ostrakel::VizuStation statio
         }
     });
 
-    jumpChips_ = new ChoiceChips({{q(text(1932)), false}, {q(text(1933)), true}}, false, this);
+    jumpChips_ = new ChoiceChips(
+        {{q(ostrakel::I18n::text(1932)), false}, {q(ostrakel::I18n::text(1933)), true}}, false,
+        this);
     jumpChips_->setObjectName("vizuProfile.branch.jump");
     jumpChips_->setStem("vizuProfile.branch.jump");
     column->addWidget(jumpChips_);
-    jumpField_ = depthLikeField(q(text(1934)), 1, 1, 200, 56, jumpM_, this);
+    jumpField_ = depthLikeField(q(ostrakel::I18n::text(1934)), 1, 1, 200, 56, jumpM_, this);
     jumpField_->setStem("vizuProfile.branch.jumpM");
     column->addWidget(jumpField_);
     connect(jumpChips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
@@ -137,10 +138,11 @@ VizuBranchForm::VizuBranchForm(VizuProfile profile, ostrakel::VizuStation statio
         jumpField_->setValue(value);
     });
 
-    column->addWidget(captionLabel(q(text(1936)), this));
-    sideChips_ = new ChoiceChips({{q(text(1812)), static_cast<int>(ostrakel::VizuSide::left)},
-                                  {q(text(1813)), static_cast<int>(ostrakel::VizuSide::right)}},
-                                 static_cast<int>(ostrakel::VizuSide::right), this);
+    column->addWidget(captionLabel(q(ostrakel::I18n::text(1936)), this));
+    sideChips_ = new ChoiceChips(
+        {{q(ostrakel::I18n::text(1812)), static_cast<int>(ostrakel::VizuSide::left)},
+         {q(ostrakel::I18n::text(1813)), static_cast<int>(ostrakel::VizuSide::right)}},
+        static_cast<int>(ostrakel::VizuSide::right), this);
     sideChips_->setStem("vizuProfile.branch.side");
     column->addWidget(sideChips_);
     connect(sideChips_, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {
@@ -162,7 +164,7 @@ VizuBranchForm::VizuBranchForm(VizuProfile profile, ostrakel::VizuStation statio
     column->addLayout(depthRow);
     connect(depth_, &QLineEdit::textChanged, this, [this] { refresh(); });
 
-    addButton_ = new QPushButton(q(text(1930)), this);
+    addButton_ = new QPushButton(q(ostrakel::I18n::text(1930)), this);
     addButton_->setObjectName("vizuProfile.branch.add");
     addButton_->setDefault(true);
     column->addWidget(addButton_, 0, Qt::AlignLeft);
@@ -211,7 +213,8 @@ void VizuBranchForm::refresh() {
         }
         distLower_ = lower;
         dist_ = std::clamp(dist_, lower, maxDistanceM);
-        distField_ = depthLikeField(q(text(1925)), 10, lower, maxDistanceM, 70, dist_, distHolder_);
+        distField_ = depthLikeField(q(ostrakel::I18n::text(1925)), 10, lower, maxDistanceM, 70,
+                                    dist_, distHolder_);
         distField_->setStem("vizuProfile.branch.dist");
         distColumn_->addWidget(distField_);
         connect(distField_, &NumField::valueEdited, this, [this](double value) {
@@ -221,8 +224,8 @@ void VizuBranchForm::refresh() {
     } else {
         distField_->setValue(dist_);
     }
-    depthLabel_->setText(
-        q(text(2887) + ", " + ostrakel::Units::label(ostrakel::UnitQuantity::depth)));
+    depthLabel_->setText(q(ostrakel::I18n::text(2887) + ", " +
+                           ostrakel::Units::label(ostrakel::UnitQuantity::depth)));
     const bool bad = depthBad();
     setBad(depth_, bad);
     addButton_->setEnabled(!bad);
@@ -263,7 +266,7 @@ VizuPointEditor::VizuPointEditor(VizuProfile profile, ostrakel::VizuStation stat
     outer_->setContentsMargins(0, 0, 0, 0);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(q(text(1927)), this));
+    nameRow->addWidget(new QLabel(q(ostrakel::I18n::text(1927)), this));
     name_ = new QLineEdit(this);
     name_->setObjectName("vizuProfile.name");
     nameRow->addWidget(name_, 1);
@@ -289,10 +292,11 @@ VizuPointEditor::VizuPointEditor(VizuProfile profile, ostrakel::VizuStation stat
             toggle->setChecked(false);
         }
     });
-    branchGroup_ = disclosureGroup(q(text(1930)), "vizuProfile.branch", branchOpen_, branch_, this);
+    branchGroup_ = disclosureGroup(q(ostrakel::I18n::text(1930)), "vizuProfile.branch", branchOpen_,
+                                   branch_, this);
     outer_->addWidget(branchGroup_);
 
-    delete_ = new QPushButton(q(text(1935)), this);
+    delete_ = new QPushButton(q(ostrakel::I18n::text(1935)), this);
     delete_->setObjectName("vizuProfile.delete");
     delete_->setIcon(QIcon::fromTheme("user-trash"));
     outer_->addWidget(delete_, 0, Qt::AlignLeft);
@@ -317,7 +321,7 @@ void VizuPointEditor::rebuild() {
     const std::string id = station_.id;
 
     if (!station_.entrance) {
-        auto* distance = depthLikeField(q(text(1925)), 10, 0, maxDistanceM, 70,
+        auto* distance = depthLikeField(q(ostrakel::I18n::text(1925)), 10, 0, maxDistanceM, 70,
                                         UI::distanceOf(profile_, id), content_);
         distance->setStem("vizuProfile.distance");
         column->addWidget(distance);
@@ -330,12 +334,13 @@ void VizuPointEditor::rebuild() {
 
     if (station_.depthKnown) {
         auto* row = new QHBoxLayout;
-        auto* depth = depthLikeField(q(text(1926)), 1, 0, maxDepthM, 56, station_.depthM, content_);
+        auto* depth = depthLikeField(q(ostrakel::I18n::text(1926)), 1, 0, maxDepthM, 56,
+                                     station_.depthM, content_);
         depth->setStem("vizuProfile.depth");
         row->addWidget(depth);
         connect(depth, &NumField::valueEdited, this,
                 [this, id](double value) { upd_(Edit::updateStationDepth(profile_, id, value)); });
-        auto* clear = new QPushButton(q(text(2889)), content_);
+        auto* clear = new QPushButton(q(ostrakel::I18n::text(2889)), content_);
         clear->setObjectName(q("vizuProfile.depth.clear." + id));
         row->addWidget(clear, 0, Qt::AlignTop);
         row->addStretch(1);
@@ -354,7 +359,7 @@ void VizuPointEditor::rebuild() {
 
     auto* features = new QVBoxLayout;
     features->setSpacing(4);
-    features->addWidget(captionLabel(q(text(1928)), content_));
+    features->addWidget(captionLabel(q(ostrakel::I18n::text(1928)), content_));
     auto* chips = new VizuFeatureChips(UI::stationFeatures(), station_.features,
                                        "vizuProfile.feature", content_);
     features->addWidget(chips);
@@ -377,7 +382,8 @@ void VizuPointEditor::addLegRows(QVBoxLayout* column, const ostrakel::VizuLeg& l
     auto* group = new QVBoxLayout;
     group->setSpacing(4);
     group->addWidget(captionLabel(
-        q(text(1941) + " (" + ostrakel::VizuFormat::metres(leg.lengthM) + ")"), content_));
+        q(ostrakel::I18n::text(1941) + " (" + ostrakel::VizuFormat::metres(leg.lengthM) + ")"),
+        content_));
     auto* chips = new VizuFeatureChips({VizuFeatureKind::restriction, VizuFeatureKind::sump,
                                         VizuFeatureKind::noMount, VizuFeatureKind::halocline},
                                        leg.features, "vizuProfile.legFeature", content_);
@@ -387,16 +393,16 @@ void VizuPointEditor::addLegRows(QVBoxLayout* column, const ostrakel::VizuLeg& l
         upd_(Edit::updateLegFeatures(profile_, id, UI::toggle(legFeatures, k)));
     });
 
-    group->addWidget(captionLabel(q(text(1937)), content_));
+    group->addWidget(captionLabel(q(ostrakel::I18n::text(1937)), content_));
     const UI::Flow flow = UI::flowOf(profile_, id);
     const auto dirValue = [](std::optional<ostrakel::VizuFlowDir> dir) {
         return dir ? QVariant(static_cast<int>(*dir)) : QVariant(-1);
     };
-    auto* direction =
-        new ChoiceChips({{q(text(1940)), -1},
-                         {q(text(1938)), static_cast<int>(ostrakel::VizuFlowDir::toFrom)},
-                         {q(text(1939)), static_cast<int>(ostrakel::VizuFlowDir::fromTo)}},
-                        dirValue(flow.direction), content_);
+    auto* direction = new ChoiceChips(
+        {{q(ostrakel::I18n::text(1940)), -1},
+         {q(ostrakel::I18n::text(1938)), static_cast<int>(ostrakel::VizuFlowDir::toFrom)},
+         {q(ostrakel::I18n::text(1939)), static_cast<int>(ostrakel::VizuFlowDir::fromTo)}},
+        dirValue(flow.direction), content_);
     direction->setObjectName("vizuProfile.flow");
     direction->setStem("vizuProfile.flow");
     group->addWidget(direction);
@@ -411,7 +417,7 @@ void VizuPointEditor::addLegRows(QVBoxLayout* column, const ostrakel::VizuLeg& l
         std::vector<ChoiceChips::Option> options;
         int index = 0;
         for (const auto& [strength, raw] : ostrakel::RawEnum<ostrakel::VizuFlowStrength>::cases) {
-            options.emplace_back(q(text(1655 + index)), static_cast<int>(strength));
+            options.emplace_back(q(ostrakel::I18n::text(1655 + index)), static_cast<int>(strength));
             ++index;
         }
         auto* strength =

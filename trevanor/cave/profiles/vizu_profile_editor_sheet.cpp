@@ -28,7 +28,6 @@ namespace trevanor {
 namespace {
 
 using ostrakel::VizuProfile;
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 
@@ -45,7 +44,7 @@ bool sameId(std::string_view a, std::string_view b) {
 VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profileId, QWidget* parent)
     : QDialog(parent), store_(store), profileId_(std::move(profileId)) {
     setObjectName("vizuProfile.editor");
-    setWindowTitle(q(text(1924)));
+    setWindowTitle(q(ostrakel::I18n::text(1924)));
     // Fitted to the room its window leaves, measured again as that room changes.
     new SheetFitter(this, {780, 780, 560, 560});
 
@@ -54,14 +53,14 @@ VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profile
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 12, 12, 12);
-    auto* title = new QLabel(q(text(1924)), this);
+    auto* title = new QLabel(q(ostrakel::I18n::text(1924)), this);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     titleFont.setWeight(QFont::DemiBold);
     title->setFont(titleFont);
     header->addWidget(title);
     header->addStretch(1);
-    auto* done = new QPushButton(q(text(420)), this);
+    auto* done = new QPushButton(q(ostrakel::I18n::text(420)), this);
     done->setObjectName("vizuProfile.done");
     done->setDefault(true);
     done->setAutoDefault(true);
@@ -90,7 +89,7 @@ VizuProfileEditorSheet::VizuProfileEditorSheet(Store& store, std::string profile
     auto* formColumn = new QVBoxLayout(form);
     name_ = new QLineEdit(form);
     name_->setObjectName("vizuProfile.profileName");
-    name_->setPlaceholderText(q(text(1927)));
+    name_->setPlaceholderText(q(ostrakel::I18n::text(1927)));
     formColumn->addWidget(name_);
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         auto profile = edited();
@@ -206,7 +205,8 @@ void VizuProfileEditorSheet::fillList(const VizuProfile& profile) {
     QFont bold = list_->font();
     bold.setWeight(QFont::DemiBold);
     for (const auto& group : UI::groups(profile)) {
-        auto* header = new QListWidgetItem(q(text(1931) + ": " + UI::lineName(group.line)), list_);
+        auto* header = new QListWidgetItem(
+            q(ostrakel::I18n::text(1931) + ": " + UI::lineName(group.line)), list_);
         header->setFlags(Qt::ItemIsEnabled);
         header->setFont(bold);
         for (const auto& station : group.stations) {
@@ -219,7 +219,7 @@ void VizuProfileEditorSheet::fillList(const VizuProfile& profile) {
         }
         auto* addItem = new QListWidgetItem(list_);
         addItem->setFlags(Qt::ItemIsEnabled);
-        auto* add = new QPushButton(QStringLiteral("+ ") + q(text(1929)), list_);
+        auto* add = new QPushButton(QStringLiteral("+ ") + q(ostrakel::I18n::text(1929)), list_);
         add->setObjectName(q("vizuProfile.addPoint." + group.line));
         add->setFlat(true);
         add->setCursor(Qt::PointingHandCursor);

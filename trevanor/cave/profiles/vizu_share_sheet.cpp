@@ -27,7 +27,6 @@ namespace trevanor {
 
 namespace {
 
-using ostrakel::I18n::text;
 using Rebuild::q;
 namespace UI = ostrakel::VizuProfileUI;
 
@@ -38,12 +37,12 @@ constexpr std::size_t maxAuthorLength = 120;
 VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* parent)
     : QDialog(parent), store_(store), profileId_(std::move(profileId)) {
     setObjectName("vizuShare");
-    setWindowTitle(q(text(1914)));
+    setWindowTitle(q(ostrakel::I18n::text(1914)));
     setFixedWidth(480);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(12);
-    auto* title = new QLabel(q(text(1914)), this);
+    auto* title = new QLabel(q(ostrakel::I18n::text(1914)), this);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     titleFont.setWeight(QFont::DemiBold);
@@ -69,7 +68,7 @@ VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* par
     column->addWidget(stats);
 
     auto* licenceRow = new QHBoxLayout;
-    licenceRow->addWidget(new QLabel(q(text(1910)), this));
+    licenceRow->addWidget(new QLabel(q(ostrakel::I18n::text(1910)), this));
     licenceBox_ = new QComboBox(this);
     licenceBox_->setObjectName("vizuShare.licence");
     for (const auto code : ostrakel::VizuProfileEdit::licences) {
@@ -85,7 +84,7 @@ VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* par
 
     authorField_ = new QLineEdit(this);
     authorField_->setObjectName("vizuShare.author");
-    authorField_->setPlaceholderText(q(text(1911)));
+    authorField_->setPlaceholderText(q(ostrakel::I18n::text(1911)));
     column->addWidget(authorField_);
     connect(authorField_, &QLineEdit::textEdited, this, [this](const QString& typed) {
         author_ = ostrakel::firstGraphemes(typed.toStdString(), maxAuthorLength);
@@ -94,11 +93,11 @@ VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* par
         }
     });
 
-    confirm_ = new QCheckBox(q(text(1915)), this);
+    confirm_ = new QCheckBox(q(ostrakel::I18n::text(1915)), this);
     confirm_->setObjectName("vizuShare.confirm");
     column->addWidget(confirm_);
     connect(confirm_, &QCheckBox::toggled, this, [this] { refreshButtons(); });
-    auto* note = new QLabel(q(text(1916)), this);
+    auto* note = new QLabel(q(ostrakel::I18n::text(1916)), this);
     note->setWordWrap(true);
     note->setFont(caption);
     note->setForegroundRole(QPalette::PlaceholderText);
@@ -112,12 +111,12 @@ VizuShareSheet::VizuShareSheet(Store& store, std::string profileId, QWidget* par
     progress_->setMaximumWidth(60);
     progress_->setVisible(false);
     buttons->addWidget(progress_);
-    auto* cancel = new QPushButton(q(text(579)), this);
+    auto* cancel = new QPushButton(q(ostrakel::I18n::text(579)), this);
     cancel->setObjectName("vizuShare.cancel");
     cancel->setAutoDefault(false);
     buttons->addWidget(cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    send_ = new QPushButton(q(text(120)), this);
+    send_ = new QPushButton(q(ostrakel::I18n::text(120)), this);
     send_->setObjectName("vizuShare.send");
     send_->setDefault(true);
     buttons->addWidget(send_);

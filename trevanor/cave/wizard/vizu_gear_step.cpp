@@ -56,8 +56,6 @@ constexpr int pageWidth = 900;
 constexpr int rowMinHeight = 32;
 constexpr int boardHeight = 300;
 
-using ostrakel::I18n::text;
-
 /// The cards of the page share one look: a faint wash of the secondary colour.
 class GearCard : public QFrame {
 public:
@@ -189,19 +187,19 @@ std::string description(const Cylinder& cylinder) {
 std::string ruleName(ostrakel::TurnRule rule) {
     switch (rule) {
     case ostrakel::TurnRule::thirds:
-        return text(1605);
+        return ostrakel::I18n::text(1605);
     case ostrakel::TurnRule::quarter:
-        return text(1606);
+        return ostrakel::I18n::text(1606);
     case ostrakel::TurnRule::sixth:
-        return text(1607);
+        return ostrakel::I18n::text(1607);
     case ostrakel::TurnRule::halfPlus15:
-        return text(1608);
+        return ostrakel::I18n::text(1608);
     case ostrakel::TurnRule::custom:
-        return text(1609);
+        return ostrakel::I18n::text(1609);
     case ostrakel::TurnRule::fifth:
         return ostrakel::VizuExtraText::text("RULE_FIFTH");
     }
-    return text(1605);
+    return ostrakel::I18n::text(1605);
 }
 
 std::string rate(double litresPerMinute) {
@@ -269,11 +267,12 @@ VizuGearStep::VizuGearStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget
     column_->setSpacing(12);
     scroll->setWidget(canvas);
 
-    auto* kit = new GearCard(q(text(2787)), "kit", "vizu.gear.kitCard", page);
+    auto* kit = new GearCard(q(ostrakel::I18n::text(2787)), "kit", "vizu.gear.kitCard", page);
     kitCard_ = kit;
     kitHost_ = kit->body();
 
-    auto* stages = new GearCard(q(text(2806)), "stages", "vizu.gear.stagesCard", page);
+    auto* stages =
+        new GearCard(q(ostrakel::I18n::text(2806)), "stages", "vizu.gear.stagesCard", page);
     stagesCard_ = stages;
     noStage_ = wrapped(stages, "vizu.gear.noStage");
     hint_ = wrapped(stages, "vizu.gear.hint");
@@ -454,7 +453,7 @@ void VizuGearStep::showKit() {
     }
     if (const auto back = VizuUxGearText::backGas(plan); !back.empty()) {
         auto* line = wrapped(kitContent_, "vizu.gear.back");
-        line->setText(q(text(2792, back)));
+        line->setText(q(ostrakel::I18n::text(2792, back)));
         gearSetWeight(line, QFont::DemiBold);
         column->addWidget(line);
     }
@@ -507,7 +506,7 @@ void VizuGearStep::showAlert() {
     keep->setObjectName("vizu.kit.keep");
     auto* drop = box->addButton(q(VizuUxText::text("KIT_DROP")), QMessageBox::DestructiveRole);
     drop->setObjectName("vizu.kit.drop");
-    auto* cancel = box->addButton(q(text(68)), QMessageBox::RejectRole);
+    auto* cancel = box->addButton(q(ostrakel::I18n::text(68)), QMessageBox::RejectRole);
     box->setEscapeButton(cancel);
     box->setDefaultButton(cancel);
     // The answer is read from the button, never from `asking_`, which a dismissal clears first.
@@ -613,7 +612,7 @@ void VizuGearStep::showStages() {
             row.make->setObjectName("vizu.stage.make." + n);
             row.carry = new QPushButton(q(VizuUxText::text("STAGE_CARRY")), chips);
             row.carry->setObjectName("vizu.stage.carry." + n);
-            row.remove = new QPushButton(q(text(2825)), chips);
+            row.remove = new QPushButton(q(ostrakel::I18n::text(2825)), chips);
             row.remove->setObjectName("vizu.stage.remove." + n);
             VizuUx::colour(row.remove, VizuUx::red());
             for (QPushButton* chip : {row.make, row.carry, row.remove}) {
@@ -653,9 +652,9 @@ void VizuGearStep::updateRow(Row& row) {
 
     std::string rowText;
     if (!stage) {
-        rowText = text(2824, d);
+        rowText = ostrakel::I18n::text(2824, d);
     } else if (p < 0) {
-        rowText = text(2810, d);
+        rowText = ostrakel::I18n::text(2810, d);
     } else if (p > 0) {
         rowText = ostrakel::PlatformWording::gearAt(d, cave, p);
     } else if (stage->externalCacheDepthM && !ostrakel::VizuEntryDrop::stageError(plan, *stage)) {
@@ -811,11 +810,11 @@ void VizuGearStep::showDefaults() {
     const bool line = plan.vizu.has_value() && !rebreather(plan);
     defaults_->setVisible(line);
     if (line) {
-        defaults_->setText(
-            q(text(2812, ruleName(plan.vizu->turnRule), VizuUxReserve::text(plan).value_or(""),
-                   rate(plan.settings.calcSacBottom()), rate(plan.settings.calcSacDeco()))));
+        defaults_->setText(q(ostrakel::I18n::text(
+            2812, ruleName(plan.vizu->turnRule), VizuUxReserve::text(plan).value_or(""),
+            rate(plan.settings.calcSacBottom()), rate(plan.settings.calcSacDeco()))));
     }
-    editButton_->setText(q(text(2813)) + QStringLiteral(" \u203A"));
+    editButton_->setText(q(ostrakel::I18n::text(2813)) + QStringLiteral(" \u203A"));
 }
 
 } // namespace trevanor
