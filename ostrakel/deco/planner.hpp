@@ -608,8 +608,30 @@ private:
         std::array<Step, most> steps{};
         std::array<LoadingFactors, most> factors{}; ///< of each step's pieces
         std::array<LinearLoadMemo::Terms, most> terms{};
+        /// Every sub-step loads as `travelPiece` loads the whole move: one piece of its length,
+        /// from and to the very gases it breathes there.
+        bool likeTravel = false;
     };
     mutable TestMove testMove_;
+    /// The end of the last move an open-circuit ascent test walked and found clear. The diver
+    /// then makes that move: its travel from the same tensions, and the ceiling shown at its end,
+    /// are these very doubles, so they are read from here rather than worked out again. Keyed by
+    /// all that either reads, so a stale entry is never read.
+    struct ClearedMove {
+        bool valid = false;
+        TissueState::Compartments fromN2{};
+        TissueState::Compartments fromHe{};
+        InspiredGas start{};
+        InspiredGas end{};
+        std::int64_t n = 0;
+        double step = 0;
+        TissueState::Compartments toN2{};
+        TissueState::Compartments toHe{};
+        /// `buhlmannCeilingDepth` of the end's tensions at `gf`.
+        double gf = 0;
+        double ceilingDepth = 0;
+    };
+    mutable ClearedMove clearedMove_;
 };
 
 } // namespace ostrakel
