@@ -93,13 +93,19 @@ bool gradientsUnset(const TissueState& state) {
 } // namespace
 
 const LoadingFactors& Trevanorner::loadingFactors(double minutes) const {
-    for (const LoadingFactors& factors : factorCache_) {
+    // The lengths a run repeats (a stop minute, the sub-steps of a move between stops) are the
+    // same from one plan to the next: kept per thread, a plan worked out again after an edit
+    // does not take their thirty-two exponentials again. The factors depend on the minutes
+    // alone.
+    thread_local std::array<LoadingFactors, 16> kept{};
+    thread_local std::size_t next = 0;
+    for (const LoadingFactors& factors : kept) {
         if (factors.minutes == minutes) {
             return factors;
         }
     }
-    LoadingFactors& slot = factorCache_[factorNext_];
-    factorNext_ = (factorNext_ + 1) % factorCache_.size();
+    LoadingFactors& slot = kept[next];
+    next = (next + 1) % kept.size();
     slot = LoadingFactors(minutes);
     return slot;
 }
@@ -522,8 +528,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             }
             const double minutes = std::abs(to - from) / rate;
             const double travelStep = minutes / static_cast<double>(n);
-            const InspiredGas first = inspired(from, sim.cyl, true, std::nullopt);
-            const InspiredGas last = inspired(to, sim.cyl, true, std::nullopt);
+            // What the walk breathes where it starts and where it ends, as the travel does.
+            const InspiredGas first = memo.steps[0].start;
+            const InspiredGas last = memo.steps[static_cast<std::size_t>(n - 1)].end;
             memo.likeTravel = travelStep > 0 && subSteps(minutes) == n;
             InspiredGas previous = first;
             for (std::int64_t i = 1; i <= n && memo.likeTravel; ++i) {
