@@ -476,8 +476,8 @@ private:
     /// Whether the bubble model's ascent from `at` without the safety stop is sure to stop, read
     /// from one ceiling without running it; false when that is not sure.
     bool vpmStopsCertain(const Sim& at) const;
-    /// The loading factors of a step of `minutes`, kept for the few step lengths a run repeats;
-    /// the reference holds until the next call.
+    /// The loading factors of a step of `minutes`, kept for the few step lengths runs repeat;
+    /// the reference holds until the next call on this thread.
     const LoadingFactors& loadingFactors(double minutes) const;
     /// Whether a move or stay adds to the run state's CNS and OTU: copies that only answer where
     /// the diver may go, or sample the chart, never read them.
@@ -539,8 +539,6 @@ private:
     double switchDepthOf(std::int64_t cyl) const;
     std::vector<ManualSetpoint> manualSetpoints_;
     // Memo only: never changes what a run computes.
-    mutable std::array<LoadingFactors, 8> factorCache_{};
-    mutable std::size_t factorNext_ = 0;
     mutable LinearLoadMemo linearMemo_;
     mutable VPMB::BoyleMemo boyleMemo_;
     /// The last Bühlmann direct ascent to the surface `canAscend` answered: the no-stop time
@@ -608,8 +606,30 @@ private:
         std::array<Step, most> steps{};
         std::array<LoadingFactors, most> factors{}; ///< of each step's pieces
         std::array<LinearLoadMemo::Terms, most> terms{};
+        /// Every sub-step loads as `travelPiece` loads the whole move: one piece of its length,
+        /// from and to the very gases it breathes there.
+        bool likeTravel = false;
     };
     mutable TestMove testMove_;
+    /// The end of the last move an open-circuit ascent test walked and found clear. The diver
+    /// then makes that move: its travel from the same tensions, and the ceiling shown at its end,
+    /// are these very doubles, so they are read from here rather than worked out again. Keyed by
+    /// all that either reads, so a stale entry is never read.
+    struct ClearedMove {
+        bool valid = false;
+        TissueState::Compartments fromN2{};
+        TissueState::Compartments fromHe{};
+        InspiredGas start{};
+        InspiredGas end{};
+        std::int64_t n = 0;
+        double step = 0;
+        TissueState::Compartments toN2{};
+        TissueState::Compartments toHe{};
+        /// `buhlmannCeilingDepth` of the end's tensions at `gf`.
+        double gf = 0;
+        double ceilingDepth = 0;
+    };
+    mutable ClearedMove clearedMove_;
 };
 
 } // namespace ostrakel

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -74,6 +75,16 @@ bool sameBits(const TissueState::Compartments& a, const TissueState::Compartment
                       [](double x, double y) { return sameBits(x, y); });
 }
 
+/// Bit for bit the same lists (a NaN equals itself), without a look at each element's bits.
+bool sameLists(const TissueState::Compartments& a, const TissueState::Compartments& b) {
+    return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
+
+/// The two pressures a loading reads of an inspired gas, bit for bit.
+bool sameLoading(const InspiredGas& a, const InspiredGas& b) {
+    return sameBits(a.pN2, b.pN2) && sameBits(a.pHe, b.pHe);
+}
+
 bool gradientsUnset(const TissueState& state) {
     return std::all_of(state.allowedGradN2.begin(), state.allowedGradN2.end(),
                        [](double g) { return g == 0; });
@@ -82,13 +93,19 @@ bool gradientsUnset(const TissueState& state) {
 } // namespace
 
 const LoadingFactors& Trevanorner::loadingFactors(double minutes) const {
-    for (const LoadingFactors& factors : factorCache_) {
+    // The lengths a run repeats (a stop minute, the sub-steps of a move between stops) are the
+    // same from one plan to the next: kept per thread, a plan worked out again after an edit
+    // does not take their thirty-two exponentials again. The factors depend on the minutes
+    // alone.
+    thread_local std::array<LoadingFactors, 16> kept{};
+    thread_local std::size_t next = 0;
+    for (const LoadingFactors& factors : kept) {
         if (factors.minutes == minutes) {
             return factors;
         }
     }
-    LoadingFactors& slot = factorCache_[factorNext_];
-    factorNext_ = (factorNext_ + 1) % factorCache_.size();
+    LoadingFactors& slot = kept[next];
+    next = (next + 1) % kept.size();
     slot = LoadingFactors(minutes);
     return slot;
 }
@@ -182,18 +199,33 @@ void Trevanorner::travelPiece(Sim& sim, double to, double rate, bool deco, bool 
     const InspiredGas start = inspired(from, sim.cyl, deco, fixed);
     const InspiredGas end = inspired(to, sim.cyl, deco, fixed);
     const bool crush = isVpm_ && track;
-    const LoadingFactors& factors = loadingFactors(step);
-    const bool walked =
-        walkSubSteps(*this, start, end, n,
-                     [&](const InspiredGas& previous, const InspiredGas& next, double fraction) {
-                         sim.state.loadLinear(previous, next, factors, linearMemo_);
-                         if (crush) {
-                             VPMB::updateCrushingPressure(
-                                 sim.state, pressureAt(from + (to - from) * fraction), vpm);
-                         }
-                     });
-    if (!walked) {
-        return;
+    const ClearedMove& cleared = clearedMove_;
+    if (!crush && cleared.valid && cleared.n == n && sameBits(cleared.step, step) &&
+        sameLoading(cleared.start, start) && sameLoading(cleared.end, end) &&
+        sameLists(cleared.fromN2, sim.state.pN2) && sameLists(cleared.fromHe, sim.state.pHe)) {
+        // The ascent test just loaded this very move from these very tensions.
+        if (cancelled()) {
+            return;
+        }
+        sim.state.pN2 = cleared.toN2;
+        sim.state.pHe = cleared.toHe;
+        for (std::int64_t i = 0; i < n; ++i) {
+            sim.state.clockMin += step;
+        }
+    } else {
+        const LoadingFactors& factors = loadingFactors(step);
+        const bool walked = walkSubSteps(
+            *this, start, end, n,
+            [&](const InspiredGas& previous, const InspiredGas& next, double fraction) {
+                sim.state.loadLinear(previous, next, factors, linearMemo_);
+                if (crush) {
+                    VPMB::updateCrushingPressure(sim.state,
+                                                 pressureAt(from + (to - from) * fraction), vpm);
+                }
+            });
+        if (!walked) {
+            return;
+        }
     }
     if (dose == Dose::counted) {
         const Oxygen::Exposure oxygen = Oxygen::exposure(ppO2(from, sim.cyl, deco, fixed),
@@ -250,6 +282,11 @@ double Trevanorner::roundUpToStop(double depth) const {
 }
 
 double Trevanorner::buhlmannCeilingDepth(const TissueState& state, double gf) const {
+    const ClearedMove& cleared = clearedMove_;
+    if (cleared.valid && sameBits(cleared.gf, gf) && sameLists(cleared.toN2, state.pN2) &&
+        sameLists(cleared.toHe, state.pHe)) {
+        return cleared.ceilingDepth;
+    }
     const std::optional<TissueCeiling> ceiling = ceilingDeeperThan(state.pN2, state.pHe, gf, 0);
     return ceiling ? depthAt(ceiling->pressure) : 0.0;
 }
@@ -394,6 +431,10 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // compartment that broke the last test mostly breaks this one too: its own tolerated
     // pressure, which the ceiling never lies below, settles the sub-step without the other
     // fifteen when it already lies too deep.
+    // The end of a move that loads as its travel gets its ceiling itself, not only the proof
+    // that it lies above the end: a clear move then shows that very ceiling (`clearedMove_`).
+    bool keepEnd = false;
+    double endCeiling = 0;
     const auto broken = [&](const TissueState::Compartments& pN2,
                             const TissueState::Compartments& pHe, std::int64_t i) {
         const double limit = depthOf(i) + 1e-6;
@@ -403,7 +444,12 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             failingStep_ = {i, from, to, leading};
             return true;
         }
-        const std::optional<TissueCeiling> ceiling = ceilingDeeperThan(pN2, pHe, gf, limit);
+        const bool whole = keepEnd && i == n;
+        const std::optional<TissueCeiling> ceiling =
+            ceilingDeeperThan(pN2, pHe, gf, whole ? 0.0 : limit);
+        if (whole) {
+            endCeiling = ceiling ? depthAt(ceiling->pressure) : 0.0;
+        }
         if (ceiling && !(depthAt(ceiling->pressure) <= limit)) {
             failingStep_ = {i, from, to, ceiling->leadingTissue};
             return true;
@@ -480,6 +526,22 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
                                             (step.end.pHe - step.start.pHe) / minutes, minutes);
                 }
             }
+            const double minutes = std::abs(to - from) / rate;
+            const double travelStep = minutes / static_cast<double>(n);
+            // What the walk breathes where it starts and where it ends, as the travel does.
+            const InspiredGas first = memo.steps[0].start;
+            const InspiredGas last = memo.steps[static_cast<std::size_t>(n - 1)].end;
+            memo.likeTravel = travelStep > 0 && subSteps(minutes) == n;
+            InspiredGas previous = first;
+            for (std::int64_t i = 1; i <= n && memo.likeTravel; ++i) {
+                const TestMove::Step& step = memo.steps[static_cast<std::size_t>(i - 1)];
+                const InspiredGas next =
+                    i == n ? last
+                           : mix(first, last, static_cast<double>(i) / static_cast<double>(n));
+                memo.likeTravel = step.pieces == 1 && sameBits(step.pieceMinutes, travelStep) &&
+                                  sameLoading(step.start, previous) && sameLoading(step.end, next);
+                previous = next;
+            }
             memo.valid = true;
             memo.from = from;
             memo.to = to;
@@ -488,6 +550,7 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             memo.n = n;
         }
         move = &memo;
+        keepEnd = memo.likeTravel;
     }
     // Sub-step i of the walk: its pieces loaded through `load(previous, target, factors, terms)`
     // (`terms`: the kept terms of a sub-step of one piece, else null), then `reached(i)`, false
@@ -614,6 +677,21 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
             if (!walkMove(n, load, reached)) {
                 return false;
             }
+            if (keepEnd) {
+                // Kept only once the sub-steps read last are clear too.
+                ClearedMove& cleared = clearedMove_;
+                cleared.valid = false;
+                cleared.fromN2 = sim.state.pN2;
+                cleared.fromHe = sim.state.pHe;
+                cleared.start = move->steps[0].start;
+                cleared.end = move->steps[static_cast<std::size_t>(n - 1)].end;
+                cleared.n = n;
+                cleared.step = move->steps[0].pieceMinutes;
+                cleared.toN2 = pN2;
+                cleared.toHe = pHe;
+                cleared.gf = gf;
+                cleared.ceilingDepth = endCeiling;
+            }
         } else {
             // A long move, walked afresh: only the sub-steps that move have factors.
             static const LoadingFactors none;
@@ -646,6 +724,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
         if (broken(keptN2[index], keptHe[index], i)) {
             return false;
         }
+    }
+    if (keepEnd && open) {
+        clearedMove_.valid = true;
     }
     return true;
 }

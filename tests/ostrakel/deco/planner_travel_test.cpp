@@ -4,6 +4,7 @@
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/model/oxygen.hpp"
+#include "ostrakel/physics/work_counters.hpp"
 #include "planner_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -425,6 +426,83 @@ TEST(PlannerTravel, AscentTestsOfOneMoveOnOtherGasesAndRatesAnswerAsAFreshPlanne
     }
     EXPECT_GT(clear, 0);
     EXPECT_LT(clear, asked);
+}
+
+TEST(PlannerTravel, MovesAfterTheirClearTestEndAsAFreshPlannersMoves) {
+    // A move an ascent test just found clear is travelled, and the ceiling at its end shown, from
+    // what the test read. Over every stop of these ascents (metric and imperial grids, gas
+    // switches, the slow last metres, the gradient-factor line and gfLow alone) the state and the
+    // ceiling must be a fresh planner's to the bit.
+    struct Dive {
+        const char* name;
+        Gas bottom;
+        double depth;
+        double minutes;
+        double increment;
+        bool gfLowOnly;
+    };
+    const Dive dives[] = {
+        {"air 40 m, metric", Gas::air, 40, 30, 3, false},
+        {"trimix 60 m, metric", Gas(0.18, 0.45), 60, 25, 3, false},
+        {"trimix 90 m, imperial", Gas(0.10, 0.70), 90, 20, 3.048, false},
+        {"air 30 m, gfLow alone", Gas::air, 30, 40, 3, true},
+    };
+    const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+    int moves = 0;
+    int reused = 0;
+    for (const Dive& dive : dives) {
+        PlanSettings settings = buhlmann(30, 80);
+        settings.stopIncrement = dive.increment;
+        const auto input =
+            plan({cylinder(dive.bottom, GasRole::bottom, 24), cylinder(Gas(0.5, 0), GasRole::deco),
+                  cylinder(Gas(1, 0), GasRole::deco)},
+                 {level(dive.depth, dive.minutes)}, settings);
+        const auto p = planner(input);
+        auto sim = surfaceSim(p);
+        p.travel(sim, dive.depth, 20, false, true);
+        p.stay(sim, dive.minutes, false);
+        const double anchor = 30;
+        // Up the grid to the surface: the deepest grid depth above the bottom first.
+        double at = std::floor(dive.depth / dive.increment - 1e-9) * dive.increment;
+        std::vector<double> stops;
+        for (; at > 1e-9; at -= dive.increment) {
+            stops.push_back(at);
+        }
+        stops.push_back(0);
+        for (const double next : stops) {
+            if (next <= 21 + 1e-9 && sim.cyl == 0) {
+                sim.cyl = 1;
+            }
+            if (next <= 6 + 1e-9 && sim.cyl == 1) {
+                sim.cyl = 2;
+            }
+            const double rate = next > 1e-9 ? 9 : 3;
+            for (int minute = 0; minute < 300; ++minute) {
+                if (!p.canAscend(sim, next, rate, anchor, dive.gfLowOnly)) {
+                    p.stay(sim, 1, true);
+                    continue;
+                }
+                auto fresh = sim;
+                const auto freshPlanner = planner(input);
+                freshPlanner.travel(fresh, next, rate, true, true);
+                const std::uint64_t before = WorkCounters::counts.tissueUpdates;
+                p.travel(sim, next, rate, true, true);
+                reused += WorkCounters::counts.tissueUpdates == before ? 1 : 0;
+                ++moves;
+                EXPECT_EQ(sim, fresh) << dive.name << ", to " << next;
+                EXPECT_EQ(
+                    bits(p.displayCeiling(sim.state, next, anchor, dive.gfLowOnly)),
+                    bits(freshPlanner.displayCeiling(fresh.state, next, anchor, dive.gfLowOnly)))
+                    << dive.name << ", to " << next;
+                break;
+            }
+        }
+        EXPECT_EQ(sim.depth, 0) << dive.name;
+    }
+    EXPECT_GT(moves, 40);
+    // Some moves load as the test walked them and are taken from it, some not.
+    EXPECT_GT(reused, 5);
+    EXPECT_LT(reused, moves);
 }
 
 TEST(PlannerTravel, AscentTestReadsEverySubStepWhateverBrokeBefore) {
