@@ -5,6 +5,7 @@
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/store/json_array_scan_internal.hpp"
 #include "ostrakel/store/json_file_store_internal.hpp"
+#include "ostrakel/store/json_quick_reader_internal.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/json_reader.hpp"
@@ -42,7 +43,7 @@ namespace {
 std::optional<json> parseStored(std::string_view bytes,
                                 std::size_t maxDepth = JSONFileStore::maxFileDepth) {
     try {
-        return parseJson(bytes, {maxDepth, JSONFileStore::maxFileBytes});
+        return detail::parseStoredJson(bytes, {maxDepth, JSONFileStore::maxFileBytes});
     } catch (const JsonReadError&) {
         return std::nullopt;
     }
