@@ -776,10 +776,11 @@ void ProfileHomeView::takeRatesFromLog() {
     }
     store_.guided().applySac(measured->first, measured->second);
     using ostrakel::UnitQuantity;
-    const Said b = Said::number(measured->first, UnitQuantity::gasRate);
-    const Said dd = Said::number(measured->second, UnitQuantity::gasRate);
-    store_.say(Said::pair("RMV по дайвлогу: {0} / {1} {2}", "RMV from the log: {0} / {1} {2}", b, dd,
-                          Said::unit(UnitQuantity::gasRate)));
+    // Written as the rates beside the button are.
+    const Said b = Said::number(measured->first, UnitQuantity::gasRate, 1, 2);
+    const Said dd = Said::number(measured->second, UnitQuantity::gasRate, 1, 2);
+    store_.say(Said::pair("RMV по дайвлогу: {0} / {1} {2}", "RMV from the log: {0} / {1} {2}", b,
+                          dd, Said::unit(UnitQuantity::gasRate)));
 }
 
 QWidget* ProfileHomeView::moreSection() {

@@ -140,9 +140,10 @@ void DiveSitesView::fillPlaceFound(int generation, Lookup lookup, std::string qu
     }
     notFound_ = query;
     if (lookup.failure) {
-        store_.say(2570,
-                   Said::joined({Said::asGiven("OpenStreetMap: "),
-                                 Said::text(ostrakel::PlaceUIText::errorTextId(lookup.failure->error))}));
+        store_.say(
+            2570,
+            Said::joined({Said::asGiven("OpenStreetMap: "),
+                          Said::text(ostrakel::PlaceUIText::errorTextId(lookup.failure->error))}));
     } else if (ostrakel::DiveSites::search(ownSites_, query, std::nullopt, 25, false, std::nullopt)
                    .empty()) {
         store_.say(660, query);
@@ -217,8 +218,7 @@ void DiveSitesView::startPublicSearch() {
                     store_.say(774);
                 }
             } else if (const auto* failure = result.failure()) {
-                store_.say(775,
-                           Said::text(ostrakel::PlaceUIText::errorTextId(failure->error)));
+                store_.say(775, Said::text(ostrakel::PlaceUIText::errorTextId(failure->error)));
             }
             refreshAll();
         });

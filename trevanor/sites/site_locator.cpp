@@ -42,8 +42,7 @@ void SiteLocator::request() {
             emit self->fixed();
             return;
         }
-        self->failure_ =
-            Said::text(SitesText::locationFailed, Said::text(SitesText::noReading));
+        self->failure_ = Said::text(SitesText::locationFailed, Said::text(SitesText::noReading));
         self->error_ = self->failure_.shown();
         emit self->busyChanged(false);
         emit self->failed(QString::fromStdString(*self->error_));

@@ -27,17 +27,18 @@ Said Said::named(Lookup lookup, std::string_view key) {
     return said;
 }
 
-Said Said::number(double metricValue, ostrakel::UnitQuantity quantity, std::optional<int> digits) {
+Said Said::number(double metricValue, ostrakel::UnitQuantity quantity,
+                  std::optional<int> metricDigits, std::optional<int> imperialDigits) {
     Said said(Kind::number);
     said.value_ = metricValue;
     said.quantity_ = quantity;
-    said.digits_ = digits;
+    said.digits_ = metricDigits;
+    said.imperialDigits_ = imperialDigits;
     return said;
 }
 
-Said Said::measure(double metricValue, ostrakel::UnitQuantity quantity,
-                   std::optional<int> digits) {
-    Said said = number(metricValue, quantity, digits);
+Said Said::measure(double metricValue, ostrakel::UnitQuantity quantity, std::optional<int> digits) {
+    Said said = number(metricValue, quantity, digits, digits);
     said.kind_ = Kind::measure;
     return said;
 }
@@ -113,9 +114,11 @@ std::string Said::shown() const {
         return ostrakel::ProvL10n::s({key_, args}, {english_, args}, ostrakel::I18n::language());
     }
     case Kind::number:
-        return ostrakel::Units::number(value_, quantity_, digits_);
+        return ostrakel::Units::number(value_, quantity_,
+                                       ostrakel::Units::isImperial() ? imperialDigits_ : digits_);
     case Kind::measure:
-        return ostrakel::Units::format(value_, quantity_, digits_);
+        return ostrakel::Units::format(value_, quantity_,
+                                       ostrakel::Units::isImperial() ? imperialDigits_ : digits_);
     case Kind::unit:
         return ostrakel::Units::label(quantity_);
     case Kind::joined: {

@@ -47,8 +47,7 @@ public:
         return said;
     }
     /// Key `key` of the keyed table `render` writes, with `args` as for `text`.
-    template <class... A>
-    static Said keyed(Render render, std::string_view key, const A&... args) {
+    template <class... A> static Said keyed(Render render, std::string_view key, const A&... args) {
         Said said(Kind::keyed);
         said.table_ = render;
         said.key_ = std::string(key);
@@ -70,9 +69,11 @@ public:
         return said;
     }
     /// A metric figure as a bare number in the unit system of the moment, for a text that is
-    /// not rewritten for imperial units (an inline pair), beside `unit` of the same quantity.
+    /// not rewritten for imperial units (an inline pair), beside `unit` of the same quantity;
+    /// `metricDigits` and `imperialDigits` decimals, else the unit's own.
     static Said number(double metricValue, ostrakel::UnitQuantity quantity,
-                       std::optional<int> digits = {});
+                       std::optional<int> metricDigits = {},
+                       std::optional<int> imperialDigits = {});
     /// A metric figure with its unit, in the unit system of the moment ("18 m", "59 ft").
     static Said measure(double metricValue, ostrakel::UnitQuantity quantity,
                         std::optional<int> digits = {});
@@ -95,7 +96,19 @@ public:
     friend bool operator==(const Said&, const Said&) = default;
 
 private:
-    enum class Kind { given, leaf, catalogue, counted, keyed, named, pair, number, measure, unit, joined };
+    enum class Kind {
+        given,
+        leaf,
+        catalogue,
+        counted,
+        keyed,
+        named,
+        pair,
+        number,
+        measure,
+        unit,
+        joined
+    };
 
     explicit Said(Kind kind) : kind_(kind) {}
 
@@ -118,6 +131,7 @@ private:
     std::string english_{};
     double value_ = 0;
     std::optional<int> digits_{};
+    std::optional<int> imperialDigits_{};
     ostrakel::UnitQuantity quantity_{};
     std::vector<Said> args_{};
 };

@@ -180,8 +180,8 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
     Said summary = Said::asGiven(ostrakel::VizuSurvey::importMessage(result));
     if (ostrakel::VizuDryDepths::isDry(profile)) {
         // Said at once, before the diver meets a station after station without a depth.
-        summary = Said::joined({std::move(summary), Said::text(ostrakel::VizuDryDepths::whyText)},
-                               "\n");
+        summary =
+            Said::joined({std::move(summary), Said::text(ostrakel::VizuDryDepths::whyText)}, "\n");
     }
     if (ostrakel::VizuFix181::isOn(store_.defaults_) && onDuplicate) {
         if (auto existing = ostrakel::VizuFix181::duplicate(profile, store_.vizuProfiles_)) {
@@ -244,8 +244,7 @@ void StoreCaves::useVizuProfile(const VizuProfile& profile) {
     }
 }
 
-bool StoreCaves::upsertVizuProfile(const VizuProfile& profile,
-                                   const std::optional<Said>& success) {
+bool StoreCaves::upsertVizuProfile(const VizuProfile& profile, const std::optional<Said>& success) {
     if (auto error = profile.validationError()) {
         store_.sayAsGiven(std::move(*error));
         return false;

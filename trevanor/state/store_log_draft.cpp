@@ -101,7 +101,7 @@ void StoreLogDraft::useLoggedSAC(double bottom, double deco) {
     defaults.sacDeco = d;
     store_.kits().savePlanDefaults(defaults);
     store_.say(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
-                                    ostrakel::WaterDensity::decimalText(d, 1));
+               ostrakel::WaterDensity::decimalText(d, 1));
 }
 
 } // namespace trevanor

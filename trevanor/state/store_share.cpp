@@ -114,7 +114,8 @@ void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)
                             } catch (const std::exception& failure) {
                                 store_.sayAsGiven(ostrakel::syncFailureText(failure));
                             } catch (...) {
-                                store_.sayAsGiven(ostrakel::syncFailureText(std::runtime_error("")));
+                                store_.sayAsGiven(
+                                    ostrakel::syncFailureText(std::runtime_error("")));
                             }
                             finish(false);
                         });

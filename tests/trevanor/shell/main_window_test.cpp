@@ -337,10 +337,10 @@ private slots:
         session->plans().saveCurrent();
         QTRY_VERIFY(times->isVisible());
         QCOMPARE(text->text(), saved);
-        QCOMPARE(times->text().toStdString(),
-                 ostrakel::I18n::counted({ostrakel::TextId{22400}, ostrakel::TextId{22401},
-                                          ostrakel::TextId{22402}},
-                                         2));
+        QCOMPARE(
+            times->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 2));
         QVERIFY(!more->isVisible());
 
         // Said again while another is the newest: it comes to the front, still one row.
@@ -351,16 +351,16 @@ private slots:
         QTRY_COMPARE(text->text(), saved);
         QVERIFY(times->isVisible());
         QCOMPARE(session->waiting().size(), std::size_t{2});
-        QCOMPARE(more->text().toStdString(),
-                 ostrakel::I18n::counted({ostrakel::TextId{19840}, ostrakel::TextId{19841},
-                                          ostrakel::TextId{19842}},
-                                         1));
+        QCOMPARE(
+            more->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 1));
         // The count follows the language as the text does.
         session->kits().changeLanguage("ru");
-        QCOMPARE(times->text().toStdString(),
-                 ostrakel::I18n::counted({ostrakel::TextId{22400}, ostrakel::TextId{22401},
-                                          ostrakel::TextId{22402}},
-                                         3));
+        QCOMPARE(
+            times->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 3));
         QVERIFY(text->text() != saved);
         session->kits().changeLanguage("en");
     }

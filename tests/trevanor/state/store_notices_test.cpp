@@ -54,13 +54,15 @@ private slots:
         QVERIFY(session->showUndoMessage());
         const auto planName = session->tech().name;
         QCOMPARE(session->message(), ostrakel::I18n::text(appliedWithDepthText, planName, "30 m"));
-        QCOMPARE(texts(*session.store), std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
+        QCOMPARE(texts(*session.store),
+                 std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
 
         const auto english = texts(*session.store);
 
         // Every waiting notice and the undo message follow a switch made while they wait.
         session->kits().changeLanguage("ru");
-        QCOMPARE(texts(*session.store), std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
+        QCOMPARE(texts(*session.store),
+                 std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
         QVERIFY(texts(*session.store) != english);
         const auto depth = [] {
             return ostrakel::Units::format(30, ostrakel::UnitQuantity::depth, 0);
@@ -90,12 +92,11 @@ private slots:
             {"other arguments", Said::text(savedText, "Reef"), Said::text(savedText, "Wall"),
              false},
             {"other text", Said::text(savedText, "Reef"), Said::text(restoredText), false},
-            {"a figure and its text", Said::measure(30, UnitQuantity::depth),
-             Said::asGiven("30 m"), false},
+            {"a figure and its text", Said::measure(30, UnitQuantity::depth), Said::asGiven("30 m"),
+             false},
             {"two figures", Said::measure(30, UnitQuantity::depth),
              Said::measure(30.5, UnitQuantity::depth), false},
-            {"nested alike",
-             Said::text(2, Said::measure(1.5, UnitQuantity::depth)),
+            {"nested alike", Said::text(2, Said::measure(1.5, UnitQuantity::depth)),
              Said::text(2, Said::measure(1.5, UnitQuantity::depth)), true},
         };
         for (const auto& c : cases) {

@@ -430,8 +430,7 @@ void DiveLogState::decideLikelyDuplicate(const ostrakel::Uuid& id, bool keep) {
         }
         const int notAdded = apply(plan);
         if (store_.persist() && notAdded > 0) {
-            store_.say(notAddedText, notAdded,
-                                            static_cast<int>(ostrakel::DiveLog::maxEntries));
+            store_.say(notAddedText, notAdded, static_cast<int>(ostrakel::DiveLog::maxEntries));
         }
     }
     emit importChanged();
@@ -563,12 +562,10 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
             store_.say(report);
             store_.imports().noteImport(report.shown());
             if (notAdded > 0) {
-                store_.say(notAddedText, notAdded,
-                                                static_cast<int>(ostrakel::DiveLog::maxEntries));
+                store_.say(notAddedText, notAdded, static_cast<int>(ostrakel::DiveLog::maxEntries));
             }
             if (!plan.likely.empty()) {
-                store_.say(likelyDuplicatesText,
-                                                static_cast<int>(plan.likely.size()));
+                store_.say(likelyDuplicatesText, static_cast<int>(plan.likely.size()));
             }
         }
     }
