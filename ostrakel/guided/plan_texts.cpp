@@ -65,8 +65,7 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row) {
 }
 
 std::string divedDone(std::string_view name) {
-    return planPair("В дайвлоге: «{0} · по плану»", "In the log: \u201c{0} \u00b7 as planned\u201d",
-                    {std::string(name)});
+    return planPair(divedDoneRu, divedDoneEn, {std::string(name)});
 }
 
 std::string diffGasEnd(std::string_view name, std::string_view before, std::string_view after) {

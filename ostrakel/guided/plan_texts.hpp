@@ -21,6 +21,9 @@ std::vector<std::string> scheduleNotes(const ScheduleDisplay::Row& row);
 
 /// The message once a guided plan is in the log, with the dive's name.
 std::string divedDone(std::string_view name);
+/// Its Russian and English templates, for a caller that keeps the message to show it again.
+inline constexpr std::string_view divedDoneRu = "В дайвлоге: «{0} · по плану»";
+inline constexpr std::string_view divedDoneEn = "In the log: \u201c{0} \u00b7 as planned\u201d";
 /// The gas line of the plate after a recalculation: the cylinder's name and the gas left at the
 /// end before and after, both already written.
 std::string diffGasEnd(std::string_view name, std::string_view before, std::string_view after);

@@ -72,20 +72,24 @@ std::string sourceLabel(const PlaceFix& fix) {
     return I18n::text(sourceId(fix.source)) + " · " + I18n::text(meaningId(fix.meaning));
 }
 
-std::string errorText(PlaceError error) {
+int errorTextId(PlaceError error) {
     switch (error) {
     case PlaceError::offline:
-        return I18n::text(PlaceText::errOffline);
+        return PlaceText::errOffline;
     case PlaceError::timeout:
-        return I18n::text(PlaceText::errTimeout);
+        return PlaceText::errTimeout;
     case PlaceError::rateLimited:
-        return I18n::text(PlaceText::errRate);
+        return PlaceText::errRate;
     case PlaceError::http:
-        return I18n::text(PlaceText::errHttp);
+        return PlaceText::errHttp;
     case PlaceError::parse:
         break;
     }
-    return I18n::text(PlaceText::errParse);
+    return PlaceText::errParse;
+}
+
+std::string errorText(PlaceError error) {
+    return I18n::text(errorTextId(error));
 }
 
 std::string sourceName(std::string_view source) {

@@ -32,6 +32,8 @@ using PlaceText::srcPhone;
 /// typed in by hand, an unknown meaning as a recorded one.
 std::string sourceLabel(const PlaceFix& fix);
 std::string errorText(PlaceError error);
+/// The catalogue text `errorText` reads, for a caller that keeps it to show again later.
+int errorTextId(PlaceError error);
 /// The display name of a searched service: "nominatim" and "overpass" are OpenStreetMap.
 std::string sourceName(std::string_view source);
 /// "Service: error" per failure, repeats left out, joined by ", ".

@@ -394,7 +394,7 @@ void VizuAdvisorSection::applyEdited(const Proposal& proposal, const Opened& ope
             std::includes(stages.begin(), stages.end(), opened.stages.begin(), opened.stages.end());
     }
     if (!intact) {
-        store_.say(ostrakel::I18n::text(11250));
+        store_.say(11250);
         return;
     }
     store_.setTech(ostrakel::VizuStageAdvisor::apply(proposal, tech, false));

@@ -312,7 +312,8 @@ void VizuRouteSection::rebuildContent() {
                 },
                 [this](const ostrakel::AtlasPins::Revision& revision) {
                     store_.plans().load(revision.input);
-                    store_.say(ostrakel::AtlasText::t("REVIEW_DONE", revision.input.name));
+                    store_.say(Said::keyed(&ostrakel::AtlasText::render, "REVIEW_DONE",
+                                           revision.input.name));
                 },
                 *community, content_));
         }

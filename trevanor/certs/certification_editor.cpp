@@ -308,7 +308,7 @@ void CertificationEditor::build() {
         verify->setAutoDefault(false);
         verify->setEnabled(ostrakel::CertificationVerifiers::verifier(card_.agency) != nullptr);
         connect(verify, &QPushButton::clicked, this,
-                [this] { store_.say(ostrakel::I18n::text(621, card_.agencyLabel())); });
+                [this] { store_.say(621, card_.agencyLabel()); });
         verifyRow->addWidget(note, 1);
         verifyRow->addWidget(verify);
     }

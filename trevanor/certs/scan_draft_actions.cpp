@@ -42,7 +42,7 @@ void openUnsaved(Store& store, const std::filesystem::path& scans, const ostrake
     try {
         ostrakel::AtomicFile::write(path, *scan.bytes);
     } catch (const std::exception& error) {
-        store.say(ostrakel::I18n::text(626, error.what()));
+        store.say(626, error.what());
         return;
     }
     QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path.string())));

@@ -40,7 +40,7 @@ void logDive(Store& store, ostrakel::ProvMode mode, ostrakel::ModeTree tree, QOb
            after = std::move(after)](std::optional<ostrakel::DuzeduridRun> run) {
               bool logged = false;
               if (!run) {
-                  s->say(PlanSummaryText::word(PlanSummaryText::Word::noRun));
+                  s->say(int(PlanSummaryText::Word::noRun));
               } else if (s->guided().addLogFromDuzedurid(*run, tree)) {
                   s->guided().duzedurid().markDived(mode);
                   logged = true;

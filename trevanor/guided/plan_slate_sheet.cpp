@@ -62,7 +62,7 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
         auto* clipboard = QApplication::clipboard();
         clipboard->clear();
         clipboard->setText(q(text_));
-        store_.say(ostrakel::I18n::text(826));
+        store_.say(826);
     });
     row->addWidget(copy);
     auto* share = new QPushButton(Catalog::text(120), content);
@@ -121,10 +121,10 @@ bool PlanSlateSheet::savePdf(const std::filesystem::path& path, const std::strin
         }
         ostrakel::AtomicFile::write(path, pdf);
     } catch (const std::exception& e) {
-        store_.say(ostrakel::I18n::text(846, std::string(e.what())));
+        store_.say(846, std::string(e.what()));
         return false;
     }
-    store_.say(ostrakel::I18n::text(865, path.filename().string()));
+    store_.say(865, path.filename().string());
     return true;
 }
 

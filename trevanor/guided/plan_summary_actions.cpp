@@ -147,7 +147,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
             const auto name = ostrakel::PlanCodes::planName(model.shownTree(mode_), model.context(),
                                                             ostrakel::PlanCodes::isRu());
             const auto plan = model.savePlan(mode_, name);
-            store_.say(PlanSummaryText::word(Word::savedToast, plan.name));
+            store_.say(int(Word::savedToast), plan.name);
         });
     }
     row->addWidget(save);
@@ -226,7 +226,7 @@ void PlanSummaryView::openSlate() {
     auto& vm = store_.guided().duzedurid();
     const auto run = vm.cachedRun(mode_);
     if (!run) {
-        store_.say(PlanSummaryText::word(Word::noRun));
+        store_.say(int(Word::noRun));
         return;
     }
     if (slateSheet_) {
@@ -279,7 +279,7 @@ void PlanSummaryView::dived(const ostrakel::ModeTree& tree) {
 void PlanSummaryView::recalcThen(Action action) {
     std::weak_ptr<int> alive = alive_;
     auto& vm = store_.guided().duzedurid();
-    const auto failed = [this] { store_.say(PlanSummaryText::word(Word::recalcFailed)); };
+    const auto failed = [this] { store_.say(int(Word::recalcFailed)); };
     vm.recalcAsync(mode_, [this, alive, action = std::move(action),
                            failed](std::optional<ostrakel::PlanDiff> diff) {
         if (alive.expired()) {

@@ -254,8 +254,7 @@ void SavedPlansView::rebuild() {
                 store_.plans().deleteDamagedPlan(record);
             },
             [this](const QString& file, const QString& reason) {
-                store_.say(
-                    ostrakel::I18n::text(exportFailed, file.toStdString(), reason.toStdString()));
+                store_.say(exportFailed, file.toStdString(), reason.toStdString());
             },
             body_);
         auto* band = new QVBoxLayout;

@@ -54,15 +54,15 @@ constexpr int recalcUncalculatedText = 17602;
 constexpr int recalcFailedText = 17603;
 constexpr int cancelText = 579;
 
-std::string recalcFailure(const std::exception_ptr& error) {
+Said recalcFailure(const std::exception_ptr& error) {
     try {
         if (error) {
             std::rethrow_exception(error);
         }
     } catch (const ostrakel::CalculationTimeout&) {
-        return ostrakel::I18n::text(10632);
+        return Said::text(10632);
     } catch (const std::exception& e) {
-        return e.what();
+        return Said::asGiven(e.what());
     } catch (...) {
     }
     return {};
@@ -243,7 +243,7 @@ std::optional<std::filesystem::path> ProfileHomeView::exportCards() {
             cardsPdfText(store_.certCards().certificationCards(), store_.profile().name), file,
             false);
     } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(2, error.what()));
+        store_.say(2, error.what());
         return std::nullopt;
     }
     std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), file};
@@ -588,9 +588,8 @@ void ProfileHomeView::recalcLater(const ostrakel::GearPending& pending) {
     if (auto* open = qobject_cast<QDialog*>(sheet_.data())) {
         open->done(QDialog::Rejected);
     }
-    store_.say(both("Планы не изменены. В «Мои планы» у них метка «снаряжение изменилось».",
-                    "Plans unchanged. In «My plans» they are marked «gear changed».")
-                   .toStdString());
+    store_.say(Said::pair("Планы не изменены. В «Мои планы» у них метка «снаряжение изменилось».",
+                          "Plans unchanged. In «My plans» they are marked «gear changed»."));
     rebuild();
 }
 
@@ -630,7 +629,7 @@ void ProfileHomeView::recalcNow(const ostrakel::GearPending& pending,
     connect(progress, &QProgressDialog::canceled, this, [this, pending] {
         recalcRun_->cancel();
         endRecalcProgress();
-        keepPending(pending, Catalog::text(recalcCancelledText));
+        keepPending(pending, Said::text(recalcCancelledText));
     });
 
     const auto ref = pending.ref();
@@ -657,7 +656,7 @@ void ProfileHomeView::recalcNow(const ostrakel::GearPending& pending,
         },
         [this, pending](std::exception_ptr error) {
             endRecalcProgress();
-            keepPending(pending, q(ostrakel::I18n::text(recalcFailedText, recalcFailure(error))));
+            keepPending(pending, Said::text(recalcFailedText, recalcFailure(error)));
         });
 }
 
@@ -674,9 +673,9 @@ void ProfileHomeView::endRecalcProgress() {
     }
 }
 
-void ProfileHomeView::keepPending(const ostrakel::GearPending& pending, const QString& message) {
+void ProfileHomeView::keepPending(const ostrakel::GearPending& pending, Said message) {
     store_.guided().duzedurid().setGearPending(pending);
-    store_.say(message.toStdString());
+    store_.say(std::move(message));
     rebuild();
 }
 
@@ -776,12 +775,12 @@ void ProfileHomeView::takeRatesFromLog() {
         return;
     }
     store_.guided().applySac(measured->first, measured->second);
-    const std::string b = rateText(measured->first);
-    const std::string dd = rateText(measured->second);
-    const std::string unit = ostrakel::Units::label(ostrakel::UnitQuantity::gasRate);
-    store_.say(both({"RMV по дайвлогу: {0} / {1} {2}", {b, dd, unit}},
-                    {"RMV from the log: {0} / {1} {2}", {b, dd, unit}})
-                   .toStdString());
+    using ostrakel::UnitQuantity;
+    // Written as the rates beside the button are.
+    const Said b = Said::number(measured->first, UnitQuantity::gasRate, 1, 2);
+    const Said dd = Said::number(measured->second, UnitQuantity::gasRate, 1, 2);
+    store_.say(Said::pair("RMV по дайвлогу: {0} / {1} {2}", "RMV from the log: {0} / {1} {2}", b,
+                          dd, Said::unit(UnitQuantity::gasRate)));
 }
 
 QWidget* ProfileHomeView::moreSection() {

@@ -3,6 +3,8 @@
 // and links to the editors.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/duzedurid_gear.hpp"
 
@@ -87,7 +89,7 @@ private:
                      const std::vector<ostrakel::Uuid>& failed);
     void endRecalcProgress();
     /// Stores the change as pending and says `message`.
-    void keepPending(const ostrakel::GearPending& pending, const QString& message);
+    void keepPending(const ostrakel::GearPending& pending, Said message);
 
     Store& store_;
     Go go_;

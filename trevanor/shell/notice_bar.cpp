@@ -28,6 +28,8 @@ constexpr ostrakel::CountedText noticesWaiting{TextId{19840}, TextId{19841}, Tex
 constexpr TextId newerNoticeTip{19843};
 constexpr TextId olderNoticeTip{19844};
 constexpr TextId noticeUndoText{797};
+/// How many times the notice shown was said while it waited.
+constexpr ostrakel::CountedText noticeTimes{TextId{22400}, TextId{22401}, TextId{22402}};
 constexpr int noticeEdge = 8;
 
 } // namespace
@@ -53,6 +55,8 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     text_->setObjectName(QStringLiteral("alert.bar.text"));
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
+    times_ = new QLabel(this);
+    times_->setObjectName(QStringLiteral("alert.bar.times"));
     more_ = new QLabel(this);
     more_->setObjectName(QStringLiteral("alert.bar.more"));
     undo_ = new QPushButton(this);
@@ -62,6 +66,7 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     row->addWidget(older_);
     row->addWidget(newer_);
     row->addWidget(text_, 1);
+    row->addWidget(times_);
     row->addWidget(more_);
     row->addWidget(undo_);
     row->addWidget(ok_);
@@ -69,7 +74,9 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     connect(newer_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(undo_, &QPushButton::clicked, this, [this] { close(true); });
     connect(ok_, &QPushButton::clicked, this, [this] { close(false); });
+    // Notices are kept as what they say: they read again in the language and units chosen.
     connect(&store_, &Store::languageChanged, this, &NoticeBar::retranslate);
+    connect(&store_, &Store::unitsChanged, this, &NoticeBar::retranslate);
     over->installEventFilter(this);
     retranslate();
     hide();
@@ -79,7 +86,12 @@ void NoticeBar::retranslate() {
     older_->setToolTip(q(ostrakel::I18n::text(olderNoticeTip)));
     newer_->setToolTip(q(ostrakel::I18n::text(newerNoticeTip)));
     undo_->setText(q(ostrakel::I18n::text(noticeUndoText)));
-    if (isVisible() && !undo_->isVisible()) {
+    if (!isVisible()) {
+        return;
+    }
+    if (undo_->isVisible()) {
+        showUndo();
+    } else {
         showShown();
     }
 }
@@ -100,13 +112,17 @@ void NoticeBar::showNotice() {
 }
 
 void NoticeBar::showShown() {
-    const auto& notices = store_.notices();
+    const auto& notices = store_.waiting();
     if (notices.empty()) {
         hide();
         return;
     }
     fromNewest_ = std::min(fromNewest_, notices.size() - 1);
-    text_->setText(q(notices[notices.size() - 1 - fromNewest_]));
+    const Notice& shown = notices[notices.size() - 1 - fromNewest_];
+    text_->setText(q(shown.said.shown()));
+    times_->setText(shown.times > 1 ? q(ostrakel::I18n::counted(noticeTimes, shown.times))
+                                    : QString());
+    times_->setVisible(shown.times > 1);
     const auto waiting = static_cast<long long>(notices.size() - 1);
     more_->setText(waiting > 0 ? q(ostrakel::I18n::counted(noticesWaiting, waiting)) : QString());
     more_->setVisible(waiting > 0);
@@ -121,6 +137,7 @@ void NoticeBar::showShown() {
 
 void NoticeBar::showUndo() {
     text_->setText(q(store_.message()));
+    times_->hide();
     more_->hide();
     older_->hide();
     newer_->hide();
@@ -130,7 +147,7 @@ void NoticeBar::showUndo() {
 }
 
 void NoticeBar::step(int towardsOlder) {
-    const auto count = store_.notices().size();
+    const auto count = store_.waiting().size();
     if (towardsOlder > 0 && fromNewest_ + 1 < count) {
         ++fromNewest_;
     } else if (towardsOlder < 0 && fromNewest_ > 0) {
@@ -143,7 +160,7 @@ void NoticeBar::close(bool undo) {
     const bool undoable = undo_->isVisible() || store_.showUndoMessage();
     hide();
     if (!undoable) {
-        const auto count = store_.notices().size();
+        const auto count = store_.waiting().size();
         if (fromNewest_ < count) {
             store_.dismissNotice(count - 1 - fromNewest_);
         }

@@ -15,7 +15,8 @@ class Store;
 
 /// Lies over the bottom edge of `over` rather than in its layout, so a notice that comes or
 /// goes never moves the page under the pointer. Shows the newest notice with how many more
-/// wait; the arrows step through the older ones, OK puts the one shown away.
+/// wait; the arrows step through the older ones, OK puts the one shown away. A notice said
+/// again while it waits comes forward with how many times it was said.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
 
     Store& store_;
     QLabel* text_ = nullptr;
+    QLabel* times_ = nullptr;
     QLabel* more_ = nullptr;
     QToolButton* older_ = nullptr;
     QToolButton* newer_ = nullptr;

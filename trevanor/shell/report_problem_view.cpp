@@ -41,6 +41,12 @@ QString T(const char* id) {
     return QString::fromStdString(nav::text(id, ostrakel::I18n::language()));
 }
 
+/// A notice of the navigation's own texts, read again in the language chosen later.
+Said said(const char* id) {
+    return Said::named(static_cast<std::string (*)(std::string_view, std::string_view)>(&nav::text),
+                       id);
+}
+
 bool allFinite(const nlohmann::json& value) {
     if (value.is_number_float()) {
         return std::isfinite(value.get<double>());
@@ -242,7 +248,7 @@ void ReportProblemView::send() {
     const auto body = reportBody();
     const std::string words = text(body, "text");
     if (words.empty()) {
-        store_.say(T("reportNeedText").toStdString());
+        store_.say(said("reportNeedText"));
         return;
     }
     std::optional<ostrakel::AnyJSON> payload;
@@ -277,12 +283,12 @@ void ReportProblemView::send() {
                 self->refresh();
             }
             if (!error) {
-                store->say(T("reportSent").toStdString());
+                store->say(said("reportSent"));
                 if (self) {
                     emit self->finished();
                 }
             } else {
-                store->say(failure);
+                store->sayAsGiven(failure);
             }
         });
 }

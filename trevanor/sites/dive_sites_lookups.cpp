@@ -140,11 +140,13 @@ void DiveSitesView::fillPlaceFound(int generation, Lookup lookup, std::string qu
     }
     notFound_ = query;
     if (lookup.failure) {
-        store_.say(ostrakel::I18n::text(
-            2570, "OpenStreetMap: " + ostrakel::PlaceUIText::errorText(lookup.failure->error)));
+        store_.say(
+            2570,
+            Said::joined({Said::asGiven("OpenStreetMap: "),
+                          Said::text(ostrakel::PlaceUIText::errorTextId(lookup.failure->error))}));
     } else if (ostrakel::DiveSites::search(ownSites_, query, std::nullopt, 25, false, std::nullopt)
                    .empty()) {
-        store_.say(ostrakel::I18n::text(660, query));
+        store_.say(660, query);
     }
     refreshAll();
 }
@@ -213,11 +215,10 @@ void DiveSitesView::startPublicSearch() {
                 publicSearched_ = true;
                 foundFrom_ = {found->fromOSM, found->fromWikidata};
                 if (found_.empty() && foundCenters_.empty()) {
-                    store_.say(ostrakel::I18n::text(774));
+                    store_.say(774);
                 }
             } else if (const auto* failure = result.failure()) {
-                store_.say(
-                    ostrakel::I18n::text(775, ostrakel::PlaceUIText::errorText(failure->error)));
+                store_.say(775, Said::text(ostrakel::PlaceUIText::errorTextId(failure->error)));
             }
             refreshAll();
         });

@@ -94,7 +94,7 @@ DiveSitesView::DiveSitesView(Store& store, ToPlanner toPlanner, Setup setup, QWi
         }
     });
     connect(locator_, &SiteLocator::failed, this,
-            [this](const QString& message) { store_.say(message.toStdString()); });
+            [this](const QString&) { store_.say(locator_->failure()); });
     connect(locator_, &SiteLocator::busyChanged, this, [this] { updateControls(); });
 
     auto* row = new QHBoxLayout(this);

@@ -21,7 +21,8 @@ void SiteLocator::request() {
         // Told after the press returns, as a source's own answer would be.
         QTimer::singleShot(0, this, [this] {
             busy_ = false;
-            error_ = ostrakel::I18n::text(SitesText::locationNotAllowed);
+            failure_ = Said::text(SitesText::locationNotAllowed);
+            error_ = failure_.shown();
             emit busyChanged(false);
             emit failed(QString::fromStdString(*error_));
         });
@@ -41,8 +42,8 @@ void SiteLocator::request() {
             emit self->fixed();
             return;
         }
-        self->error_ = ostrakel::I18n::text(SitesText::locationFailed,
-                                            ostrakel::I18n::text(SitesText::noReading));
+        self->failure_ = Said::text(SitesText::locationFailed, Said::text(SitesText::noReading));
+        self->error_ = self->failure_.shown();
         emit self->busyChanged(false);
         emit self->failed(QString::fromStdString(*self->error_));
     });

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "trevanor/places/vizu_position_locator.hpp"
+#include "trevanor/state/said.hpp"
 
 #include <QObject>
 
@@ -23,6 +24,8 @@ public:
     int fixCount() const { return fixCount_; }
     bool busy() const { return busy_; }
     const std::optional<std::string>& error() const { return error_; }
+    /// The last failure as what it says, for a notice that follows the language.
+    const Said& failure() const { return failure_; }
 
     void request();
 
@@ -37,6 +40,7 @@ private:
     int fixCount_ = 0;
     bool busy_ = false;
     std::optional<std::string> error_;
+    Said failure_;
     int asked_ = 0;
 };
 

@@ -256,20 +256,33 @@ void Store::setShowUndoMessage(bool shown) {
     publish(Field::showUndoMessage);
 }
 
-void Store::say(std::string text) {
-    if (std::find(notices_.begin(), notices_.end(), text) == notices_.end()) {
-        if (notices_.size() == maxNotices) {
-            notices_.pop_front();
-        }
-        notices_.push_back(text);
+std::vector<std::string> Store::notices() const {
+    std::vector<std::string> texts;
+    texts.reserve(notices_.size());
+    for (const auto& notice : notices_) {
+        texts.push_back(notice.said.shown());
     }
-    message_ = std::move(text);
+    return texts;
+}
+
+void Store::say(Said said) {
+    int times = 1;
+    const auto same = std::find_if(notices_.begin(), notices_.end(),
+                                   [&](const Notice& notice) { return notice.said == said; });
+    if (same != notices_.end()) {
+        times = same->times + 1;
+        notices_.erase(same);
+    } else if (notices_.size() == maxNotices) {
+        notices_.pop_front();
+    }
+    notices_.push_back({said, times});
+    message_ = std::move(said);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});
 }
 
-void Store::sayWithUndo(std::string text) {
-    message_ = std::move(text);
+void Store::sayWithUndo(Said said) {
+    message_ = std::move(said);
     showUndoMessage_ = true;
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
@@ -277,9 +290,9 @@ void Store::sayWithUndo(std::string text) {
 
 void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
     // Every keystroke writes: a failing folder is said once, not once per digit.
-    std::string text = ostrakel::I18n::text(2, describe(error));
-    if (!(showMessage_ && message_ == text)) {
-        say(std::move(text));
+    auto said = Said::text(2, describe(error));
+    if (!(showMessage_ && message_ == said)) {
+        say(std::move(said));
     }
 }
 

@@ -2,6 +2,7 @@
 // the synced records, the announcements of every field, and the roads that carry the rest.
 #pragma once
 
+#include "trevanor/state/said.hpp"
 #include "trevanor/state/store_data.hpp"
 #include "trevanor/state/store_field.hpp"
 
@@ -74,8 +75,10 @@ public:
 
     // --- Message channel (store.cpp) ------------------------------------------------------------
 
-    /// The latest message.
-    const std::string& message() const { return message_; }
+    /// The latest message, in the language and units of the moment.
+    std::string message() const { return message_.shown(); }
+    /// The same as what it says.
+    const Said& said() const { return message_; }
     bool showMessage() const { return showMessage_; }
     bool showUndoMessage() const { return showUndoMessage_; }
     /// False also forgets the messages not yet read.
@@ -83,15 +86,25 @@ public:
     void setShowUndoMessage(bool shown);
     /// Messages not yet read, oldest first, so that none replaces another before it was seen;
     /// the bar shows the newest. The start-up message comes first.
-    const std::deque<std::string>& notices() const { return notices_; }
+    const std::deque<Notice>& waiting() const { return notices_; }
+    /// The texts of `waiting` as they read now.
+    std::vector<std::string> notices() const;
     /// The notice at `index` was read; `showMessage` becomes false once none is left. An index
     /// past the end changes nothing.
     void dismissNotice(std::size_t index);
-    /// `message` = text, then `showMessage` = true; the text joins the notices not yet read,
-    /// unless it is one of them already. A full queue drops its oldest.
-    void say(std::string text);
+    /// `message` = what is said, then `showMessage` = true; it joins the notices not yet read.
+    /// The same said again while it waits is not queued twice: it becomes the newest and counts
+    /// one time more, so the diver sees that it happened again. A full queue drops its oldest.
+    void say(Said said);
+    /// `say` of catalogue text `id` with `args` (see `Said::text`).
+    template <class... A> void say(int id, const A&... args) { say(Said::text(id, args...)); }
+    /// `say` of a text finished as it stands (see `Said::asGiven`).
+    void sayAsGiven(std::string text) { say(Said::asGiven(std::move(text))); }
     /// `say` with the undo offer for `plans().planBeforeChange`.
-    void sayWithUndo(std::string text);
+    void sayWithUndo(Said said);
+    template <class... A> void sayWithUndo(int id, const A&... args) {
+        sayWithUndo(Said::text(id, args...));
+    }
     void saySettingsWriteFailed(const std::exception_ptr& error); ///< text 2, once while shown
 
     // --- The current plan (store_tech.cpp) ------------------------------------------------------

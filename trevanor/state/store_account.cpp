@@ -70,12 +70,11 @@ void StoreAccount::login(std::string email, std::string password, bool registeri
         },
         [this, email, done = std::move(done)](const std::exception_ptr& error) {
             if (error) {
-                store_.say(ostrakel::I18n::text(717, syncFailure(error)));
+                store_.say(717, syncFailure(error));
                 store_.sync().syncBusy_ = false;
                 store_.publish(Store::Field::syncBusy);
             } else {
-                store_.say(
-                    ostrakel::I18n::text(712, store_.sync_->account().email.value_or(email)));
+                store_.say(712, store_.sync_->account().email.value_or(email));
                 store_.sync().syncBusy_ = false;
                 store_.publish(Store::Field::syncBusy);
                 afterSignIn();
@@ -136,13 +135,13 @@ void StoreAccount::deleteAccount(std::function<void()> done) {
     store_.inBackground([client] { client->deleteAccount({}, {}, {}); },
                         [this, done = std::move(done)](const std::exception_ptr& error) {
                             if (error) {
-                                store_.say(ostrakel::I18n::text(568, syncFailure(error)));
+                                store_.say(568, syncFailure(error));
                             } else {
                                 store_.sync().autoSync().reset();
                                 store_.sync().publishSyncAccount();
                                 store_.sync().syncStatus_.clear();
                                 store_.publish(Store::Field::syncStatus);
-                                store_.say(ostrakel::I18n::text(788));
+                                store_.say(788);
                             }
                             if (done) {
                                 done();
@@ -217,7 +216,7 @@ void StoreAccount::resolveSwitchWipe() {
     try {
         ostrakel::SyncExtras::save(*store_.storage_, {});
     } catch (const std::exception& failure) {
-        store_.say(ostrakel::I18n::text(2, std::string(failure.what())));
+        store_.say(2, std::string(failure.what()));
         return;
     }
     try {
@@ -231,7 +230,7 @@ void StoreAccount::resolveSwitchWipe() {
     store_.trips().tripBook_->wipe();
     store_.sync_->setPendingSwitchDecision(false);
     store_.sync().publishSyncAccount();
-    store_.say(ostrakel::I18n::text(813));
+    store_.say(813);
     store_.sync().syncNow(true);
 }
 

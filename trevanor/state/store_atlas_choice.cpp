@@ -32,7 +32,7 @@ bool StoreAtlas::applyAtlasRouteToCurrent(const ostrakel::VizuAtlasRoute& route)
     }
     store_.plans().setPlanBeforeChange(before);
     store_.wizard().vizuHistory().reset(store_.tech_.id);
-    store_.sayWithUndo(ostrakel::VizuAtlasChoice::text("APPLIED", store_.tech_.name));
+    store_.sayWithUndo(Said::keyed(&ostrakel::VizuAtlasChoice::text, "APPLIED", store_.tech_.name));
     return true;
 }
 
@@ -48,8 +48,9 @@ void StoreAtlas::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool s
     store_.setTech(std::move(plan));
     store_.plans().markTemplate();
     store_.plans().setPlanBeforeChange(before);
-    store_.sayWithUndo(ostrakel::VizuAtlasRoutes::text("RESULT_HEAD") + ": " +
-                       route.source.placeName);
+    store_.sayWithUndo(Said::joined({Said::keyed(&ostrakel::VizuAtlasRoutes::text, "RESULT_HEAD"),
+                                     Said::asGiven(route.source.placeName)},
+                                    ": "));
 }
 
 } // namespace trevanor

@@ -147,7 +147,7 @@ void StoreCaves::importVizuSurvey(const fs::path& file,
             }
         },
         [this, done] {
-            store_.say(ostrakel::I18n::text(surveyUnreadableText));
+            store_.say(surveyUnreadableText);
             if (done) {
                 done();
             }
@@ -159,32 +159,33 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
                                     const std::optional<ostrakel::DiveSite>& site) {
     switch (parsed.outcome) {
     case SurveyParse::Outcome::unreadable:
-        store_.say(ostrakel::I18n::text(unreadableFileText, fileName));
+        store_.say(unreadableFileText, fileName);
         return;
     case SurveyParse::Outcome::notRegular:
-        store_.say(ostrakel::I18n::text(ostrakel::VizuProfileText::errNotRegularFile, fileName));
+        store_.say(ostrakel::VizuProfileText::errNotRegularFile, fileName);
         return;
     case SurveyParse::Outcome::tooLarge:
-        store_.say(ostrakel::I18n::text(surveyTooLargeText, 2));
+        store_.say(surveyTooLargeText, 2);
         return;
     case SurveyParse::Outcome::parsed:
         break;
     }
     const auto& result = parsed.result;
     if (!result.profile) {
-        store_.say(result.error.value_or(ostrakel::I18n::text(surveyUnreadableText)));
+        store_.say(result.error ? Said::asGiven(*result.error) : Said::text(surveyUnreadableText));
         return;
     }
     const VizuProfile profile =
         ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
-    std::string summary = ostrakel::VizuSurvey::importMessage(result);
+    Said summary = Said::asGiven(ostrakel::VizuSurvey::importMessage(result));
     if (ostrakel::VizuDryDepths::isDry(profile)) {
         // Said at once, before the diver meets a station after station without a depth.
-        summary += "\n" + ostrakel::I18n::text(ostrakel::VizuDryDepths::whyText);
+        summary =
+            Said::joined({std::move(summary), Said::text(ostrakel::VizuDryDepths::whyText)}, "\n");
     }
     if (ostrakel::VizuFix181::isOn(store_.defaults_) && onDuplicate) {
         if (auto existing = ostrakel::VizuFix181::duplicate(profile, store_.vizuProfiles_)) {
-            onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary});
+            onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary.shown()});
             return;
         }
     }
@@ -243,10 +244,9 @@ void StoreCaves::useVizuProfile(const VizuProfile& profile) {
     }
 }
 
-bool StoreCaves::upsertVizuProfile(const VizuProfile& profile,
-                                   const std::optional<std::string>& success) {
+bool StoreCaves::upsertVizuProfile(const VizuProfile& profile, const std::optional<Said>& success) {
     if (auto error = profile.validationError()) {
-        store_.say(std::move(*error));
+        store_.sayAsGiven(std::move(*error));
         return false;
     }
     setVizuProfiles(ostrakel::VizuProfileUI::upsert(store_.vizuProfiles_, profile));

@@ -2,6 +2,8 @@
 // cave profiles, the current plan's cave site, and sharing caves with the community.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/caveplan/shared_vizu.hpp"
 #include "ostrakel/places/dive_site.hpp"
@@ -57,7 +59,7 @@ public:
     void useVizuProfile(const ostrakel::VizuProfile& profile);
     /// Validates and saves one profile; false (with its validation text) when refused.
     bool upsertVizuProfile(const ostrakel::VizuProfile& profile,
-                           const std::optional<std::string>& success = std::nullopt);
+                           const std::optional<Said>& success = std::nullopt);
 
     // The cave site and community caves (store_profiles.cpp).
 

@@ -132,7 +132,7 @@ void StoreCertCards::saveProfile(ostrakel::DiverProfile profile) {
     store_.profile_ = std::move(profile);
     store_.publish(Field::profile);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(profileSavedText));
+        store_.say(profileSavedText);
     }
 }
 
@@ -172,7 +172,7 @@ void StoreCertCards::upsertCertification(ostrakel::DiverCertification card) {
     store_.publish(Field::certifications);
     store_.proposal().certLimitsChanged();
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(cardSavedText));
+        store_.say(cardSavedText);
     }
 }
 
@@ -207,10 +207,10 @@ bool StoreCertCards::saveCertification(ostrakel::DiverCertification card,
                                                         : std::optional(ostrakel::Date::now());
         }
     } catch (const ostrakel::CertificateError& error) {
-        store_.say(error.errorDescription());
+        store_.sayAsGiven(error.errorDescription());
         return false;
     } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(unreadableText, error.what()));
+        store_.say(unreadableText, error.what());
         return false;
     }
     upsertCertification(std::move(card));
@@ -227,7 +227,7 @@ void StoreCertCards::deleteCertification(const ostrakel::DiverCertification& car
     store_.publish(Field::certifications);
     store_.proposal().certLimitsChanged();
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(cardDeletedText));
+        store_.say(cardDeletedText);
     }
 }
 
@@ -236,13 +236,13 @@ void StoreCertCards::deleteCertification(const ostrakel::DiverCertification& car
 void StoreCertCards::openCertificationFile(const ostrakel::DiverCertification& card) {
     const auto path = store_.scans().certFiles().url(card);
     if (!path) {
-        store_.say(ostrakel::I18n::text(noScanText));
+        store_.say(noScanText);
         return;
     }
     // Only a file of the data folder's own is handed over, whatever the record names.
     std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), *path};
     if (!ShareFile::open(shared, store_.dir(), ShareFile::desktopOpen)) {
-        store_.say(ostrakel::I18n::text(noScanText));
+        store_.say(noScanText);
     }
 }
 
@@ -257,9 +257,9 @@ void StoreCertCards::attachCertificationFile(
                                 try {
                                     std::rethrow_exception(error);
                                 } catch (const ostrakel::CertificateError& e) {
-                                    store_.say(e.errorDescription());
+                                    store_.sayAsGiven(e.errorDescription());
                                 } catch (const std::exception& e) {
-                                    store_.say(ostrakel::I18n::text(unreadableText, e.what()));
+                                    store_.say(unreadableText, e.what());
                                 }
                                 done(std::nullopt);
                                 return;

@@ -3,6 +3,7 @@
 // that its members and roads read them directly.
 #pragma once
 
+#include "trevanor/state/said.hpp"
 #include "trevanor/state/settings_writes.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
@@ -140,9 +141,9 @@ struct StoreData {
     std::unique_ptr<StoreInsurance> policies_;
     // Messages.
     bool showMessage_ = false;
-    std::string message_;
-    /// Messages not read yet, oldest first; the window shows the first until it is dismissed.
-    std::deque<std::string> notices_;
+    Said message_;
+    /// Messages not read yet, oldest first.
+    std::deque<Notice> notices_;
     bool readOnly_ = false;
     // Start-up progress: bytes of the data files read, of all.
     std::function<void(std::uintmax_t, std::uintmax_t)> loadProgress_;

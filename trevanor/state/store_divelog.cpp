@@ -72,13 +72,13 @@ void DiveLogState::logAtTop(const ostrakel::DiveLogEntry& entry) {
         }
     }
     if (!record) {
-        store_.say(ostrakel::I18n::text(invalidEntryText));
+        store_.say(invalidEntryText);
         return;
     }
     store_.log_.insert(store_.log_.begin(), std::move(*record));
     store_.publish(Field::log);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(loggedText));
+        store_.say(loggedText);
     }
 }
 

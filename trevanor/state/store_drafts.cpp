@@ -143,7 +143,7 @@ bool StoreDrafts::newMultiLevelPlan(bool ccr) {
     const PlanInput left = store_.tech_;
     std::string error;
     if (!writeCircuitDraft(left, "current.json", &error)) {
-        store_.say(ostrakel::I18n::text(draftSaveFailedText, error));
+        store_.say(draftSaveFailedText, error);
         return false;
     }
     store_.plans().newTechPlan(ccr);
@@ -151,13 +151,13 @@ bool StoreDrafts::newMultiLevelPlan(bool ccr) {
     plan.levels.push_back(shallowerLevel(plan.levels.back()));
     store_.setTech(std::move(plan));
     store_.plans().setPlanBeforeChange(left);
-    store_.sayWithUndo(ostrakel::MenuThreeActions::text("m3NewMulti", store_.kits().language()));
+    store_.sayWithUndo(Said::named(&ostrakel::MenuThreeActions::text, "m3NewMulti"));
     return true;
 }
 
 void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
     if (auto error = ostrakel::validationError(set)) {
-        store_.say(std::move(*error));
+        store_.sayAsGiven(std::move(*error));
         return;
     }
     store_.plans().setPlanBeforeChange(store_.tech_);
@@ -169,7 +169,7 @@ void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
                                           ? std::make_optional(ostrakel::OwHanded181::key(plan))
                                           : std::nullopt;
     store_.setTech(plan.withMinimumSwitchTime());
-    store_.sayWithUndo(ostrakel::I18n::text(handedText, store_.tech_.name));
+    store_.sayWithUndo(handedText, store_.tech_.name);
 }
 
 PlanInput StoreDrafts::gasSetDraft() const {
@@ -188,23 +188,23 @@ PlanInput StoreDrafts::gasSetDraft() const {
 
 bool StoreDrafts::gasSetToCurrentPlan(const PlanInput& set) {
     if (auto error = ostrakel::validationError(set)) {
-        store_.say(std::move(*error));
+        store_.sayAsGiven(std::move(*error));
         return false;
     }
     auto merged = ostrakel::GasProposal::toCurrentPlan(set, store_.tech_);
     if (!merged) {
-        store_.say(ostrakel::I18n::text(caveKeepsItsSetText));
+        store_.say(caveKeepsItsSetText);
         return false;
     }
     store_.plans().setPlanBeforeChange(store_.tech_);
     store_.writeTechInternally(merged->withMinimumSwitchTime());
-    store_.sayWithUndo(ostrakel::I18n::text(setInCurrentPlanText, store_.tech_.name));
+    store_.sayWithUndo(setInCurrentPlanText, store_.tech_.name);
     return true;
 }
 
 void StoreDrafts::gasSetSaveKit(const PlanInput& set) {
     if (ostrakel::validationError(set)) {
-        store_.say(ostrakel::I18n::text(draftInvalidKitText));
+        store_.say(draftInvalidKitText);
         return;
     }
     auto named = set;
@@ -213,7 +213,7 @@ void StoreDrafts::gasSetSaveKit(const PlanInput& set) {
     kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(named));
     store_.kits().setEquipment(std::move(kits));
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(draftKitSavedText));
+        store_.say(draftKitSavedText);
     }
 }
 

@@ -137,12 +137,12 @@ void StoreGarmin::login(std::string email, std::string password, std::optional<s
         [this, result, done = std::move(done)](std::exception_ptr error) {
             std::optional<ostrakel::GarminConnectClient::LoginResult> out;
             if (error) {
-                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                store_.say(failedText, garminFailure(error));
             } else {
                 out = *result;
                 if (result->kind == ostrakel::GarminConnectClient::LoginResult::Kind::signedIn) {
                     setName(result->value);
-                    store_.say(ostrakel::I18n::text(signedInText, result->value));
+                    store_.say(signedInText, result->value);
                 }
             }
             setBusy(false);
@@ -163,7 +163,7 @@ void StoreGarmin::adoptLocalLogin(std::function<void()> done) {
     auto tokens =
         file.empty() ? std::nullopt : ostrakel::GarminTokens::fromGarminconnectStore(file);
     if (!tokens) {
-        store_.say(ostrakel::I18n::text(noLocalLoginText));
+        store_.say(noLocalLoginText);
         if (done) {
             done();
         }
@@ -183,10 +183,10 @@ void StoreGarmin::adoptLocalLogin(std::function<void()> done) {
             if (error) {
                 client->signOut();
                 setName(std::nullopt);
-                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                store_.say(failedText, garminFailure(error));
             } else {
                 setName(*name);
-                store_.say(ostrakel::I18n::text(signedInText, *name));
+                store_.say(signedInText, *name);
             }
             setBusy(false);
             if (done) {
@@ -242,7 +242,7 @@ std::pair<int, int> StoreGarmin::merge(const std::vector<ostrakel::GarminDive>& 
 
 void StoreGarmin::importDives(int limit, std::function<void()> done) {
     if (!client_->isSignedIn()) {
-        store_.say(ostrakel::I18n::text(notSignedInText));
+        store_.say(notSignedInText);
         if (done) {
             done();
         }
@@ -254,14 +254,13 @@ void StoreGarmin::importDives(int limit, std::function<void()> done) {
     store_.inBackground([client, dives, limit] { *dives = client->fetchDives(limit); },
                         [this, dives, done = std::move(done)](std::exception_ptr error) {
                             if (error) {
-                                store_.say(ostrakel::I18n::text(failedText, garminFailure(error)));
+                                store_.say(failedText, garminFailure(error));
                             } else {
                                 const auto [added, updated] = merge(*dives, true);
                                 if (store_.persist()) {
-                                    const auto text =
-                                        ostrakel::I18n::text(importedText, added, updated);
+                                    const Said text = Said::text(importedText, added, updated);
                                     store_.say(text);
-                                    store_.imports().noteImport(text);
+                                    store_.imports().noteImport(text.shown());
                                     markImported();
                                 }
                             }
@@ -312,7 +311,7 @@ void StoreGarmin::autoImport(bool force, std::function<void()> done) {
 void StoreGarmin::loadProfiles(std::vector<ostrakel::DiveLogEntry> entries,
                                std::function<void()> done) {
     if (!client_->isSignedIn()) {
-        store_.say(ostrakel::I18n::text(notSignedInText));
+        store_.say(notSignedInText);
         if (done) {
             done();
         }
@@ -377,7 +376,7 @@ void StoreGarmin::loadProfiles(std::vector<ostrakel::DiveLogEntry> entries,
                 }
             }
             store_.persist();
-            store_.say(ostrakel::I18n::text(profilesText, loaded, 0, *failed));
+            store_.say(profilesText, loaded, 0, *failed);
             setBusy(false);
             if (done) {
                 done();

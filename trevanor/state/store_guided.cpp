@@ -125,7 +125,7 @@ ostrakel::DuzeduridViewModel& StoreGuided::duzedurid() {
         };
         hooks.context = [this] { return duzeduridContext(); };
         hooks.saveFailed = [this](const std::string& error) {
-            store_.say(ostrakel::I18n::text(guidedSaveFailedText, error));
+            store_.say(guidedSaveFailedText, error);
         };
         hooks.writeDelay = writeSpan;
         model_ = ostrakel::DuzeduridViewModel::create(
@@ -182,7 +182,7 @@ bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,
         }
     }
     if (!record) {
-        store_.say(ostrakel::I18n::text(invalidGuidedEntryText));
+        store_.say(invalidGuidedEntryText);
         return false;
     }
     // Newest first: before the first entry that is not later; records that do not read as
@@ -212,7 +212,7 @@ bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,
                           ? *tree.answers.site
                           : ostrakel::PlanCodes::planName(tree, duzedurid().context(),
                                                           ostrakel::PlanCodes::isRu());
-    store_.say(ostrakel::PT::divedDone(name));
+    store_.say(Said::pair(ostrakel::PT::divedDoneRu, ostrakel::PT::divedDoneEn, name));
     return true;
 }
 

@@ -60,7 +60,7 @@ void StoreInsurance::upsertInsurance(ostrakel::InsurancePolicy policy) {
     store_.insurance_ = std::move(policies);
     store_.publish(Field::insurance);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(policySavedText));
+        store_.say(policySavedText);
     }
 }
 
@@ -97,10 +97,10 @@ bool StoreInsurance::saveInsurance(ostrakel::InsurancePolicy policy,
                                                           : std::optional(ostrakel::Date::now());
         }
     } catch (const ostrakel::CertificateError& error) {
-        store_.say(error.errorDescription());
+        store_.sayAsGiven(error.errorDescription());
         return false;
     } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(policyUnreadableText, error.what()));
+        store_.say(policyUnreadableText, error.what());
         return false;
     }
     upsertInsurance(std::move(policy));
@@ -117,7 +117,7 @@ void StoreInsurance::deleteInsurance(const ostrakel::InsurancePolicy& policy) {
     store_.insurance_ = std::move(policies);
     store_.publish(Field::insurance);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(policyDeletedText));
+        store_.say(policyDeletedText);
     }
 }
 
@@ -126,13 +126,13 @@ void StoreInsurance::deleteInsurance(const ostrakel::InsurancePolicy& policy) {
 void StoreInsurance::openInsuranceFile(const ostrakel::InsurancePolicy& policy) {
     const auto path = store_.scans().insuranceFiles().url(policy);
     if (!path || !ownScanName(policy, *path)) {
-        store_.say(ostrakel::I18n::text(noPolicyScanText));
+        store_.say(noPolicyScanText);
         return;
     }
     // Only a file of the data folder's own is handed over, whatever the record names.
     std::optional<SharedFile> shared = SharedFile{ostrakel::Uuid::random(), *path};
     if (!ShareFile::open(shared, store_.dir(), ShareFile::desktopOpen)) {
-        store_.say(ostrakel::I18n::text(noPolicyScanText));
+        store_.say(noPolicyScanText);
     }
 }
 

@@ -54,21 +54,21 @@ void StoreKits::setEquipment(std::vector<ostrakel::EquipmentKit> kits) {
 
 void StoreKits::saveEquipment() {
     if (ostrakel::validationError(store_.tech_)) {
-        store_.say(ostrakel::I18n::text(invalidKitText));
+        store_.say(invalidKitText);
         return;
     }
     auto kits = store_.equipment_;
     kits.insert(kits.begin(), ostrakel::EquipmentKit::captured(store_.tech_));
     setEquipment(std::move(kits));
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(kitSavedText));
+        store_.say(kitSavedText);
     }
 }
 
 void StoreKits::applyEquipment(const ostrakel::EquipmentKit& kit) {
     auto plan = ostrakel::EquipmentKits::appliedKeepingLevels(kit, store_.tech_);
     if (!plan) {
-        store_.say(ostrakel::I18n::text(kitDoesNotFitText));
+        store_.say(kitDoesNotFitText);
         return;
     }
     // A rebreather kit brings its unit; any other kit leaves the plan's record as it was.
@@ -79,7 +79,7 @@ void StoreKits::applyEquipment(const ostrakel::EquipmentKit& kit) {
     }
     kitApplied_.insert(plan->id);
     store_.setTech(std::move(*plan));
-    store_.say(ostrakel::I18n::text(kitAppliedText));
+    store_.say(kitAppliedText);
 }
 
 void StoreKits::setPlanDefaults(ostrakel::PlanDefaults defaults) {
@@ -146,7 +146,7 @@ void StoreKits::deleteKit(const ostrakel::EquipmentKit& kit) {
         savePlanDefaults(defaults);
     }
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(kitDeletedText));
+        store_.say(kitDeletedText);
     }
 }
 

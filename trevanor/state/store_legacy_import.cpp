@@ -50,6 +50,13 @@ void addSection(std::string& text, int id, const std::vector<std::string>& names
     }
 }
 
+void addSection(std::vector<Said>& parts, int id, const std::vector<std::string>& names) {
+    if (!names.empty()) {
+        parts.push_back(Said::asGiven("\n\n"));
+        parts.push_back(Said::text(id, listed(names)));
+    }
+}
+
 } // namespace
 
 StoreLegacyImport& Store::legacyImport() {
@@ -166,9 +173,10 @@ void StoreLegacyImport::finish(const ostrakel::LegacyImport::Survey& survey,
     if (outcome.copied > 0) {
         store_.reloadDataFiles();
     }
-    std::string text = ostrakel::I18n::text(copiedText, static_cast<std::int64_t>(outcome.copied));
+    std::vector<Said> text{Said::text(copiedText, static_cast<std::int64_t>(outcome.copied))};
     if (outcome.cancelled) {
-        text += "\n\n" + ostrakel::I18n::text(cancelledText);
+        text.push_back(Said::asGiven("\n\n"));
+        text.push_back(Said::text(cancelledText));
     }
     auto notCopied = survey.refused;
     notCopied.insert(notCopied.end(), outcome.failed.begin(), outcome.failed.end());
@@ -179,12 +187,13 @@ void StoreLegacyImport::finish(const ostrakel::LegacyImport::Survey& survey,
             if (std::find(outcome.failed.begin(), outcome.failed.end(), item.name) ==
                     outcome.failed.end() &&
                 !outcome.cancelled) {
-                text += "\n\n" + ostrakel::I18n::text(nextStartText);
+                text.push_back(Said::asGiven("\n\n"));
+                text.push_back(Said::text(nextStartText));
                 break;
             }
         }
     }
-    store_.say(std::move(text));
+    store_.say(Said::joined(std::move(text)));
     emit finished();
 }
 

@@ -25,7 +25,7 @@ void StoreLinks::open(std::string_view link) {
     auto parsed = ostrakel::DeepLink::parse(link);
     if (!parsed) {
         // A link that leads nowhere says so instead of doing nothing.
-        store_.say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
+        store_.say(ostrakel::ShareText::invalid);
         return;
     }
     if (parsed->kind == ostrakel::DeepLink::Kind::plan) {

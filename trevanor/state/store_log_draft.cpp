@@ -75,14 +75,14 @@ void StoreLogDraft::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
         }
     }
     if (!record) {
-        store_.say(ostrakel::I18n::text(draftInvalidEntryText));
+        store_.say(draftInvalidEntryText);
         return;
     }
     store_.log_.insert(store_.log_.begin(), std::move(*record));
     store_.diveLog().sortNewestFirst();
     store_.publish(Field::log);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(draftLoggedText));
+        store_.say(draftLoggedText);
     }
 }
 
@@ -100,8 +100,8 @@ void StoreLogDraft::useLoggedSAC(double bottom, double deco) {
     defaults.sacBottom = b;
     defaults.sacDeco = d;
     store_.kits().savePlanDefaults(defaults);
-    store_.say(ostrakel::I18n::text(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
-                                    ostrakel::WaterDensity::decimalText(d, 1)));
+    store_.say(ratesTakenText, ostrakel::WaterDensity::decimalText(b, 1),
+               ostrakel::WaterDensity::decimalText(d, 1));
 }
 
 } // namespace trevanor

@@ -90,7 +90,8 @@ void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, c
     store_.plans().markTemplate();
     store_.wizard().vizuHistory().reset(store_.tech_.id);
     store_.plans().setPlanBeforeChange(std::move(before));
-    store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
+    store_.sayWithUndo(
+        Said::keyed(&Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>, "BANNER"));
 }
 
 } // namespace trevanor

@@ -49,16 +49,18 @@ bool StorePhotoPlan::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
     }
     const auto* retraced = outcome.retraced();
     if (retraced == nullptr) {
-        store_.say(ostrakel::VizuPhotoPlan::Text::text(
-            outcome.problem() == RetraceProblem::TOO_MANY_POINTS ? "ROUTE_NEED"
-                                                                 : "AUTO_TRACE_FAIL"));
+        store_.say(Said::keyed(&Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>,
+                               outcome.problem() == RetraceProblem::TOO_MANY_POINTS
+                                   ? "ROUTE_NEED"
+                                   : "AUTO_TRACE_FAIL"));
         return false;
     }
     ostrakel::PlanInput before = store_.tech_;
     store_.setTech(PhotoPlanRetrace::applied(*retraced)(store_.tech_));
     store_.plans().saveCurrent();
     store_.plans().setPlanBeforeChange(std::move(before));
-    store_.sayWithUndo(ostrakel::VizuPhotoPlan::Text::text("BANNER"));
+    store_.sayWithUndo(
+        Said::keyed(&Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>, "BANNER"));
     return true;
 }
 

@@ -136,7 +136,7 @@ std::shared_ptr<ostrakel::Geocoder> StorePlace::geocoder(const ostrakel::PlaceSe
 void StorePlace::saveOwnPlace(const ostrakel::DiveSite& site) {
     if (!ostrakel::DiveSites::isValid(site) ||
         !ostrakel::PlaceFix::isPoint(site.latitude, site.longitude)) {
-        store_.say(ostrakel::I18n::text(ostrakel::PlaceText::invalidPoint));
+        store_.say(ostrakel::PlaceText::invalidPoint);
         return;
     }
     const std::string id = site.id.lowercaseText();
@@ -161,7 +161,7 @@ void StorePlace::saveOwnPlace(const ostrakel::DiveSite& site) {
         }
     }
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(ostrakel::PlaceText::saved, site.name));
+        store_.say(ostrakel::PlaceText::saved, site.name);
     }
 }
 

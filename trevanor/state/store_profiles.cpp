@@ -146,7 +146,7 @@ void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string&
         }
     };
     if (!vizuSignedIn()) {
-        store_.say(ostrakel::I18n::text(signInFirstText));
+        store_.say(signInFirstText);
         finish();
         return;
     }
@@ -154,7 +154,7 @@ void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string&
     next.author = ostrakel::firstGraphemes(ostrakel::detail::trimBlanks(author), maxAuthorLength);
     next = ostrakel::VizuProfileEdit::setVisibility(next, true, licence, true);
     if (auto error = next.validationError()) {
-        store_.say(std::move(*error));
+        store_.sayAsGiven(std::move(*error));
         finish();
         return;
     }
@@ -162,7 +162,7 @@ void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string&
     try {
         body = nlohmann::json::parse(ostrakel::toJson(next).dump());
     } catch (const std::exception&) {
-        store_.say(ostrakel::I18n::text(ostrakel::VizuProfileText::errProfile.value));
+        store_.say(ostrakel::VizuProfileText::errProfile.value);
         finish();
         return;
     }
@@ -172,11 +172,10 @@ void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string&
                          sharedId] { *sharedId = client->shareVizu(body, licence); },
                         [this, next, sharedId, finish](const std::exception_ptr& error) mutable {
                             if (error) {
-                                store_.say(
-                                    ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                                store_.say(serverFailedText, syncFailure(error));
                             } else {
                                 next.sharedId = *sharedId;
-                                upsertVizuProfile(next, ostrakel::I18n::text(sharedText));
+                                upsertVizuProfile(next, Said::text(sharedText));
                             }
                             finish();
                         });
@@ -186,7 +185,7 @@ void StoreCaves::unshareVizuProfile(const VizuProfile& profile, std::function<vo
     const auto makePrivate = [this, profile, done] {
         const VizuProfile next = ostrakel::VizuProfileEdit::setVisibility(
             profile, false, profile.licence, profile.licenceConfirmed);
-        upsertVizuProfile(next, ostrakel::I18n::text(unsharedText));
+        upsertVizuProfile(next, Said::text(unsharedText));
         if (done) {
             done();
         }
@@ -199,8 +198,7 @@ void StoreCaves::unshareVizuProfile(const VizuProfile& profile, std::function<vo
     store_.inBackground([client, id = *profile.sharedId] { client->unshareVizu(id); },
                         [this, makePrivate, done](const std::exception_ptr& error) {
                             if (error) {
-                                store_.say(
-                                    ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                                store_.say(serverFailedText, syncFailure(error));
                                 if (done) {
                                     done();
                                 }
@@ -220,10 +218,10 @@ void StoreCaves::openSharedVizu(const std::string& id, bool saveCopy, std::funct
         },
         [this, fetched, saveCopy, done](const std::exception_ptr& error) {
             if (error) {
-                store_.say(ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                store_.say(serverFailedText, syncFailure(error));
             } else if (auto invalid = fetched->validationError()) {
                 // A received profile is outside input: one that could not be stored is not used.
-                store_.say(std::move(*invalid));
+                store_.sayAsGiven(std::move(*invalid));
             } else if (saveCopy) {
                 VizuProfile copy = *fetched;
                 copy.id = ostrakel::vizuUUID();
@@ -248,9 +246,8 @@ void StoreCaves::reportSharedVizu(const std::string& id, std::function<void(bool
     store_.inBackground([client, id] { client->reportVizu(id, reportReason); },
                         [this, done](const std::exception_ptr& error) {
                             const bool ok = !error;
-                            store_.say(
-                                ok ? ostrakel::I18n::text(reportedText)
-                                   : ostrakel::I18n::text(serverFailedText, syncFailure(error)));
+                            store_.say(ok ? Said::text(reportedText)
+                                          : Said::text(serverFailedText, syncFailure(error)));
                             if (done) {
                                 done(ok);
                             }

@@ -105,15 +105,16 @@ void StoreProposal::acceptPlanSet(const std::optional<PlanInput>& plan) {
             const auto now = ostrakel::Date::now().roundedMillisecondsSince1970().value_or(0);
             const auto accepted = ostrakel::GasSetReview::accept(input, review, now);
             if (!accepted) {
-                store_.say(review.acceptBlocked.value_or(ostrakel::I18n::text(notAcceptedText)));
+                store_.say(review.acceptBlocked ? Said::asGiven(*review.acceptBlocked)
+                                                : Said::text(notAcceptedText));
                 return;
             }
             if (store_.tech_ == copy) {
                 store_.writeTechInternally(*accepted);
-                store_.say(ostrakel::I18n::text(acceptedText));
+                store_.say(acceptedText);
             }
         },
-        [this] { store_.say(ostrakel::I18n::text(notAcceptedText)); });
+        [this] { store_.say(notAcceptedText); });
 }
 
 } // namespace trevanor

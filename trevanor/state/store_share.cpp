@@ -66,7 +66,7 @@ void StoreLinks::takeOverSharedPlan(ostrakel::PlanInput plan, const std::string&
     const std::string id = fresh.id.text();
     store_.setTech(std::move(fresh));
     setPendingLink(ostrakel::DeepLink{ostrakel::DeepLink::Kind::plan, id});
-    store_.sayWithUndo(ostrakel::I18n::text(1198, shownName));
+    store_.sayWithUndo(1198, shownName);
 }
 
 void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)> done) {
@@ -84,13 +84,13 @@ void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)
         }
     } catch (const std::exception& failure) {
         // Only the random source of a new identity can fail here.
-        store_.say(ostrakel::syncFailureText(failure));
+        store_.sayAsGiven(ostrakel::syncFailureText(failure));
         finish(false);
         return;
     }
     const auto id = ostrakel::PlanShare::linkId(text);
     if (!id) {
-        store_.say(ostrakel::I18n::text(ostrakel::ShareText::invalid));
+        store_.say(ostrakel::ShareText::invalid);
         finish(false);
         return;
     }
@@ -112,9 +112,10 @@ void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)
                             try {
                                 std::rethrow_exception(error);
                             } catch (const std::exception& failure) {
-                                store_.say(ostrakel::syncFailureText(failure));
+                                store_.sayAsGiven(ostrakel::syncFailureText(failure));
                             } catch (...) {
-                                store_.say(ostrakel::syncFailureText(std::runtime_error("")));
+                                store_.sayAsGiven(
+                                    ostrakel::syncFailureText(std::runtime_error("")));
                             }
                             finish(false);
                         });

@@ -292,8 +292,9 @@ void Store::showStartupIssues(const std::vector<std::string>& shellNotices) {
         text += issue;
     }
     // First in line: a message raised while loading waits behind it.
-    notices_.push_front(text);
-    message_ = std::move(text);
+    // The file store reports its issues as finished text.
+    message_ = Said::asGiven(std::move(text));
+    notices_.push_front({message_});
     showMessage_ = true;
 }
 

@@ -89,9 +89,9 @@ void StoreSync::syncDeviceLogin(DeviceProgress progress, std::function<void()> d
         }
         if (!cancelled) {
             if (error) {
-                self->say(ostrakel::I18n::text(717, syncFailure(error)));
+                self->say(717, syncFailure(error));
             } else {
-                self->say(ostrakel::I18n::text(712, self->sync_->account().email.value_or("")));
+                self->say(712, self->sync_->account().email.value_or(""));
                 // Released before the follow-up so that its first sync can start at once.
                 self->sync().syncBusy_ = false;
                 self->publish(Field::syncBusy);

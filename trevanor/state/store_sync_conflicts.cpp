@@ -43,8 +43,10 @@ std::string key(const SyncRecordConflict& conflict) {
     return ostrakel::syncKey(conflict.collection, conflict.itemId);
 }
 
-std::string navText(std::string_view id) {
-    return ostrakel::FourSectionNav::text(id, ostrakel::I18n::language());
+Said navSaid(std::string_view id) {
+    return Said::named(static_cast<std::string (*)(std::string_view, std::string_view)>(
+                           &ostrakel::FourSectionNav::text),
+                       id);
 }
 
 } // namespace
@@ -142,10 +144,10 @@ void StoreSync::sendResolved(const SyncRecordConflict& conflict, SyncItem versio
          done = std::move(done)](const std::exception_ptr& error) {
             const auto& newer = reply->changed.empty() ? reply->pushed.newer : reply->changed;
             if (error) {
-                store_.say(navText("conflictPushFailed"));
+                store_.say(navSaid("conflictPushFailed"));
             } else if (std::any_of(newer.begin(), newer.end(), sameRecord)) {
                 refreshConflict(conflict, newer);
-                store_.say(navText("conflictPushNewer"));
+                store_.say(navSaid("conflictPushNewer"));
             } else {
                 taken();
             }
@@ -249,7 +251,8 @@ void StoreSync::resolveSyncConflictMerge(const SyncRecordConflict& conflict,
                              }
                              text += path;
                          }
-                         store_.say(std::move(text));
+                         // Field paths of the record, not words.
+                         store_.sayAsGiven(std::move(text));
                      }
                      if (done) {
                          done();

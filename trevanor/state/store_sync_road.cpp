@@ -325,8 +325,9 @@ void StoreSync::loadSyncTables() {
             } catch (...) {
                 // Still pulled from the start by this session; the file stays aside.
             }
-            syncStatus_ = ostrakel::I18n::text(damagedText, held.copy);
-            store_.say(syncStatus_);
+            const Said damaged = Said::text(damagedText, held.copy);
+            syncStatus_ = damaged.shown();
+            store_.say(damaged);
         }
     }
 }
@@ -561,7 +562,7 @@ void StoreSync::syncNow(bool quiet) {
     }
     if (!run->account.isSignedIn()) {
         if (!quiet) {
-            store_.say(ostrakel::I18n::text(signedOutText));
+            store_.say(signedOutText);
         }
         return;
     }
@@ -849,17 +850,18 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
 
     const auto sent = std::count_if(run->plan.toPush.begin(), run->plan.toPush.end(),
                                     [](const SyncItem& item) { return !item.deleted; });
-    std::string status = ostrakel::I18n::text(syncedText, static_cast<std::int64_t>(sent),
-                                              counts.received, counts.deleted, counts.skipped);
-    status += filesPart;
-    if (const auto held = heldLine(); !held.empty()) {
-        status += '\n';
-        status += held;
+    std::vector<Said> status{Said::text(syncedText, static_cast<std::int64_t>(sent),
+                                        counts.received, counts.deleted, counts.skipped),
+                             Said::asGiven(filesPart)};
+    if (!syncConflicts_.empty()) {
+        status.push_back(Said::asGiven("\n"));
+        status.push_back(Said::text(heldText, static_cast<std::int64_t>(syncConflicts_.size())));
     }
-    syncStatus_ = status;
+    const Said said = Said::joined(std::move(status));
+    syncStatus_ = said.shown();
     store_.publish(Field::syncStatus);
     if (!run->quiet) {
-        store_.say(std::move(status));
+        store_.say(said);
     }
     autoSync().succeeded();
     syncEnded();
@@ -867,11 +869,11 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
 
 void StoreSync::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error) {
     autoSync().applying = false;
-    std::string text = ostrakel::I18n::text(failedText, failureText(error));
-    syncStatus_ = text;
+    const Said said = Said::text(failedText, failureText(error));
+    syncStatus_ = said.shown();
     store_.publish(Field::syncStatus);
     if (!run->quiet) {
-        store_.say(std::move(text));
+        store_.say(said);
     }
     autoSync().failed();
     syncEnded();

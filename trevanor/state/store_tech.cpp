@@ -219,15 +219,15 @@ void StorePlans::saveCurrent() {
     if (!ostrakel::isStorable(store_.tech_)) {
         if (auto text = VizuUxDrafts::notSavedMessage(store_.tech_)) {
             store_.drafts().stashVizuDraft(store_.tech_);
-            store_.say(std::move(*text));
+            store_.sayAsGiven(std::move(*text));
             return;
         }
         if (auto text = VizuUxDrafts::notSavedPlain(store_.tech_)) {
-            store_.say(std::move(*text));
+            store_.sayAsGiven(std::move(*text));
             return;
         }
         if (auto text = ostrakel::validationError(store_.tech_)) {
-            store_.say(std::move(*text));
+            store_.sayAsGiven(std::move(*text));
             return;
         }
     }
@@ -244,7 +244,7 @@ void StorePlans::saveCurrent() {
     }
     setSaved(std::move(plans));
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(savedText, copy.name));
+        store_.say(savedText, copy.name);
     }
 }
 
@@ -254,7 +254,7 @@ void StorePlans::undoPlanChange() {
     }
     store_.setTech(*planBeforeChange_);
     setPlanBeforeChange(std::nullopt);
-    store_.say(ostrakel::I18n::text(restoredText));
+    store_.say(restoredText);
 }
 
 void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {

@@ -33,7 +33,7 @@ void StoreKits::useToolGas(const ostrakel::Gas& gas) {
     plan.cylinders.front().gas = gas;
     store_.plans().setPlanBeforeChange(store_.tech_);
     store_.setTech(std::move(plan));
-    store_.sayWithUndo(ostrakel::I18n::text(toolGasUsed, gas.name()));
+    store_.sayWithUndo(toolGasUsed, gas.name());
 }
 
 void StoreKits::takeToolRate(double rate) {

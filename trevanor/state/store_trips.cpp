@@ -101,7 +101,7 @@ TripUI& StoreTrips::tripUI() {
             return tripJudge(dives);
         };
         hooks.pending = [] { return std::vector<ostrakel::PhoneDive>{}; };
-        hooks.show = [this](const std::string& text) { store_.say(text); };
+        hooks.show = [this](const Said& said) { store_.say(said); };
         hooks.keepPlan = [this](const ostrakel::PlanInput& plan) { keepPlan(plan); };
         hooks.signedIn = [this] { return store_.sync_->account().isSignedIn(); };
         hooks.pool = &store_.calcPool_;

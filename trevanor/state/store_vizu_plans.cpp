@@ -64,7 +64,7 @@ void StorePlace::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     store_.setTech(std::move(plan));
     store_.plans().markTemplate();
     store_.plans().setPlanBeforeChange(before);
-    store_.sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, kept.name));
+    store_.sayWithUndo(ostrakel::PlaceText::cavesFor, kept.name);
 }
 
 void StorePlace::openVizuPlan(const ostrakel::PlanInput& plan) {
@@ -81,7 +81,7 @@ void StorePlace::openVizuPlan(const ostrakel::PlanInput& plan) {
             }
         }
     }
-    store_.sayWithUndo(ostrakel::I18n::text(ostrakel::PlaceText::cavesFor, name));
+    store_.sayWithUndo(ostrakel::PlaceText::cavesFor, name);
 }
 
 void StorePlace::replacePlanForSite(ostrakel::PlanInput plan, const std::string& siteName) {
@@ -89,7 +89,7 @@ void StorePlace::replacePlanForSite(ostrakel::PlanInput plan, const std::string&
     store_.setTech(std::move(plan));
     store_.plans().markTemplate();
     store_.plans().setPlanBeforeChange(before);
-    store_.sayWithUndo(ostrakel::I18n::text(sitePlanMadeText, siteName));
+    store_.sayWithUndo(sitePlanMadeText, siteName);
 }
 
 } // namespace trevanor

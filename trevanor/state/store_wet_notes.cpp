@@ -76,14 +76,14 @@ std::optional<std::string> StorePlans::wetNotesText() const {
 void StorePlans::copyWetNotes() {
     const std::optional<std::string> text = wetNotesText();
     if (!text) {
-        store_.say(ostrakel::I18n::text(unavailableText));
+        store_.say(unavailableText);
         return;
     }
     if (QClipboard* clipboard = QGuiApplication::clipboard()) {
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*text));
     }
-    store_.say(ostrakel::I18n::text(copiedText));
+    store_.say(copiedText);
 }
 
 } // namespace trevanor

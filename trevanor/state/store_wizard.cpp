@@ -18,9 +18,11 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
+#include "ostrakel/cave/network/vizu_route_planner.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -221,9 +223,9 @@ VizuWizardContext StoreWizard::vizuWizardContext() {
             self->plans().saveCurrent();
         }
     };
-    ctx.say = [self](const std::string& text) {
+    ctx.say = [self](const Said& said) {
         if (self) {
-            self->say(text);
+            self->say(said);
         }
     };
     ctx.useProfile = [self](const VizuProfile& profile) {
@@ -268,6 +270,10 @@ VizuWizardContext StoreWizard::vizuWizardContext() {
         return self && self->caves().upsertVizuProfile(profile);
     };
     return ctx;
+}
+
+Said atlasBusyNotice() {
+    return Said::keyed(&ostrakel::VizuAtlasRoutes::text, ostrakel::VizuRoutePlanner::atlasBusyKey);
 }
 
 } // namespace trevanor

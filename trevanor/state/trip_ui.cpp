@@ -154,7 +154,8 @@ void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
             for (const auto& problem : run->problems) {
                 joined += (joined.empty() ? "" : "\n") + problem;
             }
-            hooks_.show(joined);
+            // Each line names a photo file and the reader's own reason.
+            hooks_.show(Said::asGiven(joined));
         }
         if (run->done) {
             run->done();
@@ -359,22 +360,17 @@ bool TripUI::hasWarning(const ostrakel::Trip& trip) {
 }
 
 bool TripUI::save(const ostrakel::Trip& trip) {
-    const auto show = [this](const std::string& text) {
-        if (hooks_.show) {
-            hooks_.show(text);
-        }
-    };
     if (trip.endsBeforeStart()) {
-        show(ostrakel::I18n::text(ostrakel::TripText::tripEndBeforeStart));
+        show(Said::text(ostrakel::TripText::tripEndBeforeStart));
         return false;
     }
     try {
         if (!book_.upsert(trip)) {
-            show(ostrakel::I18n::text(ostrakel::TripText::tripBad));
+            show(Said::text(ostrakel::TripText::tripBad));
             return false;
         }
     } catch (const ostrakel::Error& error) {
-        show(ostrakel::I18n::text(ostrakel::TextId{2}, std::string(error.what())));
+        show(Said::text(ostrakel::TextId{2}, std::string(error.what())));
         return false;
     }
     emit changed();
@@ -515,9 +511,9 @@ bool TripUI::openAddress(const QUrl& url) const {
     return hooks_.openUrl ? hooks_.openUrl(url) : openExternal(url);
 }
 
-void TripUI::show(const std::string& text) const {
+void TripUI::show(const Said& said) const {
     if (hooks_.show) {
-        hooks_.show(text);
+        hooks_.show(said);
     }
 }
 

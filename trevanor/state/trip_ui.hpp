@@ -2,6 +2,8 @@
 // saving with messages, and the small texts every trip screen shares.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/phone_dive.hpp"
@@ -47,7 +49,7 @@ public:
         std::function<ostrakel::TripBook::Judge(const std::vector<ostrakel::DiveLogEntry>&)>
             judgeFor;
         std::function<std::vector<ostrakel::PhoneDive>()> pending;
-        std::function<void(const std::string&)> show;
+        std::function<void(const Said&)> show;
         std::function<void(const ostrakel::PlanInput&)> keepPlan;
         /// The account holds a refresh token and a server address.
         std::function<bool()> signedIn;
@@ -119,7 +121,7 @@ public:
     std::vector<ostrakel::DiveLogEntry> suggestedDives(const ostrakel::Trip& trip) const;
     std::vector<ostrakel::DiveSite> suggestedSites(const ostrakel::Trip& trip) const;
     /// Shows a text through the state's message.
-    void show(const std::string& text) const;
+    void show(const Said& said) const;
     /// Opens the address through the hook, else the desktop's safe opener; false when nothing
     /// was opened.
     bool openAddress(const QUrl& url) const;

@@ -1,6 +1,7 @@
 // The one value the cave wizard's pages get: what they show and the actions back into the state.
 #pragma once
 
+#include "trevanor/state/said.hpp"
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "ostrakel/cave/survey/vizu_profile.hpp"
@@ -44,7 +45,8 @@ struct VizuWizardContext {
     std::function<void()> redo{};
     std::function<void()> save{};
     std::string shareText{};
-    std::function<void(const std::string&)> say{};
+    /// Puts a notice on the window's bar.
+    std::function<void(const Said&)> say{};
     std::shared_ptr<VizuBackdropStore> backdrops{};
     std::optional<std::string> siteName{};
     std::optional<ostrakel::VizuProfile> entryProfile{};
@@ -67,5 +69,8 @@ struct VizuWizardContext {
     /// read as absent).
     ostrakel::Settings* defaults = nullptr;
 };
+
+/// The notice that a survey route is not planned into a cave plan that follows an atlas route.
+Said atlasBusyNotice();
 
 } // namespace trevanor

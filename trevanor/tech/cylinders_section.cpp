@@ -123,7 +123,7 @@ void CylindersSection::removeCylinder(Store& store, std::int64_t index) {
         store.setTech(std::move(*next));
         return;
     }
-    store.say(text(TextId{6}));
+    store.say(TextId{6});
 }
 
 void CylindersSection::showFacts() {

@@ -75,7 +75,7 @@ DiveTripSection::DiveTripSection(TripUI& ui, std::string diveKey, QWidget* paren
 void DiveTripSection::tellFailure(const ostrakel::Error& error) {
     // The book holds the change for this run; the diver must know it is not on disk.
     if (ui_.hooks().show) {
-        ui_.hooks().show(text(ostrakel::TextId{2}, std::string(error.what())));
+        ui_.hooks().show(Said::text(ostrakel::TextId{2}, std::string(error.what())));
     }
 }
 

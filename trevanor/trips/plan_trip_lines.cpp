@@ -115,7 +115,7 @@ bool AddPlanToTripSheet::save() {
         ostrakel::newTripID(), plan_.id.lowercaseText(), at_, std::nullopt, std::string()});
     const bool saved = ui_.save(*trip);
     if (saved && ui_.hooks().show) {
-        ui_.hooks().show(text(TripText::tripAdded, TripUI::title(*trip)));
+        ui_.hooks().show(Said::text(TripText::tripAdded, TripUI::title(*trip)));
     }
     return saved;
 }

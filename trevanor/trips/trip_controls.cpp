@@ -368,7 +368,7 @@ bool DivePickerSheet::save() {
         }
     }
     if (failure) {
-        ui_.show(text(ostrakel::TextId{2}, *failure));
+        ui_.show(Said::text(ostrakel::TextId{2}, *failure));
         return false;
     }
     return true;

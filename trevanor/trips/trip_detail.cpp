@@ -436,7 +436,7 @@ void TripDetailView::deleteTrip() {
     try {
         ui_.book().remove(tripId_);
     } catch (const ostrakel::Error& error) {
-        ui_.show(text(ostrakel::TextId{2}, std::string(error.what())));
+        ui_.show(Said::text(ostrakel::TextId{2}, std::string(error.what())));
         return;
     }
     if (onDeleted_) {
@@ -475,7 +475,7 @@ void TripDetailView::write(const std::function<void()>& change) {
     try {
         change();
     } catch (const ostrakel::Error& error) {
-        ui_.show(text(ostrakel::TextId{2}, std::string(error.what())));
+        ui_.show(Said::text(ostrakel::TextId{2}, std::string(error.what())));
     }
 }
 

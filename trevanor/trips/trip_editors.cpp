@@ -153,7 +153,7 @@ TripItemSheet::TripItemSheet(TripUI& ui, std::string tripId, const QString& titl
 bool TripItemSheet::apply(const std::function<void(ostrakel::Trip&)>& change) {
     auto trip = ui_.book().trip(tripId_);
     if (!trip) {
-        ui_.show(text(TripText::tripBad));
+        ui_.show(Said::text(TripText::tripBad));
         return false;
     }
     change(*trip);

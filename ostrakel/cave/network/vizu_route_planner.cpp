@@ -547,7 +547,7 @@ std::optional<std::string> atlasBusy(const PlanInput& input) {
     if (!input.vizu || !input.vizu->atlasRoute) {
         return std::nullopt;
     }
-    return VizuAtlasRoutes::text("ROUTE_ATLAS_BUSY");
+    return VizuAtlasRoutes::text(atlasBusyKey);
 }
 
 PlanInput apply(const PlanInput& input, const Route& route) {

@@ -67,6 +67,8 @@ PlanInput apply(const PlanInput& input, const Route& route);
 std::string vizuName(const std::string& current, const std::string& candidate);
 /// Why a survey route may not be planned into the input: its cave plan follows an atlas route.
 std::optional<std::string> atlasBusy(const PlanInput& input);
+/// The key of that text in `VizuAtlasRoutes::table`.
+inline constexpr std::string_view atlasBusyKey = "ROUTE_ATLAS_BUSY";
 
 /// The profile's entrances that may serve as exits: all in profile order without a start
 /// station; with one, those the graph reaches from it other than itself, nearest first (ties in

@@ -5,6 +5,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -22,6 +23,9 @@ using namespace trevanor;
 using namespace trevanor::tests;
 
 namespace {
+
+constexpr int savedText = 11;
+constexpr int restoredText = 798;
 
 /// The English catalogue texts that read differently in `language` and stand alone (no
 /// placeholder to fill): any of them on a screen in that language was left untranslated.
@@ -196,6 +200,53 @@ private slots:
             QVERIFY2(left.isEmpty(), qPrintable(QString::fromStdString(language) +
                                                 QStringLiteral(":\n") + left.join('\n')));
         }
+    }
+
+    void aNoticeShownBeforeTheSwitchSpeaksTheLanguage() {
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->setShowMessage(false);
+        const auto name = session->tech().name;
+        session->plans().saveCurrent();
+        session->say(restoredText);
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        auto* text = window.findChild<QLabel*>("alert.bar.text");
+        auto* more = window.findChild<QLabel*>("alert.bar.more");
+        QVERIFY(bar && text && more);
+        QTRY_VERIFY(bar->isVisible());
+        const QString english = text->text();
+        QCOMPARE(english, QString::fromStdString(ostrakel::I18n::text(restoredText)));
+
+        // The newest, the one waiting behind it and the count all read Russian at once.
+        const auto untranslated = englishOnly("ru");
+        session->kits().changeLanguage("ru");
+        QCOMPARE(text->text(), QString::fromStdString(ostrakel::I18n::text(restoredText)));
+        QVERIFY(text->text() != english);
+        QVERIFY(!untranslated.contains(more->text()));
+        window.findChild<QAbstractButton*>("alert.bar.older")->click();
+        QCOMPARE(text->text(), QString::fromStdString(ostrakel::I18n::text(savedText, name)));
+        QVERIFY(text->text().contains(QStringLiteral("сохранён")));
+
+        // An undo message too, and its button.
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(!bar->isVisible());
+        session->kits().changeLanguage("en");
+        session->plans().setPlanBeforeChange(session->tech());
+        session->sayWithUndo(restoredText);
+        QTRY_VERIFY(bar->isVisible());
+        auto* undo = window.findChild<QAbstractButton*>("alert.undo.undo");
+        QVERIFY(undo->isVisible());
+        session->kits().changeLanguage("ru");
+        QCOMPARE(text->text(), QString::fromStdString(ostrakel::I18n::text(restoredText)));
+        QCOMPARE(undo->text(), QString::fromStdString(ostrakel::I18n::text(797)));
+        QVERIFY(undo->isVisible());
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(!session->showUndoMessage());
     }
 
     void nothingIsCutOffAtTheSmallestWindow() {

@@ -169,7 +169,7 @@ private slots:
             const auto text = std::string("Saved ") + family.name + ".";
             auto* bar = window.findChild<QFrame*>("alert.bar");
             QVERIFY(staysStill(
-                control, [&] { session->say(text); }, [&] { return bar->isVisible(); },
+                control, [&] { session->sayAsGiven(text); }, [&] { return bar->isVisible(); },
                 QString::fromLatin1(family.name) + QStringLiteral(": notice")));
             window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QTRY_VERIFY(!bar->isVisible());
@@ -206,7 +206,7 @@ private slots:
             auto* button = shown<QPushButton>(*page, "plan.fast");
             QVERIFY2(button, qPrintable(what));
             // A long notice, two lines deep at the narrow width.
-            world.session.store->say(std::string(160, 'x') + " " + std::string(160, 'y'));
+            world.session.store->sayAsGiven(std::string(160, 'x') + " " + std::string(160, 'y'));
             bar.showNotice();
             QVERIFY2(bar.isVisible(), qPrintable(what));
             const auto onPage = [&](QWidget* widget) {

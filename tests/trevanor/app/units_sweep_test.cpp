@@ -5,8 +5,10 @@
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
+#include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_kits.hpp"
 
+#include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -97,6 +99,36 @@ private slots:
                                 QString::fromStdString(std::string(ostrakel::toString(c.units))) +
                                 QStringLiteral(":\n") + found.join(QStringLiteral("\n"))));
         }
+    }
+
+    void aNoticeWithAFigureFollowsTheUnits() {
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ostrakel::DiveSite site;
+        site.name = "Lake";
+        site.latitude = 10;
+        site.longitude = 20;
+        site.maxDepthM = 30;
+        session->siteState().applySite(site, ostrakel::DiveSites::ApplyOptions::all(), false);
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        auto* text = window.findChild<QLabel*>("alert.bar.text");
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY2(text->text().contains(QStringLiteral("30 m")), qPrintable(text->text()));
+
+        // Switched while it shows: the same depth in feet, and no metre left beside it.
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY2(text->text().contains(QStringLiteral("98 ft")), qPrintable(text->text()));
+        QVERIFY2(!metricBesideNumber().match(text->text()).hasMatch(), qPrintable(text->text()));
+        session->kits().changeLanguage("ru");
+        QVERIFY2(!metricBesideNumber().match(text->text()).hasMatch(), qPrintable(text->text()));
+        QVERIFY2(imperialBesideNumber().match(text->text()).hasMatch(), qPrintable(text->text()));
+        window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(!session->showUndoMessage());
     }
 };
 

@@ -245,7 +245,7 @@ private slots:
         Session session(folders);
         MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
-        session->say("Saved.");
+        session->sayAsGiven("Saved.");
         auto* bar = window.findChild<QFrame*>("alert.bar");
         QVERIFY(bar);
         QTRY_VERIFY(bar->isVisible());
@@ -256,9 +256,9 @@ private slots:
         QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
         // The newest message is shown first and says how many more wait; the same text again
         // is not queued twice. The arrows step back to the older ones without losing any.
-        session->say("Saved again.");
-        session->say("Saved again.");
-        session->say("No connection.");
+        session->sayAsGiven("Saved again.");
+        session->sayAsGiven("Saved again.");
+        session->sayAsGiven("No connection.");
         QTRY_COMPARE(text->text(), QStringLiteral("No connection."));
         auto* more = window.findChild<QLabel*>("alert.bar.more");
         QVERIFY(more->isVisible());
@@ -292,7 +292,7 @@ private slots:
         // The bar lies over the page: the page keeps its place when a notice comes and goes.
         auto* page = window.currentPage();
         const QPoint before = page->mapToGlobal(QPoint(0, 0));
-        session->say("Saved once more.");
+        session->sayAsGiven("Saved once more.");
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(page->mapToGlobal(QPoint(0, 0)), before);
         QVERIFY(bar->geometry().bottom() <= bar->parentWidget()->height());
@@ -302,7 +302,7 @@ private slots:
 
         session->plans().newTechPlan(std::nullopt);
         QVERIFY(session.settled());
-        session->sayWithUndo("Replaced.");
+        session->sayWithUndo(trevanor::Said::asGiven("Replaced."));
         // One message for one change: the text once, with its Undo beside it.
         QTRY_VERIFY(bar->isVisible());
         QCOMPARE(window.findChild<QLabel*>("alert.bar.text")->text(), QStringLiteral("Replaced."));
@@ -314,6 +314,55 @@ private slots:
             QTRY_VERIFY(!session->showUndoMessage());
             QVERIFY(!session->plans().planBeforeChange());
         }
+    }
+
+    void aSaveMadeTwiceShowsThatItHappenedAgain() {
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        session->setShowMessage(false);
+        session->plans().saveCurrent();
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        auto* text = window.findChild<QLabel*>("alert.bar.text");
+        auto* times = window.findChild<QLabel*>("alert.bar.times");
+        auto* more = window.findChild<QLabel*>("alert.bar.more");
+        QVERIFY(bar && text && times && more);
+        QTRY_VERIFY(bar->isVisible());
+        const QString saved = text->text();
+        QVERIFY(!times->isVisible());
+
+        // One row, counted: the diver sees the second save happen.
+        session->plans().saveCurrent();
+        QTRY_VERIFY(times->isVisible());
+        QCOMPARE(text->text(), saved);
+        QCOMPARE(
+            times->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 2));
+        QVERIFY(!more->isVisible());
+
+        // Said again while another is the newest: it comes to the front, still one row.
+        session->say(ostrakel::TextId{798});
+        QTRY_VERIFY(text->text() != saved);
+        QVERIFY(!times->isVisible());
+        session->plans().saveCurrent();
+        QTRY_COMPARE(text->text(), saved);
+        QVERIFY(times->isVisible());
+        QCOMPARE(session->waiting().size(), std::size_t{2});
+        QCOMPARE(
+            more->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 1));
+        // The count follows the language as the text does.
+        session->kits().changeLanguage("ru");
+        QCOMPARE(
+            times->text().toStdString(),
+            ostrakel::I18n::counted(
+                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 3));
+        QVERIFY(text->text() != saved);
+        session->kits().changeLanguage("en");
     }
 
     void receivedPlanShowsThePlannerAndOffersUndo() {

@@ -192,7 +192,7 @@ private slots:
         const auto a = savedProfile("cave-a");
         const auto b = savedProfile("cave-b");
         QVERIFY(session->caves().upsertVizuProfile(a));
-        QVERIFY(session->caves().upsertVizuProfile(b, std::string("Saved")));
+        QVERIFY(session->caves().upsertVizuProfile(b, trevanor::Said::asGiven("Saved")));
         QCOMPARE(session->vizuProfiles().front().id, b.id);
         QCOMPARE(session->message(), std::string("Saved"));
 

@@ -185,7 +185,7 @@ private slots:
         QCOMPARE(session->wizard().vizuWizardContext().backdrops.get(), ctx.backdrops.get());
         QVERIFY(!ctx.siteName);
 
-        ctx.say("Heads up");
+        ctx.say(trevanor::Said::asGiven("Heads up"));
         QCOMPARE(session->message(), std::string("Heads up"));
         QVERIFY(session->showMessage());
 
@@ -206,7 +206,7 @@ private slots:
         ctx.undo();
         ctx.redo();
         ctx.save();
-        ctx.say("x");
+        ctx.say(trevanor::Said::asGiven("x"));
         ctx.useProfile(surveyedCave("P", std::nullopt));
         QVERIFY(!ctx.saveProfile(surveyedCave("P", std::nullopt)));
     }

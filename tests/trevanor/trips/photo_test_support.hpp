@@ -51,7 +51,7 @@ struct PhotoRig {
     PhotoRig() {
         book = std::make_unique<ostrakel::TripBook>(dir() / "data");
         TripUI::Hooks hooks;
-        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.show = [this](const Said& text) { messages.push_back(text.shown()); };
         hooks.signedIn = [this] { return signedIn; };
         ui = std::make_unique<TripUI>(*book, std::move(hooks));
         book->setOnPhotoChange([this] { emit ui->changed(); });

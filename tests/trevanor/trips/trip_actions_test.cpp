@@ -37,7 +37,7 @@ struct ActionRig : PhotoRig {
 
     ActionRig() {
         TripUI::Hooks hooks;
-        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.show = [this](const trevanor::Said& text) { messages.push_back(text.shown()); };
         hooks.openUrl = [this](const QUrl& url) {
             opened.push_back(url);
             return true;

@@ -63,7 +63,7 @@ struct EditorRig : PhotoRig {
         sites.resize(1);
         sites[0].name = "Blue Hole";
         TripUI::Hooks hooks;
-        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.show = [this](const trevanor::Said& text) { messages.push_back(text.shown()); };
         hooks.fixOn = [this] { return fixOn; };
         hooks.plans = [this] { return plans; };
         hooks.sites = [this] { return sites; };
@@ -632,7 +632,7 @@ private slots:
         b.site = "Wreck";
         TripUI::Hooks hooks;
         hooks.log = [&] { return std::vector<ostrakel::DiveLogEntry>{a, b}; };
-        hooks.show = [&](const std::string& words) { rig.messages.push_back(words); };
+        hooks.show = [&](const trevanor::Said& words) { rig.messages.push_back(words.shown()); };
         TripUI ui(*rig.book, std::move(hooks));
         auto trip = stored();
         trip.diveIds = {a.id.text()}; // upper case in the trip

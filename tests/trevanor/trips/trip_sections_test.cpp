@@ -44,7 +44,7 @@ struct SectionsRig : PhotoRig {
             plans.push_back(plan);
         }
         TripUI::Hooks hooks;
-        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.show = [this](const trevanor::Said& text) { messages.push_back(text.shown()); };
         hooks.log = [this] { return log; };
         hooks.plans = [this] { return plans; };
         hooks.sites = [this] { return sites; };

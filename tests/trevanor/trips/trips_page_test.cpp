@@ -41,7 +41,7 @@ struct TripsRig : PhotoRig {
 
     TripsRig() {
         TripUI::Hooks hooks;
-        hooks.show = [this](const std::string& text) { messages.push_back(text); };
+        hooks.show = [this](const trevanor::Said& text) { messages.push_back(text.shown()); };
         hooks.log = [this] { return log; };
         hooks.sites = [this] { return sites; };
         hooks.certs = [this] { return cards; };

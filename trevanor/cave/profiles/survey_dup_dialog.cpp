@@ -76,7 +76,8 @@ void importSurveyAsking(Store& store, const std::filesystem::path& file,
                     }
                     const auto chosen =
                         ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
-                    if (chosen && target->caves().upsertVizuProfile(*chosen, answered.message)) {
+                    if (chosen && target->caves().upsertVizuProfile(
+                                      *chosen, Said::asGiven(answered.message))) {
                         target->caves().setVizuProfileSelectedId(chosen->id);
                     }
                 },

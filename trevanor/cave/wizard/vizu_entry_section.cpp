@@ -289,7 +289,7 @@ void VizuEntrySection::showDepthRows(const VizuProfile& profile,
 void VizuEntrySection::tapTarget(const std::string& target) {
     if (auto busy = ostrakel::VizuRoutePlanner::atlasBusy(ctx_.input)) {
         if (ctx_.say) {
-            ctx_.say(*busy);
+            ctx_.say(atlasBusyNotice());
         }
         return;
     }
@@ -342,7 +342,7 @@ bool VizuEntrySection::applyDepth(const std::string& stationId, double depthM) {
 void VizuEntrySection::drawByHand() {
     if (auto busy = ostrakel::VizuRoutePlanner::atlasBusy(ctx_.input)) {
         if (ctx_.say) {
-            ctx_.say(*busy);
+            ctx_.say(atlasBusyNotice());
         }
         return;
     }

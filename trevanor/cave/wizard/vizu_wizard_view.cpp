@@ -285,7 +285,7 @@ void VizuWizardView::vizuChosen(const SiteKey& before, const SiteKey& after) {
     }
     if (const auto busy = ostrakel::VizuRoutePlanner::atlasBusy(ctx_.input)) {
         if (ctx_.say) {
-            ctx_.say(*busy);
+            ctx_.say(atlasBusyNotice());
         }
         return;
     }

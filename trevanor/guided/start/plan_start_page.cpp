@@ -305,7 +305,7 @@ void PlanStartPage::continueLine(const Line::Continue& target) {
         });
         if (found == saved.end()) {
             // Opening the plan already open instead would pass it off as the one asked for.
-            store.say(ostrakel::I18n::text(savedPlanGone, target.name));
+            store.say(savedPlanGone, target.name);
             return;
         }
         const ostrakel::PlanInput plan = *found; // loading may replace the saved list
@@ -322,7 +322,7 @@ void PlanStartPage::resumeDraft(const ostrakel::Uuid& id, const std::string& nam
     const bool kept = std::any_of(drafts.begin(), drafts.end(),
                                   [&id](const ostrakel::PlanInput& d) { return d.id == id; });
     if (!kept && store.tech().id != id) {
-        store.say(ostrakel::I18n::text(draftGone, name));
+        store.say(draftGone, name);
         return;
     }
     store.wizard().resumeVizuDraft(id);

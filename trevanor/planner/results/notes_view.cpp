@@ -25,8 +25,8 @@ namespace trevanor {
 using namespace ResultWidgets;
 using ostrakel::TextId;
 
-std::string writeFailure(const std::filesystem::path& path, const std::string& why) {
-    return ostrakel::I18n::text(TextId{10630}, path.filename().string(), why);
+Said writeFailure(const std::filesystem::path& path, const std::string& why) {
+    return Said::text(TextId{10630}, path.filename().string(), why);
 }
 
 NotesView::NotesView(Store& store, QWidget* parent)
@@ -91,7 +91,7 @@ bool NotesView::saveText(const std::filesystem::path& path) {
         store_.say(writeFailure(path, e.what()));
         return false;
     }
-    store_.say(ostrakel::I18n::text(TextId{865}, path.filename().string()));
+    store_.say(TextId{865}, path.filename().string());
     return true;
 }
 
@@ -99,10 +99,10 @@ bool NotesView::savePdf(const std::filesystem::path& path) {
     try {
         PDFExport::write("Trevanor", text_, path, false);
     } catch (const std::exception& e) {
-        store_.say(ostrakel::I18n::text(TextId{846}, std::string(e.what())));
+        store_.say(TextId{846}, std::string(e.what()));
         return false;
     }
-    store_.say(ostrakel::I18n::text(TextId{865}, path.filename().string()));
+    store_.say(TextId{865}, path.filename().string());
     return true;
 }
 

@@ -1,6 +1,8 @@
 // The plan as plain text: read-only, with copy, save as text, save as PDF and print.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include <QWidget>
 
 #include <filesystem>
@@ -32,6 +34,6 @@ private:
 };
 
 /// The message of a failed write of `path`.
-std::string writeFailure(const std::filesystem::path& path, const std::string& why);
+Said writeFailure(const std::filesystem::path& path, const std::string& why);
 
 } // namespace trevanor

@@ -243,7 +243,7 @@ void SlateView::copy() {
         clipboard->clear();
         clipboard->setText(qs(copiedText()));
     }
-    store_.say(ostrakel::I18n::text(TextId{826}));
+    store_.say(TextId{826});
 }
 
 bool SlateView::savePng(const std::filesystem::path& path) {
@@ -251,7 +251,7 @@ bool SlateView::savePng(const std::filesystem::path& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) {
-        store_.say(ostrakel::I18n::text(TextId{10634}));
+        store_.say(TextId{10634});
         return false;
     }
     try {
@@ -261,7 +261,7 @@ bool SlateView::savePng(const std::filesystem::path& path) {
         store_.say(writeFailure(path, e.what()));
         return false;
     }
-    store_.say(ostrakel::I18n::text(TextId{828}, path.filename().string()));
+    store_.say(TextId{828}, path.filename().string());
     return true;
 }
 
@@ -269,10 +269,10 @@ bool SlateView::savePdf(const std::filesystem::path& path) {
     try {
         PDFExport::write(documentTitle(), text_, path, fails_);
     } catch (const std::exception& e) {
-        store_.say(ostrakel::I18n::text(TextId{846}, std::string(e.what())));
+        store_.say(TextId{846}, std::string(e.what()));
         return false;
     }
-    store_.say(ostrakel::I18n::text(TextId{865}, path.filename().string()));
+    store_.say(TextId{865}, path.filename().string());
     return true;
 }
 

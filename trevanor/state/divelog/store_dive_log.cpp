@@ -126,22 +126,22 @@ ostrakel::TextId problemText(DiveFilePlacement::FileProblem problem) {
 }
 
 /// One line per file that added no dive, each saying why, after the counts.
-std::string failedFilesText(const std::vector<DiveFilePlacement::FailedFile>& failed) {
-    std::string out;
+Said failedFilesText(const std::vector<DiveFilePlacement::FailedFile>& failed) {
+    std::vector<Said> out;
     for (std::size_t i = 0; i < failed.size() && i < failedFilesNamed; ++i) {
-        out += '\n';
+        out.push_back(Said::asGiven("\n"));
         // The size cap is said in whole megabytes, as the diver's file manager shows sizes.
-        out += ostrakel::I18n::text(
+        out.push_back(Said::text(
             problemText(failed[i].problem), failed[i].name,
-            static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u)));
+            static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u))));
     }
     if (failed.size() > failedFilesNamed) {
-        out += '\n';
-        out += ostrakel::I18n::counted(
+        out.push_back(Said::asGiven("\n"));
+        out.push_back(Said::counted(
             {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}},
-            static_cast<long long>(failed.size() - failedFilesNamed));
+            static_cast<long long>(failed.size() - failedFilesNamed)));
     }
-    return out;
+    return Said::joined(std::move(out));
 }
 
 } // namespace
@@ -430,8 +430,7 @@ void DiveLogState::decideLikelyDuplicate(const ostrakel::Uuid& id, bool keep) {
         }
         const int notAdded = apply(plan);
         if (store_.persist() && notAdded > 0) {
-            store_.say(ostrakel::I18n::text(notAddedText, notAdded,
-                                            static_cast<int>(ostrakel::DiveLog::maxEntries)));
+            store_.say(notAddedText, notAdded, static_cast<int>(ostrakel::DiveLog::maxEntries));
         }
     }
     emit importChanged();
@@ -538,7 +537,7 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
     filesTotal_ = 0;
     auto done = std::move(run->done);
     if (run->cancelledByUser || run->read.cancelled) {
-        store_.say(ostrakel::I18n::text(diveLogCancelledText));
+        store_.say(diveLogCancelledText);
     } else {
         // The log changed while the files were read: the dives are placed again against it.
         const auto plan =
@@ -552,24 +551,21 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         const int failures =
             static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
         if (store_.persist()) {
-            const auto text = run->read.found == 0 && run->read.unreadableDatabase
-                                  ? ostrakel::I18n::text(unreadableDatabaseText)
-                                  : ostrakel::I18n::text(reportText, run->read.found,
-                                                         plan.createdCount - notAdded,
-                                                         plan.attachedCount, plan.kept, failures);
+            Said text = run->read.found == 0 && run->read.unreadableDatabase
+                            ? Said::text(unreadableDatabaseText)
+                            : Said::text(reportText, run->read.found, plan.createdCount - notAdded,
+                                         plan.attachedCount, plan.kept, failures);
             auto failed = std::move(run->preFailures);
             failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
             // The report keeps why each file failed, after its notice has gone.
-            const auto report = text + failedFilesText(failed);
+            const Said report = Said::joined({std::move(text), failedFilesText(failed)});
             store_.say(report);
-            store_.imports().noteImport(report);
+            store_.imports().noteImport(report.shown());
             if (notAdded > 0) {
-                store_.say(ostrakel::I18n::text(notAddedText, notAdded,
-                                                static_cast<int>(ostrakel::DiveLog::maxEntries)));
+                store_.say(notAddedText, notAdded, static_cast<int>(ostrakel::DiveLog::maxEntries));
             }
             if (!plan.likely.empty()) {
-                store_.say(ostrakel::I18n::text(likelyDuplicatesText,
-                                                static_cast<int>(plan.likely.size())));
+                store_.say(likelyDuplicatesText, static_cast<int>(plan.likely.size()));
             }
         }
     }

@@ -226,7 +226,7 @@ void SiteState::upsertSite(const ostrakel::DiveSite& site) {
     }
     store_.publish(Store::Field::sites);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(siteSavedText));
+        store_.say(siteSavedText);
     }
 }
 
@@ -244,7 +244,7 @@ void SiteState::upsertCenter(const ostrakel::DiveCenter& center) {
     }
     store_.publish(Store::Field::centers);
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(centerSavedText));
+        store_.say(centerSavedText);
     }
 }
 
@@ -254,7 +254,7 @@ void SiteState::deleteSite(const ostrakel::DiveSite& site) {
         store_.publish(Store::Field::sites);
     }
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(siteDeletedText));
+        store_.say(siteDeletedText);
     }
     removeSitePhotos({site.id});
 }
@@ -266,7 +266,7 @@ void SiteState::deleteCenter(const ostrakel::DiveCenter& center) {
         store_.publish(Store::Field::centers);
     }
     if (store_.persist()) {
-        store_.say(ostrakel::I18n::text(centerDeletedText));
+        store_.say(centerDeletedText);
     }
 }
 
@@ -326,10 +326,9 @@ std::int64_t SiteState::mergeSites(const std::vector<ostrakel::DiveSite>& add, i
     if (!store_.persist()) {
         return added;
     }
-    auto message = withSkipped ? ostrakel::I18n::text(text, added, merged.skipped)
-                               : ostrakel::I18n::text(text, added);
+    Said message = withSkipped ? Said::text(text, added, merged.skipped) : Said::text(text, added);
     if (const auto dropped = merged.dropped + unwritable; dropped > 0) {
-        message += ' ' + ostrakel::I18n::text(droppedText, dropped);
+        message = Said::joined({std::move(message), Said::text(droppedText, dropped)}, " ");
     }
     store_.say(std::move(message));
     return added;
@@ -373,7 +372,7 @@ std::int64_t SiteState::addPublicCenters(const std::vector<ostrakel::DiveCenter>
     if (count > 0) {
         store_.publish(Store::Field::centers);
         if (store_.persist()) {
-            store_.say(ostrakel::I18n::text(foundAddedText, count));
+            store_.say(foundAddedText, count);
         }
     }
     return count;
@@ -403,9 +402,9 @@ void SiteState::importSites(const std::filesystem::path& file, std::function<voi
         [self, read, done = std::move(done)](std::exception_ptr) {
             if (self) {
                 if (read->failure) {
-                    self->store_.say(ostrakel::I18n::text(fileUnreadableText, *read->failure));
+                    self->store_.say(fileUnreadableText, *read->failure);
                 } else if (!read->sites) {
-                    self->store_.say(ostrakel::I18n::text(fileNotSitesText));
+                    self->store_.say(fileNotSitesText);
                 } else {
                     self->mergeSites(*read->sites, fileImportedText, true);
                 }
@@ -421,10 +420,10 @@ void SiteState::exportSites(const std::filesystem::path& file) {
     try {
         ostrakel::AtomicFile::write(file, ostrakel::DiveSites::exportJSON(list));
     } catch (const std::exception& error) {
-        store_.say(ostrakel::I18n::text(saveFailedText, describe(error)));
+        store_.say(saveFailedText, describe(error));
         return;
     }
-    store_.say(ostrakel::I18n::text(exportedText, static_cast<std::int64_t>(list.size())));
+    store_.say(exportedText, static_cast<std::int64_t>(list.size()));
 }
 
 void SiteState::applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::ApplyOptions options,
@@ -448,12 +447,11 @@ void SiteState::applySite(const ostrakel::DiveSite& site, ostrakel::DiveSites::A
         store_.plans().markTemplate();
     }
     store_.plans().setPlanBeforeChange(before);
-    // The depth in the diver's own units, as every other depth on screen.
-    const std::string depth =
-        deepest ? ostrakel::Units::format(*deepest, ostrakel::UnitQuantity::depth, 0)
-                : std::string("\u2014");
-    store_.sayWithUndo(options.environment ? ostrakel::I18n::text(appliedWithDepthText, name, depth)
-                                           : ostrakel::I18n::text(appliedText, name));
+    // The depth in the diver's units of the moment, as every other depth on screen.
+    const Said depth = deepest ? Said::measure(*deepest, ostrakel::UnitQuantity::depth, 0)
+                               : Said::asGiven("\u2014");
+    store_.sayWithUndo(options.environment ? Said::text(appliedWithDepthText, name, depth)
+                                           : Said::text(appliedText, name));
 }
 
 std::size_t SiteState::photoCount() {

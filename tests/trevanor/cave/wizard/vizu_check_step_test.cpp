@@ -140,7 +140,7 @@ struct Rig {
         c.canUndo = canUndo;
         c.edit = [this](const VizuWizardContext::Transform& t) { edits.push_back(t); };
         c.undo = [this] { ++undos; };
-        c.say = [this](const std::string& s) { said.push_back(s); };
+        c.say = [this](const trevanor::Said& s) { said.push_back(s.shown()); };
         c.fullCheck = [this](const PlanInput& in, QObject*, VizuWizardContext::CheckDone done) {
             checks.emplace_back(in, std::move(done));
         };

@@ -47,7 +47,7 @@ struct Host {
             ctx.input = transform(ctx.input);
             redraw();
         };
-        ctx.say = [this](const std::string& text) { said.push_back(text); };
+        ctx.say = [this](const trevanor::Said& text) { said.push_back(text.shown()); };
         ctx.useProfile = [this](const VizuProfile& p) { used.push_back(p.id); };
         if (withSave) {
             ctx.saveProfile = [this](const VizuProfile& p) {
