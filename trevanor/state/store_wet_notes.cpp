@@ -18,7 +18,7 @@ namespace {
 constexpr ostrakel::TextId headingText{14};
 constexpr ostrakel::TextId unavailableText{424};
 constexpr ostrakel::TextId bailoutHeadingText{425};
-constexpr ostrakel::TextId copiedText{426};
+constexpr ostrakel::TextId wetNotesCopiedText{426};
 
 } // namespace
 
@@ -83,7 +83,7 @@ void StorePlans::copyWetNotes() {
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*text));
     }
-    store_.say(copiedText);
+    store_.say(wetNotesCopiedText);
 }
 
 } // namespace trevanor
