@@ -280,8 +280,10 @@ void VizuRouteSection::rebuild() {
         }
     }
     if (bar) {
+        // Only what the shorter page took is given back: a place set meanwhile (the page put
+        // back where the diver left it) stands.
         QTimer::singleShot(0, bar, [bar, at] {
-            if (bar) {
+            if (bar && bar->value() < at) {
                 bar->setValue(at);
             }
         });

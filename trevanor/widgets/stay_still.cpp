@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace trevanor {
 
@@ -70,12 +71,25 @@ void StayStill::record() {
     }
     for (QWidget* at = control_; at != nullptr && at != held->widget(); at = at->parentWidget()) {
         if (const auto y = yOf(at)) {
-            chain_.emplace_back(at, *y);
+            Link link{at, *y, nullptr, 0};
+            // Siblings stand in the parent's layout, not in child order: the nearest by place.
+            for (QObject* child : at->parentWidget()->children()) {
+                auto* sibling = qobject_cast<QWidget*>(child);
+                if (sibling == nullptr || sibling == at || !sibling->isVisible()) {
+                    continue;
+                }
+                const auto top = yOf(sibling);
+                if (top && *top >= *y + at->height() && (!link.below || *top < link.belowY)) {
+                    link.below = sibling;
+                    link.belowY = *top;
+                }
+            }
+            chain_.push_back(std::move(link));
         }
     }
     // A control rebuilt under the pointer is found again by its names; one that went for good
     // leaves the names it had.
-    if (!chain_.empty() && chain_.front().first == control_ && control_->isVisible()) {
+    if (!chain_.empty() && chain_.front().widget == control_ && control_->isVisible()) {
         path_.clear();
         for (QWidget* at = control_; at != nullptr && at != held->widget();
              at = at->parentWidget()) {
@@ -288,17 +302,25 @@ void StayStill::settle() {
     QWidget* at = nullptr;
     int was = 0;
     for (std::size_t i = 0; i < chain_.size() && at == nullptr; ++i) {
-        QWidget* widget = chain_[i].first;
+        QWidget* widget = chain_[i].widget;
         if (widget && widget->isVisible() && yOf(widget)) {
             at = widget;
-            was = chain_[i].second;
+            was = chain_[i].y;
         } else if (i == 0 && widget == control_.data()) {
             if (QWidget* again = foundAgain()) {
                 at = again;
-                was = chain_[i].second;
+                was = chain_[i].y;
                 control_ = again;
-                chain_[i].first = again;
+                chain_[i].widget = again;
             }
+        }
+    }
+    // All of it went: what stood nearest below it stays where it was.
+    for (std::size_t i = 0; i < chain_.size() && at == nullptr && byPointer_; ++i) {
+        QWidget* below = chain_[i].below;
+        if (below && below->isVisible() && yOf(below)) {
+            at = below;
+            was = chain_[i].belowY;
         }
     }
     QWidget* page = held->widget();

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 #include <vector>
 
 class QCoreApplication;
@@ -63,8 +62,16 @@ private:
     /// Held as a plain object so that no pointer to a half-destroyed area is ever downcast.
     QPointer<QObject> area_;
     QPointer<QWidget> control_;
-    /// The anchor and its parents up to the page, each with its height in the view.
-    std::vector<std::pair<QPointer<QWidget>, int>> chain_;
+    /// The anchor and its parents up to the page, each with where it stands in the view.
+    struct Link {
+        QPointer<QWidget> widget;
+        int y = 0;
+        /// The nearest widget beside it below, and where it stood: what comes under the pointer
+        /// when all of the chain goes (a card answered and its whole section with it).
+        QPointer<QWidget> below;
+        int belowY = 0;
+    };
+    std::vector<Link> chain_;
     /// The anchor's name and those of its parents up to the page, innermost first.
     QStringList path_;
     /// Where the anchor stood on its page, less any room kept, when it was last seen.

@@ -1,9 +1,11 @@
 // A page the diver comes back to, or one rebuilt for a language or units change, stands where it
 // was left: each scroll area at its place and the keys on the same field.
 #include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -84,8 +86,38 @@ private slots:
     }
 
     void aPageComesBackWhereItWasLeft() {
-        // A long page with fields: the planner's form.
-        for (const char* name : {"technical planner"}) {
+        struct Family {
+            const char* name;
+            /// Opens the page, the first time or `again` as a diver comes back to it.
+            std::function<void(MainWindow&, Session&, bool again)> open;
+        };
+        const Family families[] = {
+            // A long form with a result that comes late after every change.
+            {"technical planner",
+             [](MainWindow& window, Session&, bool) {
+                 openFamily(window, familyNamed("technical planner"));
+             }},
+            {"settings", [](MainWindow& window, Session&,
+                            bool) { openFamily(window, familyNamed("settings")); }},
+            // A guided plan opened from My plans, and come back to on the Plan pane.
+            {"guided result",
+             [](MainWindow& window, Session& session, bool again) {
+                 if (again) {
+                     openFamily(window, familyNamed("guided planner"));
+                     return;
+                 }
+                 QVERIFY(computed(*session.store, ostrakel::ProvMode::ocTech, 45, 30));
+                 session->guided().duzedurid().savePlan(ostrakel::ProvMode::ocTech, "Reef");
+                 window.navigate([](Navigation& nav) { nav.setSection(AppSection::plans); });
+                 QAbstractButton* open = nullptr;
+                 QTRY_VERIFY((open = window.findChild<QAbstractButton*>("plans.row.0.open")));
+                 open->click();
+                 QTRY_VERIFY(window.findChild<QWidget*>("plan.treeScroll") &&
+                             window.findChild<QWidget*>("plan.treeScroll")->isVisible());
+             }},
+        };
+        for (const auto& family : families) {
+            const QString name = QString::fromLatin1(family.name);
             Folders folders;
             Session session(folders);
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
@@ -93,42 +125,76 @@ private slots:
             window.resize(1200, 560);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
-            const auto family = familyNamed(name);
-            openFamily(window, family);
+            family.open(window, session, false);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             QVERIFY(session.settled());
             settleLayouts();
-            QScrollArea* area = longestArea(window.currentPage());
-            QVERIFY2(area && area->verticalScrollBar()->maximum() > 100, name);
-            const int value = area->verticalScrollBar()->maximum() / 2;
-            area->verticalScrollBar()->setValue(value);
-            settleLayouts();
-            QLineEdit* field = fieldInView(area);
-            QVERIFY2(field, name);
-            field->setFocus(Qt::MouseFocusReason);
-            QTRY_VERIFY(field->hasFocus());
-            const QString focused = pathOf(field);
-
+            const auto reopen = [&] {
+                family.open(window, session, true);
+                return !QTest::currentTestFailed();
+            };
+            const auto elsewhere = [&] {
+                openFamily(window, familyNamed(name == "settings" ? "tools" : "settings"));
+                settleLayouts();
+                // The sidebar takes the keys on the way, as a click on it does.
+                window.setFocus();
+            };
+            const auto units = [&] {
+                const auto now = session.store->kits().units();
+                session.store->kits().setUnits(now == ostrakel::UnitSystem::metric
+                                                   ? ostrakel::UnitSystem::imperial
+                                                   : ostrakel::UnitSystem::metric);
+            };
             struct Way {
                 const char* what;
-                std::function<void()> go;
+                std::function<bool()> go;
             };
             const Way ways[] = {
                 {"another section and back",
                  [&] {
-                     openFamily(
-                         window,
-                         familyNamed(std::string_view(name) == "settings" ? "tools" : "settings"));
+                     elsewhere();
+                     return reopen();
+                 }},
+                // The page is built anew where it stands, and its results come late.
+                {"the units changed on it", [&] { return units(), true; }},
+                {"the language changed on it",
+                 [&] {
+                     session.store->kits().changeLanguage(
+                         session.store->kits().language() == "ru" ? "en" : "ru");
+                     return true;
+                 }},
+                {"the units changed in Settings and back",
+                 [&] {
+                     elsewhere();
+                     units();
+                     if (!session.settled()) {
+                         return false;
+                     }
                      settleLayouts();
-                     // The sidebar takes the keys on the way, as a click on it does.
-                     window.setFocus();
-                     openFamily(window, family);
+                     return reopen();
                  }},
             };
             for (const auto& way : ways) {
-                const QWidget* before = window.currentPage();
-                way.go();
                 const QString what = QStringLiteral("%1 / %2").arg(name, way.what);
+                QScrollArea* area = longestArea(window.currentPage());
+                QVERIFY2(area && area->verticalScrollBar()->maximum() > 100, qPrintable(what));
+                const int value = area->verticalScrollBar()->maximum() / 2;
+                area->verticalScrollBar()->setValue(value);
+                settleLayouts();
+                // Not every page has a field in the middle of its view.
+                QString focused;
+                if (QLineEdit* field = fieldInView(area)) {
+                    field->setFocus(Qt::MouseFocusReason);
+                    QTRY_VERIFY(field->hasFocus());
+                    focused = pathOf(field);
+                }
+                const QWidget* before = window.currentPage();
+                QVERIFY2(way.go(), qPrintable(what));
                 QTRY_VERIFY2(window.currentPage() != before, qPrintable(what));
+                QVERIFY(session.settled());
+                settleLayouts();
                 QVERIFY(session.settled());
                 QScrollArea* again = nullptr;
                 QTRY_VERIFY2((again = longestArea(window.currentPage())) != nullptr &&
@@ -137,11 +203,19 @@ private slots:
                                             .arg(what)
                                             .arg(again ? again->verticalScrollBar()->value() : -1)
                                             .arg(value)));
-                QTRY_VERIFY2(
-                    pathOf(QApplication::focusWidget()) == focused,
-                    qPrintable(QStringLiteral("%1: the keys on %2, left on %3")
-                                   .arg(what, pathOf(QApplication::focusWidget()), focused)));
+                // It stays there once the page and its results have settled.
+                settleLayouts();
+                QCOMPARE(again->verticalScrollBar()->value(), value);
+                if (!focused.isEmpty()) {
+                    QTRY_VERIFY2(
+                        pathOf(QApplication::focusWidget()) == focused,
+                        qPrintable(QStringLiteral("%1: the keys on %2, left on %3")
+                                       .arg(what, pathOf(QApplication::focusWidget()), focused)));
+                }
             }
+            // What the diver chose stays with the settings the next session reads.
+            session.store->kits().changeLanguage("en");
+            session.store->kits().setUnits(ostrakel::UnitSystem::metric);
         }
     }
 };

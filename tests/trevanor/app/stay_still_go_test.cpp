@@ -9,6 +9,8 @@
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/model/environment.hpp"
+
 #include "tests/support/scoped_globals.hpp"
 
 #include <QApplication>
@@ -22,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace trevanor::tests::stay_still_go_test {
 
@@ -315,6 +318,63 @@ private slots:
                                             .arg(said(places[k]), said(first))));
                 }
             }
+        }
+    }
+
+    void aQuestionAnsweredUnderThePointerLeavesTheRowsBelowIt() {
+        // "Confirm" takes its card and the card's whole section away with the button.
+        for (const int scrolled : {0, 40}) {
+            const QString what = QStringLiteral("water and altitude, scrolled %1").arg(scrolled);
+            Folders folders;
+            Session session(folders);
+            auto plan = session->tech();
+            plan.vizu.reset();
+            plan.env = ostrakel::DiveEnvironment(0, ostrakel::WaterType::en13319);
+            session->setTech(plan);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1300, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            for (const auto& family : screenFamilies()) {
+                if (std::string_view(family.name) == "technical planner") {
+                    openFamily(window, family);
+                }
+            }
+            QVERIFY(session.settled());
+            settleLayouts();
+            auto* form = window.currentPage()->findChild<QWidget*>("plan.form");
+            auto* scroll = window.currentPage()->findChild<QScrollArea*>("plan.formScroll");
+            auto* env = shown<QWidget>(*window.currentPage(), "plan.section.env");
+            QVERIFY2(form && scroll && env, qPrintable(what));
+            scroll->verticalScrollBar()->setValue(scrolled);
+            settleLayouts();
+            // The sections below the card, as they stand under the pointer.
+            QStringList below;
+            for (auto* section :
+                 form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                if (section->isVisible() && !section->objectName().isEmpty() &&
+                    section->y() > env->y()) {
+                    below << section->objectName();
+                }
+            }
+            QVERIFY2(!below.isEmpty(), qPrintable(what));
+            auto* confirm = shown<QPushButton>(*window.currentPage(), "ow.env.accept");
+            QVERIFY2(confirm, qPrintable(what));
+            QTest::mouseMove(confirm, confirm->rect().center());
+            settleLayouts();
+            const auto before = placesOf(form, below);
+            QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+            QTRY_VERIFY2(!shown<QWidget>(*window.currentPage(), "plan.section.env"),
+                         qPrintable(what));
+            QVERIFY(session.settled());
+            settleLayouts();
+            QVERIFY2(placesOf(form, below) == before,
+                     qPrintable(QStringLiteral("%1: the sections below went from %2 to %3")
+                                    .arg(what, said(before), said(placesOf(form, below)))));
+            // The pointer leaves the page: the room of the card goes.
+            QTest::mouseMove(&window, QPoint(2, 2));
+            QTRY_VERIFY2(placesOf(form, below).front().y() < before.front().y(),
+                         qPrintable(what + ": the room stays"));
         }
     }
 

@@ -176,6 +176,38 @@ private slots:
         }
     }
 
+    void aDismissedNoticeMovesNothingOnAnyFamily() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1300, 900);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        QVERIFY(bar);
+        for (const auto& family : screenFamilies()) {
+            openFamily(window, family);
+            QVERIFY(session.settled());
+            QAbstractButton* control = nullptr;
+            for (auto* button : window.currentPage()->findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->isEnabled()) {
+                    control = button;
+                }
+            }
+            if (!control) {
+                continue;
+            }
+            session->say(std::string("Saved ") + family.name + ".");
+            QTRY_VERIFY(bar->isVisible());
+            settleLayouts();
+            // The diver's OK, with the pointer back on the page: the bar goes from over it.
+            QVERIFY(staysStill(
+                control, [&] { window.findChild<QAbstractButton*>("alert.bar.ok")->click(); },
+                [&] { return !bar->isVisible(); },
+                QString::fromLatin1(family.name) + QStringLiteral(": notice dismissed")));
+        }
+    }
+
     void theNoticeBarLeavesThePlanButtonFree() {
         struct Case {
             const char* language;
@@ -388,6 +420,37 @@ private slots:
                 return session.settled() && (!band || !band->isVisible());
             },
             "cave step: needs band"));
+    }
+
+    void theCaveRouteStepsNeedsBlockGoesAfterAnEditWithoutMovingTheField() {
+        Folders folders;
+        Session session(folders);
+        auto input = boardSample().input;
+        input.vizu.mutate().swimSpeedMpm = 0;
+        session->setTech(input);
+        QVERIFY(session.settled());
+        VizuWizardHost host(*session.store, Step::vizu, {});
+        host.resize(900, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QVERIFY(session.settled());
+        QTRY_VERIFY(host.findChild<QWidget*>("vizu.required") &&
+                    host.findChild<QWidget*>("vizu.required")->isVisible());
+        // The swimming speed typed: the "Needed before…" block above the field goes.
+        if (auto* more = shown<QPushButton>(host, "vizu.more")) {
+            more->click();
+            settleLayouts();
+        }
+        auto* swim = shown<QLineEdit>(host, "vizuRoute.swim.field");
+        QVERIFY(swim && swim->isVisible());
+        QVERIFY(staysStill(
+            swim, [&] { typeInto(swim, QStringLiteral("12")); },
+            [&] {
+                auto* band = host.findChild<QWidget*>("vizu.required");
+                return session.settled() && (!band || !band->isVisible());
+            },
+            "cave route step: the needs block"));
+        QCOMPARE(QApplication::focusWidget(), swim);
     }
 
     void tripEditorMessagesComeBelowTheEditedField() {
