@@ -313,7 +313,19 @@ public:
             return false;
         }
         loaded.reencode = reader_.reencode;
-        reader_.reserve(countElements(bytes, limit), bytes.size());
+        const Walk walk = walkElements(bytes, limit);
+        reader_.reserve(walk.count, bytes.size());
+        std::size_t given = 0;
+        const auto next = [&](std::string_view& text) {
+            if (!walk.kept) {
+                return elements.next(text);
+            }
+            if (given == walk.texts.size()) {
+                return walk.after;
+            }
+            text = walk.texts[given++];
+            return detail::ArrayElements::Step::element;
+        };
         std::vector<std::string_view> texts;
         texts.reserve(batchSize);
         std::size_t told = 0;
@@ -322,7 +334,7 @@ public:
             auto step = detail::ArrayElements::Step::element;
             std::string_view text;
             while (texts.size() < batchSize && count_ + texts.size() < limit) {
-                step = elements.next(text);
+                step = next(text);
                 if (step != detail::ArrayElements::Step::element) {
                     break;
                 }
@@ -354,16 +366,39 @@ public:
     std::size_t count() const { return count_; }
 
 private:
-    /// The elements the text has, up to `limit`, before any damage: a walk over the structure
-    /// alone, far cheaper than parsing them.
-    static std::size_t countElements(std::string_view bytes, std::size_t limit) {
-        detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
+    /// The elements the text has, up to `limit`, before any damage, and the step after them.
+    struct Walk {
         std::size_t count = 0;
+        /// The elements' texts, kept where they are few for the text's size; else the reading
+        /// walks the text again.
+        bool kept = true;
+        std::vector<std::string_view> texts;
+        detail::ArrayElements::Step after = detail::ArrayElements::Step::fault;
+    };
+
+    /// A walk over the structure alone, far cheaper than parsing the elements. The texts are
+    /// kept only while they take less than an eighth of the text: a long list of tiny elements
+    /// would otherwise hold several times the file in memory.
+    static Walk walkElements(std::string_view bytes, std::size_t limit) {
+        detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
+        const std::size_t mostKept = bytes.size() / (8 * sizeof(std::string_view));
+        Walk walk;
         std::string_view text;
-        while (count < limit && elements.next(text) == detail::ArrayElements::Step::element) {
-            ++count;
+        while (walk.count < limit) {
+            const auto step = elements.next(text);
+            if (step != detail::ArrayElements::Step::element) {
+                walk.after = step;
+                break;
+            }
+            ++walk.count;
+            if (walk.kept && walk.texts.size() < mostKept) {
+                walk.texts.push_back(text);
+            } else if (walk.kept) {
+                walk.kept = false;
+                walk.texts = {};
+            }
         }
-        return count;
+        return walk;
     }
 
     /// One element after the threads: whether it is JSON, its tree while it is held, and

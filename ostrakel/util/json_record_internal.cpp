@@ -38,6 +38,39 @@ void failDecoding(std::string_view record, std::string_view key, std::string_vie
     throw DecodingError(text);
 }
 
+namespace {
+
+/// The member `key` holds, `v`, of the kind wanted; `DecodingError` otherwise.
+double memberNumber(const RecordReader& r, std::string_view key, const Json& v) {
+    if (!v.is_number()) {
+        r.fail(key, "not a number");
+    }
+    return v.get<double>();
+}
+
+std::string memberText(const RecordReader& r, std::string_view key, const Json& v) {
+    if (!v.is_string()) {
+        r.fail(key, "not a text");
+    }
+    return v.get<std::string>();
+}
+
+bool memberFlag(const RecordReader& r, std::string_view key, const Json& v) {
+    if (!v.is_boolean()) {
+        r.fail(key, "not a boolean");
+    }
+    return v.get<bool>();
+}
+
+std::int64_t memberInteger(const RecordReader& r, std::string_view key, const Json& v) {
+    if (auto value = jsonInteger(v)) {
+        return *value;
+    }
+    r.fail(key, "not an integer");
+}
+
+} // namespace
+
 RecordReader::RecordReader(const Json& value, std::string_view record)
     : object_(value), record_(record) {
     if (!value.is_object()) {
@@ -84,20 +117,25 @@ std::optional<std::int64_t> RecordReader::integer(std::string_view key) const {
     return v == nullptr ? std::nullopt : jsonInteger(*v);
 }
 
+// The optional readers look the key up once: a record of many members is read on every start.
 std::optional<double> RecordReader::optionalNumber(std::string_view key) const {
-    return present(key) == nullptr ? std::nullopt : std::optional{requiredNumber(key)};
+    const Json* v = present(key);
+    return v == nullptr ? std::nullopt : std::optional{memberNumber(*this, key, *v)};
 }
 
 std::optional<std::string> RecordReader::optionalText(std::string_view key) const {
-    return present(key) == nullptr ? std::nullopt : std::optional{requiredText(key)};
+    const Json* v = present(key);
+    return v == nullptr ? std::nullopt : std::optional{memberText(*this, key, *v)};
 }
 
 std::optional<bool> RecordReader::optionalFlag(std::string_view key) const {
-    return present(key) == nullptr ? std::nullopt : std::optional{requiredFlag(key)};
+    const Json* v = present(key);
+    return v == nullptr ? std::nullopt : std::optional{memberFlag(*this, key, *v)};
 }
 
 std::optional<std::int64_t> RecordReader::optionalInteger(std::string_view key) const {
-    return present(key) == nullptr ? std::nullopt : std::optional{requiredInteger(key)};
+    const Json* v = present(key);
+    return v == nullptr ? std::nullopt : std::optional{memberInteger(*this, key, *v)};
 }
 
 const Json& RecordReader::required(std::string_view key) const {
@@ -112,34 +150,19 @@ const Json& RecordReader::required(std::string_view key) const {
 }
 
 double RecordReader::requiredNumber(std::string_view key) const {
-    const Json& v = required(key);
-    if (!v.is_number()) {
-        fail(key, "not a number");
-    }
-    return v.get<double>();
+    return memberNumber(*this, key, required(key));
 }
 
 std::string RecordReader::requiredText(std::string_view key) const {
-    const Json& v = required(key);
-    if (!v.is_string()) {
-        fail(key, "not a text");
-    }
-    return v.get<std::string>();
+    return memberText(*this, key, required(key));
 }
 
 bool RecordReader::requiredFlag(std::string_view key) const {
-    const Json& v = required(key);
-    if (!v.is_boolean()) {
-        fail(key, "not a boolean");
-    }
-    return v.get<bool>();
+    return memberFlag(*this, key, required(key));
 }
 
 std::int64_t RecordReader::requiredInteger(std::string_view key) const {
-    if (auto value = jsonInteger(required(key))) {
-        return *value;
-    }
-    fail(key, "not an integer");
+    return memberInteger(*this, key, required(key));
 }
 
 std::optional<std::vector<double>> tolerantNumberList(const RecordReader& reader,
