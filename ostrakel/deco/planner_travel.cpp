@@ -430,9 +430,9 @@ bool Trevanorner::ascentClear(const Sim& sim, double to, double rate, double fir
     // Not "deeper than" but "not clear": a ceiling that is not a number never clears. The
     // compartment that broke the last test mostly breaks this one too: its own tolerated
     // pressure, which the ceiling never lies below, settles the sub-step without the other
-    // fifteen when it already lies too deep.
-    // The end of a move that loads as its travel gets its ceiling itself, not only the proof
-    // that it lies above the end: a clear move then shows that very ceiling (`clearedMove_`).
+    // fifteen when it already lies too deep. The end of a move that loads as its travel does
+    // (`keepEnd`) gets its ceiling itself, not only the proof that it lies above the end: once
+    // the move is found clear, the diver's move shows that very ceiling (`clearedMove_`).
     bool keepEnd = false;
     double endCeiling = 0;
     const auto broken = [&](const TissueState::Compartments& pN2,
