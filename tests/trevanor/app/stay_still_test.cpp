@@ -197,7 +197,7 @@ private slots:
             if (!control) {
                 continue;
             }
-            session->say(std::string("Saved ") + family.name + ".");
+            session->sayAsGiven(std::string("Saved ") + family.name + ".");
             QTRY_VERIFY(bar->isVisible());
             settleLayouts();
             // The diver's OK, with the pointer back on the page: the bar goes from over it.
