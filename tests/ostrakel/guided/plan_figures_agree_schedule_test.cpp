@@ -48,6 +48,12 @@ std::vector<SchedulePlan> schedulePlans() {
     for (const std::string algorithm : {"zhl", "vpm"}) {
         plans.push_back(
             {"air " + algorithm, openCircuit({row("Air", {}, 24.0)}, 30, 40, algorithm)});
+        // The walked open-circuit plan: twin 12 L of air and an EAN32 stage in fresh water.
+        auto walkedAir =
+            openCircuit({row("Air", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage")}, 30,
+                        50, algorithm);
+        walkedAir.answers.water = "fresh";
+        plans.push_back({"air in fresh water " + algorithm, walkedAir});
         plans.push_back(
             {"nitrox " + algorithm,
              openCircuit({row("EAN28", {}, 24.0), row("EAN50", 21.0, 11.1)}, 36, 35, algorithm)});
@@ -104,6 +110,12 @@ void expectAWholeTable(const PlanResult& result, const PlanInput& input, const s
                           GasWords::label(before.gasName, before.isLoop) ==
                               GasWords::label(now.gasName, now.isLoop) &&
                           std::abs(before.ppO2 - now.ppO2) < 0.005;
+        // A climb that ends on the depth the row before it names is a hold cut in two.
+        EXPECT_FALSE(now.kind == StepKind::ascent &&
+                     ScheduleDisplay::depthLabel(before) ==
+                         ScheduleDisplay::depthLabel(now).substr(std::string("↑").size()))
+            << name << ": row " << i << " climbs to " << ScheduleDisplay::depthLabel(now)
+            << " from a row at " << ScheduleDisplay::depthLabel(before);
         EXPECT_FALSE(same) << name << ": rows " << i - 1 << " and " << i << " both read "
                            << ScheduleDisplay::depthLabel(now) << " "
                            << GasWords::label(now.gasName, now.isLoop);
