@@ -116,6 +116,26 @@ std::string speedAtMost(double metresPerMinute) {
     return speedBound(metresPerMinute, false);
 }
 
+namespace {
+
+std::string rateBound(double litresPerMinute, bool lower) {
+    const double scale = Units::system() == UnitSystem::imperial ? 100 : 1;
+    const double shown = Units::display(litresPerMinute, UnitQuantity::gasRate) * scale;
+    const double bound = (lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9)) / scale;
+    return Units::format(Units::metricFromDisplay(bound, UnitQuantity::gasRate),
+                         UnitQuantity::gasRate);
+}
+
+} // namespace
+
+std::string rateAtLeast(double litresPerMinute) {
+    return rateBound(litresPerMinute, true);
+}
+
+std::string rateAtMost(double litresPerMinute) {
+    return rateBound(litresPerMinute, false);
+}
+
 std::string percent(double share) {
     return wholePercent(std::max(share, 0.0)) + " %";
 }
@@ -127,6 +147,16 @@ std::string pressureFigure(double bar) {
     // Taken up in the unit shown, so a psi figure matches every other place that names it.
     return bar < 0 ? Units::number(std::ceil(bar - 1e-9), UnitQuantity::pressure)
                    : Units::numberUp(bar, UnitQuantity::pressure);
+}
+
+std::string pressureLeft(double bar, double fillBar) {
+    if (!std::isfinite(bar) || !std::isfinite(fillBar) || bar < 0) {
+        return pressureFigure(bar);
+    }
+    const double up = std::ceil(Units::display(bar, UnitQuantity::pressure) - 1e-9);
+    const double fill = roundHalfAway(Units::display(fillBar, UnitQuantity::pressure));
+    // Taken up, a metric fill read in psi would show a figure above the fill's own.
+    return up >= fill ? Units::number(fillBar, UnitQuantity::pressure) : pressureFigure(bar);
 }
 
 std::string minutes(double value) {

@@ -45,11 +45,18 @@ std::string speed(double metresPerMinute);
 /// to the whole unit shown, so that no figure inside the range is refused.
 std::string speedAtLeast(double metresPerMinute);
 std::string speedAtMost(double metresPerMinute);
+/// A breathing-rate limit the same way, to the digits of the unit shown (whole L/min, hundredths
+/// of a cubic foot per minute), with the unit.
+std::string rateAtLeast(double litresPerMinute);
+std::string rateAtMost(double litresPerMinute);
 /// A share (0.4) as a whole percentage, never below 0, and " %".
 std::string percent(double share);
 /// Bar as the cave texts write a pressure figure: taken up to the whole unit shown, a negative
 /// one taken down; "—" when not finite.
 std::string pressureFigure(double bar);
+/// `pressureFigure` of what is left in a cylinder filled to `fillBar`, never above the fill's
+/// own figure (`Units::number`): a cylinder not breathed from reads its fill exactly.
+std::string pressureLeft(double bar, double fillBar);
 /// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string minutes(double value);

@@ -8,15 +8,17 @@
 namespace ostrakel::VizuProfileText {
 
 /// The main block runs without gaps from `base` to `base + count - 1`; seven more, 2885 to 2891,
-/// and the survey import's notes from 12470 lie outside it. Numbers never move. Argument notes name
-/// what the callers pass, in order.
+/// the survey import's notes from 12470 and the leg's range text lie outside it. Numbers never
+/// move. Argument notes name what the callers pass, in order.
 inline constexpr int base = 1749;
 inline constexpr int count = 233;
 
 inline constexpr TextId errProfile{1749};
 inline constexpr TextId errSize{1750};    ///< {0}: the station limit, 20000
 inline constexpr TextId errStation{1751}; ///< {0}: the station id, at most 64 characters
-inline constexpr TextId errLeg{1752};     ///< {0}, {1}: the leg's two station ids
+inline constexpr TextId errLeg{1752};     ///< {0}, {1}: the leg's two station ids, as kept
+/// {0}, {1}: the leg's two station ids; {2}, {3}: its length's bounds in the units shown.
+inline constexpr TextId errLegRange{22453};
 inline constexpr TextId errLicence{1753};
 inline constexpr TextId errFileSize{1754}; ///< {0}: the size limit in millions of bytes
 inline constexpr TextId errFormat{1755};

@@ -1,6 +1,7 @@
 // Rebreather bailout scenarios of a plan: the check, the scenario plans, their sentence, litres.
 #include "ostrakel/deco/bailout_scenario.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -87,13 +88,18 @@ double travelMinutes(const PlanInput& plan, std::size_t index) {
 
 std::optional<std::string> bailoutScenarioError(const PlanInput& plan) {
     const PlanSettings& s = plan.settings;
-    if (s.bailoutSAC &&
-        (!std::isfinite(*s.bailoutSAC) || *s.bailoutSAC < 1 || *s.bailoutSAC > 200)) {
-        return I18n::text(BailoutText::rateInvalid);
+    constexpr double minRateLpm = 1;
+    constexpr double maxRateLpm = 200;
+    constexpr std::int64_t maxDelayMin = 30;
+    if (s.bailoutSAC && (!std::isfinite(*s.bailoutSAC) || *s.bailoutSAC < minRateLpm ||
+                         *s.bailoutSAC > maxRateLpm)) {
+        return I18n::text(BailoutText::rateRange, VizuFormat::rateAtLeast(minRateLpm),
+                          VizuFormat::rateAtMost(maxRateLpm));
     }
     if (!std::isfinite(s.bailoutDelayMinutes) || s.bailoutDelayMinutes < 0 ||
-        s.bailoutDelayMinutes > 30) {
-        return I18n::text(BailoutText::delayInvalid);
+        s.bailoutDelayMinutes > static_cast<double>(maxDelayMin)) {
+        return I18n::text(BailoutText::delayRange, "0 " + Units::minuteLabel(),
+                          std::to_string(maxDelayMin) + " " + Units::minuteLabel());
     }
     if (s.bailoutAtTurnPoint()) {
         if (plan.levels.empty()) {

@@ -16,8 +16,10 @@ struct PlanResult;
 
 /// Catalogue texts of the bailout settings and the scenario sentence.
 namespace BailoutText {
-inline constexpr TextId rateInvalid{283};    ///< bailout breathing rate out of range
-inline constexpr TextId delayInvalid{284};   ///< bailout delay out of range
+inline constexpr TextId rateInvalid{283};    ///< bailout breathing rate out of range, as kept
+inline constexpr TextId delayInvalid{284};   ///< bailout delay out of range, as kept
+inline constexpr TextId rateRange{22450};    ///< {0}, {1}: the bailout rate's bounds
+inline constexpr TextId delayRange{22451};   ///< {0}, {1}: the bailout delay's bounds
 inline constexpr TextId levelMissing{285};   ///< no level to bail out at
 inline constexpr TextId minutesInvalid{286}; ///< bailout minute outside the level's stay
 inline constexpr TextId lostCylinder{287};   ///< lost cylinder is no deco or bailout cylinder

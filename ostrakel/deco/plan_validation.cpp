@@ -7,6 +7,7 @@
 #include "ostrakel/caveroute/vizu_atlas_route_gate.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -34,6 +35,9 @@ constexpr double maxPpO2 = 1.6;
 constexpr double depthTolerance = 1e-9;
 constexpr double minInertFraction = 1e-6;
 constexpr double minuteTolerance = 1e-6;
+/// A calculated planning rate, L/min.
+constexpr double minCalcRateLpm = 1;
+constexpr double maxCalcRateLpm = 200;
 
 /// Comparisons that fail for NaN; the finiteness test keeps an infinite value out of ranges
 /// whose bounds are themselves large.
@@ -159,8 +163,9 @@ std::optional<TextId> settingsProblem(const PlanSettings& s) {
     if (!within(s.sacBottomFactor, 0.5, 4) || !within(s.sacDecoFactor, 0.5, 4)) {
         return GasRuleText::validFactor;
     }
-    if (!within(s.sacBottomCalc, 1, 200) || !within(s.sacDecoCalc, 1, 200)) {
-        return GasRuleText::validCalc;
+    if (!within(s.sacBottomCalc, minCalcRateLpm, maxCalcRateLpm) ||
+        !within(s.sacDecoCalc, minCalcRateLpm, maxCalcRateLpm)) {
+        return GasRuleText::validCalcRange;
     }
     return firstOutside({
         {s.safetyStopMinutes, 0, 30, T::safetyStopMinutes},
@@ -338,9 +343,17 @@ std::optional<std::string> validationError(const PlanInput& plan) {
         return gate;
     }
     if (auto problem = ruleProblem(plan)) {
-        return I18n::text(*problem);
+        return PlanWarning(WarningSeverity::danger, problem->value, validationArgs(*problem)).text;
     }
     return std::nullopt;
+}
+
+std::vector<WarningArg> validationArgs(TextId id) {
+    if (id == GasRuleText::validCalcRange) {
+        return {WarningArg::format("rateAtLeast", minCalcRateLpm),
+                WarningArg::format("rateAtMost", maxCalcRateLpm)};
+    }
+    return {};
 }
 
 std::optional<TextId> validationTextId(const PlanInput& plan) {

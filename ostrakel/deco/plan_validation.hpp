@@ -1,11 +1,13 @@
 // Whether a plan can be planned, may be edited or saved, and which cylinders may be removed.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/text_id.hpp"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ostrakel {
 
@@ -80,6 +82,9 @@ std::optional<std::string> validationError(const PlanInput& plan);
 /// The `PlanValidationText` that `validationError` renders; nothing for a plan that passes or
 /// that its atlas route's gate stops.
 std::optional<TextId> validationTextId(const PlanInput& plan);
+/// The kept arguments of a `validationTextId` text that names figures, so that it reads in the
+/// units of the moment; none for a text without figures.
+std::vector<WarningArg> validationArgs(TextId id);
 
 /// Whether the plan would validate as a plain open-circuit plan with every cylinder enabled and
 /// with a cave plan that cannot be planned yet (atlas route, empty or unknown depths) replaced

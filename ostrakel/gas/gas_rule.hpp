@@ -18,8 +18,10 @@ inline constexpr TextId ppO2Limits{2656};
 inline constexpr TextId bailoutByRule{2657};
 /// Input check: a factor not finite or outside 0.5 … 4.
 inline constexpr TextId validFactor{2658};
-/// Input check: a calculated rate not finite or outside 1 … 200 L/min.
+/// Input check: a calculated rate not finite or outside 1 … 200 L/min, as older results keep it.
 inline constexpr TextId validCalc{2659};
+/// The same with {0}, {1}: the bounds in the units of the moment.
+inline constexpr TextId validCalcRange{22452};
 /// {0} base rate, {1} factor, {2} resulting rate.
 inline constexpr TextId lineBottom{2660};
 inline constexpr TextId lineDeco{2661};

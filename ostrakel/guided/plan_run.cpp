@@ -13,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -276,7 +277,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         if (report->error) {
             const PlanWarning error = report->errorId != 0
                                           ? PlanWarning(WarningSeverity::danger, report->errorId,
-                                                        std::vector<WarningArg>{})
+                                                        validationArgs(TextId{report->errorId}))
                                           : PlanWarning(WarningSeverity::danger, *report->error);
             codes.push_back("TeamError(" + PlannerWarningCode::argument(error) + ")");
         }

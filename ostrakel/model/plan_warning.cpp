@@ -104,6 +104,12 @@ std::string formatted(std::string_view name, double value) {
     if (name == "speedAtMost") {
         return VizuFormat::speedAtMost(value);
     }
+    if (name == "rateAtLeast") {
+        return VizuFormat::rateAtLeast(value);
+    }
+    if (name == "rateAtMost") {
+        return VizuFormat::rateAtMost(value);
+    }
     if (name == "pressureUp") {
         return VizuFormat::pressureFigure(value) + " " + Units::label(UnitQuantity::pressure);
     }

@@ -92,10 +92,11 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// The number forms a kept argument can be written in: a distance as the cave texts write it,
 /// a factor, a share as a whole percentage, a swimming speed, a pressure taken up to the unit
 /// shown (with the unit), a shortfall the same, the word for that many cylinders, and a speed
-/// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`).
-inline constexpr std::array<std::string_view, 9> warningFormats = {
-    "metres",    "factor",    "percent",      "speed",      "pressureUp",
-    "shortfall", "cylinders", "speedAtLeast", "speedAtMost"};
+/// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), and a breathing
+/// rate range's (`rateAtLeast`, `rateAtMost`).
+inline constexpr std::array<std::string_view, 11> warningFormats = {
+    "metres",    "factor",       "percent",     "speed",       "pressureUp", "shortfall",
+    "cylinders", "speedAtLeast", "speedAtMost", "rateAtLeast", "rateAtMost"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

@@ -21,6 +21,14 @@ double onFiveFootGrid(double metres) {
     return feet >= 5 ? feet * metresPerFoot : fiveFeet;
 }
 
+/// A setpoint switch depth on the nearest line of the 10 ft stop grid, halves deeper, so that
+/// the stop its label names is the stop it is made at: a 6 m switch is the 20 ft stop. A depth
+/// nearer the surface than the first line, or not a number, stays as stored.
+double onTenFootGrid(double metres) {
+    const double lines = roundHalfAway(metres / tenFeet);
+    return lines >= 1 ? lines * tenFeet : metres;
+}
+
 } // namespace
 
 PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSystem> system) {
@@ -35,6 +43,16 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
     imperial.lastStopDepth = settings.lastStopDepth > deepLastStopM ? twentyFeet : tenFeet;
     imperial.bubbleCheckDepth = onFiveFootGrid(settings.bubbleCheckDepth);
     imperial.safetyStopDepth = onFiveFootGrid(settings.safetyStopDepth);
+    const double ascentSwitch = onTenFootGrid(settings.ascentSwitchDepth);
+    // The switch on the way up stays shallower than the one on the way down.
+    if (ascentSwitch < settings.descentSwitchDepth) {
+        imperial.ascentSwitchDepth = ascentSwitch;
+    }
+    if (imperial.manualSetpoints) {
+        for (ManualSetpoint& entry : *imperial.manualSetpoints) {
+            entry.depthM = onTenFootGrid(entry.depthM);
+        }
+    }
     if (!imperial.ccrStopsAscentRate) {
         imperial.ccrStopsAscentRate = tenFeet;
     }

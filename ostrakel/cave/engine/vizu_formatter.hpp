@@ -33,7 +33,8 @@ double backFill(const PlanInput& input, const VizuPlan& plan);
 /// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's).
 double scenarioFill(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row);
 std::string donorText(double bar, double fillBar);
-/// The pressure figure, or the shortfall sentence below -0.5 bar.
+/// What is left in cylinder `index` (never above its fill's figure), or the shortfall sentence
+/// below -0.5 bar.
 std::string barL(double bar, const PlanInput& input, std::int64_t index);
 /// The planned pressure sentence, or the plan's shortfall below -0.5 bar.
 std::string planL(double bar, const PlanInput& input, std::int64_t index);

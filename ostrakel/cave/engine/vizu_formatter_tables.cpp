@@ -119,7 +119,8 @@ std::string donorText(double bar, double fillBar) {
 
 std::string barL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar >= -0.5 || std::isnan(bar)) {
-        return pressureFigure(bar);
+        return validCylinder(input, index) ? VizuFormat::pressureLeft(bar, fill(input, index))
+                                           : pressureFigure(bar);
     }
     const double shortfall = -bar;
     return GasWords::withMore(I18n::text(VizuText::shortBy, pressureWithUnit(shortfall)), shortfall,

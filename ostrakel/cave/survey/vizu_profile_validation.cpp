@@ -2,6 +2,7 @@
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/cave/survey/vizu_profile_graph.hpp"
 #include "ostrakel/caveplan/vizu_chars_internal.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -13,6 +14,8 @@
 namespace ostrakel {
 
 namespace {
+
+constexpr double maxLegM = 10000;
 
 bool within(double value, double lo, double hi) {
     return value >= lo && value <= hi;
@@ -78,9 +81,10 @@ std::optional<std::string> VizuProfile::validationError() const {
     }
     for (const auto& leg : legs) {
         if (!ids.contains(leg.from) || !ids.contains(leg.to) || leg.from == leg.to ||
-            !within(leg.lengthM, 0, 10000) || !textFits(leg.line, 40) ||
+            !within(leg.lengthM, 0, maxLegM) || !textFits(leg.line, 40) ||
             !featuresFit(leg.features)) {
-            return I18n::text(Text::errLeg, cut64(leg.from), cut64(leg.to));
+            return I18n::text(Text::errLegRange, cut64(leg.from), cut64(leg.to),
+                              VizuFormat::metres(0), VizuFormat::metres(maxLegM));
         }
     }
     if (provenance && (provenance->kind != "photo" || !optionalWithin(provenance->errM, 0, 10000) ||

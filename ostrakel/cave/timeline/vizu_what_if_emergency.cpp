@@ -241,23 +241,15 @@ std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
     const auto compiled =
         VizuRoute::compile(prepared, line, oog.speedFactor, row.inbound ? lineLast : -row.point,
                            oog.problemMin, {}, {});
+    // The run the scenario row was judged on, so that its minutes belong with its gas.
     Vizu::RunOptions options;
+    options.ndl = true;
     options.factor = Vizu::SacFactor{compiled.holdLevel, oog.pairFactor, breathed};
     const Vizu::RunPtr run = Vizu::run(prepared, compiled, options);
     if (run->result.error || back < 0) {
         return std::nullopt;
     }
-    const double used = run->cylinderUntil(run->rtOut(0, lineLast), back);
-    const double volume = std::max(prepared.cylinders[static_cast<std::size_t>(back)].volumeL, 0.1);
-    double exitBar =
-        prepared.cylinders[static_cast<std::size_t>(back)].startPressureBar - used / volume;
-    if (const auto pair = VizuRoute::sidemountPair(input, cave)) {
-        exitBar = std::min(
-            input.cylinders[static_cast<std::size_t>(pair->first)].startPressureBar - used / volume,
-            input.cylinders[static_cast<std::size_t>(pair->second)].startPressureBar -
-                used / volume);
-    }
-    return OogFigures{run->result.runtimeMin, run->result.decoTimeMin, exitBar};
+    return OogFigures{run->result.runtimeMin, run->result.decoTimeMin};
 }
 
 Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResult& result) {
@@ -339,9 +331,10 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         if (const auto figures = oogRun(input, cave, r)) {
             row.runtimeMin = figures->runtimeMin;
             row.decoMin = figures->decoMin;
-            row.backExitBar = figures->backExitBar;
         }
     }
+    // The back gas the reason names: the donor's, from the scenario's own run.
+    row.backExitBar = r.donorBar;
     // Where the buddy runs out is in the label; the turn is the plan's own.
     row.turnM = baseTurnM(cave, result);
     row.backEndBar = r.donorBar;

@@ -45,7 +45,6 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
 struct OogFigures {
     double runtimeMin = 0;
     double decoMin = 0;
-    std::optional<double> backExitBar{};
 };
 std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
                                  const Vizu::ScenarioRow& row);

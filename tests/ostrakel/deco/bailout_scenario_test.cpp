@@ -215,12 +215,38 @@ TEST(BailoutScenario, SettingsCheck) {
         PlanInput input = base;
         c.change(input);
         const auto error = bailoutScenarioError(input);
-        if (c.text) {
+        if (c.text == 283 || c.text == 284) {
+            // The bounds are figures of the text, no longer words of the catalogue's.
+            EXPECT_EQ(error,
+                      std::optional<std::string>(
+                          c.text == 283
+                              ? "Bailout breathing rate must be between 1 L/min and 200 L/min."
+                              : "Bailout delay must be between 0 min and 30 min."))
+                << c.name;
+        } else if (c.text) {
             EXPECT_EQ(error, std::optional<std::string>(I18n::text(*c.text))) << c.name;
         } else {
             EXPECT_EQ(error, std::nullopt) << c.name;
         }
     }
+}
+
+TEST(BailoutScenario, ARateOutOfRangeNamesItsBoundsInTheUnitsOfTheMoment) {
+    PlanInput input = ccr({{30, 20}, {20, 20}});
+    input.settings.bailoutSAC = 250;
+    {
+        tests::ScopedLanguage english("en");
+        tests::ScopedUnits imperial(UnitSystem::imperial);
+        // Inwards in the unit shown: 0.04 cu ft/min is 1.13 L/min, 7.06 is 199.9.
+        EXPECT_EQ(bailoutScenarioError(input),
+                  std::optional<std::string>(
+                      "Bailout breathing rate must be between 0.04 cu ft/min and 7.06 cu ft/min."));
+    }
+    tests::ScopedLanguage russian("ru");
+    tests::ScopedUnits metric(UnitSystem::metric);
+    const auto error = bailoutScenarioError(input);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("от 1 л/мин до 200 л/мин"), std::string::npos) << *error;
 }
 
 TEST(BailoutScenario, Description) {

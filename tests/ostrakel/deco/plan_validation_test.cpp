@@ -101,7 +101,7 @@ std::vector<RuleCase> ruleOrder() {
         {"SAC factor", [](PlanInput& p) { p.settings.sacBottomFactor = 4.5; },
          GasRuleText::validFactor},
         {"calculated SAC", [](PlanInput& p) { p.settings.sacDecoCalc = 0.5; },
-         GasRuleText::validCalc},
+         GasRuleText::validCalcRange},
         {"safety stop minutes", [](PlanInput& p) { p.settings.safetyStopMinutes = 31; },
          T::safetyStopMinutes},
         {"bubble check minutes", [](PlanInput& p) { p.settings.bubbleCheckMin = 31; },
@@ -188,6 +188,31 @@ TEST(PlanValidation, EachRuleNamesItsOwnText) {
             EXPECT_EQ(problemOf(plan), c.id) << language << ": " << c.name;
         }
     }
+}
+
+TEST(PlanValidation, ARateRangeNamesItsBoundsInTheUnitsOfTheMoment) {
+    auto plan = ocPlan();
+    plan.settings.sacDecoCalc = 0.5;
+    {
+        tests::ScopedLanguage english("en");
+        tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(validationError(plan),
+                  std::optional<std::string>("A planning breathing rate must be from 1 L/min to "
+                                             "200 L/min."));
+    }
+    tests::ScopedLanguage russian("ru");
+    tests::ScopedUnits imperial(UnitSystem::imperial);
+    const auto error = validationError(plan);
+    ASSERT_TRUE(error);
+    // Inwards in the unit shown, so that each stated bound, typed back, passes.
+    EXPECT_NE(error->find("0,04"), std::string::npos) << *error;
+    EXPECT_NE(error->find("7,06"), std::string::npos) << *error;
+    EXPECT_EQ(error->find("л/мин"), std::string::npos) << *error;
+    // A kept team error renders the same later.
+    EXPECT_EQ(PlanWarning(WarningSeverity::danger, GasRuleText::validCalcRange,
+                          validationArgs(GasRuleText::validCalcRange))
+                  .text,
+              *error);
 }
 
 TEST(PlanValidation, TheEarlierOfTwoBrokenRulesWins) {
@@ -339,8 +364,8 @@ TEST(PlanValidation, SettingRangesIncludeTheirBoundsAndRefuseNonFiniteValues) {
         {"reserve", field(&S::reserveBar), 0, 300, T::reserve},
         {"bottom SAC factor", optional(&S::sacBottomFactor), 0.5, 4, GasRuleText::validFactor},
         {"deco SAC factor", optional(&S::sacDecoFactor), 0.5, 4, GasRuleText::validFactor},
-        {"bottom calculated SAC", optional(&S::sacBottomCalc), 1, 200, GasRuleText::validCalc},
-        {"deco calculated SAC", optional(&S::sacDecoCalc), 1, 200, GasRuleText::validCalc},
+        {"bottom calculated SAC", optional(&S::sacBottomCalc), 1, 200, GasRuleText::validCalcRange},
+        {"deco calculated SAC", optional(&S::sacDecoCalc), 1, 200, GasRuleText::validCalcRange},
         {"safety stop minutes", field(&S::safetyStopMinutes), 0, 30, T::safetyStopMinutes},
         {"bubble check minutes", field(&S::bubbleCheckMin), 0, 30, T::bubbleCheckMinutes},
         {"bubble check depth", field(&S::bubbleCheckDepth), 1, 12, T::bubbleCheckDepth},

@@ -2,6 +2,7 @@
 // names the limiting turn, judges a cylinder and counts the dive's minutes alike.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 
@@ -117,6 +118,30 @@ TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
                   PlanFormatter::clock(static_cast<double>(minutes->totalMin)))
             << c.name;
     }
+}
+
+TEST(PlanFiguresAgree, AnOutOfGasRowNamesTheBackGasItsReasonNames) {
+    // The row's back-gas cell and its reason both read "back gas at the exit": one figure.
+    std::size_t rows = 0;
+    forEachRun([&rows](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.input.isCCR() || !run.vizu->outOfGas ||
+            run.vizu->outOfGas->empty()) {
+            return;
+        }
+        const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
+        for (const auto& row : table.rows) {
+            if (row.kind != VizuWhatIf::Kind::outOfGas || !row.backExitBar || !row.backEndBar) {
+                continue;
+            }
+            ++rows;
+            EXPECT_NEAR(*row.backExitBar, *row.backEndBar, 1e-9) << name << ": " << row.reason;
+            const std::string figure =
+                *row.backExitBar < -0.5 ? Units::formatUp(-*row.backExitBar, UnitQuantity::pressure)
+                                        : VizuWhatIf::bar(*row.backExitBar);
+            EXPECT_TRUE(contains(row.reason, figure)) << name << ": " << row.reason;
+        }
+    });
+    EXPECT_GT(rows, 0U);
 }
 
 TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
@@ -297,6 +322,50 @@ TEST(PlanFiguresAgree, ARedZoneBeforeACurrentTurnTurnsEveryOutputThere) {
         EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
         EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
     }
+}
+
+TEST(PlanFiguresAgree, AStageNotBreathedFromReadsItsFillInEveryColumn) {
+    // A metric fill that is no whole psi: 207 bar is 3 002.28 psi.
+    const auto leftAtTheEntry = changed([](PlanInput& input) {
+        for (auto& cylinder : input.cylinders) {
+            cylinder.startPressureBar = 207;
+        }
+        auto& cave = input.vizu.mutate();
+        for (auto& stage : cave.stages) {
+            stage.dropPointId = cave.points.front().id;
+        }
+    });
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto tree =
+            Duzedurid::setManual(caveLine(600, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                     row("EAN32", {}, 11.1, 1, "stage")});
+        const auto run = leftAtTheEntry(tree, context(UnitSystem::metric));
+        ASSERT_TRUE(run.vizu) << variant.name;
+        const std::string fill = Units::number(207, UnitQuantity::pressure);
+        const auto cells = VizuFormatter::stageCells(run.input, *run.vizu);
+        ASSERT_FALSE(cells.empty()) << variant.name;
+        std::size_t unbreathed = 0;
+        for (std::size_t i = 0; i < run.vizu->stages.size() && i < cells.size(); ++i) {
+            const auto& info = run.vizu->stages[i];
+            if (std::abs(info.actualBar - 207) > 1e-9) {
+                continue;
+            }
+            ++unbreathed;
+            EXPECT_EQ(cells[i][3], fill) << variant.name;
+            EXPECT_EQ(cells[i][5], fill) << variant.name;
+            EXPECT_EQ(VizuFormatter::barL(info.actualBar, run.input, info.cylinderIndex), fill)
+                << variant.name;
+        }
+        EXPECT_GT(unbreathed, 0U) << variant.name;
+    }
+    // A hair breathed off the fill never reads above it; more than a figure's step reads up.
+    const tests::ScopedUnits units(UnitSystem::imperial);
+    EXPECT_EQ(VizuFormat::pressureLeft(206.999, 207), Units::number(207, UnitQuantity::pressure));
+    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207),
+              Units::numberUp(200.03, UnitQuantity::pressure));
+    EXPECT_EQ(VizuFormat::pressureLeft(-0.2, 207), "0");
 }
 
 } // namespace

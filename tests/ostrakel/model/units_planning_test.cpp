@@ -50,9 +50,47 @@ TEST(UnitsPlanning, ImperialStopGrid) {
         rest.safetyStopDepth = s.safetyStopDepth;
         rest.bubbleCheckDepth = s.bubbleCheckDepth;
         rest.ccrStopsAscentRate = s.ccrStopsAscentRate;
+        rest.ascentSwitchDepth = s.ascentSwitchDepth;
         if (c.lastStop == c.lastStop && c.bubbleCheck == c.bubbleCheck) {
             EXPECT_EQ(rest, s) << c.name << ": nothing else changes";
         }
+    }
+}
+
+TEST(UnitsPlanning, AnAscentSetpointSwitchIsMadeAtTheStopItsLabelNames) {
+    struct Case {
+        const char* name;
+        double switchM;
+        double descentM;
+        double expectedM;
+    } cases[] = {
+        {"6 m is the 20 ft stop", 6, 35, 6.096},
+        {"9 m is the 30 ft stop", 9, 35, 9.144},
+        {"21 m is the 70 ft stop", 21, 35, 21.336},
+        {"typed 20 ft stays", 6.096, 35, 6.096},
+        {"15 ft goes to the deeper line", 4.572, 35, 6.096},
+        {"shallower than 10 ft stays", 1, 35, 1},
+        {"never at or below the descent switch", 36.4, 36.5, 36.4},
+    };
+    for (const auto& c : cases) {
+        PlanSettings s;
+        s.ascentSwitchDepth = c.switchM;
+        s.descentSwitchDepth = c.descentM;
+        s.manualSetpoints = std::vector<ManualSetpoint>{{1.3, c.switchM}};
+        const PlanSettings run = Units::planningSettings(s, UnitSystem::imperial);
+        EXPECT_NEAR(run.ascentSwitchDepth, c.expectedM, 1e-12) << c.name;
+        EXPECT_EQ(run.descentSwitchDepth, c.descentM) << c.name;
+        ASSERT_TRUE(run.manualSetpoints) << c.name;
+        if (c.descentM > 36) {
+            continue; // a manual setpoint has no descent switch to stay above
+        }
+        EXPECT_NEAR(run.manualSetpoints->front().depthM, c.expectedM, 1e-12) << c.name;
+        // Run twice, as the guided planner's settings are, the depth stays on its line.
+        EXPECT_EQ(Units::planningSettings(run, UnitSystem::imperial).ascentSwitchDepth,
+                  run.ascentSwitchDepth)
+            << c.name;
+        EXPECT_EQ(Units::planningSettings(s, UnitSystem::metric).ascentSwitchDepth, c.switchM)
+            << c.name;
     }
 }
 

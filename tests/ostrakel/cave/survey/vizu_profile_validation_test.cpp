@@ -48,7 +48,7 @@ std::string errStation(const std::string& id) {
     return I18n::text(VizuProfileText::errStation, id);
 }
 std::string errLeg(const std::string& a, const std::string& b) {
-    return I18n::text(VizuProfileText::errLeg, a, b);
+    return I18n::text(VizuProfileText::errLegRange, a, b, "0 m", "10\u202F000 m");
 }
 std::string errLicence() {
     return I18n::text(VizuProfileText::errLicence);
@@ -224,6 +224,17 @@ TEST(VizuProfileValidation, MessagesHaveTextInEveryLanguage) {
         ASSERT_TRUE(message);
         EXPECT_NE(message->find('1'), std::string::npos) << language.code;
     }
+}
+
+TEST(VizuProfileValidation, ALegsLengthLimitReadsInTheUnitsOfTheMoment) {
+    auto p = valid();
+    p.legs[0].lengthM = 10000.5;
+    ScopedLanguage en("en");
+    ostrakel::tests::ScopedUnits imperial(UnitSystem::imperial);
+    const auto error = p.validationError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("be 0 ft to 32\u202F808 ft long"), std::string::npos) << *error;
+    EXPECT_EQ(error->find(" m "), std::string::npos) << *error;
 }
 
 TEST(VizuProfileValidation, StationLabels) {
