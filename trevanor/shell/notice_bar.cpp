@@ -186,6 +186,11 @@ bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
         place();
     }
+    // A page opened after the notice came would lie over it: the bar goes back on top once the
+    // page is made.
+    if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible()) {
+        QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
+    }
     return QFrame::eventFilter(watched, event);
 }
 

@@ -91,7 +91,6 @@ public:
 
     /// The text in the current language and unit system.
     std::string shown() const;
-    bool empty() const { return kind_ == Kind::given && leaf_.text.empty(); }
 
     friend bool operator==(const Said&, const Said&) = default;
 

@@ -365,6 +365,27 @@ private slots:
         session->kits().changeLanguage("en");
     }
 
+    void aNoticeStaysOverThePagesOpenedAfterIt() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->sayAsGiven("Saved.");
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        QTRY_VERIFY(bar->isVisible());
+        for (const auto section : {AppSection::settings, AppSection::log, AppSection::ocTech}) {
+            window.navigate([section](trevanor::Navigation& nav) { nav.setSection(section); });
+            // What lies topmost over the bar's middle is the bar or a part of it.
+            QTRY_VERIFY([&] {
+                auto* found = bar->parentWidget()->childAt(bar->geometry().center());
+                return found == bar || bar->isAncestorOf(found);
+            }());
+            QVERIFY(bar->isVisible());
+        }
+    }
+
     void receivedPlanShowsThePlannerAndOffersUndo() {
         Folders folders;
         Session session(folders);
