@@ -6,6 +6,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/physics/gas.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 
@@ -79,6 +80,8 @@ TreeAnswers defaultAnswers(ProvMode mode) {
         a.water = "fresh";
         break;
     }
+    // Nobody chose the depth yet: an imperial diver starts on round feet (150 ft, not 148).
+    a.depth = Units::roundDefault(a.depth, UnitQuantity::depth);
     return a;
 }
 

@@ -9,6 +9,7 @@
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -304,6 +305,9 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {
         auto cylinder = PlanInput::sampleRec().cylinders.front();
+        // Nobody chose the fill: it is the round fill of the diver's units, as named.
+        cylinder.startPressureBar =
+            Units::roundDefault(cylinder.startPressureBar, UnitQuantity::pressure);
         if (const auto gas = parseGas(a.recGas)) {
             cylinder.gas = *gas;
         }

@@ -302,10 +302,9 @@ std::string cylLine(const ManualGas& row) {
     if (row.volumeL) {
         // A cylinder's water volume is no gas volume: in imperial units the size is the free
         // gas it holds at its fill, as cylinders are named there.
-        parts.push_back(Units::isImperial()
-                            ? PlanCodes::cylinderSize(*row.volumeL, row.startBar.value_or(200),
-                                                      PlanCodes::isRu())
-                            : NodeValue::volume(*row.volumeL));
+        parts.push_back(Units::isImperial() ? PlanCodes::cylinderSize(*row.volumeL, row.fillBar(),
+                                                                      PlanCodes::isRu())
+                                            : NodeValue::volume(*row.volumeL));
     }
     parts.push_back(row.gas.empty() ? "\u2014" : GasWords::shown(row.gas));
     if (row.startBar) {

@@ -67,9 +67,8 @@ ManualMapping manualMapping(const PlanInput& input, const std::vector<ManualGas>
     const auto make = [&](std::size_t rowIndex, const ManualGas& row, const Gas& gas, GasRole role,
                           double volume, std::optional<double> switchPpO2) {
         out.rowCylinders[rowIndex].push_back(static_cast<std::int64_t>(cylinders.size()));
-        cylinders.emplace_back(newId(), gas, role, volume, row.startBar.value_or(200.0), true,
-                               switchPpO2, std::nullopt, std::nullopt, row.analysisO2,
-                               row.analysisHe);
+        cylinders.emplace_back(newId(), gas, role, volume, row.fillBar(), true, switchPpO2,
+                               std::nullopt, std::nullopt, row.analysisO2, row.analysisHe);
         return cylinders.back().id;
     };
 

@@ -251,7 +251,7 @@ std::string recCylinder(const std::optional<std::string>& answer, bool ru) {
         return *answer;
     }
     static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
-    return cylinderSize(*litres, fill, ru);
+    return cylinderSize(*litres, Units::roundDefault(fill, UnitQuantity::pressure), ru);
 }
 
 std::string change(const ProvChange& c, bool ru) {

@@ -50,9 +50,10 @@ std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
            " " + s("мин", "min", {}, ru);
 }
 
+/// The recreational cylinder's fill as planned: the round fill of the diver's units.
 double recFill() {
     static const double fill = PlanInput::sampleRec().cylinders.front().startPressureBar;
-    return fill;
+    return Units::roundDefault(fill, UnitQuantity::pressure);
 }
 
 std::string trimmedBlanks(std::string_view text) {

@@ -2,6 +2,7 @@
 #include "ostrakel/guided/tree_answers.hpp"
 
 #include "ostrakel/guided/guided_json_internal.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 
 namespace ostrakel {
@@ -16,6 +17,10 @@ constexpr std::string_view memoryRecord = "BranchMemory";
 constexpr std::string_view answersRecord = "TreeAnswers";
 
 } // namespace
+
+double ManualGas::fillBar() const {
+    return startBar.value_or(Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure));
+}
 
 bool ManualGas::isBottom() const {
     if (!role) {

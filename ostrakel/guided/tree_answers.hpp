@@ -37,6 +37,9 @@ struct ManualGas {
     /// Without a role: no switch depth. With one: "bottom" or "stage" exactly.
     bool isBottom() const;
     bool isStage() const { return role && *role == roleStage; }
+    /// The fill typed, else the default fill of the current unit system (200 bar, 3000 psi):
+    /// the figure the empty field shows is the one planned.
+    double fillBar() const;
 
     /// Reals compare as numbers, so a not-a-number value equals nothing.
     friend bool operator==(const ManualGas&, const ManualGas&) = default;

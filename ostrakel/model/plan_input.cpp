@@ -14,20 +14,26 @@ namespace ostrakel {
 namespace {
 
 Cylinder sampleCylinder(Gas gas, GasRole role, double volumeL) {
-    return Cylinder(Uuid::random(), gas, role, volumeL, 200, true);
+    return Cylinder(Uuid::random(), gas, role, volumeL,
+                    Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure), true);
 }
 
-/// The sample plans' name words and depths: a name is made for the diver, so its depth is in
-/// the diver's units ("Tx 45 m", "Tx 148 ft"). Like "Tx", the unit symbol is the same in every
-/// language.
+/// The sample plans' name words and depths. A sample is made in the diver's units: its depth
+/// and fills are the round figures of that system (45 m, 150 ft; 200 bar, 3000 psi), and its
+/// name states the depth the plan has ("Tx 45 m", "Tx 150 ft"). Like "Tx", the unit symbol is
+/// the same in every language.
 struct SampleName {
     std::string_view words;
     double depthM;
 };
 constexpr SampleName sampleNames[] = {{"Tx", 45}, {"CCR", 60}, {"Reef", 24}};
 
-std::string sampleName(const SampleName& sample, std::optional<UnitSystem> system = {}) {
-    const UnitSystem chosen = system.value_or(Units::system());
+double sampleDepth(const SampleName& sample, UnitSystem system) {
+    return Units::roundDefault(sample.depthM, UnitQuantity::depth, system);
+}
+
+std::string sampleName(const SampleName& sample, double depthM) {
+    const UnitSystem chosen = Units::system();
     std::string_view symbol;
     switch (chosen) {
     case UnitSystem::metric:
@@ -38,16 +44,17 @@ std::string sampleName(const SampleName& sample, std::optional<UnitSystem> syste
         break;
     }
     return std::string(sample.words) + " " +
-           Units::number(sample.depthM, UnitQuantity::depth, std::nullopt, chosen) + " " +
+           Units::number(depthM, UnitQuantity::depth, std::nullopt, chosen) + " " +
            std::string(symbol);
 }
 
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
                      std::vector<Cylinder> cylinders, double durationMin) {
-    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), sample.depthM, durationMin, 0)};
-    return PlanInput(Uuid::random(), sampleName(sample), DiveEnvironment(0, WaterType::salt),
-                     std::move(cylinders), std::move(levels), std::move(settings), std::nullopt,
-                     Date::now());
+    const double depthM = sampleDepth(sample, Units::system());
+    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
+    return PlanInput(Uuid::random(), sampleName(sample, depthM),
+                     DiveEnvironment(0, WaterType::salt), std::move(cylinders), std::move(levels),
+                     std::move(settings), std::nullopt, Date::now());
 }
 
 // The cave plan brings no hash of its own yet: feed the fields that identify a route. Equal
@@ -181,7 +188,8 @@ PlanInput PlanInput::sampleRec() {
                       {sampleCylinder(Gas(0.32, 0), GasRole::bottom, 11.1)}, 35);
 }
 
-std::optional<std::string> PlanInput::sampleNameNow(std::string_view name) {
+std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
+                                                    std::optional<double> depthM) {
     // Any unit label after the depth: a name made with the label of the interface language
     // ("Tx 45 м") is a sample's name too.
     constexpr std::size_t longestLabel = 8;
@@ -191,13 +199,24 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name) {
         return std::nullopt;
     }
     const auto head = name.substr(0, blank);
+    constexpr UnitSystem systems[] = {UnitSystem::metric, UnitSystem::imperial};
     for (const auto& sample : sampleNames) {
-        for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
-            if (head ==
-                std::string(sample.words) + " " +
-                    Units::number(sample.depthM, UnitQuantity::depth, std::nullopt, system)) {
-                return sampleName(sample);
+        // The sample's metric depth, and its round imperial one, as either system names them:
+        // older versions named the metric sample in converted feet ("Tx 148 ft"), and their
+        // stored plans keep that name.
+        bool named = false;
+        bool ownDepth = false;
+        for (const auto made : systems) {
+            const double own = sampleDepth(sample, made);
+            ownDepth = ownDepth || (depthM && std::fabs(*depthM - own) < 1e-6);
+            for (const auto shown : systems) {
+                named = named ||
+                        head == std::string(sample.words) + " " +
+                                    Units::number(own, UnitQuantity::depth, std::nullopt, shown);
             }
+        }
+        if (named) {
+            return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
         }
     }
     return std::nullopt;

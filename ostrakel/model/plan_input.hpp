@@ -71,14 +71,18 @@ struct PlanInput {
               std::optional<PreviousDive> previous_, Date savedAt_);
 
     /// Built anew on every call: fresh identifiers, the current time, default settings with
-    /// their changes. "Tx 45 m", "CCR 60 m" and "Reef 24 m", the depth in the current units
-    /// ("Tx 148 ft").
+    /// their changes. Depth and fills are the round figures of the current units: "Tx 45 m",
+    /// "CCR 60 m" and "Reef 24 m" at 200 bar; "Tx 150 ft", "CCR 200 ft" and "Reef 80 ft" at
+    /// 3000 psi.
     static PlanInput sampleTech();
     static PlanInput sampleCCR();
     static PlanInput sampleRec();
     /// A sample plan's name in the current units, when `name` is one of them in either unit
-    /// system ("Tx 45 m", "Tx 148 ft"); none for any other name.
-    static std::optional<std::string> sampleNameNow(std::string_view name);
+    /// system, older converted names included ("Tx 45 m", "Tx 148 ft", "Tx 150 ft"); none for
+    /// any other name. The name states `depthM` when that is one of the sample's own depths (a
+    /// 45 m sample reads "Tx 148 ft"), else the sample's depth in the current units.
+    static std::optional<std::string> sampleNameNow(std::string_view name,
+                                                    std::optional<double> depthM = {});
 
     bool isCCR() const { return settings.mode == BreathingMode::ccr; }
     /// A semi-closed rebreather: open circuit with semi-closed settings.

@@ -6,6 +6,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/vizu_place_parts.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/cave/route/vizu_pick.hpp"
 #include "ostrakel/places/place_suggest.hpp"
@@ -23,7 +24,9 @@ using Rebuild::q;
 
 std::string placeLine(const ostrakel::VizuAtlasRecord& record) {
     std::string out;
-    for (const std::string* part : {&record.region, &record.country}) {
+    const auto country =
+        ostrakel::VizuAtlas::countryName(record.country, ostrakel::I18n::language());
+    for (const std::string* part : {&record.region, &country}) {
         if (!part->empty()) {
             out += out.empty() ? *part : ", " + *part;
         }

@@ -7,6 +7,7 @@
 #include "trevanor/controls/qt_text.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_loader.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
@@ -31,7 +32,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace trevanor {
 
@@ -332,8 +335,18 @@ void VizuAtlasListScreen::refresh() {
     pickers_->setVisible(open);
 
     std::vector<std::pair<QString, QString>> options{{q(tx("ALL_COUNTRIES")), QString()}};
+    // Listed in the order of the names shown; the filter keeps the catalogue's own name.
+    std::map<std::string, std::string> byShownName;
     for (const auto& country : VizuAtlasModel::countries(catalog)) {
-        options.emplace_back(q(country), q(country));
+        byShownName.emplace(ostrakel::VizuAtlas::countryName(country, ostrakel::I18n::language()),
+                            country);
+    }
+    std::vector<std::string> shownNames;
+    for (const auto& [shown, country] : byShownName) {
+        shownNames.push_back(shown);
+    }
+    for (const auto& shown : ostrakel::VizuAtlas::ruSorted(shownNames)) {
+        options.emplace_back(q(shown), q(byShownName.at(shown)));
     }
     fillCombo(country_, options, q(model_.country()));
     options = {{q(tx("ALL_REGIONS")), QString()}};
@@ -423,9 +436,11 @@ void VizuAtlasListScreen::refreshRows() {
         name->setObjectName(QStringLiteral("atlas-item-title-") + id);
         semibold(name);
         column->addWidget(name);
-        column->addWidget(new AtlasCaption(q(tx(ostrakel::VizuAtlas::typeKey(record->type)) +
-                                             " \u00B7 " + record->country + " / " + record->region),
-                                           row));
+        column->addWidget(new AtlasCaption(
+            q(tx(ostrakel::VizuAtlas::typeKey(record->type)) + " \u00B7 " +
+              ostrakel::VizuAtlas::countryName(record->country, ostrakel::I18n::language()) +
+              " / " + record->region),
+            row));
         if (record->systemId) {
             if (const auto* system = catalog.record(*record->systemId)) {
                 column->addWidget(new AtlasCaption(q(tx("IN_SYSTEM", system->name)), row));

@@ -1,6 +1,7 @@
 // The atlas browser's model.
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_error.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 #include "ostrakel/atlas/vizu_atlas_selection.hpp"
@@ -102,7 +103,9 @@ void VizuAtlasModel::setCountry(std::string country) {
     country_ = std::move(country);
     if (bundle_.catalog) {
         if (const auto dropped = regionConflict(*bundle_.catalog, country_, region_)) {
-            message_ = bundle_.text(ostrakel::I18n::language())("REGION_RESET", *dropped, country_);
+            message_ = bundle_.text(ostrakel::I18n::language())(
+                "REGION_RESET", *dropped,
+                ostrakel::VizuAtlas::countryName(country_, ostrakel::I18n::language()));
             region_.clear();
         } else {
             message_.clear();

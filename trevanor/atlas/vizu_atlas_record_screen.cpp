@@ -8,6 +8,7 @@
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 #include "trevanor/atlas/vizu_schematic_store.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
 #include "ostrakel/atlas/vizu_atlas_scheme_profile.hpp"
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
@@ -111,9 +112,11 @@ void VizuAtlasRecordScreen::build() {
     big.setBold(true);
     title->setFont(big);
     headingColumn->addWidget(title);
-    auto* kind = new AtlasCaption(q(tx_(ostrakel::VizuAtlas::typeKey(record_.type)) + " \u00B7 " +
-                                    record_.country + " / " + record_.region),
-                                  heading);
+    auto* kind = new AtlasCaption(
+        q(tx_(ostrakel::VizuAtlas::typeKey(record_.type)) + " \u00B7 " +
+          ostrakel::VizuAtlas::countryName(record_.country, ostrakel::I18n::language()) + " / " +
+          record_.region),
+        heading);
     kind->setObjectName(QStringLiteral("atlas-kind"));
     headingColumn->addWidget(kind);
     if (values_.cardAction) {

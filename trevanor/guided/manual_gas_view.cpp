@@ -46,22 +46,25 @@ std::optional<std::string> mixName(double o2, double he) {
     return ostrakel::Gas(o2, he).name();
 }
 
-/// The fill a cylinder's cubic feet are counted at while none is typed yet.
-constexpr double assumedFillBar = 200;
+/// The fill a cylinder's cubic feet are counted at while none is typed yet: the one planned.
+double assumedFillBar() {
+    return ManualGas{}.fillBar();
+}
 
 /// What is stored stays litres and bar; the diver sees and types cubic feet and psi in imperial.
 double shownVolume(double litres, std::optional<double> fillBar) {
     return ostrakel::Units::isImperial() ? std::round(ostrakel::Units::cylinderCubicFeet(
-                                               litres, fillBar.value_or(assumedFillBar)))
+                                               litres, fillBar.value_or(assumedFillBar())))
                                          : litres;
 }
 
 double storedVolume(double shown, std::optional<double> fillBar) {
-    return ostrakel::Units::isImperial() ? std::round(ostrakel::Units::cylinderLitres(
-                                                          shown, fillBar.value_or(assumedFillBar)) *
-                                                      10) /
-                                               10
-                                         : shown;
+    return ostrakel::Units::isImperial()
+               ? std::round(
+                     ostrakel::Units::cylinderLitres(shown, fillBar.value_or(assumedFillBar())) *
+                     10) /
+                     10
+               : shown;
 }
 
 double shownFill(double bar) {
@@ -354,6 +357,8 @@ void ManualGasView::refresh() {
         row.fill->setTitle(pt("Давление", "Fill") + ", " +
                            q(ostrakel::Units::label(ostrakel::UnitQuantity::pressure)));
         row.fill->setValue(g.startBar ? std::optional(shownFill(*g.startBar)) : std::nullopt);
+        row.fill->lineEdit()->setPlaceholderText(
+            q(ostrakel::Units::format(g.fillBar(), ostrakel::UnitQuantity::pressure)));
         row.o2->setValue(gas ? std::optional(std::round(gas->fO2 * 100)) : std::nullopt);
         row.he->setValue(gas ? std::optional(std::round(gas->fHe * 100)) : std::nullopt);
         QString switchTitle = pt("переход", "switch");

@@ -14,6 +14,8 @@
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
+#include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/kit_review.hpp"
@@ -166,6 +168,56 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
             Qt::QueuedConnection);
     }
     return c;
+}
+
+namespace {
+
+/// Equal figures of two mappings of one tree; the identifiers the mapping draws are left out.
+bool sameFigures(const PlanInput& a, const PlanInput& b) {
+    const auto sameCylinders =
+        std::equal(a.cylinders.begin(), a.cylinders.end(), b.cylinders.begin(), b.cylinders.end(),
+                   [](const ostrakel::Cylinder& x, const ostrakel::Cylinder& y) {
+                       return x.gas == y.gas && x.role == y.role && x.volumeL == y.volumeL &&
+                              x.startPressureBar == y.startPressureBar;
+                   });
+    const auto sameLevels =
+        std::equal(a.levels.begin(), a.levels.end(), b.levels.begin(), b.levels.end(),
+                   [](const ostrakel::DiveLevel& x, const ostrakel::DiveLevel& y) {
+                       return x.depthM == y.depthM && x.durationMin == y.durationMin;
+                   });
+    return sameCylinders && sameLevels && a.settings == b.settings && a.env == b.env;
+}
+
+} // namespace
+
+std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() {
+    std::vector<std::pair<ostrakel::ProvMode, PlanInput>> out;
+    auto& model = duzedurid();
+    contextMemo_.reset();
+    const auto context = duzeduridContext();
+    for (const auto& [mode, tree] : model.state().modes) {
+        if (ostrakel::DuzeduridEdit::tracking(tree) && !tree.stale) {
+            out.emplace_back(mode, ostrakel::DuzeduridMapper::input(tree, context));
+        }
+    }
+    return out;
+}
+
+void StoreGuided::unitsChanged(
+    const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
+    auto& model = duzedurid();
+    contextMemo_.reset();
+    const auto context = duzeduridContext();
+    for (const auto& [mode, planned] : before) {
+        const auto tree = model.tree(mode);
+        if (!ostrakel::DuzeduridEdit::tracking(tree) || tree.stale ||
+            sameFigures(planned, ostrakel::DuzeduridMapper::input(tree, context))) {
+            continue;
+        }
+        model.update(mode, [](const ostrakel::ModeTree& t) {
+            return ostrakel::DuzeduridEdit::markAllStale(t, std::nullopt);
+        });
+    }
 }
 
 bool StoreGuided::addLogFromDuzedurid(const ostrakel::DuzeduridRun& run,

@@ -67,6 +67,15 @@ public:
     /// step value, rule and editor of one redraw reads the same context.
     ostrakel::DuzeduridContext duzeduridContext();
 
+    /// The plans each built guided tree maps to, in the units of the moment: taken before a
+    /// change of units and handed to `unitsChanged` after it.
+    std::vector<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> builtPlans();
+    /// A built plan whose figures the change of units moved (an unanswered reserve or fill
+    /// takes the round default of the new units) is marked out of date: its shown result is
+    /// no longer what it would plan.
+    void
+    unitsChanged(const std::vector<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>>& before);
+
     /// The guided plan open in the form keeps its guided title with its new depth and time;
     /// called as the state saves its current plan.
     void retitleBeforeSave();

@@ -4,6 +4,7 @@
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/texts/interface_language.hpp"
 
 #include "trevanor/state/store_internal.hpp"
@@ -219,8 +220,10 @@ void StoreKits::setUnits(ostrakel::UnitSystem units) {
     if (units == units_) {
         return;
     }
+    const auto guidedBefore = store_.guided().builtPlans();
     ostrakel::Units::set(units);
     units_ = units;
+    store_.guided().unitsChanged(guidedBefore);
     store_.defaults_.setText("units", std::string(ostrakel::toString(units)));
     store_.publish(Field::units);
     emit store_.unitsChanged();

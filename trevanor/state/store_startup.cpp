@@ -176,7 +176,9 @@ void Store::loadStartingPlan() {
         plans_->templatePlan_ = std::make_pair(plan.id, plan.cylinders);
     }
     tech_ = upgraded(plan.withMinimumSwitchTime());
-    if (auto named = PlanInput::sampleNameNow(tech_.name)) {
+    if (auto named = PlanInput::sampleNameNow(
+            tech_.name,
+            tech_.levels.empty() ? std::nullopt : std::optional(tech_.levels.front().depthM))) {
         tech_.name = std::move(*named);
     }
     // A damaged plan file is replaced only by a plan the diver changed, never by the sample.

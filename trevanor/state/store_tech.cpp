@@ -298,7 +298,10 @@ void StorePlans::markTemplate() {
 }
 
 void StorePlans::nameSampleForDiver() {
-    auto named = ostrakel::PlanInput::sampleNameNow(store_.tech_.name);
+    auto named = ostrakel::PlanInput::sampleNameNow(
+        store_.tech_.name, store_.tech_.levels.empty()
+                               ? std::nullopt
+                               : std::optional(store_.tech_.levels.front().depthM));
     if (!named || *named == store_.tech_.name) {
         return;
     }

@@ -37,9 +37,12 @@ PlanInput trimix(DecoModel model, double depthM = 60, double minutes = 25) {
 
 PlanInput ccrWithBailout() {
     PlanInput input = PlanInput::sampleCCR();
+    // At 60 m and 30 m in either unit system: an imperial sample's 200 ft would need stops
+    // before its 100 ft level.
+    input.levels.front().depthM = 60;
     DiveLevel second = input.levels.front();
     second.id = Uuid::random();
-    second.depthM = second.depthM / 2;
+    second.depthM = 30;
     input.levels.push_back(second);
     return input;
 }

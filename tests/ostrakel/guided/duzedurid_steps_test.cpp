@@ -2,6 +2,8 @@
 // route, the fast road and the operations on the whole state.
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,23 @@ TEST(DuzeduridDefaults, EachModeStartsFromItsTable) {
     EXPECT_EQ(cave.time, 50);
     EXPECT_EQ(cave.water, "fresh");
     EXPECT_EQ(Duzedurid::defaultAnswers(ProvMode::ocTech).depth, 45);
+}
+
+// The depth a new interview starts on is shown as a round figure of the diver's units.
+TEST(DuzeduridDefaults, AnImperialInterviewStartsOnRoundFeet) {
+    const struct {
+        ProvMode mode;
+        const char* feet;
+    } cases[] = {{ProvMode::rec, "60"},
+                 {ProvMode::ocTech, "150"},
+                 {ProvMode::ccrTech, "150"},
+                 {ProvMode::vizu, "100"}};
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    for (const auto& c : cases) {
+        const auto tree = Duzedurid::newTree(c.mode);
+        EXPECT_EQ(Units::number(tree.answers.depth, UnitQuantity::depth), c.feet)
+            << rawValue(c.mode);
+    }
 }
 
 TEST(DuzeduridDefaults, StepListsFollowModeAndAnswers) {

@@ -85,8 +85,9 @@ TEST(PlanCodesChange, CylinderTexts) {
     }
     const tests::ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(PlanCodes::cylinderSize(11.1, 200, false), "78 cu ft");
-    EXPECT_EQ(PlanCodes::recCylinderField("11.1"), "78");
-    EXPECT_EQ(PlanCodes::recCylinderLitres("78"), "11");
+    // The recreational cylinder is planned at the round 3000 psi, and named at it.
+    EXPECT_EQ(PlanCodes::recCylinderField("11.1"), "81");
+    EXPECT_EQ(PlanCodes::recCylinderLitres("81"), "11.1");
     EXPECT_EQ(PlanCodes::cylinderUnit(false), "cu ft");
 }
 

@@ -345,14 +345,22 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
                           {"1,200 m at 12 m", 1200, 12}, {"800 m at 25 m", 800, 25},
                           {"600 m at 30 m", 600, 30},    {"2,000 m at 8 m", 2000, 8},
                           {"300 m at 10 m", 300, 10}};
+    // One dive: the fill is typed, since an empty one plans the round fill of each system.
+    const auto typedLine = [](double lengthM, double depthM) {
+        auto tree = caveLine(lengthM, depthM);
+        auto& rows = *tree.answers.branches[GasBranch::manual].manual;
+        rows.front().startBar = 200;
+        return tree;
+    };
     for (const auto& c : cases) {
         const auto metric = [&] {
             const tests::ScopedUnits units(UnitSystem::metric);
-            return DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::metric));
+            return DuzeduridMapper::run(typedLine(c.lengthM, c.depthM),
+                                        context(UnitSystem::metric));
         }();
         const tests::ScopedUnits units(UnitSystem::imperial);
         const auto imperial =
-            DuzeduridMapper::run(caveLine(c.lengthM, c.depthM), context(UnitSystem::imperial));
+            DuzeduridMapper::run(typedLine(c.lengthM, c.depthM), context(UnitSystem::imperial));
         ASSERT_TRUE(metric.vizu && imperial.vizu) << c.name;
         ASSERT_FALSE(metric.vizu->error || imperial.vizu->error) << c.name;
         ASSERT_TRUE(metric.vizu->turn && imperial.vizu->turn) << c.name;

@@ -62,6 +62,11 @@ ModeTree caveLine(double lengthM, double depthM, std::vector<ManualGas> gases) {
     return tree;
 }
 
+ManualGas typedFill(ManualGas gas) {
+    gas.startBar = 200;
+    return gas;
+}
+
 std::vector<ManualGas> twins() {
     return {row("Air", 12.0, 2, "bottom")};
 }
@@ -135,7 +140,9 @@ std::vector<Case> cases() {
          idOf(VizuMaxText::wDpvLimit)},
         {"a red zone", caveLine(1000, 20, twins()), {}, "W_RB_TURN"},
         {"short gas", caveLine(1500, 20, {row("Air", 12.0, 1, "bottom")}), {}, "CHK_SHARE"},
-        {"a reserve equal to the fill", caveLine(600, 20, twins()),
+        // The fill typed: an empty one is 3000 psi in imperial, above the reserve's range.
+        {"a reserve equal to the fill",
+         caveLine(600, 20, {typedFill(row("Air", 12.0, 2, "bottom"))}),
          [](PlanInput& input) {
              input.vizu.mutate().turnReserveBar = input.cylinders.front().startPressureBar;
          },

@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/model/units_planning_input.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -139,44 +140,85 @@ TEST(PlanInput, SamplesHoldTheirTableValues) {
     EXPECT_EQ(settings, PlanSettings{});
 }
 
-// A sample's name is made for the diver: its depth in the diver's units, with the unit symbol
-// of every language. A name made under other units is recognised and named anew; a name the
-// diver typed is none.
+// A sample is made for the diver: its depth and fills are the round figures of the diver's
+// units, and its name states the depth it has, with the unit symbol of every language. A name
+// made under other units (older versions' converted "Tx 148 ft" included) is recognised and
+// named anew by the depth the plan has; a name the diver typed is none.
 TEST(PlanInput, SampleNamesInTheDiversUnits) {
     struct Made {
         const char* language;
         UnitSystem units;
         std::array<const char*, 3> names; ///< tech, rebreather, recreational
+        const char* depth;                ///< of the technical sample, as shown
+        const char* fill;                 ///< of every cylinder, as shown
     };
     const Made made[] = {
-        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}},
-        {"en", UnitSystem::imperial, {"Tx 148 ft", "CCR 197 ft", "Reef 79 ft"}},
-        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}},
-        {"ru", UnitSystem::imperial, {"Tx 148 ft", "CCR 197 ft", "Reef 79 ft"}},
+        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
+        {"en", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
+        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
+        {"ru", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
+    };
+    const auto plain = [](std::string text) {
+        std::erase(text, ' ');
+        const std::string narrow = "\u202F";
+        for (auto at = text.find(narrow); at != std::string::npos; at = text.find(narrow)) {
+            text.erase(at, narrow.size());
+        }
+        return text;
     };
     for (const auto& m : made) {
         const tests::ScopedLanguage language(m.language);
         const tests::ScopedUnits units(m.units);
-        EXPECT_EQ(PlanInput::sampleTech().name, m.names[0]) << m.language;
+        const auto tech = PlanInput::sampleTech();
+        EXPECT_EQ(tech.name, m.names[0]) << m.language;
         EXPECT_EQ(PlanInput::sampleCCR().name, m.names[1]) << m.language;
         EXPECT_EQ(PlanInput::sampleRec().name, m.names[2]) << m.language;
+        EXPECT_EQ(Units::number(tech.levels.front().depthM, UnitQuantity::depth), m.depth);
+        for (const auto& plan : {tech, PlanInput::sampleCCR(), PlanInput::sampleRec()}) {
+            for (const auto& cylinder : plan.cylinders) {
+                EXPECT_EQ(plain(Units::number(cylinder.startPressureBar, UnitQuantity::pressure)),
+                          m.fill)
+                    << m.language << " " << plan.name;
+            }
+        }
     }
 
     const tests::ScopedLanguage english("en");
     const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const double roundFeet = 150 / Units::feetPerMetre;
     struct Named {
         const char* name;
+        std::optional<double> depthM;
         std::optional<std::string> now;
     };
     const Named named[] = {
-        {"Tx 45 m", "Tx 148 ft"},       {"Tx 45 м", "Tx 148 ft"},    {"Tx 148 ft", "Tx 148 ft"},
-        {"CCR 60 m", "CCR 197 ft"},     {"Reef 24 m", "Reef 79 ft"}, {"Tx 50 m", std::nullopt},
-        {"Tx 45 m deep", std::nullopt}, {"Tx 45", std::nullopt},     {"Tx 45 ", std::nullopt},
-        {"Blue Spring", std::nullopt},  {"", std::nullopt},
+        {"Tx 45 m", {}, "Tx 150 ft"},
+        {"Tx 45 м", {}, "Tx 150 ft"},
+        {"Tx 148 ft", {}, "Tx 150 ft"},
+        {"Tx 150 ft", {}, "Tx 150 ft"},
+        {"Tx 46 m", {}, "Tx 150 ft"},
+        // A stored metric sample keeps its 45 m: its name says the 148 ft it plans.
+        {"Tx 45 m", 45.0, "Tx 148 ft"},
+        {"Tx 148 ft", 45.0, "Tx 148 ft"},
+        {"Tx 150 ft", roundFeet, "Tx 150 ft"},
+        {"Tx 45 m", 60.0, "Tx 150 ft"},
+        {"CCR 60 m", {}, "CCR 200 ft"},
+        {"CCR 197 ft", {}, "CCR 200 ft"},
+        {"Reef 24 m", {}, "Reef 80 ft"},
+        {"Reef 79 ft", {}, "Reef 80 ft"},
+        {"Tx 50 m", {}, std::nullopt},
+        {"Tx 45 m deep", {}, std::nullopt},
+        {"Tx 45", {}, std::nullopt},
+        {"Tx 45 ", {}, std::nullopt},
+        {"Blue Spring", {}, std::nullopt},
+        {"", {}, std::nullopt},
     };
     for (const auto& n : named) {
-        EXPECT_EQ(PlanInput::sampleNameNow(n.name), n.now) << n.name;
+        EXPECT_EQ(PlanInput::sampleNameNow(n.name, n.depthM), n.now) << n.name;
     }
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", roundFeet), "Tx 46 m");
+    EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", 45.0), "Tx 45 m");
 }
 
 TEST(PlanInput, EachSampleReadIsANewPlan) {

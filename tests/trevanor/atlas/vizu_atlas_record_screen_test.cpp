@@ -208,6 +208,23 @@ private slots:
         QCOMPARE(text(*odd, "atlas-kind"), QString("sinkhole \u00B7 Chile / Ays\u00E9n"));
     }
 
+    void headingNamesTheCountryInTheLanguageOfTheMoment() {
+        // The country is the diver's word for it; the region stays as the data writes it.
+        const struct {
+            const char* language;
+            const char* country;
+        } cases[] = {{"ru", "Мексика"}, {"en", "Mexico"}, {"de", "Mexiko"},
+                     {"es", "México"},  {"zh", "墨西哥"}, {"zh-Hant", "墨西哥"}};
+        Fixture f(bundle());
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            auto screen = f.screen("sys");
+            QCOMPARE(text(*screen, "atlas-kind"),
+                     QString::fromStdString(atlasText(c.language, "TYPE_SYSTEM") + " \u00B7 " +
+                                            c.country + " / Quintana Roo"));
+        }
+    }
+
     void noPlansNoticeNeedsALoadedLayer() {
         int full = 0;
         int summaries = 0;

@@ -9,6 +9,7 @@
 #include "trevanor/guided/manual_gas_view.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QLabel>
@@ -133,9 +134,9 @@ private slots:
             double highL;
         };
         const Case cases[] = {
-            {"metric", ostrakel::UnitSystem::metric, ", L", ", bar", "200", "207", 207, "11.1",
+            {"metric", ostrakel::UnitSystem::metric, ", L", " bar", "200", "207", 207, "11.1",
              11.05, 11.15},
-            {"imperial", ostrakel::UnitSystem::imperial, ", cu ft", ", psi", "2901", "3000", 206.8,
+            {"imperial", ostrakel::UnitSystem::imperial, ", cu ft", " psi", "2901", "3000", 206.8,
              "80", 10.5, 11.8},
         };
         for (const auto& c : cases) {
@@ -163,6 +164,43 @@ private slots:
             QVERIFY2(litres > c.lowL && litres < c.highL,
                      qPrintable(QStringLiteral("%1: %2 L").arg(c.name).arg(litres)));
             QCOMPARE(field(view, "plan.manual.vol.0")->text(), QString(c.typedVolume));
+        }
+    }
+
+    void anEmptyFillShowsTheFillItIsPlannedAt() {
+        // No fill typed: the empty field names the default, a round figure of the diver's
+        // units, and the plan counts the cylinder at exactly that (never a hidden 2 901 psi).
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem system;
+            const char* hint;
+            const char* planned;
+            const char* line; ///< the row's size line: an imperial cylinder at the same fill
+        };
+        const Case cases[] = {
+            {"metric", ostrakel::UnitSystem::metric, "200 bar", "200", "11.1 l Air"},
+            {"imperial", ostrakel::UnitSystem::imperial, "3000 psi", "3000", "81 cu ft Air"},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            const std::vector<ManualGas> rows{ManualGas{"Air", {}, 11.1, 1, {}}};
+            session->guided().duzedurid().setManual(ProvMode::ocTech, rows);
+            ManualGasView view(session->guided(), ProvMode::ocTech);
+            const auto plain = [](QString text) { return text.remove(QChar(0x202F)); };
+            QCOMPARE(field(view, "plan.manual.bar.0")->text(), QString());
+            QCOMPARE(plain(field(view, "plan.manual.bar.0")->placeholderText()), QString(c.hint));
+            QCOMPARE(plain(view.findChild<QLabel*>("plan.manual.line.0")->text()), QString(c.line));
+            const auto planned = ostrakel::DuzeduridMapper::manualInput(
+                ostrakel::PlanInput::sampleTech(), rows, false,
+                [] { return ostrakel::Uuid::random(); });
+            QCOMPARE(planned.cylinders.size(), std::size_t{1});
+            QCOMPARE(plain(q(ostrakel::Units::number(planned.cylinders[0].startPressureBar,
+                                                     ostrakel::UnitQuantity::pressure))),
+                     QString(c.planned));
         }
     }
 

@@ -11,12 +11,14 @@
 
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/kit_review.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <filesystem>
 
@@ -282,6 +284,51 @@ private slots:
         // A new interview of the mode no longer holds the saved plan's answers.
         model.newPlan(ProvMode::rec);
         QVERIFY(!session->guided().savedFromMode(saved.id));
+    }
+
+    void aChangeOfUnitsNeverChangesAGuidedPlanSilently() {
+        // Unanswered defaults are one round figure per unit system (a 50 bar reserve, 750 psi;
+        // a 200 bar fill, 3000 psi): a plan built in one system is shown out of date in the
+        // other, and an answered figure keeps its stored value and its plan.
+        struct UnitsBack {
+            ostrakel::UnitSystem system = ostrakel::Units::system();
+            ~UnitsBack() { ostrakel::Units::set(system); }
+        } back;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        const auto planned = [&] {
+            return ostrakel::DuzeduridMapper::input(model.tree(ProvMode::rec),
+                                                    session->guided().duzeduridContext());
+        };
+        const auto shown = [](double bar) {
+            return QString::fromStdString(
+                       ostrakel::Units::number(bar, ostrakel::UnitQuantity::pressure))
+                .remove(QChar(0x202F));
+        };
+        QVERIFY(!builtRec(*session.store).stale);
+        QCOMPARE(shown(planned().settings.reserveBar), QString("50"));
+        QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("200"));
+
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(model.tree(ProvMode::rec).stale.has_value());
+        QCOMPARE(shown(planned().settings.reserveBar), QString("750"));
+        QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("3000"));
+        QVERIFY(!builtRec(*session.store).stale);
+
+        // Answered: the reserve stays 750 psi back in metric (51.7 bar, not 50).
+        model.edit(ProvMode::rec, ostrakel::ProvNode::gas, [&](ostrakel::TreeAnswers a) {
+            a.reserveBar = planned().settings.reserveBar;
+            return a;
+        });
+        const double answered = *model.tree(ProvMode::rec).answers.reserveBar;
+        builtRec(*session.store);
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QCOMPARE(planned().settings.reserveBar, answered);
+        // The fill was never answered, so the plan still goes out of date.
+        QVERIFY(model.tree(ProvMode::rec).stale.has_value());
+        QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("200"));
     }
 
     void guidedTitleOnSave() {

@@ -224,22 +224,34 @@ private slots:
     }
 
     void theSamplePlanIsNamedInTheDiversUnits() {
-        // First start with imperial already chosen; then the units change under the untouched
-        // sample, in either language; a name the diver typed stays as typed.
+        // First start with imperial already chosen: the sample is a round 150 ft plan at
+        // 3000 psi. The units then change under it: its figures stay, and its name states
+        // them in the units of the moment, in either language; a name the diver typed stays.
         Folders folders;
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         {
             Defaults defaults;
             defaults.setText("units", "imperial");
         }
+        const auto shown = [](double value, ostrakel::UnitQuantity quantity) {
+            return QString::fromStdString(ostrakel::Units::number(value, quantity))
+                .remove(QChar(0x202F));
+        };
         {
             Session session(folders);
-            QCOMPARE(session->tech().name, std::string("Tx 148 ft"));
+            QCOMPARE(session->tech().name, std::string("Tx 150 ft"));
+            QCOMPARE(shown(session->tech().levels.front().depthM, ostrakel::UnitQuantity::depth),
+                     QString("150"));
+            QCOMPARE(shown(session->tech().cylinders.front().startPressureBar,
+                           ostrakel::UnitQuantity::pressure),
+                     QString("3000"));
+            const auto planned = session->tech().levels.front().depthM;
             session->kits().setUnits(ostrakel::UnitSystem::metric);
-            QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+            QCOMPARE(session->tech().name, std::string("Tx 46 m"));
+            QCOMPARE(session->tech().levels.front().depthM, planned);
             session->kits().changeLanguage("ru");
             session->kits().setUnits(ostrakel::UnitSystem::imperial);
-            QCOMPARE(session->tech().name, std::string("Tx 148 ft"));
+            QCOMPARE(session->tech().name, std::string("Tx 150 ft"));
             session->kits().changeLanguage("en");
             auto typed = session->tech();
             typed.name = "Tx 45 m at the wall";
@@ -248,14 +260,33 @@ private slots:
             QCOMPARE(session->tech().name, std::string("Tx 45 m at the wall"));
         }
         {
-            // A sample stored under metric opens named in the units of this start.
+            // A sample stored by an older version under imperial: a 45 m plan named in
+            // converted feet. It is still the sample, named by the depth it has.
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
             auto stored = PlanInput::sampleTech();
+            stored.name = "Tx 148 ft";
+            folders.write("current.json", planRecord(stored));
+            Defaults defaults;
+            defaults.setText("units", "metric");
+        }
+        {
+            Session metric(folders);
+            QCOMPARE(metric->tech().name, std::string("Tx 45 m"));
+            QCOMPARE(metric->tech().levels.front().depthM, 45.0);
+            metric->kits().setUnits(ostrakel::UnitSystem::imperial);
+            QCOMPARE(metric->tech().name, std::string("Tx 148 ft"));
+        }
+        {
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+            auto stored = PlanInput::sampleTech();
+            stored.name = "Tx 148 ft";
             folders.write("current.json", planRecord(stored));
             Defaults defaults;
             defaults.setText("units", "imperial");
         }
         Session again(folders);
         QCOMPARE(again->tech().name, std::string("Tx 148 ft"));
+        QCOMPARE(again->tech().levels.front().depthM, 45.0);
         again->kits().changeLanguage("en");
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
