@@ -7,9 +7,10 @@
 # cmake/unity-standalone.txt and compile on their own.
 option(TREVANOR_UNITY "Compile each target's sources in batches" ON)
 set(TREVANOR_UNITY_BATCH 24 CACHE STRING "Sources per batch of a unity build")
-# The application's batches are twice the default: each batch of screens spends most of its time
-# on the Qt and core templates its neighbours instantiate too, so halving the batches takes about
-# a sixth off the application's compile time, at about a minute for a one-file rebuild. The
+# The application's batches are twice the default: each batch of screens spends much of its time
+# on the Qt and core templates its neighbours instantiate too, so halving the batches of the large
+# areas takes some four percent off the application's compile time in the sanitized build and
+# eight in the optimised one, at up to a minute and a half for a one-file rebuild. The
 # application's file-local helpers are named apart across each area for this.
 set(TREVANOR_APP_UNITY_BATCH 48 CACHE STRING "Application sources per batch of a unity build")
 # The core's batches are twice as large: its areas are many small files over the same templates
