@@ -91,7 +91,10 @@ std::string depth(double metres) {
 }
 
 std::string volume(double litres) {
-    return measured(litres, UnitQuantity::gasVolume, "\u043b", "l");
+    // The unit word the volume fields carry as their title, so a row and its field agree.
+    const std::string number =
+        Units::isImperial() ? Units::number(litres, UnitQuantity::gasVolume) : decimal(litres);
+    return number + " " + Units::label(UnitQuantity::gasVolume);
 }
 
 std::string pressure(double bar) {

@@ -114,13 +114,40 @@ double selectionSpanMeters(double radiusKm) {
     return radiusKm <= 5 ? 11'000 : 2'200 * radiusKm;
 }
 
-std::string kmLabel(double km) {
-    if (!std::isfinite(km)) {
-        return ostrakel::I18n::text(666, "—");
+namespace {
+
+constexpr double kmPerMile = 1.609344;
+constexpr int kilometresText = 666;
+constexpr int milesText = 22600;
+constexpr int nearbyKmText = 807;
+constexpr int nearbyMilesText = 22601;
+
+} // namespace
+
+std::string distanceNumber(double km) {
+    const double shown = ostrakel::Units::isImperial() ? km / kmPerMile : km;
+    if (!std::isfinite(shown)) {
+        return "—";
     }
-    const std::string number =
-        km < 10 ? ostrakel::WaterDensity::decimalText(km, 1) : fmt::format("{:.0f}", km);
-    return ostrakel::I18n::text(666, number);
+    return shown < 10 ? ostrakel::WaterDensity::decimalText(shown, 1)
+                      : fmt::format("{:.0f}", shown);
+}
+
+std::string distanceLabel(double km) {
+    // The figure is converted already: the imperial rewriting must not touch it again.
+    const std::string number = distanceNumber(km);
+    const ostrakel::TextArg args[] = {ostrakel::TextArg(number)};
+    return ostrakel::I18n::render(ostrakel::I18n::language(),
+                                  ostrakel::Units::isImperial() ? milesText : kilometresText, args,
+                                  ostrakel::UnitSystem::metric);
+}
+
+std::string nearbyLabel(double km, std::string_view title) {
+    const std::string number = distanceNumber(km);
+    const ostrakel::TextArg args[] = {ostrakel::TextArg(number), ostrakel::TextArg(title)};
+    return ostrakel::I18n::render(ostrakel::I18n::language(),
+                                  ostrakel::Units::isImperial() ? nearbyMilesText : nearbyKmText,
+                                  args, ostrakel::UnitSystem::metric);
 }
 
 std::string trimmedBlanks(std::string_view text) {

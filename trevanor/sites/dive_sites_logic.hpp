@@ -50,8 +50,12 @@ double spanMeters(double radiusKm);
 /// The square around a selected record: 11 km up to a radius of 5 km.
 double selectionSpanMeters(double radiusKm);
 
-/// Text 666 of one decimal under 10 km, none from 10 km on.
-std::string kmLabel(double km);
+/// A distance in the diver's units: one decimal below 10, whole above; "—" when not finite.
+std::string distanceNumber(double km);
+/// `distanceNumber` with its unit word, kilometres or miles.
+std::string distanceLabel(double km);
+/// The heading of an article found near a site, its distance in the diver's units.
+std::string nearbyLabel(double km, std::string_view title);
 /// A site's depth: whole metres, or whole feet of the unrounded depth in imperial units.
 std::string depthText(double metres);
 /// Region, kind and depth, the empty ones left out, joined by " · ".

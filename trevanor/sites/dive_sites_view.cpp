@@ -29,6 +29,7 @@
 #include "ostrakel/places/place_ui_text.hpp"
 #include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
@@ -563,11 +564,17 @@ void DiveSitesView::updateControls() {
     favorites_->setText(tx(646));
     dived_->setText(tx(1046));
     arrangeFilters(sideWidth - 20);
-    if (radius_->count() == 0 || radius_->itemText(0) != tx(702)) {
+    // The radii stay whole kilometres; in imperial units they read as the miles they are.
+    const auto radiusText = [](double km) {
+        return ostrakel::Units::isImperial() ? q(Screen::distanceLabel(km))
+                                             : tx(647, static_cast<int>(km));
+    };
+    if (radius_->count() < 2 || radius_->itemText(0) != tx(702) ||
+        radius_->itemText(1) != radiusText(5)) {
         radius_->clear();
         radius_->addItem(tx(702), 0.0);
         for (const double km : {5.0, 10.0, 25.0, 50.0, 100.0}) {
-            radius_->addItem(tx(647, static_cast<int>(km)), km);
+            radius_->addItem(radiusText(km), km);
         }
     }
     radius_->setCurrentIndex(std::max(0, radius_->findData(radiusKm_)));
@@ -604,7 +611,7 @@ void DiveSitesView::rebuildList() {
                                 q(near.site.id.lowercaseText()),
                                 q(near.site.name),
                                 q(Screen::siteSubtitle(near.site)),
-                                q(Screen::kmLabel(near.km)),
+                                q(Screen::distanceLabel(near.km)),
                                 near.site.favorite,
                                 d == dives_.end() ? 0 : static_cast<int>(d->second),
                                 {}});
@@ -614,8 +621,8 @@ void DiveSitesView::rebuildList() {
                     {Kind::header, "found", tx(1042, found.size()), {}, {}, false, 0, tx(773)});
                 for (const auto& near : found) {
                     rows.push_back({Kind::found, q(near.site.id.lowercaseText()), q(near.site.name),
-                                    q(Screen::siteSubtitle(near.site)), q(Screen::kmLabel(near.km)),
-                                    false, 0, tx(772)});
+                                    q(Screen::siteSubtitle(near.site)),
+                                    q(Screen::distanceLabel(near.km)), false, 0, tx(772)});
                 }
             }
             if (!spots_.empty() && query_.empty() && !favoritesOnly_) {
@@ -662,7 +669,7 @@ void DiveSitesView::rebuildList() {
                 for (const auto& near : found) {
                     rows.push_back({Kind::foundCenter, q(near.center.id.lowercaseText()),
                                     q(near.center.name), q(Screen::centerSubtitle(near.center)),
-                                    q(Screen::kmLabel(near.km)), false, 0, tx(772)});
+                                    q(Screen::distanceLabel(near.km)), false, 0, tx(772)});
                 }
             }
             rows.push_back(
@@ -672,7 +679,7 @@ void DiveSitesView::rebuildList() {
                                 q(near.center.id.lowercaseText()),
                                 q(near.center.name),
                                 q(Screen::centerSubtitle(near.center)),
-                                q(Screen::kmLabel(near.km)),
+                                q(Screen::distanceLabel(near.km)),
                                 near.center.favorite,
                                 0,
                                 {}});

@@ -126,8 +126,7 @@ QHBoxLayout* actionRow(QWidget* pane, QObject* context, std::function<void()> ed
 QLabel* positionLine(const ostrakel::DiveSite& site, SitesScreen::Coordinate from, QWidget* pane) {
     const double km =
         ostrakel::Geo::distanceKm(from.first, from.second, site.latitude, site.longitude);
-    return plain(q(ostrakel::DiveSites::coordinateLabel(site) + " · " +
-                   ostrakel::I18n::text(666, ostrakel::WaterDensity::decimalText(km, 1))),
+    return plain(q(ostrakel::DiveSites::coordinateLabel(site) + " · " + Screen::distanceLabel(km)),
                  pane, "sitesDetail.position");
 }
 
@@ -347,12 +346,10 @@ QWidget* DiveSitesView::centerDetail(const ostrakel::DiveCenter& center) {
     header->addWidget(star);
     column->addLayout(header);
     const auto at = origin();
-    column->addWidget(
-        plain(q(ostrakel::SiteLabels::text(center.type) + " · " +
-                ostrakel::Geo::format(center.latitude, center.longitude) + " · " +
-                ostrakel::I18n::text(666, ostrakel::WaterDensity::decimalText(
-                                              center.distanceKm(at.first, at.second), 1))),
-              pane, "sitesDetail.info"));
+    column->addWidget(plain(q(ostrakel::SiteLabels::text(center.type) + " · " +
+                              ostrakel::Geo::format(center.latitude, center.longitude) + " · " +
+                              Screen::distanceLabel(center.distanceKm(at.first, at.second))),
+                            pane, "sitesDetail.info"));
     if (!center.address.empty()) {
         column->addWidget(plain(q(center.address), pane, "sitesDetail.address"));
     }
@@ -491,10 +488,8 @@ QWidget* DiveSitesView::briefingView(const ostrakel::DiveSite& site, QWidget* pa
     } else if (found != briefing_.end() && found->second) {
         const auto& article = *found->second;
         const QString heading =
-            article.distanceM
-                ? pt(807, ostrakel::WaterDensity::decimalText(*article.distanceM / 1000, 1),
-                     article.title)
-                : pt(808, article.title);
+            article.distanceM ? q(Screen::nearbyLabel(*article.distanceM / 1000, article.title))
+                              : pt(808, article.title);
         column->addWidget(headline(heading, block, "sitesDetail.briefing.article"));
         auto* extract = plain(q(article.extract), block, "sitesDetail.briefing.extract");
         extract->setMaximumHeight(8 * extract->fontMetrics().lineSpacing() + 4);

@@ -6,6 +6,7 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -92,6 +93,27 @@ TEST(GuidedScreenTexts, ValuesInBothUnitSystems) {
         EXPECT_NE(PT::cylLine(row).find(GasWords::shown("Air")), std::string::npos)
             << PT::cylLine(row);
         EXPECT_EQ(PT::cylLine(row).find("Air"), std::string::npos) << PT::cylLine(row);
+    }
+}
+
+TEST(GuidedScreenTexts, CylinderLineSpellsTheLitreAsTheVolumeField) {
+    // The row line sits under the volume field titled with the unit label: one spelling.
+    struct Case {
+        const char* language;
+        const char* want;
+    } const cases[] = {{"en", "11.1 L EAN50"}, {"ru", "11,1 \u043b"}, {"de", "11,1 l"},
+                       {"es", "11,1 L"},       {"zh", "11.1 L"},      {"zh-Hant", "11.1 L"}};
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        ManualGas row;
+        row.gas = "EAN50";
+        row.volumeL = 11.1;
+        const auto line = PT::cylLine(row);
+        EXPECT_EQ(line.rfind(c.want, 0), 0u) << c.language << ": " << line;
+        EXPECT_EQ(line.rfind(NodeValue::volume(11.1) + " ", 0), 0u) << c.language;
+        EXPECT_NE(line.find(Units::label(UnitQuantity::gasVolume)), std::string::npos)
+            << c.language << ": " << line;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ostrakel/util/curl_http_client.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -109,8 +111,8 @@ private slots:
         }
         QCOMPARE(Screen::round5(36.123456), 36.12346);
         QCOMPARE(Screen::round5(-12.345675), -12.34568);
-        QCOMPARE(Screen::kmLabel(9.96), std::string("10.0 km"));
-        QCOMPARE(Screen::kmLabel(10.4), std::string("10 km"));
+        QCOMPARE(Screen::distanceLabel(9.96), std::string("10.0 km"));
+        QCOMPARE(Screen::distanceLabel(10.4), std::string("10 km"));
         QCOMPARE(
             Screen::filteredNotes("osm:node/1\n wikidata:Q1\nWikipedia:Blue\nwikidata:Q2\nKeep"),
             std::string(" wikidata:Q1\nKeep"));
@@ -120,6 +122,62 @@ private slots:
         QVERIFY(url.starts_with("https://"));
         QVERIFY(url.find("ll=59.93,-3.5") != std::string::npos);
         QVERIFY(url.find("q=Blue%20Hole%20%C3%9C") != std::string::npos);
+    }
+
+    void distancesFollowTheUnits() {
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            double km;
+            const char* text;
+        };
+        const auto metric = ostrakel::UnitSystem::metric;
+        const auto imperial = ostrakel::UnitSystem::imperial;
+        const Case cases[] = {
+            {"metric near", metric, "en", 0.3, "0.3 km"},
+            {"metric tens", metric, "en", 10.4, "10 km"},
+            {"metric ru", metric, "ru", 2.5, "2,5 км"},
+            {"imperial under a mile", imperial, "en", 0.3, "0.2 mi"},
+            {"imperial a kilometre", imperial, "en", 1, "0.6 mi"},
+            {"imperial ten miles", imperial, "en", 16.09344, "10 mi"},
+            {"imperial far", imperial, "en", 25, "16 mi"},
+            {"imperial ru", imperial, "ru", 0.3, "0,2 ми"},
+            {"imperial not finite", imperial, "en", std::nan(""), "— mi"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            QVERIFY2(Screen::distanceLabel(c.km) == c.text,
+                     qPrintable(QString(c.name) + ": " +
+                                QString::fromStdString(Screen::distanceLabel(c.km))));
+        }
+        ostrakel::I18n::setLanguage("en");
+        QCOMPARE(Screen::nearbyLabel(1.609344, "Blue Hole"),
+                 std::string("Nearby (1.0 mi): Blue Hole"));
+        ostrakel::Units::set(metric);
+        QCOMPARE(Screen::nearbyLabel(1.2, "Blue Hole"), std::string("Nearby (1.2 km): Blue Hole"));
+
+        // The list's radii and the selected site's distance on an imperial screen.
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        Stand stand;
+        ostrakel::Units::set(imperial);
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1300, 1000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* radius = find<QComboBox>(view, "sites.radius");
+        QTRY_VERIFY(radius->count() == 6);
+        QCOMPARE(radius->itemText(1), QString("3.1 mi"));
+        QCOMPARE(radius->itemData(1).toDouble(), 5.0);
+        view.selectSite(*ostrakel::Uuid::parse(wreckId));
+        QLabel* position = nullptr;
+        QTRY_VERIFY((position = view.findChild<QLabel*>("sitesDetail.position")) != nullptr);
+        QVERIFY2(position->text().endsWith(" mi") && !position->text().contains("km"),
+                 qPrintable(position->text()));
+        ostrakel::Units::set(metric);
     }
 
     void listsFiltersAndLink() {
