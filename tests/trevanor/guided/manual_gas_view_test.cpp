@@ -178,7 +178,7 @@ private slots:
             const char* line; ///< the row's size line: an imperial cylinder at the same fill
         };
         const Case cases[] = {
-            {"metric", ostrakel::UnitSystem::metric, "200 bar", "200", "11.1 l Air"},
+            {"metric", ostrakel::UnitSystem::metric, "200 bar", "200", "11.1 L Air"},
             {"imperial", ostrakel::UnitSystem::imperial, "3000 psi", "3000", "81 cu ft Air"},
         };
         for (const auto& c : cases) {
