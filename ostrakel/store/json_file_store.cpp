@@ -383,6 +383,8 @@ private:
         detail::ArrayElements elements(bytes, JSONFileStore::maxFileDepth);
         const std::size_t mostKept = bytes.size() / (8 * sizeof(std::string_view));
         Walk walk;
+        // Reserved once, so growing never holds two copies or more than the eighth.
+        walk.texts.reserve(std::min(limit, mostKept));
         std::string_view text;
         while (walk.count < limit) {
             const auto step = elements.next(text);

@@ -102,7 +102,7 @@ void NoticeBar::showNotice() {
         showUndo();
         return;
     }
-    if (store_.notices().empty()) {
+    if (store_.waiting().empty()) {
         hide();
         return;
     }

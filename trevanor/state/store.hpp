@@ -77,8 +77,6 @@ public:
 
     /// The latest message, in the language and units of the moment.
     std::string message() const { return message_.shown(); }
-    /// The same as what it says.
-    const Said& said() const { return message_; }
     bool showMessage() const { return showMessage_; }
     bool showUndoMessage() const { return showUndoMessage_; }
     /// False also forgets the messages not yet read.

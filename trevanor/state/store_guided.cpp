@@ -192,7 +192,11 @@ bool sameFigures(const PlanInput& a, const PlanInput& b) {
 
 std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() {
     std::vector<std::pair<ostrakel::ProvMode, PlanInput>> out;
-    auto& model = duzedurid();
+    // No guided tree opened yet: nothing built to compare, and no model to make for it.
+    if (!model_) {
+        return out;
+    }
+    auto& model = *model_;
     contextMemo_.reset();
     const auto context = duzeduridContext();
     for (const auto& [mode, tree] : model.state().modes) {
@@ -205,6 +209,9 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
 
 void StoreGuided::unitsChanged(
     const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
+    if (before.empty()) {
+        return;
+    }
     auto& model = duzedurid();
     contextMemo_.reset();
     const auto context = duzeduridContext();
