@@ -93,6 +93,26 @@ bool plainValues(const TissueState::Compartments& values) {
 } // namespace
 
 void updateCrushingPressure(TissueState& state, double ambient, const VPMBParams& p) {
+    // On every ascent and stop all compartments stay permeable: each records its onset tension
+    // and the plain gradient, in one pass without branches that the compiler can run in lanes.
+    TissueState::Compartments tensions;
+    bool permeable = true;
+    for (std::size_t i = 0; i < count; ++i) {
+        tensions[i] = state.pN2[i] + state.pHe[i] + p.otherGases;
+        permeable &= ambient - tensions[i] <= p.gradientOfImperm;
+    }
+    if (permeable) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const double gradient = ambient - tensions[i];
+            state.onsetTension[i] = tensions[i];
+            state.maxCrushN2[i] = largerOf(state.maxCrushN2[i], gradient);
+            state.maxCrushHe[i] = largerOf(state.maxCrushHe[i], gradient);
+        }
+        if (ambient > state.maxAmbient) {
+            state.maxAmbient = ambient;
+        }
+        return;
+    }
     const double skin = 2.0 * (p.gammaC - p.gamma);
     const double radiusN2 = p.scaledRadiusN2();
     const double radiusHe = p.scaledRadiusHe();
