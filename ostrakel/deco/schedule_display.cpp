@@ -200,6 +200,43 @@ std::vector<PlanStep> merge(std::vector<PlanStep>& rows,
     return kept;
 }
 
+/// Pass three: a climb too short to change the depth as the diver reads it (a level a few
+/// centimetres off the stop grid, a stop or switch on the grid line just above) joins the row it
+/// leaves, so that no row climbs from a depth to the same depth. False when nothing joined.
+bool foldUnreadClimbs(std::vector<PlanStep>& rows) {
+    bool folded = false;
+    for (std::size_t j = 1; j < rows.size();) {
+        const PlanStep& r = rows[j];
+        PlanStep& p = rows[j - 1];
+        const bool unread = r.kind == StepKind::ascent && moves(r) && hasTime(r) && hasTime(p) &&
+                            sameGas(p, r) && p.inVizu == r.inVizu && p.vizuLeg == r.vizuLeg &&
+                            std::abs(p.endDepth - r.startDepth) < 1e-9 &&
+                            Units::number(r.startDepth, UnitQuantity::depth) ==
+                                Units::number(r.endDepth, UnitQuantity::depth);
+        const bool joins = p.kind == StepKind::ascent
+                               ? moves(p)
+                               : !moves(p) && (isHold(p.kind) || p.kind == StepKind::level);
+        if (!unread || !joins) {
+            ++j;
+            continue;
+        }
+        if (p.kind == StepKind::ascent) {
+            p.endDepth = r.endDepth;
+        }
+        p.durationMin += r.durationMin;
+        p.runtimeMin = r.runtimeMin;
+        rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(j));
+        folded = true;
+    }
+    return folded;
+}
+
+void numbered(std::vector<PlanStep>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].id = static_cast<std::int64_t>(i);
+    }
+}
+
 } // namespace
 
 bool splits(const PlanResult& result) {
@@ -209,14 +246,17 @@ bool splits(const PlanResult& result) {
 
 std::vector<PlanStep> steps(const PlanResult& result) {
     if (!splits(result)) {
-        return result.steps;
+        std::vector<PlanStep> out = result.steps;
+        if (foldUnreadClimbs(out)) {
+            numbered(out);
+        }
+        return out;
     }
     std::unordered_set<std::size_t> cut;
     std::vector<PlanStep> regrouped = regroup(result.exactSteps, result.segments, cut);
     std::vector<PlanStep> out = merge(regrouped, cut);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        out[i].id = static_cast<std::int64_t>(i);
-    }
+    foldUnreadClimbs(out);
+    numbered(out);
     return out;
 }
 

@@ -292,17 +292,33 @@ void DuzeduridViewModel::runAsync(ProvMode mode,
         done(std::nullopt);
         return;
     }
-    offMain<DuzeduridRun>([t, c = context()] { return DuzeduridMapper::run(t, c); },
-                          [mode, key = runKey(t), done = std::move(done)](DuzeduridViewModel& self,
-                                                                          DuzeduridRun run) {
-                              if (!(self.runKey(self.shownTree(mode)) == key)) {
-                                  done(std::nullopt);
-                                  return;
-                              }
-                              self.runs_.insert_or_assign(mode, std::pair{key, run});
-                              self.announce(DuzeduridField::runs);
-                              done(std::move(run));
-                          });
+    offMain<DuzeduridRun>(
+        [t, c = context()] { return DuzeduridMapper::run(t, c); },
+        [mode, key = runKey(t), done = std::move(done)](DuzeduridViewModel& self,
+                                                        DuzeduridRun run) {
+            if (!(self.runKey(self.shownTree(mode)) == key)) {
+                done(std::nullopt);
+                return;
+            }
+            self.runs_.insert_or_assign(mode, std::pair{key, run});
+            // A summary kept from another session may have been made in other units or with
+            // other defaults, which move the stops: the run just made for the stored answers is
+            // the plan shown.
+            const auto stored = self.tree(mode);
+            if (!stored.demo && !stored.undo && computed(stored) &&
+                !(*stored.summary == run.summary) && self.file_.state.modes.contains(mode)) {
+                auto adopted = stored;
+                adopted.summary = run.summary;
+                // Kept under its new key first, so that the change announced finds its run.
+                self.runs_.insert_or_assign(mode, std::pair{self.runKey(adopted), run});
+                self.update(mode, [&run](ModeTree tree) {
+                    tree.summary = run.summary;
+                    return tree;
+                });
+            }
+            self.announce(DuzeduridField::runs);
+            done(std::move(run));
+        });
 }
 
 // Full-form edits, advice and undo.

@@ -313,11 +313,13 @@ void PlanSummaryView::rebuild() {
     }
     const auto& summary = *shown.summary;
     const auto run = vm.cachedRun(mode_);
+    // The figures of the plan the table below shows: a kept summary may predate it.
+    const ostrakel::PlanSummary& figures = run ? run->summary : summary;
     const bool isStale = tree.stale.has_value();
     const auto names =
         run ? ostrakel::PlanCodes::cylinderNames(shown, run->input, ostrakel::PlanCodes::isRu())
             : ostrakel::PlanCodes::Names{};
-    const auto split = PlanSummaryText::shortageSplit(summary, run ? &*run : nullptr, names);
+    const auto split = PlanSummaryText::shortageSplit(figures, run ? &*run : nullptr, names);
 
     content_->setObjectName("plan.summary");
     auto* col = new QVBoxLayout(content_);
@@ -340,7 +342,7 @@ void PlanSummaryView::rebuild() {
     GuidedUi::tone(note, Tone::orange);
     note->setVisible(isStale);
     col->addWidget(note);
-    if (mode_ == ProvMode::rec && summary.ndl && *summary.ndl < 0) {
+    if (mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0) {
         col->addWidget(banner(
             q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
                                                 PlanSummaryText::minutesText(tree.answers.time),
@@ -364,11 +366,11 @@ void PlanSummaryView::rebuild() {
     auto* block = new QVBoxLayout(result);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
-    block->addWidget(tiles(summary));
+    block->addWidget(tiles(figures));
     if (run && !run->result.error) {
         block->addWidget(stopsTable(*run));
     }
-    if (!run && !summary.gas.empty()) {
+    if (!run && !figures.gas.empty()) {
         auto* busy = new QProgressBar(result);
         busy->setObjectName("plan.running");
         busy->setRange(0, 0);
@@ -382,7 +384,7 @@ void PlanSummaryView::rebuild() {
         auto* left = new GasLeftBlock(result);
         left->show(run->input, run->result, ostrakel::GasRemaining::Scenario::plan, name, true);
         block->addWidget(left);
-        for (const auto& entry : summary.gas) {
+        for (const auto& entry : figures.gas) {
             if (!entry.turnPressure) {
                 continue;
             }
@@ -393,14 +395,14 @@ void PlanSummaryView::rebuild() {
             GuidedUi::small(turn, true);
             block->addWidget(turn);
         }
-        if (summary.bailout) {
+        if (figures.bailout) {
             auto* bailout = new BailoutBlock(store_.guided(), mode_, name, result);
             bailout->show(*run, shown);
             block->addWidget(bailout);
         }
     }
-    if (!summary.team.empty()) {
-        block->addWidget(new TeamLines(summary.team, mode_ == ProvMode::vizu, result));
+    if (!figures.team.empty()) {
+        block->addWidget(new TeamLines(figures.team, mode_ == ProvMode::vizu, result));
     }
     // The suggestions are offered for the computed answers only.
     auto* advice = new QWidget(result);

@@ -3,6 +3,8 @@
 
 #include "planner_test_support.hpp"
 
+#include "ostrakel/deco/planning.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::schedule_display_test_cpp {
@@ -384,6 +386,72 @@ TEST(ScheduleDisplay, FirstHoldAndHoldAtASwitch) {
     cave[3].inVizu = true;
     cave[4].durationMin = 0;
     EXPECT_FALSE(SD::firstHold(result(cave)));
+}
+
+TEST(ScheduleDisplay, AClimbThatReadsAsOneDepthJoinsTheRowItLeaves) {
+    // A level typed in metres lies a few centimetres below the 70 ft line where the deco gas
+    // is switched to: the table read "70 · ↑70 0:01 · 70" in feet.
+    const auto climbs = [](const std::vector<PlanStep>& rows) {
+        std::size_t n = 0;
+        for (const auto& row : rows) {
+            n += row.kind == StepKind::ascent &&
+                 ostrakel::Units::number(row.startDepth, ostrakel::UnitQuantity::depth) ==
+                     ostrakel::Units::number(row.endDepth, ostrakel::UnitQuantity::depth);
+        }
+        return n;
+    };
+    const std::vector<PlanStep> stored = {
+        step(StepKind::descent, 0, 21.43, 2, 2, "EAN32", 1),
+        step(StepKind::level, 21.43, 21.43, 18, 20, "EAN32", 1),
+        step(StepKind::ascent, 21.43, 21.336, 0.05, 20.05, "EAN32", 1),
+        step(StepKind::gasSwitch, 21.336, 21.336, 0, 20.05, "EAN50", 2),
+        step(StepKind::stop, 21.336, 21.336, 1, 21.05, "EAN50", 2),
+        step(StepKind::ascent, 21.336, 0, 3, 24.05, "EAN50", 2),
+    };
+    struct Case {
+        const char* name;
+        PlanResult result;
+    };
+    const Case cases[] = {{"stored rows", result(stored)}, {"exact rows", split(stored, stored)}};
+    for (const auto& c : cases) {
+        const UnitScope imperial(UnitSystem::imperial);
+        expectShapes(SD::steps(c.result),
+                     {{StepKind::descent, 0, 21.43, 2, 2},
+                      {StepKind::level, 21.43, 21.43, 18.05, 20.05},
+                      {StepKind::gasSwitch, 21.336, 21.336, 0, 20.05},
+                      {StepKind::stop, 21.336, 21.336, 1, 21.05},
+                      {StepKind::ascent, 21.336, 0, 3, 24.05}},
+                     c.name);
+        const PlanInput input = gfPlan();
+        const auto table = SD::table(c.result, &input);
+        ASSERT_EQ(table.size(), 4u) << c.name;
+        EXPECT_EQ(table[2].switchTo, std::optional<std::string>("EAN50")) << c.name;
+    }
+    // A climb that reads as two depths stays, and so does one to another gas's row.
+    const UnitScope imperial(UnitSystem::imperial);
+    auto farther = stored;
+    farther[1].startDepth = farther[1].endDepth = farther[2].startDepth = 21.65;
+    farther[0].endDepth = 21.65;
+    EXPECT_EQ(SD::steps(result(farther)), farther);
+    auto otherGas = stored;
+    otherGas[2].gasName = "EAN50";
+    otherGas[2].cylinderIndex = 2;
+    EXPECT_EQ(SD::steps(result(otherGas)), otherGas);
+
+    // Planned as the technical planner plans it: a stage breathed on a level a hair below the
+    // switch line, the deco gas taken there.
+    PlanInput input = plan({cylinder(Gas(0.21, 0.35), GasRole::bottom, 24),
+                            cylinder(Gas::nitrox(32), GasRole::bottom, 11.1),
+                            cylinder(Gas::nitrox(50), GasRole::deco, 11.1)},
+                           {level(30.48, 20, 0), level(21.43, 5, 1)}, buhlmann(30, 70));
+    const PlanResult planned = Planning::plan(input);
+    ASSERT_FALSE(planned.error);
+    EXPECT_EQ(climbs(SD::steps(planned)), 0u);
+    double minutes = 0;
+    for (const auto& row : SD::steps(planned)) {
+        minutes += row.durationMin;
+    }
+    EXPECT_NEAR(minutes, planned.steps.back().runtimeMin, 1e-6) << "no minute is lost";
 }
 
 TEST(ScheduleDisplay, DepthLabel) {

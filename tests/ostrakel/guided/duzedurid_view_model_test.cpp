@@ -357,6 +357,55 @@ TEST(DuzeduridViewModel, RunCacheFollowsTheShownTreeAndTheBailoutChoice) {
     EXPECT_FALSE(rig.model->cachedRun(mode));
 }
 
+TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits) {
+    // Planned in feet, opened again in metres: the stops move to the metre grid, and the kept
+    // summary's run time no longer belongs to the table the run shows.
+    Rig rig;
+    const auto mode = ProvMode::ocTech;
+    std::optional<PlanSummary> imperial;
+    {
+        const tests::ScopedUnits feet(UnitSystem::imperial);
+        rig.make();
+        rig.model->edit(mode, ProvNode::dt, [](TreeAnswers a) {
+            a.depth = 45;
+            a.time = 30;
+            return a;
+        });
+        rig.model->computePlan(mode, true, true);
+        imperial = rig.model->tree(mode).summary;
+        ASSERT_TRUE(imperial);
+    }
+    const tests::ScopedUnits metres(UnitSystem::metric);
+    rig.reopen();
+    ASSERT_EQ(rig.model->tree(mode).summary, imperial) << "kept as stored";
+    std::optional<DuzeduridRun> run;
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    EXPECT_EQ(rig.executor->drain(), 1);
+    ASSERT_TRUE(run);
+    ASSERT_NE(run->summary.runtime, imperial->runtime) << "the fixture plans alike in both";
+    EXPECT_EQ(rig.model->tree(mode).summary, run->summary);
+    EXPECT_FALSE(rig.model->tree(mode).stale);
+    const auto cached = rig.model->cachedRun(mode);
+    ASSERT_TRUE(cached) << "the run stays cached under the summary it gave";
+    EXPECT_EQ(cached->summary, run->summary);
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    EXPECT_EQ(rig.executor->drain(), 0);
+
+    rig.reopen();
+    EXPECT_EQ(rig.model->tree(mode).summary, run->summary) << "and is written";
+
+    // While an edit is under way the plan shown is the one built before it: nothing is taken.
+    rig.model->update(mode, [&](ModeTree t) {
+        t.summary = imperial;
+        return t;
+    });
+    rig.model->edit(mode, ProvNode::dt, depthTo(40));
+    ASSERT_TRUE(rig.model->tree(mode).undo);
+    rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+    rig.executor->drain();
+    EXPECT_EQ(rig.model->tree(mode).summary, imperial);
+}
+
 TEST(DuzeduridViewModel, GasStepRowsAndBailoutWays) {
     Rig rig;
     rig.make();

@@ -5,6 +5,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/guided/plan_slate_sheet.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/planner/slate_cards.hpp"
@@ -158,6 +159,44 @@ private slots:
             russian.begin(), russian.end(), [&](const QString& l) { return l.contains(cyrillic); });
         QVERIFY2(inRussian >= qsizetype(std::size(planner)), qPrintable(both));
         ostrakel::I18n::setLanguage("en");
+    }
+
+    void theRunTimeTileReadsThePlanItsTableShowsAfterARestartInOtherUnits() {
+        // Planned in feet, started again in metres: the stops move to the metre grid, and the
+        // tile read the run time kept from the session in feet beside the new table's.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        const auto feet = computed(*session.store, ProvMode::ocTech, 45, 30);
+        QVERIFY(feet);
+        QVERIFY(session.settled());
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        session.start();
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        auto& model = session.store->guided().duzedurid();
+        QCOMPARE(model.tree(ProvMode::ocTech).summary, std::optional(feet->summary));
+        PlanSummaryView view(*session.store, ProvMode::ocTech);
+        view.resize(700, 1400);
+        view.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QWidget>(view, "plan.stops") != nullptr; }));
+        const auto run = model.cachedRun(ProvMode::ocTech);
+        QVERIFY(run);
+        const auto metres = PlanSummaryText::tiles(run->summary, ProvMode::ocTech);
+        QVERIFY2(metres[0].value !=
+                     PlanSummaryText::tiles(feet->summary, ProvMode::ocTech)[0].value,
+                 "the plan's run time differs between the two grids");
+        // The tile names the run time of the run the table is drawn from.
+        QVERIFY(waitFor([&] {
+            auto* tiles = visibleNamed<QWidget>(view, "plan.tiles");
+            const auto values =
+                tiles ? tiles->findChildren<QLabel*>("plan.tile.value") : QList<QLabel*>{};
+            return !values.isEmpty() &&
+                   values.front()->text() == QString::fromStdString(metres[0].value);
+        }));
+        QCOMPARE(model.tree(ProvMode::ocTech).summary, std::optional(run->summary));
+        QVERIFY(session.settled());
     }
 
     void quickEditsStepTheAnswersAndTurnThePlanStale() {
