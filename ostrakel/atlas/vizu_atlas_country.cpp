@@ -2,6 +2,7 @@
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/json_text_internal.hpp"
 
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -48,6 +49,21 @@ std::string countryName(std::string_view country, std::string_view language) {
     }
     const auto name = displayName(found->second.c_str(), localeOf(language));
     return name.empty() || name == found->second ? std::string(country) : name;
+}
+
+bool sameCountry(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;
+    }
+    const std::string left = ostrakel::detail::nfcText(a);
+    const std::string right = ostrakel::detail::nfcText(b);
+    if (left == right) {
+        return true;
+    }
+    const auto& regions = regionsByName();
+    const auto first = regions.find(left);
+    const auto second = regions.find(right);
+    return first != regions.end() && second != regions.end() && first->second == second->second;
 }
 
 } // namespace ostrakel::VizuAtlas

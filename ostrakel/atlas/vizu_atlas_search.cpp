@@ -1,6 +1,7 @@
 // Finding atlas places and the parts of a place's card.
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/places/place_names.hpp"
 #include "ostrakel/util/json_text_internal.hpp"
 
@@ -139,6 +140,11 @@ std::optional<std::string> matchedBy(const VizuAtlasRecord& record, std::string_
 }
 
 std::vector<std::string> ruSorted(const std::vector<std::string>& texts) {
+    return sortedIn(texts, "ru");
+}
+
+std::vector<std::string> sortedIn(const std::vector<std::string>& texts,
+                                  std::string_view language) {
     std::vector<std::string> unique;
     for (const auto& text : texts) {
         if (std::none_of(unique.begin(), unique.end(),
@@ -147,8 +153,12 @@ std::vector<std::string> ruSorted(const std::vector<std::string>& texts) {
         }
     }
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::Collator> collator(
-        icu::Collator::createInstance(icu::Locale("ru"), status));
+    const icu::Locale locale = icu::Locale::forLanguageTag(
+        icu::StringPiece(language.data(), static_cast<std::int32_t>(language.size())), status);
+    std::unique_ptr<icu::Collator> collator;
+    if (U_SUCCESS(status)) {
+        collator.reset(icu::Collator::createInstance(locale, status));
+    }
     if (U_FAILURE(status) || !collator) {
         std::stable_sort(unique.begin(), unique.end());
         return unique;
@@ -160,10 +170,29 @@ std::vector<std::string> ruSorted(const std::vector<std::string>& texts) {
     return unique;
 }
 
+std::vector<CountryChoice> countryChoices(const VizuAtlasCatalog& catalog,
+                                          std::string_view language) {
+    // The first spelling in catalogue order stands for the others: the filter matches them all.
+    std::map<std::string, std::string, std::less<>> byShown;
+    std::vector<std::string> shown;
+    for (const auto& record : catalog.records()) {
+        auto name = countryName(record.country, language);
+        if (byShown.emplace(name, record.country).second) {
+            shown.push_back(std::move(name));
+        }
+    }
+    std::vector<CountryChoice> out;
+    for (auto& name : sortedIn(shown, language)) {
+        auto country = byShown.at(name);
+        out.push_back({std::move(name), std::move(country)});
+    }
+    return out;
+}
+
 std::vector<std::string> regionsFor(const VizuAtlasCatalog& catalog, std::string_view country) {
     std::vector<std::string> regions;
     for (const auto& record : catalog.records()) {
-        if (country.empty() || same(record.country, country)) {
+        if (country.empty() || sameCountry(record.country, country)) {
             regions.push_back(record.region);
         }
     }
@@ -201,7 +230,7 @@ std::vector<const VizuAtlasRecord*> filter(const VizuAtlasCatalog& catalog, cons
         if (!matches(record, f.query) && !matchedBy(record, f.query)) {
             continue;
         }
-        if ((!f.country.empty() && !same(record.country, f.country)) ||
+        if ((!f.country.empty() && !sameCountry(record.country, f.country)) ||
             (!f.region.empty() && !same(record.region, f.region)) ||
             (!f.type.empty() && !same(record.type, f.type))) {
             continue;

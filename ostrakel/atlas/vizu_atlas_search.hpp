@@ -1,5 +1,5 @@
 // Finding atlas places: the word-prefix and transliterating name searches, the list filter,
-// regions in Russian order, and the parts of a place's card.
+// its countries and regions in order, and the parts of a place's card.
 #pragma once
 
 #include "ostrakel/atlas/vizu_atlas_plans.hpp"
@@ -51,7 +51,23 @@ bool matches(const VizuAtlasRecord& record, std::string_view query);
 std::optional<std::string> matchedBy(const VizuAtlasRecord& record, std::string_view query);
 /// The texts once each, in the collation order of Russian.
 std::vector<std::string> ruSorted(const std::vector<std::string>& texts);
-/// The regions of a country's places (of all places for the empty text), in Russian order.
+/// The texts once each, in the collation order of `language` (an interface language's code).
+std::vector<std::string> sortedIn(const std::vector<std::string>& texts, std::string_view language);
+
+/// One entry of the country filter: the name the diver reads, and the catalogue's name it sets.
+struct CountryChoice {
+    std::string shown;
+    std::string country;
+
+    bool operator==(const CountryChoice&) const = default;
+};
+/// The catalogue's countries as the filter offers them in `language`, in that language's
+/// order: one entry per name shown, so the spellings of one country are one entry, and the
+/// filter it sets finds the places under each of them.
+std::vector<CountryChoice> countryChoices(const VizuAtlasCatalog& catalog,
+                                          std::string_view language);
+/// The regions of a country's places under any of its names (of all places for the empty
+/// text), in Russian order.
 std::vector<std::string> regionsFor(const VizuAtlasCatalog& catalog, std::string_view country);
 /// The record's plans pass the plan filter `code`; the empty code passes everything.
 bool planMatches(const VizuAtlasPlans* plans, std::string_view recordId, std::string_view code);

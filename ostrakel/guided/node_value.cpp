@@ -30,12 +30,12 @@ std::string decimal(double x) {
     return I18n::number(std::round(x * 10.0) / 10.0);
 }
 
-std::string measured(double metric, UnitQuantity quantity, std::string_view ru,
-                     std::string_view en) {
-    if (Units::isImperial()) {
-        return Units::number(metric, quantity) + " " + Units::label(quantity);
-    }
-    return decimal(metric) + " " + pair(ru, en);
+/// A figure with the catalogue's unit word of the language: one spelling for each unit
+/// across the guided steps and every other screen.
+std::string measured(double metric, UnitQuantity quantity) {
+    const std::string number =
+        Units::isImperial() ? Units::number(metric, quantity) : decimal(metric);
+    return number + " " + Units::label(quantity);
 }
 
 std::string orDash(const std::optional<double>& value, std::string (*format)(double)) {
@@ -87,18 +87,15 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
 } // namespace
 
 std::string depth(double metres) {
-    return measured(metres, UnitQuantity::depth, "\u043c", "m");
+    return measured(metres, UnitQuantity::depth);
 }
 
 std::string volume(double litres) {
-    // The unit word the volume fields carry as their title, so a row and its field agree.
-    const std::string number =
-        Units::isImperial() ? Units::number(litres, UnitQuantity::gasVolume) : decimal(litres);
-    return number + " " + Units::label(UnitQuantity::gasVolume);
+    return measured(litres, UnitQuantity::gasVolume);
 }
 
 std::string pressure(double bar) {
-    return measured(bar, UnitQuantity::pressure, "\u0431\u0430\u0440", "bar");
+    return measured(bar, UnitQuantity::pressure);
 }
 
 std::string date(std::string_view answer) {
@@ -118,8 +115,8 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
     case ProvNode::circ:
         return PT::mode(tree.mode);
     case ProvNode::dt: {
-        auto out = depth(a.depth) + std::string(dot) + decimal(a.time) + " " + pair("мин", "min") +
-                   std::string(dot) + date(a.diveDate);
+        auto out = depth(a.depth) + std::string(dot) + decimal(a.time) + " " +
+                   Units::minuteLabel() + std::string(dot) + date(a.diveDate);
         if (a.repetitive) {
             out += std::string(dot) + pair("Повторное погружение", "Repetitive dive");
         }

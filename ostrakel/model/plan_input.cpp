@@ -215,9 +215,15 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
                                     Units::number(own, UnitQuantity::depth, std::nullopt, shown);
             }
         }
-        if (named) {
-            return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
+        if (!named) {
+            continue;
         }
+        // A sample the diver took to a depth of its own keeps its name: renamed, it would
+        // state a depth the plan does not have.
+        if (depthM && !ownDepth) {
+            return std::string(name);
+        }
+        return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
     }
     return std::nullopt;
 }

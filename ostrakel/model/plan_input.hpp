@@ -79,8 +79,8 @@ struct PlanInput {
     static PlanInput sampleRec();
     /// A sample plan's name in the current units, when `name` is one of them in either unit
     /// system, older converted names included ("Tx 45 m", "Tx 148 ft", "Tx 150 ft"); none for
-    /// any other name. The name states `depthM` when that is one of the sample's own depths (a
-    /// 45 m sample reads "Tx 148 ft"), else the sample's depth in the current units.
+    /// any other name. It states `depthM` when that is one of the sample's own depths (a 45 m
+    /// sample reads "Tx 148 ft"); at any other depth `name` as it is; none given: the sample's.
     static std::optional<std::string> sampleNameNow(std::string_view name,
                                                     std::optional<double> depthM = {});
 

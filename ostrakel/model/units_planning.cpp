@@ -3,7 +3,10 @@
 
 #include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace ostrakel::Units {
 
@@ -21,12 +24,54 @@ double onFiveFootGrid(double metres) {
     return feet >= 5 ? feet * metresPerFoot : fiveFeet;
 }
 
-/// A setpoint switch depth on the nearest line of the 10 ft stop grid, halves deeper, so that
-/// the stop its label names is the stop it is made at: a 6 m switch is the 20 ft stop. A depth
-/// nearer the surface than the first line, or not a number, stays as stored.
-double onTenFootGrid(double metres) {
-    const double lines = roundHalfAway(metres / tenFeet);
-    return lines >= 1 ? lines * tenFeet : metres;
+/// A setpoint switch depth on the whole foot its label names, halves deeper, so that the
+/// switch is made where the diver reads it, as a metric switch is made at its own metres: a
+/// 6 m switch reads, and is made at, 20 ft; a typed 15 ft stays 15 ft. A depth that shows as
+/// no foot at all, or is not a number, stays as stored.
+double onWholeFoot(double metres) {
+    const double feet = roundHalfAway(display(metres, UnitQuantity::depth, UnitSystem::imperial));
+    return feet >= 1 ? feet * metresPerFoot : metres;
+}
+
+/// The ascent switch on its whole foot, kept shallower than the descent switch: where the foot
+/// would reach it, the whole foot above the descent switch. A pair the planner refuses (the
+/// ascent switch not above the descent one) is left as stored, so it is refused in both systems.
+double ascentSwitchOnWholeFoot(double ascentM, double descentM) {
+    if (!(ascentM < descentM)) {
+        return ascentM;
+    }
+    const double onFoot = onWholeFoot(ascentM);
+    if (onFoot < descentM - 1e-9) {
+        return onFoot;
+    }
+    const double above =
+        std::ceil(display(descentM, UnitQuantity::depth, UnitSystem::imperial) - 1e-6) - 1;
+    return above >= 1 ? above * metresPerFoot : ascentM;
+}
+
+/// Hand-set setpoints on their whole feet, deepest first as the planner reads them. Two that
+/// land on one foot are one change: the one set shallower, since it is the one that holds from
+/// there up; of two set at one depth, the later in the list, as the planner takes it.
+void manualSetpointsOnWholeFeet(std::vector<ManualSetpoint>& list) {
+    // A depth that is not a number sorts last rather than breaking the order.
+    const auto key = [](double depthM) {
+        return std::isnan(depthM) ? -std::numeric_limits<double>::infinity() : depthM;
+    };
+    std::stable_sort(list.begin(), list.end(),
+                     [&key](const ManualSetpoint& a, const ManualSetpoint& b) {
+                         return key(a.depthM) > key(b.depthM);
+                     });
+    std::vector<ManualSetpoint> kept;
+    kept.reserve(list.size());
+    for (const ManualSetpoint& entry : list) {
+        const ManualSetpoint moved{entry.setpoint, onWholeFoot(entry.depthM)};
+        if (!kept.empty() && kept.back().depthM == moved.depthM) {
+            kept.back() = moved;
+        } else {
+            kept.push_back(moved);
+        }
+    }
+    list = std::move(kept);
 }
 
 } // namespace
@@ -43,15 +88,10 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
     imperial.lastStopDepth = settings.lastStopDepth > deepLastStopM ? twentyFeet : tenFeet;
     imperial.bubbleCheckDepth = onFiveFootGrid(settings.bubbleCheckDepth);
     imperial.safetyStopDepth = onFiveFootGrid(settings.safetyStopDepth);
-    const double ascentSwitch = onTenFootGrid(settings.ascentSwitchDepth);
-    // The switch on the way up stays shallower than the one on the way down.
-    if (ascentSwitch < settings.descentSwitchDepth) {
-        imperial.ascentSwitchDepth = ascentSwitch;
-    }
+    imperial.ascentSwitchDepth =
+        ascentSwitchOnWholeFoot(settings.ascentSwitchDepth, settings.descentSwitchDepth);
     if (imperial.manualSetpoints) {
-        for (ManualSetpoint& entry : *imperial.manualSetpoints) {
-            entry.depthM = onTenFootGrid(entry.depthM);
-        }
+        manualSetpointsOnWholeFeet(*imperial.manualSetpoints);
     }
     if (!imperial.ccrStopsAscentRate) {
         imperial.ccrStopsAscentRate = tenFeet;

@@ -1,4 +1,4 @@
-// The grouping of the digits of every figure a diver reads.
+// The rounding and digit grouping of every figure a diver reads.
 #pragma once
 
 #include <string>
@@ -11,5 +11,10 @@ namespace ostrakel::Units {
 /// four digits or more, the same in every language; any other text comes back unchanged.
 /// Files, exports and peers read the plain form, never this one.
 std::string grouped(std::string_view plain);
+
+/// A figure already in the diver's units, written as `number` writes every figure: exactly
+/// `digits` decimals (0 to 17), whole figures rounded halves away from zero, `grouped`, the
+/// interface language's decimal sign; "—" when not finite.
+std::string figure(double shown, int digits);
 
 } // namespace ostrakel::Units

@@ -192,13 +192,7 @@ std::string number(double metricValue, UnitQuantity quantity, std::optional<int>
     if (!std::isfinite(shown)) {
         return "—"; // a metric value so large that its conversion overflows
     }
-    const int count = digits ? *digits : defaultDigits(quantity, shown, chosen);
-    if (count <= 0) {
-        // Rounding happens in floating point, so no value ever reaches an integer cast;
-        // adding 0.0 writes −0 as 0.
-        return grouped(fixedText(roundHalfAway(shown) + 0.0, 0));
-    }
-    return grouped(I18n::localizeDecimal(fixedText(shown, count)));
+    return figure(shown, digits ? *digits : defaultDigits(quantity, shown, chosen));
 }
 
 std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits,
@@ -285,6 +279,18 @@ std::string minuteLabel() {
 
 std::string fixed(double value, int digits) {
     return I18n::localizeDecimal(fixedText(value, digits));
+}
+
+std::string figure(double shown, int digits) {
+    if (!std::isfinite(shown)) {
+        return "—";
+    }
+    if (digits <= 0) {
+        // Rounding happens in floating point, so no value ever reaches an integer cast;
+        // adding 0.0 writes −0 as 0.
+        return grouped(fixedText(roundHalfAway(shown) + 0.0, 0));
+    }
+    return grouped(I18n::localizeDecimal(fixedText(shown, std::min(digits, 17))));
 }
 
 std::string grouped(std::string_view plain) {

@@ -32,7 +32,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -335,20 +334,17 @@ void VizuAtlasListScreen::refresh() {
     pickers_->setVisible(open);
 
     std::vector<std::pair<QString, QString>> options{{q(tx("ALL_COUNTRIES")), QString()}};
-    // Listed in the order of the names shown; the filter keeps the catalogue's own name.
-    std::map<std::string, std::string> byShownName;
-    for (const auto& country : VizuAtlasModel::countries(catalog)) {
-        byShownName.emplace(ostrakel::VizuAtlas::countryName(country, ostrakel::I18n::language()),
-                            country);
+    // A filter set under another spelling (from a selection file) shows the entry it matches.
+    QString chosenCountry = q(model_.country());
+    for (const auto& choice :
+         ostrakel::VizuAtlas::countryChoices(catalog, ostrakel::I18n::language())) {
+        if (!model_.country().empty() &&
+            ostrakel::VizuAtlas::sameCountry(choice.country, model_.country())) {
+            chosenCountry = q(choice.country);
+        }
+        options.emplace_back(q(choice.shown), q(choice.country));
     }
-    std::vector<std::string> shownNames;
-    for (const auto& [shown, country] : byShownName) {
-        shownNames.push_back(shown);
-    }
-    for (const auto& shown : ostrakel::VizuAtlas::ruSorted(shownNames)) {
-        options.emplace_back(q(shown), q(byShownName.at(shown)));
-    }
-    fillCombo(country_, options, q(model_.country()));
+    fillCombo(country_, options, chosenCountry);
     options = {{q(tx("ALL_REGIONS")), QString()}};
     for (const auto& region : ostrakel::VizuAtlas::regionsFor(catalog, model_.country())) {
         options.emplace_back(q(region), q(region));

@@ -5,6 +5,7 @@
 #include "ostrakel/places/dive_site_search.hpp"
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/places/place_names.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/http_url.hpp"
@@ -126,11 +127,7 @@ constexpr int nearbyMilesText = 22601;
 
 std::string distanceNumber(double km) {
     const double shown = ostrakel::Units::isImperial() ? km / kmPerMile : km;
-    if (!std::isfinite(shown)) {
-        return "—";
-    }
-    return shown < 10 ? ostrakel::WaterDensity::decimalText(shown, 1)
-                      : fmt::format("{:.0f}", shown);
+    return ostrakel::Units::figure(shown, shown < 10 ? 1 : 0);
 }
 
 std::string distanceLabel(double km) {
@@ -178,7 +175,7 @@ std::string depthText(double metres) {
     if (ostrakel::Units::isImperial()) {
         return ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 0);
     }
-    return ostrakel::I18n::text(131, fmt::format("{:.0f}", metres));
+    return ostrakel::I18n::text(131, ostrakel::Units::figure(metres, 0));
 }
 
 std::string siteSubtitle(const ostrakel::DiveSite& site) {

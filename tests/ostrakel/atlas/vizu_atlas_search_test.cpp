@@ -2,6 +2,7 @@
 // parts of a place's card.
 #include "ostrakel/atlas/vizu_atlas_search.hpp"
 
+#include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "tests/support/atlas_bundle_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,65 @@ TEST(VizuAtlasSearch, RegionsInRussianOrder) {
     EXPECT_EQ(VizuAtlas::regionsFor(catalog, "Россия"),
               (std::vector<std::string>{"Архангельская область", "Пермский край"}));
     EXPECT_EQ(VizuAtlas::regionsFor(catalog, "").size(), 3u);
+}
+
+TEST(VizuAtlasSearch, CountryFilterTakesEverySpellingInTheLanguagesOrder) {
+    const VizuAtlasCatalog catalog(
+        {place("a", "A", "Czech Republic", "Olomouc Region"), place("b", "B", "Czechia", "Moravia"),
+         place("c", "C", "Россия", "Пермский край"),
+         place("d", "D", "Russia", "Архангельская область"), place("e", "E", "Hungary", "Budapest"),
+         place("f", "F", "Atlantis", "Deep")},
+        {});
+    using C = VizuAtlas::CountryChoice;
+    struct Case {
+        const char* language;
+        std::vector<C> choices;
+    } const cases[] = {
+        {"en",
+         {{"Atlantis", "Atlantis"},
+          {"Czechia", "Czech Republic"},
+          {"Hungary", "Hungary"},
+          {"Russia", "Россия"}}},
+        {"ru",
+         {{"Венгрия", "Hungary"},
+          {"Россия", "Россия"},
+          {"Чехия", "Czech Republic"},
+          {"Atlantis", "Atlantis"}}},
+        {"de",
+         {{"Atlantis", "Atlantis"},
+          {"Russland", "Россия"},
+          {"Tschechien", "Czech Republic"},
+          {"Ungarn", "Hungary"}}},
+        // Pinyin order (E, J, X), not the order of the characters' code points.
+        {"zh",
+         {{"俄罗斯", "Россия"},
+          {"捷克", "Czech Republic"},
+          {"匈牙利", "Hungary"},
+          {"Atlantis", "Atlantis"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VizuAtlas::countryChoices(catalog, c.language), c.choices) << c.language;
+    }
+    const auto ids = [&](const std::string& country) {
+        std::vector<std::string> out;
+        for (const auto* record : VizuAtlas::filter(catalog, {.country = country}, nullptr)) {
+            out.push_back(record->id);
+        }
+        return out;
+    };
+    using V = std::vector<std::string>;
+    // Each spelling reaches the places under every other one, and no other country's.
+    EXPECT_EQ(ids("Czech Republic"), (V{"a", "b"}));
+    EXPECT_EQ(ids("Czechia"), (V{"a", "b"}));
+    EXPECT_EQ(ids("Россия"), (V{"c", "d"}));
+    EXPECT_EQ(ids("Atlantis"), V{"f"});
+    EXPECT_EQ(ids("Atlantic"), V{});
+    EXPECT_EQ(VizuAtlas::regionsFor(catalog, "Russia"),
+              (V{"Архангельская область", "Пермский край"}));
+    EXPECT_TRUE(VizuAtlas::sameCountry("Czechia", "Czech Republic"));
+    EXPECT_TRUE(VizuAtlas::sameCountry("Atlantis", "Atlantis"));
+    EXPECT_FALSE(VizuAtlas::sameCountry("Atlantis", "Czechia"));
+    EXPECT_FALSE(VizuAtlas::sameCountry("", "Czechia"));
 }
 
 TEST(VizuAtlasSearch, FilterAndPlanFilter) {

@@ -117,6 +117,32 @@ TEST(GuidedScreenTexts, CylinderLineSpellsTheLitreAsTheVolumeField) {
     }
 }
 
+TEST(GuidedScreenTexts, StepFiguresSpellTheirUnitsAsTheCatalogueDoes) {
+    // Every language and both systems: the unit word is the catalogue's, as every other screen
+    // spells it, never a guided translation of its own ("30.0 米" beside "30 m").
+    struct Figure {
+        const char* name;
+        std::string (*text)(double);
+        double metric;
+        UnitQuantity quantity;
+    } const figures[] = {{"depth", NodeValue::depth, 30, UnitQuantity::depth},
+                         {"pressure", NodeValue::pressure, 200, UnitQuantity::pressure},
+                         {"volume", NodeValue::volume, 11.1, UnitQuantity::gasVolume}};
+    for (const auto system : allUnitSystems) {
+        const tests::ScopedUnits units(system);
+        for (const auto& language : I18n::languages) {
+            const tests::ScopedLanguage scope(std::string(language.code));
+            for (const auto& f : figures) {
+                const std::string number = system == UnitSystem::imperial
+                                               ? Units::number(f.metric, f.quantity)
+                                               : I18n::number(f.metric);
+                EXPECT_EQ(f.text(f.metric), number + " " + Units::label(f.quantity))
+                    << f.name << " · " << language.code << " · " << toString(system);
+            }
+        }
+    }
+}
+
 TEST(GuidedScreenTexts, AdviceRoundsToTenthsAndTheShallowSwitchShowsTwice) {
     DuzeduridAdvice::Suggestion volume{"Volume", 0, "EAN50", 11.96, 14.04};
     {

@@ -186,6 +186,60 @@ TEST(PlanFiguresAgree, ASetpointSwitchIsMadeAtTheStopItsRowNames) {
     }
 }
 
+TEST(PlanFiguresAgree, ASetpointSwitchIsMadeAtTheDepthItsStepNames) {
+    // One rule in both systems: the switch is made at the depth the diver reads, on the stop grid
+    // or off it, as a 7 m switch is made at 7 m between the 6 m and 9 m stops.
+    constexpr double ft = 0.3048;
+    struct Case {
+        const char* name;
+        double switchM;
+        UnitSystem system;
+        const char* label;
+    } const cases[] = {
+        {"7 m", 7, UnitSystem::metric, "7"},
+        {"7 m read as 23 ft", 7, UnitSystem::imperial, "23"},
+        {"10 m read as 33 ft", 10, UnitSystem::imperial, "33"},
+        {"6 m read as 20 ft", 6, UnitSystem::imperial, "20"},
+        {"typed 25 ft", 25 * ft, UnitSystem::imperial, "25"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.system);
+        const tests::ScopedLanguage language("en");
+        const auto run =
+            DuzeduridMapper::run(rebreather(50, 30, c.switchM, "zhl"), context(c.system));
+        ASSERT_FALSE(run.result.error) << c.name;
+        EXPECT_EQ(Units::number(c.switchM, UnitQuantity::depth), c.label) << c.name;
+        const auto rows = ScheduleDisplay::rows(run.result, run.input);
+        const auto switchRow = std::find_if(rows.begin(), rows.end(),
+                                            [](const auto& r) { return r.spTo && !r.spDown; });
+        ASSERT_NE(switchRow, rows.end()) << c.name;
+        EXPECT_EQ(ScheduleDisplay::depthLabel(switchRow->step), c.label) << c.name;
+    }
+}
+
+TEST(PlanFiguresAgree, TwoHandSetSetpointsOnOneFootAreOneChange) {
+    // 20.9 m and 21.0 m both read 69 ft: one change there, to the setpoint set shallower, which
+    // the diver meant to hold from there up; the list's order does not matter.
+    const tests::ScopedUnits units(UnitSystem::imperial);
+    const tests::ScopedLanguage language("en");
+    using List = std::vector<ManualSetpoint>;
+    for (const List& set : {List{{1.4, 20.9}, {1.5, 21.0}}, List{{1.5, 21.0}, {1.4, 20.9}}}) {
+        auto run =
+            DuzeduridMapper::run(rebreather(50, 30, 6, "zhl"), context(UnitSystem::imperial));
+        run.input.settings.manualSetpoints = set;
+        const auto result = Planning::plan(run.input);
+        ASSERT_FALSE(result.error) << *result.error;
+        std::vector<std::pair<std::string, double>> changes;
+        for (const auto& step : ScheduleDisplay::steps(result)) {
+            if (step.manualSetpoint) {
+                changes.emplace_back(ScheduleDisplay::depthLabel(step), *step.manualSetpoint);
+            }
+        }
+        EXPECT_EQ(changes, (std::vector<std::pair<std::string, double>>{{"69", 1.4}}))
+            << "first set at " << set.front().depthM << " m";
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_schedule_test_cpp

@@ -201,7 +201,10 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
         {"Tx 45 m", 45.0, "Tx 148 ft"},
         {"Tx 148 ft", 45.0, "Tx 148 ft"},
         {"Tx 150 ft", roundFeet, "Tx 150 ft"},
-        {"Tx 45 m", 60.0, "Tx 150 ft"},
+        // Taken to a depth of the diver's own, the name states no depth the plan lacks.
+        {"Tx 45 m", 60.0, "Tx 45 m"},
+        {"Tx 150 ft", 60.0, "Tx 150 ft"},
+        {"CCR 60 m", 45.0, "CCR 60 m"},
         {"CCR 60 m", {}, "CCR 200 ft"},
         {"CCR 197 ft", {}, "CCR 200 ft"},
         {"Reef 24 m", {}, "Reef 80 ft"},
@@ -219,6 +222,7 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     const tests::ScopedUnits metric(UnitSystem::metric);
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", roundFeet), "Tx 46 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", 45.0), "Tx 45 m");
+    EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", 60.0), "Tx 150 ft");
 }
 
 TEST(PlanInput, EachSampleReadIsANewPlan) {

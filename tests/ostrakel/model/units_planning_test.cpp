@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace ostrakel_tests::units_planning_test_cpp {
 
@@ -57,40 +59,93 @@ TEST(UnitsPlanning, ImperialStopGrid) {
     }
 }
 
-TEST(UnitsPlanning, AnAscentSetpointSwitchIsMadeAtTheStopItsLabelNames) {
+TEST(UnitsPlanning, ASetpointSwitchIsMadeAtTheFootItsLabelNames) {
+    // The one rule of both systems: the switch is made at the depth the diver reads, off the
+    // stop grid as a 7 m switch is off the 3 m grid; in feet that depth is a whole foot.
+    constexpr double ft = 0.3048;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
         double switchM;
         double descentM;
         double expectedM;
     } cases[] = {
-        {"6 m is the 20 ft stop", 6, 35, 6.096},
-        {"9 m is the 30 ft stop", 9, 35, 9.144},
-        {"21 m is the 70 ft stop", 21, 35, 21.336},
-        {"typed 20 ft stays", 6.096, 35, 6.096},
-        {"15 ft goes to the deeper line", 4.572, 35, 6.096},
-        {"shallower than 10 ft stays", 1, 35, 1},
-        {"never at or below the descent switch", 36.4, 36.5, 36.4},
+        {"6 m reads and is made at 20 ft", 6, 35, 20 * ft},
+        {"9 m is 30 ft", 9, 35, 30 * ft},
+        {"21 m is 69 ft", 21, 35, 69 * ft},
+        {"7 m is 23 ft, off the 10 ft grid as 7 m is off the 3 m one", 7, 35, 23 * ft},
+        {"typed 20 ft stays", 20 * ft, 35, 20 * ft},
+        {"typed 15 ft stays", 15 * ft, 35, 15 * ft},
+        {"typed 25 ft stays", 25 * ft, 35, 25 * ft},
+        {"1 m is 3 ft", 1, 35, 3 * ft},
+        {"under half a foot stays", 0.1, 35, 0.1},
+        {"a foot that reaches the descent switch gives way to the foot above it", 5.95, 6.0,
+         19 * ft},
+        {"a foot on a typed descent switch gives way too", 6.0, 20 * ft, 19 * ft},
+        {"typed 19 ft under typed 20 ft stays", 19 * ft, 20 * ft, 19 * ft},
+        {"36.4 m under 36.5 m is 119 ft", 36.4, 36.5, 119 * ft},
+        {"a pair the planner refuses stays refused", 36.5, 36.5, 36.5},
+        {"an ascent switch below the descent one stays", 40, 36.5, 40},
+        {"not a number stays", nan, 35, nan},
+    };
+    const auto same = [](double a, double b) {
+        return (std::isnan(a) && std::isnan(b)) || std::abs(a - b) < 1e-12;
     };
     for (const auto& c : cases) {
         PlanSettings s;
         s.ascentSwitchDepth = c.switchM;
         s.descentSwitchDepth = c.descentM;
-        s.manualSetpoints = std::vector<ManualSetpoint>{{1.3, c.switchM}};
         const PlanSettings run = Units::planningSettings(s, UnitSystem::imperial);
-        EXPECT_NEAR(run.ascentSwitchDepth, c.expectedM, 1e-12) << c.name;
+        EXPECT_TRUE(same(run.ascentSwitchDepth, c.expectedM))
+            << c.name << ": " << run.ascentSwitchDepth << " m, " << run.ascentSwitchDepth / ft
+            << " ft";
         EXPECT_EQ(run.descentSwitchDepth, c.descentM) << c.name;
+        // Run twice, as the guided planner's settings are, the depth stays on its foot.
+        EXPECT_TRUE(same(Units::planningSettings(run, UnitSystem::imperial).ascentSwitchDepth,
+                         run.ascentSwitchDepth))
+            << c.name;
+        EXPECT_TRUE(
+            same(Units::planningSettings(s, UnitSystem::metric).ascentSwitchDepth, c.switchM))
+            << c.name;
+    }
+}
+
+TEST(UnitsPlanning, HandSetSetpointsTakeOneChangePerFoot) {
+    constexpr double ft = 0.3048;
+    using List = std::vector<ManualSetpoint>;
+    struct Case {
+        const char* name;
+        List set;
+        List expected;
+    } cases[] = {
+        {"a change on its foot", {{1.3, 6}}, {{1.3, 20 * ft}}},
+        {"two on one foot: the one set shallower holds from there up",
+         {{1.4, 20.9}, {1.5, 21.0}},
+         {{1.4, 69 * ft}}},
+        {"the order of the list does not matter", {{1.5, 21.0}, {1.4, 20.9}}, {{1.4, 69 * ft}}},
+        {"two set at one depth: the later, as the planner takes it",
+         {{1.2, 12}, {1.4, 12}},
+         {{1.4, 39 * ft}}},
+        {"changes on distinct feet stay apart, deepest first",
+         {{1.3, 9}, {1.5, 21}},
+         {{1.5, 69 * ft}, {1.3, 30 * ft}}},
+    };
+    for (const auto& c : cases) {
+        PlanSettings s;
+        s.manualSetpoints = c.set;
+        const PlanSettings run = Units::planningSettings(s, UnitSystem::imperial);
         ASSERT_TRUE(run.manualSetpoints) << c.name;
-        if (c.descentM > 36) {
-            continue; // a manual setpoint has no descent switch to stay above
+        ASSERT_EQ(run.manualSetpoints->size(), c.expected.size()) << c.name;
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            EXPECT_EQ((*run.manualSetpoints)[i].setpoint, c.expected[i].setpoint)
+                << c.name << ", change " << i;
+            EXPECT_NEAR((*run.manualSetpoints)[i].depthM, c.expected[i].depthM, 1e-12)
+                << c.name << ", change " << i;
         }
-        EXPECT_NEAR(run.manualSetpoints->front().depthM, c.expectedM, 1e-12) << c.name;
-        // Run twice, as the guided planner's settings are, the depth stays on its line.
-        EXPECT_EQ(Units::planningSettings(run, UnitSystem::imperial).ascentSwitchDepth,
-                  run.ascentSwitchDepth)
+        EXPECT_EQ(Units::planningSettings(run, UnitSystem::imperial).manualSetpoints,
+                  run.manualSetpoints)
             << c.name;
-        EXPECT_EQ(Units::planningSettings(s, UnitSystem::metric).ascentSwitchDepth, c.switchM)
-            << c.name;
+        EXPECT_EQ(Units::planningSettings(s, UnitSystem::metric).manualSetpoints, c.set) << c.name;
     }
 }
 

@@ -124,6 +124,34 @@ private slots:
         QCOMPARE(rowIds(sheet), QStringList({"peacock-springs"}));
     }
 
+    void theCountryFilterReadsInTheLanguageAndTakesEverySpelling() {
+        ostrakel::MemorySettings settings;
+        {
+            VizuAtlasSheet sheet({.bundle = atlas(), .defaults = settings, .embedded = true});
+            sheet.show();
+            // A filter under another spelling (as a selection file may carry it) finds the
+            // place and shows the entry it matches.
+            sheet.model().setCountry("Czechia");
+            QTRY_COMPARE(rowIds(sheet), QStringList({"hranice-abyss"}));
+            auto* country = sheet.findChild<QComboBox*>("atlas-country");
+            QCOMPARE(country->currentData().toString(), QString("Czech Republic"));
+            QCOMPARE(country->currentText(), QString("Czechia"));
+        }
+        // Listed in the order of the language shown: pinyin in Chinese.
+        ostrakel::I18n::setLanguage("zh");
+        VizuAtlasSheet sheet({.bundle = atlas(), .defaults = settings, .embedded = true});
+        sheet.show();
+        auto* country = sheet.findChild<QComboBox*>("atlas-country");
+        QStringList shown;
+        for (int i = 1; i < country->count(); ++i) {
+            shown << country->itemText(i);
+        }
+        QCOMPARE(shown, QStringList({QString::fromUtf8("俄罗斯"), QString::fromUtf8("法国"),
+                                     QString::fromUtf8("芬兰"), QString::fromUtf8("捷克"),
+                                     QString::fromUtf8("美国"), QString::fromUtf8("墨西哥"),
+                                     QString::fromUtf8("西班牙"), QString::fromUtf8("匈牙利")}));
+    }
+
     void savedPlacesPersistThroughTheSettings() {
         ostrakel::MemorySettings settings;
         {

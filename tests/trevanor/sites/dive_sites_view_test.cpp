@@ -142,7 +142,11 @@ private slots:
             {"imperial a kilometre", imperial, "en", 1, "0.6 mi"},
             {"imperial ten miles", imperial, "en", 16.09344, "10 mi"},
             {"imperial far", imperial, "en", 25, "16 mi"},
-            {"imperial ru", imperial, "ru", 0.3, "0,2 ми"},
+            {"imperial ru", imperial, "ru", 0.3, "0,2 миль"},
+            {"imperial ru far", imperial, "ru", 25, "16 миль"},
+            // Halves away from zero and digit groups, as every other figure reads.
+            {"metric half", metric, "en", 12.5, "13 km"},
+            {"metric far", metric, "en", 1234.5, "1\u202f235 km"},
             {"imperial not finite", imperial, "en", std::nan(""), "— mi"},
         };
         for (const auto& c : cases) {
@@ -347,7 +351,9 @@ private slots:
         // 24.6 m is 80.7 ft: through whole metres (25 m) it would read 82 ft.
         const Case cases[] = {{ostrakel::UnitSystem::metric, 24.6, "25 m"},
                               {ostrakel::UnitSystem::imperial, 24.6, "81 ft"},
-                              {ostrakel::UnitSystem::imperial, 30, "98 ft"}};
+                              {ostrakel::UnitSystem::imperial, 30, "98 ft"},
+                              // Halves away from zero, as every other figure reads.
+                              {ostrakel::UnitSystem::metric, 12.5, "13 m"}};
         for (const auto& c : cases) {
             ostrakel::Units::set(c.units);
             QCOMPARE(QString::fromStdString(Screen::depthText(c.metres)), QString(c.text));
