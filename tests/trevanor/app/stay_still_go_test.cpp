@@ -6,9 +6,12 @@
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/gas_proposal_card.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/model/environment.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -235,17 +238,28 @@ private slots:
             const char* family;
             const char* group;
         };
-        // Each choice rebuilds cards of the page (a result, the sections below the row).
+        // Each choice rebuilds cards of the page (a result, the sections below the row); the
+        // gas set's review comes back later and rebuilds the card above its model's row.
         const Case cases[] = {
             {"technical planner", "waterDensity.chips"},
             {"rebreather planner", "waterDensity.chips"},
             {"gas set", "gasSet.config"},
+            {"gas set", "gasSet.model"},
         };
-        for (const char* language : {"en", "ru"}) {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+        } variants[] = {{"en", ostrakel::UnitSystem::metric},
+                        {"ru", ostrakel::UnitSystem::metric},
+                        {"ru", ostrakel::UnitSystem::imperial}};
+        for (const auto& variant : variants) {
+            const char* language = variant.language;
             ostrakel::tests::ScopedLanguage scoped(language);
+            ostrakel::tests::ScopedUnits units(variant.units);
             Folders folders;
             Session session(folders);
             session->kits().changeLanguage(language);
+            session->kits().setUnits(variant.units);
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
             window.resize(1300, 800);
             window.show();
@@ -259,7 +273,28 @@ private slots:
                 QVERIFY(session.settled());
                 settleLayouts();
                 const QString what =
-                    QStringLiteral("%1 (%2) / %3").arg(c.family, language, c.group);
+                    QStringLiteral("%1 (%2%3) / %4")
+                        .arg(QLatin1String(c.family), QLatin1String(language),
+                             QLatin1String(variant.units == ostrakel::UnitSystem::imperial
+                                               ? ", imperial"
+                                               : ""),
+                             QLatin1String(c.group));
+                // Every review on the page has come back, and the gas set's re-proposal that
+                // follows a choice: what they bring is part of the choice.
+                const auto reviewed = [&] {
+                    if (session->drafts().gasSetMade() &&
+                        session->drafts().gasSet().reproposing()) {
+                        return false;
+                    }
+                    for (auto* card : window.currentPage()->findChildren<GasProposalCard*>()) {
+                        if (card->isVisible() && !card->fresh()) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                QTRY_VERIFY2(reviewed(), qPrintable(what));
+                settleLayouts();
                 const auto group = [&] {
                     for (auto* each : window.currentPage()->findChildren<ChoiceChips*>(c.group)) {
                         if (each->isVisible()) {
@@ -296,6 +331,7 @@ private slots:
                     QTest::mouseMove(chip, chip->rect().center());
                     QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
                     QVERIFY(session.settled());
+                    QTRY_VERIFY2(reviewed(), qPrintable(what));
                     settleLayouts();
                     QVERIFY(session.settled());
                     settleLayouts();
