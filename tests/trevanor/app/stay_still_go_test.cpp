@@ -454,6 +454,103 @@ private slots:
         }
     }
 
+    void aStepClosedByNextKeepsItsRowWhereItWas() {
+        struct Case {
+            const char* name;
+            ProvNode node;
+            int height;
+            bool middle; ///< "Next" scrolled to the middle of the view first
+        };
+        const Case cases[] = {
+            {"depth and time at the top", ProvNode::dt, 520, false},
+            {"depth and time, a page too short to scroll", ProvNode::dt, 1400, false},
+            {"water and reserve, scrolled to its Next", ProvNode::env, 520, true},
+            {"gradient factors, scrolled to its Next", ProvNode::gf, 520, true},
+        };
+        for (const auto& c : cases) {
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().open(ProvMode::ocTech, c.node);
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, c.height);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* row = page->row(c.node);
+            auto* next = row ? shown<QPushButton>(*row, "plan.next") : nullptr;
+            QVERIFY2(next, c.name);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY2(scroll, c.name);
+            if (c.middle) {
+                scroll->ensureWidgetVisible(next, 0, scroll->viewport()->height() / 2);
+            }
+            settleLayouts();
+            QTest::mouseMove(next, next->rect().center());
+            settleLayouts();
+            const QPoint before = row->mapToGlobal(QPoint(0, 0));
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTRY_VERIFY2(row->body() == StepRow::Body::value, c.name);
+            settle(*page);
+            settleLayouts();
+            const QPoint after = row->mapToGlobal(QPoint(0, 0));
+            QVERIFY2(after == before, qPrintable(QStringLiteral("%1: the row went from %2 to %3")
+                                                     .arg(QLatin1String(c.name))
+                                                     .arg(before.y())
+                                                     .arg(after.y())));
+        }
+    }
+
+    void aCylinderAddedByHandLeavesItsButtonUnderThePointer() {
+        struct Case {
+            const char* name;
+            int height;
+            int at; ///< where the button is scrolled to: 0 its foot, 1 the middle, 2 the page's end
+        };
+        // A page that scrolls, with the button at the view's foot, in its middle or the page at
+        // its end, and a page too short to scroll until the rows come.
+        const Case cases[] = {{"at the foot of the view", 520, 0},
+                              {"in the middle of the view", 520, 1},
+                              {"the page scrolled to its end", 600, 2},
+                              {"on a page too short to scroll", 1400, 0}};
+        for (const auto& c : cases) {
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().open(ProvMode::ocTech, ProvNode::gas);
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, c.height);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* add = shown<QPushButton>(*page, "plan.manual.add");
+            QVERIFY2(add, c.name);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY2(scroll, c.name);
+            if (c.at == 1) {
+                scroll->ensureWidgetVisible(add, 0, scroll->viewport()->height() / 2);
+            } else if (c.at == 2) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            } else {
+                scroll->ensureWidgetVisible(add, 0, 0);
+            }
+            settleLayouts();
+            const auto rows = [&] {
+                int n = 0;
+                while (shown<QWidget>(*page, QStringLiteral("plan.manual.row.%1").arg(n))) {
+                    ++n;
+                }
+                return n;
+            };
+            // Two cylinders, one after the other, as a diver fills in a set.
+            for (int round = 0; round < 2; ++round) {
+                const int had = rows();
+                QVERIFY(staysStill(
+                    add, [&] { QTest::mouseClick(add, Qt::LeftButton); },
+                    [&] { return !page->redrawPending() && rows() == had + 1; },
+                    QStringLiteral("%1, cylinder %2").arg(QLatin1String(c.name)).arg(had + 1)));
+            }
+        }
+    }
+
     void aRangeMessageClearedInToolsLeavesTheFieldsWhereTheyWere() {
         for (const bool top : {true, false}) {
             Folders folders;
