@@ -64,7 +64,27 @@ void retire(QWidget* widget) {
     if (widget == nullptr) {
         return;
     }
+    // Hiding the focused control would hand the focus on by Tab order itself, and the page's
+    // scroll area would run to the control that takes it: the page jumps under the pointer (the
+    // step under "Next" went up by the height of the step that closed). The focus goes to the
+    // same control, without the run.
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* next = nullptr;
+    if (focus != nullptr && (focus == widget || widget->isAncestorOf(focus))) {
+        for (QWidget* at = focus->nextInFocusChain(); at != nullptr && at != focus;
+             at = at->nextInFocusChain()) {
+            if (at != widget && !widget->isAncestorOf(at) && at->window() == focus->window() &&
+                at->isVisible() && at->isEnabled() && (at->focusPolicy() & Qt::TabFocus) != 0) {
+                next = at;
+                break;
+            }
+        }
+        focus->clearFocus();
+    }
     widget->hide();
+    if (next != nullptr) {
+        next->setFocus(Qt::TabFocusReason);
+    }
     widget->setObjectName({});
     for (auto* child : widget->findChildren<QObject*>()) {
         child->setObjectName({});

@@ -348,7 +348,10 @@ void StayStill::settle() {
     const int floor = roomy && value > 0 && (value > bar->maximum() || (kept && floor_ > 0))
                           ? value + held->viewport()->height()
                           : 0;
-    if (keep != room || floor != (kept ? floor_ : 0)) {
+    // A page given a new height lays its rows out again: where they stand until then is no
+    // place to hold.
+    const bool resized = keep != room || floor != (kept ? floor_ : 0);
+    if (resized) {
         keepRoom(keep, floor);
     }
     if (bar->value() != value) {
@@ -358,7 +361,7 @@ void StayStill::settle() {
     }
     // A move the page had no room to undo is not the new place: the layout passes that follow
     // often take it back, and the control must then come back under the pointer too.
-    if (bar->value() == value && keep == room && (keep > 0 || bare >= 0) && control_ &&
+    if (!resized && bar->value() == value && (keep > 0 || bare >= 0) && control_ &&
         control_->isVisible()) {
         record();
     }

@@ -6,9 +6,12 @@
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/planner/gas_proposal_card.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/deco/gas_set_draft_model.hpp"
 #include "ostrakel/model/environment.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -235,17 +238,28 @@ private slots:
             const char* family;
             const char* group;
         };
-        // Each choice rebuilds cards of the page (a result, the sections below the row).
+        // Each choice rebuilds cards of the page (a result, the sections below the row); the
+        // gas set's review comes back later and rebuilds the card above its model's row.
         const Case cases[] = {
             {"technical planner", "waterDensity.chips"},
             {"rebreather planner", "waterDensity.chips"},
             {"gas set", "gasSet.config"},
+            {"gas set", "gasSet.model"},
         };
-        for (const char* language : {"en", "ru"}) {
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+        } variants[] = {{"en", ostrakel::UnitSystem::metric},
+                        {"ru", ostrakel::UnitSystem::metric},
+                        {"ru", ostrakel::UnitSystem::imperial}};
+        for (const auto& variant : variants) {
+            const char* language = variant.language;
             ostrakel::tests::ScopedLanguage scoped(language);
+            ostrakel::tests::ScopedUnits units(variant.units);
             Folders folders;
             Session session(folders);
             session->kits().changeLanguage(language);
+            session->kits().setUnits(variant.units);
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
             window.resize(1300, 800);
             window.show();
@@ -259,7 +273,28 @@ private slots:
                 QVERIFY(session.settled());
                 settleLayouts();
                 const QString what =
-                    QStringLiteral("%1 (%2) / %3").arg(c.family, language, c.group);
+                    QStringLiteral("%1 (%2%3) / %4")
+                        .arg(QLatin1String(c.family), QLatin1String(language),
+                             QLatin1String(variant.units == ostrakel::UnitSystem::imperial
+                                               ? ", imperial"
+                                               : ""),
+                             QLatin1String(c.group));
+                // Every review on the page has come back, and the gas set's re-proposal that
+                // follows a choice: what they bring is part of the choice.
+                const auto reviewed = [&] {
+                    if (session->drafts().gasSetMade() &&
+                        session->drafts().gasSet().reproposing()) {
+                        return false;
+                    }
+                    for (auto* card : window.currentPage()->findChildren<GasProposalCard*>()) {
+                        if (card->isVisible() && !card->fresh()) {
+                            return false;
+                        }
+                    }
+                    return true;
+                };
+                QTRY_VERIFY2(reviewed(), qPrintable(what));
+                settleLayouts();
                 const auto group = [&] {
                     for (auto* each : window.currentPage()->findChildren<ChoiceChips*>(c.group)) {
                         if (each->isVisible()) {
@@ -296,6 +331,7 @@ private slots:
                     QTest::mouseMove(chip, chip->rect().center());
                     QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
                     QVERIFY(session.settled());
+                    QTRY_VERIFY2(reviewed(), qPrintable(what));
                     settleLayouts();
                     QVERIFY(session.settled());
                     settleLayouts();
@@ -414,6 +450,103 @@ private slots:
                     row, [&] { world.vm().undoEdit(ProvMode::ocTech); },
                     [&] { return !page->redrawPending() && !shown<QWidget>(*page, "plan.stale"); },
                     QString::fromLatin1(c.name) + QStringLiteral(": plate gone")));
+            }
+        }
+    }
+
+    void aStepClosedByNextKeepsItsRowWhereItWas() {
+        struct Case {
+            const char* name;
+            ProvNode node;
+            int height;
+            bool middle; ///< "Next" scrolled to the middle of the view first
+        };
+        const Case cases[] = {
+            {"depth and time at the top", ProvNode::dt, 520, false},
+            {"depth and time, a page too short to scroll", ProvNode::dt, 1400, false},
+            {"water and reserve, scrolled to its Next", ProvNode::env, 520, true},
+            {"gradient factors, scrolled to its Next", ProvNode::gf, 520, true},
+        };
+        for (const auto& c : cases) {
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().open(ProvMode::ocTech, c.node);
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, c.height);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* row = page->row(c.node);
+            auto* next = row ? shown<QPushButton>(*row, "plan.next") : nullptr;
+            QVERIFY2(next, c.name);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY2(scroll, c.name);
+            if (c.middle) {
+                scroll->ensureWidgetVisible(next, 0, scroll->viewport()->height() / 2);
+            }
+            settleLayouts();
+            QTest::mouseMove(next, next->rect().center());
+            settleLayouts();
+            const QPoint before = row->mapToGlobal(QPoint(0, 0));
+            QTest::mouseClick(next, Qt::LeftButton);
+            QTRY_VERIFY2(row->body() == StepRow::Body::value, c.name);
+            settle(*page);
+            settleLayouts();
+            const QPoint after = row->mapToGlobal(QPoint(0, 0));
+            QVERIFY2(after == before, qPrintable(QStringLiteral("%1: the row went from %2 to %3")
+                                                     .arg(QLatin1String(c.name))
+                                                     .arg(before.y())
+                                                     .arg(after.y())));
+        }
+    }
+
+    void aCylinderAddedByHandLeavesItsButtonUnderThePointer() {
+        struct Case {
+            const char* name;
+            int height;
+            int at; ///< where the button is scrolled to: 0 its foot, 1 the middle, 2 the page's end
+        };
+        // A page that scrolls, with the button at the view's foot, in its middle or the page at
+        // its end, and a page too short to scroll until the rows come.
+        const Case cases[] = {{"at the foot of the view", 520, 0},
+                              {"in the middle of the view", 520, 1},
+                              {"the page scrolled to its end", 600, 2},
+                              {"on a page too short to scroll", 1400, 0}};
+        for (const auto& c : cases) {
+            TreeWorld world;
+            world.answerDt(ProvMode::ocTech);
+            world.vm().open(ProvMode::ocTech, ProvNode::gas);
+            auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+            page->resize(700, c.height);
+            page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+            settle(*page);
+            auto* add = shown<QPushButton>(*page, "plan.manual.add");
+            QVERIFY2(add, c.name);
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            QVERIFY2(scroll, c.name);
+            if (c.at == 1) {
+                scroll->ensureWidgetVisible(add, 0, scroll->viewport()->height() / 2);
+            } else if (c.at == 2) {
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            } else {
+                scroll->ensureWidgetVisible(add, 0, 0);
+            }
+            settleLayouts();
+            const auto rows = [&] {
+                int n = 0;
+                while (shown<QWidget>(*page, QStringLiteral("plan.manual.row.%1").arg(n))) {
+                    ++n;
+                }
+                return n;
+            };
+            // Two cylinders, one after the other, as a diver fills in a set.
+            for (int round = 0; round < 2; ++round) {
+                const int had = rows();
+                QVERIFY(staysStill(
+                    add, [&] { QTest::mouseClick(add, Qt::LeftButton); },
+                    [&] { return !page->redrawPending() && rows() == had + 1; },
+                    QStringLiteral("%1, cylinder %2").arg(QLatin1String(c.name)).arg(had + 1)));
             }
         }
     }
