@@ -228,7 +228,7 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         if (!sufficient) {
             warnings.emplace_back(
                 severity(remaining), PlannerText::rebreatherOxygenShort,
-                warningArgs(WarningArg::format("shortfall", used),
+                warningArgs(WarningArg::measure(used, UnitQuantity::pressure),
                             WarningArg::measure(settings.ccrO2CylinderBar, UnitQuantity::pressure),
                             WarningArg::format("cylinderSize", settings.ccrO2CylinderL,
                                                settings.ccrO2CylinderBar)));

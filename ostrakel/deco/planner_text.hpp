@@ -67,7 +67,8 @@ inline constexpr TextId bottomDensityLimit{22709};
 inline constexpr TextId bottomDensityHigh{22710};
 
 // Gas use.
-/// {0} pressure used, taken up; {1} cylinder fill; {2} cylinder size at that fill.
+/// {0} pressure used, as the gas texts write a need; {1} cylinder fill; {2} cylinder size at
+/// that fill.
 inline constexpr TextId rebreatherOxygenShort{22711};
 /// {0} gas name.
 inline constexpr TextId diluentLabel{336};

@@ -123,6 +123,7 @@ TEST(GasProposal, EachUnitSystemIsOfferedItsOwnCylinders) {
     };
     for (const auto& c : cases) {
         const UnitScope units(c.units);
+        const tests::ScopedLanguage language("en");
         const bool imperial = c.units == UnitSystem::imperial;
         auto input = c.ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
         input.levels = {level(c.ccr ? 60 : 50, 25)};
