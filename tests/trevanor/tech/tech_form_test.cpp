@@ -199,8 +199,10 @@ private slots:
         QVERIFY(session->tech().settings.setpointByDepth);
         QTRY_VERIFY(has<QLabel>(form, "plan.setpointByDepth.summary"));
         QCOMPARE(find<QLabel>(form, "plan.setpointByDepth.summary")->text(),
-                 QString::fromStdString(ostrakel::I18n::text(433, dec(0.7, 1), "6 m", dec(1.3, 1),
-                                                             dec(1.4, 1), "3 m", dec(0.7, 1))));
+                 QString::fromStdString(ostrakel::I18n::text(
+                     433, dec(0.7, 1), ostrakel::Units::format(6, ostrakel::UnitQuantity::depth),
+                     dec(1.3, 1), dec(1.4, 1),
+                     ostrakel::Units::format(3, ostrakel::UnitQuantity::depth), dec(0.7, 1))));
         QVERIFY(has<QWidget>(form, "plan.descentLow"));
         QVERIFY(has<QWidget>(form, "plan.ascentSwitch"));
 
