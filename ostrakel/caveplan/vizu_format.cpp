@@ -150,13 +150,7 @@ std::string pressureFigure(double bar) {
 }
 
 std::string pressureLeft(double bar, double fillBar) {
-    if (!std::isfinite(bar) || !std::isfinite(fillBar) || bar < 0) {
-        return pressureFigure(bar);
-    }
-    const double up = std::ceil(Units::display(bar, UnitQuantity::pressure) - 1e-9);
-    const double fill = roundHalfAway(Units::display(fillBar, UnitQuantity::pressure));
-    // Taken up, a metric fill read in psi would show a figure above the fill's own.
-    return up >= fill ? Units::number(fillBar, UnitQuantity::pressure) : pressureFigure(bar);
+    return Units::numberLeft(bar, fillBar);
 }
 
 std::string minutes(double value) {

@@ -103,7 +103,8 @@ public:
         : original_(input), in_(input.withMinimumSwitchTime()), s_(in_.settings), env_(in_.env),
           caps_(caps), mixes_(mixes), certifyOwn_(certifyOwn), ccr_(in_.isCCR()),
           gasMode_(s_.gasSetGasMode.value_or(GasSelectionMode::agency)),
-          diluentMode_(s_.gasSetDiluentMode.value_or(GasSelectionMode::density)) {}
+          diluentMode_(s_.gasSetDiluentMode.value_or(GasSelectionMode::density)),
+          set_(ProposalCylinders::of()), fill_(set_.fillBar) {}
 
     AdviceResult advise();
 
@@ -129,6 +130,9 @@ private:
     const bool ccr_;
     const GasSelectionMode gasMode_;
     const GasSelectionMode diluentMode_;
+    /// Taken once, so one run proposes from one set whatever the units do meanwhile.
+    const ProposalCylinders& set_;
+    const double fill_;
 
     double maxDepth_ = 0;
     double bottomMinutes_ = 0;
@@ -205,7 +209,7 @@ PlanInput AdviceRun::probe() const {
     std::vector<Cylinder> cylinders;
     cylinders.emplace_back(ownId_, main_, ccr_ ? GasRole::diluent : GasRole::bottom,
                            own ? own->volumeL : (ccr_ ? 3.0 : 24.0),
-                           own ? own->startPressureBar : fill, true);
+                           own ? own->startPressureBar : fill_, true);
     cylinders.insert(cylinders.end(), carried_.begin(), carried_.end());
     for (const auto& entry : list_) {
         const bool isCarried = std::any_of(carried_.begin(), carried_.end(), [&](const auto& c) {
@@ -216,7 +220,7 @@ PlanInput AdviceRun::probe() const {
         }
         Cylinder& added = cylinders.emplace_back(Uuid::random(), entry.gas,
                                                  ccr_ ? GasRole::bailout : GasRole::deco,
-                                                 probeCylinderL, fill, true);
+                                                 probeCylinderL, fill_, true);
         added.switchPpO2 = entry.switchPpO2;
     }
     p.cylinders = std::move(cylinders);
@@ -289,7 +293,7 @@ const Run& AdviceRun::worstOf(const std::vector<Run>& runs, std::size_t cylinder
 
 AdviceResult AdviceRun::advise() {
     // Step 1: what can be advised at all.
-    if (s_.reserveBar >= fill) {
+    if (s_.reserveBar >= fill_) {
         return impossible(Code::reserve);
     }
     if (in_.levels.empty()) {
@@ -551,7 +555,7 @@ AdviceResult AdviceRun::advise() {
         carriedVolume.push_back(volume);
         firstCarried.push_back(first);
         const double needed = margin_ * need.litres - litres;
-        counts.push_back(needed > 1e-6 ? cylindersFor(needed, reserve) : CylinderCount{0, 0});
+        counts.push_back(needed > 1e-6 ? cylindersFor(needed, reserve, set_) : CylinderCount{0, 0});
     }
     std::int64_t budget = maxCylinders - static_cast<std::int64_t>(carried_.size());
     std::vector<std::int64_t> granted(needs.size(), 0);
@@ -584,7 +588,7 @@ AdviceResult AdviceRun::advise() {
         const double useDepth = switchDepth > 0 ? switchDepth : maxDepth_;
         for (std::int64_t k = 0; k < granted[i]; ++k) {
             missing.push_back(proposal(ccr_ ? GasRole::bailout : GasRole::deco, need.gas,
-                                       counts[i].sizeL, fill, switchDepth, useDepth, s_, env_,
+                                       counts[i].sizeL, fill_, switchDepth, useDepth, s_, env_,
                                        std::nullopt, switchPpO2, std::nullopt));
         }
         const TextId purpose = switchDepth == 0   ? BailoutAdviceText::purposeBottom
@@ -622,30 +626,32 @@ AdviceResult AdviceRun::advise() {
     // Steps 20 to 22: whether the own main cylinder holds it, else a new one.
     const bool ownSuffices =
         kept_ && own && sameMix(own->gas, main_) && usable(*own, reserve) >= mainLitres - eps;
-    const double usablePressure = fill - reserve;
+    const double usablePressure = fill_ - reserve;
     double volume = 0;
     if (ccr_) {
-        volume = diluentSizes.back();
-        for (const double size : diluentSizes) {
+        volume = set_.diluentSizesL.back();
+        for (const double size : set_.diluentSizesL) {
             if (size * usablePressure >= mainLitres - eps) {
                 volume = size;
                 break;
             }
         }
     } else {
-        const auto count = cylindersFor(mainLitres, reserve);
+        const auto count = cylindersFor(mainLitres, reserve, set_);
         volume = std::min(static_cast<double>(count.count) * count.sizeL,
-                          static_cast<double>(maxMainCylinders) * 12.0);
+                          static_cast<double>(maxMainCylinders) * set_.largestL());
     }
-    const double mainCapLitres = static_cast<double>(maxMainCylinders) * 12.0 * usablePressure;
+    const double mainCapLitres =
+        static_cast<double>(maxMainCylinders) * set_.largestL() * usablePressure;
     const bool mainOverCap = !ccr_ && !ownSuffices && mainCapLitres < mainLitres - eps;
     if (mainOverCap) {
-        const Cylinder largest(Uuid::random(), main_, GasRole::bottom, 12, fill, true);
+        const Cylinder largest(Uuid::random(), main_, GasRole::bottom, set_.largestL(), fill_,
+                               true);
         notes_.push_back(
             I18n::text(GasSetText::mainCap, volumeText(mainLitres),
                        std::to_string(maxMainCylinders) + " × " + GasProposal::sizeText(largest)));
     }
-    double pressure = fill;
+    double pressure = fill_;
     if (ownSuffices) {
         volume = own->volumeL;
         pressure = own->startPressureBar;
@@ -669,7 +675,7 @@ AdviceResult AdviceRun::advise() {
     const double bottomRate = s_.bailoutSAC ? *s_.bailoutSAC : s_.calcSacBottom();
     const double decoRate = s_.bailoutSAC ? *s_.bailoutSAC : s_.calcSacDeco();
     notes_.push_back(I18n::text(CcrText::adviceBasis, rateText(bottomRate), rateText(decoRate),
-                                I18n::decimal(margin_, Digits(1)), pressureText(fill),
+                                I18n::decimal(margin_, Digits(1)), pressureText(fill_),
                                 pressureText(reserve)));
 
     // Steps 24 and 25.
@@ -763,17 +769,18 @@ bool diluentSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
            gas.fHe + gas.fN2() > 1e-6;
 }
 
-CylinderCount cylindersFor(double litres, double reserveBar) {
-    const double usablePressure = fill - reserveBar;
-    const std::int64_t count = clampedInt64(std::ceil(litres / (12 * usablePressure) - eps), 1,
-                                            std::numeric_limits<std::int32_t>::max(), 1);
+CylinderCount cylindersFor(double litres, double reserveBar, const ProposalCylinders& set) {
+    const double usablePressure = set.fillBar - reserveBar;
+    const std::int64_t count =
+        clampedInt64(std::ceil(litres / (set.largestL() * usablePressure) - eps), 1,
+                     std::numeric_limits<std::int32_t>::max(), 1);
     const double n = static_cast<double>(count);
-    for (const double size : cylinderSizes) {
+    for (const double size : set.sizesL) {
         if (size * n * usablePressure >= litres - eps) {
             return CylinderCount{count, size};
         }
     }
-    return CylinderCount{count, 12};
+    return CylinderCount{count, set.largestL()};
 }
 
 BailoutAdvice::Proposal proposal(GasRole role, const Gas& gas, double volume, double pressure,

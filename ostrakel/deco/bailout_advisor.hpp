@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/deco/bailout_advice.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/cert_limits.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -33,15 +34,9 @@ inline constexpr TextId worstPoint{1695};    ///< second half of the cave scenar
 /// with reason `planFailed` carrying the cancellation text.
 namespace BailoutAdvisor {
 
-/// Sizes of new open-circuit cylinders (litres), smallest first.
-inline constexpr std::array<double, 5> cylinderSizes{3, 5.5, 7, 11.1, 12};
-/// Sizes of a new diluent cylinder (litres).
-inline constexpr std::array<double, 2> diluentSizes{2, 3};
 /// Gas margin on rebreather bailout gas planned at the ordinary breathing rates.
 inline constexpr double margin = 1.5;
-/// Fill of every proposed cylinder, bar.
-inline constexpr double fill = 200;
-/// Most 12-litre cylinders an open-circuit bottom gas may take.
+/// Most of the largest cylinders of the set an open-circuit bottom gas may take.
 inline constexpr std::int64_t maxMainCylinders = 4;
 
 /// The advice of `adviseResult` without fixed mixes.
@@ -68,10 +63,11 @@ struct CylinderCount {
 
     friend bool operator==(const CylinderCount&, const CylinderCount&) = default;
 };
-/// As many 12-litre cylinders as the gas needs at a 200-bar fill less the reserve (at least
-/// one), then the smallest standard size that still holds it. Needs a reserve below 200 bar
-/// and finite litres.
-CylinderCount cylindersFor(double litres, double reserveBar);
+/// As many of the set's largest cylinders as the gas needs at the set's fill less the reserve
+/// (at least one), then the smallest size of the set that still holds it. Needs a reserve
+/// below the fill and finite litres.
+CylinderCount cylindersFor(double litres, double reserveBar,
+                           const ProposalCylinders& set = ProposalCylinders::of());
 
 /// A proposal with its ppO2, END and density at `useDepth` (the loop's density when `loopSp`
 /// is given); index 0, no certification swap.

@@ -284,9 +284,7 @@ std::string bailoutDescription(const PlanInput& plan) {
                                          I18n::text(BailoutText::afterSuffix)
                                    : I18n::text(BailoutText::atLevelEnd);
     const double depth = plan.levels[static_cast<std::size_t>(index)].depthM;
-    const std::int64_t wholeMetres = clampedInt64(depth, std::numeric_limits<std::int64_t>::min(),
-                                                  std::numeric_limits<std::int64_t>::max(), 0);
-    return I18n::text(BailoutText::atLevel, wholeMetres, moment,
+    return I18n::text(BailoutText::atLevel, bailoutDepthText(depth), moment,
                       PlanFormatter::clock(s.bailoutDelayMinutes));
 }
 

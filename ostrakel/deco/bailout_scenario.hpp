@@ -25,7 +25,7 @@ inline constexpr TextId minutesInvalid{286}; ///< bailout minute outside the lev
 inline constexpr TextId lostCylinder{287};   ///< lost cylinder is no deco or bailout cylinder
 inline constexpr TextId noLevels{288};       ///< description of a plan without levels
 inline constexpr TextId atLevelEnd{290};     ///< the moment: at the end of the level
-/// {0} level depth, whole m; {1} moment text; {2} delay clock.
+/// {0} level depth with its unit; {1} moment text; {2} delay clock.
 inline constexpr TextId atLevel{291};
 inline constexpr TextId afterPrefix{387}; ///< before the minutes of the moment
 inline constexpr TextId afterSuffix{388}; ///< after them

@@ -7,6 +7,7 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -73,15 +74,22 @@ std::string GasProposal::unitSize(const Cylinder& cylinder) {
 }
 
 std::string GasProposal::sizeText(const Cylinder& cylinder) {
-    if (cylinder.volumeL <= 12.000001) {
+    // A set of cylinders of either system's sizes reads as such: a metric double 12 stays
+    // "2 × 88 cu ft" on an imperial screen.
+    const auto& shown = ProposalCylinders::of();
+    const auto& other =
+        ProposalCylinders::of(Units::isImperial() ? UnitSystem::metric : UnitSystem::imperial);
+    if (cylinder.volumeL <= std::max(shown.largestL(), other.largestL()) + 1e-6) {
         return unitSize(cylinder);
     }
-    const auto& sizes = BailoutAdvisor::cylinderSizes;
-    for (auto size = sizes.rbegin(); size != sizes.rend(); ++size) {
-        const auto n = roundedInt64(cylinder.volumeL / *size);
-        if (n && *n >= 2 && *n <= 4 &&
-            std::fabs(static_cast<double>(*n) * *size - cylinder.volumeL) < 1e-6) {
-            return std::to_string(*n) + " × " + unitSize(resized(cylinder, *size));
+    for (const auto* set : {&shown, &other}) {
+        const auto& sizes = set->sizesL;
+        for (auto size = sizes.rbegin(); size != sizes.rend(); ++size) {
+            const auto n = roundedInt64(cylinder.volumeL / *size);
+            if (n && *n >= 2 && *n <= 4 &&
+                std::fabs(static_cast<double>(*n) * *size - cylinder.volumeL) < 1e-6) {
+                return std::to_string(*n) + " × " + unitSize(resized(cylinder, *size));
+            }
         }
     }
     return unitSize(cylinder);

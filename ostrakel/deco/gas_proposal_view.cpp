@@ -7,6 +7,7 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
@@ -503,7 +504,8 @@ std::optional<OxygenRow> oxygenRow(const PlanInput& input, const std::optional<O
     }
     if (line->proposedVolumeL) {
         row.proposed =
-            sizeText(oxygenCylinder(*line->proposedVolumeL, 200)) + " · " + pressureText(200);
+            sizeText(oxygenCylinder(*line->proposedVolumeL, ProposalCylinders::of().fillBar)) +
+            " · " + pressureText(ProposalCylinders::of().fillBar);
     }
     return row;
 }

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -16,8 +17,6 @@
 namespace ostrakel {
 
 namespace {
-
-constexpr double exampleFillBar = 200;
 
 const Cylinder* cylinderWithId(const PlanInput& input, const Uuid& id) {
     for (const auto& cylinder : input.cylinders) {
@@ -37,11 +36,12 @@ std::string scenarioText(const BailoutAdvice& advice) {
            detail::depthText(advice.worst->depthM);
 }
 
-/// Example cylinders of the given gas and sizes, filled to 200 bar, as " / "-joined sizes.
+/// Example cylinders of the given gas and sizes, at the proposal fill, as " / "-joined sizes.
 std::string sizesText(const Gas& gas, std::span<const double> sizes) {
     std::string text;
     for (const double size : sizes) {
-        const Cylinder example(Uuid::random(), gas, GasRole::bailout, size, exampleFillBar, true);
+        const Cylinder example(Uuid::random(), gas, GasRole::bailout, size,
+                               ProposalCylinders::of().fillBar, true);
         text += (text.empty() ? "" : " / ") + GasProposal::unitSize(example);
     }
     return text;
@@ -131,13 +131,14 @@ std::vector<std::string> GasSetReview::assumptionsOf(const PlanInput& input,
     std::vector<std::string> list;
     list.push_back(I18n::text(T::assumeSac, GasRule::calcText(s, true), GasRule::calcText(s, false),
                               ccr ? bailoutRateText(s) : std::string("—")));
-    list.push_back(I18n::text(T::assumeCyl, sizesText(Gas::air, BailoutAdvisor::cylinderSizes),
-                              detail::pressureText(exampleFillBar),
+    const ProposalCylinders& set = ProposalCylinders::of();
+    list.push_back(I18n::text(T::assumeCyl, sizesText(Gas::air, set.sizesL),
+                              detail::pressureText(set.fillBar),
                               detail::pressureText(s.reserveBar)));
     if (ccr) {
-        list.push_back(I18n::text(T::assumeCcrCyl,
-                                  sizesText(Gas::air, BailoutAdvisor::diluentSizes),
-                                  sizesText(Gas::oxygen, oxygenSizes), oxygenRateText(s.ccrO2Lpm)));
+        list.push_back(I18n::text(T::assumeCcrCyl, sizesText(Gas::air, set.diluentSizesL),
+                                  sizesText(Gas::oxygen, set.oxygenSizesL),
+                                  oxygenRateText(s.ccrO2Lpm)));
     }
     list.push_back(
         I18n::text(T::assumeDeco, s.model.label(), I18n::decimal(s.bottomPpO2Max, Digits(2)),

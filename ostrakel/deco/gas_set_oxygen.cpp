@@ -4,6 +4,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -15,12 +16,6 @@
 #include <limits>
 
 namespace ostrakel {
-
-namespace {
-
-constexpr double proposedFillBar = 200;
-
-} // namespace
 
 std::optional<OxygenLine> GasSetReview::oxygenLine(const PlanInput& input,
                                                    const std::optional<PlanResult>& result) {
@@ -36,9 +31,10 @@ std::optional<OxygenLine> GasSetReview::oxygenLine(const PlanInput& input,
     const double carried = std::max(s.ccrO2CylinderBar - s.reserveBar, 0.0) * s.ccrO2CylinderL;
     OxygenLine line{s.ccrO2CylinderL, s.ccrO2CylinderBar, need, carried};
     if (!line.enough()) {
-        line.proposedVolumeL = oxygenSizes.back();
-        for (const double size : oxygenSizes) {
-            if ((proposedFillBar - s.reserveBar) * size >= need - 1e-9) {
+        const ProposalCylinders& set = ProposalCylinders::of();
+        line.proposedVolumeL = set.oxygenSizesL.back();
+        for (const double size : set.oxygenSizesL) {
+            if ((set.fillBar - s.reserveBar) * size >= need - 1e-9) {
                 line.proposedVolumeL = size;
                 break;
             }
@@ -54,7 +50,7 @@ PlanInput GasSetReview::withOxygen(const PlanInput& input) {
     }
     PlanInput sized = input;
     sized.settings.ccrO2CylinderL = *line->proposedVolumeL;
-    sized.settings.ccrO2CylinderBar = proposedFillBar;
+    sized.settings.ccrO2CylinderBar = ProposalCylinders::of().fillBar;
     return sized;
 }
 
@@ -63,12 +59,13 @@ GasSetReview::oxygenImpossible(const std::optional<OxygenLine>& line, const Plan
     if (!line || line->enough()) {
         return std::nullopt;
     }
-    const double capacity = (proposedFillBar - input.settings.reserveBar) * oxygenSizes.back();
+    const ProposalCylinders& set = ProposalCylinders::of();
+    const double capacity = (set.fillBar - input.settings.reserveBar) * set.oxygenSizesL.back();
     if (line->needL - 1e-9 <= capacity) {
         return std::nullopt;
     }
-    const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, oxygenSizes.back(),
-                           proposedFillBar, true);
+    const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, set.oxygenSizesL.back(),
+                           set.fillBar, true);
     const std::string detail =
         I18n::text(GasAgencyText::o2LimitDetail, detail::volumeText(line->needL),
                    GasProposal::unitSize(largest), detail::volumeText(capacity));

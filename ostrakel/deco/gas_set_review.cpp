@@ -7,6 +7,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_review_internal.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/gas_set_acceptance.hpp"
@@ -19,9 +20,6 @@
 namespace ostrakel {
 
 namespace {
-
-/// The free gas of a set is compared at this fill.
-constexpr double compareFillBar = 200;
 
 /// The gases of the enabled cylinders in order, each mix once (to 0.1 % in both fractions).
 std::vector<Gas> mixesOf(const PlanInput& plan) {
@@ -208,8 +206,10 @@ std::vector<std::string> GasSetReview::mixDifferences(const PlanInput& a, const 
     const double va = totalVolume(a);
     const double vb = totalVolume(b);
     if (std::fabs(vb - va) > 0.05) {
-        texts.push_back(I18n::text(T::diffVolume, detail::volumeText(va * compareFillBar),
-                                   detail::volumeText(vb * compareFillBar)));
+        // The free gas of two sets is compared at the fill their cylinders are proposed at.
+        const double fill = ProposalCylinders::of().fillBar;
+        texts.push_back(I18n::text(T::diffVolume, detail::volumeText(va * fill),
+                                   detail::volumeText(vb * fill)));
     }
     return texts;
 }

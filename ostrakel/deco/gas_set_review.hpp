@@ -134,14 +134,12 @@ struct GasSetReview {
 
     // The rebreather's oxygen line.
 
-    /// Oxygen cylinder sizes the system proposes (litres, smallest first), filled to 200 bar.
-    static constexpr std::array<double, 2> oxygenSizes{2.0, 3.0};
-
     /// Nothing for an open-circuit plan, a plan without levels or a plan the planner fails;
     /// plans the dive itself (with at least a one-minute gas switch) when `result` is absent.
     static std::optional<OxygenLine> oxygenLine(const PlanInput& input,
                                                 const std::optional<PlanResult>& result);
-    /// The plan with the proposed oxygen cylinder at 200 bar, when the line proposes one.
+    /// The plan with the proposed oxygen cylinder at the proposal fill, when the line proposes
+    /// one.
     static PlanInput withOxygen(const PlanInput& input);
     /// An `oxygenLimit` record when even the largest proposable cylinder cannot hold the need.
     static std::optional<GasSetImpossible> oxygenImpossible(const std::optional<OxygenLine>& line,

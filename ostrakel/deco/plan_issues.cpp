@@ -4,6 +4,7 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
@@ -180,13 +181,20 @@ const std::vector<std::pair<int, Category>>& categories() {
                 m.emplace_back(id, cat);
             }
         };
-        add(Category::ppO2, {327, 328, 332});
-        add(Category::narcosisDensity, {316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});
-        add(Category::counterdiffusion, {326, 1433});
+        // The planner's texts of today and the wording of older versions, still read in
+        // warnings kept from them.
+        namespace PT = PlannerText;
+        add(Category::ppO2,
+            {PT::switchPpO2High, PT::bottomPpO2High, PT::setpointUnreachable, 327, 328, 332});
+        add(Category::narcosisDensity,
+            {PT::densityHigh, PT::endHigh, PT::bottomEndHigh, PT::bottomDensityLimit,
+             PT::bottomDensityHigh, 316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});
+        add(Category::counterdiffusion, {PT::switchCounterDiffusion, 326, 1433});
         add(Category::oxygenToxicity, {319, 320, 321});
-        add(Category::gas, {322, 323, 331, 335, 337, 338, 1304, 1303, 21050});
+        add(Category::gas, {PT::bailoutGasTooShallow, PT::rebreatherOxygenShort, 322, 323, 331, 335,
+                            337, 338, 1304, 1303, 21050});
         add(Category::hypoxic, {318, 329, 1235});
-        add(Category::ascent, {314, 313});
+        add(Category::ascent, {PT::travelLongerThanLevel, 314, 313});
         for (int id = 1579; id <= 1603; ++id) {
             m.emplace_back(id, Category::vizu);
         }

@@ -16,7 +16,6 @@ namespace ostrakel {
 namespace {
 
 using PlannerText::rounded;
-using PlannerText::truncated;
 
 } // namespace
 
@@ -30,7 +29,7 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     const WarningArg name = warningGas(breathed.name());
     const double ambient = pressureAt(depth);
     const bool onLoop = loop(false);
-    const std::int64_t wholeDepth = truncated(depth);
+    const WarningArg shownDepth = PlannerText::depthArg(depth);
 
     // Oxygen: on the loop the setpoint in force, raised to the diluent's own oxygen where that
     // is richer and capped at the dry ambient pressure; off it the cylinder gas.
@@ -38,7 +37,7 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     if (pp > settings.bottomPpO2Max + 1e-6) {
         warnings.emplace_back(pp > 1.6 ? WarningSeverity::danger : WarningSeverity::warning,
                               PlannerText::bottomPpO2High,
-                              warningArgs(name, wholeDepth, I18n::decimal(pp, Digits(2)),
+                              warningArgs(name, shownDepth, I18n::decimal(pp, Digits(2)),
                                           I18n::decimal(settings.bottomPpO2Max, Digits(1))));
     }
 
@@ -48,15 +47,15 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
         warnings.emplace_back(
             WarningSeverity::info, PlannerText::hypoxicBottomGas,
             warningArgs(name, I18n::decimal(surfacePressure() * breathed.fO2, Digits(2)),
-                        Units::format(breathable, UnitQuantity::depth)));
+                        PlannerText::depthArg(breathable)));
     }
 
     const double narcotic = endM(depth, cyl, false);
     if (narcotic > settings.endLimit + 1e-6 &&
         !GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
-        warnings.emplace_back(
-            WarningSeverity::warning, PlannerText::bottomEndHigh,
-            warningArgs(name, wholeDepth, rounded(narcotic), truncated(settings.endLimit)));
+        warnings.emplace_back(WarningSeverity::warning, PlannerText::bottomEndHigh,
+                              warningArgs(name, shownDepth, PlannerText::depthArg(narcotic),
+                                          PlannerText::depthArg(settings.endLimit)));
         // The row checks of the run then leave this narcotic depth unreported.
         bottomEnd->byGas[breathed.name()] = rounded(narcotic);
     }
@@ -75,8 +74,7 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
             if (settings.bottomSetpoint > ambient - wv) {
                 warnings.emplace_back(
                     WarningSeverity::warning, PlannerText::setpointUnreachable,
-                    std::vector<TextArg>{I18n::decimal(settings.bottomSetpoint, Digits(1)),
-                                         wholeDepth});
+                    warningArgs(I18n::decimal(settings.bottomSetpoint, Digits(1)), shownDepth));
             }
             return;
         }
@@ -87,11 +85,11 @@ void Trevanorner::bottomWarnings(double depth, std::int64_t cyl,
     if (density > GasSelection::densityLimit) {
         if (!GasSelection::isAgencyMix(input, cylinder.role, breathed)) {
             warnings.emplace_back(WarningSeverity::danger, PlannerText::bottomDensityLimit,
-                                  warningArgs(name, wholeDepth, densityText));
+                                  warningArgs(name, shownDepth, densityText));
         }
     } else if (density > GasSelection::densityRecommended) {
         warnings.emplace_back(WarningSeverity::info, PlannerText::bottomDensityHigh,
-                              warningArgs(name, wholeDepth, densityText));
+                              warningArgs(name, shownDepth, densityText));
     }
 }
 

@@ -18,7 +18,6 @@ namespace ostrakel {
 namespace {
 
 using PlannerText::rounded;
-using PlannerText::truncated;
 
 double narcoticFraction(const Gas& gas, bool o2Narcotic) {
     if (o2Narcotic) {
@@ -345,7 +344,7 @@ PlanWarning Trevanorner::missingBailoutGas(double depth) const {
         return failure(PlannerText::noBailoutGas);
     }
     return PlanWarning(WarningSeverity::danger, PlannerText::bailoutGasTooShallow,
-                       warningArgs(rounded(depth), truncated(*deepest)));
+                       warningArgs(PlannerText::depthArg(depth), PlannerText::depthArg(*deepest)));
 }
 
 } // namespace ostrakel

@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -52,9 +53,6 @@ struct StepProfile {
         return fromDepth + (toDepth - fromDepth) * f;
     }
 };
-
-using PlannerText::rounded;
-using PlannerText::truncated;
 
 } // namespace
 
@@ -228,10 +226,12 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         const double remaining = settings.ccrO2CylinderBar - used;
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            warnings.emplace_back(severity(remaining), PlannerText::rebreatherOxygenShort,
-                                  std::vector<TextArg>{rounded(used),
-                                                       truncated(settings.ccrO2CylinderBar),
-                                                       fixedText(settings.ccrO2CylinderL, 0)});
+            warnings.emplace_back(
+                severity(remaining), PlannerText::rebreatherOxygenShort,
+                warningArgs(WarningArg::measure(used, UnitQuantity::pressure),
+                            WarningArg::measure(settings.ccrO2CylinderBar, UnitQuantity::pressure),
+                            WarningArg::format("cylinderSize", settings.ccrO2CylinderL,
+                                               settings.ccrO2CylinderBar)));
         }
         use.usage.emplace_back(GasUsage::rebreatherOxygen, I18n::text(PlannerText::oxygenCylinder),
                                use.o2, used, remaining, sufficient);

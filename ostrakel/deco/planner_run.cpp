@@ -103,7 +103,7 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
                                       warningArgs(name, depthText(deep), densityText));
             } else {
                 warnings.emplace_back(WarningSeverity::danger, PlannerText::densityHigh,
-                                      warningArgs(name, densityText, rounded(deep)));
+                                      warningArgs(name, densityText, PlannerText::depthArg(deep)));
             }
         } else if (density > 5.200000001) {
             warnings.emplace_back(
@@ -120,9 +120,9 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
             } else {
                 const auto reported = p.bottomEnd->byGas.find(row.gasName);
                 if (reported == p.bottomEnd->byGas.end() || reported->second != rounded(end)) {
-                    warnings.emplace_back(
-                        WarningSeverity::warning, PlannerText::endHigh,
-                        warningArgs(name, rounded(end), truncated(settings.endLimit)));
+                    warnings.emplace_back(WarningSeverity::warning, PlannerText::endHigh,
+                                          warningArgs(name, PlannerText::depthArg(end),
+                                                      PlannerText::depthArg(settings.endLimit)));
                 }
             }
         }
@@ -421,7 +421,7 @@ PlanResult Trevanorner::plan() const {
             if (level.durationMin - (sim.t - levelStart) < -1e-9) {
                 warnings.emplace_back(
                     WarningSeverity::warning, PlannerText::travelLongerThanLevel,
-                    std::vector<TextArg>{truncated(target), truncated(level.durationMin)});
+                    warningArgs(PlannerText::depthArg(target), truncated(level.durationMin)));
             }
             const double end = levelStart + level.durationMin - 1e-6;
             minutes = std::ceil(end) - sim.t;

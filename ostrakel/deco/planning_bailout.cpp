@@ -8,6 +8,7 @@
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_text.hpp"
 #include "ostrakel/text/units.hpp"
@@ -195,8 +196,9 @@ std::string bailoutBar(const PlanInput& input, const PlanResult& result) {
 
 PlanWarning bailoutSacNote(const PlanSettings& settings) {
     if (!settings.sacRuleStored || *settings.sacRuleStored < 1) {
-        return PlanWarning(WarningSeverity::info,
-                           I18n::text(BailoutPlanText::sacNote, settings.sacDeco));
+        return PlanWarning(
+            WarningSeverity::info, BailoutPlanText::sacNote,
+            warningArgs(WarningArg::measure(settings.sacDeco, UnitQuantity::gasRate)));
     }
     const double bottom = settings.sacBottomCalc.value_or(settings.sacBottom *
                                                           settings.sacBottomFactor.value_or(1.5));

@@ -14,7 +14,7 @@ namespace ostrakel::Planning {
 
 /// Catalogue texts of the bailout plans.
 namespace BailoutPlanText {
-/// {0} the decompression breathing rate used for bailout gas (a plain number of L/min).
+/// {0} the decompression breathing rate used for bailout gas, with its unit.
 inline constexpr TextId sacNote{338};
 } // namespace BailoutPlanText
 

@@ -152,7 +152,8 @@ WarningArg leftArg(double leftBar, double fillBar) {
     if (leftBar < -0.5) {
         return shortByArg(-leftBar, fillBar);
     }
-    return WarningArg::measure(leftBar < 0 ? 0.0 : leftBar, UnitQuantity::pressure);
+    // Read as the tables read a pressure left, so one figure is one text on every output.
+    return WarningArg::format("pressureLeft", leftBar < 0 ? 0.0 : leftBar, fillBar);
 }
 
 std::string left(double leftBar, double fillBar) {

@@ -84,7 +84,8 @@ std::string planBar(double leftBar, std::string_view amount, double fillBar);
 /// The shortfall phrase, with the more-cylinders phrase when it takes more than one fill.
 std::string shortBy(double shortfallBar, double fillBar);
 WarningArg shortByArg(double shortfallBar, double fillBar);
-/// The pressure left (0 when slightly negative), or the shortfall phrase below −0.5 bar.
+/// The pressure left (0 when slightly negative), never above the fill's own figure, or the
+/// shortfall phrase below −0.5 bar.
 std::string left(double leftBar, double fillBar);
 WarningArg leftArg(double leftBar, double fillBar);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.

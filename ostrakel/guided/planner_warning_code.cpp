@@ -44,8 +44,13 @@ Json argJson(const WarningArg& arg) {
         return Json{{"minutes", arg.number}};
     case WarningArg::Kind::gas:
         return Json{{"gas", arg.text}, {"label", arg.integer}};
-    case WarningArg::Kind::format:
-        return Json{{"format", arg.key}, {"value", arg.number}};
+    case WarningArg::Kind::format: {
+        Json json{{"format", arg.key}, {"value", arg.number}};
+        if (arg.parts.size() == 1) {
+            json["of"] = arg.parts.front().number;
+        }
+        return json;
+    }
     case WarningArg::Kind::nested: {
         Json parts = Json::array();
         for (const auto& part : arg.parts) {
@@ -74,8 +79,11 @@ bool finite(const WarningArg& arg) {
     case WarningArg::Kind::quantity:
     case WarningArg::Kind::measure:
     case WarningArg::Kind::minutes:
-    case WarningArg::Kind::format:
         return std::isfinite(arg.number);
+    case WarningArg::Kind::format:
+        return std::isfinite(arg.number) &&
+               std::all_of(arg.parts.begin(), arg.parts.end(),
+                           [](const WarningArg& part) { return std::isfinite(part.number); });
     case WarningArg::Kind::nested:
     case WarningArg::Kind::joined:
         return std::all_of(arg.parts.begin(), arg.parts.end(), finite);
@@ -196,6 +204,13 @@ std::optional<WarningArg> objectArg(const Json& arg, int depth) {
             std::find(warningFormats.begin(), warningFormats.end(),
                       name->get_ref<const std::string&>()) == warningFormats.end()) {
             return std::nullopt;
+        }
+        if (const auto of = arg.find("of"); of != arg.end()) {
+            if (!of->is_number() || !std::isfinite(of->get<double>())) {
+                return std::nullopt;
+            }
+            return WarningArg::format(name->get<std::string>(), value->get<double>(),
+                                      of->get<double>());
         }
         return WarningArg::format(name->get<std::string>(), value->get<double>());
     }

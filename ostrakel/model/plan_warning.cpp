@@ -2,6 +2,7 @@
 #include "ostrakel/model/plan_warning.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -85,7 +86,13 @@ std::string cylinderWord(std::int64_t count) {
     return count == 1 ? words("CYL_ONE") : words("CYL_MANY");
 }
 
-std::string formatted(std::string_view name, double value) {
+std::string formatted(std::string_view name, double value, std::optional<double> of) {
+    if (of && name == "pressureLeft") {
+        return Units::formatLeft(value, *of);
+    }
+    if (of && name == "cylinderSize") {
+        return NumberFieldRules::cylinderSizeText(value, *of);
+    }
     if (name == "metres") {
         return VizuFormat::metres(value);
     }
@@ -174,6 +181,12 @@ WarningArg WarningArg::format(std::string_view name, double value) {
     return {.kind = Kind::format, .number = value, .key = std::string(name)};
 }
 
+WarningArg WarningArg::format(std::string_view name, double value, double of) {
+    WarningArg arg = format(name, value);
+    arg.parts.push_back({.kind = Kind::number, .number = of});
+    return arg;
+}
+
 WarningArg WarningArg::nested(int id, std::vector<WarningArg> args) {
     return {.kind = Kind::nested, .integer = id, .parts = std::move(args)};
 }
@@ -227,7 +240,10 @@ TextArg WarningArg::shown() const {
         return TextArg(std::move(name));
     }
     case Kind::format:
-        return TextArg(formatted(key, number));
+        return TextArg(formatted(key, number,
+                                 parts.size() == 1 && parts.front().kind == Kind::number
+                                     ? std::optional<double>(parts.front().number)
+                                     : std::nullopt));
     case Kind::nested: {
         const auto args = shownArgs(parts);
         if (text.empty()) {

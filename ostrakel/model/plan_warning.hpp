@@ -70,6 +70,9 @@ struct WarningArg {
     /// `value` written by the form `name` (one of `warningFormats`); any other name shows the
     /// value as a plain number.
     static WarningArg format(std::string_view name, double value);
+    /// The same for a form that writes `value` against a second figure `of` (a fill, a
+    /// cylinder's pressure).
+    static WarningArg format(std::string_view name, double value, double of);
     static WarningArg nested(int id, std::vector<WarningArg> args = {});
     static WarningArg nested(std::string_view table, std::string_view key,
                              std::vector<WarningArg> args = {});
@@ -92,11 +95,14 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// The number forms a kept argument can be written in: a distance as the cave texts write it,
 /// a factor, a share as a whole percentage, a swimming speed, a pressure taken up to the unit
 /// shown (with the unit), a shortfall the same, the word for that many cylinders, and a speed
-/// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), and a breathing
-/// rate range's (`rateAtLeast`, `rateAtMost`).
-inline constexpr std::array<std::string_view, 11> warningFormats = {
-    "metres",    "factor",       "percent",     "speed",       "pressureUp", "shortfall",
-    "cylinders", "speedAtLeast", "speedAtMost", "rateAtLeast", "rateAtMost"};
+/// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), a breathing
+/// rate range's (`rateAtLeast`, `rateAtMost`), and, against a second figure, the pressure left
+/// in a cylinder of that fill (`Units::formatLeft`) and a cylinder's size at that pressure
+/// (`NumberFieldRules::cylinderSizeText`).
+inline constexpr std::array<std::string_view, 13> warningFormats = {
+    "metres",     "factor",       "percent",      "speed",       "pressureUp",
+    "shortfall",  "cylinders",    "speedAtLeast", "speedAtMost", "rateAtLeast",
+    "rateAtMost", "pressureLeft", "cylinderSize"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

@@ -225,6 +225,30 @@ std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<Un
     return numberUp(metricValue, quantity, chosen) + " " + label(quantity, chosen);
 }
 
+std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {
+    const UnitSystem chosen = resolve(system);
+    if (!std::isfinite(leftBar)) {
+        return "—";
+    }
+    if (leftBar < 0) {
+        return number(std::ceil(leftBar - 1e-9), UnitQuantity::pressure, {}, chosen);
+    }
+    if (std::isfinite(fillBar) && fillBar > 0) {
+        const double up = std::ceil(display(leftBar, UnitQuantity::pressure, chosen) - 1e-9);
+        const double fill = roundHalfAway(display(fillBar, UnitQuantity::pressure, chosen));
+        // Taken up, a metric fill read in psi would show a figure above the fill's own.
+        if (up >= fill) {
+            return number(fillBar, UnitQuantity::pressure, {}, chosen);
+        }
+    }
+    return numberUp(leftBar, UnitQuantity::pressure, chosen);
+}
+
+std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {
+    const UnitSystem chosen = resolve(system);
+    return numberLeft(leftBar, fillBar, chosen) + " " + label(UnitQuantity::pressure, chosen);
+}
+
 std::string label(UnitQuantity quantity, std::optional<UnitSystem> system) {
     const UnitSystem chosen = resolve(system);
     const std::string language = I18n::language();

@@ -57,7 +57,7 @@ struct CapacityArg {
     std::size_t argument;
 };
 // Arguments that hold a cylinder's water volume, which stays in litres.
-constexpr std::array<CapacityArg, 11> capacityArgs = {{
+constexpr std::array<CapacityArg, 10> capacityArgs = {{
     {39, 1},
     {144, 1},
     {150, 0},
@@ -68,7 +68,6 @@ constexpr std::array<CapacityArg, 11> capacityArgs = {{
     {335, 2},
     {447, 2},
     {488, 1},
-    {489, 5},
 }};
 
 bool isAsciiDigit(char c) {

@@ -175,25 +175,31 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         column->addWidget(field);
         return field;
     };
-    // What is stored stays litres and bar; a typed figure comes back to a tenth of either.
-    const auto cylinder = [](const double& fillBar) {
-        return std::pair{[&fillBar](double litres) {
-                             return ostrakel::Units::isImperial()
-                                        ? std::round(
-                                              ostrakel::Units::cylinderCubicFeet(litres, fillBar))
-                                        : litres;
-                         },
-                         [&fillBar](double shown) {
-                             return ostrakel::Units::isImperial()
-                                        ? toTenth(ostrakel::Units::cylinderLitres(shown, fillBar))
-                                        : shown;
+    // What is stored stays litres and bar; a typed figure comes back to a tenth of either, and
+    // a chip's own figure typed back is that chip, whatever the fill makes of its tenth.
+    const auto cylinder = [](const double& fillBar, const std::array<double, 2>& chips) {
+        const auto shown = [&fillBar](double litres) {
+            return ostrakel::Units::isImperial()
+                       ? std::round(ostrakel::Units::cylinderCubicFeet(litres, fillBar))
+                       : litres;
+        };
+        return std::pair{shown, [&fillBar, &chips, shown](double typed) {
+                             if (!ostrakel::Units::isImperial()) {
+                                 return typed;
+                             }
+                             for (const double chip : chips) {
+                                 if (shown(chip) == typed) {
+                                     return chip;
+                                 }
+                             }
+                             return toTenth(ostrakel::Units::cylinderLitres(typed, fillBar));
                          }};
     };
-    const auto [dilShown, dilStored] = cylinder(dilFillBar_);
+    const auto [dilShown, dilStored] = cylinder(dilFillBar_, Ccr::dilVolumeChips);
     dilVol_ =
         plainField(list(Ccr::dilVolumeChips), Ccr::volumeRange, "plan.dil.dilVol", dilShown,
                    dilStored, [](ostrakel::TreeAnswers& a, double v) { a.diluentVolumeL = v; });
-    const auto [o2Shown, o2Stored] = cylinder(o2FillBar_);
+    const auto [o2Shown, o2Stored] = cylinder(o2FillBar_, Ccr::o2VolumeChips);
     o2Vol_ = plainField(list(Ccr::o2VolumeChips), Ccr::volumeRange, "plan.dil.o2Vol", o2Shown,
                         o2Stored, [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
     o2Bar_ = plainField(

@@ -5,7 +5,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
-#include "ostrakel/deco/gas_set_review.hpp"
+#include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -20,16 +20,11 @@ namespace trevanor {
 using ostrakel::I18n::text;
 using Rebuild::q;
 
-namespace {
-
-constexpr double standardFillBar = 200;
-
-} // namespace
-
 std::vector<OxygenSheet::Pair> OxygenSheet::options(const ostrakel::PlanInput& input) {
     std::vector<Pair> list;
-    for (double litres : ostrakel::GasSetReview::oxygenSizes) {
-        list.emplace_back(litres, standardFillBar);
+    const auto& set = ostrakel::ProposalCylinders::of();
+    for (double litres : set.oxygenSizesL) {
+        list.emplace_back(litres, set.fillBar);
     }
     const Pair current{input.settings.ccrO2CylinderL, input.settings.ccrO2CylinderBar};
     if (std::find(list.begin(), list.end(), current) == list.end()) {

@@ -190,13 +190,13 @@ void RebreatherSection::rebuild() {
                  field(
                      {q(text(TextId{165})), 1, 0, 200, text(TextId{166}), 0, 56, std::nullopt, ""},
                      &PlanSettings::ascentSwitchDepth, "plan.ascentSwitch")}));
-            // The switch depths are written in stored metres whatever the unit system.
+            // The switch depths read as their fields and the stops table read them.
             column->addWidget(rebreatherCaption(
                 q(text(TextId{433}, WaterDensity::decimalText(settings.descentLowSetpoint, 1),
-                       ostrakel::fixedText(settings.descentSwitchDepth, 0),
+                       ostrakel::Units::format(settings.descentSwitchDepth, UnitQuantity::depth),
                        WaterDensity::decimalText(settings.bottomSetpoint, 1),
                        WaterDensity::decimalText(settings.decoSetpoint, 1),
-                       ostrakel::fixedText(settings.ascentSwitchDepth, 0),
+                       ostrakel::Units::format(settings.ascentSwitchDepth, UnitQuantity::depth),
                        WaterDensity::decimalText(settings.ascentLowSetpoint, 1))),
                 "plan.setpointByDepth.summary", content_));
         }

@@ -74,8 +74,9 @@ const std::array<Preset, 11>& presets() {
     return list;
 }
 
-QString whole(double value) {
-    return std::isfinite(value) ? QString::number(value, 'f', 0) : QStringLiteral("—");
+/// The free gas in whole units, as the size field beside it counts a cylinder.
+std::string freeGas(double litres) {
+    return ostrakel::Units::format(litres, ostrakel::UnitQuantity::gasVolume, 0);
 }
 
 // Only a number that differs is shown again: rewriting an equal one would drop typed text.
@@ -95,13 +96,22 @@ QString factsText(const ostrakel::PlanInput& plan, std::size_t index, double max
     const double nitrogen = std::max(0.0, 1 - mix.fO2 - mix.fHe);
     const double density = (1.428 * mix.fO2 + 1.251 * nitrogen + 0.1786 * mix.fHe) *
                            env.pressureAtDepth(std::isfinite(maxDepth) ? maxDepth : 0);
-    return q(text(
-        TextId{216}, whole(ostrakel::GasTools::modShown(mix, 1.4, env, 0)).toStdString(),
-        whole(ostrakel::GasTools::modShown(mix, 1.6, env, 0)).toStdString(),
-        whole(maxDepth).toStdString(),
-        whole(ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic)).toStdString(),
-        std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
-                               : std::string("—")));
+    // A depth limit is cut down in the unit shown, never a cut metre converted after.
+    const auto mod = [&](double ppO2) {
+        const double shown =
+            std::floor(ostrakel::Units::display(ostrakel::GasTools::mod(mix, ppO2, env),
+                                                ostrakel::UnitQuantity::depth) +
+                       1e-9);
+        return ostrakel::Units::metricFromDisplay(shown, ostrakel::UnitQuantity::depth);
+    };
+    return q(text(TextId{216}, ostrakel::Units::number(mod(1.4), ostrakel::UnitQuantity::depth),
+                  ostrakel::Units::format(mod(1.6), ostrakel::UnitQuantity::depth),
+                  ostrakel::Units::format(maxDepth, ostrakel::UnitQuantity::depth),
+                  ostrakel::Units::format(
+                      ostrakel::GasTools::end(mix, maxDepth, env, plan.settings.o2Narcotic),
+                      ostrakel::UnitQuantity::depth),
+                  std::isfinite(density) ? ostrakel::WaterDensity::decimalText(density, 1)
+                                         : std::string("—")));
 }
 
 } // namespace
@@ -211,11 +221,9 @@ void CylindersSection::rebuild() {
             next.settings.ccrO2CylinderBar = value;
             store_.setTech(std::move(next));
         });
-        // The caption multiplies the stored litres and bar, whatever unit the field shows.
-        auto* gas = new QLabel(
-            q(text(TextId{429}, whole(plan.settings.ccrO2CylinderL * plan.settings.ccrO2CylinderBar)
-                                    .toStdString())),
-            content_);
+        auto* gas = new QLabel(q(text(TextId{429}, freeGas(plan.settings.ccrO2CylinderL *
+                                                           plan.settings.ccrO2CylinderBar))),
+                               content_);
         gas->setObjectName("plan.ccrO2.free");
         TextStyles::caption(gas);
         oxygen->addWidget(litres);
@@ -228,9 +236,8 @@ void CylindersSection::rebuild() {
             }
             refreshNumber(litres, now.settings.ccrO2CylinderL);
             refreshNumber(bar, now.settings.ccrO2CylinderBar);
-            gas->setText(q(text(
-                TextId{429},
-                whole(now.settings.ccrO2CylinderL * now.settings.ccrO2CylinderBar).toStdString())));
+            gas->setText(q(text(TextId{429}, freeGas(now.settings.ccrO2CylinderL *
+                                                     now.settings.ccrO2CylinderBar))));
         });
         column->addLayout(oxygen);
         if (const auto dil = diluentIndex(plan)) {
@@ -399,8 +406,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
     sizeLine->addWidget(pressure);
 
     auto* free = new QLabel(
-        q(text(TextId{429}, whole(snapshot.volumeL * snapshot.startPressureBar).toStdString())),
-        content_);
+        q(text(TextId{429}, freeGas(snapshot.volumeL * snapshot.startPressureBar))), content_);
     free->setObjectName(stem + ".free");
     TextStyles::caption(free);
     free->setMinimumWidth(52);
@@ -440,7 +446,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             size->setValue(c.volumeL, fill);
         }
         refreshNumber(pressure, c.startPressureBar);
-        free->setText(q(text(TextId{429}, whole(c.volumeL * c.startPressureBar).toStdString())));
+        free->setText(q(text(TextId{429}, freeGas(c.volumeL * c.startPressureBar))));
         if (enabled->isChecked() != c.enabled) {
             const QSignalBlocker quiet(enabled);
             enabled->setChecked(c.enabled);

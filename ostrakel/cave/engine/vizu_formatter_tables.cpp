@@ -239,8 +239,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
-                                 pressureFigure(t.turnBar) + " (" +
-                                 planL(t.actualBar, input, t.cylinderIndex) + ")");
+                                 VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)) +
+                                 " (" + planL(t.actualBar, input, t.cylinderIndex) + ")");
             }
         } else {
             const std::int64_t leg = dropped.empty() ? row.index : row.index + 1;
@@ -314,19 +314,24 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
                 // three (this row), so the row has its own.
-                turnText = GasWords::text("ENTRY_BACK_SHORT_TURN", pressureFigure(t.turnBar),
-                                          pressureWithUnit(s) +
-                                              GasWords::more(s, fill(input, t.cylinderIndex)),
-                                          detail::vizu::slateMinutes(result.times.inMin));
+                turnText = GasWords::text(
+                    "ENTRY_BACK_SHORT_TURN",
+                    VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                    pressureWithUnit(s) + GasWords::more(s, fill(input, t.cylinderIndex)),
+                    detail::vizu::slateMinutes(result.times.inMin));
             } else if (result.turn->beforeTarget) {
                 // Turned short of the target: the turn the headline names, never the reading
                 // at a target the diver does not reach.
-                turnText = I18n::text(turnBeforeTargetRow, pressureFigure(t.turnBar),
-                                      VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+                turnText =
+                    I18n::text(turnBeforeTargetRow,
+                               VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else {
-                turnText = I18n::text(VizuText::stageTurnRow, pressureFigure(t.turnBar),
-                                      barL(t.actualBar, input, t.cylinderIndex),
-                                      detail::vizu::slateMinutes(result.times.inMin));
+                turnText =
+                    I18n::text(VizuText::stageTurnRow,
+                               VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                               barL(t.actualBar, input, t.cylinderIndex),
+                               detail::vizu::slateMinutes(result.times.inMin));
             }
             rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,
                             detail::vizu::plainPressure(cyl.startPressureBar), turnText, "", ""});

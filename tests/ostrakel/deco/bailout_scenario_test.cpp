@@ -275,13 +275,14 @@ TEST(BailoutScenario, Description) {
     // A level: the moment at its end, or after some minutes.
     input.settings.bailoutExitMode = "free";
     input.settings.bailoutLevel = 1;
-    EXPECT_EQ(
-        bailoutDescription(input),
-        I18n::text(BailoutText::atLevel, 20, I18n::text(BailoutText::atLevelEnd), "3" + minutes));
+    EXPECT_EQ(bailoutDescription(input),
+              I18n::text(BailoutText::atLevel, "20 m", I18n::text(BailoutText::atLevelEnd),
+                         "3" + minutes));
     input.settings.bailoutAfterMinutes = 7.5;
+    // The level named as the tables name its depth.
     input.levels[1].depthM = 20.9;
     EXPECT_EQ(bailoutDescription(input),
-              I18n::text(BailoutText::atLevel, 20,
+              I18n::text(BailoutText::atLevel, "21 m",
                          I18n::text(BailoutText::afterPrefix) + "8" + minutes +
                              I18n::text(BailoutText::afterSuffix),
                          "3" + minutes));

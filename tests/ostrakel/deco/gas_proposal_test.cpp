@@ -2,12 +2,14 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/gas_set_review.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -102,6 +104,73 @@ TEST(GasProposal, FreshRebreatherSetSizesTheOxygenCylinder) {
     }
     EXPECT_TRUE(proposed->settings.ccrO2CylinderL == 2 || proposed->settings.ccrO2CylinderL == 3);
     EXPECT_EQ(proposed->settings.ccrO2CylinderBar, 200);
+}
+
+TEST(GasProposal, EachUnitSystemIsOfferedItsOwnCylinders) {
+    // An imperial diver buys cylinders by the cubic feet they hold at 3 000 psi; a metric one
+    // by litres at 200 bar. A proposal is never one system's cylinder read in the other.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        bool ccr;
+        std::vector<double> sizes; ///< litres in metric, cubic feet at the fill in imperial
+        double fill;               ///< in the system's own unit
+    } const cases[] = {
+        {"metric open circuit", UnitSystem::metric, false, {3, 5.5, 7, 11.1, 12}, 200},
+        {"imperial open circuit", UnitSystem::imperial, false, {19, 40, 50, 80, 88}, 3000},
+        {"metric rebreather", UnitSystem::metric, true, {2, 3, 5.5, 7, 11.1, 12}, 200},
+        {"imperial rebreather", UnitSystem::imperial, true, {13, 19, 40, 50, 80, 88}, 3000},
+    };
+    for (const auto& c : cases) {
+        const UnitScope units(c.units);
+        const tests::ScopedLanguage language("en");
+        const bool imperial = c.units == UnitSystem::imperial;
+        auto input = c.ccr ? PlanInput::sampleCCR() : PlanInput::sampleTech();
+        input.levels = {level(c.ccr ? 60 : 50, 25)};
+        // An oxygen cylinder too small for the dive, so that one is proposed.
+        input.settings.ccrO2CylinderL = 0.5;
+        const auto proposed = fresh(input);
+        ASSERT_TRUE(proposed) << c.name;
+        const auto named = [&](double litres, double bar) {
+            const double each = imperial ? litres * bar / Units::litresPerCubicFoot : litres;
+            for (int n = 1; n <= 4; ++n) {
+                for (const double size : c.sizes) {
+                    if (std::fabs(each - n * size) < 1e-6) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        };
+        std::size_t added = 0;
+        for (const auto& cylinder : proposed->cylinders) {
+            const bool own = std::any_of(input.cylinders.begin(), input.cylinders.end(),
+                                         [&](const Cylinder& o) { return o == cylinder; });
+            if (own) {
+                continue;
+            }
+            ++added;
+            const double fill = Units::display(cylinder.startPressureBar, UnitQuantity::pressure);
+            EXPECT_NEAR(fill, c.fill, 1e-6) << c.name << ": " << GasProposal::sizeText(cylinder);
+            EXPECT_TRUE(named(cylinder.volumeL, cylinder.startPressureBar))
+                << c.name << ": " << GasProposal::sizeText(cylinder);
+        }
+        EXPECT_GT(added, 0u) << c.name;
+        if (c.ccr) {
+            EXPECT_TRUE(
+                named(proposed->settings.ccrO2CylinderL, proposed->settings.ccrO2CylinderBar))
+                << c.name << ": oxygen " << proposed->settings.ccrO2CylinderL;
+            EXPECT_NEAR(Units::display(proposed->settings.ccrO2CylinderBar, UnitQuantity::pressure),
+                        c.fill, 1e-6)
+                << c.name;
+        }
+        // The assumptions state the set the proposal is made of, in the units it is bought in.
+        const auto assumptions = GasSetReview::assumptionsOf(*proposed, std::nullopt);
+        const std::string stated = imperial ? "80 cu ft @ 3" : "11.1 L";
+        EXPECT_TRUE(std::any_of(assumptions.begin(), assumptions.end(), [&](const std::string& a) {
+            return a.find(stated) != a.npos;
+        })) << c.name;
+    }
 }
 
 TEST(GasProposal, ProposedMarkNeedsNoCavePart) {

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/plan_issues.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/patterns.hpp"
@@ -139,6 +140,18 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
             << "feet and psi match the metric template";
     }
     EXPECT_EQ(PI::category(I18n::text(316, "Air", "6.9", 40)), Category::narcosisDensity);
+    {
+        // Today's texts take the depth with its unit.
+        tests::ScopedUnits imperial(UnitSystem::imperial);
+        const std::string feet = Units::format(21.336, UnitQuantity::depth);
+        EXPECT_EQ(PI::category(I18n::text(PlannerText::switchPpO2High, "EAN50", feet, "1.72")),
+                  Category::ppO2);
+        EXPECT_EQ(PI::category(I18n::text(PlannerText::bottomEndHigh, "Air", feet, feet, feet)),
+                  Category::narcosisDensity);
+        EXPECT_EQ(PI::category(I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45", "EAN50",
+                                          feet, 20, 30)),
+                  Category::counterdiffusion);
+    }
     EXPECT_EQ(PI::category(I18n::text(1579, "thirds", "300 m", "400 m")), Category::vizu);
     EXPECT_EQ(PI::category(VizuExtraText::text("TURN_HALF15_RETIRED")), Category::vizu);
     EXPECT_EQ(PI::category(VizuExtraText::text("TURN_CUSTOM_SOFT", 40)), Category::vizu);
@@ -207,7 +220,7 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::title(Category::manualAction), I18n::text(1334));
     EXPECT_EQ(PI::title(Category::vizu), I18n::text(1644));
     EXPECT_EQ(PI::title(Category::certification), I18n::text(1465));
-    EXPECT_EQ(PI::categories().size(), 56u);
+    EXPECT_EQ(PI::categories().size(), 68u);
 }
 
 } // namespace ostrakel_tests::plan_issues_test_cpp

@@ -68,6 +68,11 @@ Trevanorner trimixPlanner(PlanSettings settings, double bottomMinutes = 30) {
                         {level(60, bottomMinutes)}, std::move(settings)));
 }
 
+/// A depth as the planner's texts name it: with its unit, as the tables write it.
+std::string shownDepth(double metres) {
+    return Units::format(metres, UnitQuantity::depth);
+}
+
 } // namespace
 
 TEST(PlannerAscent, NoStopDiveMakesItsSafetyStopAndSurfacesOnAWholeMinute) {
@@ -337,11 +342,13 @@ TEST(PlannerAscent, BailoutAtTheAscentStartWaitsForTheDelayAndAWholeMinute) {
         {.bailout = true});
     const auto failed = ascend(shallowOnly, bottomAt(shallowOnly, 40, 25));
     ASSERT_TRUE(failed.error);
-    EXPECT_EQ(failed.error->text, I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
+    EXPECT_EQ(failed.error->text,
+              I18n::text(PlannerText::bailoutGasTooShallow, shownDepth(40), shownDepth(21)));
     {
         // Kept with its figures: the same failure reads in Russian.
         const tests::ScopedLanguage ru("ru");
-        EXPECT_EQ(failed.error->rendered(), I18n::text(PlannerText::bailoutGasTooShallow, 40, 21));
+        EXPECT_EQ(failed.error->rendered(),
+                  I18n::text(PlannerText::bailoutGasTooShallow, shownDepth(40), shownDepth(21)));
     }
     EXPECT_EQ(failed.stopMinutes, 0);
 }

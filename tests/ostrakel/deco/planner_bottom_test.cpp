@@ -52,6 +52,11 @@ Trevanorner::Sim atBottom(const Trevanorner& p, double depth, double minutes = 0
     return sim;
 }
 
+/// A depth as the planner's texts name it: with its unit, as the tables write it.
+std::string shownDepth(double metres) {
+    return Units::format(metres, UnitQuantity::depth);
+}
+
 } // namespace
 
 TEST(PlannerBottom, OxygenDensityAndNarcoticDepthOfOpenCircuitGases) {
@@ -71,31 +76,42 @@ TEST(PlannerBottom, OxygenDensityAndNarcoticDepthOfOpenCircuitGases) {
         {"air at 40 m: ppO2 1.06 passes; dense and narcotic",
          Gas::air,
          40,
-         {warning(warn, I18n::text(PlannerText::bottomEndHigh, air, 40, 40, 30)),
-          warning(danger, I18n::text(PlannerText::bottomDensityLimit, air, 40, "6.5"))}},
+         {warning(warn, I18n::text(PlannerText::bottomEndHigh, air, shownDepth(40), shownDepth(40),
+                                   shownDepth(30))),
+          warning(danger,
+                  I18n::text(PlannerText::bottomDensityLimit, air, shownDepth(40), "6.5"))}},
         {"air at 33 m: density above the recommendation",
          Gas::air,
          33,
-         {warning(warn, I18n::text(PlannerText::bottomEndHigh, air, 33, 33, 30)),
-          warning(info, I18n::text(PlannerText::bottomDensityHigh, air, 33, "5.6"))}},
+         {warning(warn, I18n::text(PlannerText::bottomEndHigh, air, shownDepth(33), shownDepth(33),
+                                   shownDepth(30))),
+          warning(info, I18n::text(PlannerText::bottomDensityHigh, air, shownDepth(33), "5.6"))}},
         {"air at 25.9 m: nothing", Gas::air, 25.9, {}},
         {"EAN32 exactly at its limit: no oxygen warning",
          Gas(0.32, 0),
          (1.4 / 0.32 - 1.01325) / 0.101,
-         {warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", 33, 33, 30)),
-          warning(info, I18n::text(PlannerText::bottomDensityHigh, "EAN32", 33, "5.7"))}},
+         {warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", shownDepth(33),
+                                   shownDepth(33), shownDepth(30))),
+          warning(info,
+                  I18n::text(PlannerText::bottomDensityHigh, "EAN32", shownDepth(33), "5.7"))}},
         {"EAN32 at 34 m: above the limit, not above 1.6",
          Gas(0.32, 0),
          34,
-         {warning(warn, I18n::text(PlannerText::bottomPpO2High, "EAN32", 34, "1.42", "1.4")),
-          warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", 34, 34, 30)),
-          warning(info, I18n::text(PlannerText::bottomDensityHigh, "EAN32", 34, "5.8"))}},
+         {warning(warn,
+                  I18n::text(PlannerText::bottomPpO2High, "EAN32", shownDepth(34), "1.42", "1.4")),
+          warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", shownDepth(34),
+                                   shownDepth(34), shownDepth(30))),
+          warning(info,
+                  I18n::text(PlannerText::bottomDensityHigh, "EAN32", shownDepth(34), "5.8"))}},
         {"EAN32 at 41 m: above 1.6",
          Gas(0.32, 0),
          41,
-         {warning(danger, I18n::text(PlannerText::bottomPpO2High, "EAN32", 41, "1.65", "1.4")),
-          warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", 41, 41, 30)),
-          warning(danger, I18n::text(PlannerText::bottomDensityLimit, "EAN32", 41, "6.7"))}},
+         {warning(danger,
+                  I18n::text(PlannerText::bottomPpO2High, "EAN32", shownDepth(41), "1.65", "1.4")),
+          warning(warn, I18n::text(PlannerText::bottomEndHigh, "EAN32", shownDepth(41),
+                                   shownDepth(41), shownDepth(30))),
+          warning(danger,
+                  I18n::text(PlannerText::bottomDensityLimit, "EAN32", shownDepth(41), "6.7"))}},
         {"Tx 10/70 at 50 m: hypoxic at the surface, breathable from 8 m",
          Gas(0.10, 0.70),
          50,
@@ -127,8 +143,8 @@ TEST(PlannerBottom, DensityTextFollowsTheLanguage) {
     const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom)}, {level(33, 20)}));
     const auto warnings = bottomWarnings(p, 33);
     ASSERT_EQ(warnings.size(), 2u);
-    EXPECT_EQ(warnings[1].text,
-              I18n::text(PlannerText::bottomDensityHigh, I18n::text(PlannerText::air), 33, "5,6"));
+    EXPECT_EQ(warnings[1].text, I18n::text(PlannerText::bottomDensityHigh,
+                                           I18n::text(PlannerText::air), shownDepth(33), "5,6"));
     EXPECT_NE(I18n::text(PlannerText::air), "Air");
     // The narcotic depth is noted under the gas's own name, not the shown one.
     EXPECT_EQ(p.bottomEnd->byGas.count("Air"), 1u);
@@ -172,24 +188,24 @@ TEST(PlannerBottom, AgencyMixesAreSparedNarcoticAndDensityLimits) {
             return std::any_of(warnings.begin(), warnings.end(),
                                [&](const PlanWarning& w) { return w.text == text; });
         };
-        EXPECT_EQ(
-            has(I18n::text(PlannerText::bottomEndHigh, gas.name(), whole, std::llround(end), 30)),
-            !c.agency)
+        EXPECT_EQ(has(I18n::text(PlannerText::bottomEndHigh, gas.name(), shownDepth(whole),
+                                 shownDepth(std::llround(end)), shownDepth(30))),
+                  !c.agency)
             << c.name;
         EXPECT_EQ(p.bottomEnd->byGas.contains(gas.name()), !c.agency) << c.name;
         if (!c.agency) {
             EXPECT_EQ(p.bottomEnd->byGas.at(gas.name()), std::llround(end)) << c.name;
         }
         if (density > 6.2) {
-            EXPECT_EQ(
-                has(I18n::text(PlannerText::bottomDensityLimit, gas.name(), whole, densityText)),
-                !c.agency)
+            EXPECT_EQ(has(I18n::text(PlannerText::bottomDensityLimit, gas.name(), shownDepth(whole),
+                                     densityText)),
+                      !c.agency)
                 << c.name;
         } else {
             // The recommendation holds for every mix.
             ASSERT_GT(density, 5.2) << c.name;
-            EXPECT_TRUE(
-                has(I18n::text(PlannerText::bottomDensityHigh, gas.name(), whole, densityText)))
+            EXPECT_TRUE(has(I18n::text(PlannerText::bottomDensityHigh, gas.name(),
+                                       shownDepth(whole), densityText)))
                 << c.name;
         }
     }
@@ -249,21 +265,23 @@ TEST(PlannerBottom, ClosedCircuitChecks) {
          2,
          false,
          {warning(WarningSeverity::warning,
-                  I18n::text(PlannerText::setpointUnreachable, "1.3", 2))}},
+                  I18n::text(PlannerText::setpointUnreachable, "1.3", shownDepth(2)))}},
         {"on the loop the diluent's density is not judged",
          {cylinder(Gas::air, GasRole::diluent), cylinder(Gas(0.5, 0), GasRole::deco)},
          40,
          false,
          {warning(WarningSeverity::warning,
-                  I18n::text(PlannerText::bottomEndHigh, air, 40, 40, 30))}},
+                  I18n::text(PlannerText::bottomEndHigh, air, shownDepth(40), shownDepth(40),
+                             shownDepth(30)))}},
         {"bailed out, the open-circuit checks apply",
          {cylinder(Gas::air, GasRole::diluent), cylinder(Gas(0.5, 0), GasRole::deco)},
          40,
          true,
          {warning(WarningSeverity::warning,
-                  I18n::text(PlannerText::bottomEndHigh, air, 40, 40, 30)),
+                  I18n::text(PlannerText::bottomEndHigh, air, shownDepth(40), shownDepth(40),
+                             shownDepth(30))),
           warning(WarningSeverity::danger,
-                  I18n::text(PlannerText::bottomDensityLimit, air, 40, "6.5"))}},
+                  I18n::text(PlannerText::bottomDensityLimit, air, shownDepth(40), "6.5"))}},
     };
     for (const auto& c : cases) {
         const auto p =
@@ -285,9 +303,9 @@ TEST(PlannerBottom, LoopOxygenAtTheBottom) {
     ASSERT_GT(pp, 1.6);
     const auto warnings = bottomWarnings(p, 45);
     ASSERT_FALSE(warnings.empty());
-    EXPECT_EQ(warnings[0],
-              warning(WarningSeverity::danger, I18n::text(PlannerText::bottomPpO2High, "EAN32", 45,
-                                                          I18n::decimal(pp, Digits(2)), "1.4")));
+    EXPECT_EQ(warnings[0], warning(WarningSeverity::danger,
+                                   I18n::text(PlannerText::bottomPpO2High, "EAN32", shownDepth(45),
+                                              I18n::decimal(pp, Digits(2)), "1.4")));
     // Shallower than the descent switch depth the low setpoint is in force.
     PlanSettings byDepth = ccr();
     byDepth.setpointByDepth = true;

@@ -33,6 +33,11 @@ PlanSettings ccrSettings() {
     return settings;
 }
 
+/// A depth as the planner's texts name it: with its unit, as the tables write it.
+std::string shownDepth(double metres) {
+    return Units::format(metres, UnitQuantity::depth);
+}
+
 } // namespace
 
 TEST(PlannerGas, AnalysisAppliedOnlyWhenItAddsUp) {
@@ -200,7 +205,8 @@ TEST(PlannerGas, MissingBailoutGasTexts) {
                      {level(40, 20)}, ccrSettings()),
                 {.bailout = true});
     EXPECT_EQ(shallow.missingBailoutGas(40.5).text,
-              I18n::text(PlannerText::bailoutGasTooShallow, std::int64_t{41}, std::int64_t{21}));
+              I18n::text(PlannerText::bailoutGasTooShallow, shownDepth(std::int64_t{41}),
+                         shownDepth(std::int64_t{21})));
 }
 
 TEST(PlannerGas, SetpointByDepthAndManualSetpoints) {
@@ -338,7 +344,7 @@ TEST(PlannerGas, LoopOxygenNeverBelowTheDiluent) {
     EXPECT_EQ(warnings[0].severity, WarningSeverity::danger);
     EXPECT_EQ(warnings[0].text,
               I18n::text(PlannerText::switchPpO2High, I18n::text(PlannerText::air),
-                         std::int64_t{60}, I18n::decimal(diluentO2, Digits(2))));
+                         shownDepth(std::int64_t{60}), I18n::decimal(diluentO2, Digits(2))));
 }
 
 TEST(PlannerGas, EquivalentNarcoticDepth) {
@@ -379,8 +385,9 @@ TEST(PlannerGas, SwitchWarnings) {
     const auto icd = IcdRule::check(Gas(0.18, 0.45), Gas(0.5, 0), 21);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].severity, WarningSeverity::warning);
-    EXPECT_EQ(warnings[0].text, I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45", "EAN50",
-                                           std::int64_t{21}, icd.n2Percent(), icd.hePercent()));
+    EXPECT_EQ(warnings[0].text,
+              I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45", "EAN50",
+                         shownDepth(std::int64_t{21}), icd.n2Percent(), icd.hePercent()));
 
     // Air deeper than 30 m after trimix: danger, and air is named by the catalogue.
     warnings.clear();
@@ -388,17 +395,19 @@ TEST(PlannerGas, SwitchWarnings) {
     const auto deep = IcdRule::check(Gas(0.18, 0.45), Gas::air, 35.5);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].severity, WarningSeverity::danger);
-    EXPECT_EQ(warnings[0].text, I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45",
-                                           I18n::text(PlannerText::air), std::int64_t{36},
-                                           deep.n2Percent(), deep.hePercent()));
+    EXPECT_EQ(warnings[0].text,
+              I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45",
+                         I18n::text(PlannerText::air), shownDepth(std::int64_t{36}),
+                         deep.n2Percent(), deep.hePercent()));
 
     // Oxygen at 9 m: 1.92 bar against 1.63.
     warnings.clear();
     p.checkSwitch(1, 2, 9, warnings);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].severity, WarningSeverity::danger);
-    EXPECT_EQ(warnings[0].text, I18n::text(PlannerText::switchPpO2High, "O2", std::int64_t{9},
-                                           I18n::decimal((seaLevel + 0.909), Digits(2))));
+    EXPECT_EQ(warnings[0].text,
+              I18n::text(PlannerText::switchPpO2High, "O2", shownDepth(std::int64_t{9}),
+                         I18n::decimal((seaLevel + 0.909), Digits(2))));
 
     // A clean switch says nothing.
     warnings.clear();

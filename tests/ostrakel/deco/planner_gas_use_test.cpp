@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -231,7 +232,10 @@ TEST(PlannerGasUse, RebreatherOxygenAndDiluent) {
         ASSERT_EQ(warnings.size(), 1u) << c.fill;
         EXPECT_EQ(warnings[0].severity, c.severity) << c.fill;
         EXPECT_EQ(warnings[0].text,
-                  I18n::text(PlannerText::rebreatherOxygenShort, 30, static_cast<int>(c.fill), "3"))
+                  I18n::text(
+                      PlannerText::rebreatherOxygenShort, Units::format(30, UnitQuantity::pressure),
+                      Units::format(c.fill, UnitQuantity::pressure),
+                      NumberFieldRules::cylinderSizeText(input.settings.ccrO2CylinderL, c.fill)))
             << c.fill;
     }
 }

@@ -59,6 +59,11 @@ bool wholeMinute(double t) {
     return std::abs(t - std::round(t)) < 1e-6;
 }
 
+/// A depth as the planner's texts name it: with its unit, as the tables write it.
+std::string shownDepth(double metres) {
+    return Units::format(metres, UnitQuantity::depth);
+}
+
 } // namespace
 
 TEST(PlannerRun, LevelsEndOnWholeMinutesAfterTheirTravel) {
@@ -99,7 +104,8 @@ TEST(PlannerRun, LevelsEndOnWholeMinutesAfterTheirTravel) {
             EXPECT_NEAR(rows[i].runtimeMin, c.runtimes[i], 1e-9) << c.name << " row " << i;
         }
         EXPECT_NE(rows[c.kinds.size()].kind, StepKind::level) << c.name;
-        const std::string tooLong = I18n::text(PlannerText::travelLongerThanLevel, 60, 2);
+        const std::string tooLong =
+            I18n::text(PlannerText::travelLongerThanLevel, shownDepth(60), 2);
         EXPECT_EQ(countText(result, tooLong), c.travelTooLong ? 1u : 0u) << c.name;
         if (c.travelTooLong) {
             EXPECT_EQ(findText(result, tooLong)->severity, WarningSeverity::warning);
@@ -269,7 +275,7 @@ TEST(PlannerRun, RowChecksWarnOncePerTextAndNameAir) {
     ASSERT_NE(air, "Air");
     // Air at 50 m: 6.06 bar × 1.288 g/l = 7.8 g/l on the descent and at the bottom.
     const std::string density =
-        I18n::text(PlannerText::densityHigh, air, I18n::decimal(7.8, Digits(1)), 50);
+        I18n::text(PlannerText::densityHigh, air, I18n::decimal(7.8, Digits(1)), shownDepth(50));
     EXPECT_EQ(countText(result, density), 1u);
     EXPECT_EQ(findText(result, density)->severity, WarningSeverity::danger);
 
@@ -278,7 +284,9 @@ TEST(PlannerRun, RowChecksWarnOncePerTextAndNameAir) {
     }
     // The narcotic depth of 50 m is the bottom check's to report; the rows do not repeat it.
     EXPECT_EQ(p.bottomEnd->byGas.at("Air"), 50);
-    EXPECT_EQ(countText(result, I18n::text(PlannerText::endHigh, air, 50, 30)), 0u);
+    EXPECT_EQ(
+        countText(result, I18n::text(PlannerText::endHigh, air, shownDepth(50), shownDepth(30))),
+        0u);
     std::vector<std::string> texts;
     for (const PlanWarning& warning : result.warnings) {
         texts.push_back(warning.text);
@@ -335,7 +343,8 @@ TEST(PlannerRun, RowChecksSpareAgencyMixesButNotTheDensityTarget) {
         {"agency mix too dense", trimixDive(Gas(0.10, 0.64), buhlmann(30, 70)),
          I18n::text(TextId{1428}, "Tx10/64", depth(100), "6.5"), WarningSeverity::info},
         {"own mix too dense", trimixDive(Gas(0.10, 0.60), buhlmann(30, 70)),
-         I18n::text(PlannerText::densityHigh, "Tx10/60", "6.9", 100), WarningSeverity::danger},
+         I18n::text(PlannerText::densityHigh, "Tx10/60", "6.9", shownDepth(100)),
+         WarningSeverity::danger},
         // EAN50 is the agency's deco gas: its narcotic depth at 21 m is a note.
         {"agency deco gas narcotic", trimixDive(Gas(0.10, 0.64), lowEnd),
          I18n::text(TextId{1431}, "EAN50", depth(21), depth(21), depth(20)), WarningSeverity::info},
@@ -350,9 +359,9 @@ TEST(PlannerRun, RowChecksSpareAgencyMixesButNotTheDensityTarget) {
         ASSERT_NE(warning, nullptr) << c.name << ": " << c.text;
         EXPECT_EQ(warning->severity, c.severity) << c.name;
     }
-    EXPECT_EQ(
-        countText(cases[0].result, I18n::text(PlannerText::densityHigh, "Tx10/64", "6.5", 100)),
-        0u);
+    EXPECT_EQ(countText(cases[0].result,
+                        I18n::text(PlannerText::densityHigh, "Tx10/64", "6.5", shownDepth(100))),
+              0u);
 }
 
 TEST(PlannerRun, SemiClosedLoopRowsAreCheckedOnTheLoopGas) {

@@ -165,9 +165,15 @@ TEST(PlanningBailout, SacNote) {
 
     settings.sacRuleStored.reset();
     EXPECT_EQ(Planning::bailoutSacNote(settings),
-              PlanWarning(WarningSeverity::info, I18n::text(338, 15.0)));
+              PlanWarning(WarningSeverity::info, I18n::text(338, "15 L/min")));
     settings.sacRuleStored = 0;
-    EXPECT_EQ(Planning::bailoutSacNote(settings).text, I18n::text(338, 15.0));
+    EXPECT_EQ(Planning::bailoutSacNote(settings).text, I18n::text(338, "15 L/min"));
+    {
+        // Kept as a figure, the note reads in cubic feet once those are chosen.
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(Planning::bailoutSacNote(settings).rendered(),
+                  I18n::text(338, Units::format(15, UnitQuantity::gasRate)));
+    }
 
     struct Case {
         const char* name;

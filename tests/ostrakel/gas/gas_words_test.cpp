@@ -137,7 +137,9 @@ TEST(GasWords, ShortfallsAndPressuresLeft) {
     const tests::ScopedLanguage en("en");
     const tests::ScopedUnits metric(UnitSystem::metric);
     EXPECT_EQ(GasWords::left(-0.4, 200), "0 bar");
-    EXPECT_EQ(GasWords::left(57.4, 200), "57 bar");
+    // Taken up and never above the fill's own figure, as the tables read what is left.
+    EXPECT_EQ(GasWords::left(57.4, 200), "58 bar");
+    EXPECT_EQ(GasWords::left(199.6, 200), "200 bar");
     EXPECT_EQ(GasWords::left(-10.2, 200), I18n::text(GasWords::shortByText, "11 bar"));
     EXPECT_EQ(GasWords::left(-300, 200),
               I18n::text(GasWords::shortByText, "300 bar") + moreCyl(2, 200));

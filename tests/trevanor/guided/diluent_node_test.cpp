@@ -193,16 +193,18 @@ private slots:
              ostrakel::UnitSystem::metric,
              {"Баллон дилюента, л", "Баллон O₂, л", "Давление O₂, бар"},
              {"2", "3", "2", "3", "200", "232"}},
+            // An imperial diluent is filled to 3 000 psi, where 2 L hold 15 cu ft; the oxygen
+            // cylinder keeps the plan's 200 bar.
             {"imperial en",
              "en",
              ostrakel::UnitSystem::imperial,
              {"Diluent cylinder, cu\u00a0ft", "Oxygen cylinder, cu\u00a0ft", "Oxygen fill, psi"},
-             {"14", "21", "14", "21", "2901", "3365"}},
+             {"15", "22", "14", "21", "2901", "3365"}},
             {"imperial ru",
              "ru",
              ostrakel::UnitSystem::imperial,
              {"Баллон дилюента, куб.\u00a0фут", "Баллон O₂, куб.\u00a0фут", "Давление O₂, psi"},
-             {"14", "21", "14", "21", "2901", "3365"}},
+             {"15", "22", "14", "21", "2901", "3365"}},
         };
         const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};
         for (const auto& c : cases) {
@@ -245,7 +247,7 @@ private slots:
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Vol"), "21");
         QVERIFY(answers().o2VolumeL && std::abs(*answers().o2VolumeL - 2.9) < 1e-9);
         // The chip's own figure typed back lights the chip and stores its exact value.
-        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.dilVol"), "14");
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.dilVol"), "15");
         QCOMPARE(answers().diluentVolumeL, std::optional(2.0));
         QVERIFY(view.findChild<QPushButton*>("plan.dil.dilVol.chip0")->isChecked());
         // A range message names the range in the shown unit.

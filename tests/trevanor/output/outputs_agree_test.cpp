@@ -5,6 +5,7 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
+#include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -15,6 +16,7 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -22,6 +24,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -296,6 +299,35 @@ private slots:
             QVERIFY2(named(marks.front().label),
                      qPrintable(QString::fromUtf8(c.name) + ": " +
                                 QString::fromStdString(marks.front().label) + " / " + figure));
+        }
+    }
+
+    void theMinimumGasLineNamesItsDepthsAsTheTableDoes() {
+        // 150 ft is 45.72 m and the 70 ft switch 21.336 m: whole metres made feet again read
+        // 151 ft and 69 ft beside the table's 150 and 70.
+        for (const char* language : {"en", "ru"}) {
+            for (const auto system :
+                 {ostrakel::UnitSystem::imperial, ostrakel::UnitSystem::metric}) {
+                const ScopedUnits units(system);
+                const ScopedLanguage scoped(language);
+                const auto input = ostrakel::PlanInput::sampleTech();
+                const auto minimum = ostrakel::GasTools::minimumGas(input);
+                QVERIFY(minimum.switchM > 0);
+                const auto lines = GasView::openCircuitLines(input);
+                QVERIFY(lines);
+                const QString first = QString::fromStdString(lines->first);
+                for (const double depth : {minimum.bottomM, minimum.switchM}) {
+                    const auto shown = QString::fromStdString(
+                        ostrakel::Units::format(depth, ostrakel::UnitQuantity::depth));
+                    QVERIFY2(first.contains(shown), qPrintable(first + " / " + shown));
+                }
+                const auto& bottom =
+                    input.cylinders[std::size_t(input.levels.back().cylinderIndex)];
+                const auto size =
+                    QString::fromStdString(ostrakel::NumberFieldRules::cylinderSizeText(
+                        bottom.volumeL, bottom.sizePressureBar()));
+                QVERIFY2(first.contains(size), qPrintable(first + " / " + size));
+            }
         }
     }
 

@@ -199,14 +199,29 @@ private slots:
         QVERIFY(session->tech().settings.setpointByDepth);
         QTRY_VERIFY(has<QLabel>(form, "plan.setpointByDepth.summary"));
         QCOMPARE(find<QLabel>(form, "plan.setpointByDepth.summary")->text(),
-                 QString::fromStdString(ostrakel::I18n::text(433, dec(0.7, 1), "6", dec(1.3, 1),
-                                                             dec(1.4, 1), "3", dec(0.7, 1))));
+                 QString::fromStdString(ostrakel::I18n::text(
+                     433, dec(0.7, 1), ostrakel::Units::format(6, ostrakel::UnitQuantity::depth),
+                     dec(1.3, 1), dec(1.4, 1),
+                     ostrakel::Units::format(3, ostrakel::UnitQuantity::depth), dec(0.7, 1))));
         QVERIFY(has<QWidget>(form, "plan.descentLow"));
         QVERIFY(has<QWidget>(form, "plan.ascentSwitch"));
 
         // Setpoints stay partial pressures in bar under imperial units: 1.3 is typed and kept
         // as 1.3, never read as psi.
         session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        // A switch at the 70 ft stop reads 70 ft, as its field and the stops table read it,
+        // never 21 m made 69 ft.
+        auto deep = session->tech();
+        deep.settings.descentSwitchDepth = 21.336;
+        session->setTech(deep);
+        QTRY_VERIFY(has<QLabel>(form, "plan.setpointByDepth.summary") &&
+                    find<QLabel>(form, "plan.setpointByDepth.summary")
+                        ->text()
+                        .contains(QString::fromStdString(
+                            ostrakel::Units::format(21.336, ostrakel::UnitQuantity::depth))));
+        QVERIFY(!find<QLabel>(form, "plan.setpointByDepth.summary")
+                     ->text()
+                     .contains(QStringLiteral("69")));
         QTRY_VERIFY(has<QLineEdit>(form, "plan.setpointBottom.field"));
         QCOMPARE(find<QLineEdit>(form, "plan.setpointBottom.field")->text().replace(',', '.'),
                  QStringLiteral("1.30"));

@@ -16,6 +16,7 @@
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 
@@ -247,7 +248,11 @@ private slots:
         session->setTech(plan);
         QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free"));
         // The rows of the previous plan go with the next turn of the event loop.
-        QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free")->text().contains("2400"));
+        // Written by the shared formatter, so grouped as every figure a diver reads.
+        QTRY_VERIFY(view.findChild<QLabel*>("plan.ccrO2.free")
+                        ->text()
+                        .contains(QString::fromStdString(
+                            ostrakel::Units::format(2400, ostrakel::UnitQuantity::gasVolume, 0))));
         // The role in the interface language, as every other row's.
         QCOMPARE(view.findChild<QLabel*>("cyl.3.fixedRole")->text().toStdString(),
                  ostrakel::I18n::text(875));

@@ -94,13 +94,11 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
         bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
                            : std::string("—");
     // In imperial units the cylinder goes by its free gas in cubic feet, not by litres of water.
-    const bool imperial = ostrakel::Units::isImperial();
     std::string first = ostrakel::I18n::text(
-        imperial ? TextId{12653} : TextId{489}, rates, whole(minimum.bottomM),
-        whole(minimum.switchM), withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-        imperial
-            ? ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar())
-            : ostrakel::WaterDensity::decimalText(bottom.volumeL, 1));
+        TextId{12653}, rates, withUnit(minimum.bottomM, UnitQuantity::depth),
+        withUnit(minimum.switchM, UnitQuantity::depth),
+        withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+        ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar()));
     std::string second = ostrakel::I18n::text(
         TextId{490}, bottom.gas.name(),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));

@@ -1,0 +1,152 @@
+// One figure, one text: a warning names its depths as the tables do, a pressure left reads one
+// figure wherever it is shown, and a cylinder one size on every output.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrakel_tests::plan_figures_agree_units_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+const PlanWarning* warningOf(const PlanResult& result, TextId id) {
+    const auto found = std::find_if(result.warnings.begin(), result.warnings.end(),
+                                    [&](const PlanWarning& w) { return w.textId == id.value; });
+    return found == result.warnings.end() ? nullptr : &*found;
+}
+
+TEST(PlanFiguresAgree, APlannerWarningNamesItsDepthsAsTheTablesDo) {
+    // 150 ft is 45.72 m: whole metres made feet again read 148 ft beside the table's 150 ft.
+    struct Case {
+        const char* gas;
+        TextId id;
+        bool namesTheLimit;
+    } const cases[] = {
+        {"EAN32", PlannerText::bottomPpO2High, false},
+        {"Air", PlannerText::bottomEndHigh, true},
+        {"Air", PlannerText::bottomDensityLimit, false},
+    };
+    for (const auto& variant : variants()) {
+        for (const auto& c : cases) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(variant.name) + " · " + c.gas;
+            const double depth = Units::roundDefault(45, UnitQuantity::depth);
+            const auto tree =
+                withRows(ProvMode::ocTech, {row(c.gas, {}, 12.0, 2, "bottom")}, depth, 20);
+            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            ASSERT_FALSE(run.input.levels.empty()) << name;
+            const double levelM = run.input.levels.front().depthM;
+            const PlanWarning* warning = warningOf(run.result, c.id);
+            ASSERT_NE(warning, nullptr) << name;
+            EXPECT_TRUE(contains(warning->text, Units::format(levelM, UnitQuantity::depth)))
+                << name << ": " << warning->text;
+            if (c.namesTheLimit) {
+                EXPECT_TRUE(contains(
+                    warning->text, Units::format(run.input.settings.endLimit, UnitQuantity::depth)))
+                    << name << ": " << warning->text;
+            }
+            // Kept as figures, the warning reads in the other units once they are chosen.
+            const UnitSystem other =
+                variant.units == UnitSystem::metric ? UnitSystem::imperial : UnitSystem::metric;
+            const tests::ScopedUnits switched(other);
+            EXPECT_TRUE(contains(warning->rendered(), Units::format(levelM, UnitQuantity::depth)))
+                << name << ": " << warning->rendered();
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, APressureLeftReadsOneFigureOnEveryOutput) {
+    // 300 bar is 4 351.13 psi: taken up it reads 4 352 beside the fill's 4 351; 149.99 bar is
+    // 2 175.42 psi, which the tables take up to 2 176 and a rounding would leave at 2 175.
+    struct Case {
+        double leftBar;
+        double fillBar;
+    } const cases[] = {{300, 300},     {299.999, 300}, {149.99, 300}, {150.4, 300}, {207, 207},
+                       {206.999, 207}, {200, 200},     {0, 200},      {-0.3, 200},  {12.5, 232}};
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& c : cases) {
+            const std::string name = std::string(variant.name) + " · " + std::to_string(c.leftBar) +
+                                     " of " + std::to_string(c.fillBar);
+            const std::string table = VizuFormat::pressureLeft(c.leftBar, c.fillBar) + " " +
+                                      Units::label(UnitQuantity::pressure);
+            EXPECT_EQ(GasWords::left(c.leftBar, c.fillBar), table) << name;
+            EXPECT_EQ(Units::formatLeft(c.leftBar, c.fillBar), table) << name;
+            if (c.leftBar >= c.fillBar - 0.01) {
+                EXPECT_EQ(table, Units::format(c.fillBar, UnitQuantity::pressure)) << name;
+            }
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, ACylinderReadsOneSizeOnEveryOutput) {
+    // A size typed in the cylinder field, at the fill it is counted at: every output that names
+    // the cylinder reads the figure typed.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double typed;
+        double fillBar;
+        std::optional<double> workingBar{};
+    } const cases[] = {
+        {"AL80", UnitSystem::imperial, 80, 3000 / Units::psiPerBar},
+        {"AL40", UnitSystem::imperial, 40, 3000 / Units::psiPerBar},
+        {"AL19", UnitSystem::imperial, 19, 3000 / Units::psiPerBar},
+        {"LP85", UnitSystem::imperial, 85, 2640 / Units::psiPerBar},
+        {"HP100 filled low", UnitSystem::imperial, 100, 3000 / Units::psiPerBar,
+         3442 / Units::psiPerBar},
+        {"metric 207 bar in feet", UnitSystem::imperial, 81, 207},
+        {"11.1 L", UnitSystem::metric, 11.1, 200},
+        {"12 L at 232 bar", UnitSystem::metric, 12, 232},
+        {"7 L", UnitSystem::metric, 7, 300},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language("en");
+        const double sizeBar = c.workingBar.value_or(c.fillBar);
+        const auto field = NumberFieldRules::cylinderSize(0.5, 50, sizeBar, c.units, "L");
+        const double litres = NumberFieldRules::cylinderLitres(field, c.typed, sizeBar, 0.5, 50);
+        Cylinder cylinder(Uuid::random(), Gas::air, GasRole::bottom, litres, c.fillBar, true,
+                          std::nullopt, c.workingBar);
+        const std::string unit = c.units == UnitSystem::imperial ? "cu ft" : "L";
+        // The figure a text opens with and the unit after it ("12 L" and "12.0 L" are one).
+        const auto startsWith = [&](const std::string& text) {
+            std::size_t end = 0;
+            while (end < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) {
+                ++end;
+            }
+            const auto figure = parseDouble(text.substr(0, end));
+            return figure && std::fabs(*figure - c.typed) < 1e-9 &&
+                   text.compare(end, unit.size() + 1, " " + unit) == 0;
+        };
+        EXPECT_NEAR(NumberFieldRules::cylinderShown(field, litres, sizeBar), c.typed, 1e-9)
+            << c.name;
+        EXPECT_TRUE(
+            startsWith(NumberFieldRules::cylinderSizeText(litres, cylinder.sizePressureBar())))
+            << c.name << ": "
+            << NumberFieldRules::cylinderSizeText(litres, cylinder.sizePressureBar());
+        EXPECT_TRUE(startsWith(VizuFormat::cylinder(cylinder)))
+            << c.name << ": " << VizuFormat::cylinder(cylinder);
+        EXPECT_TRUE(startsWith(GasProposal::sizeText(cylinder)))
+            << c.name << ": " << GasProposal::sizeText(cylinder);
+        if (c.units == UnitSystem::imperial) {
+            EXPECT_TRUE(startsWith(CylinderLabels::shownSize(cylinder, "L")))
+                << c.name << ": " << CylinderLabels::shownSize(cylinder, "L");
+        }
+    }
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_units_test_cpp
