@@ -140,7 +140,7 @@ int main(int argc, char* argv[]) {
     }
 
     // What the start met before the data folder is read comes first in the first message.
-    std::vector<std::string> notices;
+    std::vector<trevanor::Said> notices;
     if (session.readOnlyNotice) {
         notices.push_back(*session.readOnlyNotice);
     }

@@ -162,10 +162,13 @@ GasSetReview GasSetReview::of(const PlanInput& input, const std::optional<GasCap
     review.deficits = deficitsOf(input, advice, review.oxygen);
     if (review.advice.impossible) {
         review.acceptBlocked = review.advice.impossible->text;
+        review.acceptBlockedKept = review.advice.impossible->kept;
     } else if (!advice) {
         review.acceptBlocked = I18n::text(GasAgencyText::impNoRoute);
+        review.acceptBlockedKept = WarningArg::nested(GasAgencyText::impNoRoute);
     } else if (!review.deficits.empty()) {
         review.acceptBlocked = I18n::text(GasAgencyText::acceptBlockedDeficits);
+        review.acceptBlockedKept = WarningArg::nested(GasAgencyText::acceptBlockedDeficits);
     }
     review.assumptions = assumptionsOf(input, advice);
     return review;

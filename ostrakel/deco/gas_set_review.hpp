@@ -69,6 +69,8 @@ struct GasSetReview {
     std::optional<OxygenLine> oxygen;
     std::vector<std::string> assumptions;
     std::optional<std::string> acceptBlocked; ///< why the set cannot be accepted
+    /// `acceptBlocked` kept as its catalogue text and arguments, to be read again later.
+    std::optional<WarningArg> acceptBlockedKept;
 
     // Review and acceptance.
 

@@ -334,16 +334,23 @@ std::optional<TextId> ruleProblem(const PlanInput& plan) {
 
 } // namespace
 
-std::optional<std::string> validationError(const PlanInput& plan) {
+std::optional<WarningArg> validationProblem(const PlanInput& plan) {
     if (plan.cylinders.empty() || plan.cylinders.size() > maxCylinders || plan.levels.empty() ||
         plan.levels.size() > maxLevels) {
-        return I18n::text(T::counts);
+        return WarningArg::nested(T::counts);
     }
     if (auto gate = VizuAtlasRoutes::gateOf(plan)) {
-        return gate;
+        return WarningArg{.text = std::move(*gate)};
     }
     if (auto problem = ruleProblem(plan)) {
-        return PlanWarning(WarningSeverity::danger, problem->value, validationArgs(*problem)).text;
+        return WarningArg::nested(problem->value, validationArgs(*problem));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> validationError(const PlanInput& plan) {
+    if (auto problem = validationProblem(plan)) {
+        return problem->shownText();
     }
     return std::nullopt;
 }

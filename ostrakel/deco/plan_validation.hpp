@@ -79,6 +79,9 @@ inline constexpr double maxLevelMinutes = 600;
 /// finite and inside its range (bounds included); an unset optional setting passes. Never
 /// throws for any plan (the catalogue must be installed).
 std::optional<std::string> validationError(const PlanInput& plan);
+/// The same kept as a catalogue text with its arguments, so that it reads in the language and
+/// units it is shown in; a gate text of the atlas route is kept as it reads.
+std::optional<WarningArg> validationProblem(const PlanInput& plan);
 /// The `PlanValidationText` that `validationError` renders; nothing for a plan that passes or
 /// that its atlas route's gate stops.
 std::optional<TextId> validationTextId(const PlanInput& plan);

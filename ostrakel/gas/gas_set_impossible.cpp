@@ -3,6 +3,7 @@
 
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -16,12 +17,8 @@ namespace {
 /// The bailout advice's note that the cylinder count hit its cap.
 inline constexpr TextId cylinderCapNote{1318};
 
-std::string quantity(double metric, UnitQuantity quantity) {
-    return Units::number(metric, quantity) + " " + Units::label(quantity);
-}
-
-std::string detailOrDash(const std::optional<std::string>& detail) {
-    return detail ? *detail : std::string("—");
+WarningArg detailOrDash(const std::optional<std::string>& detail) {
+    return WarningArg::of(TextArg(detail ? *detail : std::string("—")));
 }
 
 } // namespace
@@ -29,46 +26,51 @@ std::string detailOrDash(const std::optional<std::string>& detail) {
 GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input,
                                       const std::optional<std::string>& detail) {
     namespace T = GasAgencyText;
+    using Arg = WarningArg;
     const auto& settings = input.settings;
-    std::string text;
+    Arg kept;
     switch (code) {
     case Code::noRoute:
-        text = I18n::text(T::impNoRoute);
+        kept = Arg::nested(T::impNoRoute);
         break;
     case Code::reserve:
-        text = I18n::text(T::impReserve, quantity(settings.reserveBar, UnitQuantity::pressure),
-                          quantity(200, UnitQuantity::pressure));
+        kept =
+            Arg::nested(T::impReserve, {Arg::measure(settings.reserveBar, UnitQuantity::pressure),
+                                        Arg::measure(200, UnitQuantity::pressure)});
         break;
     case Code::noMix: {
         double deepest = 0;
         for (const auto& level : input.levels) {
             deepest = std::max(deepest, level.depthM);
         }
-        text = I18n::text(T::impNoMix, quantity(deepest, UnitQuantity::depth),
-                          I18n::decimal(settings.bottomPpO2Max, Digits(2)),
-                          quantity(settings.endLimit, UnitQuantity::depth));
+        kept = Arg::nested(T::impNoMix,
+                           {Arg::measure(deepest, UnitQuantity::depth),
+                            Arg::of(TextArg(I18n::decimal(settings.bottomPpO2Max, Digits(2)))),
+                            Arg::measure(settings.endLimit, UnitQuantity::depth)});
         break;
     }
     case Code::invalid:
-        text = I18n::text(T::impInvalid, detailOrDash(detail));
+        kept = Arg::nested(T::impInvalid, {detailOrDash(detail)});
         break;
     case Code::planFailed:
-        text = I18n::text(T::impPlan, detailOrDash(detail));
+        kept = Arg::nested(T::impPlan, {detailOrDash(detail)});
         break;
     case Code::vizu:
-        text = I18n::text(T::impVizu);
+        kept = Arg::nested(T::impVizu);
         break;
     case Code::cylinderLimit:
-        text = I18n::text(T::impCylinders, detail ? *detail : I18n::text(cylinderCapNote));
+        kept = Arg::nested(T::impCylinders,
+                           {detail ? Arg::of(TextArg(*detail)) : Arg::nested(cylinderCapNote)});
         break;
     case Code::oxygenLimit:
-        text = I18n::text(T::impOxygen, detailOrDash(detail));
+        kept = Arg::nested(T::impOxygen, {detailOrDash(detail)});
         break;
     case Code::scr:
-        text = I18n::text(T::impScr);
+        kept = Arg::nested(T::impScr);
         break;
     }
-    return GasSetImpossible{code, std::move(text)};
+    std::string text = kept.shownText();
+    return GasSetImpossible{code, std::move(text), std::move(kept)};
 }
 
 } // namespace ostrakel

@@ -1,6 +1,7 @@
 // Why no gas set works for a plan: a code and the sentence shown to the diver.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstddef>
@@ -28,6 +29,9 @@ struct GasSetImpossible {
 
     Code code;
     std::string text; ///< built in the language and unit system current when it was made
+    /// `text` kept as its catalogue text and arguments, to be read again in another language
+    /// or unit system; a detail given as text stays as it was written.
+    WarningArg kept{};
 
     /// The record of `code` with its sentence; `detail` fills the sentence of the codes that
     /// take one (invalid, planFailed, cylinderLimit, oxygenLimit) and is ignored by the others.

@@ -99,6 +99,10 @@ std::vector<std::string> PrivatePhotoStore::issues() const {
     return store_->issues();
 }
 
+std::vector<WarningArg> PrivatePhotoStore::keptIssues() const {
+    return store_->keptIssues();
+}
+
 std::set<std::string>
 PrivatePhotoStore::retainedSyncKeys(const std::set<std::string>& knownKeys) const {
     constexpr std::string_view collection = "photos";

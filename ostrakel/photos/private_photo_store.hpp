@@ -51,6 +51,8 @@ public:
     const std::filesystem::path& directory() const { return directory_; }
     /// The issue texts of the index's store, in order.
     std::vector<std::string> issues() const;
+    /// The same in their kept form (`JSONFileStore::keptIssues`).
+    std::vector<WarningArg> keptIssues() const;
     /// Sync keys ("photos/" and the lower-cased id) of index entries that did not load, and
     /// every known "photos/" key while the index did not load completely or may have lost
     /// deletions: a record this store could not read is unknown, not deleted.

@@ -104,17 +104,12 @@ std::string JSONFileStore::State::freeName(std::string_view name) const {
 }
 
 void JSONFileStore::State::addIssue(TextId id, std::initializer_list<TextArg> args) {
-    try {
-        issues.push_back(I18n::textArgs(id, TextArgs(args.begin(), args.size())));
-    } catch (const CatalogError&) {
-        // A broken installation still reports the event, in the catalogue's own terms.
-        std::string text = fmt::format("[{}]", int(id));
-        for (const auto& arg : args) {
-            text += ' ';
-            text += arg.plain();
-        }
-        issues.push_back(std::move(text));
+    std::vector<WarningArg> kept;
+    kept.reserve(args.size());
+    for (const auto& arg : args) {
+        kept.push_back(WarningArg::of(arg));
     }
+    issues.push_back(WarningArg::nested(int(id), std::move(kept)));
 }
 
 void JSONFileStore::State::refuseUnprotected(std::string_view file, int error,
@@ -180,6 +175,26 @@ const fs::path& JSONFileStore::directory() const {
 }
 
 std::vector<std::string> JSONFileStore::issues() const {
+    std::vector<std::string> out;
+    for (const auto& issue : keptIssues()) {
+        try {
+            out.push_back(issue.shownText());
+        } catch (const CatalogError&) {
+            // A broken installation still reports the event, in the catalogue's own terms.
+            std::string text = fmt::format("[{}]", issue.integer);
+            for (const auto& arg : issue.parts) {
+                text += ' ';
+                text += arg.kind == WarningArg::Kind::text      ? arg.text
+                        : arg.kind == WarningArg::Kind::integer ? TextArg(arg.integer).plain()
+                                                                : TextArg(arg.number).plain();
+            }
+            out.push_back(std::move(text));
+        }
+    }
+    return out;
+}
+
+std::vector<WarningArg> JSONFileStore::keptIssues() const {
     const std::lock_guard guard(state_->lock);
     return state_->issues;
 }

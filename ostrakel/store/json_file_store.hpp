@@ -2,6 +2,7 @@
 // members carried into the next save, undecodable list elements held, deletion-uncertain marks.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/store/record_text.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -198,8 +199,11 @@ public:
     std::optional<std::int64_t> storedSchemaVersion() const;
 
     const std::filesystem::path& directory() const;
-    /// User texts of load problems, in the order they happened.
+    /// User texts of load problems, in the order they happened, in the language of the moment.
     std::vector<std::string> issues() const;
+    /// The same kept as catalogue texts with their arguments (`WarningArg::nested`), so that
+    /// they can be read again in another language.
+    std::vector<WarningArg> keptIssues() const;
     /// Files whose content was not fully used.
     NameSet incomplete() const;
 

@@ -1,6 +1,7 @@
 // The fields and private steps of the JSON file store, shared by its source files.
 #pragma once
 
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_file_store_retention_internal.hpp"
 #include "ostrakel/store/store_files_internal.hpp"
@@ -32,7 +33,7 @@ struct JSONFileStore::State {
     Access access = Access::readWrite;
     mutable std::mutex lock;
 
-    std::vector<std::string> issues;
+    std::vector<WarningArg> issues;
     NameSet incomplete;
     NameSet blocked;
     /// Blocked because what protects them could not be written for lack of space.

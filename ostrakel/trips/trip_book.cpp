@@ -61,6 +61,14 @@ std::vector<std::string> TripBook::issues() const {
     return out;
 }
 
+std::vector<WarningArg> TripBook::keptIssues() const {
+    auto out = storage_.keptIssues();
+    for (auto& issue : photos_->keptIssues()) {
+        out.push_back(std::move(issue));
+    }
+    return out;
+}
+
 void TripBook::photosChanged() {
     if (onPhotoChange_) {
         onPhotoChange_();

@@ -89,6 +89,8 @@ public:
     const std::vector<Trip>& trips() const { return trips_; }
     /// The trip store's issues, then the photo index's.
     std::vector<std::string> issues() const;
+    /// The same in their kept form (`JSONFileStore::keptIssues`).
+    std::vector<WarningArg> keptIssues() const;
     /// No trips and no photo records.
     bool isEmpty() const { return trips_.empty() && photoRecords_.empty(); }
     JSONFileStore& storage() { return storage_; }

@@ -457,7 +457,7 @@ void ImportPage::refresh() {
     lastSection_->setVisible(last.has_value());
     if (last) {
         lastAt_->setText(shortDateTime(last->at.secondsSince1970()));
-        lastText_->setText(q(last->text));
+        lastText_->setText(q(last->text()));
     }
 }
 

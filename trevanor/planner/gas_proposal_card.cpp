@@ -506,7 +506,10 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             column->addWidget(accept);
         }
         if (r.acceptBlocked) {
-            auto* blocked = proposalCaption(q(*r.acceptBlocked), parent);
+            // The review may be older than the language or units it is shown in.
+            auto* blocked = proposalCaption(
+                q(r.acceptBlockedKept ? r.acceptBlockedKept->shownText() : *r.acceptBlocked),
+                parent);
             blocked->setObjectName("gasSetAcceptBlocked");
             blocked->setStyleSheet(QStringLiteral("color: #d0021b;"));
             column->addWidget(blocked);

@@ -269,14 +269,6 @@ void ReportProblemView::send() {
             client->reportProblem(words, expected, got, platform, version, version, payload);
         },
         [self, store = &store_](const std::exception_ptr& error) {
-            std::string failure;
-            if (error) {
-                try {
-                    std::rethrow_exception(error);
-                } catch (const std::exception& e) {
-                    failure = ostrakel::syncFailureText(e);
-                }
-            }
             if (self) {
                 self->sending_ = false;
                 self->setEnabled(true);
@@ -288,7 +280,15 @@ void ReportProblemView::send() {
                     emit self->finished();
                 }
             } else {
-                store->sayAsGiven(failure);
+                store->say(Said::failure(error, [](const std::exception_ptr& kept) {
+                    try {
+                        std::rethrow_exception(kept);
+                    } catch (const std::exception& e) {
+                        return ostrakel::syncFailureText(e);
+                    } catch (...) {
+                    }
+                    return std::string();
+                }));
             }
         });
 }

@@ -167,7 +167,7 @@ std::optional<int> acquireSession(const SessionRequest& request, Session& sessio
         return 1;
     case SessionLock::Outcome::readOnly:
         session.readOnlyNotice =
-            ostrakel::I18n::text(StartupText::readOnlyFolder, request.dir.string(), lock.reason());
+            Said::text(StartupText::readOnlyFolder, request.dir.string(), lock.reason());
         break;
     case SessionLock::Outcome::held:
         break;

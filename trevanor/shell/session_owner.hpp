@@ -1,6 +1,8 @@
 // One running copy per data folder: the folder's lock file and the hand-over to a running copy.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,7 +71,7 @@ struct Session {
     std::unique_ptr<SessionLock> lock;
     std::unique_ptr<SingleInstance> listener;
     /// The folder cannot be written: the application opens it read-only, with this text.
-    std::optional<std::string> readOnlyNotice;
+    std::optional<Said> readOnlyNotice;
 };
 
 /// Takes the data folder for this process. Gives the exit status to end with instead when a

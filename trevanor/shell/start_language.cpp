@@ -14,7 +14,7 @@
 
 namespace trevanor {
 
-std::optional<std::string> settingsResetNotice(const Defaults& defaults) {
+std::optional<Said> settingsResetNotice(const Defaults& defaults) {
     const auto& damage = defaults.damage();
     if (!damage) {
         return std::nullopt;
@@ -24,24 +24,23 @@ std::optional<std::string> settingsResetNotice(const Defaults& defaults) {
     switch (damage->cause) {
     case Cause::content:
         if (!damage->copy.empty()) {
-            return ostrakel::I18n::text(StartupText::settingsReset, file, damage->copy.string());
+            return Said::text(StartupText::settingsReset.value, file, damage->copy.string());
         }
-        return ostrakel::I18n::text(StartupText::settingsResetNoCopy, file,
-                                    std::generic_category().message(damage->error));
+        return Said::text(StartupText::settingsResetNoCopy.value, file,
+                          std::generic_category().message(damage->error));
     case Cause::notAFile: {
         const auto what =
             damage->type == std::filesystem::file_type::directory ? ostrakel::StoreText::isFolder
             : damage->type == std::filesystem::file_type::symlink ? ostrakel::StoreText::isLink
                                                                   : ostrakel::StoreText::notAFile;
-        return ostrakel::I18n::text(StartupText::settingsResetNoCopy, file,
-                                    ostrakel::I18n::text(what));
+        return Said::text(StartupText::settingsResetNoCopy.value, file, Said::text(what.value));
     }
     case Cause::unreadable:
         if (!damage->copy.empty()) {
-            return ostrakel::I18n::text(StartupText::settingsReset, file, damage->copy.string());
+            return Said::text(StartupText::settingsReset.value, file, damage->copy.string());
         }
-        return ostrakel::I18n::text(StartupText::settingsResetNoCopy, file,
-                                    std::generic_category().message(damage->error));
+        return Said::text(StartupText::settingsResetNoCopy.value, file,
+                          std::generic_category().message(damage->error));
     }
     return std::nullopt;
 }

@@ -1,6 +1,8 @@
 // The interface language a launch starts in.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -16,7 +18,7 @@ class Defaults;
 
 /// What the diver is told when the settings file could not be used: that every setting was
 /// reset, and where the damaged file was kept. Nothing when the settings were read.
-std::optional<std::string> settingsResetNotice(const Defaults& defaults);
+std::optional<Said> settingsResetNotice(const Defaults& defaults);
 
 /// The saved "appLanguage" when it is one of the six; else Russian when the data folder already
 /// holds user records; else the first preferred language that maps to one; else English. The

@@ -49,6 +49,12 @@ Said Said::unit(ostrakel::UnitQuantity quantity) {
     return said;
 }
 
+Said Said::failure(std::exception_ptr error, Describe describe) {
+    Said said(Kind::failure);
+    said.failure_ = {std::move(error), describe};
+    return said;
+}
+
 Said Said::of(Arg kept) {
     Said said(Kind::leaf);
     said.leaf_ = std::move(kept);
@@ -121,6 +127,8 @@ std::string Said::shown() const {
                                        ostrakel::Units::isImperial() ? imperialDigits_ : digits_);
     case Kind::unit:
         return ostrakel::Units::label(quantity_);
+    case Kind::failure:
+        return failure_.text();
     case Kind::joined: {
         std::string out;
         for (const auto& part : args_) {

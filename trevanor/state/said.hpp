@@ -7,6 +7,7 @@
 #include "ostrakel/text/vizu_keyed_table.hpp"
 
 #include <array>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,21 @@ public:
     /// A text that is finished as it stands: an error string of the system or of a peer, or a
     /// text composed where no kept form exists.
     static Said asGiven(std::string text);
+    /// The text of a failure in the language of the moment; empty for none.
+    using Describe = std::string (*)(const std::exception_ptr& error);
+    /// A failure kept as it was raised and described anew each time it is shown, so that a
+    /// failure's catalogue text follows the language; words of the system or of a peer that it
+    /// carries stay as given.
+    static Said failure(std::exception_ptr error, Describe describe);
+    /// `failure` of a copy of `error`, described by its own `errorDescription()`.
+    template <class E> static Said described(const E& error) {
+        return failure(std::make_exception_ptr(error), &descriptionOf<E>);
+    }
+    /// `failure` of `error`, an `E` or one derived from it, described by its own
+    /// `errorDescription()`.
+    template <class E> static Said describedAs(std::exception_ptr error) {
+        return failure(std::move(error), &descriptionOf<E>);
+    }
     /// A kept argument as the whole notice: a kept warning (`PlanWarning::kept`), a figure.
     static Said of(Arg kept);
     /// `parts` one after the other.
@@ -106,10 +122,32 @@ private:
         number,
         measure,
         unit,
+        failure,
         joined
     };
 
+    /// Two failures are the same when they read the same.
+    struct Failure {
+        std::exception_ptr error{};
+        Describe describe = nullptr;
+
+        std::string text() const { return error && describe ? describe(error) : std::string(); }
+        friend bool operator==(const Failure& a, const Failure& b) {
+            return a.describe == b.describe && a.text() == b.text();
+        }
+    };
+
     explicit Said(Kind kind) : kind_(kind) {}
+
+    template <class E> static std::string descriptionOf(const std::exception_ptr& error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const E& e) {
+            return e.errorDescription();
+        } catch (...) {
+        }
+        return {};
+    }
 
     static Said part(const Said& said) { return said; }
     static Said part(const Arg& kept) { return of(kept); }
@@ -132,6 +170,7 @@ private:
     std::optional<int> digits_{};
     std::optional<int> imperialDigits_{};
     ostrakel::UnitQuantity quantity_{};
+    Failure failure_{};
     std::vector<Said> args_{};
 };
 

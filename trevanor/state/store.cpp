@@ -71,6 +71,10 @@ std::string describe(const std::exception_ptr& error) {
     return {};
 }
 
+Said described(const std::exception_ptr& error) {
+    return Said::failure(error, &describe);
+}
+
 Store::Store(Setup setup, QObject* parent) : QObject(parent), StoreData(setup) {
     // The roads first: the loading below fills their fields.
     plans_ = std::make_unique<StorePlans>(*this);
@@ -290,7 +294,7 @@ void Store::sayWithUndo(Said said) {
 
 void Store::saySettingsWriteFailed(const std::exception_ptr& error) {
     // Every keystroke writes: a failing folder is said once, not once per digit.
-    auto said = Said::text(2, describe(error));
+    auto said = Said::text(2, described(error));
     if (!(showMessage_ && message_ == said)) {
         say(std::move(said));
     }

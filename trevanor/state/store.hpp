@@ -270,7 +270,7 @@ private:
     void applyStartSample();
     void readUserDefaults();
     void stampStorage();
-    void showStartupIssues(const std::vector<std::string>& shellNotices);
+    void showStartupIssues(const std::vector<Said>& shellNotices);
     void startLoadProgress(std::function<void(std::uintmax_t, std::uintmax_t)> progress);
     void advanceLoadProgress(std::string_view file);
     void endLoadProgress();

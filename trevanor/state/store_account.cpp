@@ -30,7 +30,7 @@
 
 namespace trevanor {
 
-std::string syncFailure(const std::exception_ptr& error) {
+std::string syncFailureNow(const std::exception_ptr& error) {
     try {
         if (error) {
             std::rethrow_exception(error);
@@ -40,6 +40,10 @@ std::string syncFailure(const std::exception_ptr& error) {
     } catch (...) {
     }
     return {};
+}
+
+Said syncFailure(const std::exception_ptr& error) {
+    return Said::failure(error, &syncFailureNow);
 }
 
 StoreAccount::StoreAccount(Store& store) : store_(store) {
@@ -126,7 +130,7 @@ void StoreAccount::signOut() {
     store_.kits().setTesterAccount(false);
     store_.sync_->signOut();
     store_.sync().publishSyncAccount();
-    store_.sync().syncStatus_.clear();
+    store_.sync().syncStatus_ = {};
     store_.publish(Store::Field::syncStatus);
 }
 
@@ -139,7 +143,7 @@ void StoreAccount::deleteAccount(std::function<void()> done) {
                             } else {
                                 store_.sync().autoSync().reset();
                                 store_.sync().publishSyncAccount();
-                                store_.sync().syncStatus_.clear();
+                                store_.sync().syncStatus_ = {};
                                 store_.publish(Store::Field::syncStatus);
                                 store_.say(788);
                             }

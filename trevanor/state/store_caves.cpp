@@ -52,6 +52,24 @@ bool sameId(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
 }
 
+/// What an import that made a profile tells the diver (`VizuSurvey::importMessage`), kept so
+/// that its counted words agree with their numbers in the language it is shown in.
+Said importSummary(const ostrakel::VizuSurvey::Result& result) {
+    namespace Text = ostrakel::VizuProfileText;
+    const auto stations =
+        static_cast<long long>(result.profile ? result.profile->stations.size() : 0);
+    Said imported = Said::text(Text::importedCounted, Said::counted(Text::surveyStations, stations),
+                               Said::counted(Text::surveyShots, result.shots), result.skipped);
+    if (result.leftOutParts <= 0) {
+        return imported;
+    }
+    return Said::joined(
+        {std::move(imported),
+         Said::text(Text::leftOutCounted, Said::counted(Text::leftOutLegs, result.leftOutShots),
+                    Said::counted(Text::leftOutPartCount, result.leftOutParts))},
+        " ");
+}
+
 } // namespace
 
 /// What reading and parsing a chosen survey file gave, off the main thread.
@@ -172,12 +190,14 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
     }
     const auto& result = parsed.result;
     if (!result.profile) {
-        store_.say(result.error ? Said::asGiven(*result.error) : Said::text(surveyUnreadableText));
+        store_.say(result.errorKept ? Said::of(*result.errorKept)
+                   : result.error   ? Said::asGiven(*result.error)
+                                    : Said::text(surveyUnreadableText));
         return;
     }
     const VizuProfile profile =
         ostrakel::VizuProfileUI::attach(*result.profile, site ? &*site : nullptr);
-    Said summary = Said::asGiven(ostrakel::VizuSurvey::importMessage(result));
+    Said summary = importSummary(result);
     if (ostrakel::VizuDryDepths::isDry(profile)) {
         // Said at once, before the diver meets a station after station without a depth.
         summary =
@@ -185,7 +205,7 @@ void StoreCaves::finishSurveyImport(const std::string& fileName, const SurveyPar
     }
     if (ostrakel::VizuFix181::isOn(store_.defaults_) && onDuplicate) {
         if (auto existing = ostrakel::VizuFix181::duplicate(profile, store_.vizuProfiles_)) {
-            onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary.shown()});
+            onDuplicate(SurveyDuplicate{std::move(*existing), profile, summary});
             return;
         }
     }
@@ -245,8 +265,8 @@ void StoreCaves::useVizuProfile(const VizuProfile& profile) {
 }
 
 bool StoreCaves::upsertVizuProfile(const VizuProfile& profile, const std::optional<Said>& success) {
-    if (auto error = profile.validationError()) {
-        store_.sayAsGiven(std::move(*error));
+    if (auto problem = profile.validationProblem()) {
+        store_.say(Said::of(std::move(*problem)));
         return false;
     }
     setVizuProfiles(ostrakel::VizuProfileUI::upsert(store_.vizuProfiles_, profile));

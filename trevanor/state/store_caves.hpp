@@ -22,7 +22,8 @@ class Store;
 struct StoreSurveyDuplicate {
     ostrakel::VizuProfile existing;
     ostrakel::VizuProfile next;
-    std::string message;
+    /// What the import says once the diver decided.
+    Said message;
 };
 
 /// Lives as long as the state and only on its thread; its fields are announced as the state's.

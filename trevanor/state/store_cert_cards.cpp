@@ -206,8 +206,8 @@ bool StoreCertCards::saveCertification(ostrakel::DiverCertification card,
             card.scanRemovedAt = detached.scanRemovedAt ? detached.scanRemovedAt
                                                         : std::optional(ostrakel::Date::now());
         }
-    } catch (const ostrakel::CertificateError& error) {
-        store_.sayAsGiven(error.errorDescription());
+    } catch (const ostrakel::CertificateError&) {
+        store_.say(Said::describedAs<ostrakel::CertificateError>(std::current_exception()));
         return false;
     } catch (const std::exception& error) {
         store_.say(unreadableText, error.what());
@@ -256,8 +256,9 @@ void StoreCertCards::attachCertificationFile(
                             if (error) {
                                 try {
                                     std::rethrow_exception(error);
-                                } catch (const ostrakel::CertificateError& e) {
-                                    store_.sayAsGiven(e.errorDescription());
+                                } catch (const ostrakel::CertificateError&) {
+                                    store_.say(
+                                        Said::describedAs<ostrakel::CertificateError>(error));
                                 } catch (const std::exception& e) {
                                     store_.say(unreadableText, e.what());
                                 }

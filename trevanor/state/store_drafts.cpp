@@ -156,8 +156,8 @@ bool StoreDrafts::newMultiLevelPlan(bool ccr) {
 }
 
 void StoreDrafts::gasSetToPlanner(const PlanInput& set) {
-    if (auto error = ostrakel::validationError(set)) {
-        store_.sayAsGiven(std::move(*error));
+    if (auto problem = ostrakel::validationProblem(set)) {
+        store_.say(Said::of(std::move(*problem)));
         return;
     }
     store_.plans().setPlanBeforeChange(store_.tech_);
@@ -187,8 +187,8 @@ PlanInput StoreDrafts::gasSetDraft() const {
 }
 
 bool StoreDrafts::gasSetToCurrentPlan(const PlanInput& set) {
-    if (auto error = ostrakel::validationError(set)) {
-        store_.sayAsGiven(std::move(*error));
+    if (auto problem = ostrakel::validationProblem(set)) {
+        store_.say(Said::of(std::move(*problem)));
         return false;
     }
     auto merged = ostrakel::GasProposal::toCurrentPlan(set, store_.tech_);

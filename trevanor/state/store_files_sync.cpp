@@ -93,20 +93,18 @@ StoreSync::retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const
     return retained;
 }
 
-std::string StoreSync::filesStatus(int sent, int received,
-                                   const std::optional<ostrakel::PhotoUploadError>& quota) {
-    std::string out;
+Said StoreSync::filesStatus(int sent, int received,
+                            const std::optional<ostrakel::PhotoUploadError>& quota) {
+    std::vector<Said> out;
     if (sent + received > 0) {
-        out += " \u00B7 ";
-        out += ostrakel::I18n::text(filesMovedText, sent, received);
+        out.push_back(Said::asGiven(" \u00B7 "));
+        out.push_back(Said::text(filesMovedText, sent, received));
     }
-    if (quota) {
-        if (auto description = quota->errorDescription(); !description.empty()) {
-            out += '\n';
-            out += description;
-        }
+    if (quota && !quota->errorDescription().empty()) {
+        out.push_back(Said::asGiven("\n"));
+        out.push_back(Said::described(*quota));
     }
-    return out;
+    return Said::joined(std::move(out));
 }
 
 void StoreSync::notePhotoRecords() {

@@ -43,7 +43,7 @@ constexpr int notSignedInText = 582;
 constexpr int profilesText = 902;
 constexpr std::int64_t profileStepS = 4;
 
-std::string garminFailure(const std::exception_ptr& error) {
+std::string garminFailureNow(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const ostrakel::GarminError& e) {
@@ -62,7 +62,11 @@ std::string garminFailure(const std::exception_ptr& error) {
         // Nothing here concerns the account server: say that Garmin Connect failed.
         return ostrakel::I18n::text(ostrakel::TextId{12636});
     }
-    return syncFailure(error);
+    return syncFailureNow(error);
+}
+
+Said garminFailure(const std::exception_ptr& error) {
+    return Said::failure(error, &garminFailureNow);
 }
 
 std::int64_t nowMs() {
@@ -260,7 +264,7 @@ void StoreGarmin::importDives(int limit, std::function<void()> done) {
                                 if (store_.persist()) {
                                     const Said text = Said::text(importedText, added, updated);
                                     store_.say(text);
-                                    store_.imports().noteImport(text.shown());
+                                    store_.imports().noteImport(text);
                                     markImported();
                                 }
                             }

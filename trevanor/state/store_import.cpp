@@ -19,17 +19,17 @@ void StoreImport::readLastImport() {
     const auto text = store_.defaults_.textValue(lastImportTextKey);
     const auto at = store_.defaults_.doubleValue(lastImportAtKey);
     if (text && at && std::isfinite(*at)) {
-        lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at), *text};
+        lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at), Said::asGiven(*text)};
     } else {
         lastImport_.reset();
     }
 }
 
-void StoreImport::noteImport(std::string text) {
+void StoreImport::noteImport(Said said) {
     const auto now = ostrakel::Date::now();
-    store_.defaults_.setText(lastImportTextKey, text);
+    store_.defaults_.setText(lastImportTextKey, said.shown());
     store_.defaults_.setDouble(lastImportAtKey, now.secondsSince1970());
-    lastImport_ = LastImport{now, std::move(text)};
+    lastImport_ = LastImport{now, std::move(said)};
     store_.publish(Field::lastImport);
 }
 

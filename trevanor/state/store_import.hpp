@@ -2,6 +2,8 @@
 // launches.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/util/date.hpp"
 
 #include <optional>
@@ -18,7 +20,11 @@ class StoreImport {
 public:
     struct LastImport {
         ostrakel::Date at;
-        std::string text;
+        /// Read again in the language and units of the moment; one read from the defaults at
+        /// launch stays as it was written.
+        Said said;
+
+        std::string text() const { return said.shown(); }
 
         friend bool operator==(const LastImport&, const LastImport&) = default;
     };
@@ -30,8 +36,9 @@ public:
     static constexpr std::string_view lastImportAtKey = "lastImportAt";
     /// When the last import of dives finished and its summary; kept across launches.
     const std::optional<LastImport>& lastImport() const { return lastImport_; }
-    /// Records `text` as the last import, now; publishes `Field::lastImport`.
-    void noteImport(std::string text);
+    /// Records `said` as the last import, now, and keeps its text as it reads now across
+    /// launches; publishes `Field::lastImport`.
+    void noteImport(Said said);
 
 private:
     friend class Store;

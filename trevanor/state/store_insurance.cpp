@@ -96,8 +96,8 @@ bool StoreInsurance::saveInsurance(ostrakel::InsurancePolicy policy,
             policy.scanRemovedAt = detached.scanRemovedAt ? detached.scanRemovedAt
                                                           : std::optional(ostrakel::Date::now());
         }
-    } catch (const ostrakel::CertificateError& error) {
-        store_.sayAsGiven(error.errorDescription());
+    } catch (const ostrakel::CertificateError&) {
+        store_.say(Said::describedAs<ostrakel::CertificateError>(std::current_exception()));
         return false;
     } catch (const std::exception& error) {
         store_.say(policyUnreadableText, error.what());

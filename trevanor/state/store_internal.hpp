@@ -13,8 +13,13 @@ namespace trevanor {
 
 /// The user text of an error: its own description.
 std::string describe(const std::exception_ptr& error);
-/// The user text of a failed account server exchange; empty for a cancelled one.
-std::string syncFailure(const std::exception_ptr& error);
+/// The user text of a failed account server exchange in the language of the moment; empty for
+/// a cancelled one.
+std::string syncFailureNow(const std::exception_ptr& error);
+/// The same kept, so that it reads in the language it is shown in.
+Said syncFailure(const std::exception_ptr& error);
+/// `describe` kept, so that it reads in the language it is shown in.
+Said described(const std::exception_ptr& error);
 /// The whole cave engine the app runs: rock-bottom turn, through-trips and the extended-limits
 /// analysis.
 ostrakel::Vizu::EngineHooks vizuEngineHooks();

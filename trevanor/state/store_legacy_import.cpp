@@ -30,23 +30,24 @@ constexpr int nextStartText = 15465; ///< sign-ins follow at the next start
 constexpr std::size_t maxListed = 12;
 constexpr int moreText = 15466; ///< {0}: how many more
 
-std::string listed(const std::vector<std::string>& names) {
-    std::string out;
+Said listed(const std::vector<std::string>& names) {
+    std::string shown;
     for (std::size_t i = 0; i < names.size() && i < maxListed; ++i) {
-        out += "\n• ";
-        out += ostrakel::LegacyImport::shownName(names[i]);
+        shown += "\n• ";
+        shown += ostrakel::LegacyImport::shownName(names[i]);
     }
+    std::vector<Said> out{Said::asGiven(std::move(shown))};
     if (names.size() > maxListed) {
-        out += '\n';
-        out += ostrakel::I18n::text(moreText, static_cast<std::int64_t>(names.size() - maxListed));
+        out.push_back(Said::asGiven("\n"));
+        out.push_back(Said::text(moreText, static_cast<std::int64_t>(names.size() - maxListed)));
     }
-    return out;
+    return Said::joined(std::move(out));
 }
 
 void addSection(std::string& text, int id, const std::vector<std::string>& names) {
     if (!names.empty()) {
         text += "\n\n";
-        text += ostrakel::I18n::text(id, listed(names));
+        text += Said::text(id, listed(names)).shown();
     }
 }
 

@@ -36,7 +36,7 @@ bool Store::persist() {
     defaults_.setText("units", std::string(ostrakel::toString(kits_->units_)));
     const bool ok = !first;
     if (!ok) {
-        say(2, describe(first));
+        say(2, described(first));
     }
     emit persisted(ok);
     return ok;

@@ -37,7 +37,7 @@ void StorePlans::deleteDamagedPlan(const ostrakel::DamagedPlanRecord& record) {
     try {
         store_.storage_->save(store_.saved_, file);
     } catch (...) {
-        store_.say(2, describe(std::current_exception()));
+        store_.say(2, described(std::current_exception()));
     }
     damagedPlans_ = ostrakel::DamagedPlanRecord::of(store_.storage_->heldRecords(file));
     store_.publish(Field::damagedPlans);

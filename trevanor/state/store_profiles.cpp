@@ -153,8 +153,8 @@ void StoreCaves::shareVizuProfile(const VizuProfile& profile, const std::string&
     VizuProfile next = profile;
     next.author = ostrakel::firstGraphemes(ostrakel::detail::trimBlanks(author), maxAuthorLength);
     next = ostrakel::VizuProfileEdit::setVisibility(next, true, licence, true);
-    if (auto error = next.validationError()) {
-        store_.sayAsGiven(std::move(*error));
+    if (auto problem = next.validationProblem()) {
+        store_.say(Said::of(std::move(*problem)));
         finish();
         return;
     }
@@ -219,9 +219,9 @@ void StoreCaves::openSharedVizu(const std::string& id, bool saveCopy, std::funct
         [this, fetched, saveCopy, done](const std::exception_ptr& error) {
             if (error) {
                 store_.say(serverFailedText, syncFailure(error));
-            } else if (auto invalid = fetched->validationError()) {
+            } else if (auto invalid = fetched->validationProblem()) {
                 // A received profile is outside input: one that could not be stored is not used.
-                store_.sayAsGiven(std::move(*invalid));
+                store_.say(Said::of(std::move(*invalid)));
             } else if (saveCopy) {
                 VizuProfile copy = *fetched;
                 copy.id = ostrakel::vizuUUID();

@@ -105,8 +105,9 @@ void StoreProposal::acceptPlanSet(const std::optional<PlanInput>& plan) {
             const auto now = ostrakel::Date::now().roundedMillisecondsSince1970().value_or(0);
             const auto accepted = ostrakel::GasSetReview::accept(input, review, now);
             if (!accepted) {
-                store_.say(review.acceptBlocked ? Said::asGiven(*review.acceptBlocked)
-                                                : Said::text(notAcceptedText));
+                store_.say(review.acceptBlockedKept ? Said::of(*review.acceptBlockedKept)
+                           : review.acceptBlocked   ? Said::asGiven(*review.acceptBlocked)
+                                                    : Said::text(notAcceptedText));
                 return;
             }
             if (store_.tech_ == copy) {

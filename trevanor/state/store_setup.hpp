@@ -1,6 +1,7 @@
 // How the application state is set up: its data folder, defaults, services and start-up hooks.
 #pragma once
 
+#include "trevanor/state/said.hpp"
 #include "trevanor/state/store_data.hpp"
 
 #include "ostrakel/divelog/garmin_connect_client.hpp"
@@ -41,7 +42,7 @@ struct StoreSetup {
     bool readOnly = false;
     /// Texts of the shell about this start (a read-only folder, reset settings), shown before
     /// the load problems of the data folder in the first message.
-    std::vector<std::string> startNotices{};
+    std::vector<Said> startNotices{};
     /// Told after each file read at start-up: the bytes of the data files read so far and in
     /// all; the window may draw meanwhile.
     std::function<void(std::uintmax_t done, std::uintmax_t total)> loadProgress{};

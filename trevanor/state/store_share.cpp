@@ -3,6 +3,7 @@
 #include "trevanor/state/store_links.hpp"
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/docs/plan_share.hpp"
@@ -82,9 +83,9 @@ void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)
             finish(true);
             return;
         }
-    } catch (const std::exception& failure) {
+    } catch (const std::exception&) {
         // Only the random source of a new identity can fail here.
-        store_.sayAsGiven(ostrakel::syncFailureText(failure));
+        store_.say(syncFailure(std::current_exception()));
         finish(false);
         return;
     }
@@ -111,11 +112,11 @@ void StoreLinks::receivePlanText(std::string_view text, std::function<void(bool)
                             }
                             try {
                                 std::rethrow_exception(error);
-                            } catch (const std::exception& failure) {
-                                store_.sayAsGiven(ostrakel::syncFailureText(failure));
+                            } catch (const std::exception&) {
+                                store_.say(syncFailure(error));
                             } catch (...) {
-                                store_.sayAsGiven(
-                                    ostrakel::syncFailureText(std::runtime_error("")));
+                                store_.say(
+                                    syncFailure(std::make_exception_ptr(std::runtime_error(""))));
                             }
                             finish(false);
                         });

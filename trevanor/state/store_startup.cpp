@@ -266,36 +266,31 @@ void Store::stampStorage() {
     }
 }
 
-void Store::showStartupIssues(const std::vector<std::string>& shellNotices) {
-    auto issues = shellNotices;
-    for (auto& issue : storage_->issues()) {
-        issues.push_back(std::move(issue));
-    }
-    for (auto& issue : trips_->tripBook().issues()) {
-        issues.push_back(std::move(issue));
+void Store::showStartupIssues(const std::vector<Said>& shellNotices) {
+    std::vector<ostrakel::WarningArg> kept = storage_->keptIssues();
+    for (auto& issue : trips_->tripBook().keptIssues()) {
+        kept.push_back(std::move(issue));
     }
     // The plan open in the planner is what the diver meets first: say what happened to it in
     // its own words, not as a file name.
     if (const auto load = storage_->lastLoad(currentFile);
         load && load->outcome == ostrakel::JSONFileStore::LoadOutcome::restored) {
+        using Arg = ostrakel::WarningArg;
         const auto generic =
-            ostrakel::I18n::text(ostrakel::StoreText::restored, currentFile, load->copy);
-        std::replace(issues.begin(), issues.end(), generic,
-                     ostrakel::I18n::text(StartupText::currentRestored, load->copy));
+            Arg::nested(ostrakel::StoreText::restored,
+                        {Arg::of(ostrakel::TextArg(currentFile)), Arg::of(load->copy)});
+        std::replace(kept.begin(), kept.end(), generic,
+                     Arg::nested(StartupText::currentRestored, {Arg::of(load->copy)}));
+    }
+    std::vector<Said> issues = shellNotices;
+    for (auto& issue : kept) {
+        issues.push_back(Said::of(std::move(issue)));
     }
     if (issues.empty()) {
         return;
     }
-    std::string text;
-    for (const auto& issue : issues) {
-        if (!text.empty()) {
-            text += "\n\n";
-        }
-        text += issue;
-    }
     // First in line: a message raised while loading waits behind it.
-    // The file store reports its issues as finished text.
-    message_ = Said::asGiven(std::move(text));
+    message_ = Said::joined(std::move(issues), "\n\n");
     notices_.push_front({message_});
     showMessage_ = true;
 }

@@ -3,6 +3,8 @@
 // files (scans and trip photos) moved with it.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/sync/photo_upload_error.hpp"
 #include "ostrakel/sync/sync_account.hpp"
 #include "ostrakel/sync/sync_conflict.hpp"
@@ -81,7 +83,8 @@ public:
     void appBecameActive();
     /// The push a sync would make now is not empty (or the records cannot be read).
     bool hasUnsyncedChanges();
-    const std::string& syncStatus() const { return syncStatus_; }
+    /// The outcome of the last sync, in the language of the moment.
+    std::string syncStatus() const { return syncStatus_.shown(); }
     std::pair<int, int> syncFiles() const { return syncFiles_; }
     /// Records changed on both sides, held back from every sync until settled, and kept in the
     /// data folder meanwhile.
@@ -171,7 +174,7 @@ private:
                                      const std::vector<ostrakel::SyncItem>& local);
     /// Saves the state, advances the account and reports, once the files moved.
     void syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
-                      const ostrakel::SyncEngine::HashTable& hashes, const std::string& filesPart);
+                      const ostrakel::SyncEngine::HashTable& hashes, const Said& filesPart);
     void syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error);
     void syncEnded();
     bool autoSyncAllowed() const;
@@ -202,8 +205,8 @@ private:
     /// book's included, that could not be loaded.
     std::set<std::string> retainedSyncKeys(const ostrakel::SyncEngine::HashTable& hashes) const;
     /// The status line's part for moved files and a photo quota refusal; empty when neither.
-    static std::string filesStatus(int sent, int received,
-                                   const std::optional<ostrakel::PhotoUploadError>& quota);
+    static Said filesStatus(int sent, int received,
+                            const std::optional<ostrakel::PhotoUploadError>& quota);
     /// Announces a local change when the photo records differ from the last ones seen.
     void notePhotoRecords();
 
@@ -215,7 +218,7 @@ private:
     std::string firstId_;
     /// The stored conflicts could not be read: pulls start from the beginning until one ends.
     bool conflictsDamaged_ = false;
-    std::string syncStatus_;
+    Said syncStatus_;
     // Files moved of all in the running sync's file transfer; none outside one.
     std::pair<int, int> syncFiles_{0, 0};
     std::map<std::string, ostrakel::AnyJSON> syncBases_;

@@ -7,6 +7,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
 #include "trevanor/state/store_scans.hpp"
@@ -24,7 +25,6 @@
 #include "ostrakel/sync/sync_client.hpp"
 #include "ostrakel/sync/sync_conflict_file.hpp"
 #include "ostrakel/sync/sync_extras.hpp"
-#include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/sync/sync_hold.hpp"
 #include "ostrakel/sync/sync_reconcile.hpp"
 #include "ostrakel/sync/sync_snapshot.hpp"
@@ -63,16 +63,6 @@ constexpr std::string_view roadPlansFile = "plans.json";
 
 std::int64_t nowMs() {
     return ostrakel::AutoSyncPolicy::nowMs(std::chrono::system_clock::now());
-}
-
-std::string failureText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& failure) {
-        return ostrakel::syncFailureText(failure);
-    } catch (...) {
-        return {};
-    }
 }
 
 /// A deletion, or a record the server sent without its body.
@@ -326,7 +316,7 @@ void StoreSync::loadSyncTables() {
                 // Still pulled from the start by this session; the file stays aside.
             }
             const Said damaged = Said::text(damagedText, held.copy);
-            syncStatus_ = damaged.shown();
+            syncStatus_ = damaged;
             store_.say(damaged);
         }
     }
@@ -815,8 +805,7 @@ void StoreSync::syncPushed(std::shared_ptr<SyncRun> run) {
 }
 
 void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCounts& counts,
-                             const ostrakel::SyncEngine::HashTable& hashes,
-                             const std::string& filesPart) {
+                             const ostrakel::SyncEngine::HashTable& hashes, const Said& filesPart) {
     // A run that sent nothing wrote what it pulled before its bases moved: encoding every list
     // again would only find the same bytes. A plans list whose deletions are uncertain is
     // written, and a folder that cannot be written still fails the run.
@@ -852,13 +841,13 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
                                     [](const SyncItem& item) { return !item.deleted; });
     std::vector<Said> status{Said::text(syncedText, static_cast<std::int64_t>(sent),
                                         counts.received, counts.deleted, counts.skipped),
-                             Said::asGiven(filesPart)};
+                             filesPart};
     if (!syncConflicts_.empty()) {
         status.push_back(Said::asGiven("\n"));
         status.push_back(Said::text(heldText, static_cast<std::int64_t>(syncConflicts_.size())));
     }
     const Said said = Said::joined(std::move(status));
-    syncStatus_ = said.shown();
+    syncStatus_ = said;
     store_.publish(Field::syncStatus);
     if (!run->quiet) {
         store_.say(said);
@@ -869,8 +858,8 @@ void StoreSync::syncFinished(const std::shared_ptr<SyncRun>& run, const PulledCo
 
 void StoreSync::syncFailed(const std::shared_ptr<SyncRun>& run, const std::exception_ptr& error) {
     autoSync().applying = false;
-    const Said said = Said::text(failedText, failureText(error));
-    syncStatus_ = said.shown();
+    const Said said = Said::text(failedText, syncFailure(error));
+    syncStatus_ = said;
     store_.publish(Field::syncStatus);
     if (!run->quiet) {
         store_.say(said);

@@ -226,8 +226,8 @@ void StorePlans::saveCurrent() {
             store_.sayAsGiven(std::move(*text));
             return;
         }
-        if (auto text = ostrakel::validationError(store_.tech_)) {
-            store_.sayAsGiven(std::move(*text));
+        if (auto problem = ostrakel::validationProblem(store_.tech_)) {
+            store_.say(Said::of(std::move(*problem)));
             return;
         }
     }

@@ -58,10 +58,10 @@ struct TripUI::PhotoRun {
     bool keepOriginal = false;
     bool keepLocation = false;
     std::string deviceZone;
-    std::vector<std::string> problems;
+    std::vector<Said> problems;
     std::function<void()> done;
 
-    void note(std::string problem) {
+    void note(Said problem) {
         if (std::find(problems.begin(), problems.end(), problem) == problems.end()) {
             problems.push_back(std::move(problem));
         }
@@ -71,7 +71,21 @@ struct TripUI::PhotoRun {
 namespace {
 
 struct Skipped {};
-using Prepared = std::variant<Skipped, ostrakel::PhotoImport::Prepared, std::string>;
+using Prepared = std::variant<Skipped, ostrakel::PhotoImport::Prepared, std::exception_ptr>;
+
+/// Why a photo was not taken, in the language of the moment: the photo's own reason, or a
+/// failure of the system in its own words.
+std::string photoProblem(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ostrakel::PhotoError& problem) {
+        return problem.localizedDescription();
+    } catch (const std::exception& problem) {
+        return ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what()));
+    } catch (...) {
+    }
+    return {};
+}
 
 /// Reads and prepares one file; runs on a worker.
 Prepared prepareFile(const std::filesystem::path& chosen, bool keepOriginal, bool keepLocation,
@@ -103,15 +117,15 @@ Prepared prepareFile(const std::filesystem::path& chosen, bool keepOriginal, boo
         }
         return ostrakel::PhotoImport::prepare(*bytes, keepOriginal, keepLocation, deviceZone,
                                               token);
-    } catch (const ostrakel::PhotoError& problem) {
-        return problem.localizedDescription();
+    } catch (const ostrakel::PhotoError&) {
+        return std::current_exception();
     } catch (const ostrakel::CancellationError&) {
         throw;
-    } catch (const ostrakel::Error& problem) {
-        return ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what()));
+    } catch (const ostrakel::Error&) {
+        return std::current_exception();
     } catch (const std::bad_alloc&) {
-        return ostrakel::PhotoError(ostrakel::PhotoError::Kind::tooLargeToOpen)
-            .localizedDescription();
+        return std::make_exception_ptr(
+            ostrakel::PhotoError(ostrakel::PhotoError::Kind::tooLargeToOpen));
     }
 }
 
@@ -150,12 +164,8 @@ void TripUI::addPhotos(std::vector<std::filesystem::path> files, ostrakel::Photo
 void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
     if (run->next >= run->files.size()) {
         if (!run->problems.empty() && hooks_.show) {
-            std::string joined;
-            for (const auto& problem : run->problems) {
-                joined += (joined.empty() ? "" : "\n") + problem;
-            }
             // Each line names a photo file and the reader's own reason.
-            hooks_.show(Said::asGiven(joined));
+            hooks_.show(Said::joined(std::move(run->problems), "\n"));
         }
         if (run->done) {
             run->done();
@@ -182,14 +192,11 @@ void TripUI::nextPhoto(const std::shared_ptr<PhotoRun>& run) {
                 if (auto* photo = std::get_if<ostrakel::PhotoImport::Prepared>(&prepared)) {
                     try {
                         self->book_.addPhoto(*photo, run->kind, run->ownerId, run->tripId);
-                    } catch (const ostrakel::PhotoError& problem) {
-                        run->note(problem.localizedDescription());
-                    } catch (const ostrakel::Error& problem) {
-                        run->note(
-                            ostrakel::I18n::text(ostrakel::TextId{2}, std::string(problem.what())));
+                    } catch (const ostrakel::Error&) {
+                        run->note(Said::failure(std::current_exception(), &photoProblem));
                     }
-                } else if (auto* problem = std::get_if<std::string>(&prepared)) {
-                    run->note(std::move(*problem));
+                } else if (auto* problem = std::get_if<std::exception_ptr>(&prepared)) {
+                    run->note(Said::failure(*problem, &photoProblem));
                 }
                 self->nextPhoto(run);
             },

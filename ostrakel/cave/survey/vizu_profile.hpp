@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_profile_kinds.hpp"
 #include "ostrakel/caveplan/vizu_provenance.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/raw_enum.hpp"
@@ -114,6 +115,9 @@ struct VizuProfile {
     /// Nothing for a profile fit to be stored, shared or planned over; otherwise the catalogue
     /// text of its first problem.
     std::optional<std::string> validationError() const;
+    /// The same kept as a catalogue text with its arguments, so that it reads in the language
+    /// and units it is shown in.
+    std::optional<WarningArg> validationProblem() const;
 
     bool operator==(const VizuProfile&) const = default;
 };

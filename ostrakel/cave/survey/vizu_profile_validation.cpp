@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 
@@ -47,52 +48,62 @@ std::string cut64(std::string_view id) {
 
 } // namespace
 
-std::optional<std::string> VizuProfile::validationError() const {
+std::optional<WarningArg> VizuProfile::validationProblem() const {
     namespace Text = VizuProfileText;
     if (version < 1) {
-        return I18n::text(Text::errProfile);
+        return WarningArg::nested(Text::errProfile);
     }
     if (stations.size() < 2 || stations.size() > VizuProfiles::maxStations || legs.empty() ||
         legs.size() > VizuProfiles::maxLegs) {
-        return I18n::text(Text::errSize, static_cast<std::int64_t>(VizuProfiles::maxStations));
+        return WarningArg::nested(
+            Text::errSize, {WarningArg::of(static_cast<std::int64_t>(VizuProfiles::maxStations))});
     }
     if (!textFits(name, 120) || !textFits(siteName, 120) || !textFits(licence, 80) ||
         !textFits(author, 120) || !textFits(surveyDate, 40) || !textFits(notes, 2000) ||
         !textFits(fileName, 120)) {
-        return I18n::text(Text::errProfile);
+        return WarningArg::nested(Text::errProfile);
     }
     if (longitude.has_value() != latitude.has_value() ||
         (longitude && !(std::isfinite(*latitude) && std::isfinite(*longitude) &&
                         std::fabs(*latitude) <= 90 && std::fabs(*longitude) <= 180))) {
-        return I18n::text(Text::errProfile);
+        return WarningArg::nested(Text::errProfile);
     }
     std::unordered_set<std::string_view> ids;
     ids.reserve(stations.size());
     for (const auto& s : stations) {
         if (s.id.empty() || !textFits(s.id, 64) || !ids.insert(s.id).second) {
-            return I18n::text(Text::errStation, cut64(s.id));
+            return WarningArg::nested(Text::errStation, {WarningArg::of(cut64(s.id))});
         }
         if (!textFits(s.name, 40) || !textFits(s.note, 200) || !within(s.depthM, 0, 400) ||
             !optionalWithin(s.distanceM, 0, 100000) || !optionalWithin(s.x, -1e6, 1e6) ||
             !optionalWithin(s.y, -1e6, 1e6) || !optionalWithin(s.z, -10000, 10000) ||
             !featuresFit(s.features)) {
-            return I18n::text(Text::errStation, cut64(s.id));
+            return WarningArg::nested(Text::errStation, {WarningArg::of(cut64(s.id))});
         }
     }
     for (const auto& leg : legs) {
         if (!ids.contains(leg.from) || !ids.contains(leg.to) || leg.from == leg.to ||
             !within(leg.lengthM, 0, maxLegM) || !textFits(leg.line, 40) ||
             !featuresFit(leg.features)) {
-            return I18n::text(Text::errLegRange, cut64(leg.from), cut64(leg.to),
-                              VizuFormat::metres(0), VizuFormat::metres(maxLegM));
+            return WarningArg::nested(Text::errLegRange, {WarningArg::of(cut64(leg.from)),
+                                                          WarningArg::of(cut64(leg.to)),
+                                                          WarningArg::format("metres", 0),
+                                                          WarningArg::format("metres", maxLegM)});
         }
     }
     if (provenance && (provenance->kind != "photo" || !optionalWithin(provenance->errM, 0, 10000) ||
                        !optionalWithin(provenance->errRel, 0, 1))) {
-        return I18n::text(Text::errProfile);
+        return WarningArg::nested(Text::errProfile);
     }
     if (visibility == VizuVisibility::shared && (!licenceConfirmed || detail::isBlank(licence))) {
-        return I18n::text(Text::errLicence);
+        return WarningArg::nested(Text::errLicence);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> VizuProfile::validationError() const {
+    if (auto problem = validationProblem()) {
+        return problem->shownText();
     }
     return std::nullopt;
 }

@@ -46,12 +46,15 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-Result refused(std::string message, std::optional<Format> format) {
-    return Result{.error = std::move(message), .format = format};
+Result refused(WarningArg kept, std::optional<Format> format) {
+    std::string message = kept.shownText();
+    return Result{.error = std::move(message), .errorKept = std::move(kept), .format = format};
 }
 
 Result sizeRefusal() {
-    return refused(I18n::text(VizuProfileText::errFileSize, std::int64_t{2}), std::nullopt);
+    return refused(
+        WarningArg::nested(VizuProfileText::errFileSize, {WarningArg::of(std::int64_t{2})}),
+        std::nullopt);
 }
 
 /// The part after the last ".", in lower case; nothing without a ".".
@@ -101,9 +104,10 @@ template <class Read> Result readWith(std::string_view fileName, Format format, 
     try {
         return build(fileName, format, read());
     } catch (const SurveyError& e) {
-        return refused(e.message(), format);
+        return e.kept() ? refused(*e.kept(), format)
+                        : Result{.error = e.message(), .format = format};
     } catch (const std::exception&) {
-        return refused(I18n::text(VizuProfileText::errFormat), format);
+        return refused(WarningArg::nested(VizuProfileText::errFormat), format);
     }
 }
 
@@ -145,16 +149,18 @@ Result parse(std::string_view fileName, std::string_view text) {
     const bool project = extensionOf(fileName) == "wpj";
     if (project || !byExtension(fileName)) {
         if (const auto files = detail::wallsProjectFiles(text, project)) {
-            return refused(I18n::text(VizuProfileText::errWallsProject, *files), Format::walls);
+            return refused(
+                WarningArg::nested(VizuProfileText::errWallsProject, {WarningArg::of(*files)}),
+                Format::walls);
         }
     }
     const auto format = detect(fileName, text);
     if (!format) {
-        return refused(I18n::text(VizuProfileText::errFormat), std::nullopt);
+        return refused(WarningArg::nested(VizuProfileText::errFormat), std::nullopt);
     }
     // Bytes that are no text would become a cave of binary station names.
     if (detail::looksBinary(text)) {
-        return refused(I18n::text(VizuProfileText::errFormat), format);
+        return refused(WarningArg::nested(VizuProfileText::errFormat), format);
     }
     if (text.starts_with(byteOrderMark)) {
         text.remove_prefix(byteOrderMark.size());
@@ -164,7 +170,7 @@ Result parse(std::string_view fileName, std::string_view text) {
         try {
             return csv(fileName, text);
         } catch (const std::exception&) {
-            return refused(I18n::text(VizuProfileText::errFormat), Format::csv);
+            return refused(WarningArg::nested(VizuProfileText::errFormat), Format::csv);
         }
     case Format::survex:
         return readWith(fileName, *format, [&] { return survex(text); });
@@ -179,9 +185,9 @@ Result parse(std::string_view fileName, std::string_view text) {
     case Format::visualTopo:
         return readWith(fileName, *format, [&] { return VizuSurveyTro::parse(text); });
     case Format::survex3d:
-        return refused(I18n::text(VizuProfileText::errFormat), Format::survex3d);
+        return refused(WarningArg::nested(VizuProfileText::errFormat), Format::survex3d);
     }
-    return refused(I18n::text(VizuProfileText::errFormat), std::nullopt);
+    return refused(WarningArg::nested(VizuProfileText::errFormat), std::nullopt);
 }
 
 Result parseBytes(std::string_view fileName, std::span<const std::uint8_t> bytes) {

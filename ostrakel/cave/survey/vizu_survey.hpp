@@ -85,6 +85,8 @@ private:
 struct Result {
     std::optional<VizuProfile> profile{};
     std::optional<std::string> error{};
+    /// `error` kept as a catalogue text with its arguments, to be read in another language.
+    std::optional<WarningArg> errorKept{};
     std::optional<Format> format{}; ///< absent when too large or not recognised
     std::int64_t shots = 0;         ///< the shots the profile was made of
     std::int64_t skipped = 0;       ///< what was read and set aside, left-out shots included
@@ -98,10 +100,16 @@ struct Result {
 class SurveyError : public Error {
 public:
     explicit SurveyError(std::string message) : Error(message), message_(std::move(message)) {}
+    /// A catalogue text kept with its arguments; `message` is it as it reads now.
+    explicit SurveyError(WarningArg kept) : SurveyError(kept.shownText()) {
+        kept_ = std::move(kept);
+    }
     const std::string& message() const { return message_; }
+    const std::optional<WarningArg>& kept() const { return kept_; }
 
 private:
     std::string message_;
+    std::optional<WarningArg> kept_;
 };
 
 /// Imports a survey file's text; never throws.

@@ -64,8 +64,8 @@ public:
         at_ = magicSize();
         const std::string version = decodeLossy(line());
         if (version != "v8") {
-            throw VizuSurvey::SurveyError(
-                I18n::text(VizuMaxText::err3dVersion, firstGraphemes(version, 8)));
+            throw VizuSurvey::SurveyError(WarningArg::nested(
+                VizuMaxText::err3dVersion, {WarningArg::of(firstGraphemes(version, 8))}));
         }
         const std::string title = decodeLossy(line());
         raw_.name = firstGraphemes(std::string_view(title).substr(0, title.find('\0')), 120);

@@ -249,7 +249,9 @@ std::vector<std::optional<double>> depthsOf(const Network& net, const std::vecto
 
 Result build(std::string_view fileName, Format format, const Raw& raw) {
     const auto empty = [&] {
-        return Result{.error = I18n::text(VizuProfileText::errEmpty), .format = format};
+        return Result{.error = I18n::text(VizuProfileText::errEmpty),
+                      .errorKept = WarningArg::nested(VizuProfileText::errEmpty),
+                      .format = format};
     };
     if (raw.shots.empty()) {
         return empty();
@@ -431,11 +433,13 @@ Result build(std::string_view fileName, Format format, const Raw& raw) {
     for (const auto& leg : profile.legs) {
         lengthM += leg.lengthM;
     }
-    if (auto error = profile.validationError()) {
-        result.error = std::move(error);
+    if (auto problem = profile.validationProblem()) {
+        result.error = problem->shownText();
+        result.errorKept = std::move(problem);
     } else if (!(lengthM > 0)) {
         // Stations on top of one another are no cave: a plan over it would be a 0 m dive.
         result.error = I18n::text(VizuProfileText::errNoLength);
+        result.errorKept = WarningArg::nested(VizuProfileText::errNoLength);
     } else {
         result.profile = std::move(profile);
     }

@@ -39,7 +39,8 @@ bool hasTee(const VizuStation& s) {
 }
 
 Result refusal(TextId id) {
-    return Result{.error = I18n::text(id), .format = Format::csv};
+    return Result{
+        .error = I18n::text(id), .errorKept = WarningArg::nested(id), .format = Format::csv};
 }
 
 class Table {
@@ -254,8 +255,9 @@ Result stationTable(std::string_view fileName, const Table& table,
         .createdAt = vizuNowMs(),
     };
     profile.updatedAt = vizuNowMs();
-    if (auto error = profile.validationError()) {
-        return Result{.error = std::move(error), .format = Format::csv};
+    if (auto problem = profile.validationProblem()) {
+        return Result{
+            .error = problem->shownText(), .errorKept = std::move(problem), .format = Format::csv};
     }
     const auto count = static_cast<std::int64_t>(profile.legs.size());
     return Result{

@@ -26,7 +26,7 @@ std::optional<double> surveyNumber(std::string_view text) {
 }
 
 void refuseFormat() {
-    throw VizuSurvey::SurveyError(I18n::text(VizuProfileText::errFormat));
+    throw VizuSurvey::SurveyError(WarningArg::nested(VizuProfileText::errFormat));
 }
 
 void NameBudget::charge(std::string_view name) {

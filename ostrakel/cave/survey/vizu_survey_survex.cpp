@@ -171,7 +171,7 @@ struct SurvexReader {
                 detail::declinationCommand(now.units, args);
             }
         } else if (word == "include") {
-            throw SurveyError(I18n::text(VizuProfileText::errInclude));
+            throw SurveyError(WarningArg::nested(VizuProfileText::errInclude));
         }
     }
 

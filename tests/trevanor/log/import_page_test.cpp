@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(),
                  QString::fromStdString(text(567, 1, 0)));
         QVERIFY(!rig.child<QLabel>("import.last.at")->text().isEmpty());
-        rig.store->imports().noteImport("2 dives found");
+        rig.store->imports().noteImport(Said::asGiven("2 dives found"));
         QCOMPARE(rig.child<QLabel>("import.last.text")->text(), QStringLiteral("2 dives found"));
         rig.child<QPushButton>("import.openLog")->click();
         QCOMPARE(rig.logOpened, 1);

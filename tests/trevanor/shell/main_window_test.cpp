@@ -96,7 +96,7 @@ private slots:
     void importSectionIsTheImportPageAndLeadsToTheLog() {
         Folders folders;
         Session session(folders);
-        session->imports().noteImport("2 dives found");
+        session->imports().noteImport(trevanor::Said::asGiven("2 dives found"));
         MainWindow window(
             {.store = *session.store, .env = {{"TREVANOR_SECTION", "import"}}, .isolated = true});
         window.show();

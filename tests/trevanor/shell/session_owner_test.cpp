@@ -204,22 +204,21 @@ private slots:
         const fs::path folder = config.path().toStdString();
         {
             const trevanor::Defaults good(folder);
-            QCOMPARE(trevanor::settingsResetNotice(good), std::nullopt);
+            QVERIFY(!trevanor::settingsResetNotice(good));
         }
         std::ofstream(folder / trevanor::Defaults::fileName) << "{\"units\":";
         const trevanor::Defaults damaged(folder);
         QVERIFY(damaged.damage());
-        QCOMPARE(trevanor::settingsResetNotice(damaged),
-                 std::optional(ostrakel::I18n::text(trevanor::StartupText::settingsReset,
-                                                    damaged.file().string(),
-                                                    damaged.damage()->copy.string())));
+        QCOMPARE(trevanor::settingsResetNotice(damaged).value_or(trevanor::Said{}).shown(),
+                 ostrakel::I18n::text(trevanor::StartupText::settingsReset, damaged.file().string(),
+                                      damaged.damage()->copy.string()));
         fs::remove(folder / trevanor::Defaults::fileName);
         fs::create_directory(folder / trevanor::Defaults::fileName);
         const trevanor::Defaults folderInstead(folder);
-        QCOMPARE(trevanor::settingsResetNotice(folderInstead),
-                 std::optional(ostrakel::I18n::text(
-                     trevanor::StartupText::settingsResetNoCopy, folderInstead.file().string(),
-                     ostrakel::I18n::text(ostrakel::StoreText::isFolder))));
+        QCOMPARE(trevanor::settingsResetNotice(folderInstead).value_or(trevanor::Said{}).shown(),
+                 ostrakel::I18n::text(trevanor::StartupText::settingsResetNoCopy,
+                                      folderInstead.file().string(),
+                                      ostrakel::I18n::text(ostrakel::StoreText::isFolder)));
     }
 
     void startLanguage() {

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(session->message(), named);
         // The import page's last report still says which files failed and why.
         QVERIFY(session->imports().lastImport());
-        QCOMPARE(session->imports().lastImport()->text, named);
+        QCOMPARE(session->imports().lastImport()->text(), named);
         auto entries = session->diveLog().logEntries();
         QCOMPARE(entries.size(), std::size_t{5});
         QVERIFY(std::is_sorted(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
@@ -324,7 +324,7 @@ private slots:
             QVERIFY(importAndWait(*session.store,
                                   {folders.file("watch.fit"), folders.file("computer.uddf")}));
             QCOMPARE(session->message(), ostrakel::I18n::text(20970, 1));
-            QCOMPARE(session->imports().lastImport()->text,
+            QCOMPARE(session->imports().lastImport()->text(),
                      ostrakel::I18n::text(918, 2, 1, 0, 0, 0));
             QCOMPARE(session->diveLog().logEntries().size(), std::size_t{1});
             const auto asked = session->diveLog().likelyDuplicates();

@@ -194,7 +194,7 @@ private slots:
         QVERIFY(rig.defaults->doubleValue(StoreGarmin::lastImportKey));
         QVERIFY(!rig->garmin().busy());
         QVERIFY(rig->imports().lastImport());
-        QCOMPARE(rig->imports().lastImport()->text, text(567, 2, 0));
+        QCOMPARE(rig->imports().lastImport()->text(), text(567, 2, 0));
     }
 
     void profileDownloadAttachesSkipsAndStopsAtRateLimit() {

@@ -2,6 +2,9 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_import.hpp"
+#include "trevanor/state/store_kits.hpp"
+
+#include "ostrakel/text/i18n.hpp"
 
 namespace trevanor::tests::store_import_test {
 
@@ -18,15 +21,33 @@ private slots:
         QVERIFY(!session->imports().lastImport());
         QSignalSpy changed(session.store.get(), &Store::changed);
         const double before = ostrakel::Date::now().secondsSince1970();
-        session->imports().noteImport("3 dives found");
+        session->imports().noteImport(Said::asGiven("3 dives found"));
         QVERIFY(session->imports().lastImport());
-        QCOMPARE(session->imports().lastImport()->text, std::string("3 dives found"));
+        QCOMPARE(session->imports().lastImport()->text(), std::string("3 dives found"));
         QVERIFY(session->imports().lastImport()->at.secondsSince1970() >= before);
         QVERIFY(changed.contains(QVariantList{QVariant::fromValue(Store::Field::lastImport)}));
         const auto noted = *session->imports().lastImport();
         session.start();
         QVERIFY(session->imports().lastImport());
         QCOMPARE(*session->imports().lastImport(), noted);
+    }
+
+    void theReportFollowsALanguageSwitch() {
+        constexpr int reportText = 567; // {0} dives added, {1} updated
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        session->imports().noteImport(Said::text(reportText, 2, 0));
+        const std::string english = ostrakel::I18n::text(reportText, 2, 0);
+        QCOMPARE(session->imports().lastImport()->text(), english);
+        session->kits().changeLanguage("ru");
+        const std::string russian = ostrakel::I18n::text(reportText, 2, 0);
+        QVERIFY(russian != english);
+        QCOMPARE(session->imports().lastImport()->text(), russian);
+        // Across a launch only its text is kept, as it read when it was written.
+        session.start();
+        QCOMPARE(session->imports().lastImport()->text(), english);
+        session->kits().changeLanguage("en");
     }
 
     void halfAReportIsNone() {

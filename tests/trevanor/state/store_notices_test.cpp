@@ -4,11 +4,20 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/said.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
+#include "trevanor/state/store_caves.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_legacy_import.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_trips.hpp"
+#include "trevanor/state/trip_ui.hpp"
 
+#include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/store/legacy_import.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -25,6 +34,33 @@ constexpr int restoredText = 798;
 
 std::vector<std::string> texts(const Store& store) {
     return store.notices();
+}
+
+/// Any letter of the Cyrillic block, as UTF-8 writes it.
+bool hasCyrillic(const std::string& text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == 0xD0 || lead == 0xD1) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A cave profile whose one leg is longer than any leg may be.
+ostrakel::VizuProfile profileWithALongLeg() {
+    ostrakel::VizuProfile profile;
+    profile.id = "long-leg";
+    profile.name = "Long leg";
+    ostrakel::VizuStation a;
+    a.id = "a";
+    a.entrance = true;
+    ostrakel::VizuStation b;
+    b.id = "b";
+    b.depthM = 8;
+    profile.stations = {a, b};
+    profile.legs = {ostrakel::VizuLeg{.from = "a", .to = "b", .lengthM = 20000}};
+    return profile;
 }
 
 } // namespace
@@ -135,6 +171,116 @@ private slots:
         session->plans().saveCurrent();
         QCOMPARE(session->waiting().size(), std::size_t{1});
         QCOMPARE(session->waiting().back().times, 1);
+        QVERIFY(session.settled());
+    }
+
+    void everySourceOfANoticeFollowsALanguageSwitch() {
+        struct Case {
+            const char* what;
+            /// Writes files before the state starts.
+            std::function<void(Folders&)> before;
+            /// Makes the notice said, waited for.
+            std::function<void(Session&, Folders&)> say;
+        };
+        const auto waitForNotice = [](Session& session) {
+            return waitUntil([&] { return session->showMessage(); });
+        };
+        const Case cases[] = {
+            {"a file found damaged at start-up",
+             [](Folders& f) { f.write("plans.json", "[{\"id\":"); }, [](Session&, Folders&) {}},
+            {"a scan that is no picture",
+             {},
+             [&](Session& session, Folders& f) {
+                 f.write("card.jpg", "not a picture at all");
+                 session->certCards().attachCertificationFile(f.file("card.jpg"), [](auto) {});
+                 QVERIFY(waitForNotice(session));
+             }},
+            {"a survey read",
+             {},
+             [&](Session& session, Folders& f) {
+                 f.write("cave.svx", "*begin test\n*entrance 0\n0 1 10 0 -10\n1 2 12 90 0\n"
+                                     "*end test\n");
+                 session->caves().importVizuSurvey(f.file("cave.svx"), {}, {});
+                 QVERIFY(waitForNotice(session));
+             }},
+            {"a survey refused",
+             {},
+             [&](Session& session, Folders& f) {
+                 f.write("empty.svx", "*begin test\n*end test\n");
+                 session->caves().importVizuSurvey(f.file("empty.svx"), {}, {});
+                 QVERIFY(waitForNotice(session));
+             }},
+            {"a cave profile that cannot be stored",
+             {},
+             [](Session& session, Folders&) {
+                 QVERIFY(!session->caves().upsertVizuProfile(profileWithALongLeg()));
+             }},
+            {"a gas set that cannot be planned",
+             {},
+             [](Session& session, Folders&) {
+                 auto set = session->tech();
+                 set.cylinders.clear();
+                 session->drafts().gasSetToPlanner(set);
+             }},
+            {"a photo that cannot be read",
+             {},
+             [&](Session& session, Folders& f) {
+                 f.write("photo.jpg", std::string(64, 'x'));
+                 session->trips().tripUI().addPhotos({f.file("photo.jpg")},
+                                                     ostrakel::PhotoOwnerKind::trip, "trip", {},
+                                                     false, false, {});
+                 QVERIFY(waitForNotice(session));
+             }},
+            {"files an older version left out, more than are named",
+             {},
+             [](Session& session, Folders&) {
+                 ostrakel::LegacyImport::Survey survey;
+                 for (int i = 0; i < 15; ++i) {
+                     survey.refused.push_back("notes-" + std::to_string(i) + ".bin");
+                 }
+                 QVERIFY(session->legacyImport().start(session.folders.dir(), survey));
+             }},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage("en");
+            Folders folders;
+            if (c.before) {
+                c.before(folders);
+            }
+            Session session(folders);
+            QVERIFY2(session.settled(), c.what);
+            session->kits().changeLanguage("en");
+            c.say(session, folders);
+            QVERIFY2(session->showMessage(), c.what);
+            const std::string english = session->notices().back();
+            QVERIFY2(!english.empty() && !hasCyrillic(english), english.c_str());
+
+            // Switched while the notice waits: it reads in the new language, and back again.
+            session->kits().changeLanguage("ru");
+            const std::string russian = session->notices().back();
+            QVERIFY2(hasCyrillic(russian), (std::string(c.what) + ": " + russian).c_str());
+            QVERIFY2(russian != english, c.what);
+            session->kits().changeLanguage("en");
+            QVERIFY2(session->notices().back() == english, c.what);
+            QVERIFY2(session.settled(), c.what);
+        }
+    }
+
+    void aRefusalsFigureFollowsTheUnits() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->kits().changeLanguage("en");
+        QVERIFY(!session->caves().upsertVizuProfile(profileWithALongLeg()));
+        const std::string longest = ostrakel::VizuFormat::metres(10000);
+        const std::string metric = session->message();
+        QVERIFY2(metric.find(longest) != std::string::npos, metric.c_str());
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        const std::string longestInFeet = ostrakel::VizuFormat::metres(10000);
+        QVERIFY(longestInFeet != longest);
+        const std::string imperial = session->message();
+        QVERIFY2(imperial.find(longestInFeet) != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find(longest) == std::string::npos, imperial.c_str());
         QVERIFY(session.settled());
     }
 

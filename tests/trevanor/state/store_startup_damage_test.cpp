@@ -171,7 +171,7 @@ private slots:
                      .defaults = defaults,
                      .isolated = true,
                      .readOnly = true,
-                     .startNotices = {notice}});
+                     .startNotices = {Said::asGiven(notice)}});
         QVERIFY(store.readOnly());
         QCOMPARE(store.saved().size(), std::size_t{1});
         QCOMPARE(store.log().size(), std::size_t{1});

@@ -3,6 +3,7 @@
 #include "tests/fake_server/fake_account_server.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_sync.hpp"
 
@@ -334,6 +335,34 @@ private slots:
         QVERIFY(!online->sync().autoSync().applying);
         QVERIFY(online.sync(true));
         QCOMPARE(online->sync().autoSync().policy().failures(), 0);
+    }
+
+    void theOutcomeFollowsALanguageSwitch() {
+        const auto cyrillic = [](const std::string& text) {
+            return text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
+        };
+        for (const bool fails : {true, false}) {
+            const char* what = fails ? "failed" : "synced";
+            Online online;
+            online->kits().changeLanguage("en");
+            if (fails) {
+                online.server.script(
+                    "GET", "/v1/sync",
+                    FakeAccountServer::Reply{.status = 500, .body = R"({"error":"server"})"});
+            }
+            QVERIFY2(online.sync(false), what);
+            const std::string english = online->sync().syncStatus();
+            QVERIFY2(!english.empty() && !cyrillic(english), english.c_str());
+            QCOMPARE(online->message(), english);
+
+            // The notice and the status line were both said in English; both read Russian now.
+            online->kits().changeLanguage("ru");
+            const std::string russian = online->sync().syncStatus();
+            QVERIFY2(cyrillic(russian), russian.c_str());
+            QCOMPARE(online->message(), russian);
+            online->kits().changeLanguage("en");
+            QCOMPARE(online->sync().syncStatus(), english);
+        }
     }
 
     void messagesQuietAndNot() {

@@ -67,17 +67,18 @@ void importSurveyAsking(Store& store, const std::filesystem::path& file,
             if (!self) {
                 return;
             }
-            const ostrakel::PendingSurveyDup pending{found.existing, found.next, found.message};
+            const ostrakel::PendingSurveyDup pending{found.existing, found.next,
+                                                     found.message.shown()};
             openSurveyDupDialog(
                 pending,
-                [self, target](const ostrakel::PendingSurveyDup& answered, DupChoice choice) {
+                [self, target, said = found.message](const ostrakel::PendingSurveyDup& answered,
+                                                     DupChoice choice) {
                     if (!self) {
                         return;
                     }
                     const auto chosen =
                         ostrakel::VizuFix181::resolve(answered.next, answered.existing, choice);
-                    if (chosen && target->caves().upsertVizuProfile(
-                                      *chosen, Said::asGiven(answered.message))) {
+                    if (chosen && target->caves().upsertVizuProfile(*chosen, said)) {
                         target->caves().setVizuProfileSelectedId(chosen->id);
                     }
                 },

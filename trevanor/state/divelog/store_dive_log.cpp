@@ -560,7 +560,7 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
             // The report keeps why each file failed, after its notice has gone.
             const Said report = Said::joined({std::move(text), failedFilesText(failed)});
             store_.say(report);
-            store_.imports().noteImport(report.shown());
+            store_.imports().noteImport(report);
             if (notAdded > 0) {
                 store_.say(notAddedText, notAdded, static_cast<int>(ostrakel::DiveLog::maxEntries));
             }
