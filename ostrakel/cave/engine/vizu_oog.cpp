@@ -68,6 +68,8 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
         row.errorArg = failureWarning(*row.error, r->result.warnings).kept();
         return row;
     }
+    row.runtimeMin = r->result.runtimeMin;
+    row.decoMin = r->result.decoTimeMin;
     const Cylinder& back = prepared.cylinders[static_cast<std::size_t>(bottom)];
     // Preparation refuses a back cylinder without volume; the floor keeps a division safe.
     const double volume = std::max(back.volumeL, 0.1);

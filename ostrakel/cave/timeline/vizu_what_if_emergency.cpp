@@ -216,42 +216,6 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
     return rows;
 }
 
-std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
-                                 const Vizu::ScenarioRow& row) {
-    const auto prep = Vizu::prepared(input);
-    if (!prep.input) {
-        return std::nullopt;
-    }
-    PlanInput prepared = *prep.input;
-    const VizuOutOfGas& oog = cave.outOfGas;
-    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
-    std::set<std::int64_t> breathed{back};
-    if (oog.oneStageForTwo) {
-        const auto shared =
-            VizuRoute::sharedStages(cave, VizuRoute::stageCylinders(prepared, cave));
-        breathed.insert(shared.begin(), shared.end());
-    }
-    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
-    const bool cut = row.inbound && row.point != last && row.point >= 0 && row.point <= last;
-    const VizuPlan line =
-        cut ? VizuRoute::truncate(cave, cave.points[static_cast<std::size_t>(row.point)].distanceM)
-            : cave;
-    const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
-    prepared.vizu = line;
-    const auto compiled =
-        VizuRoute::compile(prepared, line, oog.speedFactor, row.inbound ? lineLast : -row.point,
-                           oog.problemMin, {}, {});
-    // The run the scenario row was judged on, so that its minutes belong with its gas.
-    Vizu::RunOptions options;
-    options.ndl = true;
-    options.factor = Vizu::SacFactor{compiled.holdLevel, oog.pairFactor, breathed};
-    const Vizu::RunPtr run = Vizu::run(prepared, compiled, options);
-    if (run->result.error || back < 0) {
-        return std::nullopt;
-    }
-    return OogFigures{run->result.runtimeMin, run->result.decoTimeMin};
-}
-
 Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResult& result) {
     Row row;
     row.kind = Kind::outOfGas;
@@ -328,10 +292,9 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         row.reason = VizuExtraText::text(okKey, bar(*r.donorBar), floorText);
     }
     if (!r.error) {
-        if (const auto figures = oogRun(input, cave, r)) {
-            row.runtimeMin = figures->runtimeMin;
-            row.decoMin = figures->decoMin;
-        }
+        // The minutes of the run the row was judged on, which the row carries.
+        row.runtimeMin = r.runtimeMin;
+        row.decoMin = r.decoMin;
     }
     // The back gas the reason names: the donor's, from the scenario's own run.
     row.backExitBar = r.donorBar;

@@ -10,10 +10,6 @@ namespace ostrakel {
 class VizuTrack;
 struct VizuPlan;
 
-namespace Vizu {
-struct ScenarioRow;
-} // namespace Vizu
-
 namespace VizuWhatIf::detail {
 
 using Dangers = std::set<std::string>;
@@ -41,13 +37,6 @@ std::vector<std::int64_t> lostStages(const VizuPlan& cave);
 std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
                           const Vizu::VizuResult& result);
 Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResult& result);
-
-struct OogFigures {
-    double runtimeMin = 0;
-    double decoMin = 0;
-};
-std::optional<OogFigures> oogRun(const PlanInput& input, const VizuPlan& cave,
-                                 const Vizu::ScenarioRow& row);
 
 /// Marks the worst of two or more lost-stage rows.
 void markWorst(std::vector<Row>& rows);

@@ -10,6 +10,9 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -21,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -176,6 +181,82 @@ TEST(VizuWhatIf, AKeptResultIsReusedOnlyForItsOwnInput) {
     const auto stale = Vizu::plan(other, checks);
     ASSERT_TRUE(stale.checked);
     EXPECT_EQ(table(input, &stale), fresh);
+}
+
+/// The minutes of one buddy out-of-gas scenario worked out on their own: the line cut at the
+/// row's point on the way in, the pair sharing the donor's gas from the problem hold on.
+std::optional<std::pair<double, double>> scenarioMinutes(const PlanInput& input,
+                                                         const Vizu::ScenarioRow& row) {
+    const auto prep = Vizu::prepared(input);
+    if (!prep.input) {
+        return std::nullopt;
+    }
+    PlanInput prepared = *prep.input;
+    const VizuPlan& cave = *input.vizu;
+    const VizuOutOfGas& oog = cave.outOfGas;
+    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
+    std::set<std::int64_t> breathed{back};
+    if (oog.oneStageForTwo) {
+        const auto shared =
+            VizuRoute::sharedStages(cave, VizuRoute::stageCylinders(prepared, cave));
+        breathed.insert(shared.begin(), shared.end());
+    }
+    const auto last = static_cast<std::int64_t>(cave.points.size()) - 1;
+    const VizuPlan line =
+        row.inbound && row.point != last
+            ? VizuRoute::truncate(cave, cave.points[static_cast<std::size_t>(row.point)].distanceM)
+            : cave;
+    prepared.vizu = line;
+    const auto lineLast = static_cast<std::int64_t>(line.points.size()) - 1;
+    const auto compiled =
+        VizuRoute::compile(prepared, line, oog.speedFactor, row.inbound ? lineLast : -row.point,
+                           oog.problemMin, {}, {});
+    Vizu::RunOptions options;
+    options.ndl = true;
+    options.factor = Vizu::SacFactor{compiled.holdLevel, oog.pairFactor, breathed};
+    const Vizu::RunPtr run = Vizu::run(prepared, compiled, options);
+    if (run->result.error) {
+        return std::nullopt;
+    }
+    return std::pair{run->result.runtimeMin, run->result.decoTimeMin};
+}
+
+TEST(VizuWhatIf, TheOutOfGasRowReadsTheMinutesItsScenarioWasRunWith) {
+    const std::pair<const char*, PlanInput> cases[] = {{"with a stage", fx::ocLineWithStage()},
+                                                       {"comfortable", fx::comfortableLine()}};
+    for (const auto& [name, plain] : cases) {
+        SCOPED_TRACE(name);
+        const PlanInput input = Vizu::withCompiledLevels(plain);
+        Vizu::CalcOptions checks;
+        checks.checks = true;
+        auto own = Vizu::plan(input, checks);
+        ASSERT_TRUE(own.checked && own.outOfGas && !own.outOfGas->empty());
+        // Every scenario row carries the minutes of its own run.
+        for (const auto& row : *own.outOfGas) {
+            const auto minutes = scenarioMinutes(input, row);
+            ASSERT_TRUE(minutes && row.runtimeMin && row.decoMin) << row.point;
+            EXPECT_NEAR(*row.runtimeMin, minutes->first, 1e-9) << row.point;
+            EXPECT_NEAR(*row.decoMin, minutes->second, 1e-9) << row.point;
+        }
+        auto worst = std::find_if(own.outOfGas->begin(), own.outOfGas->end(),
+                                  [](const Vizu::ScenarioRow& r) { return r.worst; });
+        if (worst == own.outOfGas->end()) {
+            worst = own.outOfGas->begin();
+        }
+        const Table t = table(input, &own);
+        ASSERT_FALSE(t.rows.empty());
+        const Row& row = t.rows.back();
+        ASSERT_EQ(row.kind, Kind::outOfGas);
+        EXPECT_EQ(row.runtimeMin, worst->runtimeMin);
+        EXPECT_EQ(row.decoMin, worst->decoMin);
+
+        // The row runs nothing of its own: minutes set on the scenario row are the ones shown.
+        worst->runtimeMin = 1234.5;
+        worst->decoMin = 432.25;
+        const Table planted = table(input, &own);
+        EXPECT_EQ(planted.rows.back().runtimeMin, 1234.5);
+        EXPECT_EQ(planted.rows.back().decoMin, 432.25);
+    }
 }
 
 TEST(VizuWhatIf, RowsOfFailedAndDangerousVariants) {
