@@ -37,8 +37,12 @@ constexpr int noticeEdge = 8;
 /// The room an area holds of the bar's, beside any margins of its own.
 constexpr const char* roomProperty = "trevanorNoticeRoom";
 
-/// The viewport margins are the area's to set; the bar only adds its room at the foot.
+/// The viewport margins are the area's own; the bar only adds its room at the foot.
 struct ViewportMargins : QAbstractScrollArea {
+    static QMargins of(const QAbstractScrollArea* area) {
+        QMargins (QAbstractScrollArea::*getter)() const = &ViewportMargins::viewportMargins;
+        return (area->*getter)();
+    }
     static void set(QAbstractScrollArea* area, const QMargins& margins) {
         void (QAbstractScrollArea::*setter)(const QMargins&) = &ViewportMargins::setViewportMargins;
         (area->*setter)(margins);
@@ -288,7 +292,7 @@ void NoticeBar::setRoom(QScrollArea* area, int target) {
     if (room == had) {
         return;
     }
-    QMargins margins = area->viewportMargins();
+    QMargins margins = ViewportMargins::of(area);
     margins.setBottom(std::max(0, margins.bottom() - had + room));
     ViewportMargins::set(area, margins);
     area->setProperty(roomProperty, room);

@@ -311,7 +311,7 @@ private slots:
                 settings, [&] { window.findChild<QAbstractButton*>("alert.bar.ok")->click(); },
                 [&] { return !bar->isVisible(); }, what + QStringLiteral(": notice dismissed")));
             area->verticalScrollBar()->setValue(0);
-            QTRY_COMPARE(area->viewportMargins().bottom(), 0);
+            QTRY_COMPARE(area->viewport()->height(), area->height());
         }
     }
 
@@ -583,6 +583,15 @@ private slots:
                 },
                 "cave route step: the water answered"));
             QVERIFY(shown<QPushButton>(host, "vizu.env.altAccept") == keep);
+            // An edit elsewhere in the plan redraws the step: the panel stays open, the line
+            // in its place.
+            auto input = session->tech();
+            input.vizu.mutate().swimSpeedMpm = 14;
+            QVERIFY(staysStill(
+                keep, [&] { session->setTech(input); },
+                [&] { return session.settled() && session->tech().vizu->swimSpeedMpm == 14; },
+                "cave route step: another edit"));
+            QCOMPARE(shown<QPushButton>(host, "vizu.env.altAccept"), keep);
             keep->click();
             QTRY_VERIFY(session->tech().vizu->envAnswer->altitude);
             QCOMPARE(session->tech().env.altitudeM(), 0.0);
