@@ -218,10 +218,28 @@ bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible()) {
         QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
     }
+    // A page or scroll area shown, hidden or moved after the notice came (a page is shown only
+    // after it was added) needs its room anew.
+    if (watched != parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!isHidden() && !placeQueued_) {
+                placeQueued_ = true;
+                QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+    }
     return QFrame::eventFilter(watched, event);
 }
 
 void NoticeBar::place() {
+    placeQueued_ = false;
     auto* over = parentWidget();
     if (!over) {
         return;
@@ -258,7 +276,13 @@ void NoticeBar::makeRoom() {
         }
     }
     if (covering) {
+        for (auto* page : over->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (page != this) {
+                page->installEventFilter(this);
+            }
+        }
         for (auto* area : over->findChildren<QScrollArea*>()) {
+            area->installEventFilter(this);
             if (std::find(areas.begin(), areas.end(), area) == areas.end()) {
                 areas.push_back(area);
             }

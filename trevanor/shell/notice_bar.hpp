@@ -64,6 +64,7 @@ private:
     std::size_t fromNewest_ = 0;
     /// The scroll areas holding room of the bar's.
     std::vector<QPointer<QScrollArea>> roomed_;
+    bool placeQueued_ = false;
 };
 
 } // namespace trevanor

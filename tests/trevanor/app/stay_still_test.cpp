@@ -264,15 +264,27 @@ private slots:
 
     void theNoticeBarLeavesTheFootOfALongPageFree() {
         // The More page ends in Settings and About: at a short window it scrolls, at a tall one
-        // it shows whole; either way the notice covers neither once the page is at its end.
-        for (const int height : {600, 1000}) {
-            const QString what = QStringLiteral("window %1 high").arg(height);
+        // it shows whole; either way the notice covers neither once the page is at its end,
+        // whether the notice came on the page or on another one before it.
+        struct Case {
+            int height;
+            bool noticeFirst;
+        };
+        for (const Case c : {Case{600, false}, Case{1000, false}, Case{600, true}}) {
+            const int height = c.height;
+            const QString what = QStringLiteral("window %1 high%2")
+                                     .arg(height)
+                                     .arg(QLatin1String(c.noticeFirst ? ", notice first" : ""));
             Folders folders;
             Session session(folders);
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
             window.resize(1100, height);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.noticeFirst) {
+                session->sayAsGiven("Saved before.");
+                QTRY_VERIFY(window.findChild<QFrame*>("alert.bar")->isVisible());
+            }
             window.navigate([](Navigation& nav) { nav.setPane(MacPane::more()); });
             QTRY_VERIFY(window.currentPage() && window.currentPage()->isVisible());
             auto* about = shown<QPushButton>(window, "nav.more.about");
@@ -306,6 +318,12 @@ private slots:
                          qPrintable(what + QStringLiteral(": ") + name));
             }
             // Gone with OK at the page's end: the page stays and its room goes as it scrolls up.
+            if (c.noticeFirst) {
+                window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+                QTRY_COMPARE(window.findChild<QLabel*>("alert.bar.text")->text(),
+                             QStringLiteral("Saved before."));
+                settleLayouts();
+            }
             auto* settings = shown<QPushButton>(window, "nav.more.settings");
             QVERIFY(staysStill(
                 settings, [&] { window.findChild<QAbstractButton*>("alert.bar.ok")->click(); },
