@@ -26,6 +26,7 @@ ModeTree restore(const ModeTree& tree, const EditSnapshot& s) {
     result.filled.insert(ProvNode::plan);
     result.summary = s.summary;
     result.stale = std::nullopt;
+    result.staleByUnits = false;
     result.undo = std::nullopt;
     result.prev = std::nullopt;
     result.current = ProvNode::plan;
@@ -140,7 +141,7 @@ ModeTree markStale(const ModeTree& tree, const EditSnapshot& snapshotBefore, Pro
         }
     }
     result.prev = std::nullopt;
-    if (sameSig(result.answers, result.undo->answers)) {
+    if (!result.staleByUnits && sameSig(result.answers, result.undo->answers)) {
         result.stale = std::nullopt;
         result.undo = std::nullopt;
         return gateLegacySac(result);
@@ -155,7 +156,7 @@ ModeTree editAll(const ModeTree& tree, const AnswerChange& change) {
         return changed;
     }
     auto marked = markAllStale(changed, before);
-    if (marked.undo && sameSig(marked.undo->answers, marked.answers)) {
+    if (!marked.staleByUnits && marked.undo && sameSig(marked.undo->answers, marked.answers)) {
         marked.stale = std::nullopt;
         marked.undo = std::nullopt;
         return gateLegacySac(marked);
@@ -173,6 +174,15 @@ ModeTree markAllStale(const ModeTree& tree, const std::optional<EditSnapshot>& s
     }
     result.stale = ProvNode::mode;
     result.prev = std::nullopt;
+    return result;
+}
+
+ModeTree markUnitsStale(const ModeTree& tree) {
+    if (!tracking(tree)) {
+        return tree;
+    }
+    auto result = markAllStale(tree, std::nullopt);
+    result.staleByUnits = true;
     return result;
 }
 
@@ -311,7 +321,12 @@ std::vector<ProvChange> pendingChanges(const ModeTree& tree) {
 }
 
 ModeTree undoEdit(const ModeTree& tree) {
-    return tree.undo ? restore(tree, *tree.undo) : tree;
+    if (!tree.undo) {
+        return tree;
+    }
+    // The answers come back, but the plan they made is still one of the units before.
+    return tree.staleByUnits ? markUnitsStale(restore(tree, *tree.undo))
+                             : restore(tree, *tree.undo);
 }
 
 ModeTree revert(const ModeTree& tree) {
@@ -333,6 +348,7 @@ RecalcResult recalc(const ModeTree& tree, const SummaryProvider& provider) {
     beforeTree.answers = before.answers;
     beforeTree.filled = before.filled;
     beforeTree.stale = std::nullopt;
+    beforeTree.staleByUnits = false;
     beforeTree.undo = std::nullopt;
     beforeTree.prev = std::nullopt;
     const auto beforeSummary = before.summary ? *before.summary : provider(beforeTree);
@@ -340,6 +356,7 @@ RecalcResult recalc(const ModeTree& tree, const SummaryProvider& provider) {
 
     auto result = tree;
     result.stale = std::nullopt;
+    result.staleByUnits = false;
     result.undo = std::nullopt;
     result.prev = EditSnapshot{before.answers, before.filled, beforeSummary};
     result.summary = afterSummary;

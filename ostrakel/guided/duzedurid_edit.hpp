@@ -33,6 +33,9 @@ ModeTree edit(const ModeTree& tree, ProvNode node, const AnswerChange& change);
 ModeTree editAll(const ModeTree& tree, const AnswerChange& change);
 ModeTree markStale(const ModeTree& tree, const EditSnapshot& snapshot, ProvNode node);
 ModeTree markAllStale(const ModeTree& tree, const std::optional<EditSnapshot>& snapshot);
+/// Every step of a built plan stale after a change of units moved its figures; it stays so
+/// until the plan is calculated again.
+ModeTree markUnitsStale(const ModeTree& tree);
 /// A built plan whose summary predates the breathing-rate rule goes stale from env on.
 ModeTree gateLegacySac(const ModeTree& tree);
 

@@ -22,6 +22,7 @@ ModeTree withSummary(ModeTree t, PlanSummary summary) {
     t.filled.insert(ProvNode::plan);
     t.current = ProvNode::plan;
     t.stale.reset();
+    t.staleByUnits = false;
     t.undo.reset();
     return t;
 }
@@ -259,6 +260,7 @@ ModeTree DuzeduridViewModel::shownTree(ProvMode mode) const {
         t.summary = snapshot.summary;
     }
     t.stale.reset();
+    t.staleByUnits = false;
     t.undo.reset();
     return t;
 }

@@ -75,6 +75,10 @@ Json toJson(const ModeTree& tree) {
     if (tree.summary) {
         o["summary"] = toJson(*tree.summary);
     }
+    // Only when set, so a file without it reads as before and older readers pass it by.
+    if (tree.staleByUnits) {
+        o["staleByUnits"] = true;
+    }
     return o;
 }
 
@@ -90,6 +94,7 @@ ModeTree fromJson(const Json& json, std::type_identity<ModeTree>) {
     tree.undo = detail::optionalRecord<EditSnapshot>(r, "undo");
     tree.prev = detail::optionalRecord<EditSnapshot>(r, "prev");
     tree.summary = detail::optionalRecord<PlanSummary>(r, "summary");
+    tree.staleByUnits = r.optionalFlag("staleByUnits").value_or(false);
     return tree;
 }
 
@@ -175,6 +180,7 @@ std::size_t std::hash<ostrakel::ModeTree>::operator()(const ostrakel::ModeTree& 
     hashOptional(seed, t.undo);
     hashOptional(seed, t.prev);
     hashOptional(seed, t.summary);
+    hashCombine(seed, t.staleByUnits ? 1u : 0u);
     hashCombine(seed, t.demo ? 1u : 0u);
     return seed;
 }

@@ -37,6 +37,9 @@ struct ModeTree {
     std::optional<EditSnapshot> undo{}; ///< before the first edit since the last calculation
     std::optional<EditSnapshot> prev{}; ///< before the last recalculation
     std::optional<PlanSummary> summary{};
+    /// Out of date by a change of units, which moved the defaults the plan was made with: no
+    /// answer edited back and no undo brings it up to date, only a new calculation.
+    bool staleByUnits = false;
     /// A sample shown on screenshots and first looks: never stored, and edits are not tracked.
     bool demo = false;
 

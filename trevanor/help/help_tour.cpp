@@ -225,8 +225,19 @@ void HelpTour::place() {
     }
     const int height = std::min(
         heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height(), box.height() / 2);
-    setGeometry(box.left() + (box.width() - width) / 2, box.bottom() - outerInset - height + 1,
-                width, height);
+    const int left = box.left() + (box.width() - width) / 2;
+    int bottom = box.bottom();
+    // The window's notice bar (found by name: the shell stands above this layer) and the card
+    // never cover each other; the bar places the card again when it comes, goes or moves.
+    if (auto* bar = window()->findChild<QWidget*>(QStringLiteral("alert.bar"));
+        bar && bar->isVisible()) {
+        const QRect barBox(area_->mapFrom(window(), bar->mapTo(window(), QPoint(0, 0))),
+                           bar->size());
+        if (barBox.left() < left + width && left < barBox.right() && barBox.top() <= bottom) {
+            bottom = std::max(box.top() + height - 1, barBox.top() - 1);
+        }
+    }
+    setGeometry(left, bottom - outerInset - height + 1, width, height);
 }
 
 void HelpTour::scrollTo(const std::string& anchor) {

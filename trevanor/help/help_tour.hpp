@@ -46,7 +46,8 @@ private:
     void refresh();
     void reload();
     void markShown();
-    void place();
+    /// At the foot of the viewport, above the window's notice bar while that shows.
+    Q_INVOKABLE void place();
     void scrollTo(const std::string& anchor);
     void announce(const ostrakel::HelpText::TourStep& step);
 

@@ -10,10 +10,13 @@
 #include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <algorithm>
@@ -31,6 +34,30 @@ constexpr TextId noticeUndoText{797};
 /// How many times the notice shown was said while it waited.
 constexpr ostrakel::CountedText noticeTimes{TextId{22400}, TextId{22401}, TextId{22402}};
 constexpr int noticeEdge = 8;
+/// The room an area holds of the bar's, beside any margins of its own.
+constexpr const char* roomProperty = "trevanorNoticeRoom";
+
+/// The viewport margins are the area's own; the bar only adds its room at the foot.
+struct ViewportMargins : QAbstractScrollArea {
+    static QMargins of(const QAbstractScrollArea* area) {
+        QMargins (QAbstractScrollArea::*getter)() const = &ViewportMargins::viewportMargins;
+        return (area->*getter)();
+    }
+    static void set(QAbstractScrollArea* area, const QMargins& margins) {
+        void (QAbstractScrollArea::*setter)(const QMargins&) = &ViewportMargins::setViewportMargins;
+        (area->*setter)(margins);
+    }
+};
+
+/// Not inside the content of another scroll area of `over`: an inner one moves with its page.
+bool outermost(const QWidget* area, const QWidget* over) {
+    for (const QWidget* up = area->parentWidget(); up && up != over; up = up->parentWidget()) {
+        if (qobject_cast<const QAbstractScrollArea*>(up)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -191,10 +218,28 @@ bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::ChildAdded && isVisible()) {
         QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
     }
+    // A page or scroll area shown, hidden or moved after the notice came (a page is shown only
+    // after it was added) needs its room anew.
+    if (watched != parentWidget()) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!isHidden() && !placeQueued_) {
+                placeQueued_ = true;
+                QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
+            }
+            break;
+        default:
+            break;
+        }
+    }
     return QFrame::eventFilter(watched, event);
 }
 
 void NoticeBar::place() {
+    placeQueued_ = false;
     auto* over = parentWidget();
     if (!over) {
         return;
@@ -211,6 +256,91 @@ void NoticeBar::place() {
     }
     setGeometry(noticeEdge, std::max(0, bottom - height - noticeEdge), width, height);
     raise();
+    makeRoom();
+    placeCoaches();
+}
+
+void NoticeBar::hideEvent(QHideEvent* event) {
+    QFrame::hideEvent(event);
+    makeRoom();
+    placeCoaches();
+}
+
+void NoticeBar::makeRoom() {
+    auto* over = parentWidget();
+    const bool covering = over && !isHidden();
+    std::vector<QScrollArea*> areas;
+    for (const auto& held : roomed_) {
+        if (held) {
+            areas.push_back(held.data());
+        }
+    }
+    if (covering) {
+        for (auto* page : over->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (page != this) {
+                page->installEventFilter(this);
+            }
+        }
+        for (auto* area : over->findChildren<QScrollArea*>()) {
+            area->installEventFilter(this);
+            if (std::find(areas.begin(), areas.end(), area) == areas.end()) {
+                areas.push_back(area);
+            }
+        }
+    }
+    const QRect bar = geometry();
+    for (auto* area : areas) {
+        int target = 0;
+        if (covering && area->isVisible() && outermost(area, over)) {
+            const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
+            if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
+                target = std::clamp(box.bottom() + 1 - bar.top(), 0, box.height() / 2);
+            }
+        }
+        setRoom(area, target);
+    }
+    std::erase_if(roomed_, [](const QPointer<QScrollArea>& held) {
+        return !held || held->property(roomProperty).toInt() == 0;
+    });
+}
+
+void NoticeBar::setRoom(QScrollArea* area, int target) {
+    const int had = area->property(roomProperty).toInt();
+    int room = target;
+    if (target < had) {
+        // Taking room back shortens the content's reach: only as far as the scroll place
+        // stays, so the page does not slide under the pointer when the notice goes.
+        const QScrollBar* scroll = area->verticalScrollBar();
+        room = std::max(target, had - std::max(0, scroll->maximum() - scroll->value()));
+    }
+    if (room == had) {
+        return;
+    }
+    QMargins margins = ViewportMargins::of(area);
+    margins.setBottom(std::max(0, margins.bottom() - had + room));
+    ViewportMargins::set(area, margins);
+    area->setProperty(roomProperty, room);
+    if (room > 0 && std::find(roomed_.begin(), roomed_.end(), area) == roomed_.end()) {
+        roomed_.emplace_back(area);
+        // Room kept after the notice went is given back as the diver scrolls up.
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &NoticeBar::scrolled,
+                Qt::UniqueConnection);
+    }
+}
+
+void NoticeBar::scrolled() {
+    // Room kept after the notice went is given back as the diver scrolls up.
+    if (isHidden()) {
+        makeRoom();
+    }
+}
+
+void NoticeBar::placeCoaches() {
+    for (auto* coach : window()->findChildren<QWidget*>(QStringLiteral("help.tour"))) {
+        if (coach->isVisible()) {
+            QMetaObject::invokeMethod(coach, "place", Qt::QueuedConnection);
+        }
+    }
 }
 
 } // namespace trevanor

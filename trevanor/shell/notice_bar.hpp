@@ -2,11 +2,14 @@
 #pragma once
 
 #include <QFrame>
+#include <QPointer>
 
 #include <cstddef>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace trevanor {
@@ -14,9 +17,11 @@ namespace trevanor {
 class Store;
 
 /// Lies over the bottom edge of `over` rather than in its layout, so a notice that comes or
-/// goes never moves the page under the pointer. Shows the newest notice with how many more
-/// wait; the arrows step through the older ones, OK puts the one shown away. A notice said
-/// again while it waits comes forward with how many times it was said.
+/// goes never moves the page under the pointer; the page's scroll areas under it get room at
+/// their foot as tall as the part it covers, so their last controls scroll clear of it. Shows
+/// the newest notice with how many more wait; the arrows step through the older ones, OK puts
+/// the one shown away. A notice said again while it waits comes forward with how many times
+/// it was said.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -30,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void showUndo();
@@ -37,6 +43,13 @@ private:
     void step(int towardsOlder);
     /// Over the foot of `over`, above any foot bar of the page shown there.
     Q_INVOKABLE void place();
+    /// Gives each outermost scroll area of `over` the room the bar covers of it; room no longer
+    /// needed is taken back only as far as that leaves the content where it is.
+    void makeRoom();
+    void setRoom(QScrollArea* area, int target);
+    void scrolled();
+    /// A coach card of a page lies above the bar: it is placed again whenever the bar is.
+    void placeCoaches();
     void retranslate();
 
     Store& store_;
@@ -49,6 +62,9 @@ private:
     QPushButton* ok_ = nullptr;
     /// The notice shown, counted back from the newest.
     std::size_t fromNewest_ = 0;
+    /// The scroll areas holding room of the bar's.
+    std::vector<QPointer<QScrollArea>> roomed_;
+    bool placeQueued_ = false;
 };
 
 } // namespace trevanor

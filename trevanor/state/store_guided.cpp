@@ -199,9 +199,12 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
     auto& model = *model_;
     contextMemo_.reset();
     const auto context = duzeduridContext();
+    // A plan edited since it was calculated is compared as calculated: a units change may move
+    // that plan even when the edits since are in figures of their own.
     for (const auto& [mode, tree] : model.state().modes) {
-        if (ostrakel::DuzeduridEdit::tracking(tree) && !tree.stale) {
-            out.emplace_back(mode, ostrakel::DuzeduridMapper::input(tree, context));
+        if (ostrakel::DuzeduridEdit::tracking(tree) && !tree.staleByUnits) {
+            out.emplace_back(mode,
+                             ostrakel::DuzeduridMapper::input(model.shownTree(mode), context));
         }
     }
     return out;
@@ -217,12 +220,13 @@ void StoreGuided::unitsChanged(
     const auto context = duzeduridContext();
     for (const auto& [mode, planned] : before) {
         const auto tree = model.tree(mode);
-        if (!ostrakel::DuzeduridEdit::tracking(tree) || tree.stale ||
-            sameFigures(planned, ostrakel::DuzeduridMapper::input(tree, context))) {
+        if (!ostrakel::DuzeduridEdit::tracking(tree) || tree.staleByUnits ||
+            sameFigures(planned,
+                        ostrakel::DuzeduridMapper::input(model.shownTree(mode), context))) {
             continue;
         }
         model.update(mode, [](const ostrakel::ModeTree& t) {
-            return ostrakel::DuzeduridEdit::markAllStale(t, std::nullopt);
+            return ostrakel::DuzeduridEdit::markUnitsStale(t);
         });
     }
 }

@@ -171,6 +171,52 @@ TEST(DuzeduridEdit, UndoRevertAndKeep) {
     EXPECT_EQ(DuzeduridEdit::pendingChanges(edited).size(), 1u);
 }
 
+TEST(DuzeduridEdit, AUnitsStaleMarkStaysUntilThePlanIsCalculatedAgain) {
+    // A change of units moved the plan's defaults, not its answers: answers equal to the undo
+    // snapshot's again are still a plan of the units before.
+    const auto tree = built(ProvMode::ocTech);
+    const auto deeper = set([](TreeAnswers& a) { a.depth = 50; });
+    const auto back = set([](TreeAnswers& a) { a.depth = 45; });
+    const auto switched = DuzeduridEdit::markUnitsStale(tree);
+    ASSERT_EQ(switched.stale, N::mode);
+    ASSERT_TRUE(switched.staleByUnits);
+    // Edited before the switch too: the edit state it had is kept.
+    const auto editedFirst =
+        DuzeduridEdit::markUnitsStale(DuzeduridEdit::edit(tree, N::dt, deeper));
+    struct Case {
+        const char* name;
+        ModeTree after;
+    };
+    const Case cases[] = {
+        {"one step edited and back",
+         DuzeduridEdit::edit(DuzeduridEdit::edit(switched, N::dt, deeper), N::dt, back)},
+        {"the whole tree edited and back",
+         DuzeduridEdit::editAll(DuzeduridEdit::editAll(switched, deeper), back)},
+        {"an edit before the switch taken back after",
+         DuzeduridEdit::edit(editedFirst, N::dt, back)},
+        {"an edit undone", DuzeduridEdit::undoEdit(DuzeduridEdit::edit(switched, N::dt, deeper))},
+        {"the switch alone undone", DuzeduridEdit::undoEdit(switched)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.after.answers.depth, 45);
+        EXPECT_TRUE(DuzeduridEdit::isStale(c.after));
+        EXPECT_TRUE(c.after.staleByUnits);
+        EXPECT_TRUE(c.after.undo);
+    }
+    EXPECT_EQ(editedFirst.undo->answers, tree.answers);
+    // Only a new calculation clears it.
+    const auto again = DuzeduridEdit::recalc(cases[0].after, [](const ModeTree& t) {
+        PlanSummary s{t.answers.depth, 1, 1, 1};
+        s.sacRule = 1;
+        return s;
+    });
+    EXPECT_FALSE(again.tree.stale || again.tree.undo || again.tree.staleByUnits);
+    // Not built: nothing to mark.
+    EXPECT_EQ(DuzeduridEdit::markUnitsStale(Duzedurid::newTree(ProvMode::rec)),
+              Duzedurid::newTree(ProvMode::rec));
+}
+
 struct Counting {
     int calls = 0;
     std::vector<ModeTree> seen;

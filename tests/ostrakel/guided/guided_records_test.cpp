@@ -246,6 +246,16 @@ TEST(DuzeduridStateJson, RoundTripKeepsEveryStoredField) {
     EXPECT_NE(demo, tree);
     EXPECT_NE(std::hash<ModeTree>{}(demo), std::hash<ModeTree>{}(tree));
     EXPECT_FALSE(toJson(demo).contains("demo"));
+
+    // Out of date by a change of units: kept across a restart, absent from files without it.
+    EXPECT_FALSE(toJson(tree).contains("staleByUnits"));
+    auto byUnits = tree;
+    byUnits.staleByUnits = true;
+    EXPECT_NE(std::hash<ModeTree>{}(byUnits), std::hash<ModeTree>{}(tree));
+    EXPECT_EQ(read<ModeTree>(toJson(byUnits)), byUnits);
+    auto wrong = toJson(tree);
+    wrong["staleByUnits"] = "yes";
+    EXPECT_THROW(read<ModeTree>(wrong), DecodingError);
 }
 
 TEST(OnboardingAnswers, EmptinessAndSuggestedMode) {

@@ -262,6 +262,123 @@ private slots:
         }
     }
 
+    void theNoticeBarLeavesTheFootOfALongPageFree() {
+        // The More page ends in Settings and About: at a short window it scrolls, at a tall one
+        // it shows whole; either way the notice covers neither once the page is at its end,
+        // whether the notice came on the page or on another one before it.
+        struct Case {
+            int height;
+            bool noticeFirst;
+        };
+        for (const Case c : {Case{600, false}, Case{1000, false}, Case{600, true}}) {
+            const int height = c.height;
+            const QString what = QStringLiteral("window %1 high%2")
+                                     .arg(height)
+                                     .arg(QLatin1String(c.noticeFirst ? ", notice first" : ""));
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1100, height);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.noticeFirst) {
+                session->sayAsGiven("Saved before.");
+                QTRY_VERIFY(window.findChild<QFrame*>("alert.bar")->isVisible());
+            }
+            window.navigate([](Navigation& nav) { nav.setPane(MacPane::more()); });
+            QTRY_VERIFY(window.currentPage() && window.currentPage()->isVisible());
+            auto* about = shown<QPushButton>(window, "nav.more.about");
+            QVERIFY2(about, qPrintable(what));
+            QScrollArea* area = nullptr;
+            for (QWidget* up = about->parentWidget(); up && !area; up = up->parentWidget()) {
+                area = qobject_cast<QScrollArea*>(up);
+            }
+            QVERIFY(area);
+            // Half way down, the pointer on About: the notice comes without moving it.
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+            settleLayouts();
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QVERIFY(staysStill(
+                about, [&] { session->sayAsGiven(std::string(120, 'x') + " " + "saved."); },
+                [&] { return bar->isVisible(); }, what + QStringLiteral(": notice")));
+            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            settleLayouts();
+            const auto onWindow = [&](QWidget* widget) {
+                return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+            };
+            for (const char* name : {"nav.more.settings", "nav.more.about"}) {
+                auto* button = shown<QPushButton>(window, name);
+                QVERIFY2(button, name);
+                QVERIFY2(!onWindow(bar).intersects(onWindow(button)),
+                         qPrintable(what + QStringLiteral(": the notice covers ") + name));
+                // What a click at its middle lands on is the button.
+                const QPoint middle = button->mapTo(&window, button->rect().center());
+                QVERIFY2(window.childAt(middle) == button ||
+                             button->isAncestorOf(window.childAt(middle)),
+                         qPrintable(what + QStringLiteral(": ") + name));
+            }
+            // Gone with OK at the page's end: the page stays and its room goes as it scrolls up.
+            if (c.noticeFirst) {
+                window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+                QTRY_COMPARE(window.findChild<QLabel*>("alert.bar.text")->text(),
+                             QStringLiteral("Saved before."));
+                settleLayouts();
+            }
+            auto* settings = shown<QPushButton>(window, "nav.more.settings");
+            QVERIFY(staysStill(
+                settings, [&] { window.findChild<QAbstractButton*>("alert.bar.ok")->click(); },
+                [&] { return !bar->isVisible(); }, what + QStringLiteral(": notice dismissed")));
+            area->verticalScrollBar()->setValue(0);
+            QTRY_COMPARE(area->viewport()->height(), area->height());
+        }
+    }
+
+    void theCoachCardAndTheNoticeBarNeverCoverEachOther() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1300, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const auto& family : screenFamilies()) {
+            if (std::string_view(family.name) == "technical planner") {
+                openFamily(window, family);
+            }
+        }
+        QVERIFY(session.settled());
+        auto* tour = window.currentPage()->findChild<QFrame*>("help.tour");
+        QTRY_VERIFY(tour && tour->isVisible());
+        const auto onWindow = [&](QWidget* widget) {
+            return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
+        };
+        const QRect alone = onWindow(tour);
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        // A one-line notice and one three lines deep.
+        for (const std::string& text :
+             {std::string("Saved."), std::string(200, 'x') + " " + std::string(200, 'y')}) {
+            session->sayAsGiven(text);
+            QTRY_VERIFY(bar->isVisible());
+            QTRY_VERIFY2(!onWindow(bar).intersects(onWindow(tour)),
+                         qPrintable(QStringLiteral("the card at %1,%2, the bar from %3")
+                                        .arg(onWindow(tour).top())
+                                        .arg(onWindow(tour).bottom())
+                                        .arg(onWindow(bar).top())));
+            // Each stays pressable.
+            for (auto* button : {tour->findChild<QWidget*>("help.tour.next"),
+                                 bar->findChild<QWidget*>("alert.bar.ok")}) {
+                QVERIFY(button && button->isVisible());
+                const QPoint middle = button->mapTo(&window, button->rect().center());
+                QCOMPARE(window.childAt(middle), button);
+            }
+        }
+        // With the notices gone the card is back at the foot of the page.
+        while (bar->isVisible()) {
+            window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+            QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE(onWindow(tour), alone);
+    }
+
     void theTechnicalPlannersTourSkipLeavesThePageWhereItWas() {
         // The page at its top, as the tour first shows, and scrolled half way down.
         for (const int half : {0, 1}) {
@@ -451,6 +568,53 @@ private slots:
             },
             "cave route step: the needs block"));
         QCOMPARE(QApplication::focusWidget(), swim);
+    }
+
+    void theCaveRouteStepOffersTheAltitudeItAssumes() {
+        // A plan whose water and altitude are not answered yet: the route step's panel asks,
+        // with the altitude the plan assumes to keep at one press, in the diver's units.
+        struct Case {
+            ostrakel::UnitSystem units;
+            const char* keep;
+        };
+        for (const Case c : {Case{ostrakel::UnitSystem::metric, "Keep 0 m"},
+                             Case{ostrakel::UnitSystem::imperial, "Keep 0 ft"}}) {
+            const ostrakel::tests::ScopedUnits units(c.units);
+            Folders folders;
+            Session session(folders);
+            session->setTech(boardSample().input);
+            QVERIFY(session.settled());
+            VizuWizardHost host(*session.store, Step::path, {});
+            host.resize(900, 700);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(shown<QPushButton>(host, "vizu.env.altAccept"), c.keep);
+            auto* keep = shown<QPushButton>(host, "vizu.env.altAccept");
+            QCOMPARE(keep->text(), QString::fromUtf8(c.keep));
+            // The water answered beside it: the line stays where it is, under the pointer.
+            QVERIFY(staysStill(
+                keep, [&] { shown<QPushButton>(host, "vizu.env.water.salt")->click(); },
+                [&] {
+                    const auto& answer = session->tech().vizu->envAnswer;
+                    return session.settled() && answer && answer->water;
+                },
+                "cave route step: the water answered"));
+            QVERIFY(shown<QPushButton>(host, "vizu.env.altAccept") == keep);
+            // An edit elsewhere in the plan redraws the step: the panel stays open, the line
+            // in its place.
+            auto input = session->tech();
+            input.vizu.mutate().swimSpeedMpm = 14;
+            QVERIFY(staysStill(
+                keep, [&] { session->setTech(input); },
+                [&] { return session.settled() && session->tech().vizu->swimSpeedMpm == 14; },
+                "cave route step: another edit"));
+            QCOMPARE(shown<QPushButton>(host, "vizu.env.altAccept"), keep);
+            keep->click();
+            QTRY_VERIFY(session->tech().vizu->envAnswer->altitude);
+            QCOMPARE(session->tech().env.altitudeM(), 0.0);
+            QTRY_VERIFY(!shown<QPushButton>(host, "vizu.env.altAccept"));
+        }
     }
 
     void tripEditorMessagesComeBelowTheEditedField() {

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <fmt/format.h>
@@ -84,9 +85,9 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings& defaul
 
 VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaults, QWidget* parent)
     : VizuFixCardFrame(parent), ctx_(std::move(ctx)), defaults_(defaults), title_(envWrapped(this)),
-      waterAsk_(envWrapped(this)), waterSet_(envWrapped(this)), altAsk_(envWrapped(this)),
-      altitude_(new QLineEdit(this)), apply_(new QPushButton(this)), accept_(new QPushButton(this)),
-      range_(envWrapped(this)) {
+      waterLine_(new QStackedWidget(this)), waterAsk_(envWrapped(this)),
+      waterSet_(envWrapped(this)), altAsk_(envWrapped(this)), altitude_(new QLineEdit(this)),
+      apply_(new QPushButton(this)), accept_(new QPushButton(this)), range_(envWrapped(this)) {
     setObjectName("vizu.env");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -116,11 +117,15 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaul
     waterRow->addStretch(1);
     column->addLayout(waterRow);
 
+    // The question and the answer share one slot as tall as the taller of them, so answering
+    // the water leaves the altitude line below where the pointer found it.
+    waterLine_->setObjectName("vizu.env.waterLine");
     waterAsk_->setObjectName("vizu.env.waterAsk");
     VizuUx::colour(waterAsk_, VizuUx::orange());
-    column->addWidget(waterAsk_);
+    waterLine_->addWidget(waterAsk_);
     TextStyles::note(waterSet_);
-    column->addWidget(waterSet_);
+    waterLine_->addWidget(waterSet_);
+    column->addWidget(waterLine_);
     altAsk_->setObjectName("vizu.env.altAsk");
     VizuUx::colour(altAsk_, VizuUx::orange());
     column->addWidget(altAsk_);
@@ -188,18 +193,14 @@ void VizuEnvCard::refresh() {
     }
 
     const auto& water = state->answer.water;
-    waterAsk_->setVisible(!water);
-    waterSet_->setVisible(water.has_value());
-    if (!water) {
-        waterAsk_->setText(
-            q(ostrakel::WaterDensityUnits::inUnits(envFix("WATER_ASK", density, source))));
-    } else {
-        std::string line = ostrakel::WaterDensityUnits::inUnits(envFix("WATER_SET", density));
-        if (*water == VizuWater::halocline) {
-            line.append(" ").append(envFix("WATER_HALO_NOTE"));
-        }
-        waterSet_->setText(q(line));
+    waterAsk_->setText(
+        q(ostrakel::WaterDensityUnits::inUnits(envFix("WATER_ASK", density, source))));
+    std::string line = ostrakel::WaterDensityUnits::inUnits(envFix("WATER_SET", density));
+    if (water == VizuWater::halocline) {
+        line.append(" ").append(envFix("WATER_HALO_NOTE"));
     }
+    waterSet_->setText(q(line));
+    waterLine_->setCurrentWidget(water ? waterSet_ : waterAsk_);
 
     const bool altitudeOpen = !state->answer.altitude;
     altAsk_->setVisible(altitudeOpen);

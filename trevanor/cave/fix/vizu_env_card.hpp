@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 
 namespace trevanor {
 
@@ -35,6 +36,7 @@ private:
     bool altBad_ = false;
     QLabel* title_;
     std::array<QPushButton*, 3> water_{};
+    QStackedWidget* waterLine_;
     QLabel* waterAsk_;
     QLabel* waterSet_;
     QLabel* altAsk_;

@@ -15,6 +15,8 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <QApplication>
 
 namespace trevanor::tests::step_tree_page_test {
@@ -284,6 +286,55 @@ private slots:
         QVERIFY(shown<QPushButton>(*page, "plan.tree.back")->text().contains("Назад"));
         QVERIFY(shown<QPushButton>(*page, "plan.fast")->text().contains("Рассчитать план"));
         world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void aPlanAUnitsChangeMovedStaysOutOfDateUntilItIsCalculatedAgain() {
+        // The unanswered reserve and fill take the round figures of the new units, so answers
+        // taken back to what they were are still not the plan on screen.
+        struct Case {
+            const char* name;
+            bool editedBefore;
+        };
+        for (const Case c :
+             {Case{"edited after the change", false}, Case{"edited before the change", true}}) {
+            const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+            TreeWorld world;
+            auto& vm = world.vm();
+            QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+            auto page = openPage(world, ProvMode::ocTech);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") == nullptr, c.name);
+            const auto gfLow = [&](std::int64_t value) {
+                vm.edit(ProvMode::ocTech, ProvNode::gf, [value](ostrakel::TreeAnswers a) {
+                    a.gfLow = value;
+                    return a;
+                });
+                settle(*page);
+            };
+            const auto before = world.tree(ProvMode::ocTech).answers.gfLow;
+            if (c.editedBefore) {
+                gfLow(before + 10);
+            }
+            world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
+            settle(*page);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            if (!c.editedBefore) {
+                gfLow(before + 10);
+            }
+            gfLow(before);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            QVERIFY2(world.tree(ProvMode::ocTech).stale, c.name);
+            // Undone is the plan of the metric defaults again: still out of date.
+            gfLow(before + 5);
+            press(*page, "plan.undoEdit");
+            settle(*page);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") != nullptr, c.name);
+            QCOMPARE(world.tree(ProvMode::ocTech).answers.gfLow, before);
+
+            press(*page, "plan.recalc");
+            QVERIFY2(waitFor([&] { return !world.tree(ProvMode::ocTech).stale; }), c.name);
+            settle(*page);
+            QVERIFY2(shown<QWidget>(*page, "plan.stale") == nullptr, c.name);
+        }
     }
 
     void anImperialDiversDefaultsAreRoundImperialFigures() {
