@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -24,6 +25,9 @@ namespace ostrakel {
 namespace {
 
 using detail::depthText;
+
+/// The largest cylinder a twin set is made of.
+inline constexpr double largestSetCylinderL = 18;
 
 /// The litre unit of a cylinder's size.
 inline constexpr TextId litreLabel{98};
@@ -74,6 +78,13 @@ std::string GasProposal::unitSize(const Cylinder& cylinder) {
 }
 
 std::string GasProposal::sizeText(const Cylinder& cylinder) {
+    // A catalogue set names its own count: the set reads as the diver picked it.
+    if (cylinder.body) {
+        if (const auto* set = Cylinders::twin(*cylinder.body); set && set->count >= 2) {
+            return std::to_string(set->count) + " × " +
+                   unitSize(resized(cylinder, cylinder.volumeL / set->count));
+        }
+    }
     // A set of cylinders of either system's sizes reads as such: a metric double 12 stays
     // "2 × 88 cu ft" on an imperial screen.
     const auto& shown = ProposalCylinders::of();
@@ -88,6 +99,11 @@ std::string GasProposal::sizeText(const Cylinder& cylinder) {
             const auto n = roundedInt64(cylinder.volumeL / *size);
             if (n && *n >= 2 && *n <= 4 &&
                 std::fabs(static_cast<double>(*n) * *size - cylinder.volumeL) < 1e-6) {
+                // Four small cylinders are never proposed (a proposal of four takes more than
+                // 9 L each), while a twin of 2 × 11 L is common: read such a volume as the pair.
+                if (*n == 4 && 2 * *size <= largestSetCylinderL) {
+                    return "2 × " + unitSize(resized(cylinder, 2 * *size));
+                }
                 return std::to_string(*n) + " × " + unitSize(resized(cylinder, *size));
             }
         }

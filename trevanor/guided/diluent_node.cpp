@@ -221,6 +221,10 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     missing_->setObjectName("plan.dil.missing");
     missing_->setWordWrap(true);
     GuidedUi::small(missing_, false, true);
+    // The step's Next button lies just below: the line keeps its room once every answer is in.
+    auto keepRoom = missing_->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    missing_->setSizePolicy(keepRoom);
     column->addWidget(missing_);
     connect(&guided_, &StoreGuided::changed, this, [this](int field) {
         if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {

@@ -60,6 +60,46 @@ TEST(GasSetTexts, ImperialSizesInCubicFeetAtTheWorkingPressure) {
     }
 }
 
+TEST(GasSetTexts, TwinSetReadsAsEntered) {
+    // A pair read back as four halves, or a catalogue set as one big cylinder, names a set
+    // the diver does not carry.
+    const double bar3000 = 3000 / 14.5037738;
+    struct Case {
+        double litres;
+        std::optional<std::string> model;
+        double each;
+        int count;
+    } cases[] = {
+        {22.0, std::nullopt, 11.0, 2},    // 2 × 80 cu ft at 3000 psi
+        {24.0, std::nullopt, 12.0, 2},    // never 4 × 6
+        {28.0, std::nullopt, 14.0, 2},    //
+        {48.0, std::nullopt, 12.0, 4},    // a proposal of four 12 L stays four
+        {20.0, "twin-2x10-232", 10.0, 2}, // a catalogue set names its own count
+        {26.2, "twin-2xlp85", 13.1, 2},   //
+        {14.0, "twin-2x7-232", 7.0, 2},   //
+    };
+    for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
+        UnitScope units(system);
+        for (const auto* language : {"en", "ru"}) {
+            tests::ScopedLanguage scoped(language);
+            for (const auto& c : cases) {
+                auto set = cylinder(Gas::air, GasRole::bottom, c.litres, bar3000);
+                if (c.model) {
+                    set.body = CylinderBody{.modelId = c.model};
+                }
+                auto one = cylinder(Gas::air, GasRole::bottom, c.each, bar3000);
+                EXPECT_EQ(GasProposal::sizeText(set),
+                          std::to_string(c.count) + " × " + GasProposal::unitSize(one))
+                    << c.litres << " " << language;
+            }
+        }
+    }
+    UnitScope imperial(UnitSystem::imperial);
+    tests::ScopedLanguage en("en");
+    EXPECT_EQ(GasProposal::sizeText(cylinder(Gas::air, GasRole::bottom, 22.0, bar3000)),
+              "2 × 80 cu ft @ " + Units::number(bar3000, UnitQuantity::pressure) + " psi");
+}
+
 TEST(GasSetTexts, ModeLines) {
     tests::ScopedLanguage en("en");
     auto oc = PlanInput::sampleTech();

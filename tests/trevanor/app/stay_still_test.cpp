@@ -146,6 +146,36 @@ private slots:
         }
     }
 
+    void theRebreatherStepsNextStaysWhenItsLastAnswerComes() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            TreeWorld world;
+            ostrakel::I18n::setLanguage(language);
+            world.answerDt(ProvMode::ccrTech, 40);
+            world.vm().open(ProvMode::ccrTech, ProvNode::dil);
+            auto page = openPage(world, ProvMode::ccrTech);
+            QVERIFY2(shown<QLabel>(*page, "plan.dil.missing"), language);
+            // Every answer but the oxygen fill: the line asking for the rest still shows.
+            for (const char* chip :
+                 {"plan.dil.chip.Air", "plan.dil.down.chip1", "plan.dil.up.chip0",
+                  "plan.dil.dilVol.chip1", "plan.dil.o2Vol.chip1", "plan.dil.spLow.chip0",
+                  "plan.dil.spHigh.chip1"}) {
+                press(*page, QString::fromLatin1(chip));
+                settle(*page);
+            }
+            QVERIFY2(shown<QLabel>(*page, "plan.dil.missing"), language);
+            auto* next = shown<QPushButton>(*page, "plan.next");
+            QVERIFY2(next, language);
+            auto* fill = shown<QPushButton>(*page, "plan.dil.o2Bar.chip0");
+            QVERIFY2(fill, language);
+            QVERIFY(staysStill(
+                next, [&] { QTest::mouseClick(fill, Qt::LeftButton); },
+                [&] { return !page->redrawPending() && !shown<QLabel>(*page, "plan.dil.missing"); },
+                "guided rebreather step: the missing-answers line goes"));
+            QVERIFY2(next->isEnabled(), language);
+        }
+    }
+
     void noticesLieOverEveryFamily() {
         Folders folders;
         Session session(folders);

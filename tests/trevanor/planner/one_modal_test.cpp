@@ -203,6 +203,64 @@ private slots:
         }
     }
 
+    void theCaveIntroAndTheCardsCheckNeverStack() {
+        // A cave plan beyond the cards raises the one-time intro and the cards' check: the
+        // check is asked inside the intro or after it, never in a box over it.
+        struct Case {
+            const char* name;
+            bool caveBeforeShown;
+        };
+        const Case cases[] = {{"cave plan when the planner opens", true},
+                              {"cave chosen after the planner opened", false}};
+        for (const auto& c : cases) {
+            Folders folders;
+            writeOpenWaterCard(folders);
+            Session session(folders);
+            QVERIFY(session.settled());
+            ModalWatch watch;
+            if (c.caveBeforeShown) {
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            TechPlannerView view(*session.store);
+            view.resize(1200, 800);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            if (!c.caveBeforeShown) {
+                QMessageBox* first = nullptr;
+                QTRY_VERIFY2((first = shownBox(view, "cert.confirm")), c.name);
+                first->findChild<QPushButton*>("cert.change")->click();
+                QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+                session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            }
+            QVERIFY2(session->caves().vizuIntroVisible(), c.name);
+            QTRY_VERIFY2(session->cert().confirmPrompt(), c.name);
+            QTRY_VERIFY2(QApplication::activeModalWidget(), c.name);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QCOMPARE(visibleModals(), 1);
+            QCOMPARE(watch.deepest, 1);
+            // Whatever is open is answered or closed until the planner stands alone.
+            for (int step = 0; step < 6 && QApplication::activeModalWidget(); ++step) {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (auto* ok = modal->findChild<QPushButton*>("vizuIntro.ok");
+                    ok && ok->isVisible()) {
+                    if (auto* inside = modal->findChild<QPushButton*>("cert.change")) {
+                        inside->click();
+                    }
+                    ok->click();
+                } else if (auto* change = modal->findChild<QPushButton*>("cert.change")) {
+                    change->click();
+                }
+                QTRY_VERIFY2(QApplication::activeModalWidget() != modal, c.name);
+                QCOMPARE(visibleModals(), QApplication::activeModalWidget() ? 1 : 0);
+            }
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QCOMPARE(watch.deepest, 1);
+        }
+    }
+
     void aCheckOfAChangeInADialogIsShownInsideIt() {
         Folders folders;
         writeOpenWaterCard(folders);
