@@ -222,6 +222,9 @@ bool foldUnreadClimbs(std::vector<PlanStep>& rows) {
         }
         if (p.kind == StepKind::ascent) {
             p.endDepth = r.endDepth;
+            p.ppO2 = r.ppO2;
+            p.endM = r.endM;
+            p.ceilingM = r.ceilingM;
         }
         p.durationMin += r.durationMin;
         p.runtimeMin = r.runtimeMin;

@@ -313,6 +313,17 @@ void DuzeduridViewModel::runAsync(ProvMode mode,
                 adopted.summary = run.summary;
                 // Kept under its new key first, so that the change announced finds its run.
                 self.runs_.insert_or_assign(mode, std::pair{self.runKey(adopted), run});
+                // The saved and dived marks name the plan by its summary: they follow it, or
+                // opening the plan in other units would lose its link to the saved plan.
+                const auto carried = [&](std::map<ProvMode, PlanSummary> marks) {
+                    if (const auto m = marks.find(mode);
+                        m != marks.end() && m->second == *stored.summary) {
+                        m->second = run.summary;
+                    }
+                    return marks;
+                };
+                self.setSavedFor(carried(self.savedFor_));
+                self.setDivedFor(carried(self.divedFor_));
                 self.update(mode, [&run](ModeTree tree) {
                     tree.summary = run.summary;
                     return tree;

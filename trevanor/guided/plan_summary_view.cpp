@@ -225,8 +225,10 @@ bool PlanSummaryView::sameBesidesAnswers(const Drawn& was, const Drawn& now) con
     if (!(same == was) || envDefaultShown(was.tree) != envDefaultShown(now.tree)) {
         return false;
     }
-    // The recreational limit banner quotes the answers: that head is drawn anew.
-    return !(mode_ == ProvMode::rec && was.shown.summary->ndl && *was.shown.summary->ndl < 0);
+    // The recreational limit banner quotes the answers: that head is drawn anew. It reads the
+    // run's figures once there are any, as the drawing does.
+    const ostrakel::PlanSummary& figures = was.run ? *was.run : *was.shown.summary;
+    return !(mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0);
 }
 
 bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {

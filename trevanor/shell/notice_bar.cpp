@@ -291,7 +291,9 @@ void NoticeBar::makeRoom() {
     const QRect bar = geometry();
     for (auto* area : areas) {
         int target = 0;
-        if (covering && area->isVisible() && outermost(area, over)) {
+        // A dialog's scroll area lies in its own window, not under the bar.
+        if (covering && area->isVisible() && area->window() == over->window() &&
+            outermost(area, over)) {
             const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
             if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
                 target = std::clamp(box.bottom() + 1 - bar.top(), 0, box.height() / 2);
@@ -310,16 +312,21 @@ void NoticeBar::setRoom(QScrollArea* area, int target) {
     if (target < had) {
         // Taking room back shortens the content's reach: only as far as the scroll place
         // stays, so the page does not slide under the pointer when the notice goes.
+        // At the top nothing can slide: all of it goes back.
         const QScrollBar* scroll = area->verticalScrollBar();
-        room = std::max(target, had - std::max(0, scroll->maximum() - scroll->value()));
+        if (scroll->value() > 0) {
+            room = std::max(target, had - std::max(0, scroll->maximum() - scroll->value()));
+        }
     }
     if (room == had) {
         return;
     }
     QMargins margins = ViewportMargins::of(area);
     margins.setBottom(std::max(0, margins.bottom() - had + room));
-    ViewportMargins::set(area, margins);
+    // Kept first: the new margins lay the area out at once, and a scroll place clamped there
+    // comes back here through `scrolled` to read it.
     area->setProperty(roomProperty, room);
+    ViewportMargins::set(area, margins);
     if (room > 0 && std::find(roomed_.begin(), roomed_.end(), area) == roomed_.end()) {
         roomed_.emplace_back(area);
         // Room kept after the notice went is given back as the diver scrolls up.

@@ -374,6 +374,7 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
         rig.model->computePlan(mode, true, true);
         imperial = rig.model->tree(mode).summary;
         ASSERT_TRUE(imperial);
+        rig.model->markDived(mode);
     }
     const tests::ScopedUnits metres(UnitSystem::metric);
     rig.reopen();
@@ -385,6 +386,9 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
     ASSERT_NE(run->summary.runtime, imperial->runtime) << "the fixture plans alike in both";
     EXPECT_EQ(rig.model->tree(mode).summary, run->summary);
     EXPECT_FALSE(rig.model->tree(mode).stale);
+    // The marks that name the plan by its summary follow it.
+    ASSERT_TRUE(rig.model->divedFor().contains(mode));
+    EXPECT_EQ(rig.model->divedFor().at(mode), run->summary);
     const auto cached = rig.model->cachedRun(mode);
     ASSERT_TRUE(cached) << "the run stays cached under the summary it gave";
     EXPECT_EQ(cached->summary, run->summary);
@@ -393,6 +397,8 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
 
     rig.reopen();
     EXPECT_EQ(rig.model->tree(mode).summary, run->summary) << "and is written";
+    ASSERT_TRUE(rig.model->divedFor().contains(mode));
+    EXPECT_EQ(rig.model->divedFor().at(mode), run->summary) << "with its mark";
 
     // While an edit is under way the plan shown is the one built before it: nothing is taken.
     rig.model->update(mode, [&](ModeTree t) {

@@ -402,10 +402,11 @@ private slots:
             }
         }
         // With the notices gone the card is back at the foot of the page.
-        while (bar->isVisible()) {
+        for (int shown = 0; shown < 10 && bar->isVisible(); ++shown) {
             window.findChild<QAbstractButton*>("alert.bar.ok")->click();
             QCoreApplication::processEvents();
         }
+        QTRY_VERIFY(!bar->isVisible());
         QTRY_COMPARE(onWindow(tour), alone);
     }
 

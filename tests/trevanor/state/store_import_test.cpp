@@ -5,6 +5,7 @@
 #include "trevanor/state/store_kits.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 namespace trevanor::tests::store_import_test {
 
@@ -34,6 +35,7 @@ private slots:
 
     void theReportFollowsALanguageSwitch() {
         constexpr int reportText = 567; // {0} dives added, {1} updated
+        const ostrakel::tests::ScopedLanguage restored(ostrakel::I18n::language());
         Folders folders;
         Session session(folders);
         session->kits().changeLanguage("en");

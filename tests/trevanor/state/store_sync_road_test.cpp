@@ -14,6 +14,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/curl_http_client.hpp"
 #include "ostrakel/util/secret_store.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -341,6 +342,7 @@ private slots:
         const auto cyrillic = [](const std::string& text) {
             return text.find('\xD0') != std::string::npos || text.find('\xD1') != std::string::npos;
         };
+        const ostrakel::tests::ScopedLanguage restored(ostrakel::I18n::language());
         for (const bool fails : {true, false}) {
             const char* what = fails ? "failed" : "synced";
             Online online;
