@@ -200,7 +200,9 @@ ModeTree gateLegacySac(const ModeTree& tree) {
 }
 
 EditMark mark(const ModeTree& tree, ProvNode node) {
-    if (!tree.stale) {
+    // A change of units changed no answer: no step is marked as edited for it, the plate says why
+    // the plan is out of date.
+    if (!tree.stale || tree.staleByUnits) {
         return EditMark::none;
     }
     if (node == *tree.stale) {

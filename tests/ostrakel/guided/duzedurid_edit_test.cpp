@@ -180,6 +180,10 @@ TEST(DuzeduridEdit, AUnitsStaleMarkStaysUntilThePlanIsCalculatedAgain) {
     const auto switched = DuzeduridEdit::markUnitsStale(tree);
     ASSERT_EQ(switched.stale, N::mode);
     ASSERT_TRUE(switched.staleByUnits);
+    // No answer changed: no step reads as edited.
+    for (const auto& [node, mark] : DuzeduridEdit::marks(switched)) {
+        EXPECT_EQ(mark, EditMark::none) << static_cast<int>(node);
+    }
     // Edited before the switch too: the edit state it had is kept.
     const auto editedFirst =
         DuzeduridEdit::markUnitsStale(DuzeduridEdit::edit(tree, N::dt, deeper));

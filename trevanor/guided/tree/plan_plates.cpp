@@ -70,9 +70,16 @@ StalePlate::StalePlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* pa
 }
 
 void StalePlate::apply(const ostrakel::ModeTree& tree) {
-    head_->setText(QStringLiteral("\u26a0 ") + q(StepTreeText::outOfDate()));
-    changes_->setText(q(StepTreeRules::joined(ostrakel::DuzeduridEdit::pendingChanges(tree))));
+    const auto pending = ostrakel::DuzeduridEdit::pendingChanges(tree);
+    head_->setText(QStringLiteral("\u26a0 ") + q(tree.staleByUnits ? StepTreeText::unitsOutOfDate()
+                                                                   : StepTreeText::outOfDate()));
+    // After a change of units alone there is nothing to list or undo: the plan only needs a new
+    // calculation.
+    const bool unitsAlone = tree.staleByUnits && pending.empty();
+    changes_->setText(q(StepTreeRules::joined(pending)));
+    changes_->setVisible(!unitsAlone);
     undo_->setText(q(StepTreeText::undo()));
+    undo_->setVisible(!unitsAlone);
 }
 
 DiffPlate::DiffPlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* parent)

@@ -267,6 +267,9 @@ std::string markNote(ostrakel::EditMark mark) {
 std::string outOfDate() {
     return s("изменено — план устарел", "changed — the plan is out of date");
 }
+std::string unitsOutOfDate() {
+    return s("единицы изменены — план устарел", "units changed — the plan is out of date");
+}
 std::string addTeam() {
     return s("Добавить команду", "Add team");
 }

@@ -82,6 +82,8 @@ std::string optional();
 /// The note of a marked row; empty for no mark.
 std::string markNote(ostrakel::EditMark mark);
 std::string outOfDate();
+/// The plan was made in the units before a change of units.
+std::string unitsOutOfDate();
 std::string addTeam();
 std::string setRoute();
 std::string recalc();

@@ -5,8 +5,11 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/tree/plan_plates.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
+
+#include "ostrakel/guided/duzedurid_edit.hpp"
 
 #include <cmath>
 #include <limits>
@@ -114,6 +117,43 @@ private slots:
                     ->text()
                     .endsWith("changed — the plan is out of date"));
         QCOMPARE(shown<QPushButton>(plate, "plan.undoEdit")->text(), QString("Undo the change"));
+    }
+
+    void aChangeOfUnitsAloneSaysSoAndOffersNoUndoThatDoesNothing() {
+        LocaleGuard locale;
+        TreeWorld world;
+        auto built = world.tree(ProvMode::rec);
+        for (auto node : ostrakel::Duzedurid::nodes(built)) {
+            built.filled.insert(node);
+        }
+        built.summary = ostrakel::PlanSummary{40, 10, 5, 20};
+        built.summary->sacRule = 1;
+        const auto switched = ostrakel::DuzeduridEdit::markUnitsStale(built);
+        QVERIFY(switched.staleByUnits);
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            StalePlate plate(world.ctx, ProvMode::rec);
+            plate.apply(switched);
+            plate.show();
+            QCOMPARE(shown<QLabel>(plate, "plan.stale")->text(),
+                     QStringLiteral("\u26a0 ") + q(StepTreeText::unitsOutOfDate()));
+            QVERIFY(!plate.findChild<QLabel*>("plan.staleChanges")->isVisible());
+            QVERIFY(!plate.findChild<QPushButton*>("plan.undoEdit")->isVisible());
+        }
+        QCOMPARE(QString::fromStdString(StepTreeText::unitsOutOfDate()),
+                 QString::fromUtf8("единицы изменены — план устарел"));
+        // An edit after the switch can be undone again.
+        ostrakel::I18n::setLanguage("en");
+        const auto edited =
+            ostrakel::DuzeduridEdit::edit(switched, ostrakel::ProvNode::dt, [](auto a) {
+                a.depth += 3;
+                return a;
+            });
+        StalePlate plate(world.ctx, ProvMode::rec);
+        plate.apply(edited);
+        plate.show();
+        QVERIFY(plate.findChild<QPushButton*>("plan.undoEdit")->isVisible());
+        QVERIFY(!plate.findChild<QLabel*>("plan.staleChanges")->text().isEmpty());
     }
 };
 
