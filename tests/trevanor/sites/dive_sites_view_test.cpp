@@ -142,7 +142,7 @@ private slots:
             {"imperial a kilometre", imperial, "en", 1, "0.6 mi"},
             {"imperial ten miles", imperial, "en", 16.09344, "10 mi"},
             {"imperial far", imperial, "en", 25, "16 mi"},
-            {"imperial ru", imperial, "ru", 0.3, "0,2 миль"},
+            {"imperial ru", imperial, "ru", 0.3, "0,2 мили"},
             {"imperial ru far", imperial, "ru", 25, "16 миль"},
             // Halves away from zero and digit groups, as every other figure reads.
             {"metric half", metric, "en", 12.5, "13 km"},
