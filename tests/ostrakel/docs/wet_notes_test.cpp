@@ -110,7 +110,9 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
         EXPECT_EQ(all[1].find(" " + metricVolume + " "), std::string::npos)
             << language << ": " << all[1];
         EXPECT_EQ(all[1].find("bar"), std::string::npos) << language << ": " << all[1];
-        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " lb"), std::string::npos)
+        // The pound in the diver's language: "lb", "фунт".
+        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " " + I18n::text(18504)),
+                  std::string::npos)
             << language << ": " << all[2];
         EXPECT_EQ(all[2].find(I18n::text(537)), std::string::npos) << language << ": " << all[2];
     }
