@@ -39,8 +39,10 @@ std::string recStopsList(const PlanResult& result) {
         if (!out.empty()) {
             out += ", ";
         }
+        // The depth in the diver's units from the unrounded metres: a 15 ft stop reads 15 ft.
         out +=
-            I18n::text(PlanPhraseText::recStop, fixedText(hold.depthM, 0), holdPrime(hold.minutes));
+            I18n::text(PlanPhraseText::recStop, Units::format(hold.depthM, UnitQuantity::depth, 0),
+                       holdPrime(hold.minutes));
     }
     return out;
 }

@@ -19,7 +19,7 @@ struct PlanResult;
 
 /// Catalogue texts of the plan phrases.
 namespace PlanPhraseText {
-inline constexpr TextId recStop{88};        ///< {0} depth, {1} hold
+inline constexpr TextId recStop{88};        ///< {0} depth with its unit, {1} hold
 inline constexpr TextId firstStop{130};     ///< label of the first stop without a hold
 inline constexpr TextId recStopsValue{413}; ///< {0} total hold
 inline constexpr TextId firstStopChip{967}; ///< {0} depth in whole metres

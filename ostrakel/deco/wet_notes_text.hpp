@@ -17,7 +17,7 @@ inline constexpr TextId cylinder{294}; ///< {0} gas, {1} litres, {2} whole bar
 /// {0} gas, {1} size in cubic feet, {2} pressure, each with its unit.
 inline constexpr TextId cylinderImperial{12651};
 inline constexpr TextId cylinderOff{295};
-inline constexpr TextId environment{298}; ///< {0} altitude in whole metres, {1} density
+inline constexpr TextId environment{298}; ///< {0} altitude with its unit, {1} density
 inline constexpr TextId header{299};
 inline constexpr TextId level{300};
 inline constexpr TextId gasSwitch{301};

@@ -115,7 +115,11 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
         const double density = WaterDensity::isValid(env.waterDensity())
                                    ? *env.waterDensity()
                                    : nominalDensity(env.water());
-        lines.push_back(I18n::text(WetNotesText::environment, truncated(env.altitudeM()),
+        // Whole metres as written before; feet from the unrounded metres, so 1000 ft typed
+        // reads 1000 ft.
+        const double altitude = Units::isImperial() ? env.altitudeM() : std::trunc(env.altitudeM());
+        lines.push_back(I18n::text(WetNotesText::environment,
+                                   Units::format(altitude, UnitQuantity::depth, 0),
                                    WaterDensity::shortText(density)));
     }
     if (Units::isImperial()) {

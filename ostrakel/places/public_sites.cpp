@@ -4,6 +4,7 @@
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/places/place_names.hpp"
 #include "ostrakel/places/place_text_util.hpp"
+#include "ostrakel/text/distance_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -31,8 +32,6 @@ namespace {
 constexpr std::int64_t cacheAgeMs = 600'000;
 constexpr std::size_t cacheEntries = 32;
 constexpr std::size_t maxName = 120;
-constexpr TextId metresText{131};
-constexpr TextId kilometresText{666};
 
 constexpr std::array<std::string_view, 18> settlementTypes{
     "city",     "town",    "village",       "hamlet",  "municipality",  "administrative",
@@ -291,17 +290,7 @@ std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude
 }
 
 std::string distanceLabel(double km) {
-    if (!std::isfinite(km)) {
-        return I18n::text(kilometresText, std::string("—"));
-    }
-    if (km < 1) {
-        const auto metres = roundedInt64(km * 100).value_or(0) * 10;
-        return I18n::text(metresText, std::max<std::int64_t>(metres, 10));
-    }
-    if (km < 10) {
-        return I18n::text(kilometresText, fmt::format("{:.1f}", km));
-    }
-    return I18n::text(kilometresText, roundedInt64(km).value_or(0));
+    return DistanceText::shortLabel(km);
 }
 
 } // namespace ostrakel::PublicSites

@@ -85,7 +85,7 @@ void clearGeocodeCache();
 /// The nearest place of the best kind within `localKm`, else the first place of that kind.
 std::optional<Place> pickPlace(const std::vector<Place>& places, double latitude, double longitude,
                                double localKm);
-/// "350 m", "2.5 km", "12 km" from the catalogue.
+/// "350 m", "2.5 km", "12 km" from the catalogue; in imperial units "500 ft", "1.6 mi".
 std::string distanceLabel(double km);
 
 } // namespace ostrakel::PublicSites

@@ -2,6 +2,9 @@
 #include "ostrakel/text/plural.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/util/numeric.hpp"
+
+#include <cmath>
 
 namespace ostrakel {
 
@@ -24,6 +27,17 @@ PluralForm pluralForm(std::string_view language, long long count) {
         return PluralForm::many;
     }
     return n == 1 ? PluralForm::one : PluralForm::many;
+}
+
+PluralForm figureForm(std::string_view language, double shown, int digits) {
+    if (!std::isfinite(shown)) {
+        return PluralForm::many;
+    }
+    if (digits > 0) {
+        return language == "ru" ? PluralForm::few : PluralForm::many;
+    }
+    // Far beyond any figure shown: the form of a large count.
+    return pluralForm(language, roundedInt64(shown).value_or(0));
 }
 
 TextId CountedText::of(PluralForm form) const {

@@ -15,6 +15,11 @@ enum class PluralForm { one, few, many };
 
 /// A negative count takes the form of its magnitude; an unknown language counts as English.
 PluralForm pluralForm(std::string_view language, long long count);
+/// The form of a figure shown with `digits` decimals: a whole figure takes the form of its
+/// rounded count; one written with decimals ("0,2", "1,5", "3,0") is a fraction, which Russian
+/// reads in the genitive singular ("0,2 мили"), the `few` form, and other languages as `many`.
+/// A value that is not finite takes `many`.
+PluralForm figureForm(std::string_view language, double shown, int digits);
 
 /// One catalogue text per form. Every language fills all three; where a language has fewer
 /// forms, the unused ones repeat a used one, so a missing form never shows.

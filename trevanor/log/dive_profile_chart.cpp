@@ -131,7 +131,11 @@ std::vector<DiveProfileSummaryLine> diveProfileSummary(const ostrakel::ProfileAn
                          analysis.leadingTissue + 1),
                      Tone::callout});
     if (mode == ostrakel::BreathingMode::ccr) {
-        lines.push_back({ostrakel::I18n::text(setpointText, std::string("1.3")), Tone::caption});
+        // A setpoint is a partial pressure, in bar in every unit system: no rewriting to psi.
+        const ostrakel::TextArg args[] = {ostrakel::I18n::decimal(1.3, ostrakel::Digits(1))};
+        lines.push_back({ostrakel::I18n::render(ostrakel::I18n::language(), setpointText, args,
+                                                ostrakel::UnitSystem::metric),
+                         Tone::caption});
     }
     return lines;
 }

@@ -34,6 +34,7 @@
 namespace trevanor {
 
 using ostrakel::CylinderUse;
+using ostrakel::UnitQuantity;
 using ostrakel::I18n::text;
 using Rebuild::q;
 
@@ -78,6 +79,17 @@ std::string whole(double value) {
 
 std::string decimals(double value, int digits) {
     return ostrakel::WaterDensity::decimalText(value, digits);
+}
+
+/// A figure with its unit in the diver's units, the metric one with `metricDigits` decimals; a
+/// dash with the unit when there is no figure.
+std::string measured(std::optional<double> value, UnitQuantity quantity, int metricDigits) {
+    if (!value) {
+        return "\u2014 " + ostrakel::Units::label(quantity);
+    }
+    return ostrakel::Units::format(
+        *value, quantity,
+        ostrakel::Units::isImperial() ? std::nullopt : std::optional<int>(metricDigits));
 }
 
 QLabel* gasSecondary(const QString& content, QWidget* parent) {
@@ -408,10 +420,10 @@ void GasUseSection::refreshSummary() {
     case ostrakel::BreathingMode::oc:
         break;
     }
-    auto* head = line(
-        text(876, whole(summary->ocLitres), decimals(summary->rmvLpm.value_or(0), 1),
-             summary->sacBarPerMin ? decimals(*summary->sacBarPerMin, 2) : std::string("\u2014")),
-        "log.gas.summary");
+    auto* head = line(text(876, measured(summary->ocLitres, UnitQuantity::gasVolume, 0),
+                           measured(summary->rmvLpm.value_or(0), UnitQuantity::gasRate, 1),
+                           measured(summary->sacBarPerMin, UnitQuantity::pressureRate, 2)),
+                      "log.gas.summary");
     head->setStyleSheet(QStringLiteral("font-weight: bold;"));
 
     std::optional<ostrakel::GasUseSplit> split;
@@ -419,15 +431,15 @@ void GasUseSection::refreshSummary() {
         split = ostrakel::GasUse::split(entry_.cylinders, *profile, switchPpO2, env);
     }
     if (split && split->bottomRmvLpm) {
-        line(text(911, decimals(*split->bottomRmvLpm, 1),
-                  decimals(split->bottomSacBarPerMin.value_or(0), 2),
-                  split->decoRmvLpm ? decimals(*split->decoRmvLpm, 1) : std::string("\u2014")),
+        line(text(911, measured(*split->bottomRmvLpm, UnitQuantity::gasRate, 1),
+                  measured(split->bottomSacBarPerMin.value_or(0), UnitQuantity::pressureRate, 2),
+                  measured(split->decoRmvLpm, UnitQuantity::gasRate, 1)),
              "log.gas.split");
         int index = 0;
         for (const auto& deco : split->deco) {
             auto* label =
-                line(text(912, deco.gas, whole(deco.litres), whole(deco.minutes),
-                          deco.rmvLpm ? decimals(*deco.rmvLpm, 1) : std::string("\u2014")),
+                line(text(912, deco.gas, measured(deco.litres, UnitQuantity::gasVolume, 0),
+                          whole(deco.minutes), measured(deco.rmvLpm, UnitQuantity::gasRate, 1)),
                      "");
             label->setObjectName(QStringLiteral("log.gas.deco.%1").arg(index++));
             TextStyles::caption(label);

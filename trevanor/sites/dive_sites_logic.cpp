@@ -6,6 +6,7 @@
 #include "ostrakel/places/osm_dive_sites.hpp"
 #include "ostrakel/places/place_names.hpp"
 #include "ostrakel/text/digit_groups.hpp"
+#include "ostrakel/text/distance_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/http_url.hpp"
@@ -115,36 +116,16 @@ double selectionSpanMeters(double radiusKm) {
     return radiusKm <= 5 ? 11'000 : 2'200 * radiusKm;
 }
 
-namespace {
-
-constexpr double kmPerMile = 1.609344;
-constexpr int kilometresText = 666;
-constexpr int milesText = 22600;
-constexpr int nearbyKmText = 807;
-constexpr int nearbyMilesText = 22601;
-
-} // namespace
-
 std::string distanceNumber(double km) {
-    const double shown = ostrakel::Units::isImperial() ? km / kmPerMile : km;
-    return ostrakel::Units::figure(shown, shown < 10 ? 1 : 0);
+    return ostrakel::DistanceText::figure(km);
 }
 
 std::string distanceLabel(double km) {
-    // The figure is converted already: the imperial rewriting must not touch it again.
-    const std::string number = distanceNumber(km);
-    const ostrakel::TextArg args[] = {ostrakel::TextArg(number)};
-    return ostrakel::I18n::render(ostrakel::I18n::language(),
-                                  ostrakel::Units::isImperial() ? milesText : kilometresText, args,
-                                  ostrakel::UnitSystem::metric);
+    return ostrakel::DistanceText::label(km);
 }
 
 std::string nearbyLabel(double km, std::string_view title) {
-    const std::string number = distanceNumber(km);
-    const ostrakel::TextArg args[] = {ostrakel::TextArg(number), ostrakel::TextArg(title)};
-    return ostrakel::I18n::render(ostrakel::I18n::language(),
-                                  ostrakel::Units::isImperial() ? nearbyMilesText : nearbyKmText,
-                                  args, ostrakel::UnitSystem::metric);
+    return ostrakel::DistanceText::nearbyLabel(km, title);
 }
 
 std::string trimmedBlanks(std::string_view text) {

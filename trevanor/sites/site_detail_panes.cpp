@@ -12,8 +12,10 @@
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 
+#include "ostrakel/divelog/my_dives.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/distance_text.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
@@ -35,6 +37,8 @@ namespace trevanor {
 namespace {
 
 namespace Screen = SitesScreen;
+
+constexpr int diveRadiusText = 23208; ///< {0}: the radius with its unit
 
 QString pt(int id) {
     return Catalog::text(id);
@@ -415,7 +419,10 @@ QWidget* DiveSitesView::myDivesView(const std::vector<ostrakel::DiveLogEntry>& e
     column->addWidget(headline(QString::fromUtf8("⚑ ") + pt(1047, entries.size()), block,
                                "sitesDetail.dives.title"));
     if (rule) {
-        column->addWidget(plain(pt(1051), block, "sitesDetail.dives.rule"));
+        // The radius in the diver's units: 0.3 km, or 0.2 mi.
+        column->addWidget(
+            plain(pt(diveRadiusText, ostrakel::DistanceText::label(ostrakel::MyDives::radiusKm)),
+                  block, "sitesDetail.dives.rule"));
     }
     const QLocale locale(q(ostrakel::I18n::language()));
     const bool imperial = ostrakel::Units::system() == ostrakel::UnitSystem::imperial;

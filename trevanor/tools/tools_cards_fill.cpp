@@ -132,15 +132,15 @@ void ToolsView::refreshBlend() {
         return;
     }
     if (r.drainTo) {
-        pad.line(q(ostrakel::I18n::text(ToolsText::drainTo, ToolsText::whole(*r.drainTo))),
+        pad.line(q(ostrakel::I18n::text(ToolsText::drainTo, ToolsText::pressure(*r.drainTo))),
                  "tools.blend.drain", true);
     }
-    pad.line(q(ostrakel::I18n::text(ToolsText::addHe, WD::decimalText(r.addHe, 1))),
+    pad.line(q(ostrakel::I18n::text(ToolsText::addHe, ToolsText::pressure(r.addHe, 1))),
              "tools.blend.he", true);
-    pad.line(q(ostrakel::I18n::text(ToolsText::addO2, WD::decimalText(r.addO2, 1))),
+    pad.line(q(ostrakel::I18n::text(ToolsText::addO2, ToolsText::pressure(r.addO2, 1))),
              "tools.blend.o2", true);
     pad.line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
-                                    WD::decimalText(r.addTop, 1))),
+                                    ToolsText::pressure(r.addTop, 1))),
              "tools.blend.top", true);
     pad.end();
     // Made anew only when the fill pressure changed; a change of units goes through refresh.
@@ -160,7 +160,7 @@ void ToolsView::refreshBlend() {
     }
     const bool addsUp = ToolsMath::blendAddsUp(r, in_.startBar, in_.targetBar);
     auto* check = costPad.line(
-        addsUp ? q(ostrakel::I18n::text(ToolsText::addsUp, ToolsText::whole(in_.targetBar)))
+        addsUp ? q(ostrakel::I18n::text(ToolsText::addsUp, ToolsText::pressure(in_.targetBar)))
                : Catalog::text(ToolsText::notPossible),
         "tools.blend.check", false, TextStyles::caption);
     if (addsUp) {

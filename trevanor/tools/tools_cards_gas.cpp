@@ -90,9 +90,12 @@ void ToolsView::refreshGasAtDepth() {
                                    WD::decimalText(GT::modShown(gas, in_.ppO2, water, 1), 1))),
             stem + "mod");
     const double pp = GT::ppO2(gas, in_.depth, water);
-    auto* ppShown = pairRow(pad, grid, 1,
-                            q(ostrakel::I18n::text(ToolsText::ppO2At, ToolsText::whole(in_.depth))),
-                            q(WD::decimalText(pp, 2)), stem + "ppO2");
+    auto* ppShown =
+        pairRow(pad, grid, 1,
+                q(ostrakel::I18n::text(
+                    ToolsText::ppO2At,
+                    ostrakel::Units::format(in_.depth, ostrakel::UnitQuantity::depth, 0))),
+                q(WD::decimalText(pp, 2)), stem + "ppO2");
     if (pp > 1.6) {
         ToolsTint::set(ppShown, ResultWidgets::Colours::red);
     } else {

@@ -64,9 +64,8 @@ QWidget* ToolsView::minimumGas() {
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     column->addWidget(rule);
-    column->addWidget(line(
-        q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::whole(133), ToolsText::whole(100))),
-        "tools.minGas.thirds", content));
+    // Its figures follow the units; refreshMinimumGas writes them.
+    column->addWidget(line(QString(), "tools.minGas.thirds", content));
     return content;
 }
 
@@ -96,6 +95,17 @@ void ToolsView::refreshMinimumGas() {
         return ostrakel::NumberFieldRules::cylinderSizeText(cylinderL,
                                                             ostrakel::TypicalEquipment::fillBar);
     };
+    // The fill a diver of these units takes: 200 bar, or 3000 psi.
+    const double fill = ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                                      ostrakel::UnitQuantity::pressure);
+    if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
+        thirds->setText(q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::pressure(fill),
+                                               ToolsText::pressure(fill * 2 / 3),
+                                               ToolsText::pressure(fill / 2))));
+    }
+    if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
+        note->setText(Catalog::text(ToolsText::minimumGasNote));
+    }
     pad.line(q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24), size(24),
                                     ToolsText::whole(litres / 11.1), size(11.1),
                                     ToolsText::whole(litres / 15), size(15))),

@@ -7,6 +7,7 @@
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QLabel>
 
@@ -23,7 +24,16 @@ std::string whole(double value) {
     return fmt::format("{:.0f}", value);
 }
 
+std::string pressure(double bar, int metricDigits) {
+    return ostrakel::Units::format(bar, ostrakel::UnitQuantity::pressure,
+                                   ostrakel::Units::isImperial() ? 0 : metricDigits);
+}
+
 QString depth(double metres) {
+    // Converted from the unrounded metres: 30.48 m is 100 ft, not the 98 ft of 30 m.
+    if (ostrakel::Units::isImperial()) {
+        return q(ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 0));
+    }
     return q(ostrakel::I18n::text(depthText, whole(metres)));
 }
 

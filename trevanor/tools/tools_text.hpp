@@ -46,7 +46,7 @@ inline constexpr int addsUp = 508; ///< {0}: bar
 inline constexpr int notPossible = 509;
 inline constexpr int inCylinders = 20200; ///< bar, then the cylinder, for 24, 11.1 and 15 L
 inline constexpr int minimumGasNote = 511;
-inline constexpr int thirds = 512; ///< {0}: turn, {1}: half
+inline constexpr int thirds = 23207; ///< {0}: fill, {1}: turn, {2}: half
 inline constexpr int pressureUsed = 513;
 inline constexpr int diveTime = 514;
 inline constexpr int averageDepth = 515;
@@ -55,7 +55,9 @@ inline constexpr int depthText = 131; ///< {0}: metres
 
 /// "%.0f" of a finite number; a dash otherwise.
 std::string whole(double value);
-/// Catalogue text 131 with the whole metres.
+/// A pressure in the diver's units with its unit: `metricDigits` decimals in bar, whole psi.
+std::string pressure(double bar, int metricDigits = 0);
+/// A depth with its unit: catalogue text 131 with the whole metres, or whole feet.
 QString depth(double metres);
 /// The density text and the colour of its level.
 QString density(double gramsPerLitre);

@@ -355,12 +355,12 @@ std::vector<std::string> levelIssues(const PlanInput& input, const PlanResult* p
                                  VizuFormat::metres(*s.maxPenetrationM), src));
     }
     if (s.minStartL && !s.ccr && litres < *s.minStartL - 1e-9) {
-        out.push_back(I18n::text(limStart, VizuFormat::group(litres), lvl,
-                                 VizuFormat::group(*s.minStartL), src));
+        out.push_back(I18n::text(limStart, Units::format(litres, UnitQuantity::gasVolume, 0), lvl,
+                                 Units::format(*s.minStartL, UnitQuantity::gasVolume, 0), src));
     }
     if (s.minBailoutL && s.ccr && litres < *s.minBailoutL - 1e-9) {
-        out.push_back(I18n::text(limBailout, VizuFormat::group(litres), lvl,
-                                 VizuFormat::group(*s.minBailoutL), src));
+        out.push_back(I18n::text(limBailout, Units::format(litres, UnitQuantity::gasVolume, 0), lvl,
+                                 Units::format(*s.minBailoutL, UnitQuantity::gasVolume, 0), src));
     }
     if (s.noStages && std::any_of(cave.stages.begin(), cave.stages.end(), [&](const auto& stage) {
             return stage.dropPointId && cave.pointIndex(*stage.dropPointId) > 0;
@@ -379,10 +379,11 @@ std::vector<std::string> levelIssues(const PlanInput& input, const PlanResult* p
         out.push_back(I18n::text(limRestriction, lvl, src));
     }
     if (s.maxSetpoint && input.isCCR() && input.settings.bottomSetpoint > *s.maxSetpoint + 1e-9) {
-        out.push_back(
-            I18n::text(limSetpoint,
-                       I18n::localizeDecimal(VizuFormat::one(input.settings.bottomSetpoint, false)),
-                       lvl, I18n::localizeDecimal(VizuFormat::one(*s.maxSetpoint, false)), src));
+        // A setpoint is a partial pressure, in bar in every unit system: no rewriting.
+        const TextArg args[] = {
+            I18n::localizeDecimal(VizuFormat::one(input.settings.bottomSetpoint, false)), lvl,
+            I18n::localizeDecimal(VizuFormat::one(*s.maxSetpoint, false)), src};
+        out.push_back(I18n::render(I18n::language(), limSetpoint, args, UnitSystem::metric));
     }
     if (s.ccr && cave.ccr && cave.ccr->mixedTeam && cave.bailout.margin < 1.999999999) {
         out.push_back(I18n::text(limMixed, src));

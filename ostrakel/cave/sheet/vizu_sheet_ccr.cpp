@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -170,19 +171,23 @@ void ccrSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
         limits.push_back({I18n::text(Id::ccrByScrubber), limit->distanceM, limit->reaches});
     }
     if (const auto* limit = firstOf("o2")) {
-        sheet.ccr.push_back(I18n::text(Id::ccrO2, decWhole(s.ccrO2CylinderL),
-                                       Units::number(s.ccrO2CylinderBar, UnitQuantity::pressure),
-                                       dec(s.ccrO2Lpm), share(shares.o2Share),
-                                       reach(limit->reaches, limit->distanceM)));
+        const std::string rate = Units::isImperial()
+                                     ? Units::format(s.ccrO2Lpm, UnitQuantity::gasRate, 2)
+                                     : dec(s.ccrO2Lpm) + " " + Units::label(UnitQuantity::gasRate);
+        sheet.ccr.push_back(I18n::text(
+            Id::ccrO2, NumberFieldRules::cylinderSizeText(s.ccrO2CylinderL, s.ccrO2CylinderBar),
+            Units::format(s.ccrO2CylinderBar, UnitQuantity::pressure), rate, share(shares.o2Share),
+            reach(limit->reaches, limit->distanceM)));
         limits.push_back({I18n::text(Id::ccrByO2), limit->distanceM, limit->reaches});
     }
     if (const auto* limit = firstOf("diluent")) {
         if (const auto dil = ccrDiluent(input, pc)) {
             const std::string gas = dil->gas.name();
-            sheet.ccr.push_back(I18n::text(
-                Id::ccrDil, gas == "Air" ? I18n::text(Id::air) : gas, decWhole(dil->volumeL),
-                Units::number(dil->startPressureBar, UnitQuantity::pressure),
-                share(shares.diluentShare), reach(limit->reaches, limit->distanceM)));
+            sheet.ccr.push_back(
+                I18n::text(Id::ccrDil, gas == "Air" ? I18n::text(Id::air) : gas,
+                           NumberFieldRules::cylinderSizeText(dil->volumeL, dil->sizePressureBar()),
+                           Units::format(dil->startPressureBar, UnitQuantity::pressure),
+                           share(shares.diluentShare), reach(limit->reaches, limit->distanceM)));
             limits.push_back({I18n::text(Id::ccrByDil), limit->distanceM, limit->reaches});
         }
     }

@@ -9,6 +9,7 @@
 #include "ostrakel/physics/gas_text_internal.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/places/dive_sites.hpp"
+#include "ostrakel/text/distance_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -33,7 +34,6 @@ constexpr int depthMissingText = 2885;
 constexpr int statsText = 1909;
 constexpr int statsSomeDepthsText = 2891;
 constexpr int statsNoDepthText = 2890;
-constexpr int kilometresText = 1898;
 constexpr int mySiteText = 1899;
 constexpr int ownLicenceText = 1921;
 constexpr int sharedByText = 1975;
@@ -200,7 +200,7 @@ std::string sharedStats(const SharedVizu& cave) {
                                  depthText(cave.maxDepthM));
     if (cave.distanceKm) {
         out += separator;
-        out += I18n::text(kilometresText, VizuFormat::one(*cave.distanceKm, false));
+        out += DistanceText::awayLabel(*cave.distanceKm);
     }
     return out;
 }
@@ -240,10 +240,8 @@ std::string siteSubtitle(const DiveSite& site, std::optional<double> km, bool mi
     std::string place;
     if (!km) {
         place = fmt::format("{:.5f}, {:.5f}", site.latitude, site.longitude);
-    } else if (*km < 10) {
-        place = I18n::text(kilometresText, VizuFormat::one(*km, false));
     } else {
-        place = I18n::text(kilometresText, VizuFormat::group(std::floor(*km + 0.5)));
+        place = DistanceText::awayLabel(*km);
     }
     std::vector<std::string> parts;
     if (mine) {

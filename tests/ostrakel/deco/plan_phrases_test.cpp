@@ -42,7 +42,16 @@ TEST(PlanPhrases, RecreationalStops) {
         result({step(StepKind::stop, 6, 6, 2.5, 30), step(StepKind::safetyStop, 5, 5, 3, 34)});
     EXPECT_EQ(PF::recStopsValue(stops), I18n::text(413, "5:30"));
     EXPECT_EQ(PF::recStopsList(stops),
-              I18n::text(88, "6", "2:30") + ", " + I18n::text(88, "5", "3"));
+              I18n::text(88, "6 m", "2:30") + ", " + I18n::text(88, "5 m", "3"));
+
+    // The imperial stops read as the table holds them: 15 ft, not the 16 ft of 5 metres.
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const PlanResult feet = result(
+        {step(StepKind::stop, 20 / Units::feetPerMetre, 20 / Units::feetPerMetre, 2.5, 30),
+         step(StepKind::safetyStop, 15 / Units::feetPerMetre, 15 / Units::feetPerMetre, 3, 34)});
+    EXPECT_EQ(PF::recStopsList(feet), "20 ft: 2:30, 15 ft: 3");
+    tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(PF::recStopsList(feet), "20 фут: 2:30, 15 фут: 3");
 }
 
 TEST(PlanPhrases, FirstStop) {

@@ -43,13 +43,13 @@ TEST(WetNotes, EnvironmentLine) {
         std::optional<std::string> line;
     } cases[] = {
         {"sea level salt", DiveEnvironment(0, WaterType::salt), std::nullopt},
-        {"altitude", DiveEnvironment(400, WaterType::salt), I18n::text(298, 400, "1.03")},
+        {"altitude", DiveEnvironment(400, WaterType::salt), I18n::text(298, "400 m", "1.03")},
         {"stated density", DiveEnvironment::fromStored(0, WaterType::salt, 1.0251, std::nullopt),
-         I18n::text(298, 0, "1.025")},
+         I18n::text(298, "0 m", "1.025")},
         {"density out of range", DiveEnvironment::fromStored(0, WaterType::salt, 1.2, std::nullopt),
          std::nullopt},
         {"fresh at altitude", DiveEnvironment(1200.7, WaterType::fresh),
-         I18n::text(298, 1200, "1.00")},
+         I18n::text(298, "1\u202F200 m", "1.00")},
     };
     for (const auto& c : cases) {
         PlanInput p = simplePlan();
@@ -62,6 +62,31 @@ TEST(WetNotes, EnvironmentLine) {
             EXPECT_EQ(all[2].rfind(I18n::text(541, p.settings.exposureLabel(), "0.0"), 0), 0u)
                 << c.name;
         }
+    }
+}
+
+TEST(WetNotes, AltitudeInTheDiversUnits) {
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    struct Case {
+        const char* language;
+        double altitudeM;
+        std::string altitude;
+    };
+    // From the unrounded metres: 1000 ft typed is 304.8 m, and reads 1000 ft again, not the
+    // 997 ft of 304 whole metres.
+    const Case cases[] = {
+        {"en", 1000 / Units::feetPerMetre, "Altitude 1\u202F000 ft"},
+        {"ru", 1000 / Units::feetPerMetre, "Высота 1\u202F000 фут"},
+        {"en", 400, "Altitude 1\u202F312 ft"},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedLanguage scoped(c.language);
+        PlanInput p = simplePlan();
+        p.env = DiveEnvironment(c.altitudeM, WaterType::fresh);
+        const auto all = lines(PF::wetNotes(p, simpleResult(), nullptr));
+        EXPECT_EQ(all[2].rfind(c.altitude, 0), 0u) << c.language << ": " << all[2];
+        EXPECT_EQ(all[2].find(" m "), std::string::npos) << all[2];
+        EXPECT_EQ(all[2].find(" м "), std::string::npos) << all[2];
     }
 }
 
@@ -85,7 +110,9 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
         EXPECT_EQ(all[1].find(" " + metricVolume + " "), std::string::npos)
             << language << ": " << all[1];
         EXPECT_EQ(all[1].find("bar"), std::string::npos) << language << ": " << all[1];
-        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " lb"), std::string::npos)
+        // The pound in the diver's language: "lb", "фунт".
+        EXPECT_NE(all[2].find(I18n::decimal(14, Digits(1)) + " " + I18n::text(18504)),
+                  std::string::npos)
             << language << ": " << all[2];
         EXPECT_EQ(all[2].find(I18n::text(537)), std::string::npos) << language << ": " << all[2];
     }

@@ -72,7 +72,7 @@ TEST(PlaceUIText, SubtitleParts) {
     EXPECT_EQ(PlaceUIText::subtitle(osm, false), "OpenStreetMap · 48.10000, 11.50000");
     EXPECT_EQ(PublicSites::distanceLabel(2.5), "2.5 km");
     EXPECT_EQ(PublicSites::distanceLabel(0.34), "340 m");
-    EXPECT_EQ(PublicSites::distanceLabel(1700.4), "1700 km");
+    EXPECT_EQ(PublicSites::distanceLabel(1700.4), "1\u202F700 km");
     PlaceSuggestion wiki{{"wikidata", "Q5"}, "Orda", 57.2, 57.1, "Perm Krai", "Russia"};
     wiki.matched = "Ordinskaya";
     wiki.distanceKm = 2.5;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <string>
 
 namespace ostrakel_tests::plural_test_cpp {
@@ -41,6 +42,41 @@ TEST(Plural, FormsFollowEachLanguagesEndings) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(pluralForm(c.language, c.count), c.form) << c.language << " " << c.count;
+    }
+}
+
+TEST(Plural, ShownFiguresTakeTheFormOfTheirNumber) {
+    struct Case {
+        const char* language;
+        double shown;
+        int digits;
+        PluralForm form;
+    };
+    const Case cases[] = {
+        {"ru", 0, 0, PluralForm::many},
+        {"ru", 1, 0, PluralForm::one},
+        {"ru", 2, 0, PluralForm::few},
+        {"ru", 5, 0, PluralForm::many},
+        {"ru", 11, 0, PluralForm::many},
+        {"ru", 21, 0, PluralForm::one},
+        {"ru", 22, 0, PluralForm::few},
+        {"ru", 21.4, 0, PluralForm::one}, // shown as 21
+        {"ru", 4.5, 0, PluralForm::many}, // shown as 5
+        // A figure with decimals is a fraction: "0,2 мили", "1,5 мили", even "1,0 мили".
+        {"ru", 0.2, 1, PluralForm::few},
+        {"ru", 1.5, 1, PluralForm::few},
+        {"ru", 1, 1, PluralForm::few},
+        {"ru", 5, 1, PluralForm::few},
+        {"en", 1, 0, PluralForm::one},
+        {"en", 1.5, 1, PluralForm::many},
+        {"en", 1, 1, PluralForm::many},
+        {"zh", 1, 0, PluralForm::many},
+        {"ru", std::nan(""), 0, PluralForm::many},
+        {"ru", 1e300, 0, PluralForm::many}, // no count fits: the form of a large one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(figureForm(c.language, c.shown, c.digits), c.form)
+            << c.language << " " << c.shown << " (" << c.digits << " decimals)";
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -74,17 +75,10 @@ private slots:
             const auto& wrong = c.units == ostrakel::UnitSystem::imperial ? metricBesideNumber()
                                                                           : imperialBesideNumber();
             QStringList found;
-            for (const auto& family : screenFamilies()) {
-                openFamily(window, family);
-                QVERIFY(session.settled());
-                for (const auto& shown : shownTexts(window.currentPage())) {
+            const auto sweep = [&](const ScreenFamily& family, QWidget* root) {
+                for (const auto& shown : shownTexts(root)) {
                     // What the diver typed (a plan's name) is theirs, not a figure of ours.
                     if (qobject_cast<QLineEdit*>(shown.widget)) {
-                        continue;
-                    }
-                    // Not mended yet: the minimum-gas line names its cylinders by their water
-                    // volume. Listed here so that nothing else slips in meanwhile.
-                    if (shown.widget->objectName() == QStringLiteral("tools.minGas.bar")) {
                         continue;
                     }
                     const auto match = wrong.match(shown.text);
@@ -93,7 +87,22 @@ private slots:
                                      QStringLiteral("]");
                     }
                 }
+            };
+            for (const auto& family : screenFamilies()) {
+                openFamily(window, family);
+                QVERIFY(session.settled());
+                sweep(family, window.currentPage());
             }
+            // The log editor, as the plan's "Log this dive" opens it: the planned gas and the
+            // ballast carried over.
+            session->diveLog().addLogFromPlan(6.5);
+            QTRY_VERIFY(window.logEditor() && window.logEditor()->isVisible());
+            sweep({"log editor", {}}, window.logEditor());
+            if (auto* editor = qobject_cast<DiveLogEditor*>(window.logEditor())) {
+                editor->confirmDiscard = [] { return true; };
+            }
+            window.logEditor()->reject();
+            QTRY_VERIFY(!window.logEditor());
             QVERIFY2(found.isEmpty(),
                      qPrintable(QString::fromLatin1(c.language) + QStringLiteral(" ") +
                                 QString::fromStdString(std::string(ostrakel::toString(c.units))) +

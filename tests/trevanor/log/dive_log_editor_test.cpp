@@ -742,6 +742,50 @@ private slots:
         QVERIFY(e.saved.empty());
     }
 
+    void gasUseSummaryInImperialUnits() {
+        // Every figure of the summary in the diver's units, the dash of a missing rate too.
+        struct Case {
+            const char* language;
+            QStringList present;
+            QStringList absent;
+            QString dash;
+        };
+        const Case cases[] = {
+            {"en", {"cu ft", "cu ft/min", "psi/min"}, {" L", "L/min", "bar"}, "\u2014 psi/min"},
+            {"ru",
+             {"куб. фут", "куб. фут/мин", "psi/мин"},
+             {" л", "л/мин", "бар"},
+             "\u2014 psi/мин"},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 30;
+            entry.avgDepthM = 18;
+            entry.durationMin = 50;
+            entry.cylinders = {cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, 50)};
+            Editor e(entry, false);
+            ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+            e.open(entry, false, false);
+            const QString summary = e.find<QLabel>("log.gas.summary")->text();
+            for (const auto& part : c.present) {
+                QVERIFY2(summary.contains(part), qPrintable(summary + " lacks " + part));
+            }
+            for (const auto& part : c.absent) {
+                QVERIFY2(!summary.contains(part), qPrintable(summary + " holds " + part));
+            }
+            // Without a bottom cylinder there is no SAC, and its dash keeps the diver's unit.
+            auto* role = e.find<QComboBox>("log.gas.0.use");
+            role->setCurrentIndex(1);
+            emit role->activated(1);
+            settle();
+            const QString dashed = e.find<QLabel>("log.gas.summary")->text();
+            QVERIFY2(dashed.endsWith(c.dash), qPrintable(dashed));
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void sidemountSwitch() {
         ostrakel::DiveLogEntry entry;
         entry.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 80, true)};

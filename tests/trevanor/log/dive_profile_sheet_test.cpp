@@ -83,6 +83,23 @@ private slots:
         for (const auto& c : cases) {
             QCOMPARE(diveProfileSummary(c.analysis, c.model, c.mode), c.lines);
         }
+
+        // A setpoint is a partial pressure: bar in imperial units too, never psi.
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+            const auto lines = diveProfileSummary(analysisOf(3.26, 12.5, 101, 15), vpm,
+                                                  ostrakel::BreathingMode::ccr);
+            QVERIFY(!lines.empty());
+            const auto setpoint = QString::fromStdString(lines.back().text);
+            QVERIFY2(setpoint.contains(language == std::string("ru") ? "1,3 бар" : "1.3 bar") &&
+                         !setpoint.contains("psi"),
+                     qPrintable(setpoint));
+            // The ceiling above it is a depth, and reads in feet.
+            QVERIFY2(QString::fromStdString(lines.front().text)
+                         .contains(language == std::string("ru") ? "11 фут" : "11 ft"),
+                     qPrintable(QString::fromStdString(lines.front().text)));
+        }
     }
 
     void chartModelAndMarks() {

@@ -2,6 +2,7 @@
 // over a loopback stand-in, the editors' coordinate row, the apply sheet, the map's pins and
 // source menu.
 #include "tests/trevanor/sites/loopback_setup.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/map_source_menu.hpp"
@@ -142,7 +143,7 @@ private slots:
             {"imperial a kilometre", imperial, "en", 1, "0.6 mi"},
             {"imperial ten miles", imperial, "en", 16.09344, "10 mi"},
             {"imperial far", imperial, "en", 25, "16 mi"},
-            {"imperial ru", imperial, "ru", 0.3, "0,2 миль"},
+            {"imperial ru", imperial, "ru", 0.3, "0,2 мили"},
             {"imperial ru far", imperial, "ru", 25, "16 миль"},
             // Halves away from zero and digit groups, as every other figure reads.
             {"metric half", metric, "en", 12.5, "13 km"},
@@ -165,6 +166,8 @@ private slots:
         // The list's radii and the selected site's distance on an imperial screen.
         Folders folders;
         writeSites(folders);
+        // A logged dive at the wreck, so its pane says how near a dive must be to count.
+        folders.write("divelog.json", logFile({entryAt(1.7e9, 30, 40, "Old Wreck")}));
         Session session(folders);
         Stand stand;
         ostrakel::Units::set(imperial);
@@ -181,6 +184,10 @@ private slots:
         QTRY_VERIFY((position = view.findChild<QLabel*>("sitesDetail.position")) != nullptr);
         QVERIFY2(position->text().endsWith(" mi") && !position->text().contains("km"),
                  qPrintable(position->text()));
+        QLabel* rule = nullptr;
+        QTRY_VERIFY((rule = view.findChild<QLabel*>("sitesDetail.dives.rule")) != nullptr);
+        QVERIFY2(rule->text().contains("0.2 mi") && !rule->text().contains("km"),
+                 qPrintable(rule->text()));
         ostrakel::Units::set(metric);
     }
 

@@ -176,7 +176,7 @@ private slots:
         type(view, "tools.bestMix.depth", "30");
         QCOMPARE(view.findChild<NumField*>("tools.gasAtDepth.depth")->value(), 30.0);
         QCOMPARE(shown(view, "tools.gasAtDepth.ppO2.label"),
-                 QString::fromStdString(ostrakel::I18n::text(241, "30")));
+                 QString::fromStdString(ostrakel::I18n::text(241, "30 m")));
         // Hypoxic at 17 %, breathable at 18 %.
         auto* o2 = view.findChild<IntField*>("tools.gasAtDepth.gas.o2");
         QVERIFY(o2);
@@ -262,6 +262,62 @@ private slots:
                                        ? QStringLiteral("78")
                                        : QStringLiteral("11.1"));
         }
+    }
+
+    void imperialFiguresAreTheOnesTyped() {
+        // Each figure is converted once from the unrounded value: 100 ft typed reads 100 ft,
+        // not the 98 ft of 30 whole metres, and a 3000 psi fill adds up to 3000 psi, not 3002.
+        const QString thinSpace(QChar(0x202f));
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* label;
+            QString text;
+        };
+        const auto imperial = ostrakel::UnitSystem::imperial;
+        const auto metric = ostrakel::UnitSystem::metric;
+        const Case cases[] = {
+            {"en", imperial, "tools.gasAtDepth.ppO2.label", "ppO₂ at 100 ft"},
+            {"en", imperial, "tools.blend.check", "Adds up to 3" + thinSpace + "000 psi"},
+            {"en", imperial, "tools.minGas.thirds",
+             "Thirds from 3" + thinSpace + "000 psi: turn at 2" + thinSpace +
+                 "000 psi; halves: turn at 1" + thinSpace + "500 psi"},
+            {"ru", imperial, "tools.gasAtDepth.ppO2.label", "ppO₂ на 100 фут"},
+            {"ru", imperial, "tools.minGas.thirds",
+             "Правило третей от 3" + thinSpace + "000 psi: разворот на 2" + thinSpace +
+                 "000 psi; половина — на 1" + thinSpace + "500 psi"},
+            {"en", metric, "tools.gasAtDepth.ppO2.label", "ppO₂ at 30 m"},
+            {"en", metric, "tools.blend.check", "Adds up to 200 bar"},
+            {"en", metric, "tools.minGas.thirds",
+             "Thirds from 200 bar: turn at 133 bar; halves: turn at 100 bar"},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            session->kits().setUnits(c.units);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            type(view, "tools.gasAtDepth.depth", c.units == imperial ? "100" : "30");
+            QVERIFY2(shown(view, c.label) == c.text,
+                     qPrintable(QStringLiteral("%1 %2: %3")
+                                    .arg(QString::fromLatin1(c.language),
+                                         QString::fromLatin1(c.label), shown(view, c.label))));
+        }
+        // A change of units rewrites the line of the rule of thirds as well.
+        Folders folders;
+        Session session(folders);
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(metric);
+        session->kits().setUnits(metric);
+        ToolsView view(*session.store);
+        view.show();
+        session->kits().setUnits(imperial);
+        QTRY_VERIFY2(shown(view, "tools.minGas.thirds").contains("psi"),
+                     qPrintable(shown(view, "tools.minGas.thirds")));
+        QVERIFY(!shown(view, "tools.minGas.thirds").contains("bar"));
     }
 
     void untouchedFieldsStartOnTheRoundFiguresOfTheDiversUnits() {

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::tests::vizu_rule_presets_test_cpp {
@@ -122,8 +123,8 @@ TEST_F(VizuRulePresetsTest, LevelIssues) {
     full.cylinders[0].startPressureBar = 170;
     EXPECT_EQ(issues(full),
               std::vector<std::string>{I18n::text(
-                  VizuProfileText::limStart, "2\u202F040", I18n::text(VizuProfileText::levelFull),
-                  "2\u202F100", I18n::text(VizuProfileText::srcNssVizu))});
+                  VizuProfileText::limStart, "2\u202F040 L", I18n::text(VizuProfileText::levelFull),
+                  "2\u202F100 L", I18n::text(VizuProfileText::srcNssVizu))});
 
     // a stage zone counts as a restriction; a decompression stop fails a no-deco level
     PlanInput cavern = shallow;
@@ -149,6 +150,48 @@ TEST_F(VizuRulePresetsTest, LevelIssues) {
     ccr.vizu.mutate().bailout.margin = 2;
     EXPECT_EQ(issues(ccr).size(), 2u);
     EXPECT_TRUE(issues(atLevel(ccrLine(), L::ccrVizu, P::gueCcr)).empty());
+}
+
+TEST_F(VizuRulePresetsTest, LimitsReadInTheDiversUnits) {
+    using P = VizuRulePreset;
+    using L = VizuRuleLevel;
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        std::string gas;       ///< the start gas below its minimum
+        std::string setpoint;  ///< the setpoint above its limit
+        std::string forbidden; ///< no unit of the other system
+    };
+    // Gas in cubic feet, as the imperial diver counts it; a setpoint stays in bar in both.
+    const Case cases[] = {
+        {"en", UnitSystem::imperial, "Back gas of 72 cu ft is below", "1.4 bar", " L "},
+        {"ru", UnitSystem::imperial, "Основного газа 72 куб. фут", "1,4 бар", " л "},
+        {"en", UnitSystem::metric, "Back gas of 2\u202F040 L is below", "1.4 bar", "cu ft"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage inLanguage(c.language);
+        const tests::ScopedUnits inUnits(c.units);
+        PlanInput full = atLevel(ocLine(), L::fullVizu, P::nssVizu);
+        full.vizu.mutate().points.back().depthM = 20;
+        full.cylinders[0].startPressureBar = 170;
+        const auto start = VizuRules::levelIssues(full, nullptr);
+        ASSERT_EQ(start.size(), 1u) << c.language;
+        EXPECT_NE(start[0].find(c.gas), std::string::npos) << start[0];
+        EXPECT_EQ(start[0].find(c.forbidden), std::string::npos) << start[0];
+
+        PlanInput ccr = atLevel(ccrLine(), L::ccrVizu, P::nssCcr);
+        ccr.settings.bottomSetpoint = 1.4;
+        const auto ccrIssues = VizuRules::levelIssues(ccr, nullptr);
+        const auto setpoint =
+            std::find_if(ccrIssues.begin(), ccrIssues.end(), [&](const std::string& issue) {
+                return issue.find(c.setpoint) != std::string::npos;
+            });
+        ASSERT_NE(setpoint, ccrIssues.end()) << c.language;
+        EXPECT_EQ(setpoint->find("psi"), std::string::npos) << *setpoint;
+        for (const auto& issue : ccrIssues) {
+            EXPECT_EQ(issue.find(c.forbidden), std::string::npos) << issue;
+        }
+    }
 }
 
 TEST_F(VizuRulePresetsTest, FailedPlanResultSkipsTheDecompressionCheck) {

@@ -590,6 +590,46 @@ TEST_F(VizuSheetTest, RebreatherTurnIsTheFirstSupplyShortOfTheLine) {
               sheet.ccr.end());
 }
 
+TEST_F(VizuSheetTest, RebreatherSupplyLinesNameCylindersInTheDiversUnits) {
+    struct Case {
+        UnitSystem system;
+        const char* language;
+        std::vector<std::string> present; ///< in both the oxygen and the diluent line
+        std::vector<std::string> absent;
+    };
+    // An imperial cylinder is the gas it holds, never its water volume in cubic feet.
+    const Case cases[] = {
+        {UnitSystem::metric, "en", {" L, ", " bar"}, {"cu ft", "psi"}},
+        {UnitSystem::imperial, "en", {" cu ft, ", " psi"}, {" L", "bar", "0.1 cu ft"}},
+        {UnitSystem::imperial, "ru", {" куб. фут, ", " psi"}, {" л", "бар", "0,1 куб. фут"}},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits inUnits(c.system);
+        tests::ScopedLanguage inLanguage(c.language);
+        PlanInput input = ccrLine();
+        input.settings.ccrO2Lpm = 1;
+        input.settings.ccrO2CylinderL = 3;
+        input.settings.ccrO2CylinderBar = 200;
+        input.vizu.mutate().ccr = VizuCcrLimits{.scrubberMin = 600};
+        auto result = inbound({{2, 0, 5}, {12, 100, 20}, {40, 200, 30}});
+        result.bailoutRange = std::nullopt;
+        const auto sheet = build(input, result);
+        for (const int id : {1851, 1852}) {
+            const std::string head = t(id).substr(0, 6);
+            const auto line =
+                std::find_if(sheet.ccr.begin(), sheet.ccr.end(),
+                             [&](const std::string& l) { return l.starts_with(head); });
+            ASSERT_NE(line, sheet.ccr.end()) << c.language << " " << id;
+            for (const auto& part : c.present) {
+                EXPECT_NE(line->find(part), std::string::npos) << *line;
+            }
+            for (const auto& part : c.absent) {
+                EXPECT_EQ(line->find(part), std::string::npos) << *line;
+            }
+        }
+    }
+}
+
 TEST_F(VizuSheetTest, StageAdviceLines) {
     const PlanInput input = ocLineWithStage();
     Vizu::VizuResult result = Vizu::plan(input);
