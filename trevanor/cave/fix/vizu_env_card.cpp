@@ -88,8 +88,8 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaul
     : VizuFixCardFrame(parent), ctx_(std::move(ctx)), defaults_(defaults), title_(envWrapped(this)),
       waterLine_(new QStackedWidget(this)), waterAsk_(envWrapped(this)),
       waterSet_(envWrapped(this)), altLine_(new QStackedWidget(this)), altAsk_(envWrapped(this)),
-      altSet_(envWrapped(this)), altitude_(new QLineEdit(this)),
-      apply_(new QPushButton(this)), accept_(new QPushButton(this)), range_(envWrapped(this)) {
+      altSet_(envWrapped(this)), altitude_(new QLineEdit(this)), apply_(new QPushButton(this)),
+      accept_(new QPushButton(this)), range_(envWrapped(this)) {
     setObjectName("vizu.env");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
