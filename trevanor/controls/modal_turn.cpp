@@ -10,12 +10,8 @@
 
 namespace trevanor::ModalTurn {
 
-QWidget* inTheWay(const QWidget* own) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || (own && modal == own->window())) {
-        return nullptr;
-    }
-    return modal;
+QWidget* inTheWay() {
+    return QApplication::activeModalWidget();
 }
 
 void afterClosed(QWidget* modal, QObject* context, std::function<void()> then) {

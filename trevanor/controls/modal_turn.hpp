@@ -8,9 +8,9 @@ class QWidget;
 
 namespace trevanor::ModalTurn {
 
-/// The modal window a new box for `own`'s window would stand over, or null when none is open
-/// or `own`'s window is itself the modal one.
-QWidget* inTheWay(const QWidget* own);
+/// The modal window a new box would stand over, or null when none is open. An asker inside
+/// the open modal counts too: its box would be a modal over that modal.
+QWidget* inTheWay();
 
 /// Calls `then` from the event loop once `modal` has closed, unless `context` is gone first.
 void afterClosed(QWidget* modal, QObject* context, std::function<void()> then);

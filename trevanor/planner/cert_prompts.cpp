@@ -56,7 +56,7 @@ void CertPrompts::showPending() {
     }
     if (store_.cert().equipmentPrompt()) {
         // Another box (the cave introduction, say) is open: the question comes after it.
-        if (QWidget* modal = ModalTurn::inTheWay(parent_)) {
+        if (QWidget* modal = ModalTurn::inTheWay()) {
             if (waitingOn_ != modal) {
                 waitingOn_ = modal;
                 ModalTurn::afterClosed(modal, this, [this] {
@@ -99,7 +99,7 @@ void CertPrompts::showCertConfirm() {
     const QString keepText = q(ostrakel::I18n::text(ostrakel::CertText::continueAnyway));
     const QString changeText = q(ostrakel::I18n::text(ostrakel::CertText::change));
     // A change made in an open dialog is checked inside that dialog, never in a second one.
-    if (QWidget* modal = ModalTurn::inTheWay(parent_)) {
+    if (QWidget* modal = ModalTurn::inTheWay()) {
         auto* question =
             new InlineQuestion(modal, q(ostrakel::I18n::text(ostrakel::CertText::confirmTitle)),
                                q(ostrakel::CertCheck::confirmText(issues)));

@@ -14,8 +14,10 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -24,7 +26,44 @@ namespace trevanor {
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
 
-namespace {} // namespace
+namespace {
+
+/// The closed plate's room lasts while the pointer stays on the page it heads: once the pointer
+/// leaves, the room goes, and a page built again keeps none.
+class RoomUntilLeft : public QObject {
+public:
+    RoomUntilLeft(QWidget* room, QWidget* page, int* kept)
+        : QObject(room), room_(room), page_(page), kept_(kept) {
+        page_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == page_ && event->type() == QEvent::Leave) {
+            page_->removeEventFilter(this);
+            if (kept_ != nullptr) {
+                *kept_ = 0;
+            }
+            room_->setMinimumHeight(0);
+            room_->setMaximumHeight(QWIDGETSIZE_MAX);
+            room_->hide();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* room_;
+    QPointer<QWidget> page_;
+    int* kept_;
+};
+
+void keepUntilLeft(QWidget* room, int* kept) {
+    if (QWidget* page = room->parentWidget()) {
+        new RoomUntilLeft(room, page, kept);
+    }
+}
+
+} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {
@@ -87,6 +126,7 @@ QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent, int* 
         plate->hide();
         room->setFixedHeight(*kept);
         room->show();
+        keepUntilLeft(room, kept);
     } else {
         room->setVisible(shown);
     }
@@ -95,6 +135,7 @@ QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent, int* 
         if (kept != nullptr) {
             *kept = room->height();
         }
+        keepUntilLeft(room, kept);
     });
     return room;
 }

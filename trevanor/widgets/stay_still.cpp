@@ -2,6 +2,7 @@
 // scrolls so that the control stays where the diver left it.
 #include "trevanor/widgets/stay_still.hpp"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
@@ -42,6 +43,30 @@ QString nameOf(const QWidget* widget) {
 
 bool over(const QWidget* widget, const QPoint& global) {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(global);
+}
+
+/// Moves the focus out of `going` before it goes, to the next control in Tab order, as Qt
+/// would: Qt's own move asks the scroll area to bring that control into view, and the page
+/// scrolls away from under the pointer.
+void passFocusOn(QWidget* going) {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || going->isWindow() || (focus != going && !going->isAncestorOf(focus)) ||
+        areaOf(going) == nullptr) {
+        return;
+    }
+    const QWidget* window = going->window();
+    for (QWidget* next = focus->nextInFocusChain(); next != nullptr && next != focus;
+         next = next->nextInFocusChain()) {
+        if (next == going || going->isAncestorOf(next) || next->window() != window ||
+            next->focusProxy() != nullptr) {
+            continue;
+        }
+        if ((next->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && next->isEnabled() &&
+            next->isVisible()) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -264,10 +289,14 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
             anchor(widget);
         }
         return false;
+    case QEvent::Hide:
+        if (watched->isWidgetType()) {
+            passFocusOn(static_cast<QWidget*>(watched));
+        }
+        [[fallthrough]];
     case QEvent::LayoutRequest:
     case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide:
         // Something on the anchor's page changed its size: see where the anchor went once the
         // layouts have run.
         // A control rebuilt away is still looked for by its names.

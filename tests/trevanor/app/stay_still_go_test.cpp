@@ -1,6 +1,7 @@
 // Nothing moves under the pointer when something GOES above it: the page keeps the room of what
 // went while the pointer stays, even where scrolling cannot make up for it, and never keeps more.
 #include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/guided/tree/tree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
@@ -8,6 +9,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -614,6 +616,55 @@ private slots:
                 },
                 [&] { return field->rejected().isEmpty(); }, what));
             QCOMPARE(QApplication::focusWidget(), edit);
+        }
+    }
+
+    void keepingTheAssumedAltitudeLeavesTheCardsBelowWhereTheyWere() {
+        // "Keep" answers the altitude question: the question goes, its card and the cards
+        // below it stay where the pointer found them.
+        for (const bool scrolled : {false, true}) {
+            const QString what =
+                QLatin1String(scrolled ? "route step scrolled" : "route step at the top");
+            Folders folders;
+            Session session(folders);
+            session->setTech(boardSample().input);
+            QVERIFY(session.settled());
+            VizuWizardHost host(*session.store, ostrakel::VizuSteps::Step::path, {});
+            host.resize(900, 700);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(shown<QPushButton>(host, "vizu.env.altAccept"), qPrintable(what));
+            auto* keep = shown<QPushButton>(host, "vizu.env.altAccept");
+            auto* env = shown<QWidget>(host, "vizu.env");
+            auto* proposed = shown<QWidget>(host, "vizu.proposed");
+            auto* altitude = shown<QWidget>(host, "vizu.env.altitude");
+            QVERIFY2(env && proposed && altitude, qPrintable(what));
+            if (scrolled) {
+                for (QWidget* up = env->parentWidget(); up; up = up->parentWidget()) {
+                    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() /
+                                                            2);
+                        break;
+                    }
+                }
+            }
+            settleLayouts();
+            QTest::mouseMove(keep, keep->rect().center());
+            settleLayouts();
+            const QPoint proposedAt = proposed->mapToGlobal(QPoint(0, 0));
+            const QPoint altitudeAt = altitude->mapToGlobal(QPoint(0, 0));
+            const int envHeight = env->height();
+            QTest::mouseClick(keep, Qt::LeftButton, {}, keep->rect().center());
+            QTRY_VERIFY2(session->tech().vizu->envAnswer &&
+                             session->tech().vizu->envAnswer->altitude,
+                         qPrintable(what));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(!shown<QPushButton>(host, "vizu.env.altAccept"), qPrintable(what));
+            settleLayouts();
+            QCOMPARE(env->height(), envHeight);
+            QCOMPARE(altitude->mapToGlobal(QPoint(0, 0)), altitudeAt);
+            QCOMPARE(proposed->mapToGlobal(QPoint(0, 0)), proposedAt);
         }
     }
 };

@@ -2,6 +2,7 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
+#include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -15,9 +16,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -246,6 +249,10 @@ private slots:
                 QWidget* modal = QApplication::activeModalWidget();
                 if (auto* ok = modal->findChild<QPushButton*>("vizuIntro.ok");
                     ok && ok->isVisible()) {
+                    // The sheet stands over the planner's window, not loose beside it.
+                    QVERIFY2(modal->windowHandle() &&
+                                 modal->windowHandle()->transientParent() == view.windowHandle(),
+                             c.name);
                     if (auto* inside = modal->findChild<QPushButton*>("cert.change")) {
                         inside->click();
                     }
@@ -257,6 +264,133 @@ private slots:
                 QCOMPARE(visibleModals(), QApplication::activeModalWidget() ? 1 : 0);
             }
             QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QCOMPARE(watch.deepest, 1);
+        }
+    }
+
+    void theCaveBetaSheetAndTheCardsCheckTakeTurnsInEitherOrder() {
+        // On a planner already open: the beta sheet asked first takes the check inside it;
+        // the check asked first keeps the sheet waiting; a sheet asked from inside the open
+        // plan editor waits for the editor. Each box stands over the planner's own window.
+        enum class First { sheet, check, editor };
+        struct Case {
+            const char* name;
+            First first;
+        };
+        const Case cases[] = {{"the beta sheet, then the check", First::sheet},
+                              {"the check, then the beta sheet", First::check},
+                              {"the beta sheet asked inside the plan editor", First::editor}};
+        for (const auto& c : cases) {
+            Folders folders;
+            writeOpenWaterCard(folders);
+            Session session(folders);
+            QVERIFY(session.settled());
+            TechPlannerView view(*session.store);
+            view.resize(1200, 800);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            // The check of the plan as it opens, answered: the planner stands alone.
+            QMessageBox* opening = nullptr;
+            QTRY_VERIFY2((opening = shownBox(view, "cert.confirm")), c.name);
+            const auto issues = *session->cert().confirmPrompt();
+            opening->findChild<QPushButton*>("cert.change")->click();
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            session->defaults().setBool("vizuProfileIntroSeen", true);
+            session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(view.findChild<VizuWizardView*>(), c.name);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            if (QApplication::activeModalWidget()) {
+                QApplication::activeModalWidget()->findChild<QPushButton*>("cert.change")->click();
+                QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            }
+            ModalWatch watch;
+            auto introShown = [&view]() -> VizuIntroSheet* {
+                for (auto* sheet : view.findChildren<VizuIntroSheet*>("vizuIntro")) {
+                    if (sheet->isVisible()) {
+                        return sheet;
+                    }
+                }
+                return nullptr;
+            };
+            QWidget* editor = nullptr;
+            switch (c.first) {
+            case First::sheet:
+                session->caves().setVizuIntroVisible(true);
+                QTRY_VERIFY2(introShown(), c.name);
+                session->cert().setConfirmPrompt(issues);
+                QTRY_VERIFY2(introShown()->findChild<QWidget*>("cert.confirm"), c.name);
+                QCOMPARE(QApplication::activeModalWidget(), introShown());
+                break;
+            case First::check: {
+                session->cert().setConfirmPrompt(issues);
+                QTRY_VERIFY2(shownBox(view, "cert.confirm"), c.name);
+                session->caves().setVizuIntroVisible(true);
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                QVERIFY2(!introShown(), c.name);
+                break;
+            }
+            case First::editor: {
+                view.findChild<VizuWizardView*>()->setEditorOpen(true);
+                QTRY_VERIFY2((editor = QApplication::activeModalWidget()), c.name);
+                QCOMPARE(editor->objectName(), QStringLiteral("vizu.sheet.editor"));
+                session->caves().setVizuIntroVisible(true);
+                session->cert().setConfirmPrompt(issues);
+                QTRY_VERIFY2(editor->findChild<QWidget*>("cert.confirm"), c.name);
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                QCOMPARE(QApplication::activeModalWidget(), editor);
+                QVERIFY2(!introShown(), c.name);
+                break;
+            }
+            }
+            QCOMPARE(visibleModals(), 1);
+            // Whatever is open is answered or closed until the planner stands alone; the beta
+            // sheet shows on the way, over the planner's window.
+            bool sheetSeen = false;
+            for (int step = 0; step < 6 && QApplication::activeModalWidget(); ++step) {
+                QWidget* modal = QApplication::activeModalWidget();
+                QCOMPARE(visibleModals(), 1);
+                if (auto* sheet = qobject_cast<VizuIntroSheet*>(modal)) {
+                    sheetSeen = true;
+                    QVERIFY2(sheet->windowHandle() &&
+                                 sheet->windowHandle()->transientParent() == view.windowHandle(),
+                             c.name);
+                    if (auto* inside = sheet->findChild<QPushButton*>("cert.change")) {
+                        inside->click();
+                    }
+                    sheet->findChild<QPushButton*>("vizuIntro.ok")->click();
+                } else if (auto* change = modal->findChild<QPushButton*>("cert.change");
+                           change && change->isVisible()) {
+                    // Answered inside the editor, the question goes and the editor stays.
+                    const QPointer<QPushButton> asked(change);
+                    change->click();
+                    if (modal == editor) {
+                        QTRY_VERIFY2(!asked || !asked->isVisible(), c.name);
+                        QCOMPARE(QApplication::activeModalWidget(), editor);
+                        continue;
+                    }
+                } else if (modal == editor) {
+                    static_cast<QDialog*>(modal)->reject();
+                }
+                QTRY_VERIFY2(QApplication::activeModalWidget() != modal, c.name);
+                // What waited for the box comes once the event loop has turned.
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+            }
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
+            QVERIFY2(sheetSeen, c.name);
+            QVERIFY2(!session->caves().vizuIntroVisible(), c.name);
             QCOMPARE(watch.deepest, 1);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QAbstractButton>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -130,6 +131,51 @@ private slots:
             auto* plate = rebuilt.findChild<trevanor::TermsPlate*>();
             QVERIFY(plate && !plate->isVisible());
         }
+    }
+
+    void theRoomGoesOnceThePointerLeavesThePage() {
+        // Accepted under the pointer, the page holds still; once the pointer is elsewhere the
+        // blank room goes, and the page built again (another tab, a page coming back) has none.
+        QTemporaryDir config;
+        trevanor::Defaults defaults(config.path().toStdString());
+        int kept = 0;
+        const auto build = [&](QWidget& window) {
+            auto* row = new QHBoxLayout(&window);
+            auto* side = new QPushButton(QStringLiteral("Log"), &window);
+            side->setObjectName(QStringLiteral("side"));
+            row->addWidget(side, 0, Qt::AlignTop);
+            auto* page = new QWidget(&window);
+            auto* column = new QVBoxLayout(page);
+            column->addWidget(trevanor::TermsPlate::inRoom(defaults, page, &kept));
+            auto* below = new QPushButton(QStringLiteral("Dive plan"), page);
+            column->addWidget(below);
+            column->addStretch(1);
+            row->addWidget(page, 1);
+            window.resize(800, 600);
+            window.show();
+            return below;
+        };
+        QWidget window;
+        auto* below = build(window);
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        trevanor::tests::settleLayouts();
+        const QPoint before = below->mapTo(&window, QPoint(0, 0));
+        auto* accept = window.findChild<QAbstractButton*>("terms.accept");
+        QTest::mouseMove(accept, accept->rect().center());
+        QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
+        trevanor::tests::settleLayouts();
+        QCOMPARE(below->mapTo(&window, QPoint(0, 0)), before);
+        QVERIFY(kept > 0);
+        auto* side = window.findChild<QWidget*>("side");
+        QTest::mouseMove(side, side->rect().center());
+        QTRY_VERIFY(below->mapTo(&window, QPoint(0, 0)).y() < before.y());
+        QCOMPARE(kept, 0);
+        const int open = below->mapTo(&window, QPoint(0, 0)).y();
+        QWidget rebuilt;
+        auto* next = build(rebuilt);
+        QVERIFY(QTest::qWaitForWindowExposed(&rebuilt));
+        trevanor::tests::settleLayouts();
+        QCOMPARE(next->mapTo(&rebuilt, QPoint(0, 0)).y(), open);
     }
 };
 

@@ -59,6 +59,43 @@ private slots:
         buttons[5]->hide();
         QTRY_COMPARE(buttons[20]->mapTo(area.viewport(), QPoint(0, 0)).y(), before);
     }
+
+    void aFocusedControlThatGoesScrollsNoPage() {
+        // The focused row goes (its question answered): the focus moves on by Tab order, to a
+        // row out of view, and the row below the one that went stays under the pointer.
+        QScrollArea area;
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        std::vector<QPushButton*> buttons;
+        for (int i = 0; i < 40; ++i) {
+            buttons.push_back(new QPushButton(QStringLiteral("Row %1").arg(i), page));
+            buttons.back()->setEnabled(i <= 5 || i >= 30);
+            rows->addWidget(buttons.back());
+        }
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, 200);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QTRY_VERIFY(area.verticalScrollBar()->maximum() > 0);
+        area.verticalScrollBar()->setValue(buttons[5]->y() - 50);
+        QTest::mouseClick(buttons[5], Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), buttons[5]);
+        const int at = buttons[6]->mapTo(area.viewport(), QPoint(0, 0)).y();
+        buttons[5]->hide();
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(QApplication::focusWidget(), buttons[30]);
+        QCOMPARE(buttons[6]->mapTo(area.viewport(), QPoint(0, 0)).y(), at);
+        // The diver's own Tab still brings the next control into view.
+        QTest::keyClick(buttons[30], Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), buttons[31]);
+        QTRY_VERIFY(buttons[31]->mapTo(area.viewport(), QPoint(0, 0)).y() >= 0 &&
+                    buttons[31]->mapTo(area.viewport(), QPoint(0, 0)).y() + buttons[31]->height() <=
+                        area.viewport()->height());
+    }
 };
 
 TREVANOR_QT_MAIN(StayStillRebuildTest)

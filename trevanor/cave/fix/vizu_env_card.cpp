@@ -37,6 +37,7 @@ namespace {
 constexpr std::array waters{VizuWater::fresh, VizuWater::salt, VizuWater::halocline};
 constexpr int altitudePromptText = 102;
 constexpr int applyText = 1308;
+constexpr int altitudeSetText = 23500;
 
 template <class... A> std::string envFix(std::string_view key, const A&... args) {
     return ostrakel::VizuFix181Text::text(key, args...);
@@ -86,8 +87,9 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings& defaul
 VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaults, QWidget* parent)
     : VizuFixCardFrame(parent), ctx_(std::move(ctx)), defaults_(defaults), title_(envWrapped(this)),
       waterLine_(new QStackedWidget(this)), waterAsk_(envWrapped(this)),
-      waterSet_(envWrapped(this)), altAsk_(envWrapped(this)), altitude_(new QLineEdit(this)),
-      apply_(new QPushButton(this)), accept_(new QPushButton(this)), range_(envWrapped(this)) {
+      waterSet_(envWrapped(this)), altLine_(new QStackedWidget(this)), altAsk_(envWrapped(this)),
+      altSet_(envWrapped(this)), altitude_(new QLineEdit(this)), apply_(new QPushButton(this)),
+      accept_(new QPushButton(this)), range_(envWrapped(this)) {
     setObjectName("vizu.env");
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
@@ -126,9 +128,16 @@ VizuEnvCard::VizuEnvCard(VizuWizardContext ctx, const ostrakel::Settings* defaul
     TextStyles::note(waterSet_);
     waterLine_->addWidget(waterSet_);
     column->addWidget(waterLine_);
+    // The altitude's question and answer share a slot the same way: "Keep" leaves the cards
+    // below where they were.
+    altLine_->setObjectName("vizu.env.altLine");
     altAsk_->setObjectName("vizu.env.altAsk");
     VizuUx::colour(altAsk_, VizuUx::orange());
-    column->addWidget(altAsk_);
+    altLine_->addWidget(altAsk_);
+    altSet_->setObjectName("vizu.env.altSet");
+    TextStyles::note(altSet_);
+    altLine_->addWidget(altSet_);
+    column->addWidget(altLine_);
 
     auto* altitudeRow = new QHBoxLayout;
     altitudeRow->setSpacing(8);
@@ -203,8 +212,9 @@ void VizuEnvCard::refresh() {
     waterLine_->setCurrentWidget(water ? waterSet_ : waterAsk_);
 
     const bool altitudeOpen = !state->answer.altitude;
-    altAsk_->setVisible(altitudeOpen);
     altAsk_->setText(q(envFix("ALT_ASK", altitude, source)));
+    altSet_->setText(q(ostrakel::I18n::text(altitudeSetText, altitude)));
+    altLine_->setCurrentWidget(altitudeOpen ? altAsk_ : altSet_);
     accept_->setVisible(altitudeOpen);
     accept_->setText(q(envFix("ACCEPT_VALUE", altitude)));
 

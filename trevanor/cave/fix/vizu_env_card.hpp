@@ -39,7 +39,9 @@ private:
     QStackedWidget* waterLine_;
     QLabel* waterAsk_;
     QLabel* waterSet_;
+    QStackedWidget* altLine_;
     QLabel* altAsk_;
+    QLabel* altSet_;
     QLineEdit* altitude_;
     QPushButton* apply_;
     QPushButton* accept_;

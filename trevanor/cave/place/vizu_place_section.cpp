@@ -368,7 +368,7 @@ void VizuPlaceSection::showIntro() {
     const bool wanted = store_.caves().vizuIntroVisible() && store_.tech().vizu.has_value();
     if (wanted && !open) {
         // Another box is open (the equipment question, say): the intro comes after it.
-        if (QWidget* modal = ModalTurn::inTheWay(this)) {
+        if (QWidget* modal = ModalTurn::inTheWay()) {
             if (introWaitingOn_ != modal) {
                 introWaitingOn_ = modal;
                 ModalTurn::afterClosed(modal, this, [this] {

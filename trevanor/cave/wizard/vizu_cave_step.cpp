@@ -157,7 +157,8 @@ void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {
     auto* column = new QVBoxLayout(caveBox_);
     column->setContentsMargins(0, 0, 0, 0);
 
-    auto* place = new VizuPlaceSection(store_);
+    // Made inside the step's window: a sheet the section opens at once stands over that window.
+    auto* place = new VizuPlaceSection(store_, caveBox_);
     place->setOpenCards([this](const std::optional<ostrakel::DiveSite>& site) {
         VizuCardBrowser::present(store_, site, this);
     });

@@ -12,10 +12,14 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -266,6 +270,50 @@ private slots:
         QVERIFY(!host.section->pending());
         QVERIFY(!host.shown("vizu.entry.depthMissing"));
         QVERIFY(host.find<QPushButton>("vizu.entry.open")->isEnabled());
+    }
+
+    void aTakenDepthLeavesThePageWhereItWas() {
+        // The row of a depth just typed goes: the focus goes on by Tab order and the page
+        // around the section does not scroll after it.
+        QScrollArea area; // before the host, whose section leaves the page first
+        Host host(sideLineUnknown());
+        QTest::mouseClick(host.chip("B2"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* above = new QWidget(page);
+        above->setFixedHeight(600);
+        column->addWidget(above);
+        column->addWidget(host.section.get());
+        auto* below = new QWidget(page);
+        below->setFixedHeight(900);
+        column->addWidget(below);
+        auto* last = new QPushButton(QStringLiteral("Next"), page);
+        column->addWidget(last);
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(600, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto* field = host.find<QLineEdit>("vizu.entry.depth.B2.field");
+        QVERIFY(field);
+        area.ensureWidgetVisible(field, 0, 150);
+        QCoreApplication::processEvents();
+        const int at = area.verticalScrollBar()->value();
+        QVERIFY(at > 0);
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("21"));
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(host.ctx.entryProfile->station(std::string("B2"))->depthKnown);
+        QVERIFY(!host.shown("vizu.entry.depth.B2"));
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(area.verticalScrollBar()->value(), at);
+        QVERIFY(QApplication::focusWidget() != nullptr);
     }
 
     void refusedOrUnsavableDepthsChangeNothing() {
