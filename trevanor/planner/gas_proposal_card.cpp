@@ -13,6 +13,7 @@
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
+#include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
 
@@ -344,9 +345,11 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             connect(remove, &QToolButton::clicked, this, [this, index] { actions_.remove(index); });
             buttons->addWidget(remove);
         }
-        column->addWidget(
-            cylinderRow(row, row.unsuitable ? std::optional<QString>(q(text(1398))) : std::nullopt,
-                        why, trailing, parent));
+        std::optional<QString> tag;
+        if (row.unsuitable) {
+            tag = q(text(ostrakel::GasSetText::unsuitableBecause, text(1398), row.unsuitableWhy));
+        }
+        column->addWidget(cylinderRow(row, tag, why, trailing, parent));
     }
 
     // 6. Advice note.
