@@ -90,8 +90,11 @@ struct Row {
     std::string detail;
     std::string metrics;
     std::string why;
-    bool unsuitable;           ///< the advice puts another gas in place of this cylinder
-    std::string unsuitableWhy; ///< the limit the gas breaks, or the gas put in its place
+    bool unsuitable; ///< the advice puts another gas in place of this cylinder
+    /// A plan row's: the limit its gas breaks, or the gas put in its place. A missing row's that
+    /// replaces a plan cylinder: the limit the replaced gas breaks, or that the replaced set of
+    /// the same gas holds too little; empty when neither can be told.
+    std::string unsuitableWhy;
     std::vector<std::int64_t> indices;
     std::vector<BailoutAdvice::Proposal> proposals;
 

@@ -421,11 +421,23 @@ std::vector<Row> ViewBuilder::missingRows() {
         const auto& p = group.front();
         const auto n = static_cast<std::int64_t>(group.size());
         std::string replacedNote;
+        std::string replacesWhy;
         if (p.replaces) {
             const auto replaced = std::find_if(in_.cylinders.begin(), in_.cylinders.end(),
                                                [&](const auto& c) { return c.id == *p.replaces; });
             if (replaced != in_.cylinders.end() && differentGas(replaced->gas, p.gas)) {
                 replacedNote = " · " + I18n::text(CcrText::setInsteadOf, replaced->gas.name());
+                const bool densityMode =
+                    (ccr_ ? diluentMode_ : gasMode_) == GasSelectionMode::density;
+                const std::string misfit =
+                    BailoutAdvisor::misfit(replaced->gas, maxDepth_, s_, env_, densityMode, ccr_);
+                if (!misfit.empty()) {
+                    replacesWhy = I18n::text(GasSetText::unsuitableBecause,
+                                             PlanFormatter::gasFullName(replaced->gas), misfit);
+                }
+            } else if (replaced != in_.cylinders.end()) {
+                // The same gas in a larger set: the own one is not unsuitable, only too small.
+                replacesWhy = I18n::text(GasSetText::ownSetTooSmall, sizeText(*replaced));
             }
         }
         const bool stage = p.role == GasRole::deco || p.role == GasRole::bailout;
@@ -459,7 +471,7 @@ std::vector<Row> ViewBuilder::missingRows() {
                 metrics(p.gas, p.useDepthM, endM, p.densityGL),
                 why(p.role, p.switchDepthM, p.gas, p.switchPpO2, stage, p.useDepthM, p.densityGL),
                 false,
-                {},
+                std::move(replacesWhy),
                 {},
                 std::move(group)});
     }

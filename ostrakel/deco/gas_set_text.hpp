@@ -83,7 +83,9 @@ inline constexpr TextId misfitEnd{23104};
 inline constexpr TextId misfitDensity{23105};
 /// {0} the gas the set takes in its place.
 inline constexpr TextId misfitReplaced{23106};
-/// {0} the unsuitable mark; {1} why.
+/// {0} the unsuitable mark, or the replaced gas; {1} why.
 inline constexpr TextId unsuitableBecause{23107};
+/// {0} the size of the diver's own set of the same gas.
+inline constexpr TextId ownSetTooSmall{23108};
 
 } // namespace ostrakel::GasSetText

@@ -428,9 +428,12 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             });
             buttons->addWidget(apply);
             buttons->addWidget(edit);
+            // A cylinder put in place of the diver's own says why the own one will not do.
             const bool replaces = row.proposal && row.proposal->replaces.has_value();
-            column->addWidget(
-                cylinderRow(row, q(text(replaces ? 1398 : 1397)), true, trailing, parent));
+            const QString tag = !replaces                   ? q(text(1397))
+                                : row.unsuitableWhy.empty() ? q(text(1398))
+                                                            : q(row.unsuitableWhy);
+            column->addWidget(cylinderRow(row, tag, true, trailing, parent));
         }
         if (r.advice.advice) {
             auto* all = new QPushButton(q(text(1310)), parent);

@@ -158,6 +158,10 @@ TEST(GasProposalView, MissingRowsGroupStagesOfOneKind) {
     EXPECT_EQ(v.missing[0].detail.find(I18n::text(1315, "Tx21/35")), std::string::npos)
         << "the same gas needs no 'instead of'";
     EXPECT_FALSE(v.rows[0].unsuitable) << "a larger cylinder of the same gas";
+    // The proposal in its place is not unsuitable: it says the own set holds too little.
+    EXPECT_EQ(v.missing[0].unsuitableWhy,
+              I18n::text(GasSetText::ownSetTooSmall, GasProposal::sizeText(p.cylinders[0])));
+    EXPECT_TRUE(v.missing[1].unsuitableWhy.empty()) << "a stage that replaces nothing";
     const auto& oxygen = v.missing[1];
     EXPECT_EQ(oxygen.count(), 3);
     EXPECT_EQ(oxygen.index, -1);
@@ -228,6 +232,13 @@ TEST(GasProposalView, AnUnsuitableGasSaysWhichLimitItBreaks) {
             SCOPED_TRACE(std::string(c.name) + " / " + language + ": " + why + " / " + row.metrics);
             ASSERT_TRUE(row.unsuitable);
             const std::string limit = c.limit;
+            // The proposal put in its place names the own gas and the same reason.
+            ASSERT_FALSE(v.missing.empty());
+            if (limit != "replaced") {
+                EXPECT_EQ(v.missing[0].unsuitableWhy,
+                          I18n::text(GasSetText::unsuitableBecause,
+                                     PlanFormatter::gasFullName(c.own), why));
+            }
             if (limit == "replaced") {
                 EXPECT_EQ(why, I18n::text(GasSetText::misfitReplaced,
                                           PlanFormatter::gasFullName(Gas(0.18, 0.45))));

@@ -21,6 +21,7 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/tech/tech_results.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -637,8 +638,8 @@ private slots:
                 auto* loopField = section.findChild<QLineEdit*>("plan.loopVolume.field");
                 auto* loopUnit = section.findChild<QLabel*>("plan.loopVolume.unit");
                 QVERIFY2(loopField && loopUnit, qPrintable(name));
-                QCOMPARE(loopUnit->text().toStdString(),
-                         ostrakel::Units::label(UnitQuantity::gasVolume));
+                QCOMPARE(loopUnit->text(), NumField::glued(QString::fromStdString(
+                                               ostrakel::Units::label(UnitQuantity::gasVolume))));
                 if (imperial) {
                     // 6 L is a fifth of a cubic foot: the field keeps its hundredths.
                     QCOMPARE(loopField->text(), QStringLiteral("0.21"));
@@ -665,7 +666,9 @@ private slots:
                              flows.endsWith(flow(ccr.ccrDiluentLpm)),
                          qPrintable(name + ": " + flows));
                 if (imperial) {
-                    QVERIFY2(flows.contains(QStringLiteral("0.25 ")), qPrintable(flows));
+                    QVERIFY2(flows.contains(
+                                 QString::fromStdString(ostrakel::Units::fixed(0.25, 2)) + " "),
+                             qPrintable(flows));
                 }
                 QVERIFY2(!flows.contains(foreign(UnitQuantity::gasVolume)) &&
                              !flows.contains(foreign(UnitQuantity::gasRate)),
