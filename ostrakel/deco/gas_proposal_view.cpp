@@ -426,7 +426,8 @@ std::vector<Row> ViewBuilder::missingRows() {
             const auto replaced = std::find_if(in_.cylinders.begin(), in_.cylinders.end(),
                                                [&](const auto& c) { return c.id == *p.replaces; });
             if (replaced != in_.cylinders.end() && differentGas(replaced->gas, p.gas)) {
-                replacedNote = " · " + I18n::text(CcrText::setInsteadOf, replaced->gas.name());
+                replacedNote = " · " + I18n::text(CcrText::setInsteadOf,
+                                                  PlanFormatter::gasFullName(replaced->gas));
                 const bool densityMode =
                     (ccr_ ? diluentMode_ : gasMode_) == GasSelectionMode::density;
                 const std::string misfit =

@@ -7,6 +7,7 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -97,7 +98,7 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
         withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
         ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar()));
     std::string second = ostrakel::I18n::text(
-        TextId{490}, bottom.gas.name(),
+        TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
     return std::pair{std::move(first), std::move(second)};
 }
