@@ -20,6 +20,7 @@
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/release_text.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -767,6 +768,48 @@ bool diluentSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
            (!density ||
             GasSelection::loopDensity(gas, settings.bottomSetpoint, maxDepth, env) <= densityCap) &&
            gas.fHe + gas.fN2() > 1e-6;
+}
+
+std::string misfit(const Gas& gas, double maxDepth, const PlanSettings& settings,
+                   const DiveEnvironment& env, bool density, bool loop) {
+    const double ppO2 = env.pressureAtDepth(maxDepth) * gas.fO2;
+    const std::string depth = detail::depthText(maxDepth);
+    const auto twoDecimals = [](double value) { return I18n::decimal(value, Digits(2)); };
+    // Figures as the row's own line writes them; one more decimal only where that would read
+    // the same as the limit it passes.
+    if (ppO2 > settings.bottomPpO2Max + eps) {
+        const std::string limit = twoDecimals(settings.bottomPpO2Max);
+        const std::string shown = twoDecimals(ppO2);
+        return I18n::text(GasSetText::misfitPpO2High,
+                          shown == limit ? I18n::decimal(ppO2, Digits(3)) : shown, depth, limit);
+    }
+    const double end = detail::narcoticDepth(gas, maxDepth, settings, env);
+    if (end > settings.endLimit + eps) {
+        const std::string limit = detail::depthText(settings.endLimit);
+        std::string shown = detail::depthText(end);
+        if (shown == limit) {
+            shown = Units::format(end, UnitQuantity::depth, 1);
+        }
+        return I18n::text(GasSetText::misfitEnd, shown, depth, limit);
+    }
+    if (density) {
+        const double gl =
+            loop ? GasSelection::loopDensity(gas, settings.bottomSetpoint, maxDepth, env)
+                 : ocDensity(gas, maxDepth, env);
+        if (gl > densityCap) {
+            const std::string limit = I18n::decimal(6.2, Digits(1));
+            std::string shown = I18n::decimal(roundHalfAway(gl * 10) / 10, Digits(1));
+            if (shown == limit) {
+                shown = twoDecimals(gl);
+            }
+            return I18n::text(GasSetText::misfitDensity, shown, depth, limit);
+        }
+    }
+    if (!loop && ppO2 < minBottomPpO2) {
+        return I18n::text(GasSetText::misfitPpO2Low, twoDecimals(ppO2), depth,
+                          twoDecimals(minBottomPpO2));
+    }
+    return {};
 }
 
 CylinderCount cylindersFor(double litres, double reserveBar, const ProposalCylinders& set) {

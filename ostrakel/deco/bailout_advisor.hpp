@@ -56,6 +56,10 @@ bool bottomSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
 /// setpoint, and some inert gas in it.
 bool diluentSuits(const Gas& gas, double maxDepth, const PlanSettings& settings,
                   const DiveEnvironment& env, bool density);
+/// Why `gas` fails `bottomSuits` (`diluentSuits` with `loop`): the first limit it breaks,
+/// with the figure and the limit, in the current language and units; empty when it suits.
+std::string misfit(const Gas& gas, double maxDepth, const PlanSettings& settings,
+                   const DiveEnvironment& env, bool density, bool loop);
 
 struct CylinderCount {
     std::int64_t count;

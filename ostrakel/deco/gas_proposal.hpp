@@ -91,6 +91,10 @@ struct Row {
     std::string metrics;
     std::string why;
     bool unsuitable; ///< the advice puts another gas in place of this cylinder
+    /// A plan row's: the limit its gas breaks, or the gas put in its place. A missing row's that
+    /// replaces a plan cylinder: the limit the replaced gas breaks, or that the replaced set of
+    /// the same gas holds too little; empty when neither can be told.
+    std::string unsuitableWhy;
     std::vector<std::int64_t> indices;
     std::vector<BailoutAdvice::Proposal> proposals;
 
@@ -148,6 +152,10 @@ std::string modeName(GasSelectionMode mode);
 std::string modeLine(const PlanInput& input);
 /// One cylinder's size: litres, or cubic feet at the working pressure in imperial units.
 std::string unitSize(const Cylinder& cylinder);
+/// How many cylinders a set is made of and one of them: a catalogue twin by its own count, a
+/// volume of two to four of either system's standard sizes as that many (four small ones as a
+/// pair of doubles), else 1 and the cylinder itself.
+std::pair<std::int64_t, Cylinder> setParts(const Cylinder& cylinder);
 /// A twin or triple of a standard size as a count ("2 × 12.0 L"), else the unit size.
 std::string sizeText(const Cylinder& cylinder);
 /// The enabled cylinders' gases and sizes (and a rebreather's oxygen), joined by "; ".

@@ -77,12 +77,11 @@ std::string GasProposal::unitSize(const Cylinder& cylinder) {
     return I18n::decimal(cylinder.volumeL, Digits(1)) + " " + I18n::text(litreLabel);
 }
 
-std::string GasProposal::sizeText(const Cylinder& cylinder) {
+std::pair<std::int64_t, Cylinder> GasProposal::setParts(const Cylinder& cylinder) {
     // A catalogue set names its own count: the set reads as the diver picked it.
     if (cylinder.body) {
         if (const auto* set = Cylinders::twin(*cylinder.body); set && set->count >= 2) {
-            return std::to_string(set->count) + " × " +
-                   unitSize(resized(cylinder, cylinder.volumeL / set->count));
+            return {set->count, resized(cylinder, cylinder.volumeL / set->count)};
         }
     }
     // A set of cylinders of either system's sizes reads as such: a metric double 12 stays
@@ -91,7 +90,7 @@ std::string GasProposal::sizeText(const Cylinder& cylinder) {
     const auto& other =
         ProposalCylinders::of(Units::isImperial() ? UnitSystem::metric : UnitSystem::imperial);
     if (cylinder.volumeL <= std::max(shown.largestL(), other.largestL()) + 1e-6) {
-        return unitSize(cylinder);
+        return {1, cylinder};
     }
     for (const auto* set : {&shown, &other}) {
         const auto& sizes = set->sizesL;
@@ -102,13 +101,18 @@ std::string GasProposal::sizeText(const Cylinder& cylinder) {
                 // Four small cylinders are never proposed (a proposal of four takes more than
                 // 9 L each), while a twin of 2 × 11 L is common: read such a volume as the pair.
                 if (*n == 4 && 2 * *size <= largestSetCylinderL) {
-                    return "2 × " + unitSize(resized(cylinder, 2 * *size));
+                    return {2, resized(cylinder, 2 * *size)};
                 }
-                return std::to_string(*n) + " × " + unitSize(resized(cylinder, *size));
+                return {*n, resized(cylinder, *size)};
             }
         }
     }
-    return unitSize(cylinder);
+    return {1, cylinder};
+}
+
+std::string GasProposal::sizeText(const Cylinder& cylinder) {
+    const auto [count, each] = setParts(cylinder);
+    return count >= 2 ? std::to_string(count) + " × " + unitSize(each) : unitSize(cylinder);
 }
 
 std::string GasProposal::setSummary(const PlanInput& input) {

@@ -14,6 +14,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -46,6 +47,18 @@ bool sameCylinder(const Cylinder& a, const Cylinder& b) {
            std::fabs(a.volumeL - b.volumeL) < 1e-6 &&
            std::fabs(a.startPressureBar - b.startPressureBar) < 1e-6 && a.enabled == b.enabled &&
            a.switchPpO2 == b.switchPpO2;
+}
+
+/// The cylinder's size and its fill. An imperial size already names the pressure it is rated
+/// at, so a fill of that same figure is not written a second time.
+std::string sizeAndFill(const Cylinder& cylinder) {
+    std::string text = sizeText(cylinder);
+    if (!Units::isImperial() ||
+        Units::number(cylinder.sizePressureBar(), UnitQuantity::pressure) !=
+            Units::number(cylinder.startPressureBar, UnitQuantity::pressure)) {
+        text += " · " + pressureText(cylinder.startPressureBar);
+    }
+    return text;
 }
 
 bool sameMissing(const BailoutAdvice::Proposal& q, const BailoutAdvice::Proposal& p) {
@@ -318,12 +331,24 @@ std::vector<Row> ViewBuilder::planRows() {
             switchAt > 0 ? c.switchPpO2.value_or(s_.decoSwitchPpO2) : s_.bottomPpO2Max;
 
         bool unsuitable = false;
+        std::string unsuitableWhy;
         if (replacedByMain_ && *replacedByMain_ == c.id && advice_) {
             const auto replacing =
                 std::find_if(advice_->missing.begin(), advice_->missing.end(),
                              [&](const auto& p) { return p.replaces && *p.replaces == c.id; });
             unsuitable = replacing != advice_->missing.end() && !replacing->certSwap &&
                          differentGas(replacing->gas, c.gas);
+            if (unsuitable) {
+                // The advisor's own limits, so the mark and its reason cannot disagree.
+                const bool densityMode =
+                    (ccr_ ? diluentMode_ : gasMode_) == GasSelectionMode::density;
+                unsuitableWhy =
+                    BailoutAdvisor::misfit(c.gas, maxDepth_, s_, env_, densityMode, ccr_);
+                if (unsuitableWhy.empty()) {
+                    unsuitableWhy = I18n::text(GasSetText::misfitReplaced,
+                                               PlanFormatter::gasFullName(replacing->gas));
+                }
+            }
         }
 
         std::optional<WarningSeverity> level;
@@ -335,8 +360,7 @@ std::vector<Row> ViewBuilder::planRows() {
             }
         }
 
-        std::string detailText =
-            countPart(n) + sizeText(c) + " · " + pressureText(c.startPressureBar);
+        std::string detailText = countPart(n) + sizeAndFill(c);
         if (!mainLike) {
             detailText += " · " + switchPart(switchAt);
         }
@@ -363,6 +387,7 @@ std::vector<Row> ViewBuilder::planRows() {
                            metrics(c.gas, useDepth, endM, density),
                            why(role, switchAt, c.gas, c.switchPpO2, !mainLike, useDepth, density),
                            unsuitable,
+                           std::move(unsuitableWhy),
                            group,
                            {}});
     }
@@ -396,11 +421,24 @@ std::vector<Row> ViewBuilder::missingRows() {
         const auto& p = group.front();
         const auto n = static_cast<std::int64_t>(group.size());
         std::string replacedNote;
+        std::string replacesWhy;
         if (p.replaces) {
             const auto replaced = std::find_if(in_.cylinders.begin(), in_.cylinders.end(),
                                                [&](const auto& c) { return c.id == *p.replaces; });
             if (replaced != in_.cylinders.end() && differentGas(replaced->gas, p.gas)) {
-                replacedNote = " · " + I18n::text(CcrText::setInsteadOf, replaced->gas.name());
+                replacedNote = " · " + I18n::text(CcrText::setInsteadOf,
+                                                  PlanFormatter::gasFullName(replaced->gas));
+                const bool densityMode =
+                    (ccr_ ? diluentMode_ : gasMode_) == GasSelectionMode::density;
+                const std::string misfit =
+                    BailoutAdvisor::misfit(replaced->gas, maxDepth_, s_, env_, densityMode, ccr_);
+                if (!misfit.empty()) {
+                    replacesWhy = I18n::text(GasSetText::unsuitableBecause,
+                                             PlanFormatter::gasFullName(replaced->gas), misfit);
+                }
+            } else if (replaced != in_.cylinders.end()) {
+                // The same gas in a larger set: the own one is not unsuitable, only too small.
+                replacesWhy = I18n::text(GasSetText::ownSetTooSmall, sizeText(*replaced));
             }
         }
         const bool stage = p.role == GasRole::deco || p.role == GasRole::bailout;
@@ -408,8 +446,7 @@ std::vector<Row> ViewBuilder::missingRows() {
             p.switchDepthM > 0 ? p.switchPpO2.value_or(s_.decoSwitchPpO2) : s_.bottomPpO2Max;
         const double endM = endAt(p.gas, p.useDepthM);
         const Cylinder cylinder = p.cylinder();
-        std::string detailText =
-            countPart(n) + sizeText(cylinder) + " · " + pressureText(cylinder.startPressureBar);
+        std::string detailText = countPart(n) + sizeAndFill(cylinder);
         if (stage) {
             detailText += " · " + switchPart(p.switchDepthM);
         }
@@ -435,6 +472,7 @@ std::vector<Row> ViewBuilder::missingRows() {
                 metrics(p.gas, p.useDepthM, endM, p.densityGL),
                 why(p.role, p.switchDepthM, p.gas, p.switchPpO2, stage, p.useDepthM, p.densityGL),
                 false,
+                std::move(replacesWhy),
                 {},
                 std::move(group)});
     }
@@ -492,8 +530,7 @@ std::optional<OxygenRow> oxygenRow(const PlanInput& input, const std::optional<O
     };
     OxygenRow row{*line,
                   I18n::text(GasAgencyText::o2Title),
-                  sizeText(oxygenCylinder(line->volumeL, line->startPressureBar)) + " · " +
-                      pressureText(line->startPressureBar),
+                  sizeAndFill(oxygenCylinder(line->volumeL, line->startPressureBar)),
                   I18n::text(GasAgencyText::o2Need, volumeText(line->needL),
                              detail::rateText(s.ccrO2Lpm), volumeText(line->carriedL),
                              pressureText(s.reserveBar)),
@@ -504,8 +541,7 @@ std::optional<OxygenRow> oxygenRow(const PlanInput& input, const std::optional<O
     }
     if (line->proposedVolumeL) {
         row.proposed =
-            sizeText(oxygenCylinder(*line->proposedVolumeL, ProposalCylinders::of().fillBar)) +
-            " · " + pressureText(ProposalCylinders::of().fillBar);
+            sizeAndFill(oxygenCylinder(*line->proposedVolumeL, ProposalCylinders::of().fillBar));
     }
     return row;
 }

@@ -210,21 +210,24 @@ std::string defaultName(const PlanInput& plan, const Row& row) {
     } else {
         gasPart = GasWords::shown(row.gas.name());
     }
+    const Cylinder cylinder =
+        validIndex(plan, row.index)
+            ? plan.cylinders[static_cast<std::size_t>(row.index)]
+            : Cylinder(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom), row.volumeL,
+                       row.startBar, true, std::nullopt, row.workingPressureBar);
     std::string sizePart;
     if (Units::isImperial()) {
-        if (validIndex(plan, row.index)) {
-            sizePart = GasProposal::sizeText(plan.cylinders[static_cast<std::size_t>(row.index)]);
-        } else {
-            const Cylinder made(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom),
-                                row.volumeL, row.startBar, true, std::nullopt,
-                                row.workingPressureBar);
-            sizePart = GasProposal::sizeText(made);
-        }
+        sizePart = GasProposal::sizeText(cylinder);
     } else {
-        const double whole = roundHalfAway(row.volumeL);
+        // A set reads as the diver put it together, "2 × 11 L", as the imperial name does.
+        Cylinder sized = cylinder;
+        sized.volumeL = row.volumeL;
+        const auto [count, each] = GasProposal::setParts(sized);
+        const double whole = roundHalfAway(each.volumeL);
         sizePart =
-            (std::fabs(row.volumeL - whole) <= 1e-9 ? I18n::number(whole)
-                                                    : I18n::decimal(row.volumeL, Digits(1))) +
+            (count >= 2 ? std::to_string(count) + " × " : std::string()) +
+            (std::fabs(each.volumeL - whole) <= 1e-9 ? I18n::number(whole)
+                                                     : I18n::decimal(each.volumeL, Digits(1))) +
             " " + Units::label(UnitQuantity::gasVolume);
     }
     return gasPart + " " + sizePart;

@@ -72,4 +72,20 @@ inline constexpr TextId bailoutShort{1432};
 /// {0} gas switched from; {1} gas switched to; {2} depth; {3} nitrogen rise, %; {4} helium fall, %.
 inline constexpr TextId icdAgency{1433};
 
+// Why the plan's own bottom gas or diluent is unsuitable, each at the plan's deepest depth.
+/// {0} ppO2; {1} depth; {2} bottom ppO2 limit.
+inline constexpr TextId misfitPpO2High{23102};
+/// {0} ppO2; {1} depth; {2} least ppO2 of a bottom gas.
+inline constexpr TextId misfitPpO2Low{23103};
+/// {0} narcotic depth; {1} depth; {2} END limit.
+inline constexpr TextId misfitEnd{23104};
+/// {0} density, g/L; {1} depth; {2} density limit, g/L.
+inline constexpr TextId misfitDensity{23105};
+/// {0} the gas the set takes in its place.
+inline constexpr TextId misfitReplaced{23106};
+/// {0} the unsuitable mark, or the replaced gas; {1} why.
+inline constexpr TextId unsuitableBecause{23107};
+/// {0} the size of the diver's own set of the same gas.
+inline constexpr TextId ownSetTooSmall{23108};
+
 } // namespace ostrakel::GasSetText

@@ -215,34 +215,19 @@ namespace {
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
                      const Cylinder& cylinder, double reserveBar) {
     const double fill = cylinder.startPressureBar;
+    // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
+    // units of the moment: a 3 000 psi fill never reads as 206 bar made 2 988 psi.
+    const auto pressure = [](double bar) {
+        return std::isfinite(bar) ? WarningArg::measure(bar, UnitQuantity::pressure)
+                                  : WarningArg::of(TextArg("—"));
+    };
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
         return PlanWarning(severity, overFillReserve,
-                           warningArgs(name, WarningArg::figure(needBar, UnitQuantity::pressure),
-                                       WarningArg::figure(fill, UnitQuantity::pressure),
-                                       cylindersFor(needBar, fill),
-                                       WarningArg::figure(reserveBar, UnitQuantity::pressure)));
+                           warningArgs(name, pressure(needBar), pressure(fill),
+                                       cylindersFor(needBar, fill), pressure(reserveBar)));
     }
-    auto whole = [](std::optional<std::int64_t> value) -> WarningArg {
-        if (value) {
-            return WarningArg::of(TextArg(*value));
-        }
-        return WarningArg::of(TextArg("—"));
-    };
-    const auto truncated = [](double value) -> std::optional<std::int64_t> {
-        if (!std::isfinite(value)) {
-            return std::nullopt;
-        }
-        return clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
-                            std::numeric_limits<std::int64_t>::max(), 0);
-    };
-    // The need is kept exact: imperial figures convert from it, as the gas-left line's do (a
-    // need rounded to whole bar first reads a few psi away from the same figure there).
     return PlanWarning(severity, reserveShort,
-                       warningArgs(name,
-                                   std::isfinite(needBar)
-                                       ? WarningArg::figure(needBar, UnitQuantity::pressure)
-                                       : whole(std::nullopt),
-                                   whole(truncated(fill)), whole(truncated(reserveBar))));
+                       warningArgs(name, pressure(needBar), pressure(fill), pressure(reserveBar)));
 }
 
 } // namespace

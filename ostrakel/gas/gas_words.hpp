@@ -23,17 +23,22 @@ struct VizuKeyedTable;
 /// range any text can show, so a pressure that is not finite never fails.
 namespace GasWords {
 
-/// {0} gas name; {1} bar needed, whole; {2} fill, whole bar; {3} reserve, whole bar.
-inline constexpr TextId reserveShort{337};
+/// {0} gas name; {1} pressure needed; {2} fill; {3} reserve: each a kept figure with its unit,
+/// as the gas-left lines write it.
+inline constexpr TextId reserveShort{23100};
 /// {0} the planned amount, which is not short.
 inline constexpr TextId planAmount{1713};
 /// {0} the shortfall as a pressure.
 inline constexpr TextId shortByText{1747};
 /// {0} the gas's name.
 inline constexpr TextId diluentName{336};
-/// {0} gas name; {1} bar needed; {2} fill in bar; {3} cylinders at that fill, 2 or more;
-/// {4} reserve in bar.
-inline constexpr TextId overFillReserve{21050};
+/// {0} gas name; {1} pressure needed; {2} fill; {3} cylinders at that fill, 2 or more; {4}
+/// reserve; pressures as `reserveShort` takes them.
+inline constexpr TextId overFillReserve{23101};
+/// The earlier wordings that named bar after whole figures, still read in warnings kept by
+/// older versions.
+inline constexpr TextId reserveShortInBar{337};
+inline constexpr TextId overFillReserveInBar{21050};
 
 /// The table's resource, by which a kept warning names it.
 inline constexpr std::string_view tableName = "gas-words-text";

@@ -78,7 +78,8 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
                           settings.sacRuleStored, 1.5)) +
            "/" +
            rate(effective(settings.sacDecoCalc, settings.sacDeco, settings.sacDecoFactor,
-                          settings.sacRuleStored, 2.0));
+                          settings.sacRuleStored, 2.0)) +
+           " " + Units::label(UnitQuantity::gasRate);
     out += dot;
     out += pair("резерв", "reserve") + " " + pressure(settings.reserveBar);
     return out;

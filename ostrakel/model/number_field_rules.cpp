@@ -62,6 +62,9 @@ double displayStep(const Format& format, UnitSystem system) {
     if (!imperialQuantity(format, system)) {
         return format.step;
     }
+    if (format.imperialStep) {
+        return *format.imperialStep;
+    }
     const double step = format.step;
     switch (*format.quantity) {
     case UnitQuantity::depth:
@@ -85,6 +88,9 @@ double displayStep(const Format& format, UnitSystem system) {
 int decimals(const Format& format, UnitSystem system) {
     if (!imperialQuantity(format, system)) {
         return std::clamp(format.digits, 0, 17);
+    }
+    if (format.imperialDigits) {
+        return std::clamp(*format.imperialDigits, 0, 17);
     }
     switch (*format.quantity) {
     case UnitQuantity::gasVolume:

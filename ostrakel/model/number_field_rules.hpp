@@ -21,6 +21,10 @@ struct Format {
     std::string unit{}; ///< shown when `quantity` is absent; may be empty
     int digits = 0;
     std::optional<UnitQuantity> quantity{};
+    /// Decimals and stepper increment in imperial units, for a small figure that the quantity's
+    /// usual ones would round away (a rebreather loop of a fraction of a cubic foot).
+    std::optional<int> imperialDigits{};
+    std::optional<double> imperialStep{};
 };
 
 struct Range {

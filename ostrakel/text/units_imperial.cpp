@@ -57,7 +57,7 @@ struct CapacityArg {
     std::size_t argument;
 };
 // Arguments that hold a cylinder's water volume, which stays in litres.
-constexpr std::array<CapacityArg, 10> capacityArgs = {{
+constexpr std::array<CapacityArg, 9> capacityArgs = {{
     {39, 1},
     {144, 1},
     {150, 0},
@@ -67,7 +67,6 @@ constexpr std::array<CapacityArg, 10> capacityArgs = {{
     {294, 1},
     {335, 2},
     {447, 2},
-    {488, 1},
 }};
 
 bool isAsciiDigit(char c) {

@@ -13,6 +13,7 @@
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
+#include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
 
@@ -344,9 +345,11 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             connect(remove, &QToolButton::clicked, this, [this, index] { actions_.remove(index); });
             buttons->addWidget(remove);
         }
-        column->addWidget(
-            cylinderRow(row, row.unsuitable ? std::optional<QString>(q(text(1398))) : std::nullopt,
-                        why, trailing, parent));
+        std::optional<QString> tag;
+        if (row.unsuitable) {
+            tag = q(text(ostrakel::GasSetText::unsuitableBecause, text(1398), row.unsuitableWhy));
+        }
+        column->addWidget(cylinderRow(row, tag, why, trailing, parent));
     }
 
     // 6. Advice note.
@@ -425,9 +428,12 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             });
             buttons->addWidget(apply);
             buttons->addWidget(edit);
+            // A cylinder put in place of the diver's own says why the own one will not do.
             const bool replaces = row.proposal && row.proposal->replaces.has_value();
-            column->addWidget(
-                cylinderRow(row, q(text(replaces ? 1398 : 1397)), true, trailing, parent));
+            const QString tag = !replaces                   ? q(text(1397))
+                                : row.unsuitableWhy.empty() ? q(text(1398))
+                                                            : q(row.unsuitableWhy);
+            column->addWidget(cylinderRow(row, tag, true, trailing, parent));
         }
         if (r.advice.advice) {
             auto* all = new QPushButton(q(text(1310)), parent);

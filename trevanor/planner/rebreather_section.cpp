@@ -236,9 +236,14 @@ void RebreatherSection::rebuild() {
              field(
                  {q(text(TextId{168})), 0.1, 0, 5, {}, 1, 48, UnitQuantity::gasRate, "ccr_dil_lpm"},
                  &PlanSettings::ccrDiluentLpm, "plan.ccrDilLpm")}));
-        auto* loop = rebreatherRow({field(
-            {q(text(TextId{169})), 1, 2, 12, text(TextId{98}), 0, 44, std::nullopt, "loop_volume"},
-            &PlanSettings::loopVolumeL, "plan.loopVolume")});
+        // The loop's gas volume in the diver's units: a fraction of a cubic foot, so it takes
+        // hundredths and steps by about a litre and a half.
+        NumField::Options loopOptions = rebreatherOptions(
+            {q(text(TextId{169})), 1, 2, 12, {}, 0, 44, UnitQuantity::gasVolume, "loop_volume"});
+        loopOptions.format.imperialDigits = 2;
+        loopOptions.format.imperialStep = 0.05;
+        auto* loop = rebreatherRow({settingsField(store_, loopOptions, &PlanSettings::loopVolumeL,
+                                                  QStringLiteral("plan.loopVolume"), content_)});
         loop->insertWidget(
             1, rebreatherCaption(q(text(TextId{434})), "plan.loopVolume.note", content_));
         column->addLayout(loop);

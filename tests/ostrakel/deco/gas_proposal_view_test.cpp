@@ -2,11 +2,13 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
+#include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -156,6 +158,10 @@ TEST(GasProposalView, MissingRowsGroupStagesOfOneKind) {
     EXPECT_EQ(v.missing[0].detail.find(I18n::text(1315, "Tx21/35")), std::string::npos)
         << "the same gas needs no 'instead of'";
     EXPECT_FALSE(v.rows[0].unsuitable) << "a larger cylinder of the same gas";
+    // The proposal in its place is not unsuitable: it says the own set holds too little.
+    EXPECT_EQ(v.missing[0].unsuitableWhy,
+              I18n::text(GasSetText::ownSetTooSmall, GasProposal::sizeText(p.cylinders[0])));
+    EXPECT_TRUE(v.missing[1].unsuitableWhy.empty()) << "a stage that replaces nothing";
     const auto& oxygen = v.missing[1];
     EXPECT_EQ(oxygen.count(), 3);
     EXPECT_EQ(oxygen.index, -1);
@@ -195,6 +201,111 @@ TEST(GasProposalView, UnsuitableRowWithoutOtherFaultIsAWarning) {
     const auto advice =
         adviceWith({missingStage(Gas(0.18, 0.45), 24, 0, p.cylinders[0].id, GasRole::bottom)});
     EXPECT_EQ(view(p, advice, std::nullopt).rows[0].severity, WarningSeverity::warning);
+}
+
+TEST(GasProposalView, AnUnsuitableGasSaysWhichLimitItBreaks) {
+    struct Case {
+        const char* name;
+        Gas own;
+        const char* limit; // which figure of the row the reason names
+    };
+    const Case cases[] = {
+        {"air at 45 m is too narcotic", Gas::air, "end"},
+        {"EAN36 at 45 m is above the ppO2 limit", Gas(0.36, 0), "ppO2"},
+        {"Tx21/35 suits: the reason is the gas put in its place", Gas(0.21, 0.35), "replaced"},
+    };
+    const std::pair<UnitSystem, const char*> shownIn[] = {{UnitSystem::metric, "en"},
+                                                          {UnitSystem::metric, "ru"},
+                                                          {UnitSystem::imperial, "en"},
+                                                          {UnitSystem::imperial, "ru"}};
+    for (const auto& c : cases) {
+        const auto p = ocPlan({cylinder(c.own, GasRole::bottom, 24)}, {level(45, 25)});
+        const auto advice =
+            adviceWith({missingStage(Gas(0.18, 0.45), 24, 0, p.cylinders[0].id, GasRole::bottom)});
+        for (const auto& [units, language] : shownIn) {
+            tests::ScopedLanguage scopedLanguage(language);
+            tests::ScopedUnits scopedUnits(units);
+            const auto v = view(p, advice, std::nullopt);
+            ASSERT_FALSE(v.rows.empty());
+            const auto& row = v.rows[0];
+            const std::string why = row.unsuitableWhy;
+            SCOPED_TRACE(std::string(c.name) + " / " + language + ": " + why + " / " + row.metrics);
+            ASSERT_TRUE(row.unsuitable);
+            const std::string limit = c.limit;
+            // The proposal put in its place names the own gas and the same reason.
+            ASSERT_FALSE(v.missing.empty());
+            if (limit != "replaced") {
+                EXPECT_EQ(v.missing[0].unsuitableWhy,
+                          I18n::text(GasSetText::unsuitableBecause,
+                                     PlanFormatter::gasFullName(c.own), why));
+            }
+            if (limit == "replaced") {
+                EXPECT_EQ(why, I18n::text(GasSetText::misfitReplaced,
+                                          PlanFormatter::gasFullName(Gas(0.18, 0.45))));
+                continue;
+            }
+            // The figure the reason names is the one the row's own line shows beside it.
+            const std::string figure = limit == "end" ? Units::format(row.endM, UnitQuantity::depth)
+                                                      : I18n::decimal(row.ppO2, Digits(2));
+            EXPECT_NE(row.metrics.find(figure), std::string::npos);
+            EXPECT_NE(why.find(figure), std::string::npos);
+            EXPECT_NE(why.find(Units::format(45, UnitQuantity::depth)), std::string::npos);
+            if (limit == "end") {
+                EXPECT_NE(why.find(Units::format(p.settings.endLimit, UnitQuantity::depth)),
+                          std::string::npos);
+            } else {
+                EXPECT_NE(why.find(I18n::decimal(p.settings.bottomPpO2Max, Digits(2))),
+                          std::string::npos);
+            }
+            const std::string metre =
+                units == UnitSystem::metric
+                    ? "ft"
+                    : std::string(" ") + Units::label(UnitQuantity::depth, UnitSystem::metric);
+            EXPECT_EQ(why.find(metre), std::string::npos);
+        }
+    }
+}
+
+TEST(GasProposalView, AnImperialSizeNamesItsFillOnce) {
+    const double psi3000 = 3000 / Units::psiPerBar;
+    auto rated = cylinder(Gas(0.21, 0.35), GasRole::bottom, 11.1, psi3000);
+    auto overfilled = cylinder(Gas(0.5, 0), GasRole::deco, 11.1, 3300 / Units::psiPerBar);
+    overfilled.workingPressureBar = psi3000;
+    const auto p = ocPlan({rated, overfilled}, {level(45, 25)});
+    const auto count = [](const std::string& text, const std::string& word) {
+        std::size_t n = 0;
+        for (auto at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    for (const char* language : {"en", "ru"}) {
+        tests::ScopedLanguage scopedLanguage(language);
+        {
+            tests::ScopedUnits imperial(UnitSystem::imperial);
+            const auto v = view(p, std::nullopt, std::nullopt);
+            ASSERT_EQ(v.rows.size(), 2u);
+            const std::string psi = Units::label(UnitQuantity::pressure);
+            const std::string fill = Units::format(psi3000, UnitQuantity::pressure);
+            EXPECT_EQ(v.rows[0].detail.rfind(GasProposal::sizeText(rated), 0), 0u)
+                << v.rows[0].detail;
+            EXPECT_EQ(count(v.rows[0].detail, fill), 1u) << v.rows[0].detail;
+            EXPECT_EQ(count(v.rows[0].detail, psi), 1u) << v.rows[0].detail;
+            // A fill above the rated pressure is a second figure and stays.
+            EXPECT_NE(v.rows[1].detail.find(
+                          GasProposal::sizeText(overfilled) + " · " +
+                          Units::format(overfilled.startPressureBar, UnitQuantity::pressure)),
+                      std::string::npos)
+                << v.rows[1].detail;
+        }
+        tests::ScopedUnits metric(UnitSystem::metric);
+        const auto v = view(p, std::nullopt, std::nullopt);
+        EXPECT_EQ(v.rows[0].detail.rfind(GasProposal::sizeText(rated) + " · " +
+                                             Units::format(psi3000, UnitQuantity::pressure),
+                                         0),
+                  0u)
+            << v.rows[0].detail;
+    }
 }
 
 TEST(GasProposalView, DensitySeverities) {

@@ -344,6 +344,38 @@ TEST(GasRemaining, NamesAndLines) {
         << twinLines[1];
 }
 
+TEST(GasRemaining, ASetIsNamedAsItsCylindersInEitherSystem) {
+    // A double 11 (two of the 5.5 L pairs' volume) and a catalogue twin of 12 L cylinders.
+    auto twin = cylinder(Gas::air, GasRole::bottom, 24);
+    twin.body = CylinderBody{.modelId = "twin-2x12-232"};
+    const auto p = plan({cylinder(Gas::air, GasRole::bottom, 22), twin}, {level(30, 20)});
+    const auto result = resultWith(p, {use(0, 600, 50), use(1, 600, 50)});
+    const auto list = rows(p, result, Scenario::plan);
+    ASSERT_EQ(list.size(), 2u);
+    struct Case {
+        const char* language;
+        UnitSystem units;
+    };
+    for (const Case c : {Case{"en", UnitSystem::metric}, Case{"ru", UnitSystem::metric},
+                         Case{"en", UnitSystem::imperial}, Case{"ru", UnitSystem::imperial}}) {
+        tests::ScopedLanguage language(c.language);
+        tests::ScopedUnits units(c.units);
+        SCOPED_TRACE(c.language);
+        const std::string air = GasWords::shown("Air") + " ";
+        if (c.units == UnitSystem::metric) {
+            const std::string l = " " + Units::label(UnitQuantity::gasVolume);
+            EXPECT_EQ(defaultName(p, list[0]), air + "2 × 11" + l);
+            EXPECT_EQ(defaultName(p, list[1]), air + "2 × 12" + l);
+        } else {
+            // The imperial name counts the same cylinders.
+            EXPECT_EQ(defaultName(p, list[0]).rfind(air + "2 × ", 0), 0u)
+                << defaultName(p, list[0]);
+            EXPECT_EQ(defaultName(p, list[1]).rfind(air + "2 × ", 0), 0u)
+                << defaultName(p, list[1]);
+        }
+    }
+}
+
 TEST(GasRemaining, ScenarioRawValues) {
     EXPECT_EQ(toString(Scenario::plan), "plan");
     EXPECT_EQ(toString(Scenario::bailout), "bailout");

@@ -151,6 +151,11 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
         EXPECT_EQ(PI::category(I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45", "EAN50",
                                           feet, 20, 30)),
                   Category::counterdiffusion);
+        const std::string psi = Units::format(206.84, UnitQuantity::pressure);
+        EXPECT_EQ(PI::category(I18n::text(GasWords::reserveShort, "Air", psi, psi, psi)),
+                  Category::gas);
+        EXPECT_EQ(PI::category(I18n::text(GasWords::overFillReserve, "Air", psi, psi, 2, psi)),
+                  Category::gas);
     }
     EXPECT_EQ(PI::category(I18n::text(1579, "thirds", "300 m", "400 m")), Category::vizu);
     EXPECT_EQ(PI::category(VizuExtraText::text("TURN_HALF15_RETIRED")), Category::vizu);
@@ -220,7 +225,7 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::title(Category::manualAction), I18n::text(1334));
     EXPECT_EQ(PI::title(Category::vizu), I18n::text(1644));
     EXPECT_EQ(PI::title(Category::certification), I18n::text(1465));
-    EXPECT_EQ(PI::categories().size(), 68u);
+    EXPECT_EQ(PI::categories().size(), 70u);
 }
 
 } // namespace ostrakel_tests::plan_issues_test_cpp

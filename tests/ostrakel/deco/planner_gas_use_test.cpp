@@ -422,7 +422,7 @@ TEST(GasWords, ReserveSentence) {
     const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 232);
     // Within half a bar of the fill: the numbered sentence with whole numbers.
     EXPECT_EQ(GasWords::reserveText("EAN32", 232.4, full, 50),
-              I18n::text(GasWords::reserveShort, "EAN32", 232, 232, 50));
+              I18n::text(GasWords::reserveShort, "EAN32", "232 bar", "232 bar", "50 bar"));
     // Beyond the fill: how many such cylinders it takes.
     const std::string over = GasWords::reserveText("Air", 250, full, 50);
     EXPECT_NE(over.find("2 cylinders"), std::string::npos) << over;
@@ -510,6 +510,52 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         // Computed in imperial, shown in metric: whole bar, grouped, never a converted figure.
         EXPECT_EQ(inPsi->rendered(), kept->text);
         EXPECT_EQ(inPsi->rendered().find("psi"), std::string::npos) << inPsi->rendered();
+    }
+}
+
+TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
+    // A 3 000 psi fill is 206.8 bar: taken down to whole bar and made psi again it read 2 988.
+    const double fill = 3000 / Units::psiPerBar;
+    const double reserve = 750 / Units::psiPerBar;
+    const Cylinder full = cylinder(Gas::air, GasRole::bottom, 11.1, fill);
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+        const char* foreignUnit; // the other system's pressure unit, never shown
+    };
+    const Case cases[] = {
+        {"metric en", UnitSystem::metric, "en", "psi"},
+        {"metric ru", UnitSystem::metric, "ru", "psi"},
+        {"imperial en", UnitSystem::imperial, "en", "bar"},
+        {"imperial ru", UnitSystem::imperial, "ru", "бар"},
+    };
+    for (const double needBar : {190.6, 455.2}) {
+        std::optional<PlanWarning> kept;
+        {
+            tests::ScopedLanguage english("en");
+            UnitScope metric(UnitSystem::metric);
+            kept = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas("Air"),
+                                            needBar, full, reserve);
+        }
+        EXPECT_EQ(kept->textId,
+                  needBar > fill ? GasWords::overFillReserve : GasWords::reserveShort);
+        for (const auto& c : cases) {
+            tests::ScopedLanguage language(c.language);
+            UnitScope units(c.units);
+            const std::string shown = kept->rendered();
+            SCOPED_TRACE(std::string(c.name) + ": " + shown);
+            EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, full, reserve));
+            for (const double bar : {needBar, fill, reserve}) {
+                EXPECT_NE(shown.find(Units::format(bar, UnitQuantity::pressure)), std::string::npos)
+                    << Units::format(bar, UnitQuantity::pressure);
+            }
+            EXPECT_EQ(shown.find(c.foreignUnit), std::string::npos);
+            if (c.units == UnitSystem::imperial) {
+                EXPECT_EQ(Units::format(fill, UnitQuantity::pressure),
+                          "3\u202F000 " + Units::label(UnitQuantity::pressure));
+            }
+        }
     }
 }
 

@@ -2,12 +2,14 @@
 // the computing slot (a request while computing, edits during a run, five changed runs, the
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -687,6 +689,37 @@ TEST(DuzeduridViewModel, StepValueLines) {
     rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
     EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
               "Calculate" + dot + "With reserve");
+}
+
+TEST(DuzeduridViewModel, TheEnvironmentLineGivesItsBreathingRatesAUnit) {
+    Rig rig;
+    rig.make();
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 30;
+    tree.answers.time = 25;
+    const auto settings = DuzeduridMapper::settings(tree, rig.model->context());
+    for (const char* language : {"en", "ru"}) {
+        for (const auto units : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedLanguage scopedLanguage(language);
+            const tests::ScopedUnits scopedUnits(units);
+            const std::string env = NodeValue::text(tree, ProvNode::env, *rig.model);
+            SCOPED_TRACE(env);
+            const auto from = env.find("RMV ");
+            ASSERT_NE(from, std::string::npos);
+            const auto to = env.find(" \u00b7 ", from);
+            const std::string rates = env.substr(from, to - from);
+            // Both pairs share the one unit written after them, as every rate field shows it.
+            EXPECT_TRUE(rates.ends_with(" " + Units::label(UnitQuantity::gasRate))) << rates;
+            EXPECT_NE(rates.find(" \u2192 "), std::string::npos) << rates;
+            if (units == UnitSystem::imperial) {
+                EXPECT_NE(rates.find("RMV " +
+                                     Units::number(settings.sacBottom, UnitQuantity::gasRate) +
+                                     "/"),
+                          std::string::npos)
+                    << rates;
+            }
+        }
+    }
 }
 
 TEST(DuzeduridViewModel, GasStepNamesTheCylindersSetWithoutAnAnsweredFork) {

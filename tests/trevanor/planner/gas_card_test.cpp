@@ -14,6 +14,7 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/help/help_required.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -223,6 +224,31 @@ private slots:
                 QCOMPARE(text->text(), catalogue(c.noteText));
             }
         }
+    }
+
+    void anUnsuitableBottomGasSaysWhyBesideItsMark() {
+        // Air at the sample's 60 m breaks the narcotic limit: the advice puts a trimix in its
+        // place and the mark names the limit with the figures of the row's own line.
+        const std::string language = ostrakel::I18n::language();
+        for (const char* shownIn : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(shownIn);
+            GasProposalCard card(pool, GasProposalCard::Actions{});
+            const auto plan = ocPlan(1);
+            card.setInput(plan, std::nullopt);
+            QTRY_VERIFY_WITH_TIMEOUT(card.review().has_value(), workBoundMs);
+            const auto v =
+                ostrakel::GasProposal::view(plan, card.review()->advice.advice, std::nullopt);
+            QVERIFY(!v.rows.empty() && v.rows[0].unsuitable);
+            QVERIFY(!v.rows[0].unsuitableWhy.empty());
+            auto* row = find<QWidget>(card, "gasRow.c0");
+            QVERIFY(row);
+            const QString title = row->findChild<QLabel*>("gasRow.title")->text();
+            const QString mark = QString::fromStdString(
+                ostrakel::I18n::text(ostrakel::GasSetText::unsuitableBecause,
+                                     ostrakel::I18n::text(1398), v.rows[0].unsuitableWhy));
+            QVERIFY2(title.contains(mark.toHtmlEscaped()), qPrintable(title + " / " + mark));
+        }
+        ostrakel::I18n::setLanguage(language);
     }
 
     void acceptBlockedAcceptedAndTheAlternative() {

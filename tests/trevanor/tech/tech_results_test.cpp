@@ -4,6 +4,7 @@
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/lost_gas_section.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
+#include "trevanor/planner/rebreather_section.hpp"
 #include "trevanor/planner/results/compare_view.hpp"
 #include "trevanor/planner/results/contingency_view.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
@@ -20,6 +21,7 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/tech/tech_results.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -33,11 +35,13 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPlainTextEdit>
@@ -48,6 +52,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 
 namespace trevanor::tests::tech_results_test {
@@ -558,6 +563,120 @@ private slots:
         view.setPlan(longer, true, {0, 3}, {0, 5});
         QVERIFY(waitFor([&] { return view.state() == CalculatedView::State::ready; }));
         QVERIFY(!view.lostGas());
+    }
+
+    void gasFiguresCarryTheDiversUnits() {
+        using ostrakel::UnitQuantity;
+        using ostrakel::Units::format;
+        const std::string language = ostrakel::I18n::language();
+        for (const char* shownIn : {"en", "ru"}) {
+            for (const auto units :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                const bool imperial = units == ostrakel::UnitSystem::imperial;
+                const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(shownIn),
+                                                                 imperial ? "imperial" : "metric");
+                ostrakel::I18n::setLanguage(shownIn);
+                Folders folders;
+                Session session(folders);
+                QVERIFY(session.settled());
+                session->kits().setUnits(units);
+                session->setTech(trimix());
+                QVERIFY(session.settled());
+                const auto foreign = [&](UnitQuantity q) {
+                    return QString::fromStdString(
+                        " " + ostrakel::Units::label(q, imperial ? ostrakel::UnitSystem::metric
+                                                                 : ostrakel::UnitSystem::imperial));
+                };
+
+                // The schedule's tips name END and ceiling in the table's depth unit.
+                const auto& result = session->plans().result();
+                RuntimeTable table(*session.store, false);
+                table.setResult(result);
+                QStringList tips;
+                for (int r = 0; r < table.table()->rowCount(); ++r) {
+                    const auto* item = table.table()->item(r, 4);
+                    const auto* cell = table.table()->cellWidget(r, 4);
+                    tips << (item ? item->toolTip() : cell ? cell->toolTip() : QString());
+                }
+                const QString allTips = tips.join('\n');
+                QVERIFY2(!allTips.contains(foreign(UnitQuantity::depth) + " ") &&
+                             !allTips.endsWith(foreign(UnitQuantity::depth)),
+                         qPrintable(name + ": " + allTips));
+                QVERIFY(!result.steps.empty());
+                const auto deepest =
+                    std::max_element(result.steps.begin(), result.steps.end(),
+                                     [](const auto& a, const auto& b) { return a.endM < b.endM; });
+                for (const auto& step : {*deepest}) {
+                    const auto end = QString::fromStdString(format(step.endM, UnitQuantity::depth));
+                    const auto ceiling =
+                        QString::fromStdString(format(step.ceilingM, UnitQuantity::depth, 1));
+                    QVERIFY2(std::any_of(tips.begin(), tips.end(),
+                                         [&](const QString& tip) {
+                                             return tip.contains(" " + end + " ") &&
+                                                    tip.endsWith(" " + ceiling);
+                                         }),
+                             qPrintable(name + ": " + end + " / " + ceiling + "\n" + allTips));
+                }
+
+                // The minimum-gas line gives the two breathing rates their unit.
+                TechResults pane(*session.store);
+                pane.setTab(ResultTab::gas);
+                auto* minimum = pane.findChild<QLabel*>("gasView.minimumGas");
+                QVERIFY2(minimum, qPrintable(name));
+                const auto& s = session->tech().settings;
+                const auto rates = QString::fromStdString(
+                    ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
+                    ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate) +
+                    " " + ostrakel::Units::label(UnitQuantity::gasRate));
+                QVERIFY2(minimum->text().contains(" " + rates + ";"),
+                         qPrintable(name + ": " + minimum->text() + " / " + rates));
+
+                // The rebreather's flows and loop as its fields show them, in the diver's units.
+                session->setTech(ostrakel::PlanInput::sampleCCR());
+                QVERIFY(session.settled());
+                RebreatherSection section(*session.store);
+                auto* loopField = section.findChild<QLineEdit*>("plan.loopVolume.field");
+                auto* loopUnit = section.findChild<QLabel*>("plan.loopVolume.unit");
+                QVERIFY2(loopField && loopUnit, qPrintable(name));
+                QCOMPARE(loopUnit->text(), NumField::glued(QString::fromStdString(
+                                               ostrakel::Units::label(UnitQuantity::gasVolume))));
+                if (imperial) {
+                    // 6 L is a fifth of a cubic foot: the field keeps its hundredths.
+                    QCOMPARE(loopField->text(), QStringLiteral("0.21"));
+                    loopField->selectAll();
+                    QTest::keyClicks(loopField, QStringLiteral("0.25"));
+                    QTest::keyClick(loopField, Qt::Key_Return);
+                    QTRY_VERIFY(std::abs(session->tech().settings.loopVolumeL -
+                                         0.25 * ostrakel::Units::litresPerCubicFoot) < 1e-6);
+                    QVERIFY(session.settled());
+                } else {
+                    QCOMPARE(loopField->text(), QStringLiteral("6"));
+                }
+                pane.setTab(ResultTab::gas);
+                QTRY_VERIFY(pane.findChild<QLabel*>("gasView.ccr"));
+                const auto& ccr = session->tech().settings;
+                const QString flows = pane.findChild<QLabel*>("gasView.ccr")->text();
+                const auto flow = [&](double lpm) {
+                    return QString::fromStdString(imperial ? format(lpm, UnitQuantity::gasRate)
+                                                           : format(lpm, UnitQuantity::gasRate, 1));
+                };
+                const auto loop = QString::fromStdString(
+                    format(ccr.loopVolumeL, UnitQuantity::gasVolume, imperial ? 2 : 0));
+                QVERIFY2(flows.contains(flow(ccr.ccrO2Lpm)) && flows.contains(loop) &&
+                             flows.endsWith(flow(ccr.ccrDiluentLpm)),
+                         qPrintable(name + ": " + flows));
+                if (imperial) {
+                    QVERIFY2(flows.contains(
+                                 QString::fromStdString(ostrakel::Units::fixed(0.25, 2)) + " "),
+                             qPrintable(flows));
+                }
+                QVERIFY2(!flows.contains(foreign(UnitQuantity::gasVolume)) &&
+                             !flows.contains(foreign(UnitQuantity::gasRate)),
+                         qPrintable(name + ": " + flows));
+                session->kits().setUnits(ostrakel::UnitSystem::metric);
+            }
+        }
+        ostrakel::I18n::setLanguage(language);
     }
 
     void gasTabWithAMissingBottomCylinder() {

@@ -7,6 +7,7 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -27,11 +28,6 @@ using ostrakel::TextId;
 using ostrakel::UnitQuantity;
 
 namespace {
-
-std::string whole(double value) {
-    const std::string text = ostrakel::fixedText(value, 0);
-    return text.substr(0, text.find('.'));
-}
 
 std::string withUnit(double value, UnitQuantity quantity) {
     return ostrakel::Units::number(value, quantity) + " " + ostrakel::Units::label(quantity);
@@ -87,9 +83,11 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
     const auto& bottom = input.cylinders[std::size_t(index)];
     const auto& s = input.settings;
     const auto minimum = ostrakel::GasTools::minimumGas(input);
+    // Bottom and deco rates share one unit, written after the pair.
     const std::string rates =
         ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
-        ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate);
+        ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate) + " " +
+        ostrakel::Units::label(UnitQuantity::gasRate);
     const std::string pressure =
         bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
                            : std::string("—");
@@ -100,9 +98,23 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
         withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
         ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar()));
     std::string second = ostrakel::I18n::text(
-        TextId{490}, bottom.gas.name(),
+        TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
     return std::pair{std::move(first), std::move(second)};
+}
+
+std::string GasView::rebreatherLine(const ostrakel::PlanSettings& s) {
+    // As the rebreather fields show them: flows to a tenth of a litre, the loop in whole litres
+    // or hundredths of a cubic foot.
+    const bool imperial = ostrakel::Units::isImperial();
+    const auto flow = [imperial](double lpm) {
+        return ostrakel::Units::format(lpm, UnitQuantity::gasRate,
+                                       imperial ? std::optional<int>() : std::optional<int>(1));
+    };
+    return ostrakel::I18n::text(
+        TextId{488}, flow(s.ccrO2Lpm),
+        ostrakel::Units::format(s.loopVolumeL, UnitQuantity::gasVolume, imperial ? 2 : 0),
+        flow(s.ccrDiluentLpm));
 }
 
 GasView::GasView(Store& store, QWidget* parent)
@@ -130,11 +142,7 @@ void GasView::present(const ostrakel::PlanInput& input, const ostrakel::PlanResu
     addGasLeft(column_, input, result, scenario);
     const auto& s = input.settings;
     if (input.isCCR()) {
-        auto* flows = caption(
-            qs(ostrakel::I18n::text(TextId{488}, ostrakel::WaterDensity::decimalText(s.ccrO2Lpm, 1),
-                                    whole(s.loopVolumeL),
-                                    ostrakel::WaterDensity::decimalText(s.ccrDiluentLpm, 1))),
-            this);
+        auto* flows = caption(qs(GasView::rebreatherLine(s)), this);
         flows->setObjectName("gasView.ccr");
         column_->addWidget(flows);
     } else if (const auto lines = openCircuitLines(input)) {

@@ -15,6 +15,7 @@ namespace ostrakel {
 struct PlanInput;
 struct PlanResult;
 struct GasPrices;
+struct PlanSettings;
 } // namespace ostrakel
 
 namespace trevanor {
@@ -32,6 +33,8 @@ public:
     /// cylinder is not one of the plan's.
     static std::optional<std::pair<std::string, std::string>>
     openCircuitLines(const ostrakel::PlanInput& input);
+    /// The rebreather's oxygen and diluent flows and its loop volume, each with its unit.
+    static std::string rebreatherLine(const ostrakel::PlanSettings& settings);
     /// The cost headline and its lines; none when every price is 0 or the plan has no cost.
     static std::optional<std::pair<std::string, std::string>>
     costLines(const ostrakel::PlanInput& input, const ostrakel::PlanResult& result,

@@ -250,10 +250,12 @@ void RuntimeTable::setResult(const ostrakel::PlanResult& result) {
         runtimeItem->setFont(bold);
         table_->setItem(r, 3, runtimeItem);
 
-        const std::string end = ostrakel::fixedText(std::isfinite(step.endM) ? step.endM : 0, 0);
+        // Depths in the table's units, written once: an END of 30 m reads 98 ft, never 30 ft.
         const std::string tip = ostrakel::I18n::text(
             TextId{485}, ostrakel::WaterDensity::decimalText(step.ppO2, 2),
-            end.substr(0, end.find('.')), ostrakel::WaterDensity::decimalText(step.ceilingM, 1));
+            ostrakel::Units::format(std::isfinite(step.endM) ? step.endM : 0,
+                                    ostrakel::UnitQuantity::depth),
+            ostrakel::Units::format(step.ceilingM, ostrakel::UnitQuantity::depth, 1));
         if (auto action = ostrakel::PlanFormatter::manualActionLine(step)) {
             std::string shown = *action;
             // The line leads with a warning sign the severity line draws itself.
