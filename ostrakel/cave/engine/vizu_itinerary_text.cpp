@@ -406,7 +406,9 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         std::string events;
         for (const Ev& ev : row.events) {
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
-            const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
+            const std::string bar = ev.kind == Kind::turn
+                                        ? turnBarC(ev.bar.value_or(0), input, ev.cylinder)
+                                        : barC(ev.bar.value_or(0), input, ev.cylinder);
             std::string t;
             switch (ev.kind) {
             case Kind::deposit:

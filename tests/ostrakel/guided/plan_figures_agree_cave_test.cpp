@@ -381,10 +381,12 @@ TEST(PlanFiguresAgree, AStageNotBreathedFromReadsItsFillInEveryColumn) {
             EXPECT_GT(unbreathed, 0U) << name;
         }
     }
-    // A hair breathed off the fill never reads above it; more than a figure's step reads up.
+    // A hair breathed off the fill never reads above it; a pressure left is rounded as any
+    // pressure, a turn pressure taken up.
     const tests::ScopedUnits units(UnitSystem::imperial);
     EXPECT_EQ(VizuFormat::pressureLeft(206.999, 207), Units::number(207, UnitQuantity::pressure));
-    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207),
+    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207), Units::number(200.03, UnitQuantity::pressure));
+    EXPECT_EQ(VizuFormat::turnPressure(200.03, 207),
               Units::numberUp(200.03, UnitQuantity::pressure));
     EXPECT_EQ(VizuFormat::pressureLeft(-0.2, 207), "0");
 }
