@@ -153,6 +153,19 @@ std::string pressureLeft(double bar, double fillBar) {
     return Units::numberLeft(bar, fillBar);
 }
 
+std::string turnPressure(double bar, double fillBar) {
+    if (!std::isfinite(bar) || bar < 0) {
+        return pressureFigure(bar);
+    }
+    // Taken up, a metric fill read in psi would show a figure above the fill's own.
+    if (std::isfinite(fillBar) && fillBar > 0 &&
+        std::ceil(Units::display(bar, UnitQuantity::pressure) - 1e-9) >=
+            std::round(Units::display(fillBar, UnitQuantity::pressure))) {
+        return Units::number(fillBar, UnitQuantity::pressure);
+    }
+    return Units::numberUp(bar, UnitQuantity::pressure);
+}
+
 std::string minutes(double value) {
     if (!std::isfinite(value)) {
         return "—";

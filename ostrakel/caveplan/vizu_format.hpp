@@ -54,9 +54,13 @@ std::string percent(double share);
 /// Bar as the cave texts write a pressure figure: taken up to the whole unit shown, a negative
 /// one taken down; "—" when not finite.
 std::string pressureFigure(double bar);
-/// `pressureFigure` of what is left in a cylinder filled to `fillBar`, never above the fill's
-/// own figure (`Units::number`): a cylinder not breathed from reads its fill exactly.
+/// What is left in a cylinder filled to `fillBar` (`Units::numberLeft`): rounded as any pressure,
+/// never above the fill's own figure.
 std::string pressureLeft(double bar, double fillBar);
+/// A pressure the diver turns or drops a stage at, in a cylinder filled to `fillBar`:
+/// `pressureFigure`, so the gauge reaches it no later than planned, but never above the fill's
+/// own figure (`Units::number`): a turn at the fill reads the fill exactly.
+std::string turnPressure(double bar, double fillBar);
 /// Whole minutes rounded up (0.001 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string minutes(double value);

@@ -247,19 +247,22 @@ bool splits(const PlanResult& result) {
            result.exactSteps.size() == result.steps.size();
 }
 
-std::vector<PlanStep> steps(const PlanResult& result) {
+std::vector<PlanStep> heldSteps(const PlanResult& result) {
     if (!splits(result)) {
-        std::vector<PlanStep> out = result.steps;
-        if (foldUnreadClimbs(out)) {
-            numbered(out);
-        }
-        return out;
+        return result.steps;
     }
     std::unordered_set<std::size_t> cut;
     std::vector<PlanStep> regrouped = regroup(result.exactSteps, result.segments, cut);
     std::vector<PlanStep> out = merge(regrouped, cut);
-    foldUnreadClimbs(out);
     numbered(out);
+    return out;
+}
+
+std::vector<PlanStep> steps(const PlanResult& result) {
+    std::vector<PlanStep> out = heldSteps(result);
+    if (foldUnreadClimbs(out)) {
+        numbered(out);
+    }
     return out;
 }
 

@@ -49,6 +49,9 @@ bool splits(const PlanResult& result);
 /// The stored rows, or, when `splits`, the exact rows regrouped against the segments: holds
 /// inside ascent rows and moves inside hold rows become rows of their own.
 std::vector<PlanStep> steps(const PlanResult& result);
+/// `steps` before a climb too short to read joins the row it leaves: each level and stop with
+/// its own time, as the schedule holds it.
+std::vector<PlanStep> heldSteps(const PlanResult& result);
 /// Step `index` is an open-circuit gas switch that folds into the level or stop after it.
 bool mergesIntoNext(const std::vector<PlanStep>& steps, std::size_t index);
 /// The rows with their marks. `firstStopM` ≤ 0 marks no first stop; absent, the first stop

@@ -36,17 +36,28 @@ std::optional<std::string> line(const PlanInput& input, const PlanResult& result
     }
     std::string text = OwUiText::text("owBottomTyped", minutes);
 
-    const std::vector<PlanStep> steps = ScheduleDisplay::steps(result);
-    const ScheduleTimes times = PlanFormatter::scheduleTimes(steps);
-    std::optional<std::size_t> levelRow;
-    std::size_t levelRows = 0;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-        if (steps[i].kind == StepKind::level) {
-            levelRow = i;
-            ++levelRows;
+    const auto onlyLevel = [](const std::vector<PlanStep>& steps) -> std::optional<std::size_t> {
+        std::optional<std::size_t> found;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            if (steps[i].kind == StepKind::level) {
+                if (found) {
+                    return std::nullopt;
+                }
+                found = i;
+            }
         }
-    }
-    if (levelRows == 1) {
+        return found;
+    };
+    std::vector<PlanStep> steps = ScheduleDisplay::steps(result);
+    const std::vector<PlanStep> held = ScheduleDisplay::heldSteps(result);
+    const auto levelRow = onlyLevel(steps);
+    const auto heldLevel = onlyLevel(held);
+    if (levelRow && heldLevel) {
+        // The table's level row may carry a climb too short to read; the note names the
+        // level's own time, in the table's time columns.
+        steps[*levelRow].durationMin = held[*heldLevel].durationMin;
+        steps[*levelRow].runtimeMin = held[*heldLevel].runtimeMin;
+        const ScheduleTimes times = PlanFormatter::scheduleTimes(steps);
         const double scale = times.exact ? 60 * std::pow(10.0, times.decimals) : 1.0;
         const auto units =
             clampedInt64(roundHalfAway(bottom * scale), std::numeric_limits<std::int64_t>::min(),

@@ -233,15 +233,10 @@ std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem>
     if (leftBar < 0) {
         return number(std::ceil(leftBar - 1e-9), UnitQuantity::pressure, {}, chosen);
     }
-    if (std::isfinite(fillBar) && fillBar > 0) {
-        const double up = std::ceil(display(leftBar, UnitQuantity::pressure, chosen) - 1e-9);
-        const double fill = roundHalfAway(display(fillBar, UnitQuantity::pressure, chosen));
-        // Taken up, a metric fill read in psi would show a figure above the fill's own.
-        if (up >= fill) {
-            return number(fillBar, UnitQuantity::pressure, {}, chosen);
-        }
+    if (std::isfinite(fillBar) && fillBar > 0 && leftBar > fillBar) {
+        return number(fillBar, UnitQuantity::pressure, {}, chosen);
     }
-    return numberUp(leftBar, UnitQuantity::pressure, chosen);
+    return number(leftBar, UnitQuantity::pressure, {}, chosen);
 }
 
 std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {

@@ -72,10 +72,10 @@ std::string numberUp(double metricValue, UnitQuantity quantity,
 /// `numberUp`, a space and `label`.
 std::string formatUp(double metricValue, UnitQuantity quantity,
                      std::optional<UnitSystem> system = {});
-/// The pressure left in a cylinder filled to `fillBar`: `numberUp`, but never above the fill's
-/// own figure (`number`), so a cylinder not breathed from reads its fill exactly. A fill that is
-/// not finite or not above 0 caps nothing; a negative left is taken down to the whole bar and
-/// a non-finite one reads "—".
+/// The pressure left in a cylinder filled to `fillBar`: `number`, rounded as any pressure, since
+/// taken up it would show gas the cylinder does not hold; never above the fill's own figure. A
+/// fill that is not finite or not above 0 caps nothing; a negative left is taken down to the
+/// whole bar and a non-finite one reads "—".
 std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem> system = {});
 /// `numberLeft`, a space and `label`.
 std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem> system = {});

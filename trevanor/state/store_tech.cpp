@@ -13,6 +13,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/ow_handed.hpp"
@@ -119,6 +120,11 @@ void Store::techHook(const PlanInput& old) {
     persistLater();
     if (!StorePlans::sameCalculation(old, tech_)) {
         plans_->recompute();
+    } else if (tech_.vizu && ostrakel::Vizu::identity(old) != ostrakel::Vizu::identity(tech_)) {
+        // A cave result is known by all it was planned from, the rebreather, the equipment
+        // choice and the acknowledged limits too: kept past such a change, it would read as the
+        // last calculation's for good and its tables would stay empty.
+        vizu_->recomputeVizu();
     }
 }
 

@@ -152,7 +152,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
         std::vector<std::string> cylinders;
         for (const auto& t : at ? *at : result.turn->cylinders) {
             cylinders.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
-                                VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)) +
+                                VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) +
                                 " " + pressureUnit());
         }
         parts.push_back(joined(cylinders, " / "));
@@ -165,7 +165,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             const std::string rule =
                 info.ruleBar < -0.5
                     ? GasWords::shortBy(-info.ruleBar, GasWords::capBar(input))
-                    : VizuFormat::pressureLeft(info.ruleBar, fill(input, info.cylinderIndex));
+                    : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex));
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
         }

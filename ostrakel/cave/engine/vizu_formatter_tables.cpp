@@ -119,8 +119,7 @@ std::string donorText(double bar, double fillBar) {
 
 std::string barL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar >= -0.5 || std::isnan(bar)) {
-        return validCylinder(input, index) ? VizuFormat::pressureLeft(bar, fill(input, index))
-                                           : pressureFigure(bar);
+        return VizuFormat::pressureLeft(bar, fill(input, index));
     }
     const double shortfall = -bar;
     return GasWords::withMore(I18n::text(VizuText::shortBy, pressureWithUnit(shortfall)), shortfall,
@@ -133,7 +132,7 @@ std::string planL(double bar, const PlanInput& input, std::int64_t index) {
         return GasWords::withMore(GasWords::text("PLAN_SHORT", pressureWithUnit(shortfall)),
                                   shortfall, fill(input, index));
     }
-    return I18n::text(VizuText::planBar, pressureFigure(bar));
+    return I18n::text(VizuText::planBar, VizuFormat::pressureLeft(bar, fill(input, index)));
 }
 
 std::string signedPercent(double fraction) {
@@ -239,7 +238,7 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
-                                 VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)) +
+                                 VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) +
                                  " (" + planL(t.actualBar, input, t.cylinderIndex) + ")");
             }
         } else {
@@ -316,7 +315,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 // three (this row), so the row has its own.
                 turnText = GasWords::text(
                     "ENTRY_BACK_SHORT_TURN",
-                    VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                     pressureWithUnit(s) + GasWords::more(s, fill(input, t.cylinderIndex)),
                     detail::vizu::slateMinutes(result.times.inMin));
             } else if (result.turn->beforeTarget) {
@@ -324,12 +323,12 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 // at a target the diver does not reach.
                 turnText =
                     I18n::text(turnBeforeTargetRow,
-                               VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                                VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else {
                 turnText =
                     I18n::text(VizuText::stageTurnRow,
-                               VizuFormat::pressureLeft(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                                barL(t.actualBar, input, t.cylinderIndex),
                                detail::vizu::slateMinutes(result.times.inMin));
             }

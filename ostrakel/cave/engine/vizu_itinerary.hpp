@@ -44,6 +44,8 @@ WarningArg labelArg(const PlanInput& input, const VizuPlan& cave, std::int64_t c
 /// A cylinder's pressure figure, or its shortfall sentence below -0.5 bar.
 std::string barC(double bar, const PlanInput& input, std::int64_t cylinder);
 WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder);
+/// `barC` of a pressure the diver turns at: taken up, as the turn line names it.
+std::string turnBarC(double bar, const PlanInput& input, std::int64_t cylinder);
 
 /// The gas-loss checks of a calculated open-circuit dive (inbound share, back gas lost at every
 /// point, each decompression gas lost, stage issues and floors). Makes planner runs.

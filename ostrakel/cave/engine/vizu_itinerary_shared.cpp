@@ -93,14 +93,29 @@ std::string label(const PlanInput& input, const VizuPlan& cave, std::int64_t cyl
     return labelArg(input, cave, cylinder).shownText();
 }
 
-WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder) {
+namespace {
+
+/// A pressure left, or one the diver turns at; a shortfall is taken up either way.
+WarningArg pressureArg(double bar, const PlanInput& input, std::int64_t cylinder, bool turn) {
     if (bar < -0.5) {
         const double shortfall = -bar;
         return GasWords::withMoreArg(
             WarningArg::nested(VizuText::shortBy, {WarningArg::format("pressureUp", shortfall)}),
             shortfall, VizuFormatter::fill(input, cylinder));
     }
-    return WarningArg::format("pressureUp", std::isfinite(bar) ? std::max(0.0, bar) : bar);
+    const double shown = std::isfinite(bar) ? std::max(0.0, bar) : bar;
+    return turn ? WarningArg::format("pressureUp", shown)
+                : WarningArg::format("pressureLeft", shown, VizuFormatter::fill(input, cylinder));
+}
+
+} // namespace
+
+WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder) {
+    return pressureArg(bar, input, cylinder, false);
+}
+
+std::string turnBarC(double bar, const PlanInput& input, std::int64_t cylinder) {
+    return pressureArg(bar, input, cylinder, true).shownText();
 }
 
 std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {

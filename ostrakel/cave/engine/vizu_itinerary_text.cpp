@@ -406,7 +406,11 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
         std::string events;
         for (const Ev& ev : row.events) {
             const std::string name = ev.cylinder >= 0 ? group(ev.cylinder) : std::string();
-            const std::string bar = barC(ev.bar.value_or(0), input, ev.cylinder);
+            // A turn set by a limit names the pressure the diver turns at, as the turn line
+            // does; every other event names what the cylinder holds, as the carried line does.
+            const bool limitTurn = ev.kind == Kind::turn && (ev.limit || ev.limitLabel);
+            const std::string bar = limitTurn ? turnBarC(ev.bar.value_or(0), input, ev.cylinder)
+                                              : barC(ev.bar.value_or(0), input, ev.cylinder);
             std::string t;
             switch (ev.kind) {
             case Kind::deposit:

@@ -474,7 +474,7 @@ std::vector<std::vector<std::string>> cells(const PlanInput&, const Result& resu
             PlanFormatter::slateMinutes(p.planRt),
             PlanFormatter::slateMinutes(p.actualRt),
             signedMin(p.actualRt - p.planRt),
-            p.planBar ? Units::numberUp(*p.planBar, UnitQuantity::pressure) : std::string(dash),
+            p.planBar ? Units::number(*p.planBar, UnitQuantity::pressure) : std::string(dash),
             p.actualBar ? Units::number(*p.actualBar, UnitQuantity::pressure) : std::string(dash),
         });
     }

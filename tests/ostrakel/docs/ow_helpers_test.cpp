@@ -1,5 +1,5 @@
 // The open-water helpers: the environment question, the gas source, handed plans, the typed
-// bottom time and the breathing-rate factor note.
+// bottom time beside the level's own time and the breathing-rate factor note.
 #include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/docs/ow_bottom_typed.hpp"
 #include "ostrakel/docs/ow_env.hpp"
@@ -8,6 +8,7 @@
 #include "ostrakel/profile/plan_defaults.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -200,6 +201,41 @@ TEST(OwBottomTyped, Line) {
     cave.vizu = VizuPlan{};
     EXPECT_FALSE(OwBottomTyped::line(cave, r, true));
     EXPECT_FALSE(OwBottomTyped::line(p, r, false));
+}
+
+TEST(OwBottomTyped, TheLevelsOwnTimeBesideAFoldedClimb) {
+    // A level a few centimetres below the 30 ft line: the table's level row takes the 3 s climb
+    // to the line, the note names the level's own time.
+    tests::ScopedLanguage en("en");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    PlanInput p = plan({cylinder(Gas::air, GasRole::bottom)}, {level(9.2, 19)});
+    p.settings.descentRate = 9.2;
+    const auto held = [](double levelMin) {
+        return result({step(StepKind::descent, 0, 9.2, 1, 1),
+                       step(StepKind::level, 9.2, 9.2, levelMin, 1 + levelMin),
+                       step(StepKind::ascent, 9.2, 9.144, 0.05, 1.05 + levelMin),
+                       step(StepKind::ascent, 9.144, 0, 1, 2.05 + levelMin)});
+    };
+    struct Case {
+        const char* name;
+        double levelMin;
+        std::optional<std::string> longer;
+    } const cases[] = {
+        {"held as typed", 18, std::nullopt},
+        {"held longer", 18.5, "18:30"},
+    };
+    for (const auto& c : cases) {
+        const PlanResult r = held(c.levelMin);
+        // The table folds the climb into the level row.
+        const auto shown = ScheduleDisplay::steps(r);
+        ASSERT_EQ(shown.size(), 3u) << c.name;
+        EXPECT_NEAR(shown[1].durationMin, c.levelMin + 0.05, 1e-9) << c.name;
+        std::string expected = OwUiText::text("owBottomTyped", "18");
+        if (c.longer) {
+            expected += " " + OwUiText::text("owBottomLonger", *c.longer);
+        }
+        EXPECT_EQ(OwBottomTyped::line(p, r, true), expected) << c.name;
+    }
 }
 
 TEST(OwFactorsNote, PlanAndDefaults) {

@@ -137,8 +137,10 @@ TEST(GasWords, ShortfallsAndPressuresLeft) {
     const tests::ScopedLanguage en("en");
     const tests::ScopedUnits metric(UnitSystem::metric);
     EXPECT_EQ(GasWords::left(-0.4, 200), "0 bar");
-    // Taken up and never above the fill's own figure, as the tables read what is left.
-    EXPECT_EQ(GasWords::left(57.4, 200), "58 bar");
+    // Rounded as any pressure, never above the fill's own figure, as the tables read what is
+    // left: taken up it would show gas the cylinder does not hold.
+    EXPECT_EQ(GasWords::left(57.4, 200), "57 bar");
+    EXPECT_EQ(GasWords::left(57.5, 200), "58 bar");
     EXPECT_EQ(GasWords::left(199.6, 200), "200 bar");
     EXPECT_EQ(GasWords::left(-10.2, 200), I18n::text(GasWords::shortByText, "11 bar"));
     EXPECT_EQ(GasWords::left(-300, 200),

@@ -326,44 +326,67 @@ TEST(PlanFiguresAgree, ARedZoneBeforeACurrentTurnTurnsEveryOutputThere) {
 
 TEST(PlanFiguresAgree, AStageNotBreathedFromReadsItsFillInEveryColumn) {
     // A metric fill that is no whole psi: 207 bar is 3 002.28 psi.
-    const auto leftAtTheEntry = changed([](PlanInput& input) {
+    const auto filled = [](PlanInput& input) {
         for (auto& cylinder : input.cylinders) {
             cylinder.startPressureBar = 207;
         }
-        auto& cave = input.vizu.mutate();
-        for (auto& stage : cave.stages) {
-            stage.dropPointId = cave.points.front().id;
-        }
-    });
-    for (const auto& variant : variants()) {
-        const tests::ScopedUnits units(variant.units);
-        const tests::ScopedLanguage language(variant.language);
-        const auto tree =
-            Duzedurid::setManual(caveLine(600, 20), {row("Air", {}, 12.0, 2, "bottom"),
-                                                     row("EAN32", {}, 11.1, 1, "stage")});
-        const auto run = leftAtTheEntry(tree, context(UnitSystem::metric));
-        ASSERT_TRUE(run.vizu) << variant.name;
-        const std::string fill = Units::number(207, UnitQuantity::pressure);
-        const auto cells = VizuFormatter::stageCells(run.input, *run.vizu);
-        ASSERT_FALSE(cells.empty()) << variant.name;
-        std::size_t unbreathed = 0;
-        for (std::size_t i = 0; i < run.vizu->stages.size() && i < cells.size(); ++i) {
-            const auto& info = run.vizu->stages[i];
-            if (std::abs(info.actualBar - 207) > 1e-9) {
-                continue;
+    };
+    struct Case {
+        const char* name;
+        double lengthM;
+        std::function<void(PlanInput&)> change;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"left at the entry", 600,
+         [&filled](PlanInput& input) {
+             filled(input);
+             auto& cave = input.vizu.mutate();
+             for (auto& stage : cave.stages) {
+                 stage.dropPointId = cave.points.front().id;
+             }
+         },
+         true},
+        // The walked plan: a short line the back gas alone covers, the stage carried throughout.
+        {"carried and never breathed", 300, filled, false},
+    };
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const std::string name = std::string(c.name) + ", " + variant.name;
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto tree =
+                Duzedurid::setManual(caveLine(c.lengthM, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                               row("EAN32", {}, 11.1, 1, "stage")});
+            const auto run = changed(c.change)(tree, context(UnitSystem::metric));
+            ASSERT_TRUE(run.vizu) << name;
+            ASSERT_FALSE(run.vizu->error) << name;
+            const std::string fill = Units::number(207, UnitQuantity::pressure);
+            const auto cells = VizuFormatter::stageCells(run.input, *run.vizu);
+            ASSERT_EQ(run.vizu->stages.size(), run.input.vizu->stages.size()) << name;
+            ASSERT_GE(cells.size(), run.vizu->stages.size()) << name;
+            std::size_t unbreathed = 0;
+            for (std::size_t i = 0; i < run.vizu->stages.size(); ++i) {
+                const auto& info = run.vizu->stages[i];
+                if (std::abs(info.actualBar - 207) > 1e-9) {
+                    continue;
+                }
+                ++unbreathed;
+                EXPECT_EQ(info.dropPoint >= 0, c.dropped) << name;
+                EXPECT_EQ(cells[i][3], fill) << name;
+                EXPECT_EQ(cells[i][5], fill) << name;
+                EXPECT_EQ(VizuFormatter::barL(info.actualBar, run.input, info.cylinderIndex), fill)
+                    << name;
             }
-            ++unbreathed;
-            EXPECT_EQ(cells[i][3], fill) << variant.name;
-            EXPECT_EQ(cells[i][5], fill) << variant.name;
-            EXPECT_EQ(VizuFormatter::barL(info.actualBar, run.input, info.cylinderIndex), fill)
-                << variant.name;
+            EXPECT_GT(unbreathed, 0U) << name;
         }
-        EXPECT_GT(unbreathed, 0U) << variant.name;
     }
-    // A hair breathed off the fill never reads above it; more than a figure's step reads up.
+    // A hair breathed off the fill never reads above it; a pressure left is rounded as any
+    // pressure, a turn pressure taken up.
     const tests::ScopedUnits units(UnitSystem::imperial);
     EXPECT_EQ(VizuFormat::pressureLeft(206.999, 207), Units::number(207, UnitQuantity::pressure));
-    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207),
+    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207), Units::number(200.03, UnitQuantity::pressure));
+    EXPECT_EQ(VizuFormat::turnPressure(200.03, 207),
               Units::numberUp(200.03, UnitQuantity::pressure));
     EXPECT_EQ(VizuFormat::pressureLeft(-0.2, 207), "0");
 }

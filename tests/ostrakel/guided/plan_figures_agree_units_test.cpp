@@ -65,8 +65,8 @@ TEST(PlanFiguresAgree, APlannerWarningNamesItsDepthsAsTheTablesDo) {
 }
 
 TEST(PlanFiguresAgree, APressureLeftReadsOneFigureOnEveryOutput) {
-    // 300 bar is 4 351.13 psi: taken up it reads 4 352 beside the fill's 4 351; 149.99 bar is
-    // 2 175.42 psi, which the tables take up to 2 176 and a rounding would leave at 2 175.
+    // 300 bar is 4 351.13 psi: taken up it would read 4 352 beside the fill's 4 351; 149.99 bar
+    // is 2 175.42 psi, which reads 2 175 as a pressure left and 2 176 as a turn pressure.
     struct Case {
         double leftBar;
         double fillBar;
@@ -82,11 +82,24 @@ TEST(PlanFiguresAgree, APressureLeftReadsOneFigureOnEveryOutput) {
                                       Units::label(UnitQuantity::pressure);
             EXPECT_EQ(GasWords::left(c.leftBar, c.fillBar), table) << name;
             EXPECT_EQ(Units::formatLeft(c.leftBar, c.fillBar), table) << name;
+            // Rounded as any pressure: taken up it would show gas the cylinder does not hold.
+            EXPECT_EQ(table, Units::format(std::max(c.leftBar, 0.0), UnitQuantity::pressure))
+                << name;
             if (c.leftBar >= c.fillBar - 0.01) {
                 EXPECT_EQ(table, Units::format(c.fillBar, UnitQuantity::pressure)) << name;
             }
+            // A pressure the diver turns at is taken up, but never above the fill.
+            const std::string turn = VizuFormat::turnPressure(c.leftBar, c.fillBar);
+            if (c.leftBar >= c.fillBar - 0.01) {
+                EXPECT_EQ(turn, Units::number(c.fillBar, UnitQuantity::pressure)) << name;
+            } else if (c.leftBar >= 0) {
+                EXPECT_EQ(turn, Units::numberUp(c.leftBar, UnitQuantity::pressure)) << name;
+            }
         }
     }
+    // A left above the fill (a stage counted twice, say) still reads no more than the fill.
+    EXPECT_EQ(Units::numberLeft(210, 207), Units::number(207, UnitQuantity::pressure));
+    EXPECT_EQ(Units::numberLeft(std::nan(""), 207), "—");
 }
 
 TEST(PlanFiguresAgree, ACylinderReadsOneSizeOnEveryOutput) {

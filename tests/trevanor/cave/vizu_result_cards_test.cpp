@@ -1,7 +1,7 @@
 // The cave results column's sheet card and extended result cards: the worked sample's sheet and
 // report cards, a failed result without cards, the report body's colours and tables, the target
-// action, the logged dives list with its comparison, and the sheet's waiting, failure and
-// rewording rules.
+// action, the logged dives list with its comparison, the sheet's waiting, failure and rewording
+// rules, and a handed-over guided plan's stage table after a change the deco plan ignores.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cards/vizu_sheet_card.hpp"
@@ -13,6 +13,8 @@
 #include "trevanor/cave/vizu_results_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
@@ -30,8 +32,12 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
+
+#include "tests/support/scoped_globals.hpp"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -335,6 +341,56 @@ private slots:
                 }
             }
         }
+    }
+
+    void aHandedOverStageStaysListedAfterAChangeTheDecoPlanIgnores() {
+        // The walked plan: imperial, guided, an EAN32 stage carried full and never breathed,
+        // handed to the technical planner, then the diver's own equipment chosen.
+        const ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        auto& model = session->guided().duzedurid();
+        model.selectMode(ostrakel::ProvMode::vizu);
+        ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2, 232};
+        twin.role = std::string(ostrakel::ManualGas::roleBottom);
+        ostrakel::ManualGas stage{"EAN32", std::nullopt, 5.7, 1, 207};
+        stage.role = std::string(ostrakel::ManualGas::roleStage);
+        model.setManual(ostrakel::ProvMode::vizu, {twin, stage});
+        model.edit(ostrakel::ProvMode::vizu, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.branch = ostrakel::GasBranch::manual;
+            a.depth = 20;
+            a.time = 30;
+            a.routeOn = true;
+            a.routeEntry = 6;
+            a.routePenetration = 300;
+            return a;
+        });
+        session->guided().openDuzeduridFullForm(ostrakel::ProvMode::vizu);
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.resize(900, 1600);
+        view.show();
+        auto plan = session->tech();
+        QVERIFY(plan.vizu && plan.vizu->stages.size() == 1 && plan.cylinders.size() == 2);
+        const auto fill = q(ostrakel::Units::format(plan.cylinders[1].startPressureBar,
+                                                    ostrakel::UnitQuantity::pressure))
+                              .remove(QStringLiteral(" psi"));
+        plan.equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        // The view redraws on a zero timer after each change it hears of.
+        QVERIFY(timersFired(1));
+        settleLayouts();
+        auto* table = view.findChild<QWidget*>("vizuResults.stages.table");
+        QVERIFY(table && table->isVisible());
+        // The stage's row: its fill, and the same on reaching the turn, as it is never breathed.
+        QVERIFY2(texts(table).count(fill) >= 2, qPrintable(texts(table).join(" | ")));
+        const QString stale = q(ostrakel::I18n::text(ostrakel::TextId{21471}, "")).trimmed();
+        const auto lines = texts(&view);
+        QVERIFY2(std::none_of(lines.begin(), lines.end(),
+                              [&](const QString& line) { return line.contains(stale); }),
+                 qPrintable(lines.join(" | ")));
     }
 
     void resultWithErrorShowsTheErrorAndNoCards() {

@@ -1,5 +1,6 @@
 // Cave calculations of the technical plan: quick run, checking run with progress, the newest
-// run alone reporting, and the cache of twelve results.
+// run alone reporting, the cache of twelve results, and a recalculation for every change the
+// cave result depends on.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -9,6 +10,8 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+
+#include <functional>
 
 namespace trevanor::tests::store_vizu_test {
 
@@ -189,6 +192,37 @@ private slots:
         QVERIFY(waitForVizu(session));
         QCOMPARE(session->vizu().vizuCacheOrder().size(), std::size_t{2});
         QVERIFY(session->vizu().vizuCacheOrder().back().team.has_value());
+    }
+
+    void aChangeOnlyTheCaveResultKnowsRecalculatesIt() {
+        // The deco plan does not follow these fields, the cave result names them: a result kept
+        // past such a change was never for the plan shown again.
+        struct Case {
+            const char* name;
+            std::function<void(PlanInput&)> change;
+        };
+        const Case cases[] = {
+            {"own equipment",
+             [](PlanInput& p) { p.equipmentChoice = std::string(PlanInput::equipmentOwn); }},
+            {"limits acknowledged",
+             [](PlanInput& p) { p.certAck = std::vector<std::string>{"stages"}; }},
+            {"rebreather", [](PlanInput& p) { p.rebreather = ostrakel::Rebreather{}; }},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            session->setTech(cavePlan());
+            QVERIFY2(session.settled(), c.name);
+            const auto generation = session->vizu().vizuGeneration();
+            auto plan = session->tech();
+            c.change(plan);
+            session->setTech(plan);
+            QVERIFY2(session->vizu().vizuGeneration() > generation, c.name);
+            QVERIFY2(session.settled(), c.name);
+            const auto& result = session->vizu().vizuResult();
+            QVERIFY2(result && !result->error, c.name);
+            QVERIFY2(result->isFor(session->tech()), c.name);
+        }
     }
 
     void scooterPlanCarriesTheExtendedAnalysis() {

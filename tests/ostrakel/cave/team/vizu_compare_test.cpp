@@ -304,7 +304,7 @@ TEST(VizuCompare, TableCells) {
     const auto table = VC::cells(ocLine(), r);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0], (std::vector<std::string>{"P1 " + I18n::text(VizuText::in), "10", "14",
-                                                  "+4 min", "181", "170"}));
+                                                  "+4 min", "180", "170"}));
     EXPECT_EQ(table[1][0], "P1 " + I18n::text(VizuText::out));
     EXPECT_EQ(table[1][3], "\u22121 min");
     EXPECT_EQ(table[1][4], "\u2014");
