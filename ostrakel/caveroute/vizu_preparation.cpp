@@ -82,6 +82,13 @@ bool everyStageHasCylinder(const std::vector<std::int64_t>& stageCylinders) {
 
 } // namespace
 
+std::optional<PlanWarning> vizuPlanProblem(const VizuPlan& cave) {
+    if (auto error = vizuPlanError(cave)) {
+        return kept(*error);
+    }
+    return std::nullopt;
+}
+
 Prepared prepared(const PlanInput& input) {
     if (!input.vizu) {
         return failure(VizuText::errPoints);
@@ -90,8 +97,8 @@ Prepared prepared(const PlanInput& input) {
     if (auto error = VizuAtlasRoutes::gateOf(input)) {
         return failure(std::move(*error));
     }
-    if (auto error = vizuPlanError(cave)) {
-        return failure(kept(*error));
+    if (auto reason = vizuPlanProblem(cave)) {
+        return failure(std::move(*reason));
     }
     if (auto error = VizuRoute::externalCacheError(input)) {
         return failure(std::move(*error));

@@ -26,6 +26,10 @@ struct Prepared {
 /// cache, a through-trip limit, a stage without its cylinder, no back gas cylinder.
 Prepared prepared(const PlanInput& input);
 
+/// The first check the cave plan fails (`VizuPlan::validationError`) as a danger warning kept by
+/// what it was written from; nothing for a plan that may be calculated.
+std::optional<PlanWarning> vizuPlanProblem(const VizuPlan& cave);
+
 /// The input with its levels compiled afresh from its cave line (assumed depths filled in for
 /// the compilation only); unchanged when there is no cave plan or it cannot be compiled (it
 /// fails validation, a stage lacks its cylinder, there is no back gas).

@@ -87,8 +87,16 @@ double bailoutLitres(const Run& run, std::size_t cylinders) {
 /// The runs of one probe, or the first planner error met when none succeeded.
 struct Sized {
     std::vector<Run> runs;
-    std::optional<std::string> firstError;
+    std::optional<WarningArg> firstError;
 };
+
+/// The error of a failed result kept by what it was written from, as far as the result knows.
+std::optional<WarningArg> keptError(const PlanResult& result) {
+    if (!result.error) {
+        return std::nullopt;
+    }
+    return failureWarning(*result.error, result.warnings).kept();
+}
 
 /// The gas a run of the advice, its amount and where it is switched to.
 struct GasNeed {
@@ -110,8 +118,12 @@ public:
     AdviceResult advise();
 
 private:
-    AdviceResult impossible(Code code, std::optional<std::string> detail = std::nullopt) const {
-        return AdviceResult{std::nullopt, GasSetImpossible::of(code, original_, detail)};
+    AdviceResult impossible(Code code) const {
+        return AdviceResult{std::nullopt, GasSetImpossible::of(code, original_)};
+    }
+    AdviceResult impossible(Code code, const std::optional<WarningArg>& detail) const {
+        return AdviceResult{std::nullopt, detail ? GasSetImpossible::of(code, original_, *detail)
+                                                 : GasSetImpossible::of(code, original_)};
     }
 
     Gas certified(const Gas& gas, bool loop, GasSelectionMode mode);
@@ -239,7 +251,7 @@ Sized AdviceRun::sizing(const PlanInput& probe) const {
         }
         if (result->error) {
             if (!sized.firstError) {
-                sized.firstError = result->error;
+                sized.firstError = keptError(*result);
             }
             return;
         }
@@ -262,7 +274,7 @@ Sized AdviceRun::sizing(const PlanInput& probe) const {
             pollCancellation();
             auto result = Planning::bailout(scenario.input, false);
             if (result && result->error && !sized.firstError) {
-                sized.firstError = result->error;
+                sized.firstError = keptError(*result);
             }
         }
         return sized;
@@ -446,7 +458,7 @@ AdviceResult AdviceRun::advise() {
 
     // Steps 11 and 12: size the probe, once more with nitrox 50 when one gas leaves long stops.
     PlanInput probePlan = probe();
-    if (const auto invalid = validationError(probePlan)) {
+    if (const auto invalid = validationProblem(probePlan)) {
         return impossible(Code::invalid, invalid);
     }
     Sized sized = sizing(probePlan);
@@ -469,7 +481,7 @@ AdviceResult AdviceRun::advise() {
         worst = &worstOf(sized.runs, probePlan.cylinders.size());
     }
     if (worst->result.error) {
-        return impossible(Code::planFailed, worst->result.error);
+        return impossible(Code::planFailed, keptError(worst->result));
     }
     const std::size_t probeCylinders = probePlan.cylinders.size();
 
@@ -699,9 +711,12 @@ AdviceResult AdviceRun::advise() {
                          std::move(missing), std::move(scenarios),
                          worstScenario,      std::move(certification_)};
     if (mainOverCap) {
-        return AdviceResult{std::move(advice), GasSetImpossible::of(Code::cylinderLimit, original_,
-                                                                    volumeText(mainLitres) + " > " +
-                                                                        volumeText(mainCapLitres))};
+        const WarningArg over =
+            WarningArg::joined({WarningArg::measure(mainLitres, UnitQuantity::gasVolume),
+                                WarningArg::of(TextArg(std::string(" > "))),
+                                WarningArg::measure(mainCapLitres, UnitQuantity::gasVolume)});
+        return AdviceResult{std::move(advice),
+                            GasSetImpossible::of(Code::cylinderLimit, original_, over)};
     }
     if (truncated) {
         return AdviceResult{std::move(advice),
@@ -715,8 +730,8 @@ AdviceResult adviseOnce(const PlanInput& input, const std::optional<GasCapabilit
     try {
         return AdviceRun(input, caps, mixes, certifyOwn).advise();
     } catch (const Cancelled&) {
-        return AdviceResult{
-            std::nullopt, GasSetImpossible::of(Code::planFailed, input, I18n::text(cancelledText))};
+        return AdviceResult{std::nullopt, GasSetImpossible::of(Code::planFailed, input,
+                                                               WarningArg::nested(cancelledText))};
     }
 }
 

@@ -66,9 +66,11 @@ GasSetReview::oxygenImpossible(const std::optional<OxygenLine>& line, const Plan
     }
     const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, set.oxygenSizesL.back(),
                            set.fillBar, true);
-    const std::string detail =
-        I18n::text(GasAgencyText::o2LimitDetail, detail::volumeText(line->needL),
-                   GasProposal::unitSize(largest), detail::volumeText(capacity));
+    const WarningArg detail = WarningArg::nested(
+        GasAgencyText::o2LimitDetail,
+        {WarningArg::measure(line->needL, UnitQuantity::gasVolume),
+         WarningArg::format("cylinderSize", largest.volumeL, largest.sizePressureBar()),
+         WarningArg::measure(capacity, UnitQuantity::gasVolume)});
     return GasSetImpossible::of(GasSetImpossible::Code::oxygenLimit, input, detail);
 }
 

@@ -72,6 +72,13 @@ AdviceResult adviceFor(const PlanInput& input, const std::optional<GasCapabiliti
     return BailoutAdvisor::adviseResult(input, caps, std::nullopt);
 }
 
+/// The refusal in the language of the moment from its kept form; a record made without one reads
+/// as its text.
+std::string shownImpossible(const GasSetImpossible& impossible) {
+    std::string shown = impossible.kept.shownText();
+    return shown.empty() ? impossible.text : shown;
+}
+
 } // namespace
 
 namespace detail {
@@ -236,7 +243,7 @@ std::string GasSetReview::standardTitle(const StandardCheck& check) {
         return I18n::text(T::outNodata, agencyTitle(check));
     case StandardOutcome::impossible:
         return I18n::text(T::outImpossible,
-                          check.impossible ? check.impossible->text : std::string("—"));
+                          check.impossible ? shownImpossible(*check.impossible) : std::string("—"));
     }
     return {};
 }

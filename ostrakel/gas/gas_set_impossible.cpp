@@ -17,16 +17,15 @@ namespace {
 /// The bailout advice's note that the cylinder count hit its cap.
 inline constexpr TextId cylinderCapNote{1318};
 
-WarningArg detailOrDash(const std::optional<std::string>& detail) {
-    return WarningArg::of(TextArg(detail ? *detail : std::string("—")));
-}
-
-} // namespace
-
-GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input,
-                                      const std::optional<std::string>& detail) {
+/// The record of `code` with `detail` already kept, or none.
+GasSetImpossible impossible(GasSetImpossible::Code code, const PlanInput& input,
+                            const std::optional<WarningArg>& detail) {
+    using Code = GasSetImpossible::Code;
     namespace T = GasAgencyText;
     using Arg = WarningArg;
+    const auto detailOrDash = [&detail] {
+        return detail ? *detail : Arg::of(TextArg(std::string("—")));
+    };
     const auto& settings = input.settings;
     Arg kept;
     switch (code) {
@@ -50,20 +49,19 @@ GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input,
         break;
     }
     case Code::invalid:
-        kept = Arg::nested(T::impInvalid, {detailOrDash(detail)});
+        kept = Arg::nested(T::impInvalid, {detailOrDash()});
         break;
     case Code::planFailed:
-        kept = Arg::nested(T::impPlan, {detailOrDash(detail)});
+        kept = Arg::nested(T::impPlan, {detailOrDash()});
         break;
     case Code::vizu:
         kept = Arg::nested(T::impVizu);
         break;
     case Code::cylinderLimit:
-        kept = Arg::nested(T::impCylinders,
-                           {detail ? Arg::of(TextArg(*detail)) : Arg::nested(cylinderCapNote)});
+        kept = Arg::nested(T::impCylinders, {detail ? *detail : Arg::nested(cylinderCapNote)});
         break;
     case Code::oxygenLimit:
-        kept = Arg::nested(T::impOxygen, {detailOrDash(detail)});
+        kept = Arg::nested(T::impOxygen, {detailOrDash()});
         break;
     case Code::scr:
         kept = Arg::nested(T::impScr);
@@ -71,6 +69,18 @@ GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input,
     }
     std::string text = kept.shownText();
     return GasSetImpossible{code, std::move(text), std::move(kept)};
+}
+
+} // namespace
+
+GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input,
+                                      const std::optional<std::string>& detail) {
+    return impossible(code, input,
+                      detail ? std::optional(WarningArg::of(TextArg(*detail))) : std::nullopt);
+}
+
+GasSetImpossible GasSetImpossible::of(Code code, const PlanInput& input, const WarningArg& detail) {
+    return impossible(code, input, detail);
 }
 
 } // namespace ostrakel

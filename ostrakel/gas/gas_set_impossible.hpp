@@ -37,6 +37,9 @@ struct GasSetImpossible {
     /// take one (invalid, planFailed, cylinderLimit, oxygenLimit) and is ignored by the others.
     static GasSetImpossible of(Code code, const PlanInput& input,
                                const std::optional<std::string>& detail = std::nullopt);
+    /// The same with the detail in its kept form, so that the whole sentence reads in the
+    /// language and units it is shown in.
+    static GasSetImpossible of(Code code, const PlanInput& input, const WarningArg& detail);
 
     friend bool operator==(const GasSetImpossible&, const GasSetImpossible&) = default;
 };

@@ -360,8 +360,11 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         note->setObjectName("gasAdviceNote");
         column->addWidget(note);
     } else if (r.advice.impossible) {
-        auto* line = new SeverityLine(q(textWithArgument(2521, r.advice.impossible->text)),
-                                      WarningSeverity::danger, false, parent);
+        // Read again from its kept form, so that it follows the language.
+        const std::string kept = r.advice.impossible->kept.shownText();
+        auto* line = new SeverityLine(
+            q(textWithArgument(2521, kept.empty() ? r.advice.impossible->text : kept)),
+            WarningSeverity::danger, false, parent);
         line->setObjectName("gasImpossible");
         column->addWidget(line);
     } else if (!r.advice.advice) {

@@ -124,7 +124,6 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
                                std::optional<std::string> slateText, QWidget* parent)
     : QDialog(parent), store_(store), plan_(std::move(plan)), slateText_(std::move(slateText)) {
     setObjectName(QStringLiteral("plan.share"));
-    setWindowTitle(q(ostrakel::I18n::text(TextId{1181})));
     setFixedWidth(520);
     setMinimumHeight(560);
     auto* column = new QVBoxLayout(this);
@@ -132,20 +131,18 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     column->setSpacing(12);
 
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(q(ostrakel::I18n::text(TextId{1181})), this);
-    title->setObjectName(QStringLiteral("plan.share.title"));
-    QFont big = title->font();
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("plan.share.title"));
+    QFont big = title_->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);
-    title->setFont(big);
-    header->addWidget(title);
+    title_->setFont(big);
+    header->addWidget(title_);
     header->addStretch(1);
     auto* group = new QButtonGroup(this);
-    const TextId segmentText[2] = {TextId{1182}, TextId{1183}};
     for (int i = 0; i < 2; ++i) {
         auto* segment = new QToolButton(this);
         segment->setObjectName(QStringLiteral("plan.share.segment.%1").arg(i));
-        segment->setText(q(ostrakel::I18n::text(segmentText[i])));
         segment->setCheckable(true);
         group->addButton(segment, i);
         header->addWidget(segment);
@@ -168,28 +165,46 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
 
     auto* bottom = new QHBoxLayout;
     if (slateText_) {
-        auto* share =
-            tool(q(ostrakel::I18n::language() == "ru" ? "Планшет текстом" : "Slate as text"),
-                 "text-x-generic", QStringLiteral("plan.share.slate"), this);
-        connect(share, &QToolButton::clicked, this,
+        slate_ = tool({}, "text-x-generic", QStringLiteral("plan.share.slate"), this);
+        connect(slate_, &QToolButton::clicked, this,
                 [this] { shareByMail(q(plan_.name), q(*slateText_)); });
-        bottom->addWidget(share);
-        auto* copy = tool(q(ostrakel::I18n::text(TextId{237})), "edit-paste",
-                          QStringLiteral("plan.share.slateCopy"), this);
-        connect(copy, &QToolButton::clicked, this,
+        bottom->addWidget(slate_);
+        slateCopy_ = tool({}, "edit-paste", QStringLiteral("plan.share.slateCopy"), this);
+        connect(slateCopy_, &QToolButton::clicked, this,
                 [this] { QApplication::clipboard()->setText(q(*slateText_)); });
-        bottom->addWidget(copy);
+        bottom->addWidget(slateCopy_);
     }
     bottom->addStretch(1);
-    auto* close = new QPushButton(q(ostrakel::I18n::text(TextId{420})), this);
-    close->setObjectName(QStringLiteral("plan.share.close"));
-    close->setDefault(true);
-    close->setAutoDefault(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addWidget(close);
+    close_ = new QPushButton(this);
+    close_->setObjectName(QStringLiteral("plan.share.close"));
+    close_->setDefault(true);
+    close_->setAutoDefault(true);
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+    bottom->addWidget(close_);
     column->addLayout(bottom);
 
+    connect(&store_, &Store::changed, this, [this](Store::Field field) {
+        if (field == Store::Field::language) {
+            retitle();
+            rebuild();
+        }
+    });
+    retitle();
     rebuild();
+}
+
+void SharePlanSheet::retitle() {
+    setWindowTitle(q(ostrakel::I18n::text(TextId{1181})));
+    title_->setText(q(ostrakel::I18n::text(TextId{1181})));
+    const TextId segmentText[2] = {TextId{1182}, TextId{1183}};
+    for (int i = 0; i < 2; ++i) {
+        segments_[i]->setText(q(ostrakel::I18n::text(segmentText[i])));
+    }
+    if (slate_) {
+        slate_->setText(q(ostrakel::I18n::text(TextId{23000})));
+        slateCopy_->setText(q(ostrakel::I18n::text(TextId{237})));
+    }
+    close_->setText(q(ostrakel::I18n::text(TextId{420})));
 }
 
 void SharePlanSheet::setTab(int tab) {
@@ -273,7 +288,8 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         }
     }
     if (failure_) {
-        column->addWidget(warning(q(*failure_), QStringLiteral("plan.share.failure"), pane_));
+        column->addWidget(
+            warning(q(failure_->shown()), QStringLiteral("plan.share.failure"), pane_));
     }
 }
 
@@ -313,7 +329,7 @@ void SharePlanSheet::create() {
     rebuild();
     QPointer<SharePlanSheet> self(this);
     store_.links().createShareLink(
-        plan_, [self](std::optional<ostrakel::PlanShareLink> link, std::string failure) {
+        plan_, [self](std::optional<ostrakel::PlanShareLink> link, Said failure) {
             if (!self) {
                 return;
             }

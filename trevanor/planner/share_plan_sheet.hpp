@@ -2,6 +2,8 @@
 // with its QR code.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
@@ -13,6 +15,7 @@
 #include <string>
 
 class QLabel;
+class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -53,6 +56,8 @@ public:
 
 private:
     void rebuild();
+    /// The sheet's own texts in the language of the moment.
+    void retitle();
     void buildLinkPane(QVBoxLayout* column);
     void buildOfflinePane(QVBoxLayout* column);
     void create();
@@ -64,11 +69,15 @@ private:
     int tab_ = 1;
     std::optional<ostrakel::PlanShareLink> link_;
     bool busy_ = false;
-    std::optional<std::string> failure_;
+    std::optional<Said> failure_;
     bool copied_ = false;
     QWidget* pane_ = nullptr;
     QVBoxLayout* holder_ = nullptr;
     QToolButton* segments_[2] = {nullptr, nullptr};
+    QLabel* title_ = nullptr;
+    QToolButton* slate_ = nullptr;
+    QToolButton* slateCopy_ = nullptr;
+    QPushButton* close_ = nullptr;
 };
 
 } // namespace trevanor

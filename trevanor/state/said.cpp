@@ -2,6 +2,7 @@
 #include "trevanor/state/said.hpp"
 
 #include "ostrakel/guided/prov_l10n.hpp"
+#include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -79,6 +80,12 @@ Said Said::joined(std::vector<Said> parts, std::string_view separator) {
     return joined(std::move(spaced));
 }
 
+Said Said::clause(Said sentence) {
+    Said said(Kind::clause);
+    said.args_ = {std::move(sentence)};
+    return said;
+}
+
 ostrakel::TextArg Said::shownArg() const {
     if (kind_ == Kind::leaf) {
         return leaf_.shown();
@@ -136,6 +143,8 @@ std::string Said::shown() const {
         }
         return out;
     }
+    case Kind::clause:
+        return args_.empty() ? std::string() : ostrakel::asClause(args_.front().shown());
     }
     return leaf_.text;
 }

@@ -104,6 +104,9 @@ public:
     static Said joined(std::vector<Said> parts);
     /// `parts` with `separator` between each two.
     static Said joined(std::vector<Said> parts, std::string_view separator);
+    /// `sentence` without its final full stops (`asClause`), for a text that writes its own
+    /// after it.
+    static Said clause(Said sentence);
 
     /// The text in the current language and unit system.
     std::string shown() const;
@@ -111,6 +114,8 @@ public:
     friend bool operator==(const Said&, const Said&) = default;
 
 private:
+    friend struct SaidCoding;
+
     enum class Kind {
         given,
         leaf,
@@ -123,7 +128,8 @@ private:
         measure,
         unit,
         failure,
-        joined
+        joined,
+        clause
     };
 
     /// Two failures are the same when they read the same.

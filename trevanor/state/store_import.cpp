@@ -1,6 +1,7 @@
 // The report of the last import of dives, kept in the user's defaults across launches.
 #include "trevanor/state/store_import.hpp"
 
+#include "trevanor/state/said_coding.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/util/settings.hpp"
@@ -19,7 +20,10 @@ void StoreImport::readLastImport() {
     const auto text = store_.defaults_.textValue(lastImportTextKey);
     const auto at = store_.defaults_.doubleValue(lastImportAtKey);
     if (text && at && std::isfinite(*at)) {
-        lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at), Said::asGiven(*text)};
+        const auto kept = store_.defaults_.textValue(lastImportKeptKey);
+        auto said = kept ? SaidCoding::decode(*kept, *at) : std::nullopt;
+        lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at),
+                                 said ? std::move(*said) : Said::asGiven(*text)};
     } else {
         lastImport_.reset();
     }
@@ -29,6 +33,11 @@ void StoreImport::noteImport(Said said) {
     const auto now = ostrakel::Date::now();
     store_.defaults_.setText(lastImportTextKey, said.shown());
     store_.defaults_.setDouble(lastImportAtKey, now.secondsSince1970());
+    if (auto kept = SaidCoding::encode(said, now.secondsSince1970())) {
+        store_.defaults_.setText(lastImportKeptKey, std::move(*kept));
+    } else {
+        store_.defaults_.remove(lastImportKeptKey);
+    }
     lastImport_ = LastImport{now, std::move(said)};
     store_.publish(Field::lastImport);
 }

@@ -21,7 +21,7 @@ public:
     struct LastImport {
         ostrakel::Date at;
         /// Read again in the language and units of the moment; one read from the defaults at
-        /// launch stays as it was written.
+        /// launch too, from its kept form, or as it was written without one.
         Said said;
 
         std::string text() const { return said.shown(); }
@@ -32,12 +32,14 @@ public:
     explicit StoreImport(Store& store);
 
     static constexpr std::string_view lastImportTextKey = "lastImportText";
+    /// The same kept (`SaidCoding`), when it can be written down; absent in older files.
+    static constexpr std::string_view lastImportKeptKey = "lastImportKept";
     /// Seconds since 1970.
     static constexpr std::string_view lastImportAtKey = "lastImportAt";
     /// When the last import of dives finished and its summary; kept across launches.
     const std::optional<LastImport>& lastImport() const { return lastImport_; }
-    /// Records `said` as the last import, now, and keeps its text as it reads now across
-    /// launches; publishes `Field::lastImport`.
+    /// Records `said` as the last import, now, and keeps its text as it reads now and its kept
+    /// form across launches; publishes `Field::lastImport`.
     void noteImport(Said said);
 
 private:

@@ -2,6 +2,8 @@
 // made by the account server, and received share texts and links taken over as the current plan.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/sync/deep_link.hpp"
@@ -27,10 +29,11 @@ public:
     /// text is ignored without a message.
     void open(std::string_view link);
     /// Asks the account server for a share link of `plan` off the main thread; `done` gets the
-    /// link, or the failure's description, on the main thread while the state lives.
+    /// link, or the failure kept so that it reads in the language it is shown in, on the main
+    /// thread while the state lives.
     void createShareLink(
         const ostrakel::PlanInput& plan,
-        std::function<void(std::optional<ostrakel::PlanShareLink> link, std::string failure)> done);
+        std::function<void(std::optional<ostrakel::PlanShareLink> link, Said failure)> done);
     /// Takes in any text that may hold a shared plan: the first share text in it, else the
     /// first share link, fetched off the main thread. A plan found becomes `tech` under a new
     /// identity, with the plan it replaced kept for undo; every failure becomes the message.

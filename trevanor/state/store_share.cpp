@@ -9,7 +9,6 @@
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/docs/plan_share_link.hpp"
 #include "ostrakel/sync/sync_client.hpp"
-#include "ostrakel/sync/sync_failure_text.hpp"
 #include "ostrakel/sync/sync_replies.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/any_json.hpp"
@@ -27,7 +26,7 @@ using Field = Store::Field;
 
 void StoreLinks::createShareLink(
     const ostrakel::PlanInput& plan,
-    std::function<void(std::optional<ostrakel::PlanShareLink>, std::string)> done) {
+    std::function<void(std::optional<ostrakel::PlanShareLink>, Said)> done) {
     auto made = std::make_shared<std::optional<ostrakel::PlanShareLink>>();
     auto* client = store_.sync_.get();
     store_.inBackground(
@@ -44,10 +43,10 @@ void StoreLinks::createShareLink(
             }
             try {
                 std::rethrow_exception(error);
-            } catch (const std::exception& failure) {
-                done(std::nullopt, ostrakel::syncFailureText(failure));
+            } catch (const std::exception&) {
+                done(std::nullopt, syncFailure(error));
             } catch (...) {
-                done(std::nullopt, ostrakel::syncFailureText(std::runtime_error("")));
+                done(std::nullopt, syncFailure(std::make_exception_ptr(std::runtime_error(""))));
             }
         });
 }

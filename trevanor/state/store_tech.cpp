@@ -223,13 +223,13 @@ void StorePlans::saveCurrent() {
         store_.setTech(std::move(*sealed));
     }
     if (!ostrakel::isStorable(store_.tech_)) {
-        if (auto text = VizuUxDrafts::notSavedMessage(store_.tech_)) {
+        if (auto said = VizuUxDrafts::notSavedMessage(store_.tech_)) {
             store_.drafts().stashVizuDraft(store_.tech_);
-            store_.sayAsGiven(std::move(*text));
+            store_.say(std::move(*said));
             return;
         }
-        if (auto text = VizuUxDrafts::notSavedPlain(store_.tech_)) {
-            store_.sayAsGiven(std::move(*text));
+        if (auto said = VizuUxDrafts::notSavedPlain(store_.tech_)) {
+            store_.say(std::move(*said));
             return;
         }
         if (auto problem = ostrakel::validationProblem(store_.tech_)) {

@@ -10,6 +10,7 @@
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -27,6 +28,8 @@ using ostrakel::PlanInput;
 constexpr int newPlanNameText = 10;
 /// The lead-in of a calculation error ({0} the error).
 constexpr int calcErrorText = 1743;
+/// The keyed table of the empty line's text.
+constexpr std::string_view routeEmptyTable = "vizu-depth-assumption-text";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -62,11 +65,12 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return ostrakel::lowerCased(a) == ostrakel::lowerCased(b);
 }
 
-std::string withoutFinalStops(std::string text) {
-    while (!text.empty() && text.back() == '.') {
-        text.pop_back();
+/// Why the cave line cannot be calculated, kept by what it was written from.
+std::optional<ostrakel::WarningArg> caveReason(const ostrakel::VizuPlan& cave) {
+    if (auto problem = ostrakel::Vizu::vizuPlanProblem(cave)) {
+        return problem->kept();
     }
-    return text;
+    return std::nullopt;
 }
 
 } // namespace
@@ -116,28 +120,30 @@ bool worthKeeping(const PlanInput& draft, const std::vector<PlanInput>& saved) {
     return draft.vizu.has_value() && hasWork(draft) && unsaved(draft, saved);
 }
 
-std::optional<std::string> notSavedMessage(const PlanInput& input) {
+std::optional<Said> notSavedMessage(const PlanInput& input) {
     if (!input.vizu || !ostrakel::isEditableDraft(input) || !hasWork(input)) {
         return std::nullopt;
     }
-    auto reason = input.vizu->validationError();
+    auto reason = caveReason(*input.vizu);
     if (!reason) {
-        reason = ostrakel::validationError(input);
+        reason = ostrakel::validationProblem(input);
     }
-    return VizuUxText::text("DRAFT_NOT_SAVED", withoutFinalStops(reason.value_or("")), input.name);
+    return Said::keyed(&Said::tableText<&VizuUxText::table>, "DRAFT_NOT_SAVED",
+                       Said::clause(Said::of(reason.value_or(ostrakel::WarningArg{}))), input.name);
 }
 
-std::optional<std::string> notSavedPlain(const PlanInput& input) {
+std::optional<Said> notSavedPlain(const PlanInput& input) {
     if (!input.vizu || ostrakel::isStorable(input)) {
         return std::nullopt;
     }
-    const auto reason = ostrakel::VizuEdit::isEmptyRoute(*input.vizu)
-                            ? ostrakel::VizuDepths::Text::text("ROUTE_EMPTY")
-                            : input.vizu->validationError().value_or("");
-    if (reason.empty()) {
+    auto reason = ostrakel::VizuEdit::isEmptyRoute(*input.vizu)
+                      ? std::optional(ostrakel::WarningArg::nested(routeEmptyTable, "ROUTE_EMPTY"))
+                      : caveReason(*input.vizu);
+    if (!reason) {
         return std::nullopt;
     }
-    return ostrakel::PlatformWording::text("NOT_SAVED_VIZU", withoutFinalStops(reason));
+    return Said::keyed(&ostrakel::PlatformWording::textArgs, "NOT_SAVED_VIZU",
+                       Said::clause(Said::of(std::move(*reason))));
 }
 
 std::string errorWords(const PlanInput& input, const std::string& error) {

@@ -2,6 +2,8 @@
 // saved.
 #pragma once
 
+#include "trevanor/state/said.hpp"
+
 #include "ostrakel/model/plan_input.hpp"
 
 #include <optional>
@@ -20,10 +22,11 @@ bool hasWork(const ostrakel::PlanInput& input);
 /// No saved plan equals the draft (atlas routes sealed, save times ignored).
 bool unsaved(const ostrakel::PlanInput& draft, const std::vector<ostrakel::PlanInput>& saved);
 bool worthKeeping(const ostrakel::PlanInput& draft, const std::vector<ostrakel::PlanInput>& saved);
-/// The message that a cave plan that cannot be stored was set aside as a draft.
-std::optional<std::string> notSavedMessage(const ostrakel::PlanInput& input);
-/// The plain reason why a cave plan cannot be stored.
-std::optional<std::string> notSavedPlain(const ostrakel::PlanInput& input);
+/// The message that a cave plan that cannot be stored was set aside as a draft, kept so that it
+/// reads in the language and units it is shown in.
+std::optional<Said> notSavedMessage(const ostrakel::PlanInput& input);
+/// The plain reason why a cave plan cannot be stored, kept the same way.
+std::optional<Said> notSavedPlain(const ostrakel::PlanInput& input);
 /// An error text that reports a missing gate depth by point number, reworded to name the point;
 /// any other text, or an input without a cave plan, comes back unchanged.
 std::string errorWords(const ostrakel::PlanInput& input, const std::string& error);

@@ -7,6 +7,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/cancellation.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -330,6 +331,41 @@ TEST(BailoutAdvisor, CancellationBetweenRunsEndsTheAdvice) {
     ASSERT_TRUE(result.impossible);
     EXPECT_EQ(result.impossible->code, Code::planFailed);
     EXPECT_NE(result.impossible->text.find(I18n::text(311)), std::string::npos);
+}
+
+TEST(BailoutAdvisor, ARefusalReadsWholeInTheLanguageItIsShownIn) {
+    auto invalid = PlanInput::sampleTech();
+    invalid.settings.descentRate = 0;
+    const struct {
+        const char* what;
+        PlanInput input;
+        bool cancelled;
+        Code code;
+    } cases[] = {
+        {"a plan the checks refuse", invalid, false, Code::invalid},
+        {"a cancelled run", PlanInput::sampleCCR(), true, Code::planFailed},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = [&c] {
+            CancellationSource source;
+            if (c.cancelled) {
+                source.cancel();
+            }
+            CancellationToken::Scope scope(source.token());
+            return advise(c.input).impossible;
+        };
+        tests::ScopedLanguage language("en");
+        const auto refused = refusal();
+        ASSERT_TRUE(refused) << c.what;
+        EXPECT_EQ(refused->code, c.code) << c.what;
+        EXPECT_EQ(refused->kept.shownText(), refused->text) << c.what;
+        // Read in Russian, the detail is Russian too: as a refusal made in Russian reads.
+        I18n::setLanguage("ru");
+        const auto russian = refusal();
+        ASSERT_TRUE(russian) << c.what;
+        EXPECT_EQ(refused->kept.shownText(), russian->text) << c.what;
+        EXPECT_NE(russian->text, refused->text) << c.what;
+    }
 }
 
 TEST(BailoutAdvisor, CavePlanIsSizedOnTheWorstPointOfItsRoute) {

@@ -105,9 +105,18 @@ TEST(OxygenLine, ImpossibleOnlyBeyondTheLargestProposableCylinder) {
     ASSERT_TRUE(limit);
     EXPECT_EQ(limit->code, GasSetImpossible::Code::oxygenLimit);
     const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, 3, 200, true);
-    EXPECT_EQ(*limit, GasSetImpossible::of(GasSetImpossible::Code::oxygenLimit, p,
-                                           I18n::text(TextId{2457}, "500 L",
-                                                      GasProposal::unitSize(largest), "450 L")));
+    // Read as written, and again in the language it is shown in: its figures are kept.
+    const auto written = GasSetImpossible::of(
+        GasSetImpossible::Code::oxygenLimit, p,
+        I18n::text(TextId{2457}, "500 L", GasProposal::unitSize(largest), "450 L"));
+    EXPECT_EQ(limit->text, written.text);
+    EXPECT_EQ(limit->kept.shownText(), written.text);
+    {
+        tests::ScopedLanguage ru("ru");
+        EXPECT_EQ(limit->kept.shownText(),
+                  GasSetReview::oxygenImpossible(OxygenLine{3, 200, 500, 450, 3.0}, p)->text);
+        EXPECT_NE(limit->kept.shownText(), written.text);
+    }
     // The capacity follows the plan's reserve.
     EXPECT_FALSE(GasSetReview::oxygenImpossible(OxygenLine{3, 200, 500, 450, 3.0}, ccr(3, 30)));
 }

@@ -1,6 +1,8 @@
-// The last import report: recorded now, kept across launches, none until both parts are stored.
+// The last import report: recorded now, kept across launches in the language of the moment, none
+// until both parts are stored.
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/state/said_coding.hpp"
 #include "trevanor/state/store_import.hpp"
 #include "trevanor/state/store_kits.hpp"
 
@@ -46,10 +48,100 @@ private slots:
         const std::string russian = ostrakel::I18n::text(reportText, 2, 0);
         QVERIFY(russian != english);
         QCOMPARE(session->imports().lastImport()->text(), russian);
-        // Across a launch only its text is kept, as it read when it was written.
-        session.start();
-        QCOMPARE(session->imports().lastImport()->text(), english);
+        // Written in English, read after a launch in Russian: from its kept form.
         session->kits().changeLanguage("en");
+        session->imports().noteImport(Said::text(reportText, 2, 0));
+        QCOMPARE(session.defaults->textValue(StoreImport::lastImportTextKey).value_or(""), english);
+        session->kits().changeLanguage("ru");
+        session.start();
+        QCOMPARE(ostrakel::I18n::language(), std::string("ru"));
+        QCOMPARE(session->imports().lastImport()->text(), russian);
+        session->kits().changeLanguage("en");
+        QCOMPARE(session->imports().lastImport()->text(), english);
+    }
+
+    void aReportWithoutItsKeptFormReadsAsItWasWritten() {
+        constexpr int reportText = 567;
+        const ostrakel::tests::ScopedLanguage restored(ostrakel::I18n::language());
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        session->imports().noteImport(Said::text(reportText, 2, 0));
+        const auto kept = session.defaults->textValue(StoreImport::lastImportKeptKey);
+        QVERIFY(kept);
+        const double at = session.defaults->doubleValue(StoreImport::lastImportAtKey).value_or(0);
+        const struct {
+            const char* what;
+            std::optional<std::string> kept;
+            double at;
+        } cases[] = {
+            {"an older file: the text alone", std::nullopt, at},
+            {"a kept form of an earlier report", kept, at + 60},
+            {"a kept form that does not read", std::string("{\"at\":") + std::to_string(at), at},
+        };
+        for (const auto& c : cases) {
+            session.defaults->setText(StoreImport::lastImportTextKey, "3 dives found");
+            session.defaults->setDouble(StoreImport::lastImportAtKey, c.at);
+            if (c.kept) {
+                session.defaults->setText(StoreImport::lastImportKeptKey, *c.kept);
+            } else {
+                session.defaults->remove(StoreImport::lastImportKeptKey);
+            }
+            session.start();
+            session->kits().changeLanguage("ru");
+            QVERIFY2(session->imports().lastImport(), c.what);
+            QVERIFY2(session->imports().lastImport()->text() == "3 dives found", c.what);
+            session->kits().changeLanguage("en");
+        }
+        // A report that cannot be written down leaves no kept form of the one before it.
+        session->imports().noteImport(Said::text(reportText, 2, 0));
+        QVERIFY(session.defaults->textValue(StoreImport::lastImportKeptKey));
+        session->imports().noteImport(
+            Said::failure(std::make_exception_ptr(std::runtime_error("disk full")),
+                          [](const std::exception_ptr&) { return std::string("disk full"); }));
+        QVERIFY(!session.defaults->textValue(StoreImport::lastImportKeptKey));
+        session.start();
+        QCOMPARE(session->imports().lastImport()->text(), std::string("disk full"));
+    }
+
+    void aKeptFormReadsBackAsItWasSaid() {
+        const ostrakel::tests::ScopedLanguage restored("en");
+        const Said named = Said::text(19830, std::string("notes.bin"), std::int64_t{64});
+        const struct {
+            const char* what;
+            Said said;
+        } cases[] = {
+            {"a text as given", Said::asGiven("3 dives found")},
+            {"counts", Said::text(918, 3, 2, 0, 1, 1)},
+            {"a name and a number", named},
+            {"a decimal", Said::text(567, 2.5, std::string("1,5"))},
+            {"a counted text",
+             Said::counted(
+                 {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}}, 4)},
+            {"joined lines",
+             Said::joined({Said::text(918, 3, 2, 0, 1, 1), Said::asGiven("\n"), named})},
+            {"a clause", Said::clause(Said::text(311))},
+        };
+        for (const auto& c : cases) {
+            const auto written = SaidCoding::encode(c.said, 1.7e9);
+            QVERIFY2(written, c.what);
+            const auto read = SaidCoding::decode(*written, 1.7e9);
+            QVERIFY2(read && *read == c.said, c.what);
+            for (const char* language : {"en", "ru"}) {
+                ostrakel::I18n::setLanguage(language);
+                QVERIFY2(read->shown() == c.said.shown(), c.what);
+            }
+            ostrakel::I18n::setLanguage("en");
+            QVERIFY2(!SaidCoding::decode(*written, 1.7e9 + 1), c.what);
+        }
+        // What holds a renderer or a raised failure is not written down.
+        QVERIFY(!SaidCoding::encode(Said::measure(30, ostrakel::UnitQuantity::depth), 1.7e9));
+        QVERIFY(!SaidCoding::encode(
+            Said::joined({Said::asGiven("a"),
+                          Said::failure(std::make_exception_ptr(1),
+                                        [](const std::exception_ptr&) { return std::string(); })}),
+            1.7e9));
+        QVERIFY(!SaidCoding::encode(Said::asGiven("a"), std::nan("")));
     }
 
     void halfAReportIsNone() {

@@ -1,25 +1,32 @@
 // The state's notices are kept as what they say: they read in the language and units of the
 // moment, and the same thing said again while it waits is one notice that counts the times.
 #include "store_fixture.hpp"
+#include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/said.hpp"
 #include "trevanor/state/sites/store_sites.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_legacy_import.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/survey/vizu_profile.hpp"
+#include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 #include "ostrakel/places/dive_sites.hpp"
 #include "ostrakel/store/legacy_import.hpp"
+#include "ostrakel/text/clause.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/secret_store.hpp"
 
 namespace trevanor::tests::store_notices_test {
 
@@ -61,6 +68,38 @@ ostrakel::VizuProfile profileWithALongLeg() {
     profile.stations = {a, b};
     profile.legs = {ostrakel::VizuLeg{.from = "a", .to = "b", .lengthM = 20000}};
     return profile;
+}
+
+/// A cave plan the diver named but drew nothing in yet.
+ostrakel::PlanInput namedEmptyCave() {
+    auto plan = ostrakel::VizuEdit::empty(ostrakel::PlanInput::sampleTech());
+    plan.name = "Emergence";
+    return plan;
+}
+
+/// A cave plan whose line cannot be calculated: a point swum faster than any point may be.
+ostrakel::PlanInput caveTooFast() {
+    auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+    plan.name = "Emergence";
+    plan.vizu.mutate().points.back().speedMpm = 1000;
+    return plan;
+}
+
+/// A new cave plan nothing was drawn in yet.
+ostrakel::PlanInput emptyCave() {
+    auto plan = ostrakel::VizuEdit::empty(ostrakel::PlanInput::sampleTech());
+    plan.name = ostrakel::I18n::text(10);
+    return plan;
+}
+
+/// A stop doubled where a sentence was put inside another.
+bool hasDoubledStop(const std::string& text) {
+    for (const char* doubled : {"..", ".;", ". .", "\u3002\u3002", "\u3002.", ".\u3002"}) {
+        if (text.find(doubled) != std::string::npos && text.find("...") == std::string::npos) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -185,6 +224,7 @@ private slots:
         const auto waitForNotice = [](Session& session) {
             return waitUntil([&] { return session->showMessage(); });
         };
+        ostrakel::tests::FakeGarminServer garmin;
         const Case cases[] = {
             {"a file found damaged at start-up",
              [](Folders& f) { f.write("plans.json", "[{\"id\":"); }, [](Session&, Folders&) {}},
@@ -231,6 +271,50 @@ private slots:
                                                      false, false, {});
                  QVERIFY(waitForNotice(session));
              }},
+            {"a cave plan set aside as a draft",
+             {},
+             [](Session& session, Folders&) {
+                 session->setTech(namedEmptyCave());
+                 session->plans().saveCurrent();
+                 QVERIFY(!session->drafts().vizuDrafts().empty());
+             }},
+            {"a cave plan whose line cannot be calculated",
+             {},
+             [](Session& session, Folders&) {
+                 session->setTech(caveTooFast());
+                 session->plans().saveCurrent();
+                 QVERIFY(session->drafts().vizuDrafts().empty());
+             }},
+            {"a new cave plan that is not saved",
+             {},
+             [](Session& session, Folders&) {
+                 session->setTech(emptyCave());
+                 session->plans().saveCurrent();
+                 QVERIFY(session->saved().empty() ||
+                         session->saved().front().id != session->tech().id);
+             }},
+            {"a Garmin sign-in refused",
+             {},
+             [&garmin](Session& session, Folders& f) {
+                 // The stand-in service refuses the password; the state is started over it.
+                 garmin.setAccount("ann@example.org", "pw", std::nullopt, "Ann Diver");
+                 const auto base = garmin.baseUrl();
+                 session.store.reset();
+                 session.store = std::make_unique<Store>(Store::Setup{
+                     .dir = f.dir(),
+                     .defaults = *session.defaults,
+                     .env = ostrakel::LaunchEnvironment{{"TREVANOR_NO_SYNC", "1"}},
+                     .isolated = false,
+                     .timing = session.timing,
+                     .secrets =
+                         std::make_shared<ostrakel::FileSecretStore>(f.dir() / "test.secret"),
+                     .garminServices = ostrakel::GarminServices{base, base, base, base}});
+                 session->kits().changeLanguage("en");
+                 bool finished = false;
+                 session->garmin().login("ann@example.org", "wrong", std::nullopt,
+                                         [&](const auto&) { finished = true; });
+                 QTRY_VERIFY_WITH_TIMEOUT(finished, workBoundMs);
+             }},
             {"files an older version left out, more than are named",
              {},
              [](Session& session, Folders&) {
@@ -262,6 +346,38 @@ private slots:
             QVERIFY2(russian != english, c.what);
             session->kits().changeLanguage("en");
             QVERIFY2(session->notices().back() == english, c.what);
+            QVERIFY2(session.settled(), c.what);
+        }
+    }
+
+    void aCavePlanNotSavedReadsAsOneSentenceInEveryLanguage() {
+        // The reason is put inside the message, which writes its own full stop.
+        const struct {
+            const char* what;
+            ostrakel::PlanInput (*plan)();
+        } cases[] = {{"set aside as a draft", namedEmptyCave},
+                     {"a line that cannot be calculated", caveTooFast},
+                     {"an empty line", emptyCave}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.what);
+            session->setTech(c.plan());
+            session->plans().saveCurrent();
+            QVERIFY2(session->showMessage(), c.what);
+            for (const auto& language : ostrakel::I18n::languages) {
+                session->kits().changeLanguage(std::string(language.code));
+                const std::string message = session->notices().back();
+                const std::string where =
+                    std::string(c.what) + " (" + std::string(language.code) + "): " + message;
+                QVERIFY2(!hasDoubledStop(message), where.c_str());
+                if (c.plan != caveTooFast) {
+                    const auto reason =
+                        ostrakel::asClause(ostrakel::VizuDepths::Text::text("ROUTE_EMPTY"));
+                    QVERIFY2(message.find(reason) != std::string::npos, where.c_str());
+                }
+            }
+            session->kits().changeLanguage("en");
             QVERIFY2(session.settled(), c.what);
         }
     }

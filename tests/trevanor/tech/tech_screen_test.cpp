@@ -23,6 +23,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -378,6 +379,39 @@ private slots:
         QCOMPARE(visible<QLabel>(sheet, "plan.share.failure")->text(),
                  QString::fromStdString(ostrakel::I18n::text(1188)));
         QVERIFY(visible<QToolButton>(sheet, "plan.share.create"));
+    }
+
+    void theSheetAndItsFailureLineFollowALanguageSwitch() {
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        SharePlanSheet sheet(*session.store, session->tech(), std::string("20 m 25 min"));
+        sheet.setTab(0);
+        visible<QToolButton>(sheet, "plan.share.create")->click();
+        QTRY_VERIFY(visible<QLabel>(sheet, "plan.share.failure"));
+        const auto shown = [&sheet](const char* name) -> QString {
+            if (auto* label = visible<QLabel>(sheet, name)) {
+                return label->text();
+            }
+            if (auto* button = visible<QAbstractButton>(sheet, name)) {
+                return button->text();
+            }
+            return {};
+        };
+        const struct {
+            const char* name;
+            int id;
+        } texts[] = {{"plan.share.failure", 1188},   {"plan.share.title", 1181},
+                     {"plan.share.segment.0", 1182}, {"plan.share.create", 1184},
+                     {"plan.share.slate", 23000},    {"plan.share.close", 420}};
+        for (const char* language : {"ru", "de", "en"}) {
+            session->kits().changeLanguage(language);
+            for (const auto& t : texts) {
+                QVERIFY2(shown(t.name) == QString::fromStdString(ostrakel::I18n::text(t.id)),
+                         (std::string(language) + ": " + t.name).c_str());
+            }
+            QCOMPARE(sheet.windowTitle(), QString::fromStdString(ostrakel::I18n::text(1181)));
+        }
     }
 
     void offlinePaneRefusesWhatItCannotShow() {
