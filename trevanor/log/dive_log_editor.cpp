@@ -36,7 +36,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -187,28 +186,43 @@ DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool is
     buttons->addWidget(cancel);
     buttons->addWidget(saveButton_);
     column->addLayout(buttons);
-    confirmDiscard = [this] {
-        QMessageBox box(QMessageBox::Question, q(text(isNew_ ? 586 : 574)), q(text(12620)),
-                        QMessageBox::NoButton, this);
-        box.setObjectName("log.discard");
-        auto* discard = box.addButton(q(text(12621)), QMessageBox::DestructiveRole);
-        discard->setObjectName("log.discard.yes");
-        auto* keep = box.addButton(q(text(12622)), QMessageBox::RejectRole);
-        keep->setObjectName("log.discard.no");
-        box.setDefaultButton(keep);
-        box.exec();
-        return box.clickedButton() == discard;
-    };
     edited();
     // What the form made of the entry while it was built is no change of the diver's.
     opened_ = entry_;
 }
 
 void DiveLogEditor::reject() {
-    if (!(entry_ == opened_) && confirmDiscard && !confirmDiscard()) {
+    if (entry_ == opened_) {
+        QDialog::reject();
         return;
     }
-    QDialog::reject();
+    if (confirmDiscard) {
+        if (confirmDiscard()) {
+            QDialog::reject();
+        }
+        return;
+    }
+    askDiscard();
+}
+
+void DiveLogEditor::askDiscard() {
+    // The sheet is modal itself: its question stands inside it, never as a box over it.
+    if (discardAsk_ && discardAsk_->isVisible()) {
+        return;
+    }
+    auto* question = new InlineQuestion(this, q(text(isNew_ ? 586 : 574)), q(text(12620)));
+    question->setObjectName(QStringLiteral("log.discard"));
+    question->addButton(q(text(12622)))->setObjectName(QStringLiteral("log.discard.no"));
+    auto* discard = question->addButton(q(text(12621)));
+    discard->setObjectName(QStringLiteral("log.discard.yes"));
+    connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
+        discardAsk_ = nullptr;
+        if (button == discard) {
+            QDialog::reject();
+        }
+    });
+    discardAsk_ = question;
+    question->ask();
 }
 
 void DiveLogEditor::keyPressEvent(QKeyEvent* event) {

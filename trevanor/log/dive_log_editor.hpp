@@ -46,9 +46,9 @@ public:
     static std::vector<std::string> gasesFrom(const QString& text);
 
     /// Closes without saving; an entry changed since the sheet opened is closed only once the
-    /// diver confirms the discard question ("log.discard").
+    /// diver confirms the discard question, asked inside the sheet ("log.discard").
     void reject() override;
-    /// Asks whether to throw the changes away; the default asks with a message box.
+    /// When set, answers the discard question in the diver's place; unset, the sheet asks.
     std::function<bool()> confirmDiscard;
 
 protected:
@@ -62,6 +62,8 @@ private:
     void edited();
     /// The future date not yet confirmed: asks inside the sheet and returns true.
     bool askFutureDate();
+    /// Asks inside the sheet whether to throw the changes away; a yes closes it.
+    void askDiscard();
     /// The note on comparing the dive with its plan, for the entry as it is now.
     void showCompareNote();
     void showSuit();
@@ -80,6 +82,7 @@ private:
     /// The future date the diver kept; the same date is not asked about again.
     std::optional<double> futureKept_;
     QPointer<QWidget> futureAsk_;
+    QPointer<QWidget> discardAsk_;
     QWidget* dateField_ = nullptr;
 
     QFormLayout* form_ = nullptr;

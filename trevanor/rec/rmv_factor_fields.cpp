@@ -9,7 +9,6 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
 #include "ostrakel/text/units.hpp"
-#include "ostrakel/util/numeric.hpp"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,9 +20,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <functional>
-#include <limits>
 
 namespace trevanor {
 
@@ -61,19 +58,11 @@ namespace RmvFactorText {
 
 std::string show(double factor) {
     const double b = hundredths(factor);
-    std::string text;
     if (!std::isfinite(b)) {
         return "—";
     }
-    if (b == std::floor(b)) {
-        text =
-            fmt::format("{}", ostrakel::clampedInt64(b, std::numeric_limits<std::int64_t>::min(),
-                                                     std::numeric_limits<std::int64_t>::max(), 0));
-    } else if (std::fabs(b * 10.0 - std::round(b * 10.0)) > 1e-9) {
-        text = fmt::format("{:.2f}", b);
-    } else {
-        text = fmt::format("{:.1f}", b);
-    }
+    // Always the two decimals a factor is kept to, so the pair side by side reads alike.
+    std::string text = fmt::format("{:.2f}", b);
     if (commaLanguage()) {
         for (char& c : text) {
             if (c == '.') {
@@ -89,13 +78,13 @@ std::string chain(double bottomFactor, double decoFactor, double sacBottom) {
     using ostrakel::UnitQuantity;
     using ostrakel::UnitSystem;
     if (!ostrakel::Units::isImperial()) {
-        return ostrakel::OwUiText::text(
-            "cpRmvFactors", WD::decimalText(bottomFactor, 1), WD::decimalText(decoFactor, 1),
-            WD::decimalText(sacBottom, 1), WD::decimalText(bottomFactor * sacBottom, 1));
+        return ostrakel::OwUiText::text("cpRmvFactors", show(bottomFactor), show(decoFactor),
+                                        WD::decimalText(sacBottom, 1),
+                                        WD::decimalText(bottomFactor * sacBottom, 1));
     }
     // The wording names the metric rate unit: the rates and their unit are both converted.
     std::string text = ostrakel::OwUiText::text(
-        "cpRmvFactors", WD::decimalText(bottomFactor, 1), WD::decimalText(decoFactor, 1),
+        "cpRmvFactors", show(bottomFactor), show(decoFactor),
         ostrakel::Units::number(sacBottom, UnitQuantity::gasRate),
         ostrakel::Units::number(bottomFactor * sacBottom, UnitQuantity::gasRate));
     const std::string metric = ostrakel::Units::label(UnitQuantity::gasRate, UnitSystem::metric);

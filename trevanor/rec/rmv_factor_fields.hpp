@@ -14,7 +14,7 @@ class QLineEdit;
 namespace trevanor {
 
 namespace RmvFactorText {
-/// Two decimals at most, no trailing zeros; a decimal comma outside English and Chinese.
+/// Always two decimals; a decimal comma outside English and Chinese.
 std::string show(double factor);
 /// The summary: both factors, the bottom rate and the rate the bottom factor gives.
 std::string chain(double bottomFactor, double decoFactor, double sacBottom);

@@ -37,10 +37,14 @@ namespace {
 
 constexpr std::array<int, 4> topGases = {21, 32, 36, 100};
 
-QString topGasName(int o2) {
+constexpr int airWord = 95;
+/// Air as a common noun inside a sentence, where it takes no capital.
+constexpr int airInSentence = 1501;
+
+QString topGasName(int o2, int airText = airWord) {
     switch (o2) {
     case 21:
-        return Catalog::text(95);
+        return Catalog::text(airText);
     case 100:
         return QStringLiteral("O₂");
     default:
@@ -139,7 +143,8 @@ void ToolsView::refreshBlend() {
              "tools.blend.he", true);
     pad.line(q(ostrakel::I18n::text(ToolsText::addO2, ToolsText::pressure(r.addO2, 1))),
              "tools.blend.o2", true);
-    pad.line(q(ostrakel::I18n::text(ToolsText::addTop, topGasName(in_.topO2).toStdString(),
+    pad.line(q(ostrakel::I18n::text(ToolsText::addTop,
+                                    topGasName(in_.topO2, airInSentence).toStdString(),
                                     ToolsText::pressure(r.addTop, 1))),
              "tools.blend.top", true);
     pad.end();

@@ -4,6 +4,8 @@
 #include "trevanor/cave/place/vizu_intro_sheet.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/help/help_tour.hpp"
+#include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -11,14 +13,17 @@
 #include "trevanor/tech/tech_planner_view.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -450,6 +455,76 @@ private slots:
         QCOMPARE(QApplication::activeModalWidget(), after);
         QCOMPARE(watch.deepest, 1);
         after->findChild<QPushButton*>("cert.change")->click();
+    }
+
+    void theLogEditorAsksAboutChangesInsideItself() {
+        // The dive sheet of the log is modal: throwing its changes away is asked inside it, by
+        // Cancel and by Escape alike, and only a yes closes it.
+        struct Case {
+            const char* name;
+            bool escape;
+        };
+        const Case cases[] = {{"cancel button", false}, {"escape key", true}};
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            DiveLogView log(*session.store, {});
+            log.resize(1000, 800);
+            log.show();
+            ostrakel::DiveLogEntry entry;
+            entry.site = "Reef";
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            ModalWatch watch;
+            // A box over the sheet would hold the test in its own loop: answered "no" here, it
+            // is counted and the test goes on to fail.
+            int boxes = 0;
+            QTimer guard;
+            connect(&guard, &QTimer::timeout, [&boxes] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    ++boxes;
+                    box->reject();
+                }
+            });
+            guard.start(20);
+            log.edit(entry);
+            DiveLogEditor* sheet = nullptr;
+            QTRY_VERIFY((sheet = log.findChild<DiveLogEditor*>("log.editor")) &&
+                        sheet->isVisible());
+            QTRY_COMPARE(QApplication::activeModalWidget(), sheet);
+            QTest::keyClicks(sheet->findChild<QLineEdit*>("log.site"), " North");
+            const auto close = [&] {
+                if (c.escape) {
+                    QTest::keyClick(sheet, Qt::Key_Escape);
+                } else {
+                    sheet->findChild<QPushButton*>("log.cancel")->click();
+                }
+            };
+            close();
+            QWidget* question = nullptr;
+            QTRY_VERIFY2((question = sheet->findChild<QWidget*>("log.discard")) &&
+                             question->isVisible(),
+                         c.name);
+            QCOMPARE(question->window(), sheet);
+            QCOMPARE(QApplication::activeModalWidget(), sheet);
+            QVERIFY2(!shownBox(log, "log.discard"), c.name);
+            question->findChild<QPushButton*>("log.discard.no")->click();
+            QTRY_VERIFY2(!sheet->findChild<QWidget*>("log.discard"), c.name);
+            QVERIFY2(sheet->isVisible(), c.name);
+            QCOMPARE(sheet->findChild<QLineEdit*>("log.site")->text(), QString("Reef North"));
+
+            close();
+            QTRY_VERIFY((question = sheet->findChild<QWidget*>("log.discard")) &&
+                        question->isVisible());
+            const QPointer<DiveLogEditor> closing(sheet);
+            question->findChild<QPushButton*>("log.discard.yes")->click();
+            QTRY_VERIFY2(!closing || !closing->isVisible(), c.name);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QCOMPARE(session->diveLog().logEntries().size(), std::size_t{0});
+            QVERIFY2(watch.deepest == 1, c.name);
+            QVERIFY2(boxes == 0, c.name);
+        }
     }
 };
 

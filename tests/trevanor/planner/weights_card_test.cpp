@@ -99,7 +99,10 @@ class WeightsCardTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { ostrakel::Units::set(ostrakel::UnitSystem::metric); }
+    void cleanup() {
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::I18n::setLanguage("en");
+    }
 
     void typedNumbersAndImperialTexts() {
         struct Parsed {
@@ -140,6 +143,19 @@ private slots:
             QCOMPARE(QString::fromStdString(CylUI::u(r.in)), QString(r.out));
         }
         QCOMPARE(QString::fromStdString(CylUI::displayForm(0.1234)), QString("0.123"));
+        // The unit words are the language's own, not English ones left in a Russian text.
+        ostrakel::I18n::setLanguage("ru");
+        const Rewritten russian[] = {
+            {"Масса вентиля, кг", "Масса вентиля, фунт"},
+            {"Давление в конце, бар", "Давление в конце, psi"},
+            {"полный 12 кг", "полный 26,5 фунт"},
+            {"при 50 бар 1,5 кг", "при 725 psi 3,3 фунт"},
+            {"значения в кг в воде", "значения в фунтах в воде"},
+            {"плотностью 1 кг/л", "плотностью 62,4 фунт/фут³"},
+        };
+        for (const auto& r : russian) {
+            QCOMPARE(QString::fromStdString(CylUI::u(r.in)), QString::fromUtf8(r.out));
+        }
         ostrakel::I18n::setLanguage("de");
         QCOMPARE(QString::fromStdString(CylUI::displayForm(0.1234)), QString("0,123"));
         ostrakel::I18n::setLanguage("en");
@@ -208,6 +224,29 @@ private slots:
         // 3000 psi is 207 bar.
         f.type(f.field("cylw.endBar"), "3000");
         QCOMPARE(f.setting(ostrakel::Cylinders::endBarKey), 207.0);
+    }
+
+    void russianImperialCardNamesItsUnitsInRussian() {
+        Fixture f;
+        auto plan = f.session->tech();
+        plan.settings.weightsKg = 12;
+        f.session->setTech(plan);
+        ostrakel::I18n::setLanguage("ru");
+        f.session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        f.settle();
+        QVERIFY(f.card() && f.card()->isVisible());
+        const auto caption = [&f](const char* name) {
+            return f.find<CylDecimalField>(name)->findChild<QLabel*>()->text();
+        };
+        QCOMPARE(caption("cylw.valve"), QString::fromUtf8("Масса вентиля, фунт"));
+        QCOMPARE(caption("cylw.regulators"), QString::fromUtf8("Масса регулятора, фунт"));
+        QVERIFY(f.find<QLabel>("cylw.inplan")->text().contains(QString::fromUtf8("26,5 фунт")));
+        for (auto* label : f.card()->findChildren<QLabel*>()) {
+            QVERIFY2(!label->text().contains(
+                         QRegularExpression(QString::fromUtf8("\\blb\\b|\\bкг\\b"),
+                                            QRegularExpression::UseUnicodePropertiesOption)),
+                     qPrintable(label->text()));
+        }
     }
 
     void settingsWriteThroughWithinTheirRanges() {

@@ -17,6 +17,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +262,33 @@ private slots:
             QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
                                        ? QStringLiteral("78")
                                        : QStringLiteral("11.1"));
+        }
+    }
+
+    void theTopGasReadsAsAWordOfTheSentence() {
+        // The chooser lists air as a name; the line that tells how much to add uses it as a
+        // common noun, in the sentence's own case.
+        struct Case {
+            const char* language;
+            const char* line;
+            const char* choice;
+        };
+        const Case cases[] = {{"ru", "Долить воздух: ", "Воздух"},
+                              {"en", "Top up with air: ", "Air"},
+                              {"de", "Auffüllen mit Luft: ", "Luft"}};
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(c.language);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            const QString line = shown(view, "tools.blend.top");
+            QVERIFY2(line.startsWith(QString::fromUtf8(c.line)),
+                     qPrintable(QStringLiteral("%1: %2").arg(c.language, line)));
+            auto* pick = view.findChild<QComboBox*>("tools.blend.top");
+            QVERIFY(pick);
+            QCOMPARE(pick->currentText(), QString::fromUtf8(c.choice));
         }
     }
 

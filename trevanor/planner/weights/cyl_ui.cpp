@@ -57,6 +57,14 @@ QString fromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
+constexpr ostrakel::TextId poundLabel{18504};
+/// The pound word after "in": Russian takes its prepositional plural there, not the label.
+constexpr ostrakel::TextId poundsAfterIn{23650};
+
+QString textOf(ostrakel::TextId id) {
+    return fromUtf8(ostrakel::I18n::text(id));
+}
+
 } // namespace
 
 std::optional<double> parse(std::string_view text) {
@@ -87,29 +95,36 @@ std::optional<double> parse(std::string_view text) {
 std::string u(std::string_view input) {
     QString text =
         fromUtf8(ostrakel::WaterDensityUnits::imperialText(input, ostrakel::I18n::language()));
+    const QString lb = textOf(poundLabel);
+    const QString psi = fromUtf8(ostrakel::Units::imperialLabel(ostrakel::UnitQuantity::pressure,
+                                                                ostrakel::I18n::language()));
     text = replace(
         text, QStringLiteral(u"(^|[^\\d.,])([+−]?)(\\d+(?:[.,]\\d+)?)(\\s?)(кг|kg)(?![/\\p{L}])"),
-        [](const QStringList& g) {
-            const double lb = std::floor(numberOf(g[3]) * lbPerKg * 10 + 0.5) / 10;
-            return g[1] + g[2] + QString::fromStdString(ostrakel::I18n::number(lb)) + g[4] + "lb";
+        [&lb](const QStringList& g) {
+            const double pounds = std::floor(numberOf(g[3]) * lbPerKg * 10 + 0.5) / 10;
+            return g[1] + g[2] + QString::fromStdString(ostrakel::I18n::number(pounds)) + g[4] + lb;
         });
     text = replace(
         text, QStringLiteral(u"(^|[^\\d.,])(\\d+(?:[.,]\\d+)?)(\\s?)(бар|bar)(?![/\\p{L}])"),
-        [](const QStringList& g) {
-            const auto psi = ostrakel::truncatedInt64(std::floor(numberOf(g[2]) * psiPerBar + 0.5));
+        [&psi](const QStringList& g) {
+            const auto whole =
+                ostrakel::truncatedInt64(std::floor(numberOf(g[2]) * psiPerBar + 0.5));
             // A value beyond a 64-bit whole number has no rewriting: kept as typed.
-            if (!psi) {
+            if (!whole) {
                 return g[0];
             }
-            return g[1] + QString::fromStdString(ostrakel::Units::grouped(std::to_string(*psi))) +
-                   g[3] + "psi";
+            return g[1] + QString::fromStdString(ostrakel::Units::grouped(std::to_string(*whole))) +
+                   g[3] + psi;
         });
     text = replace(text, QStringLiteral(u", (кг|kg)(?![/\\p{L}])"),
-                   [](const QStringList&) { return QStringLiteral(", lb"); });
+                   [&lb](const QStringList&) { return QStringLiteral(", ") + lb; });
     text = replace(text, QStringLiteral(u", (бар|bar)(?![/\\p{L}])"),
-                   [](const QStringList&) { return QStringLiteral(", psi"); });
+                   [&psi](const QStringList&) { return QStringLiteral(", ") + psi; });
+    text = replace(text, QStringLiteral(u" в (кг|kg) в воде"), [](const QStringList&) {
+        return QStringLiteral(u" в ") + textOf(poundsAfterIn) + QStringLiteral(u" в воде");
+    });
     text = replace(text, QStringLiteral(u" (кг|kg) в воде"),
-                   [](const QStringList&) { return QStringLiteral(u" lb в воде"); });
+                   [&lb](const QStringList&) { return ' ' + lb + QStringLiteral(u" в воде"); });
     text.replace(QStringLiteral(" kg in water"), QStringLiteral(" lb in water"));
     return text.toStdString();
 }
