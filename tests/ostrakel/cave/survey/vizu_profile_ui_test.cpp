@@ -136,10 +136,10 @@ TEST(VizuProfileUI, SharedCaveLines) {
     cave.lengthM = 250;
     cave.maxDepthM = 30;
     const std::string base = UI::sharedStats(cave);
-    // Written as every distance is: one decimal, the tie 2.25 taken to 2.2.
+    // Written as every distance is: one decimal, the tie 2.25 taken away from zero.
     cave.distanceKm = 2.25;
     EXPECT_EQ(UI::sharedStats(cave),
-              base + std::string(UI::separator) + I18n::text(1898, std::string("2.2")));
+              base + std::string(UI::separator) + I18n::text(1898, std::string("2.3")));
     // An imperial diver reads miles, and Russian words them for the figure.
     const ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_TRUE(UI::sharedStats(cave).ends_with(" · 1.4 mi away")) << UI::sharedStats(cave);
