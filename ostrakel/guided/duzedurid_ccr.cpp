@@ -134,6 +134,60 @@ std::optional<std::string> switchDepthError(std::optional<double> descent,
     return std::nullopt;
 }
 
+namespace {
+
+template <std::size_t N>
+std::vector<double> presets(const std::array<double, N>& metric,
+                            const std::array<double, N>& imperial, UnitQuantity quantity,
+                            UnitSystem system) {
+    switch (system) {
+    case UnitSystem::metric:
+        return {metric.begin(), metric.end()};
+    case UnitSystem::imperial:
+        break;
+    }
+    std::vector<double> stored;
+    for (const double shown : imperial) {
+        stored.push_back(Units::metricFromDisplay(shown, quantity, UnitSystem::imperial));
+    }
+    return stored;
+}
+
+void samePreset(std::optional<double>& answer, const std::vector<double>& from,
+                const std::vector<double>& to) {
+    if (!answer) {
+        return;
+    }
+    const auto at = std::find(from.begin(), from.end(), *answer);
+    if (at != from.end()) {
+        answer = to[static_cast<std::size_t>(at - from.begin())];
+    }
+}
+
+} // namespace
+
+std::vector<double> descentChipsIn(UnitSystem system) {
+    return presets(descentChips, descentChipsFt, UnitQuantity::depth, system);
+}
+
+std::vector<double> ascentChipsIn(UnitSystem system) {
+    return presets(ascentChips, ascentChipsFt, UnitQuantity::depth, system);
+}
+
+std::vector<double> o2BarChipsIn(UnitSystem system) {
+    return presets(o2BarChips, o2BarChipsPsi, UnitQuantity::pressure, system);
+}
+
+TreeAnswers presetsIn(TreeAnswers answers, UnitSystem from, UnitSystem to) {
+    if (from == to) {
+        return answers;
+    }
+    samePreset(answers.spDescentDepth, descentChipsIn(from), descentChipsIn(to));
+    samePreset(answers.spAscentDepth, ascentChipsIn(from), ascentChipsIn(to));
+    samePreset(answers.o2Bar, o2BarChipsIn(from), o2BarChipsIn(to));
+    return answers;
+}
+
 std::optional<std::string> switchNote(const TreeAnswers& a) {
     if (a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 0.000000001) {
         return "SpAscentBelowLastStop";

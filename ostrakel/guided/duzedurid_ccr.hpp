@@ -4,6 +4,7 @@
 
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/physics/gas.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <array>
 #include <optional>
@@ -62,6 +63,19 @@ inline constexpr std::array<double, 3> ascentChips{3, 6, 9};
 inline constexpr std::array<double, 2> dilVolumeChips{2, 3};
 inline constexpr std::array<double, 2> o2VolumeChips{2, 3};
 inline constexpr std::array<double, 2> o2BarChips{200, 232};
+/// The same presets as an imperial diver reads them, in feet and psi.
+inline constexpr std::array<double, 3> descentChipsFt{30, 40, 50};
+inline constexpr std::array<double, 3> ascentChipsFt{10, 20, 30};
+inline constexpr std::array<double, 2> o2BarChipsPsi{3000, 3500};
+
+/// The presets of the switch depths and of the oxygen fill offered in `system`, in the metres
+/// and bar the answers are stored in and the planner uses: the round figures of that system.
+std::vector<double> descentChipsIn(UnitSystem system);
+std::vector<double> ascentChipsIn(UnitSystem system);
+std::vector<double> o2BarChipsIn(UnitSystem system);
+/// `answers` with each answer that is a preset of `from` taken to the same preset of `to`, so the
+/// chip the diver picked stays picked when the units change; other answers stay as they are.
+TreeAnswers presetsIn(TreeAnswers answers, UnitSystem from, UnitSystem to);
 
 /// 0 … min(max(depth, 1), 200).
 Range switchRange(double forDepth);

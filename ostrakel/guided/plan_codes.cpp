@@ -25,11 +25,29 @@ std::string s(const char* russian, const char* english, std::vector<std::string>
     if (ru) {
         return ProvL10n::s(ProvTemplate(russian, std::move(args)), ProvTemplate(english), "ru");
     }
-    auto language = I18n::language();
-    if (language == "ru") {
-        language = "en";
+    return ProvL10n::localized(ProvTemplate(english, std::move(args)), languageFor(false));
+}
+
+std::string languageFor(bool ru) {
+    if (ru) {
+        return "ru";
     }
-    return ProvL10n::localized(ProvTemplate(english, std::move(args)), language);
+    auto language = I18n::language();
+    return language == "ru" ? "en" : language;
+}
+
+std::string unitWord(UnitQuantity quantity, bool ru, std::optional<UnitSystem> system) {
+    return Units::labelIn(languageFor(ru), quantity, system);
+}
+
+std::string minuteWord(bool ru) {
+    return Units::minuteLabelIn(languageFor(ru));
+}
+
+std::string catalogText(int id, const std::vector<std::string>& args, bool ru) {
+    const std::vector<TextArg> list(args.begin(), args.end());
+    // The arguments are figures in the diver's units already: nothing is rewritten.
+    return I18n::render(languageFor(ru), id, list, UnitSystem::metric);
 }
 
 /// A whole number without decimals, else the shortest decimal text.
@@ -43,6 +61,7 @@ namespace {
 
 using detail::plainNumber;
 using detail::s;
+using detail::unitWord;
 
 std::string barArg(const std::string& text) {
     const auto value = parseDouble(text);
@@ -129,7 +148,7 @@ std::string depth(double metres, bool ru) {
         return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
     }
     const double rounded = std::isfinite(metres) ? roundHalfAway(metres * 10) / 10 : metres;
-    return plainNumber(rounded) + " " + s("м", "m", {}, ru);
+    return plainNumber(rounded) + " " + unitWord(UnitQuantity::depth, ru);
 }
 
 std::string cylinder(std::string_view id, const Names& names) {

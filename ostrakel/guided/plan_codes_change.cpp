@@ -19,8 +19,15 @@ namespace ostrakel::PlanCodes {
 
 namespace {
 
+using detail::catalogText;
+using detail::minuteWord;
 using detail::plainNumber;
 using detail::s;
+using detail::unitWord;
+
+constexpr int timeChangeText = 23400;
+constexpr int reserveChangeText = 23401;
+constexpr int ccrCylindersChangeText = 23402;
 
 constexpr const char* dash = "\u2014";
 
@@ -178,6 +185,18 @@ std::string waterSide(const std::optional<std::string>& water,
     return side;
 }
 
+/// A rebreather cylinder as the diver's units name it: litres, or in imperial units the gas it
+/// holds at `fillBar`.
+std::string ccrCylinder(const std::optional<double>& litres, double fillBar, bool ru) {
+    return litres ? cylinderSize(*litres, fillBar, ru) : dash;
+}
+
+std::string fill(const std::optional<double>& bar, bool ru) {
+    return bar ? Units::number(*bar, UnitQuantity::pressure) + " " +
+                     unitWord(UnitQuantity::pressure, ru)
+               : dash;
+}
+
 std::string reserveSide(const std::optional<double>& bar) {
     return Units::number(
         bar.value_or(Units::roundDefault(PlanSettings{}.reserveBar, UnitQuantity::pressure)),
@@ -214,9 +233,8 @@ std::string rule(TurnRule value, bool ru) {
     case TurnRule::sixth:
         return s("Шестые", "Sixths", {}, ru);
     case TurnRule::halfPlus15: {
-        const std::string bar = Units::isImperial() ? Units::number(15, UnitQuantity::pressure) +
-                                                          " " + Units::label(UnitQuantity::pressure)
-                                                    : "15 " + s("бар", "bar", {}, ru);
+        const std::string bar =
+            Units::number(15, UnitQuantity::pressure) + " " + unitWord(UnitQuantity::pressure, ru);
         return s("Половина + {0}", "Half + {0}", {bar}, ru);
     }
     case TurnRule::custom:
@@ -228,8 +246,7 @@ std::string rule(TurnRule value, bool ru) {
 }
 
 std::string cylinderUnit(bool ru) {
-    return Units::isImperial() ? Units::imperialLabel(UnitQuantity::gasVolume, ru ? "ru" : "en")
-                               : s("л", "L", {}, ru);
+    return unitWord(UnitQuantity::gasVolume, ru);
 }
 
 std::string cylinderSize(double litres, double bar, bool ru) {
@@ -237,7 +254,7 @@ std::string cylinderSize(double litres, double bar, bool ru) {
         return plainNumber(roundHalfAway(litres * bar / Units::litresPerCubicFoot)) + " " +
                cylinderUnit(ru);
     }
-    return plainNumber(roundHalfAway(litres * 10) / 10) + " " + s("л", "L", {}, ru);
+    return plainNumber(roundHalfAway(litres * 10) / 10) + " " + cylinderUnit(ru);
 }
 
 std::string recCylinder(const std::optional<std::string>& answer, bool ru) {
@@ -263,8 +280,8 @@ std::string change(const ProvChange& c, bool ru) {
                          {depth(v.from, ru), depth(v.to, ru)}, ru);
             },
             [&](const C::Time& v) {
-                return s("Время {0} → {1} мин", "Time {0} → {1} min",
-                         {plainNumber(v.from), plainNumber(v.to)}, ru);
+                return catalogText(timeChangeText,
+                                   {plainNumber(v.from), plainNumber(v.to), minuteWord(ru)}, ru);
             },
             [&](const C::Date& v) {
                 return s("Дата {0} → {1}", "Date {0} → {1}", {date(v.from, ru), date(v.to, ru)},
@@ -294,11 +311,20 @@ std::string change(const ProvChange& c, bool ru) {
                        depthOr(v.toDown, ru) + "/\u2191" + depthOr(v.toUp, ru);
             },
             [&](const C::CcrCylinders& v) {
-                return s("Баллоны CCR: дилюент {0} л, O₂ {1} л {2} бар → {3} л, {4} л {5} бар",
-                         "CCR cylinders: diluent {0} L, O₂ {1} L {2} bar → {3} L, {4} L {5} bar",
-                         {num(v.fromDil), num(v.fromO2), num(v.fromO2Bar), num(v.toDil),
-                          num(v.toO2), num(v.toO2Bar)},
-                         ru);
+                // The diluent is filled as any cylinder nobody gave a fill for; the oxygen
+                // cylinder without an answer keeps the plan's fill.
+                const double dilFill =
+                    Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure);
+                const auto o2Fill = [](const std::optional<double>& bar) {
+                    return bar.value_or(PlanSettings{}.ccrO2CylinderBar);
+                };
+                return catalogText(ccrCylindersChangeText,
+                                   {ccrCylinder(v.fromDil, dilFill, ru),
+                                    ccrCylinder(v.fromO2, o2Fill(v.fromO2Bar), ru),
+                                    fill(v.fromO2Bar, ru), ccrCylinder(v.toDil, dilFill, ru),
+                                    ccrCylinder(v.toO2, o2Fill(v.toO2Bar), ru),
+                                    fill(v.toO2Bar, ru)},
+                                   ru);
             },
             [&](const C::RecGas& v) {
                 return s("Газ", "Gas", {}, ru) + " " + text(v.from) + " → " + text(v.to);
@@ -348,12 +374,10 @@ std::string change(const ProvChange& c, bool ru) {
                          ru);
             },
             [&](const C::Reserve& v) {
-                if (Units::isImperial()) {
-                    return s("Резерв {0} → {1} psi", "Reserve {0} → {1} psi",
-                             {reserveSide(v.from), reserveSide(v.to)}, ru);
-                }
-                return s("Резерв {0} → {1} бар", "Reserve {0} → {1} bar",
-                         {reserveSide(v.from), reserveSide(v.to)}, ru);
+                return catalogText(
+                    reserveChangeText,
+                    {reserveSide(v.from), reserveSide(v.to), unitWord(UnitQuantity::pressure, ru)},
+                    ru);
             },
             [&](const C::Water& v) {
                 return s("Вода {0} → {1}", "Water {0} → {1}",

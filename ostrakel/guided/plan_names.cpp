@@ -24,6 +24,7 @@ namespace ostrakel::PlanCodes {
 
 namespace {
 
+using detail::minuteWord;
 using detail::plainNumber;
 using detail::s;
 
@@ -47,7 +48,7 @@ std::optional<std::vector<std::string>> nameParts(std::string_view name) {
 std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
     const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
     return title + " \u00B7 " + depth(tree.answers.depth, ru) + " / " + plainNumber(bottomMin) +
-           " " + s("мин", "min", {}, ru);
+           " " + minuteWord(ru);
 }
 
 /// The recreational cylinder's fill as planned: the round fill of the diver's units.
@@ -96,12 +97,15 @@ std::optional<ProvMode> modeTitled(std::string_view title) {
 }
 
 /// Whether `word` is a word the plan-name rule writes after a depth (metric or imperial) or
-/// after the minutes, in one of the languages.
+/// after the minutes, in one of the languages; the words of earlier versions too, which names
+/// already stored still carry.
 bool ruleWord(std::string_view word, bool minutes) {
     for (const auto& language : I18n::languages) {
         const std::string_view code = language.code;
-        if (minutes ? word == ProvL10n::s(ProvTemplate("мин"), ProvTemplate("min"), code)
-                    : word == ProvL10n::s(ProvTemplate("м"), ProvTemplate("m"), code) ||
+        if (minutes ? word == Units::minuteLabelIn(code) ||
+                          word == ProvL10n::s(ProvTemplate("мин"), ProvTemplate("min"), code)
+                    : word == Units::labelIn(code, UnitQuantity::depth, UnitSystem::metric) ||
+                          word == ProvL10n::s(ProvTemplate("м"), ProvTemplate("m"), code) ||
                           word == Units::imperialLabel(UnitQuantity::depth, code)) {
             return true;
         }
@@ -162,8 +166,7 @@ std::string shownName(const PlanInput& plan) {
     }
     const bool ru = isRu();
     std::string made = modeTitleIn(*mode, ru ? "ru" : I18n::language()) + " \u00B7 " +
-                       depth(depthM, ru) + " / " + plainNumber(minutes) + " " +
-                       s("мин", "min", {}, ru);
+                       depth(depthM, ru) + " / " + plainNumber(minutes) + " " + minuteWord(ru);
     made += version;
     return made;
 }

@@ -13,7 +13,8 @@ namespace ostrakel::Units {
 std::string grouped(std::string_view plain);
 
 /// A figure already in the diver's units, written as `number` writes every figure: exactly
-/// `digits` decimals (0 to 17), whole figures rounded halves away from zero, `grouped`, the
+/// `digits` decimals (0 to 17), rounded halves away from zero on the figure as written
+/// (`writtenFixedText`), `grouped`, the
 /// interface language's decimal sign; "—" when not finite.
 std::string figure(double shown, int digits);
 

@@ -139,7 +139,7 @@ std::string number(double value) {
 }
 
 std::string decimal(double value, Digits digits) {
-    return localizeDecimal(fixedText(value, digits.value));
+    return localizeDecimal(writtenFixedText(value, digits.value));
 }
 
 } // namespace ostrakel::I18n

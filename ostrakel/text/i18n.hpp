@@ -108,7 +108,8 @@ std::string localizeDecimal(std::string_view text);
 /// Whole numbers below 1e15 without decimals (−0 is "0"), else the shortest round-trip text
 /// ("nan", "inf" for values that are not finite); localised.
 std::string number(double value);
-/// Exactly `digits` decimals (0 to 17; others are clamped), printf rounding; localised.
+/// Exactly `digits` decimals (0 to 17; others are clamped), rounded as `writtenFixedText`
+/// rounds; localised.
 std::string decimal(double value, Digits digits);
 
 } // namespace I18n

@@ -245,8 +245,12 @@ std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem>
 }
 
 std::string label(UnitQuantity quantity, std::optional<UnitSystem> system) {
+    return labelIn(I18n::language(), quantity, system);
+}
+
+std::string labelIn(std::string_view language, UnitQuantity quantity,
+                    std::optional<UnitSystem> system) {
     const UnitSystem chosen = resolve(system);
-    const std::string language = I18n::language();
     switch (chosen) {
     case UnitSystem::metric:
         break;
@@ -293,11 +297,15 @@ std::string imperialLabel(UnitQuantity quantity, std::string_view language) {
 }
 
 std::string minuteLabel() {
-    return rawText(I18n::language(), minuteLabelId);
+    return minuteLabelIn(I18n::language());
+}
+
+std::string minuteLabelIn(std::string_view language) {
+    return rawText(language, minuteLabelId);
 }
 
 std::string fixed(double value, int digits) {
-    return I18n::localizeDecimal(fixedText(value, digits));
+    return I18n::localizeDecimal(writtenFixedText(value, digits));
 }
 
 std::string figure(double shown, int digits) {
@@ -309,7 +317,7 @@ std::string figure(double shown, int digits) {
         // adding 0.0 writes −0 as 0.
         return grouped(fixedText(roundHalfAway(shown) + 0.0, 0));
     }
-    return grouped(I18n::localizeDecimal(fixedText(shown, std::min(digits, 17))));
+    return grouped(I18n::localizeDecimal(writtenFixedText(shown, std::min(digits, 17))));
 }
 
 std::string grouped(std::string_view plain) {

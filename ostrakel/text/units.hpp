@@ -80,8 +80,12 @@ std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem>
 /// `numberLeft`, a space and `label`.
 std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem> system = {});
 std::string label(UnitQuantity quantity, std::optional<UnitSystem> system = {});
+/// `label` in `language` rather than the interface language.
+std::string labelIn(std::string_view language, UnitQuantity quantity,
+                    std::optional<UnitSystem> system = {});
 std::string imperialLabel(UnitQuantity quantity, std::string_view language);
 std::string minuteLabel();
+std::string minuteLabelIn(std::string_view language);
 /// Exactly `digits` decimals with the interface language's decimal sign.
 std::string fixed(double value, int digits);
 

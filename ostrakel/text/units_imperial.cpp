@@ -456,7 +456,7 @@ std::string convertedArg(double value, int decimals, UnitQuantity q) {
         digits = 0;
         break;
     }
-    return digits == 0 ? integerText(shown) : fixedText(shown, digits);
+    return digits == 0 ? integerText(shown) : writtenFixedText(shown, digits);
 }
 
 std::string convertedLiteral(double value, UnitQuantity q) {

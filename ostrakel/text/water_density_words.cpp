@@ -111,7 +111,8 @@ std::string imperialText(std::string_view wording, std::string_view language) {
             const auto value =
                 word ? Units::detail::numericString(wording.substr(i, end - i)) : std::nullopt;
             if (value) {
-                out += I18n::localizeDecimal(fixedText(value->value * word->factor, word->digits));
+                out += I18n::localizeDecimal(
+                    writtenFixedText(value->value * word->factor, word->digits));
                 out += space.empty() ? std::string_view(" ") : space;
                 out += unit;
                 i = end + space.size() + word->text.size();

@@ -70,6 +70,46 @@ std::string fixedText(double value, int digits) {
     return {text.data(), end};
 }
 
+std::string writtenFixedText(double value, int digits) {
+    if (!std::isfinite(value)) {
+        return fixedText(value, digits);
+    }
+    const int decimals = std::clamp(digits, 0, 17);
+    // The shortest fixed text that reads back as the value: its decimals are the figure a
+    // person would have written, so a tie there is a tie, whatever binary value stands for it.
+    std::array<char, 336> shortest;
+    const char* end = std::to_chars(shortest.data(), shortest.data() + shortest.size(), value,
+                                    std::chars_format::fixed)
+                          .ptr;
+    const std::string_view text(shortest.data(), static_cast<std::size_t>(end - shortest.data()));
+    const bool negative = text.starts_with('-');
+    const std::string_view unsignedText = text.substr(negative ? 1 : 0);
+    const auto point = unsignedText.find('.');
+    std::string whole(unsignedText.substr(0, point));
+    std::string fraction(point == std::string_view::npos ? std::string_view()
+                                                         : unsignedText.substr(point + 1));
+    const bool up = fraction.size() > static_cast<std::size_t>(decimals) &&
+                    fraction[static_cast<std::size_t>(decimals)] >= '5';
+    fraction.resize(static_cast<std::size_t>(decimals), '0');
+    std::string out = whole + fraction;
+    if (up) {
+        std::size_t at = out.size();
+        while (at > 0 && out[at - 1] == '9') {
+            out[--at] = '0';
+        }
+        if (at == 0) {
+            out.insert(out.begin(), '1');
+        } else {
+            ++out[at - 1];
+        }
+    }
+    const std::size_t wholeDigits = out.size() - fraction.size();
+    if (decimals > 0) {
+        out.insert(wholeDigits, 1, '.');
+    }
+    return negative ? "-" + out : out;
+}
+
 std::string shortestText(double value) {
     return fmt::format("{}", value);
 }

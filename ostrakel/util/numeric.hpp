@@ -41,6 +41,12 @@ std::optional<std::int64_t> truncatedInt64(double value);
 /// like printf's "%.Nf", always with a decimal point. Non-finite values give "nan", "inf", "-inf".
 std::string fixedText(double value, int digits);
 
+/// Fixed-point text with exactly `digits` decimals (0 to 17) as a person rounds the figure they
+/// would write: the value's shortest decimal text, rounded half away from zero on its digits, so
+/// 0.25 gives "0.3" and 1.005 "1.01" where `fixedText` gives "0.2" and "1.00". For display only;
+/// files keep `fixedText`. Non-finite values give "nan", "inf", "-inf".
+std::string writtenFixedText(double value, int digits);
+
 /// The shortest text that reads back as the same double.
 std::string shortestText(double value);
 

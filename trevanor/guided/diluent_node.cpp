@@ -140,11 +140,11 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     if (mode_ != ostrakel::ProvMode::vizu) {
         down_ = depthField(pt("Переключение с низкого SP на высокий (спуск)",
                               "Switch low → high SP on the descent at"),
-                           list(Ccr::descentChips), true, "plan.dil.down",
+                           Ccr::descentChipsIn(ostrakel::Units::system()), true, "plan.dil.down",
                            [](ostrakel::TreeAnswers& a, double v) { a.spDescentDepth = v; });
         up_ = depthField(pt("Переключение с высокого SP на низкий (подъём)",
                             "Switch high → low SP on the ascent at"),
-                         list(Ccr::ascentChips), false, "plan.dil.up",
+                         Ccr::ascentChipsIn(ostrakel::Units::system()), false, "plan.dil.up",
                          [](ostrakel::TreeAnswers& a, double v) { a.spAscentDepth = v; });
         switchNote_ = new QLabel(this);
         switchNote_->setObjectName("plan.dil.switchNote");
@@ -202,17 +202,24 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     const auto [o2Shown, o2Stored] = cylinder(o2FillBar_, Ccr::o2VolumeChips);
     o2Vol_ = plainField(list(Ccr::o2VolumeChips), Ccr::volumeRange, "plan.dil.o2Vol", o2Shown,
                         o2Stored, [](ostrakel::TreeAnswers& a, double v) { a.o2VolumeL = v; });
+    const auto barShown = [](double bar) {
+        return ostrakel::Units::isImperial()
+                   ? std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure))
+                   : bar;
+    };
     o2Bar_ = plainField(
-        list(Ccr::o2BarChips), Ccr::barRange, "plan.dil.o2Bar",
-        [](double bar) {
-            return ostrakel::Units::isImperial()
-                       ? std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure))
-                       : bar;
-        },
-        [](double shown) {
-            return ostrakel::Units::isImperial() ? toTenth(ostrakel::Units::metricFromDisplay(
-                                                       shown, ostrakel::UnitQuantity::pressure))
-                                                 : shown;
+        Ccr::o2BarChipsIn(ostrakel::Units::system()), Ccr::barRange, "plan.dil.o2Bar", barShown,
+        [barShown](double shown) {
+            if (!ostrakel::Units::isImperial()) {
+                return shown;
+            }
+            for (const double chip : Ccr::o2BarChipsIn(ostrakel::UnitSystem::imperial)) {
+                if (barShown(chip) == shown) {
+                    return chip;
+                }
+            }
+            return toTenth(
+                ostrakel::Units::metricFromDisplay(shown, ostrakel::UnitQuantity::pressure));
         },
         [](ostrakel::TreeAnswers& a, double v) { a.o2Bar = v; });
     checks_ = new QVBoxLayout;
@@ -392,6 +399,8 @@ void DiluentNode::refresh() {
     spError_->setText(spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
     if (down_ && up_) {
         const auto range = Ccr::switchRange(a.depth);
+        down_->setChips(Ccr::descentChipsIn(ostrakel::Units::system()));
+        up_->setChips(Ccr::ascentChipsIn(ostrakel::Units::system()));
         down_->setRange(range.lo, range.hi);
         up_->setRange(range.lo, range.hi);
         down_->setValue(a.spDescentDepth);
@@ -424,6 +433,7 @@ void DiluentNode::refresh() {
         q(ostrakel::I18n::text(21452, ostrakel::Units::label(UnitQuantity::pressure))));
     dilVol_->setValue(a.diluentVolumeL);
     o2Vol_->setValue(a.o2VolumeL);
+    o2Bar_->setChips(Ccr::o2BarChipsIn(ostrakel::Units::system()));
     o2Bar_->setValue(a.o2Bar);
     while (auto* item = checks_->takeAt(0)) {
         delete item->widget();

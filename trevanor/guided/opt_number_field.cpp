@@ -130,16 +130,15 @@ OptChipNumberField::OptChipNumberField(Options options, QWidget* parent)
     GuidedUi::small(title_);
     row->addWidget(title_);
     for (std::size_t i = 0; i < options_.chips.size(); ++i) {
-        const double chip = options_.chips[i];
         auto* button = new QPushButton(this);
         button->setObjectName(options_.id + ".chip" + QString::number(i));
         button->setCheckable(true);
         button->setFocusPolicy(Qt::TabFocus);
-        connect(button, &QPushButton::clicked, this, [this, chip] {
+        connect(button, &QPushButton::clicked, this, [this, i] {
             edited_ = false;
             text_.clear();
             showState();
-            emit valueSet(chip);
+            emit valueSet(options_.chips[i]);
         });
         chips_.push_back(button);
         row->addWidget(button);
@@ -179,6 +178,14 @@ void OptChipNumberField::setConversion(std::function<double(double)> toShown,
 
 void OptChipNumberField::setValue(std::optional<double> value) {
     value_ = value;
+    showState();
+}
+
+void OptChipNumberField::setChips(std::vector<double> chips) {
+    if (chips.size() != chips_.size() || chips == options_.chips) {
+        return;
+    }
+    options_.chips = std::move(chips);
     showState();
 }
 

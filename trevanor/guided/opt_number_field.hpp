@@ -61,6 +61,8 @@ public:
     };
     explicit OptChipNumberField(Options options, QWidget* parent = nullptr);
     void setValue(std::optional<double> value);
+    /// The presets change with the units: as many as the field was made with, in storage units.
+    void setChips(std::vector<double> chips);
     /// The range changes with the answers (a switch depth stops at the planned depth).
     void setRange(double low, double high);
     void setTitle(const QString& title);

@@ -13,6 +13,7 @@
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -26,6 +27,7 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -210,8 +212,19 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
     return out;
 }
 
-void StoreGuided::unitsChanged(
-    const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
+void StoreGuided::unitsChanged(const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before,
+                               ostrakel::UnitSystem from) {
+    if (model_) {
+        const auto to = ostrakel::Units::system();
+        for (const auto& [mode, tree] : model_->state().modes) {
+            if (ostrakel::DuzeduridCcr::presetsIn(tree.answers, from, to) != tree.answers) {
+                model_->update(mode, [from, to](ostrakel::ModeTree t) {
+                    t.answers = ostrakel::DuzeduridCcr::presetsIn(t.answers, from, to);
+                    return t;
+                });
+            }
+        }
+    }
     if (before.empty()) {
         return;
     }

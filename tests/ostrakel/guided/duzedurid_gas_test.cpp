@@ -143,6 +143,46 @@ TEST(DuzeduridCcr, AnswerChecks) {
     EXPECT_FALSE(DuzeduridCcr::switchNote(a));
 }
 
+TEST(DuzeduridCcr, PresetsAreRoundFiguresOfTheDiversUnits) {
+    using Q = UnitQuantity;
+    const auto shown = [](const std::vector<double>& stored, Q quantity) {
+        std::vector<std::string> out;
+        for (const double value : stored) {
+            out.push_back(Units::number(value, quantity, {}, UnitSystem::imperial));
+        }
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    EXPECT_EQ(shown(DuzeduridCcr::descentChipsIn(UnitSystem::imperial), Q::depth),
+              (Texts{"30", "40", "50"}));
+    EXPECT_EQ(shown(DuzeduridCcr::ascentChipsIn(UnitSystem::imperial), Q::depth),
+              (Texts{"10", "20", "30"}));
+    EXPECT_EQ(shown(DuzeduridCcr::o2BarChipsIn(UnitSystem::imperial), Q::pressure),
+              (Texts{"3\u202F000", "3\u202F500"}));
+    EXPECT_EQ(DuzeduridCcr::descentChipsIn(UnitSystem::metric), (std::vector<double>{10, 12, 15}));
+    EXPECT_EQ(DuzeduridCcr::o2BarChipsIn(UnitSystem::metric), (std::vector<double>{200, 232}));
+    // Stored as the planner uses them: the metric value of the round imperial figure.
+    EXPECT_NEAR(DuzeduridCcr::descentChipsIn(UnitSystem::imperial)[1], 12.192, 1e-9);
+    EXPECT_NEAR(DuzeduridCcr::o2BarChipsIn(UnitSystem::imperial)[0], 3000 / Units::psiPerBar, 1e-9);
+
+    // A picked preset stays the same preset across a units change and back; a typed figure
+    // that is no preset stays as typed.
+    auto a = Duzedurid::defaultAnswers(ProvMode::ccrTech);
+    a.spDescentDepth = 12;
+    a.spAscentDepth = 5;
+    a.o2Bar = 232;
+    const auto imperial = DuzeduridCcr::presetsIn(a, UnitSystem::metric, UnitSystem::imperial);
+    EXPECT_EQ(imperial.spDescentDepth, DuzeduridCcr::descentChipsIn(UnitSystem::imperial)[1]);
+    EXPECT_EQ(imperial.spAscentDepth, std::optional(5.0));
+    EXPECT_EQ(imperial.o2Bar, DuzeduridCcr::o2BarChipsIn(UnitSystem::imperial)[1]);
+    const auto back = DuzeduridCcr::presetsIn(imperial, UnitSystem::imperial, UnitSystem::metric);
+    EXPECT_EQ(back.spDescentDepth, std::optional(12.0));
+    EXPECT_EQ(back.o2Bar, std::optional(232.0));
+    const auto unanswered = Duzedurid::defaultAnswers(ProvMode::ccrTech);
+    EXPECT_EQ(DuzeduridCcr::presetsIn(unanswered, UnitSystem::metric, UnitSystem::imperial),
+              unanswered);
+}
+
 TEST(DuzeduridCcr, DiluentAboveTheSetpoints) {
     TreeAnswers a(40, 20);
     a.diluent = "Air";

@@ -13,6 +13,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -69,6 +70,56 @@ TEST(PlanCodesChange, LinesOfRecordedChanges) {
     EXPECT_EQ(PlanCodes::change(C::Depth{40, 45}, false), "Tiefe 40 m → 45 m");
     EXPECT_EQ(PlanCodes::rule(TurnRule::fifth, true), PlanCodes::rule(TurnRule::fifth, true));
     EXPECT_NE(PlanCodes::rule(TurnRule::fifth, false), "");
+}
+
+// A unit in a recorded change is the word every other figure of the application carries, in
+// the diver's units and in each of the six languages; no metric word is left on an imperial line.
+TEST(PlanCodesChange, UnitWordsAreTheApplicationsOwnInEveryLanguageAndSystem) {
+    const ProvChange ccr = C::CcrCylinders{2.0, 3.0, 200.0, 3.0, 2.0, {}};
+    for (const auto& language : I18n::languages) {
+        const tests::ScopedLanguage l(language.code);
+        const bool ru = PlanCodes::isRu();
+        const std::string where(language.code);
+        {
+            const tests::ScopedUnits metric(UnitSystem::metric);
+            const auto time = PlanCodes::change(C::Time{30, 35}, ru);
+            EXPECT_TRUE(time.ends_with("35 " + Units::minuteLabel())) << where << ": " << time;
+            const auto depth = PlanCodes::change(C::Depth{40, 45}, ru);
+            EXPECT_TRUE(depth.ends_with("45 " + Units::label(UnitQuantity::depth)))
+                << where << ": " << depth;
+            const auto reserve = PlanCodes::change(C::Reserve{50.0, 60.0}, ru);
+            EXPECT_TRUE(reserve.ends_with("60 " + Units::label(UnitQuantity::pressure)))
+                << where << ": " << reserve;
+            const auto cylinders = PlanCodes::change(ccr, ru);
+            const std::string litres = " " + Units::label(UnitQuantity::gasVolume);
+            EXPECT_NE(cylinders.find("2" + litres), std::string::npos)
+                << where << ": " << cylinders;
+            EXPECT_NE(cylinders.find("200 " + Units::label(UnitQuantity::pressure)),
+                      std::string::npos)
+                << where << ": " << cylinders;
+            EXPECT_EQ(PlanCodes::cylinderSize(11.1, 200, ru), "11.1" + litres) << where;
+        }
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        const auto cylinders = PlanCodes::change(ccr, ru);
+        const std::string cubicFeet = " " + Units::label(UnitQuantity::gasVolume);
+        const std::string psi = " " + Units::label(UnitQuantity::pressure);
+        // 2 L of diluent at 3000 psi, 3 L of oxygen at 200 bar (2901 psi); the unanswered
+        // oxygen fill is the plan's 200 bar.
+        EXPECT_NE(cylinders.find("15" + cubicFeet), std::string::npos)
+            << where << ": " << cylinders;
+        EXPECT_NE(cylinders.find("21" + cubicFeet), std::string::npos)
+            << where << ": " << cylinders;
+        EXPECT_NE(cylinders.find("2\u202F901" + psi), std::string::npos)
+            << where << ": " << cylinders;
+        for (const char* metricWord : {" L", " l", " л", " bar", " бар", "升"}) {
+            EXPECT_EQ(cylinders.find(metricWord), std::string::npos)
+                << where << ": " << cylinders << " holds" << metricWord;
+        }
+        const auto reserve = PlanCodes::change(C::Reserve{{}, {}}, ru);
+        EXPECT_TRUE(reserve.ends_with(psi)) << where << ": " << reserve;
+        const auto rule = PlanCodes::change(C::Rule{TurnRule::thirds, TurnRule::halfPlus15}, ru);
+        EXPECT_TRUE(rule.ends_with("218" + psi)) << where << ": " << rule;
+    }
 }
 
 TEST(PlanCodesChange, CylinderTexts) {

@@ -364,15 +364,15 @@ TEST(I18n, NumbersFollowTheLanguage) {
     }
 }
 
-TEST(I18n, DecimalsRoundTheExactBinaryValue) {
+TEST(I18n, DecimalsRoundTiesAwayFromZeroAsWritten) {
     ScopedLanguage lang("en");
     struct Case {
         double value;
         int digits;
         std::string_view expected;
     } cases[] = {
-        {2.5, 0, "2"}, // exact half: printf rounds to even
-        {3.5, 0, "4"},    {17.24, 1, "17.2"}, {17.26, 1, "17.3"}, {0.125, 2, "0.12"},
+        {2.5, 0, "3"}, // a half goes away from zero, not to the even neighbour
+        {3.5, 0, "4"},    {17.24, 1, "17.2"}, {17.26, 1, "17.3"}, {0.125, 2, "0.13"},
         {1.5, 2, "1.50"}, {-0.04, 1, "-0.0"}, {2.0, -3, "2"}, // negative digits are clamped to none
     };
     for (const auto& c : cases) {

@@ -208,6 +208,20 @@ TEST(Units, FixedUsesTheLanguageDecimalSign) {
     EXPECT_EQ(Units::fixed(1.0, 2), "1.00");
 }
 
+TEST(Units, DecimalTiesRoundAwayFromZeroAsWritten) {
+    // 0.25 and 1.005 are stored a hair below their ties; the diver reads them rounded up.
+    ScopedLanguage lang("ru");
+    EXPECT_EQ(Units::figure(0.25, 1), "0,3");
+    EXPECT_EQ(Units::figure(-0.25, 1), "-0,3");
+    EXPECT_EQ(Units::fixed(1.005, 2), "1,01");
+    EXPECT_EQ(I18n::decimal(2.675, Digits{2}), "2,68");
+    EXPECT_EQ(Units::number(0.25, Q::pressureRate, 1, metric), "0,3");
+    I18n::setLanguage("en");
+    EXPECT_EQ(Units::figure(1234.45, 1), "1\u202F234.5");
+    EXPECT_EQ(Units::figure(0.24999, 1), "0.2");
+    EXPECT_EQ(Units::figure(2.5, 0), "3");
+}
+
 TEST(Units, AnExplicitSystemIgnoresTheCurrentOneWhileItChanges) {
     ScopedLanguage lang("en");
     ScopedUnits units(metric);

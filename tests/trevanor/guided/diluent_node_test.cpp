@@ -194,17 +194,17 @@ private slots:
              {"Баллон дилюента, л", "Баллон O₂, л", "Давление O₂, бар"},
              {"2", "3", "2", "3", "200", "232"}},
             // An imperial diluent is filled to 3 000 psi, where 2 L hold 15 cu ft; the oxygen
-            // cylinder keeps the plan's 200 bar.
+            // cylinder keeps the plan's 200 bar, and its fill is offered in round psi.
             {"imperial en",
              "en",
              ostrakel::UnitSystem::imperial,
              {"Diluent cylinder, cu\u00a0ft", "Oxygen cylinder, cu\u00a0ft", "Oxygen fill, psi"},
-             {"15", "22", "14", "21", "2901", "3365"}},
+             {"15", "22", "14", "21", "3000", "3500"}},
             {"imperial ru",
              "ru",
              ostrakel::UnitSystem::imperial,
              {"Баллон дилюента, куб.\u00a0фут", "Баллон O₂, куб.\u00a0фут", "Давление O₂, psi"},
-             {"15", "22", "14", "21", "2901", "3365"}},
+             {"15", "22", "14", "21", "3000", "3500"}},
         };
         const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};
         for (const auto& c : cases) {
@@ -241,8 +241,14 @@ private slots:
         DiluentNode view(session->guided(), ProvMode::ccrTech);
         QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.dilVol.chip1"), Qt::LeftButton);
         QCOMPARE(answers().diluentVolumeL, std::optional(3.0));
+        // A preset's own figure typed is that preset.
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3000");
-        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 206.8) < 1e-9);
+        const double fill = 3000 / ostrakel::Units::psiPerBar;
+        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - fill) < 1e-9);
+        QVERIFY(view.findChild<QPushButton*>("plan.dil.o2Bar.chip0")->isChecked());
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3100");
+        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 213.7) < 1e-9);
+        typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3000");
         QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("22"));
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Vol"), "21");
         QVERIFY(answers().o2VolumeL && std::abs(*answers().o2VolumeL - 2.9) < 1e-9);
@@ -252,10 +258,60 @@ private slots:
         QVERIFY(view.findChild<QPushButton*>("plan.dil.dilVol.chip0")->isChecked());
         // A range message names the range in the shown unit.
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "100");
-        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 206.8) < 1e-9);
+        QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - fill) < 1e-9);
         QVERIFY(shown(view, "plan.dil.o2Bar.err"));
         QVERIFY2(textOf(view, "plan.dil.o2Bar.err").contains("4351"),
                  qPrintable(textOf(view, "plan.dil.o2Bar.err")));
+    }
+
+    // The presets read as round figures of the diver's units (30/40/50 ft, not 33/39/49), are
+    // stored as the planner uses them, and the one picked stays picked across a units switch.
+    void presetsAreRoundInTheDiversUnitsAndStayPicked() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 40;
+            return a;
+        });
+        const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        const auto chip = [&view](const QString& id) { return view.findChild<QPushButton*>(id); };
+        QTest::mouseClick(chip("plan.dil.down.chip1"), Qt::LeftButton);
+        QTest::mouseClick(chip("plan.dil.up.chip1"), Qt::LeftButton);
+        QTest::mouseClick(chip("plan.dil.o2Bar.chip1"), Qt::LeftButton);
+        QCOMPARE(answers().spDescentDepth, std::optional(12.0));
+        QCOMPARE(answers().o2Bar, std::optional(232.0));
+
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QTRY_COMPARE(chip("plan.dil.down.chip0")->text(), QString("30 ft"));
+        QCOMPARE(chip("plan.dil.down.chip1")->text(), QString("40 ft"));
+        QCOMPARE(chip("plan.dil.down.chip2")->text(), QString("50 ft"));
+        QCOMPARE(chip("plan.dil.up.chip1")->text(), QString("20 ft"));
+        QCOMPARE(chip("plan.dil.o2Bar.chip1")->text(), QString("3500"));
+        for (const char* picked :
+             {"plan.dil.down.chip1", "plan.dil.up.chip1", "plan.dil.o2Bar.chip1"}) {
+            QVERIFY2(chip(picked)->isChecked(), picked);
+        }
+        // No converted figure of the former preset stands typed beside the lit chip.
+        QCOMPARE(view.findChild<QLineEdit*>("plan.dil.down")->text(), QString());
+        QCOMPARE(view.findChild<QLineEdit*>("plan.dil.o2Bar")->text(), QString());
+        QVERIFY(answers().spDescentDepth &&
+                std::abs(*answers().spDescentDepth - 40 / ostrakel::Units::feetPerMetre) < 1e-9);
+        QVERIFY(answers().o2Bar &&
+                std::abs(*answers().o2Bar - 3500 / ostrakel::Units::psiPerBar) < 1e-9);
+        QTest::mouseClick(chip("plan.dil.down.chip2"), Qt::LeftButton);
+        QVERIFY(answers().spDescentDepth &&
+                std::abs(*answers().spDescentDepth - 50 / ostrakel::Units::feetPerMetre) < 1e-9);
+
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QTRY_COMPARE(answers().spDescentDepth, std::optional(15.0));
+        QCOMPARE(answers().spAscentDepth, std::optional(6.0));
+        QCOMPARE(answers().o2Bar, std::optional(232.0));
+        QVERIFY(chip("plan.dil.down.chip2")->isChecked());
+        QCOMPARE(chip("plan.dil.down.chip2")->text(), QString("15 m"));
     }
 };
 

@@ -133,7 +133,7 @@ public:
                              q(ostrakel::NodeValue::depth(a.depth)));
         time_->setValue(a.time, EditorTexts::text(EditorTexts::time) + QStringLiteral(": ") +
                                     q(ostrakel::I18n::number(GuidedUi::round1(a.time))) +
-                                    QStringLiteral(" ") + GuidedUi::pt("мин", "min"));
+                                    QStringLiteral(" ") + q(Units::minuteLabel()));
         const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
             ostrakel::DuzeduridMapper::input(tree, link_.vm().context()));
         timeMeaning_->setText(

@@ -262,6 +262,27 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
     }
 }
 
+bool StepRow::focusBody() {
+    if (body_ == nullptr || !body_->isVisible()) {
+        return false;
+    }
+    // The focus chain runs through the whole window: bounded, it stops at the first of the
+    // body's own controls that takes Tab.
+    QWidget* at = body_;
+    for (int steps = 0; steps < 10000; ++steps) {
+        at = at->nextInFocusChain();
+        if (at == nullptr || at == body_) {
+            return false;
+        }
+        if (body_->isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
+            (at->focusPolicy() & Qt::TabFocus) != 0) {
+            at->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
 void StepRow::setBody(Body kind) {
     if (kind == bodyKind_ && (body_ != nullptr) == (kind != Body::none)) {
         return;

@@ -46,6 +46,8 @@ public:
             QWidget* parent = nullptr);
     ostrakel::ProvNode node() const { return node_; }
     Body body() const { return bodyKind_; }
+    /// Gives the focus to the body's first control in Tab order; false when it has none.
+    bool focusBody();
     void apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook& look);
 
 private:

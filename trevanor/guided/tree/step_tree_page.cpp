@@ -212,6 +212,18 @@ void StepTreePage::applyHeader() {
 
 void StepTreePage::redraw() {
     pending_ = false;
+    // The step whose editor holds the focus: when "Next" closes it, the focus goes on to the
+    // next step's first control, not wherever the Tab chain runs on from the closed one.
+    QWidget* focused = QApplication::focusWidget();
+    StepRow* editing = nullptr;
+    ProvNode editingNode = ProvNode::mode;
+    for (const auto& [node, row] : rows_) {
+        if (focused != nullptr && row->body() == StepRow::Body::editor &&
+            row->isAncestorOf(focused)) {
+            editing = row;
+            editingNode = node;
+        }
+    }
     auto& vm = ctx_.vm();
     const auto tree = vm.tree(mode_);
     const auto looks = StepTreeRules::rows(tree, ctx_.state().gasAsk);
@@ -248,6 +260,27 @@ void StepTreePage::redraw() {
     list_->invalidate();
     bar_->apply(tree);
     ++redraws_;
+    if (editing != nullptr && (!rows_.contains(editingNode) || rows_.at(editingNode) != editing ||
+                               editing->body() != StepRow::Body::editor)) {
+        focusOpenStep();
+    }
+}
+
+void StepTreePage::focusOpenStep() {
+    // A new body's controls are shown by its layout on the next turn of the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            for (const auto node : steps_) {
+                auto* row = rows_.at(node);
+                const auto body = row->body();
+                if ((body == StepRow::Body::editor || body == StepRow::Body::summary) &&
+                    row->focusBody()) {
+                    return;
+                }
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace trevanor

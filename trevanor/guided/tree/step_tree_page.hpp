@@ -44,6 +44,7 @@ private:
     void schedule();
     void placeRows(const std::vector<ostrakel::ProvNode>& steps);
     void applyHeader();
+    void focusOpenStep();
 
     PlanTabContext& ctx_;
     ostrakel::ProvMode mode_;

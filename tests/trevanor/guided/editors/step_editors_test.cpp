@@ -12,6 +12,7 @@
 
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -135,6 +136,19 @@ private slots:
             });
             auto editor = bench.open(ProvMode::ocTech, ProvNode::dt);
             QCOMPARE(labelText(*editor, "plan.time"), QString::fromUtf8(c.label));
+        }
+        // The minutes carry the application's own word for them in every language.
+        for (const auto& language : ostrakel::I18n::languages) {
+            EditorBench bench(std::string(language.code).c_str());
+            bench.edit(ProvMode::ocTech, [](TreeAnswers a) {
+                a.time = 45;
+                return a;
+            });
+            auto editor = bench.open(ProvMode::ocTech, ProvNode::dt);
+            const QString label = labelText(*editor, "plan.time");
+            QVERIFY2(
+                label.endsWith(" 45 " + QString::fromStdString(ostrakel::Units::minuteLabel())),
+                qPrintable(label));
         }
         EditorBench bench;
         bench.edit(ProvMode::ocTech, [](TreeAnswers a) {

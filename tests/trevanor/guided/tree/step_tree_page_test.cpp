@@ -267,6 +267,43 @@ private slots:
         QCOMPARE(page->rowsMade(), made);
     }
 
+    // "Next" closes the step it sits in: the focus goes to the next step's first control in
+    // Tab order, never back to the header or out of the page.
+    void nextHandsTheFocusToTheNextStepsFirstControl() {
+        TreeWorld world;
+        auto page = openPage(world, ProvMode::rec);
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(waitFor([&] { return page->isActiveWindow(); }));
+        for (const auto& [from, to] :
+             {std::pair{ProvNode::dt, ProvNode::gf}, std::pair{ProvNode::gf, ProvNode::env}}) {
+            auto* next = shown<QPushButton>(*page->row(from), "plan.next");
+            QVERIFY2(next && next->isEnabled(), qPrintable(raw(from)));
+            next->setFocus(Qt::TabFocusReason);
+            QVERIFY(waitFor([&] { return next->hasFocus(); }));
+            QTest::keyClick(next, Qt::Key_Space);
+            settle(*page);
+            QCOMPARE(world.tree(ProvMode::rec).current, to);
+            auto* editor = page->row(to)->findChild<NodeEditor*>();
+            QVERIFY2(editor, qPrintable(raw(to)));
+            QVERIFY2(
+                waitFor([&] {
+                    auto* focus = QApplication::focusWidget();
+                    return focus != nullptr && editor->isAncestorOf(focus);
+                }),
+                qPrintable(raw(to) + " focus: " +
+                           (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                        : QStringLiteral("none"))));
+            // The first of the step's controls a Tab reaches, not one further on.
+            QWidget* first = editor;
+            do {
+                first = first->nextInFocusChain();
+            } while (first != editor &&
+                     !(editor->isAncestorOf(first) && first->isVisible() && first->isEnabled() &&
+                       (first->focusPolicy() & Qt::TabFocus) != 0));
+            QCOMPARE(QApplication::focusWidget(), first);
+        }
+    }
+
     void followsTheLanguageAndTheUnits() {
         TreeWorld world;
         world.answerDt(ProvMode::ocTech, 30, 25);
