@@ -108,12 +108,6 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     line_->setWordWrap(true);
     GuidedUi::small(line_);
     column->addWidget(line_);
-    endHigh_ = warningRow(this, "plan.dil.endHigh");
-    ppO2High_ = warningRow(this, "plan.dil.ppO2High");
-    hypoxic_ = warningRow(this, "plan.dil.hypoxic");
-    for (auto* w : {endHigh_, ppO2High_, hypoxic_}) {
-        column->addWidget(w);
-    }
     low_ = spRow(column, "plan.dil.spLow", list(Ccr::lowChips), 0.7, true);
     high_ = spRow(column, "plan.dil.spHigh", list(Ccr::highChips), 1.3, false);
     spError_ = new QLabel(this);
@@ -121,6 +115,14 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     GuidedUi::small(spError_);
     GuidedUi::tone(spError_, GuidedUi::Tone::red);
     column->addWidget(spError_);
+    // The diver goes from the diluent straight to the setpoints: what a pick warns of comes
+    // below their chips, never pushing them from under the pointer.
+    endHigh_ = warningRow(this, "plan.dil.endHigh");
+    ppO2High_ = warningRow(this, "plan.dil.ppO2High");
+    hypoxic_ = warningRow(this, "plan.dil.hypoxic");
+    for (auto* w : {endHigh_, ppO2High_, hypoxic_}) {
+        column->addWidget(w);
+    }
     const auto depthField = [this, column](const QString& title, std::vector<double> chips,
                                            bool deep, const QString& id, auto assign) {
         auto* field = new OptChipNumberField({.title = title,

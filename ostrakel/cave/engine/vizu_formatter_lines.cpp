@@ -31,6 +31,7 @@ using detail::vizu::pressureWithUnit;
 namespace {
 
 constexpr TextId errorLine{292};
+constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
 
 std::string pressureUnit() {
     return Units::label(UnitQuantity::pressure);
@@ -191,6 +192,18 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
         }
         return VizuRouteKinds::text("MAX_PEN_RB", VizuFormat::metres(turn.maxPenetrationM), time,
                                     rule, VizuFormat::metres(ruleM));
+    }
+    // The gas may reach past the end of the line, the diver cannot: the line's end is the
+    // penetration, and the gas's reach is said beside it.
+    if (result.input.vizu && !result.input.vizu->points.empty()) {
+        const double endM = result.input.vizu->points.back().distanceM;
+        if (turn.maxPenetrationM > endM + 1e-6) {
+            const double arrival =
+                result.points.empty() ? result.times.inMin : result.points.back().rtIn;
+            return I18n::text(maxPenAtLineEnd, VizuFormat::metres(endM),
+                              VizuFormat::latestMinutes(arrival),
+                              VizuFormat::metres(turn.maxPenetrationM));
+        }
     }
     return I18n::text(VizuText::maxPen, VizuFormat::metres(turn.maxPenetrationM), time);
 }

@@ -176,6 +176,40 @@ private slots:
         }
     }
 
+    void pickingAWarnedDiluentLeavesTheSetpointChipsStill() {
+        // Air at 40 m is too narcotic, Tx 10/70 hypoxic at the surface: each brings its warning.
+        const struct {
+            const char* chip;
+            const char* warning;
+        } picks[] = {{"plan.dil.chip.Air", "plan.dil.endHigh"},
+                     {"plan.dil.chip.Tx 10/70", "plan.dil.hypoxic"}};
+        for (const char* language : {"en", "ru"}) {
+            for (const auto& pick : picks) {
+                ostrakel::tests::ScopedLanguage scoped(language);
+                TreeWorld world;
+                ostrakel::I18n::setLanguage(language);
+                world.answerDt(ProvMode::ccrTech, 40);
+                world.vm().open(ProvMode::ccrTech, ProvNode::dil);
+                auto page = openPage(world, ProvMode::ccrTech);
+                const QString what = QStringLiteral("guided rebreather step (%1): %2")
+                                         .arg(QLatin1String(language), QLatin1String(pick.chip));
+                QVERIFY2(!shown<QLabel>(*page, pick.warning), qPrintable(what));
+                auto* diluent = shown<QPushButton>(*page, QString::fromLatin1(pick.chip));
+                QVERIFY2(diluent, qPrintable(what));
+                // The low setpoint's first chip is the diver's next click.
+                auto* chip = shown<QPushButton>(*page, "plan.dil.spLow.chip0");
+                QVERIFY2(chip, qPrintable(what));
+                QVERIFY(staysStill(
+                    chip, [&] { QTest::mouseClick(diluent, Qt::LeftButton); },
+                    [&] {
+                        return !page->redrawPending() &&
+                               shown<QLabel>(*page, QString::fromLatin1(pick.warning));
+                    },
+                    what));
+            }
+        }
+    }
+
     void noticesLieOverEveryFamily() {
         Folders folders;
         Session session(folders);

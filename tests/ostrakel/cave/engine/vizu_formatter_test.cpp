@@ -140,6 +140,32 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     EXPECT_NE(targetRow(reached)[6].find(turnAtTarget), std::string::npos) << targetRow(reached)[6];
 }
 
+TEST(VizuFormatter, MaximumPenetrationStopsAtTheEndOfTheLine) {
+    // 24 L at 232 bar on a 120 m line: the gas would take the diver well past its end.
+    for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
+        const ScopedLanguage en("en");
+        const ostrakel::tests::ScopedUnits units(system);
+        const PlanInput input = comfortableLine();
+        const auto result = Vizu::plan(input, {.checks = true});
+        ASSERT_FALSE(result.error);
+        ASSERT_TRUE(result.turn);
+        const double endM = input.vizu->points.back().distanceM;
+        ASSERT_GT(result.turn->maxPenetrationM, endM + 1);
+        const std::string line = *VizuFormatter::maxPenetrationLine(result);
+        const std::string end = VizuFormat::metres(endM);
+        const std::string reach = VizuFormat::metres(result.turn->maxPenetrationM);
+        EXPECT_TRUE(line.starts_with("Maximum penetration " + end + ",")) << line;
+        EXPECT_NE(line.find("the gas would allow " + reach), std::string::npos) << line;
+        EXPECT_NE(end.find(system == UnitSystem::imperial ? "ft" : "m"), std::string::npos);
+    }
+    // A line the gas does not reach the end of keeps its one figure.
+    const ScopedLanguage en("en");
+    const auto short_ = Vizu::plan(ocLineWithStage(), {.checks = true});
+    ASSERT_TRUE(short_.turn && short_.turn->beforeTarget);
+    EXPECT_EQ(VizuFormatter::maxPenetrationLine(short_)->find("end of the line"),
+              std::string::npos);
+}
+
 TEST(VizuFormatter, SlateOfAFailureIsTheErrorAlone) {
     const ScopedLanguage en("en");
     PlanInput input = ocLine();
