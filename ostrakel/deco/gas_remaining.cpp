@@ -6,6 +6,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -201,14 +202,15 @@ std::string heading(const PlanInput& plan, Scenario scenario) {
     return {};
 }
 
-std::string sizeName(const Cylinder& cylinder) {
+std::string setName(const Cylinder& cylinder) {
+    const auto [count, each] = GasProposal::setParts(cylinder);
+    const std::string times = count >= 2 ? std::to_string(count) + " × " : std::string();
     if (Units::isImperial()) {
-        return GasProposal::sizeText(cylinder);
+        return times + NumberFieldRules::cylinderSizeText(each.volumeL, each.sizePressureBar());
     }
     // A set reads as the diver put it together, "2 × 11 L", as the imperial name does.
-    const auto [count, each] = GasProposal::setParts(cylinder);
     const double whole = roundHalfAway(each.volumeL);
-    return (count >= 2 ? std::to_string(count) + " × " : std::string()) +
+    return times +
            (std::fabs(each.volumeL - whole) <= 1e-9 ? I18n::number(whole)
                                                     : I18n::decimal(each.volumeL, Digits(1))) +
            " " + Units::label(UnitQuantity::gasVolume);
@@ -229,11 +231,11 @@ std::string defaultName(const PlanInput& plan, const Row& row) {
             : Cylinder(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom), row.volumeL,
                        row.startBar, true, std::nullopt, row.workingPressureBar);
     if (Units::isImperial()) {
-        return gasPart + " " + sizeName(cylinder);
+        return gasPart + " " + GasProposal::sizeText(cylinder);
     }
     Cylinder sized = cylinder;
     sized.volumeL = row.volumeL;
-    return gasPart + " " + sizeName(sized);
+    return gasPart + " " + setName(sized);
 }
 
 std::string usedText(const Row& row) {

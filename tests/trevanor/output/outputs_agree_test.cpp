@@ -326,7 +326,7 @@ private slots:
                     input.cylinders[std::size_t(input.levels.back().cylinderIndex)];
                 // The sample's 24 L bottom gas is a twin set: the line names it as its gas row
                 // does, never as one 24 L (170 cu ft) cylinder.
-                const auto size = QString::fromStdString(ostrakel::GasRemaining::sizeName(bottom));
+                const auto size = QString::fromStdString(ostrakel::GasRemaining::setName(bottom));
                 QVERIFY2(size.startsWith(QStringLiteral("2 × ")), qPrintable(size));
                 QVERIFY2(first.contains(size), qPrintable(first + " / " + size));
                 if (system == ostrakel::UnitSystem::metric) {

@@ -96,7 +96,7 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
         ostrakel::I18n::text(TextId{12653}, rates, withUnit(minimum.bottomM, UnitQuantity::depth),
                              withUnit(minimum.switchM, UnitQuantity::depth),
                              withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                             ostrakel::GasRemaining::sizeName(bottom));
+                             ostrakel::GasRemaining::setName(bottom));
     std::string second = ostrakel::I18n::text(
         TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
