@@ -6,6 +6,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -201,6 +202,20 @@ std::string heading(const PlanInput& plan, Scenario scenario) {
     return {};
 }
 
+std::string setName(const Cylinder& cylinder) {
+    const auto [count, each] = GasProposal::setParts(cylinder);
+    const std::string times = count >= 2 ? std::to_string(count) + " × " : std::string();
+    if (Units::isImperial()) {
+        return times + NumberFieldRules::cylinderSizeText(each.volumeL, each.sizePressureBar());
+    }
+    // A set reads as the diver put it together, "2 × 11 L", as the imperial name does.
+    const double whole = roundHalfAway(each.volumeL);
+    return times +
+           (std::fabs(each.volumeL - whole) <= 1e-9 ? I18n::number(whole)
+                                                    : I18n::decimal(each.volumeL, Digits(1))) +
+           " " + Units::label(UnitQuantity::gasVolume);
+}
+
 std::string defaultName(const PlanInput& plan, const Row& row) {
     std::string gasPart;
     if (row.index < 0) {
@@ -215,22 +230,12 @@ std::string defaultName(const PlanInput& plan, const Row& row) {
             ? plan.cylinders[static_cast<std::size_t>(row.index)]
             : Cylinder(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom), row.volumeL,
                        row.startBar, true, std::nullopt, row.workingPressureBar);
-    std::string sizePart;
     if (Units::isImperial()) {
-        sizePart = GasProposal::sizeText(cylinder);
-    } else {
-        // A set reads as the diver put it together, "2 × 11 L", as the imperial name does.
-        Cylinder sized = cylinder;
-        sized.volumeL = row.volumeL;
-        const auto [count, each] = GasProposal::setParts(sized);
-        const double whole = roundHalfAway(each.volumeL);
-        sizePart =
-            (count >= 2 ? std::to_string(count) + " × " : std::string()) +
-            (std::fabs(each.volumeL - whole) <= 1e-9 ? I18n::number(whole)
-                                                     : I18n::decimal(each.volumeL, Digits(1))) +
-            " " + Units::label(UnitQuantity::gasVolume);
+        return gasPart + " " + GasProposal::sizeText(cylinder);
     }
-    return gasPart + " " + sizePart;
+    Cylinder sized = cylinder;
+    sized.volumeL = row.volumeL;
+    return gasPart + " " + setName(sized);
 }
 
 std::string usedText(const Row& row) {

@@ -9,6 +9,7 @@
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
 #include "trevanor/controls/layout_sized.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/rich_text.hpp"
 #include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
@@ -35,7 +36,7 @@ using ostrakel::VizuAtlasPlanItem;
 using ostrakel::VizuAtlasText;
 
 QString html(const std::string& text) {
-    return q(text).toHtmlEscaped();
+    return richEscaped(q(text));
 }
 
 void scaleFont(QWidget* widget, double factor) {

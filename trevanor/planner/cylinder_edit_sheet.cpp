@@ -6,6 +6,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/planner/plan_cylinders.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/plan_formatter.hpp"
@@ -107,16 +108,22 @@ CylinderEditSheet::CylinderEditSheet(ostrakel::Cylinder cylinder, Apply onApply,
     column->addWidget(helium);
     column->addWidget(gasName_);
 
-    auto* volume = cylinderField(q(text(143)), 0.5, 1, 50, 1, text(98), std::nullopt,
-                                 cylinder_.volumeL, "plan.cylinderSheet.size", this);
-    connect(volume, &NumField::valueEdited, this,
+    // Imperial divers name a cylinder by the cubic feet it holds at its fill; the litres stay
+    // as stored unless the size itself is typed.
+    auto* volume =
+        new CylinderSizeField({.label = q(text(143)), .lowerLitres = 1, .upperLitres = 50},
+                              cylinder_.volumeL, cylinder_.sizePressureBar(), this);
+    volume->setStem(QStringLiteral("plan.cylinderSheet.size"));
+    connect(volume, &CylinderSizeField::litresEdited, this,
             [this](double litres) { cylinder_.volumeL = litres; });
     column->addWidget(volume);
     auto* pressure =
         cylinderField(q(text(99)), 10, 50, 300, 0, {}, ostrakel::UnitQuantity::pressure,
                       cylinder_.startPressureBar, "plan.cylinderSheet.pressure", this);
-    connect(pressure, &NumField::valueEdited, this,
-            [this](double bar) { cylinder_.startPressureBar = bar; });
+    connect(pressure, &NumField::valueEdited, this, [this, volume](double bar) {
+        cylinder_.startPressureBar = bar;
+        volume->setValue(cylinder_.volumeL, cylinder_.sizePressureBar());
+    });
     column->addWidget(pressure);
 
     roleGroup_ = new QWidget(this);

@@ -5,6 +5,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/rich_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
@@ -262,11 +263,11 @@ QWidget* GasProposalCard::cylinderRow(const GasProposal::Row& row,
     line->setContentsMargins(0, 0, 0, 0);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(3);
-    QString title = QStringLiteral("<b>%1</b> · %2")
-                        .arg(q(row.title).toHtmlEscaped(), q(row.detail).toHtmlEscaped());
+    QString title =
+        QStringLiteral("<b>%1</b> · %2").arg(richEscaped(q(row.title)), richEscaped(q(row.detail)));
     if (tag) {
         title += QStringLiteral(" · <span style=\"color:#d0021b; font-weight:600\">%1</span>")
-                     .arg(tag->toHtmlEscaped());
+                     .arg(richEscaped(*tag));
     }
     auto* heading = wrapping(title, box);
     heading->setTextFormat(Qt::RichText);
@@ -382,10 +383,10 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
         line->setContentsMargins(0, 0, 0, 0);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(3);
-        auto* title = wrapping(
-            QStringLiteral("<b>%1</b> · %2")
-                .arg(q(v.oxygen->title).toHtmlEscaped(), q(v.oxygen->detail).toHtmlEscaped()),
-            box);
+        auto* title =
+            wrapping(QStringLiteral("<b>%1</b> · %2")
+                         .arg(richEscaped(q(v.oxygen->title)), richEscaped(q(v.oxygen->detail))),
+                     box);
         title->setTextFormat(Qt::RichText);
         texts->addWidget(title);
         if (v.oxygen->severity) {

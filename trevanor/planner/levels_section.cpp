@@ -117,7 +117,8 @@ void LevelsSection::rebuild() {
             auto* gas = new QComboBox(content_);
             gas->setObjectName(stem + ".gas");
             for (std::size_t j = 0; j < plan.cylinders.size(); ++j) {
-                gas->addItem(q(plan.cylinders[j].gas.name()), static_cast<qlonglong>(j));
+                gas->addItem(q(ostrakel::GasWords::shown(plan.cylinders[j].gas.name())),
+                             static_cast<qlonglong>(j));
             }
             gas->setCurrentIndex(
                 gas->findData(static_cast<qlonglong>(plan.levels[i].cylinderIndex)));

@@ -1,6 +1,7 @@
 // The loop settings of a closed-circuit plan and the water and altitude of every plan.
 #include "trevanor/planner/rebreather_section.hpp"
 
+#include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -222,20 +223,16 @@ void RebreatherSection::rebuild() {
         manual->setObjectName("plan.manualSetpoints");
         column->addWidget(manual);
 
-        column->addLayout(rebreatherRow(
-            {field({QStringLiteral("O₂"),
-                    0.1,
-                    0.3,
-                    3,
-                    {},
-                    1,
-                    48,
-                    UnitQuantity::gasRate,
-                    "ccr_o2_lpm"},
-                   &PlanSettings::ccrO2Lpm, "plan.ccrO2Lpm"),
-             field(
-                 {q(text(TextId{168})), 0.1, 0, 5, {}, 1, 48, UnitQuantity::gasRate, "ccr_dil_lpm"},
-                 &PlanSettings::ccrDiluentLpm, "plan.ccrDilLpm")}));
+        // The two flows take a line each where the pane is too narrow for both units side by
+        // side ("куб. фут/мин"), rather than squeezing the units under the pane's edge.
+        auto* flows = new FlowLayout(12, 4);
+        flows->addWidget(field(
+            {QStringLiteral("O₂"), 0.1, 0.3, 3, {}, 1, 48, UnitQuantity::gasRate, "ccr_o2_lpm"},
+            &PlanSettings::ccrO2Lpm, "plan.ccrO2Lpm"));
+        flows->addWidget(field(
+            {q(text(TextId{168})), 0.1, 0, 5, {}, 1, 48, UnitQuantity::gasRate, "ccr_dil_lpm"},
+            &PlanSettings::ccrDiluentLpm, "plan.ccrDilLpm"));
+        column->addLayout(flows);
         // The loop's gas volume in the diver's units: a fraction of a cubic foot, so it takes
         // hundredths and steps by about a litre and a half.
         NumField::Options loopOptions = rebreatherOptions(

@@ -383,4 +383,34 @@ TEST(GasRemaining, ScenarioRawValues) {
     EXPECT_FALSE(gasRemainingScenarioFromString("Plan"));
 }
 
+TEST(GasRemaining, SetNameReadsAsTheRowBegins) {
+    // A twin is named as a set, never as one cylinder of the pair's volume, in either system.
+    tests::ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double litres;
+        double bar;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"metric twin", UnitSystem::metric, 24, 232, "2 × 12 L"},
+        {"metric single", UnitSystem::metric, 11.1, 232, "11.1 L"},
+        {"imperial twin", UnitSystem::imperial, 24, 232, "2 × 98 cu ft"},
+        {"imperial single", UnitSystem::imperial, 11.1, 206.8, "81 cu ft"},
+    };
+    for (const Case& c : cases) {
+        tests::ScopedUnits units(c.units);
+        const Cylinder cylinder(Uuid::random(), Gas(0.21, 0.35), GasRole::bottom, c.litres, c.bar,
+                                true);
+        std::string shown = setName(cylinder);
+        // Units are glued to their figure for display; the blank is what is compared here.
+        for (std::size_t at = shown.find("\u00A0"); at != std::string::npos;
+             at = shown.find("\u00A0")) {
+            shown.replace(at, 2, " ");
+        }
+        EXPECT_EQ(shown, c.expected) << c.name;
+    }
+}
+
 } // namespace ostrakel_tests::gas_remaining_test_cpp

@@ -10,6 +10,7 @@
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/cave/route/vizu_steps.hpp"
+#include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -290,6 +291,42 @@ private slots:
                 everyCut << QString::fromStdString(language) + QStringLiteral(": ") + each;
             }
         }
+        for (const auto& each : everyCut) {
+            qWarning().noquote() << each;
+        }
+        QVERIFY2(everyCut.isEmpty(), qPrintable(everyCut.join('\n')));
+    }
+
+    void theGasScreensInImperialAreNotCutOffAtTheSmallestWindow() {
+        // Imperial units are the longest texts beside the fields ("куб. фут/мин" in Russian):
+        // the planners and the gas set, an open-circuit trimix plan on a twin set among them,
+        // read whole at the smallest window.
+        QStringList everyCut;
+        for (const std::string language : {"ru", "en"}) {
+            Folders folders;
+            Session session(folders);
+            session->kits().changeLanguage(language);
+            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            session->setTech(ostrakel::PlanInput::sampleTech());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
+            for (const auto& family : screenFamilies()) {
+                const QString name = QString::fromLatin1(family.name);
+                if (name != QStringLiteral("technical planner") &&
+                    name != QStringLiteral("rebreather planner") &&
+                    name != QStringLiteral("gas set")) {
+                    continue;
+                }
+                openFamily(window, family);
+                QVERIFY(session.settled());
+                for (const auto& each : cutTexts(window.currentPage(), name)) {
+                    everyCut << QString::fromStdString(language) + QStringLiteral(": ") + each;
+                }
+            }
+        }
+        everyCut.removeDuplicates();
         for (const auto& each : everyCut) {
             qWarning().noquote() << each;
         }

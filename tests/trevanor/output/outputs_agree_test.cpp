@@ -16,6 +16,7 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
@@ -323,10 +324,14 @@ private slots:
                 }
                 const auto& bottom =
                     input.cylinders[std::size_t(input.levels.back().cylinderIndex)];
-                const auto size =
-                    QString::fromStdString(ostrakel::NumberFieldRules::cylinderSizeText(
-                        bottom.volumeL, bottom.sizePressureBar()));
+                // The sample's 24 L bottom gas is a twin set: the line names it as its gas row
+                // does, never as one 24 L (170 cu ft) cylinder.
+                const auto size = QString::fromStdString(ostrakel::GasRemaining::setName(bottom));
+                QVERIFY2(size.startsWith(QStringLiteral("2 × ")), qPrintable(size));
                 QVERIFY2(first.contains(size), qPrintable(first + " / " + size));
+                if (system == ostrakel::UnitSystem::metric) {
+                    QVERIFY2(first.contains(QStringLiteral("2 × 12 ")), qPrintable(first));
+                }
             }
         }
     }

@@ -5,6 +5,7 @@
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/rich_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/route/vizu_place_card.hpp"
@@ -75,8 +76,8 @@ void VizuPlaceBlock::rebuild() {
         row->setObjectName(QString("vizu.result.place.%1").arg(i));
         row->setTextFormat(Qt::RichText);
         row->setWordWrap(true);
-        row->setText(QStringLiteral("<b>%1: </b>%2")
-                         .arg(q(label).toHtmlEscaped(), q(value).toHtmlEscaped()));
+        row->setText(
+            QStringLiteral("<b>%1: </b>%2").arg(richEscaped(q(label)), richEscaped(q(value))));
         row->setAccessibleName(q(label) + QStringLiteral(": ") + q(value));
         column->addWidget(row);
     }

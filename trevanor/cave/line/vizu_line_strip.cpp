@@ -2,6 +2,7 @@
 #include "trevanor/cave/line/vizu_line_strip.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/rich_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -78,7 +79,7 @@ void VizuLineStrip::refresh() {
     apparatus_->setText(
         QStringLiteral(
             "<span style=\"font-weight:600\">%1</span> · <span style=\"color:%2\">%3</span>")
-            .arg(name.toHtmlEscaped(), VizuUx::secondary().name(), hint.toHtmlEscaped()));
+            .arg(richEscaped(name), VizuUx::secondary().name(), richEscaped(hint)));
     apparatus_->setAccessibleName(name + QStringLiteral(" · ") + hint);
 
     const bool noted = step_ == Step::path || step_ == Step::gear;

@@ -4,6 +4,7 @@
 
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/rich_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/controls/vizu_place_parts.hpp"
 
@@ -27,7 +28,7 @@ QString bold(const QString& text) {
 
 /// "Label: value" in caption size, the label semibold.
 QLabel* factLine(const QString& label, const QString& value, QWidget* parent) {
-    auto* line = new QLabel(bold(label + QStringLiteral(": ")) + value.toHtmlEscaped(), parent);
+    auto* line = new QLabel(bold(label + QStringLiteral(": ")) + richEscaped(value), parent);
     line->setTextFormat(Qt::RichText);
     TextStyles::caption(line);
     line->setWordWrap(true);
@@ -177,8 +178,8 @@ void VizuFromAtlasSection::rebuild() {
             const QString dim = palette().color(QPalette::PlaceholderText).name();
             auto* line = new QLabel(
                 QStringLiteral("<span style=\"font-size:small; color:%1\">%2 </span>%3")
-                    .arg(dim, q(ostrakel::VizuPick::text("asOf", lang, fact.asOf)).toHtmlEscaped(),
-                         q(fact.text).toHtmlEscaped()),
+                    .arg(dim, richEscaped(q(ostrakel::VizuPick::text("asOf", lang, fact.asOf))),
+                         richEscaped(q(fact.text))),
                 facts);
             line->setTextFormat(Qt::RichText);
             line->setWordWrap(true);

@@ -5,11 +5,11 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
-#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -91,12 +91,12 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
     const std::string pressure =
         bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
                            : std::string("—");
-    // In imperial units the cylinder goes by its free gas in cubic feet, not by litres of water.
-    std::string first = ostrakel::I18n::text(
-        TextId{12653}, rates, withUnit(minimum.bottomM, UnitQuantity::depth),
-        withUnit(minimum.switchM, UnitQuantity::depth),
-        withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-        ostrakel::NumberFieldRules::cylinderSizeText(bottom.volumeL, bottom.sizePressureBar()));
+    // The set is named as its row below names it: a twin is "2 × 12 L", not one 24 L cylinder.
+    std::string first =
+        ostrakel::I18n::text(TextId{12653}, rates, withUnit(minimum.bottomM, UnitQuantity::depth),
+                             withUnit(minimum.switchM, UnitQuantity::depth),
+                             withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+                             ostrakel::GasRemaining::setName(bottom));
     std::string second = ostrakel::I18n::text(
         TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
