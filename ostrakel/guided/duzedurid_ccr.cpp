@@ -153,17 +153,6 @@ std::vector<double> presets(const std::array<double, N>& metric,
     return stored;
 }
 
-void samePreset(std::optional<double>& answer, const std::vector<double>& from,
-                const std::vector<double>& to) {
-    if (!answer) {
-        return;
-    }
-    const auto at = std::find(from.begin(), from.end(), *answer);
-    if (at != from.end()) {
-        answer = to[static_cast<std::size_t>(at - from.begin())];
-    }
-}
-
 } // namespace
 
 std::vector<double> descentChipsIn(UnitSystem system) {
@@ -176,16 +165,6 @@ std::vector<double> ascentChipsIn(UnitSystem system) {
 
 std::vector<double> o2BarChipsIn(UnitSystem system) {
     return presets(o2BarChips, o2BarChipsPsi, UnitQuantity::pressure, system);
-}
-
-TreeAnswers presetsIn(TreeAnswers answers, UnitSystem from, UnitSystem to) {
-    if (from == to) {
-        return answers;
-    }
-    samePreset(answers.spDescentDepth, descentChipsIn(from), descentChipsIn(to));
-    samePreset(answers.spAscentDepth, ascentChipsIn(from), ascentChipsIn(to));
-    samePreset(answers.o2Bar, o2BarChipsIn(from), o2BarChipsIn(to));
-    return answers;
 }
 
 std::optional<std::string> switchNote(const TreeAnswers& a) {

@@ -73,9 +73,6 @@ inline constexpr std::array<double, 2> o2BarChipsPsi{3000, 3500};
 std::vector<double> descentChipsIn(UnitSystem system);
 std::vector<double> ascentChipsIn(UnitSystem system);
 std::vector<double> o2BarChipsIn(UnitSystem system);
-/// `answers` with each answer that is a preset of `from` taken to the same preset of `to`, so the
-/// chip the diver picked stays picked when the units change; other answers stay as they are.
-TreeAnswers presetsIn(TreeAnswers answers, UnitSystem from, UnitSystem to);
 
 /// 0 … min(max(depth, 1), 200).
 Range switchRange(double forDepth);

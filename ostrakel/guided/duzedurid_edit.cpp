@@ -200,9 +200,10 @@ ModeTree gateLegacySac(const ModeTree& tree) {
 }
 
 EditMark mark(const ModeTree& tree, ProvNode node) {
-    // A change of units changed no answer: no step is marked as edited for it, the plate says why
-    // the plan is out of date.
-    if (!tree.stale || tree.staleByUnits) {
+    // A change of units alone changed no answer: no step is marked as edited for it, the plate
+    // says why the plan is out of date. An answer edited since is marked as any edit is.
+    if (!tree.stale ||
+        (tree.staleByUnits && tree.undo && sameSig(tree.undo->answers, tree.answers))) {
         return EditMark::none;
     }
     if (node == *tree.stale) {

@@ -43,13 +43,8 @@ std::string sampleName(const SampleName& sample, double depthM) {
         symbol = "ft";
         break;
     }
-    // A sample's own depth is named by the round figure of the units in use, as its table reads
-    // it: a 45 m sample planned in feet is "Tx 150 ft", never a converted 148.
-    const double named = std::fabs(depthM - sample.depthM) < 1e-6
-                             ? Units::roundDefault(depthM, UnitQuantity::depth, chosen)
-                             : depthM;
     return std::string(sample.words) + " " +
-           Units::number(named, UnitQuantity::depth, std::nullopt, chosen) + " " +
+           Units::number(depthM, UnitQuantity::depth, std::nullopt, chosen) + " " +
            std::string(symbol);
 }
 

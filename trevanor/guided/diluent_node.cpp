@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
+#include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/gas/gas_words.hpp"
@@ -240,6 +241,8 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
             refresh();
         }
     });
+    // A change of units changes no answer, but the presets and figures read in the new units.
+    connect(&guided_.store(), &Store::unitsChanged, this, &DiluentNode::refresh);
     refresh();
 }
 

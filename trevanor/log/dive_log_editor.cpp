@@ -212,7 +212,8 @@ void DiveLogEditor::askDiscard() {
     }
     auto* question = new InlineQuestion(this, q(text(isNew_ ? 586 : 574)), q(text(12620)));
     question->setObjectName(QStringLiteral("log.discard"));
-    question->addButton(q(text(12622)))->setObjectName(QStringLiteral("log.discard.no"));
+    auto* keep = question->addButton(q(text(12622)));
+    keep->setObjectName(QStringLiteral("log.discard.no"));
     auto* discard = question->addButton(q(text(12621)));
     discard->setObjectName(QStringLiteral("log.discard.yes"));
     connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
@@ -223,6 +224,8 @@ void DiveLogEditor::askDiscard() {
     });
     discardAsk_ = question;
     question->ask();
+    // Enter keeps the edits: only a deliberate "Discard" throws them away.
+    keep->setFocus();
 }
 
 void DiveLogEditor::keyPressEvent(QKeyEvent* event) {

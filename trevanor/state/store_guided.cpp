@@ -13,7 +13,6 @@
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
-#include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -27,7 +26,6 @@
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/json_record.hpp"
 #include "ostrakel/text/i18n.hpp"
-#include "ostrakel/text/units.hpp"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -212,19 +210,10 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
     return out;
 }
 
-void StoreGuided::unitsChanged(const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before,
-                               ostrakel::UnitSystem from) {
-    if (model_) {
-        const auto to = ostrakel::Units::system();
-        for (const auto& [mode, tree] : model_->state().modes) {
-            if (ostrakel::DuzeduridCcr::presetsIn(tree.answers, from, to) != tree.answers) {
-                model_->update(mode, [from, to](ostrakel::ModeTree t) {
-                    t.answers = ostrakel::DuzeduridCcr::presetsIn(t.answers, from, to);
-                    return t;
-                });
-            }
-        }
-    }
+// A change of units changes no answer: a fill picked in bar stays the fill the diver has, never
+// the nearest round psi figure above it.
+void StoreGuided::unitsChanged(
+    const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
     if (before.empty()) {
         return;
     }

@@ -6,7 +6,6 @@
 #include "ostrakel/guided/duzedurid_gear.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/plan_input.hpp"
-#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/date.hpp"
 
 #include <QObject>
@@ -37,6 +36,9 @@ class StoreGuided : public QObject {
 public:
     explicit StoreGuided(Store& store);
     ~StoreGuided() override;
+
+    /// The state these plans belong to.
+    Store& store() { return store_; }
 
     /// Made on first use and kept; its changes come as `changed`.
     ostrakel::DuzeduridViewModel& duzedurid();
@@ -73,10 +75,9 @@ public:
     std::vector<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>> builtPlans();
     /// A built plan whose figures the change of units moved (an unanswered reserve or fill
     /// takes the round default of the new units) is marked out of date: its shown result is
-    /// no longer what it would plan. A rebreather preset picked in the units of `from` becomes
-    /// the same preset of the new units first.
-    void unitsChanged(const std::vector<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>>& before,
-                      ostrakel::UnitSystem from);
+    /// no longer what it would plan.
+    void
+    unitsChanged(const std::vector<std::pair<ostrakel::ProvMode, ostrakel::PlanInput>>& before);
 
     /// The guided plan open in the form keeps its guided title with its new depth and time;
     /// called as the state saves its current plan.

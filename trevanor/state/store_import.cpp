@@ -22,6 +22,11 @@ void StoreImport::readLastImport() {
     if (text && at && std::isfinite(*at)) {
         const auto kept = store_.defaults_.textValue(lastImportKeptKey);
         auto said = kept ? SaidCoding::decode(*kept, *at) : std::nullopt;
+        // An id this version does not know (a newer version's file) reads as nothing: the text
+        // stored beside it is shown instead.
+        if (said && said->shown().empty()) {
+            said.reset();
+        }
         lastImport_ = LastImport{ostrakel::Date::fromSecondsSince1970(*at),
                                  said ? std::move(*said) : Said::asGiven(*text)};
     } else {

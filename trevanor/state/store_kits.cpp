@@ -221,10 +221,9 @@ void StoreKits::setUnits(ostrakel::UnitSystem units) {
         return;
     }
     const auto guidedBefore = store_.guided().builtPlans();
-    const auto from = units_;
     ostrakel::Units::set(units);
     units_ = units;
-    store_.guided().unitsChanged(guidedBefore, from);
+    store_.guided().unitsChanged(guidedBefore);
     store_.defaults_.setText("units", std::string(ostrakel::toString(units)));
     store_.publish(Field::units);
     emit store_.unitsChanged();

@@ -290,7 +290,8 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     case QEvent::Hide:
-        if (watched->isWidgetType()) {
+        // A minimised window hides its children too: the focus stays where the diver left it.
+        if (watched->isWidgetType() && !event->spontaneous()) {
             passFocusOn(static_cast<QWidget*>(watched));
         }
         [[fallthrough]];

@@ -164,23 +164,6 @@ TEST(DuzeduridCcr, PresetsAreRoundFiguresOfTheDiversUnits) {
     // Stored as the planner uses them: the metric value of the round imperial figure.
     EXPECT_NEAR(DuzeduridCcr::descentChipsIn(UnitSystem::imperial)[1], 12.192, 1e-9);
     EXPECT_NEAR(DuzeduridCcr::o2BarChipsIn(UnitSystem::imperial)[0], 3000 / Units::psiPerBar, 1e-9);
-
-    // A picked preset stays the same preset across a units change and back; a typed figure
-    // that is no preset stays as typed.
-    auto a = Duzedurid::defaultAnswers(ProvMode::ccrTech);
-    a.spDescentDepth = 12;
-    a.spAscentDepth = 5;
-    a.o2Bar = 232;
-    const auto imperial = DuzeduridCcr::presetsIn(a, UnitSystem::metric, UnitSystem::imperial);
-    EXPECT_EQ(imperial.spDescentDepth, DuzeduridCcr::descentChipsIn(UnitSystem::imperial)[1]);
-    EXPECT_EQ(imperial.spAscentDepth, std::optional(5.0));
-    EXPECT_EQ(imperial.o2Bar, DuzeduridCcr::o2BarChipsIn(UnitSystem::imperial)[1]);
-    const auto back = DuzeduridCcr::presetsIn(imperial, UnitSystem::imperial, UnitSystem::metric);
-    EXPECT_EQ(back.spDescentDepth, std::optional(12.0));
-    EXPECT_EQ(back.o2Bar, std::optional(232.0));
-    const auto unanswered = Duzedurid::defaultAnswers(ProvMode::ccrTech);
-    EXPECT_EQ(DuzeduridCcr::presetsIn(unanswered, UnitSystem::metric, UnitSystem::imperial),
-              unanswered);
 }
 
 TEST(DuzeduridCcr, DiluentAboveTheSetpoints) {

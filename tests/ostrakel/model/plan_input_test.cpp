@@ -197,11 +197,11 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
         {"Tx 148 ft", {}, "Tx 150 ft"},
         {"Tx 150 ft", {}, "Tx 150 ft"},
         {"Tx 46 m", {}, "Tx 150 ft"},
-        // A stored metric sample keeps its 45 m; its name reads the round 150 ft of its table,
-        // not the converted 148.
-        {"Tx 45 m", 45.0, "Tx 150 ft"},
-        {"Tx 148 ft", 45.0, "Tx 150 ft"},
-        {"CCR 60 m", 60.0, "CCR 200 ft"},
+        // A stored metric sample keeps its 45 m: its name says the 148 ft it plans, never a
+        // round figure deeper or shallower than the plan.
+        {"Tx 45 m", 45.0, "Tx 148 ft"},
+        {"Tx 148 ft", 45.0, "Tx 148 ft"},
+        {"CCR 60 m", 60.0, "CCR 197 ft"},
         {"Tx 150 ft", roundFeet, "Tx 150 ft"},
         // Taken to a depth of the diver's own, the name states no depth the plan lacks.
         {"Tx 45 m", 60.0, "Tx 45 m"},

@@ -266,7 +266,7 @@ private slots:
 
     // The presets read as round figures of the diver's units (30/40/50 ft, not 33/39/49), are
     // stored as the planner uses them, and the one picked stays picked across a units switch.
-    void presetsAreRoundInTheDiversUnitsAndStayPicked() {
+    void presetsAreRoundInTheDiversUnitsAndAUnitsChangeMovesNoAnswer() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
         Folders folders;
@@ -291,27 +291,20 @@ private slots:
         QCOMPARE(chip("plan.dil.down.chip2")->text(), QString("50 ft"));
         QCOMPARE(chip("plan.dil.up.chip1")->text(), QString("20 ft"));
         QCOMPARE(chip("plan.dil.o2Bar.chip1")->text(), QString("3500"));
-        for (const char* picked :
-             {"plan.dil.down.chip1", "plan.dil.up.chip1", "plan.dil.o2Bar.chip1"}) {
-            QVERIFY2(chip(picked)->isChecked(), picked);
-        }
-        // No converted figure of the former preset stands typed beside the lit chip.
-        QCOMPARE(view.findChild<QLineEdit*>("plan.dil.down")->text(), QString());
-        QCOMPARE(view.findChild<QLineEdit*>("plan.dil.o2Bar")->text(), QString());
-        QVERIFY(answers().spDescentDepth &&
-                std::abs(*answers().spDescentDepth - 40 / ostrakel::Units::feetPerMetre) < 1e-9);
-        QVERIFY(answers().o2Bar &&
-                std::abs(*answers().o2Bar - 3500 / ostrakel::Units::psiPerBar) < 1e-9);
+        // A change of units changes no answer: 232 bar is never taken up to the 3 500 psi chip
+        // (241 bar), which would plan oxygen the cylinder does not hold.
+        QCOMPARE(answers().spDescentDepth, std::optional(12.0));
+        QCOMPARE(answers().o2Bar, std::optional(232.0));
+        QVERIFY(!chip("plan.dil.o2Bar.chip1")->isChecked());
         QTest::mouseClick(chip("plan.dil.down.chip2"), Qt::LeftButton);
         QVERIFY(answers().spDescentDepth &&
                 std::abs(*answers().spDescentDepth - 50 / ostrakel::Units::feetPerMetre) < 1e-9);
 
         session->kits().setUnits(ostrakel::UnitSystem::metric);
-        QTRY_COMPARE(answers().spDescentDepth, std::optional(15.0));
-        QCOMPARE(answers().spAscentDepth, std::optional(6.0));
+        QTRY_COMPARE(chip("plan.dil.down.chip2")->text(), QString("15 m"));
+        QVERIFY(answers().spDescentDepth &&
+                std::abs(*answers().spDescentDepth - 50 / ostrakel::Units::feetPerMetre) < 1e-9);
         QCOMPARE(answers().o2Bar, std::optional(232.0));
-        QVERIFY(chip("plan.dil.down.chip2")->isChecked());
-        QCOMPARE(chip("plan.dil.down.chip2")->text(), QString("15 m"));
     }
 };
 

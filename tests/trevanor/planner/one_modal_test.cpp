@@ -509,6 +509,9 @@ private slots:
             QCOMPARE(question->window(), sheet);
             QCOMPARE(QApplication::activeModalWidget(), sheet);
             QVERIFY2(!shownBox(log, "log.discard"), c.name);
+            // Enter keeps the edits.
+            QVERIFY2(sheet->focusWidget() == question->findChild<QPushButton*>("log.discard.no"),
+                     c.name);
             question->findChild<QPushButton*>("log.discard.no")->click();
             QTRY_VERIFY2(!sheet->findChild<QWidget*>("log.discard"), c.name);
             QVERIFY2(sheet->isVisible(), c.name);

@@ -70,6 +70,11 @@ private slots:
         const auto kept = session.defaults->textValue(StoreImport::lastImportKeptKey);
         QVERIFY(kept);
         const double at = session.defaults->doubleValue(StoreImport::lastImportAtKey).value_or(0);
+        // A newer version's text this one does not know.
+        auto unknownId = *kept;
+        const auto idAt = unknownId.find(std::to_string(reportText));
+        QVERIFY(idAt != std::string::npos);
+        unknownId.replace(idAt, 3, "999999");
         const struct {
             const char* what;
             std::optional<std::string> kept;
@@ -78,6 +83,7 @@ private slots:
             {"an older file: the text alone", std::nullopt, at},
             {"a kept form of an earlier report", kept, at + 60},
             {"a kept form that does not read", std::string("{\"at\":") + std::to_string(at), at},
+            {"a kept form of a text this version does not know", unknownId, at},
         };
         for (const auto& c : cases) {
             session.defaults->setText(StoreImport::lastImportTextKey, "3 dives found");

@@ -274,7 +274,7 @@ private slots:
             QCOMPARE(metric->tech().name, std::string("Tx 45 m"));
             QCOMPARE(metric->tech().levels.front().depthM, 45.0);
             metric->kits().setUnits(ostrakel::UnitSystem::imperial);
-            QCOMPARE(metric->tech().name, std::string("Tx 150 ft"));
+            QCOMPARE(metric->tech().name, std::string("Tx 148 ft"));
         }
         {
             ostrakel::Units::set(ostrakel::UnitSystem::metric);
@@ -285,7 +285,7 @@ private slots:
             defaults.setText("units", "imperial");
         }
         Session again(folders);
-        QCOMPARE(again->tech().name, std::string("Tx 150 ft"));
+        QCOMPARE(again->tech().name, std::string("Tx 148 ft"));
         QCOMPARE(again->tech().levels.front().depthM, 45.0);
         again->kits().changeLanguage("en");
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
