@@ -27,6 +27,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -81,7 +82,9 @@ private:
 
 /// Catalogue texts of the page.
 constexpr int allPlans = 1019;
-constexpr int savedCount = 1020; ///< {0}: number of plans
+/// {0}: number of plans, worded to agree with it.
+constexpr ostrakel::CountedText savedCount{ostrakel::TextId{24150}, ostrakel::TextId{24151},
+                                           ostrakel::TextId{24152}};
 constexpr int pasteShared = 1196;
 constexpr int emptyTitle = 517;
 constexpr int emptyNote = 518;
@@ -241,7 +244,8 @@ bool SavedPlansView::held(const ostrakel::PlanInput& plan) const {
 }
 
 void SavedPlansView::rebuild() {
-    count_->setText(q(ostrakel::I18n::text(savedCount, store_.saved().size())));
+    count_->setText(
+        q(ostrakel::I18n::counted(savedCount, static_cast<long long>(store_.saved().size()))));
     QVBoxLayout* body = Rebuild::freshContent(this, column_, body_);
     column_->setStretchFactor(body_, 1);
     body_->setObjectName("plans.body");

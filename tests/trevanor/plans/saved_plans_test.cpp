@@ -236,9 +236,26 @@ private slots:
             find<ChoiceChips>(view, "plans.kind")->setSelection(c.kind);
             emit find<ChoiceChips>(view, "plans.kind")->selectionWritten(c.kind);
             QCOMPARE(table(view)->rowCount(), c.rows);
-            QCOMPARE(find<QLabel>(view, "plans.count")->text(),
-                     QString::fromStdString(ostrakel::I18n::text(1020, 3)));
+            QCOMPARE(find<QLabel>(view, "plans.count")->text(), QStringLiteral("3 plans"));
         }
+        // The count agrees with its noun in each language's forms.
+        const struct {
+            const char* language;
+            std::vector<ostrakel::PlanInput> plans;
+            const char* shown;
+        } counts[] = {
+            {"en", {named("one")}, "1 plan"},
+            {"ru", {named("one")}, "1 план"},
+            {"ru", {named("a"), named("b")}, "2 плана"},
+            {"ru", {named("a"), named("b"), named("c"), named("d"), named("e")}, "5 планов"}};
+        for (const auto& c : counts) {
+            ostrakel::I18n::setLanguage(c.language);
+            session->plans().setSaved(c.plans);
+            SavedPlansView counted(*session.store, {});
+            QCOMPARE(find<QLabel>(counted, "plans.count")->text(), QString::fromUtf8(c.shown));
+        }
+        ostrakel::I18n::setLanguage("en");
+        session->plans().setSaved({named("oc one"), named("ccr one", true), named("oc two")});
         // A page opened for cave plans starts at caves, once.
         SavedPlansView::cavesOnlyOnce() = true;
         SavedPlansView caves(*session.store, {});
