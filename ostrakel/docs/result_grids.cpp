@@ -26,6 +26,16 @@ std::string wholeText(double value) {
     return whole ? std::to_string(*whole) : std::string(dash);
 }
 
+// OTU is shown truncated wherever a plan's dose is named (headline, wet notes, warnings), so the
+// comparison names the same whole figure.
+std::optional<double> otuShown(std::optional<double> value) {
+    if (!value) {
+        return value;
+    }
+    const auto whole = truncatedInt64(*value);
+    return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
+}
+
 std::string decoShort() {
     return VizuExtraText::text("TIME_DECO_SHORT");
 }
@@ -215,7 +225,8 @@ std::string value(const PlanComparison::Row& row, std::optional<double> v) {
         return std::to_string(PlanFormatter::cnsPercent(*v));
     }
     if (k == "otu") {
-        return wholeText(*v);
+        const auto whole = truncatedInt64(*v);
+        return whole ? std::to_string(*whole) : std::string(dash);
     }
     return Units::format(*v, UnitQuantity::gasVolume);
 }
@@ -224,7 +235,14 @@ Difference difference(const PlanComparison::Row& row) {
     if (!row.a || !row.b) {
         return {dash, Trend::unknown};
     }
-    const double d = *row.b - *row.a;
+    // The difference of the figures shown, so "111" and "112" differ by 1.
+    const bool otu = row.key == "otu";
+    const auto a = otu ? otuShown(row.a) : row.a;
+    const auto b = otu ? otuShown(row.b) : row.b;
+    if (!a || !b) {
+        return {dash, Trend::unknown};
+    }
+    const double d = *b - *a;
     // Copied piece by piece: g++ 12 at -O3 misreads an in-place replace as an overflow.
     const std::string raw = value(row, std::abs(d));
     const std::string_view mark(dash);

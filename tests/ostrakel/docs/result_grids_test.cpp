@@ -166,11 +166,13 @@ TEST(TwoPlanText, TitlesValuesAndDifferences) {
          "0:00.300",
          "\u2014",
          TwoPlanText::Trend::unknown},
-        {"otu rounds halves away",
-         {"otu", 10.5, 12, {}, {}},
-         "11",
-         "12",
-         "+2",
+        // As the headline shows the dose: truncated, and the difference of the figures shown.
+        {"otu truncated", {"otu", 10.5, 12.9, {}, {}}, "10", "12", "+2", TwoPlanText::Trend::worse},
+        {"otu 111.6 and 112.3 differ by one",
+         {"otu", 111.6, 112.3, {}, {}},
+         "111",
+         "112",
+         "+1",
          TwoPlanText::Trend::worse},
     };
     for (const auto& c : cases) {
