@@ -2,8 +2,10 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QLocale>
 #include <QString>
+#include <QWidget>
 
 namespace trevanor {
 
@@ -15,6 +17,14 @@ void useInterfaceLanguage(std::string_view code) {
     QLocale locale(name);
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(locale);
+    // A window takes the default locale once, when it is made, and its children inherit the
+    // window's: without this, dates and numbers on pages built after a switch kept the old
+    // language ("1 Jan 1970" on a Russian page).
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            window->setLocale(locale);
+        }
+    }
 }
 
 } // namespace trevanor

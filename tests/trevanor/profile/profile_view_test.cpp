@@ -6,6 +6,7 @@
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/profile/profile_view.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -194,6 +195,21 @@ private slots:
         QCOMPARE(session->profile().bloodType, std::string("0+"));
         QCOMPARE(session->profile().phone, std::string("2"));
         QCOMPARE(session->message(), ostrakel::I18n::text(737));
+    }
+
+    void aDateBuiltAfterALanguageSwitchIsInTheNewLanguage() {
+        Folders folders;
+        Session session(folders);
+        QWidget window; // made in English, as the main window is at start
+        session->kits().changeLanguage("ru");
+        auto* tab = new PersonalTab(*session.store, &window);
+        auto* birth = tab->findChild<QDateEdit*>(QStringLiteral("profile.personal.birth"));
+        QVERIFY2(birth->text().contains(QString::fromUtf8("янв")), qPrintable(birth->text()));
+        session->kits().changeLanguage("en");
+        delete tab;
+        tab = new PersonalTab(*session.store, &window);
+        birth = tab->findChild<QDateEdit*>(QStringLiteral("profile.personal.birth"));
+        QVERIFY2(birth->text().contains(QStringLiteral("Jan")), qPrintable(birth->text()));
     }
 
     void telephoneLinks() {
