@@ -1,5 +1,6 @@
 // The problem report form and its sheet.
 #include "trevanor/shell/report_problem_view.hpp"
+#include "trevanor/controls/inline_question.hpp"
 
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -226,7 +227,7 @@ ReportProblemView::ReportProblemView(Store& store, QWidget* parent)
     auto* cancel = new QPushButton(QString::fromStdString(ostrakel::ProvL10n::s(
                                        "Отмена", "Cancel", ostrakel::I18n::language())),
                                    this);
-    connect(cancel, &QPushButton::clicked, this, &ReportProblemView::finished);
+    connect(cancel, &QPushButton::clicked, this, &ReportProblemView::cancelled);
     send_ = new QPushButton(T("reportSend"), this);
     send_->setObjectName(QStringLiteral("report.send"));
     send_->setDefault(true);
@@ -235,6 +236,15 @@ ReportProblemView::ReportProblemView(Store& store, QWidget* parent)
     buttons->addWidget(send_);
     column->addLayout(buttons);
     refresh();
+}
+
+bool ReportProblemView::typed() const {
+    for (const QPlainTextEdit* field : {text_, expected_, got_}) {
+        if (field != nullptr && !field->toPlainText().trimmed().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void ReportProblemView::refresh() {
@@ -303,6 +313,37 @@ ReportProblemSheet::ReportProblemSheet(Store& store, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(form_);
     connect(form_, &ReportProblemView::finished, this, &QDialog::accept);
+    connect(form_, &ReportProblemView::cancelled, this, &ReportProblemSheet::reject);
+}
+
+void ReportProblemSheet::reject() {
+    // A report on its way is not lost by closing: the server's answer comes as a notice.
+    if (!form_->typed() || form_->sending()) {
+        QDialog::reject();
+        return;
+    }
+    // The sheet is modal itself: its question stands inside it, never as a box over it.
+    if (discardAsk_ != nullptr && discardAsk_->isVisible()) {
+        return;
+    }
+    auto* question = new InlineQuestion(this, T("reportTitle"),
+                                        QString::fromStdString(ostrakel::I18n::text(24153)));
+    question->setObjectName(QStringLiteral("report.discard"));
+    auto* keep = question->addButton(QString::fromStdString(ostrakel::I18n::text(12622)));
+    keep->setObjectName(QStringLiteral("report.discard.no"));
+    auto* discard = question->addButton(QString::fromStdString(ostrakel::I18n::text(12621)));
+    discard->setObjectName(QStringLiteral("report.discard.yes"));
+    connect(question, &InlineQuestion::answered, this, [this, discard](QPushButton* button) {
+        discardAsk_ = nullptr;
+        if (button == discard) {
+            QDialog::reject();
+        }
+    });
+    connect(question, &InlineQuestion::withdrawn, this, [this] { discardAsk_ = nullptr; });
+    discardAsk_ = question;
+    question->ask();
+    // Enter keeps the text: only a deliberate "Discard" throws it away.
+    keep->setFocus();
 }
 
 } // namespace trevanor

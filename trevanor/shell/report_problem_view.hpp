@@ -42,10 +42,14 @@ public:
     /// The body as it goes to the server.
     ostrakel::AnyJSON reportBody() const;
     bool sending() const { return sending_; }
+    /// Something typed that a close would lose.
+    bool typed() const;
 
 signals:
-    /// Sent, or cancelled: the sheet closes.
+    /// Sent: the sheet closes.
     void finished();
+    /// The diver asked to leave the form without sending it.
+    void cancelled();
 
 private:
     void refresh();
@@ -68,9 +72,12 @@ class ReportProblemSheet : public QDialog {
 public:
     explicit ReportProblemSheet(Store& store, QWidget* parent = nullptr);
     ReportProblemView* form() const { return form_; }
+    /// Escape, Ctrl+W and Cancel ask first when the form holds typed text.
+    void reject() override;
 
 private:
     ReportProblemView* form_;
+    QWidget* discardAsk_ = nullptr;
 };
 
 } // namespace trevanor

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <set>
 
@@ -154,6 +155,58 @@ private slots:
         QVERIFY(session->showMessage());
         QVERIFY(!session->message().empty());
         QVERIFY(session->message() != nav("reportSent"));
+    }
+
+    void closingAsksBeforeTypedTextIsLost() {
+        OnlineSession session;
+        const auto question = [](ReportProblemSheet& sheet) {
+            return sheet.findChild<QWidget*>("report.discard");
+        };
+        {
+            // Nothing typed: Escape closes at once.
+            ReportProblemSheet sheet(*session.store);
+            sheet.open();
+            QTest::keyClick(&sheet, Qt::Key_Escape);
+            QTRY_VERIFY(!sheet.isVisible());
+        }
+        const struct {
+            const char* how;
+            std::function<void(ReportProblemSheet&)> close;
+        } closes[] = {
+            {"Escape", [](ReportProblemSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }},
+            {"the window closed", [](ReportProblemSheet& s) { s.close(); }},
+            {"Cancel",
+             [](ReportProblemSheet& s) {
+                 for (auto* b : s.form()->findChildren<QPushButton*>()) {
+                     if (b->text() == QStringLiteral("Cancel")) {
+                         b->click();
+                     }
+                 }
+             }},
+        };
+        for (const auto& c : closes) {
+            ReportProblemSheet sheet(*session.store);
+            sheet.open();
+            sheet.form()
+                ->findChild<QPlainTextEdit*>("report.expected")
+                ->setPlainText(QStringLiteral("6 m stop"));
+            c.close(sheet);
+            QVERIFY2(sheet.isVisible(), c.how);
+            QTRY_VERIFY2(question(sheet) != nullptr && question(sheet)->isVisible(), c.how);
+            // "Keep editing" keeps the text; two more closes ask once, not twice.
+            auto* keep = sheet.findChild<QPushButton*>("report.discard.no");
+            QVERIFY2(keep->hasFocus() || !sheet.isActiveWindow(), c.how);
+            keep->click();
+            QTRY_VERIFY2(question(sheet) == nullptr || !question(sheet)->isVisible(), c.how);
+            QVERIFY2(sheet.isVisible(), c.how);
+            QCOMPARE(sheet.form()->findChild<QPlainTextEdit*>("report.expected")->toPlainText(),
+                     QStringLiteral("6 m stop"));
+            c.close(sheet);
+            c.close(sheet);
+            QTRY_COMPARE(sheet.findChildren<QWidget*>("report.discard").size(), qsizetype(1));
+            sheet.findChild<QPushButton*>("report.discard.yes")->click();
+            QTRY_VERIFY2(!sheet.isVisible(), c.how);
+        }
     }
 
     void numbersThatAreNotFiniteAreRefused() {
