@@ -82,8 +82,12 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         chip->setCheckable(true);
         chip->setFocusPolicy(Qt::TabFocus);
         const std::string value(name);
-        connect(chip, &QPushButton::clicked, this,
-                [this, value] { write([value](ostrakel::TreeAnswers& a) { a.diluent = value; }); });
+        connect(chip, &QPushButton::clicked, this, [this, value] {
+            // The pick replaces what was typed: the field never names a mix the plan does not use.
+            ownText_.clear();
+            own_->clear();
+            write([value](ostrakel::TreeAnswers& a) { a.diluent = value; });
+        });
         diluentChips_.emplace_back(label, chip);
         presets->addWidget(chip);
     }
