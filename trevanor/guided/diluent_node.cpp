@@ -18,6 +18,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -81,8 +82,12 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         chip->setCheckable(true);
         chip->setFocusPolicy(Qt::TabFocus);
         const std::string value(name);
-        connect(chip, &QPushButton::clicked, this,
-                [this, value] { write([value](ostrakel::TreeAnswers& a) { a.diluent = value; }); });
+        connect(chip, &QPushButton::clicked, this, [this, value] {
+            // The pick replaces what was typed: the field never names a mix the plan does not use.
+            ownText_.clear();
+            own_->clear();
+            write([value](ostrakel::TreeAnswers& a) { a.diluent = value; });
+        });
         diluentChips_.emplace_back(label, chip);
         presets->addWidget(chip);
     }
@@ -102,13 +107,25 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         }
     });
     column->addWidget(own_);
-    problem_ = warningRow(this, "plan.dil.problem");
-    column->addWidget(problem_);
-    line_ = new QLabel(this);
+    // The problem of a typed diluent and the diluent's line take turns in one room, as tall as
+    // the taller of the two at the width of the moment (the warning sign may come from a taller
+    // font): a chip picked over an unreadable mix, or a mix typed over a chip, moves nothing.
+    auto* room = new QWidget(this);
+    auto* cell = new QGridLayout(room);
+    cell->setContentsMargins(0, 0, 0, 0);
+    problem_ = warningRow(room, "plan.dil.problem");
+    line_ = new QLabel(room);
     line_->setObjectName("plan.dil.line");
     line_->setWordWrap(true);
     GuidedUi::small(line_);
-    column->addWidget(line_);
+    for (auto* label : {problem_, line_}) {
+        auto kept = label->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        label->setSizePolicy(kept);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        cell->addWidget(label, 0, 0);
+    }
+    column->addWidget(room);
     low_ = spRow(column, "plan.dil.spLow", list(Ccr::lowChips), 0.7, true);
     high_ = spRow(column, "plan.dil.spHigh", list(Ccr::highChips), 1.3, false);
     spError_ = new QLabel(this);
@@ -372,7 +389,10 @@ void DiluentNode::refresh() {
     const auto check =
         Ccr::diluent(a.diluent ? std::optional<std::string_view>(*a.diluent) : std::nullopt,
                      a.depth, context.env, automatic);
-    setWarning(problem_, !check.valid(), q(ostrakel::PT::diluentProblem(check.problem)));
+    // Each of the two keeps a text while the other shows, so that their room stays the taller
+    // one's: the problem an unreadable mix would bring, the line without figures.
+    problem_->setText(QStringLiteral("\u26a0 ") + q(ostrakel::PT::diluentProblem(check.problem)));
+    problem_->setVisible(!check.valid());
     line_->setVisible(check.valid());
     // Until the diver picks a diluent the line holds its place but judges no gas: figures of
     // the planner's stand-in would read as the diver's own.
@@ -383,7 +403,7 @@ void DiluentNode::refresh() {
                                         ostrakel::I18n::decimal(check.ppO2, ostrakel::Digits{2}),
                                         ostrakel::NodeValue::depth(check.endM))));
         GuidedUi::tone(line_, check.warn() ? GuidedUi::Tone::orange : GuidedUi::Tone::secondary);
-    } else if (check.valid()) {
+    } else {
         const std::string dash = "\u2014";
         line_->setText(
             q(ostrakel::PT::diluentLine(ostrakel::NodeValue::depth(a.depth), dash, dash)));

@@ -240,6 +240,7 @@ QToolButton* SharePlanSheet::copyButton(std::string words, bool marks) {
 }
 
 void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
+    QLabel* note = nullptr;
     column->addWidget(explanation(TextId{1185}, QStringLiteral("plan.share.linkNote"), pane_));
     if (link_) {
         auto* url = new QLabel(q(link_->url), pane_);
@@ -283,14 +284,23 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
         row->addStretch(1);
         column->addLayout(row);
         if (!store_.sync().syncAccount().isSignedIn()) {
-            column->addWidget(explanation(ostrakel::ShareText::notSignedIn,
-                                          QStringLiteral("plan.share.signIn"), pane_));
+            note = explanation(ostrakel::ShareText::notSignedIn,
+                               QStringLiteral("plan.share.signIn"), pane_);
+            column->addWidget(note);
         }
     }
-    if (failure_) {
-        column->addWidget(
-            warning(q(failure_->shown()), QStringLiteral("plan.share.failure"), pane_));
+    if (!failure_) {
+        return;
     }
+    const QString failure = q(failure_->shown());
+    if (note && note->text() == failure) {
+        // A refusal that says what the note above already says is not said twice: the note
+        // itself turns to the failure's colour, so the press still has its answer.
+        note->setStyleSheet(
+            QStringLiteral("color: %1;").arg(ResultWidgets::Colours::orange.name()));
+        return;
+    }
+    column->addWidget(warning(failure, QStringLiteral("plan.share.failure"), pane_));
 }
 
 void SharePlanSheet::buildOfflinePane(QVBoxLayout* column) {

@@ -667,6 +667,82 @@ private slots:
             QCOMPARE(proposed->mapToGlobal(QPoint(0, 0)), proposedAt);
         }
     }
+
+    void theDiluentLineAndItsProblemTakeTurnsInOneRoom() {
+        // An unreadable typed diluent names its problem where the diluent's line stands; a chip
+        // picked over it brings the line back. Neither the control used (above the line) nor
+        // the setpoint chips below it move, either way, also at the page's narrowest: a page
+        // scrolled to hold one of them would move the other.
+        const struct {
+            const char* name;
+            bool typedFirst;
+        } orders[] = {{"a chip picked over an unreadable diluent", true},
+                      {"an unreadable diluent typed over a chip", false}};
+        for (const char* language : {"en", "ru"}) {
+            for (const bool narrow : {false, true}) {
+                for (const auto& order : orders) {
+                    ostrakel::tests::ScopedLanguage scoped(language);
+                    TreeWorld world;
+                    ostrakel::I18n::setLanguage(language);
+                    world.answerDt(ProvMode::ccrTech, 40);
+                    world.vm().open(ProvMode::ccrTech, ProvNode::dil);
+                    auto page = openPage(world, ProvMode::ccrTech);
+                    if (narrow) {
+                        page->resize(page->minimumSizeHint().width(), page->height());
+                        settle(*page);
+                    }
+                    // On a desktop the warning sign may come from a taller font than the words
+                    // around it; a larger font stands in for it wherever the test runs.
+                    auto* problem = page->findChild<QLabel*>("plan.dil.problem");
+                    QVERIFY(problem);
+                    QFont taller = problem->font();
+                    taller.setPointSizeF(taller.pointSizeF() * 1.6);
+                    problem->setFont(taller);
+                    settle(*page);
+                    const QString what = QStringLiteral("guided rebreather step (%1%2): %3")
+                                             .arg(QLatin1String(language),
+                                                  QLatin1String(narrow ? ", narrowest" : ""),
+                                                  QLatin1String(order.name));
+                    auto* own = shown<QLineEdit>(*page, "plan.dil.own");
+                    auto* pick = shown<QPushButton>(*page, "plan.dil.chip.Tx 18/45");
+                    QVERIFY2(own && pick, qPrintable(what));
+                    const auto typeUnreadable = [&] {
+                        own->setFocus();
+                        own->selectAll();
+                        QTest::keyClicks(own, QStringLiteral("xyz"));
+                    };
+                    const auto problemShown = [&] {
+                        return !page->redrawPending() && shown<QLabel>(*page, "plan.dil.problem") &&
+                               !shown<QLabel>(*page, "plan.dil.line");
+                    };
+                    const auto lineShown = [&] {
+                        return !page->redrawPending() && shown<QLabel>(*page, "plan.dil.line") &&
+                               !shown<QLabel>(*page, "plan.dil.problem");
+                    };
+                    if (order.typedFirst) {
+                        typeUnreadable();
+                    } else {
+                        QTest::mouseClick(pick, Qt::LeftButton);
+                    }
+                    settle(*page);
+                    QVERIFY2(order.typedFirst ? problemShown() : lineShown(), qPrintable(what));
+                    settleLayouts();
+                    // The low setpoint's first chip is the diver's next click.
+                    auto* chip = shown<QPushButton>(*page, "plan.dil.spLow.chip0");
+                    QVERIFY2(chip, qPrintable(what));
+                    const QPoint chipAt = chip->mapToGlobal(QPoint(0, 0));
+                    if (order.typedFirst) {
+                        QVERIFY(staysStill(
+                            pick, [&] { QTest::mouseClick(pick, Qt::LeftButton); }, lineShown,
+                            what));
+                    } else {
+                        QVERIFY(staysStill(own, typeUnreadable, problemShown, what));
+                    }
+                    QVERIFY2(chip->mapToGlobal(QPoint(0, 0)) == chipAt, qPrintable(what));
+                }
+            }
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(trevanor::tests::stay_still_go_test::StayStillGoTest)

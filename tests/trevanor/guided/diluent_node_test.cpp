@@ -69,6 +69,15 @@ private slots:
         QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45"), Qt::LeftButton);
         QCOMPARE(answers().diluent, std::optional<std::string>("Tx 18/45"));
         QVERIFY(view.findChild<QPushButton*>("plan.dil.chip.Tx 18/45")->isChecked());
+        // The typed mix went with the pick.
+        QCOMPARE(own->text(), QString());
+        // So did an unreadable one.
+        QTest::keyClicks(own, "xyz");
+        QVERIFY(shown(view, "plan.dil.problem"));
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.chip.Air"), Qt::LeftButton);
+        QCOMPARE(answers().diluent, std::optional<std::string>("Air"));
+        QCOMPARE(own->text(), QString());
+        QVERIFY(shown(view, "plan.dil.line") && !shown(view, "plan.dil.problem"));
         // An impossible mix is stored as typed and named as impossible, never read as a gas.
         own->selectAll();
         QTest::keyClicks(own, "60/50");

@@ -3,6 +3,7 @@
 // systems.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/planner/planner_toolbar.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
@@ -369,26 +370,66 @@ private slots:
         QCOMPARE(copyText(withSlate), QString::fromStdString(ostrakel::I18n::text(1186)));
     }
 
-    void signedOutLinkRequestEndsInTheFailureLine() {
-        Folders folders;
-        Session session(folders);
-        SharePlanSheet sheet(*session.store, session->tech());
-        sheet.setTab(0);
-        visible<QToolButton>(sheet, "plan.share.create")->click();
-        QTRY_VERIFY(visible<QLabel>(sheet, "plan.share.failure"));
-        QCOMPARE(visible<QLabel>(sheet, "plan.share.failure")->text(),
-                 QString::fromStdString(ostrakel::I18n::text(1188)));
-        QVERIFY(visible<QToolButton>(sheet, "plan.share.create"));
+    void aRefusedLinkRequestIsSaidOnce() {
+        // Signed out, the refusal is the sign-in note's own sentence: the note stays, orange,
+        // and no line under it repeats it. A refusal the note does not name has its line.
+        const auto count = [](SharePlanSheet& sheet, const QString& words) {
+            int seen = 0;
+            for (auto* label : sheet.findChildren<QLabel*>()) {
+                seen += label->isVisibleTo(&sheet) && label->text() == words ? 1 : 0;
+            }
+            return seen;
+        };
+        {
+            Folders folders;
+            Session session(folders);
+            SharePlanSheet sheet(*session.store, session->tech());
+            sheet.setTab(0);
+            const QString note = QString::fromStdString(ostrakel::I18n::text(1188));
+            QCOMPARE(count(sheet, note), 1);
+            visible<QToolButton>(sheet, "plan.share.create")->click();
+            QTRY_VERIFY(!visible<QLabel>(sheet, "plan.share.busy") &&
+                        visible<QToolButton>(sheet, "plan.share.create"));
+            QVERIFY(!visible<QLabel>(sheet, "plan.share.failure"));
+            QCOMPARE(count(sheet, note), 1);
+            QVERIFY(visible<QLabel>(sheet, "plan.share.signIn")
+                        ->styleSheet()
+                        .contains(ResultWidgets::Colours::orange.name()));
+            session->kits().changeLanguage("ru");
+            QCOMPARE(count(sheet, QString::fromStdString(ostrakel::I18n::text(1188))), 1);
+            QVERIFY(!visible<QLabel>(sheet, "plan.share.failure"));
+            session->kits().changeLanguage("en");
+        }
+        {
+            OnlineSession session;
+            session.server.addUser("ann@example.org", "secret-pass", "Ann");
+            session->sync().client().login("ann@example.org", "secret-pass", "test");
+            session->sync().publishSyncAccount();
+            session.server.script("POST", "/v1/share", {.status = 409, .body = "{}"});
+            SharePlanSheet sheet(*session.store, session->tech());
+            sheet.setTab(0);
+            visible<QToolButton>(sheet, "plan.share.create")->click();
+            QTRY_VERIFY(visible<QLabel>(sheet, "plan.share.failure"));
+            QVERIFY(!visible<QLabel>(sheet, "plan.share.signIn"));
+            for (const char* language : {"ru", "en"}) {
+                session->kits().changeLanguage(language);
+                const QString refusal = QString::fromStdString(ostrakel::I18n::text(1191));
+                QCOMPARE(visible<QLabel>(sheet, "plan.share.failure")->text(), refusal);
+                QCOMPARE(count(sheet, refusal), 1);
+            }
+            QVERIFY(visible<QToolButton>(sheet, "plan.share.create"));
+        }
     }
 
-    void theSheetAndItsFailureLineFollowALanguageSwitch() {
+    void theSheetFollowsALanguageSwitchAfterARefusal() {
         Folders folders;
         Session session(folders);
         session->kits().changeLanguage("en");
         SharePlanSheet sheet(*session.store, session->tech(), std::string("20 m 25 min"));
         sheet.setTab(0);
         visible<QToolButton>(sheet, "plan.share.create")->click();
-        QTRY_VERIFY(visible<QLabel>(sheet, "plan.share.failure"));
+        QTRY_VERIFY(!visible<QLabel>(sheet, "plan.share.busy") &&
+                    visible<QToolButton>(sheet, "plan.share.create"));
         const auto shown = [&sheet](const char* name) -> QString {
             if (auto* label = visible<QLabel>(sheet, name)) {
                 return label->text();
@@ -401,7 +442,7 @@ private slots:
         const struct {
             const char* name;
             int id;
-        } texts[] = {{"plan.share.failure", 1188},   {"plan.share.title", 1181},
+        } texts[] = {{"plan.share.signIn", 1188},    {"plan.share.title", 1181},
                      {"plan.share.segment.0", 1182}, {"plan.share.create", 1184},
                      {"plan.share.slate", 23000},    {"plan.share.close", 420}};
         for (const char* language : {"ru", "de", "en"}) {
