@@ -186,8 +186,7 @@ CylinderSize cylinderSize(double lowerLitres, double upperLitres, double fillBar
                              .unit = Units::label(UnitQuantity::gasVolume, system),
                              .digits = 0}};
     }
-    // Cylinders come in half litres (8.5 L, 10.5 L): the arrows reach them as typing does.
-    return {false, Format{.step = 0.5,
+    return {false, Format{.step = 1,
                           .lower = lowerLitres,
                           .upper = upperLitres,
                           .unit = std::move(unitLitres),

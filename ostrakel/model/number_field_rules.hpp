@@ -74,8 +74,7 @@ std::optional<int> wholeNumber(double typed, int lower, int upper);
 int roundedWhole(double value);
 
 /// A cylinder's size field: litres of water in metric units, cubic feet of gas at `fillBar` in
-/// imperial units (when `fillBar` is above 0), stepping by 0.5 L or by 1 cu ft. `unitLitres`
-/// is the litre label.
+/// imperial units (when `fillBar` is above 0). `unitLitres` is the litre label.
 struct CylinderSize {
     bool cubicFeet = false;
     Format format{};

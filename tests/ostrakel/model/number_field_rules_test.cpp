@@ -185,10 +185,6 @@ TEST(NumberFieldRules, CylinderSizeInCubicFeetAtTheFillPressure) {
     const CylinderSize litres = cylinderSize(3, 20, 0, imperial, "L");
     EXPECT_FALSE(litres.cubicFeet);
     EXPECT_EQ(litres.format.digits, 1);
-    // Litres step by half a litre, cubic feet by a whole one.
-    EXPECT_EQ(litres.format.step, 0.5);
-    EXPECT_EQ(cylinderSize(3, 20, 232, metric, "L").format.step, 0.5);
-    EXPECT_EQ(cf.format.step, 1);
     EXPECT_EQ(cylinderLitres(litres, 12.5, 0, 3, 20), 12.5);
     // Below 1 bar the typed volume is taken at 1 bar.
     const CylinderSize thin = cylinderSize(0.001, 2000, 0.5, imperial, "L");

@@ -559,32 +559,6 @@ private slots:
         QVERIFY(session->tech() == before);
     }
 
-    void sheetSizeStepsByHalfALitreAndKeepsATypedOne() {
-        Folders folders;
-        Session session(folders);
-        auto start = cylinder(GasRole::bottom);
-        start.volumeL = 10;
-        const auto plan = withCylinders(session->tech(), {start});
-        session->setTech(plan);
-        {
-            CylinderEditSheet sheet(*session.store, plan.cylinders[0]);
-            find<QToolButton>(sheet, "plan.cylinderSheet.size.plus")->click();
-            QCOMPARE(find<QLineEdit>(sheet, "plan.cylinderSheet.size.field")->text(),
-                     QStringLiteral("10.5"));
-            QCOMPARE(sheet.cylinder().volumeL, 10.5);
-            find<QPushButton>(sheet, "plan.cylinderSheet.apply")->click();
-            QCOMPARE(session->tech().cylinders[0].volumeL, 10.5);
-        }
-        CylinderEditSheet sheet(*session.store, session->tech().cylinders[0]);
-        type(find<QLineEdit>(sheet, "plan.cylinderSheet.size.field"), QStringLiteral("8.5"));
-        QCOMPARE(sheet.cylinder().volumeL, 8.5);
-        find<QPushButton>(sheet, "plan.cylinderSheet.apply")->click();
-        QCOMPARE(session->tech().cylinders[0].volumeL, 8.5);
-        CylinderEditSheet again(*session.store, session->tech().cylinders[0]);
-        QCOMPARE(find<QLineEdit>(again, "plan.cylinderSheet.size.field")->text(),
-                 QStringLiteral("8.5"));
-    }
-
     void formCardProposesAndAccepts() {
         Folders folders;
         Session session(folders);

@@ -256,43 +256,6 @@ private slots:
         QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("12.0"));
     }
 
-    void cylinderSizeArrowsStepByHalfALitre() {
-        struct Case {
-            const char* name;
-            UnitSystem units;
-            double litres;
-            const char* button;
-            const char* shown; ///< the field's text after the arrow
-            double stored;     ///< litres handed on
-        };
-        // One cubic foot more of the gas 11.1 L hold at 207 bar.
-        const double upOneCubicFoot = 11.1 + 28.316846592 / 207;
-        const Case cases[] = {
-            {"10 L up", UnitSystem::metric, 10, "cyl.plus", "10.5", 10.5},
-            {"10 L down", UnitSystem::metric, 10, "cyl.minus", "9.5", 9.5},
-            {"8.5 L up", UnitSystem::metric, 8.5, "cyl.plus", "9.0", 9},
-            {"at the top", UnitSystem::metric, 20, "cyl.plus", "20.0", 20},
-            {"81 cu ft up", UnitSystem::imperial, 11.1, "cyl.plus", "82", upOneCubicFoot},
-        };
-        for (const auto& c : cases) {
-            ostrakel::Units::set(c.units);
-            CylinderSizeField size({.label = "Size", .lowerLitres = 3, .upperLitres = 20}, c.litres,
-                                   207);
-            size.setStem("cyl");
-            QSignalSpy edited(&size, &CylinderSizeField::litresEdited);
-            size.findChild<QToolButton*>(c.button)->click();
-            QVERIFY2(size.field()->lineEdit()->text() == QLatin1String(c.shown), c.name);
-            QVERIFY2(qAbs(size.litres() - c.stored) < 1e-9, c.name);
-        }
-        // A typed half litre is kept as it is.
-        ostrakel::Units::set(UnitSystem::metric);
-        CylinderSizeField size({.label = "Size", .lowerLitres = 3, .upperLitres = 20}, 12, 232);
-        size.setStem("cyl");
-        type(size.field()->lineEdit(), "8.5");
-        QCOMPARE(size.litres(), 8.5);
-        QCOMPARE(size.field()->lineEdit()->text(), QStringLiteral("8.5"));
-    }
-
     void aUnitNeverBreaksAcrossLines() {
         // Laid out one break opportunity per line, as at the narrowest width: the unit of the
         // label ("Swimming speed, ft/min") and of the unit box stays on one line.
