@@ -12,6 +12,7 @@
 #include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/cave/vizu_stage_checks_view.hpp"
+#include "trevanor/cave/vizu_stage_table.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
@@ -331,10 +332,9 @@ void VizuResultsView::rebuild() {
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());
                     }
-                    // Seven columns in the longer languages: wrapped to the card's width
-                    // rather than scrolled, whose bar hid the last row and columns.
-                    auto* table =
-                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c, true);
+                    // Never scrolled, whose bar hid the last row and columns, nor wrapped
+                    // inside words: a card too narrow for the columns gets a block per stage.
+                    auto* table = new VizuStageTable(std::move(header), std::move(cells), c);
                     table->setObjectName("vizuResults.stages.table");
                     c->body()->addWidget(table);
                 }
