@@ -181,7 +181,9 @@ void VizuResultsView::makeTarget(double distanceM) {
 }
 
 void VizuResultsView::rebuild() {
-    const int scrolled = verticalScrollBar()->value();
+    if (showsResult_) {
+        resultScroll_ = verticalScrollBar()->value();
+    }
     for (QWidget* kept : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(max_),
                           static_cast<QWidget*>(atlas_)}) {
         kept->hide();
@@ -246,9 +248,13 @@ void VizuResultsView::rebuild() {
             column->addWidget(line);
         } else {
             const bool checking = store_.vizu().vizuChecking();
-            if (checking) {
-                column->addWidget(new VizuCheckingLine(store_, content));
-            }
+            // Its room is kept when the check is done, so that the cards stay where they are.
+            auto* checkingNow = new VizuCheckingLine(store_, content);
+            QSizePolicy keep = checkingNow->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            checkingNow->setSizePolicy(keep);
+            checkingNow->setVisible(checking);
+            column->addWidget(checkingNow);
             auto* grid = new VizuCardGrid(330, content);
             grid->setObjectName("vizuResults.grid");
             const auto card = [&](int title, const char* name) {
@@ -452,7 +458,8 @@ void VizuResultsView::rebuild() {
     }
     column->addStretch(1);
     setWidget(content);
-    verticalScrollBar()->setValue(scrolled);
+    showsResult_ = found && input.vizu && !store_.vizu().vizuBusy();
+    verticalScrollBar()->setValue(resultScroll_);
 }
 
 } // namespace trevanor

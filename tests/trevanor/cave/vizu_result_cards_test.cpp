@@ -394,6 +394,71 @@ private slots:
         }
     }
 
+    void theStagesCardStaysWhereItWasWhenThePlanIsRecalculated() {
+        // The diver has scrolled to the stages and changes the swim speed: the same stages come
+        // back in the same place and at the same height, in a column of one card (the stages in
+        // blocks) and in a wide one, while the check runs and once it is done.
+        ostrakel::I18n::setLanguage("ru");
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan = ostrakel::VizuEdit::setStage(plan, plan.cylinders[1].id.lowercaseText(), true,
+                                            plan.vizu->points[1].id);
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.show();
+        double speed = plan.vizu->swimSpeedMpm;
+        for (const int width : {440, 1300}) {
+            const QString what = QStringLiteral("at %1 px").arg(width);
+            view.resize(width, 500);
+            flush();
+            const auto card = [&view] { return view.findChild<QWidget*>("vizuResults.stages"); };
+            QTRY_VERIFY2(card() && card()->isVisible(), qPrintable(what));
+            settleLayouts();
+            view.verticalScrollBar()->setValue(card()->mapTo(view.widget(), QPoint()).y() - 40);
+            settleLayouts();
+            const QRect before(card()->mapTo(&view, QPoint()), card()->size());
+            const auto stages = session->vizu().vizuResult()->stages.size();
+            speed += 1;
+            auto faster = session->tech();
+            faster.vizu.mutate().swimSpeedMpm = speed;
+            session->setTech(faster);
+            const auto placed = [&] {
+                return card() ? QRect(card()->mapTo(&view, QPoint()), card()->size()) : QRect();
+            };
+            const auto from = [&](const QRect& at) {
+                return QStringLiteral(": from %1,%2 %3x%4 to %5,%6 %7x%8")
+                    .arg(before.x())
+                    .arg(before.y())
+                    .arg(before.width())
+                    .arg(before.height())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height());
+            };
+            // The quick result stands while the check runs, when the machine lets it be seen.
+            QTRY_VERIFY_WITH_TIMEOUT(!session->vizu().vizuBusy(), workBoundMs);
+            if (session->vizu().vizuChecking()) {
+                QVERIFY(timersFired(1));
+                flush();
+                settleLayouts();
+                if (session->vizu().vizuChecking()) {
+                    QVERIFY2(placed() == before,
+                             qPrintable(what + QStringLiteral(", checking") + from(placed())));
+                }
+            }
+            QVERIFY2(waitForVizu(session), qPrintable(what));
+            QCOMPARE(session->vizu().vizuResult()->stages.size(), stages);
+            QVERIFY(timersFired(1));
+            flush();
+            settleLayouts();
+            QVERIFY2(placed() == before, qPrintable(what + from(placed())));
+        }
+    }
+
     void aHandedOverStageStaysListedAfterAChangeTheDecoPlanIgnores() {
         // The walked plan: imperial, guided, an EAN32 stage carried full and never breathed,
         // handed to the technical planner, then the diver's own equipment chosen.
