@@ -5,7 +5,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace trevanor {
 
@@ -67,48 +68,50 @@ QWidget* columnsOf(const std::vector<std::string>& header,
     return box;
 }
 
-/// A stage's name over its figures, each beside the name of its column.
+/// A stage's name over its figures, each beside the name of its column; one grid for all the
+/// stages, so that their figures start at one edge.
 QWidget* blocksOf(const std::vector<std::string>& header,
                   const std::vector<std::vector<std::string>>& rows, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName("vizuStages.blocks");
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(2);
+    int line = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t own = ownCells(rows[r]);
         if (own == 0) {
             continue;
         }
-        auto* block = new QWidget(box);
-        block->setObjectName(QStringLiteral("vizuStages.block.%1").arg(r));
-        auto* grid = new QGridLayout(block);
-        grid->setContentsMargins(0, 0, 0, 0);
-        grid->setHorizontalSpacing(10);
-        grid->setVerticalSpacing(2);
-        auto* stage = figure(rows[r][0], block, true, r, 0);
+        if (line > 0) {
+            grid->setRowMinimumHeight(line++, 6);
+        }
+        auto* stage = figure(rows[r][0], box, true, r, 0);
         QFont bold = stage->font();
         bold.setWeight(QFont::DemiBold);
         stage->setFont(bold);
-        grid->addWidget(stage, 0, 0, 1, 2);
-        int line = 1;
+        grid->addWidget(stage, line++, 0, 1, 2);
         for (std::size_t c = 1; c < own; ++c, ++line) {
-            auto* value = figure(rows[r][c], block, true, r, c);
+            auto* value = figure(rows[r][c], box, true, r, c);
+            // Filling their cells, as an aligned label would keep its one-line height.
+            value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             if (c + 1 == own && own < rows[r].size()) {
                 // Standing across columns not its own, the figure is named by its own words.
                 grid->addWidget(value, line, 0, 1, 2);
                 continue;
             }
-            // Filling their cells, as an aligned label would keep its one-line height.
-            auto* name = heading(c < header.size() ? header[c] : std::string(), block, true);
+            // At the size of the figure beside it, so that the two lines stand on one baseline.
+            auto* name = label(qs(c < header.size() ? header[c] : std::string()), box, true);
+            colour(name, secondary(box));
             name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            const int drop = value->fontMetrics().ascent() - name->fontMetrics().ascent();
+            name->setContentsMargins(0, std::max(0, drop), 0, 0);
             grid->addWidget(name, line, 0);
             grid->addWidget(value, line, 1);
         }
-        grid->setColumnStretch(1, 1);
-        column->addWidget(block);
     }
+    grid->setColumnStretch(1, 1);
     return box;
 }
 
