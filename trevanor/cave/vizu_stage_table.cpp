@@ -34,9 +34,8 @@ QLabel* figure(const std::string& text, QWidget* parent, bool wrap, std::size_t 
     return cell;
 }
 
-QLabel* heading(const std::string& text, QWidget* parent, bool wrap) {
+QLabel* heading(const std::string& text, QWidget* parent) {
     auto* cell = caption(qs(text), parent);
-    cell->setWordWrap(wrap);
     colour(cell, secondary(parent));
     return cell;
 }
@@ -54,7 +53,7 @@ QWidget* columnsOf(const std::vector<std::string>& header,
         return (c == fillColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     };
     for (std::size_t c = 0; c < header.size(); ++c) {
-        grid->addWidget(heading(header[c], box, false), 0, int(c), align(c));
+        grid->addWidget(heading(header[c], box), 0, int(c), align(c));
     }
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t own = ownCells(rows[r]);
