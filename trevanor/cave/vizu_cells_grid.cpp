@@ -12,7 +12,7 @@ using namespace ResultWidgets;
 
 VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
                              std::vector<std::vector<std::string>> cells, std::set<int> trailing,
-                             std::vector<Mark> rowMarks, QWidget* parent, bool wrapping)
+                             std::vector<Mark> rowMarks, QWidget* parent)
     : QWidget(parent), rows_(std::move(cells)), marks_(std::move(rowMarks)) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +25,6 @@ VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
     if (!header.empty()) {
         for (std::size_t c = 0; c < header.size(); ++c) {
             auto* cell = caption(qs(header[c]), this);
-            cell->setWordWrap(wrapping);
             colour(cell, secondary(this));
             grid->addWidget(cell, at, int(c), align(int(c)));
         }
@@ -34,7 +33,7 @@ VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
     for (std::size_t r = 0; r < rows_.size(); ++r, ++at) {
         const Mark mark = r < marks_.size() ? marks_[r] : Mark{};
         for (std::size_t c = 0; c < rows_[r].size(); ++c) {
-            auto* cell = label(qs(rows_[r][c]), this, wrapping);
+            auto* cell = label(qs(rows_[r][c]), this);
             cell->setObjectName(QStringLiteral("vizuCells.%1.%2").arg(r).arg(c));
             cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
             QFont font = monospaced(cell->font());

@@ -18,12 +18,9 @@ public:
         bool danger = false;
     };
 
-    /// `marks` may be shorter than `rows`: the rows beyond it are plain. A `wrapping` grid
-    /// breaks its headers and cells at their blanks, so that it fits the width it is given and
-    /// needs no scroll bar that could hide a column or a row.
+    /// `marks` may be shorter than `rows`: the rows beyond it are plain.
     VizuCellsGrid(std::vector<std::string> header, std::vector<std::vector<std::string>> cells,
-                  std::set<int> trailing, std::vector<Mark> rowMarks, QWidget* parent = nullptr,
-                  bool wrapping = false);
+                  std::set<int> trailing, std::vector<Mark> rowMarks, QWidget* parent = nullptr);
 
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
     const std::vector<Mark>& marks() const { return marks_; }

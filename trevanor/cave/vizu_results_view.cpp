@@ -12,6 +12,7 @@
 #include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_section_chart.hpp"
 #include "trevanor/cave/vizu_stage_checks_view.hpp"
+#include "trevanor/cave/vizu_stage_table.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
@@ -180,7 +181,9 @@ void VizuResultsView::makeTarget(double distanceM) {
 }
 
 void VizuResultsView::rebuild() {
-    const int scrolled = verticalScrollBar()->value();
+    if (showsResult_) {
+        resultScroll_ = verticalScrollBar()->value();
+    }
     for (QWidget* kept : {static_cast<QWidget*>(sheet_), static_cast<QWidget*>(max_),
                           static_cast<QWidget*>(atlas_)}) {
         kept->hide();
@@ -245,9 +248,13 @@ void VizuResultsView::rebuild() {
             column->addWidget(line);
         } else {
             const bool checking = store_.vizu().vizuChecking();
-            if (checking) {
-                column->addWidget(new VizuCheckingLine(store_, content));
-            }
+            // Its room is kept when the check is done, so that the cards stay where they are.
+            auto* checkingNow = new VizuCheckingLine(store_, content);
+            QSizePolicy keep = checkingNow->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            checkingNow->setSizePolicy(keep);
+            checkingNow->setVisible(checking);
+            column->addWidget(checkingNow);
             auto* grid = new VizuCardGrid(330, content);
             grid->setObjectName("vizuResults.grid");
             const auto card = [&](int title, const char* name) {
@@ -331,10 +338,9 @@ void VizuResultsView::rebuild() {
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());
                     }
-                    // Seven columns in the longer languages: wrapped to the card's width
-                    // rather than scrolled, whose bar hid the last row and columns.
-                    auto* table =
-                        new VizuCellsGrid(std::move(header), std::move(cells), {3}, {}, c, true);
+                    // Never scrolled, whose bar hid the last row and columns, nor wrapped
+                    // inside words: a card too narrow for the columns gets a block per stage.
+                    auto* table = new VizuStageTable(std::move(header), std::move(cells), c);
                     table->setObjectName("vizuResults.stages.table");
                     c->body()->addWidget(table);
                 }
@@ -452,7 +458,8 @@ void VizuResultsView::rebuild() {
     }
     column->addStretch(1);
     setWidget(content);
-    verticalScrollBar()->setValue(scrolled);
+    showsResult_ = found && input.vizu && !store_.vizu().vizuBusy();
+    verticalScrollBar()->setValue(resultScroll_);
 }
 
 } // namespace trevanor

@@ -37,6 +37,10 @@ private:
     VizuSheetCard* sheet_;
     VizuMaxResultCards* max_;
     AtlasRouteResultSection* atlas_;
+    // Where the diver was in the last result shown: the short page of a calculation under way
+    // cannot hold that place, and the result that follows goes back to it.
+    int resultScroll_ = 0;
+    bool showsResult_ = false;
 };
 
 } // namespace trevanor

@@ -4,11 +4,15 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
+#include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -17,6 +21,8 @@
 #include <QAbstractScrollArea>
 #include <QLineEdit>
 #include <QSet>
+#include <QTabWidget>
+#include <QTextLayout>
 
 namespace trevanor::tests::language_sweep_test {
 
@@ -53,6 +59,25 @@ QSet<QString> englishOnly(const std::string& language) {
     return out;
 }
 
+/// The widest line of `text` wrapped at its break points to `width`, as a wrapping label lays
+/// it out.
+qreal widestLine(const QString& text, const QFont& font, int width) {
+    qreal widest = 0;
+    for (const auto& paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return widest;
+}
+
 /// Why the text of `widget` cannot be read whole, or nothing: a line wider than its label, a
 /// label or button lower than its text needs (a wrapped message given too few lines), or a
 /// text reaching past the widget that holds it.
@@ -67,6 +92,12 @@ QString cutOff(QWidget* widget) {
                 return QStringLiteral("needs %1 px of height, has %2")
                     .arg(label->heightForWidth(label->width()))
                     .arg(label->height());
+            }
+            // A label wraps only where a line may break: a word wider than it is cut whatever
+            // height it has.
+            if (label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text()) &&
+                widestLine(label->text(), label->font(), room.width()) > room.width() + 1) {
+                return QStringLiteral("a word wider than its label");
             }
         } else if (label->textFormat() != Qt::RichText &&
                    !label->text().contains(QLatin1Char('\n'))) {
@@ -327,6 +358,73 @@ private slots:
             }
         }
         everyCut.removeDuplicates();
+        for (const auto& each : everyCut) {
+            qWarning().noquote() << each;
+        }
+        QVERIFY2(everyCut.isEmpty(), qPrintable(everyCut.join('\n')));
+    }
+
+    void theCaveStagesCardIsNotCutOffAtTheSmallestWindow() {
+        // The stage figures stand in the result column of the classic form, behind its result
+        // tab at the smallest window, and in the cave wizard's details sheet; imperial units
+        // give the longest cells.
+        QStringList everyCut;
+        for (const auto unitSystem :
+             {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            for (const auto& info : ostrakel::I18n::languages) {
+                for (const bool wizard : {false, true}) {
+                    const std::string language(info.code);
+                    const QString what =
+                        QString::fromStdString(language) +
+                        (unitSystem == ostrakel::UnitSystem::imperial ? QStringLiteral(", imperial")
+                                                                      : QString()) +
+                        (wizard ? QStringLiteral(", details sheet") : QStringLiteral(", classic"));
+                    Folders folders;
+                    Session session(folders, wizard ? ostrakel::LaunchEnvironment{}
+                                                    : ostrakel::LaunchEnvironment{
+                                                          {"TREVANOR_VIZU_CLASSIC", "1"}});
+                    session->kits().changeLanguage(language);
+                    session->kits().setUnits(unitSystem);
+                    auto plan = ostrakel::VizuEdit::enable(ostrakel::PlanInput::sampleTech());
+                    QVERIFY(plan.cylinders.size() > 1 && plan.vizu && plan.vizu->points.size() > 1);
+                    plan = ostrakel::VizuEdit::setStage(plan, plan.cylinders[1].id.lowercaseText(),
+                                                        true, plan.vizu->points[1].id);
+                    session->setTech(plan);
+                    QVERIFY(session.settled());
+                    QVERIFY(!session->vizu().vizuResult()->stages.empty());
+                    MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+                    window.show();
+                    QVERIFY(QTest::qWaitForWindowExposed(&window));
+                    window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
+                    openFamily(window, {"technical planner", [](Navigation& nav) {
+                                            nav.setSection(AppSection::ocTech);
+                                        }});
+                    QVERIFY(session.settled());
+                    QWidget* where = window.currentPage();
+                    if (wizard) {
+                        VizuWizardHost* host = nullptr;
+                        QTRY_VERIFY((host = where->findChild<VizuWizardHost*>()) != nullptr);
+                        host->view()->setDetailsOpen(true);
+                        QTRY_VERIFY(host->view()->detailsSheet());
+                        where = host->view()->detailsSheet();
+                    } else if (auto* tabs = where->findChild<QTabWidget*>("plan.tabs");
+                               tabs && tabs->isVisible()) {
+                        // At its smallest the form puts its results behind a tab of their own.
+                        tabs->setCurrentWidget(where->findChild<QWidget*>("plan.results"));
+                    }
+                    QWidget* card = nullptr;
+                    QTRY_VERIFY2((card = where->findChild<QWidget*>("vizuResults.stages")) !=
+                                         nullptr &&
+                                     card->isVisible(),
+                                 qPrintable(what));
+                    // The stage and the back gas both stand in it.
+                    QVERIFY2(shownTexts(card).size() >= 14, qPrintable(what));
+                    for (const auto& each : cutTexts(card, QStringLiteral("stages card"))) {
+                        everyCut << what + QStringLiteral(": ") + each;
+                    }
+                }
+            }
+        }
         for (const auto& each : everyCut) {
             qWarning().noquote() << each;
         }

@@ -11,6 +11,7 @@
 #include "trevanor/cave/vizu_max_card_body.hpp"
 #include "trevanor/cave/vizu_max_result_cards.hpp"
 #include "trevanor/cave/vizu_results_view.hpp"
+#include "trevanor/cave/vizu_stage_table.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store_guided.hpp"
@@ -23,6 +24,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -47,6 +49,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
 
@@ -75,6 +78,24 @@ bool waitForVizu(Session& session, int timeoutMs = workBoundMs) {
         }
     }
     return false;
+}
+
+/// The widest line of a wrapping label's text laid out at the label's width.
+qreal widestLine(const QLabel* label) {
+    qreal widest = 0;
+    for (const auto& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            widest = std::max(widest, line.naturalTextWidth());
+        }
+        layout.endLayout();
+    }
+    return widest;
 }
 
 QStringList texts(const QWidget* root) {
@@ -304,7 +325,7 @@ private slots:
             QVERIFY(!session->vizu().vizuResult()->stages.empty());
             VizuResultsView view(*session.store);
             // From the narrowest column the results get to a wide window.
-            for (const int width : {360, 520, 900}) {
+            for (const int width : {360, 520, 620, 900}) {
                 const QString what = QStringLiteral("%1 at %2 px").arg(language).arg(width);
                 view.resize(width, 1600);
                 view.show();
@@ -318,7 +339,13 @@ private slots:
                 }
                 const QRect placed(table->mapTo(card, QPoint(0, 0)), table->size());
                 QVERIFY2(card->rect().contains(placed), qPrintable(what));
-                const auto cells = table->findChildren<QLabel*>();
+                // Only one form of the table shows at a time: its columns or its blocks.
+                QList<QLabel*> cells;
+                for (auto* cell : table->findChildren<QLabel*>()) {
+                    if (cell->isVisibleTo(table)) {
+                        cells << cell;
+                    }
+                }
                 QVERIFY(cells.size() >= 14);
                 // A new width wraps the cells again in posted layouts: wait for them to settle.
                 QTRY_VERIFY2_WITH_TIMEOUT(std::all_of(cells.begin(), cells.end(),
@@ -330,16 +357,105 @@ private slots:
                                           qPrintable(what), workBoundMs);
                 for (auto* cell : cells) {
                     const QString where = what + QStringLiteral(": ") + cell->text();
-                    QVERIFY2(cell->isVisible() && table->rect().contains(cell->geometry()),
-                             qPrintable(where));
+                    const QRect inTable(cell->mapTo(table, QPoint(0, 0)), cell->size());
+                    QVERIFY2(table->rect().contains(inTable), qPrintable(where));
                     QVERIFY2(cell->heightForWidth(cell->width()) <= cell->height() + 1,
                              qPrintable(where));
-                    QVERIFY2(cell->fontMetrics().boundingRect(cell->text()).width() <=
-                                     cell->width() + 1 ||
-                                 cell->wordWrap(),
+                    // A label breaks only between words: a word wider than it is cut.
+                    QVERIFY2(widestLine(cell) <= cell->contentsRect().width() + 1,
                              qPrintable(where));
                 }
+                // Either form shows every figure of the stages, each once, as the sheet has them.
+                QStringList shown;
+                for (auto* cell : cells) {
+                    if (cell->objectName().startsWith(QStringLiteral("vizuCells."))) {
+                        shown << cell->text();
+                    }
+                }
+                QStringList figures;
+                for (const auto& row : ostrakel::VizuFormatter::stageCells(
+                         session->tech(), *session->vizu().vizuResult())) {
+                    for (const auto& each : row) {
+                        if (!each.empty()) {
+                            figures << q(each);
+                        }
+                    }
+                }
+                shown.sort();
+                figures.sort();
+                QCOMPARE(shown, figures);
+                // The narrowest column gets a block per stage; a card of the whole width of a
+                // column of one card, the seven columns.
+                if (width == 360 || width == 620) {
+                    auto* stages = qobject_cast<VizuStageTable*>(table);
+                    QVERIFY2(stages && stages->inColumns() == (width == 620), qPrintable(what));
+                }
             }
+        }
+    }
+
+    void theStagesCardStaysWhereItWasWhenThePlanIsRecalculated() {
+        // The diver has scrolled to the stages and changes the swim speed: the same stages come
+        // back in the same place and at the same height, in a column of one card (the stages in
+        // blocks) and in a wide one, while the check runs and once it is done.
+        ostrakel::I18n::setLanguage("ru");
+        Folders folders;
+        Session session(folders, ostrakel::LaunchEnvironment{{"TREVANOR_SAMPLE", "vizu"}});
+        QVERIFY(waitForVizu(session));
+        auto plan = session->tech();
+        plan = ostrakel::VizuEdit::setStage(plan, plan.cylinders[1].id.lowercaseText(), true,
+                                            plan.vizu->points[1].id);
+        session->setTech(plan);
+        QVERIFY(waitForVizu(session));
+        VizuResultsView view(*session.store);
+        view.show();
+        double speed = plan.vizu->swimSpeedMpm;
+        for (const int width : {440, 1300}) {
+            const QString what = QStringLiteral("at %1 px").arg(width);
+            view.resize(width, 500);
+            flush();
+            const auto card = [&view] { return view.findChild<QWidget*>("vizuResults.stages"); };
+            QTRY_VERIFY2(card() && card()->isVisible(), qPrintable(what));
+            settleLayouts();
+            view.verticalScrollBar()->setValue(card()->mapTo(view.widget(), QPoint()).y() - 40);
+            settleLayouts();
+            const QRect before(card()->mapTo(&view, QPoint()), card()->size());
+            const auto stages = session->vizu().vizuResult()->stages.size();
+            speed += 1;
+            auto faster = session->tech();
+            faster.vizu.mutate().swimSpeedMpm = speed;
+            session->setTech(faster);
+            const auto placed = [&] {
+                return card() ? QRect(card()->mapTo(&view, QPoint()), card()->size()) : QRect();
+            };
+            const auto from = [&](const QRect& at) {
+                return QStringLiteral(": from %1,%2 %3x%4 to %5,%6 %7x%8")
+                    .arg(before.x())
+                    .arg(before.y())
+                    .arg(before.width())
+                    .arg(before.height())
+                    .arg(at.x())
+                    .arg(at.y())
+                    .arg(at.width())
+                    .arg(at.height());
+            };
+            // The quick result stands while the check runs, when the machine lets it be seen.
+            QTRY_VERIFY_WITH_TIMEOUT(!session->vizu().vizuBusy(), workBoundMs);
+            if (session->vizu().vizuChecking()) {
+                QVERIFY(timersFired(1));
+                flush();
+                settleLayouts();
+                if (session->vizu().vizuChecking()) {
+                    QVERIFY2(placed() == before,
+                             qPrintable(what + QStringLiteral(", checking") + from(placed())));
+                }
+            }
+            QVERIFY2(waitForVizu(session), qPrintable(what));
+            QCOMPARE(session->vizu().vizuResult()->stages.size(), stages);
+            QVERIFY(timersFired(1));
+            flush();
+            settleLayouts();
+            QVERIFY2(placed() == before, qPrintable(what + from(placed())));
         }
     }
 
