@@ -94,7 +94,7 @@ bool sameCylinder(const Row& a, const Row& b) {
 std::string overFillSuffix(const Row& row) {
     std::string suffix;
     if (row.usedBar > row.startBar + 0.5) {
-        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar));
+        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar, row.perSet));
     }
     return suffix;
 }
@@ -158,7 +158,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         if (const auto oxygen = use.find(GasUsage::rebreatherOxygen); oxygen != use.end()) {
             list.push_back(Row{"#-1", -1, Gas::oxygen, std::nullopt, s.ccrO2CylinderL,
                                s.ccrO2CylinderBar, oxygen->second.litres, oxygen->second.barUsed,
-                               s.reserveBar, true, std::nullopt});
+                               s.reserveBar, true, std::nullopt, 1});
         }
     }
     for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
@@ -173,7 +173,8 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         const double usedBar = hasUse ? entry->second.barUsed : 0.0;
         list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
                            cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
-                           usedL > 0, cylinder.workingPressureBar});
+                           usedL > 0, cylinder.workingPressureBar,
+                           GasProposal::setParts(cylinder).first});
     }
     return list;
 }
@@ -299,7 +300,7 @@ std::string missing(const Row& row, const std::optional<std::string>& shortfall)
     const std::string sentence = GasWords::text(
         "GAS_MISSING_BAR", shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
         pressureText(row.reserveBar));
-    return GasWords::withMore(sentence, -row.leftBar(), row.startBar);
+    return GasWords::withMore(sentence, -row.leftBar(), row.startBar, row.perSet);
 }
 
 std::string line(const Group& group, std::string_view name) {

@@ -66,11 +66,17 @@ GasSetReview::oxygenImpossible(const std::optional<OxygenLine>& line, const Plan
     }
     const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, set.oxygenSizesL.back(),
                            set.fillBar, true);
-    const WarningArg detail = WarningArg::nested(
-        GasAgencyText::o2LimitDetail,
-        {WarningArg::measure(line->needL, UnitQuantity::gasVolume),
-         WarningArg::format("cylinderSize", largest.volumeL, largest.sizePressureBar()),
-         WarningArg::measure(capacity, UnitQuantity::gasVolume)});
+    // The capacity rests on the fill, so the cylinder is named with it in either unit system;
+    // kept as figures so that it reads again in the units it is shown in.
+    const double fill = largest.sizePressureBar();
+    const WarningArg cylinder =
+        WarningArg::joined({WarningArg::format("cylinderSize", largest.volumeL, fill),
+                            WarningArg::of(TextArg(std::string(" @ "))),
+                            WarningArg::measure(fill, UnitQuantity::pressure)});
+    const WarningArg detail =
+        WarningArg::nested(GasAgencyText::o2LimitDetail,
+                           {WarningArg::measure(line->needL, UnitQuantity::gasVolume), cylinder,
+                            WarningArg::measure(capacity, UnitQuantity::gasVolume)});
     return GasSetImpossible::of(GasSetImpossible::Code::oxygenLimit, input, detail);
 }
 

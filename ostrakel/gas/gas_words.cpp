@@ -33,6 +33,12 @@ std::int64_t cylindersFor(double need, double fill) {
     return clampedInt64(std::ceil(need / fill - 1e-9), 0, maxCount, 0);
 }
 
+/// That many sets counted as cylinders, `perSet` to a set (at most 16: no set is larger, and
+/// the product stays far inside the integer range).
+std::int64_t inSets(std::int64_t sets, std::int64_t perSet) {
+    return perSet > 1 ? sets * std::min<std::int64_t>(perSet, 16) : sets;
+}
+
 /// A shortfall or need as whole bar, rounded up; nothing below 0.
 double wholeUp(double bar) {
     return std::ceil(std::max(bar, 0.0) - 1e-9);
@@ -98,7 +104,7 @@ WarningArg cylindersOf(std::string_view key, std::int64_t n, double fillBar) {
 
 } // namespace
 
-WarningArg moreArg(double needBar, double fillBar) {
+WarningArg moreArg(double needBar, double fillBar, std::int64_t perSet) {
     if (!(fillBar > 0.5)) {
         return plain({});
     }
@@ -108,27 +114,29 @@ WarningArg moreArg(double needBar, double fillBar) {
         return plain({});
     }
     return WarningArg::joined(
-        {plain(" "), cylindersOf("MORE_CYL", cylindersFor(need, fillBar), fillBar)});
+        {plain(" "),
+         cylindersOf("MORE_CYL", inSets(cylindersFor(need, fillBar), perSet), fillBar)});
 }
 
-std::string more(double needBar, double fillBar) {
-    return moreArg(needBar, fillBar).shownText();
+std::string more(double needBar, double fillBar, std::int64_t perSet) {
+    return moreArg(needBar, fillBar, perSet).shownText();
 }
 
-WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar) {
-    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar));
+WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar, std::int64_t perSet) {
+    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar, perSet));
 }
 
-std::string withMore(std::string_view sentence, double needBar, double fillBar) {
-    return withMoreArg(plain(std::string(sentence)), needBar, fillBar).shownText();
+std::string withMore(std::string_view sentence, double needBar, double fillBar,
+                     std::int64_t perSet) {
+    return withMoreArg(plain(std::string(sentence)), needBar, fillBar, perSet).shownText();
 }
 
-WarningArg overFillArg(double needBar, double fillBar) {
-    return cylindersOf("OVER_FILL", count(needBar, fillBar), fillBar);
+WarningArg overFillArg(double needBar, double fillBar, std::int64_t perSet) {
+    return cylindersOf("OVER_FILL", inSets(count(needBar, fillBar), perSet), fillBar);
 }
 
-std::string overFill(double needBar, double fillBar) {
-    return overFillArg(needBar, fillBar).shownText();
+std::string overFill(double needBar, double fillBar, std::int64_t perSet) {
+    return overFillArg(needBar, fillBar, perSet).shownText();
 }
 
 std::string planBar(double leftBar, std::string_view amount, double fillBar) {
@@ -213,7 +221,7 @@ namespace {
 /// One cylinder's shortage by catalogue id and kept arguments: figures stay metric numbers and
 /// the gas its own name, so a kept copy reads in the language and units it is shown in.
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
-                     const Cylinder& cylinder, double reserveBar) {
+                     const Cylinder& cylinder, double reserveBar, std::int64_t perSet) {
     const double fill = cylinder.startPressureBar;
     // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
     // units of the moment: a 3 000 psi fill never reads as 206 bar made 2 988 psi.
@@ -224,7 +232,8 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
         return PlanWarning(severity, overFillReserve,
                            warningArgs(name, pressure(needBar), pressure(fill),
-                                       cylindersFor(needBar, fill), pressure(reserveBar)));
+                                       inSets(cylindersFor(needBar, fill), perSet),
+                                       pressure(reserveBar)));
     }
     return PlanWarning(severity, reserveShort,
                        warningArgs(name, pressure(needBar), pressure(fill), pressure(reserveBar)));
@@ -233,9 +242,9 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
 } // namespace
 
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
-                        double reserveBar) {
+                        double reserveBar, std::int64_t perSet) {
     return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, cylinder,
-                    reserveBar)
+                    reserveBar, perSet)
         .text;
 }
 
@@ -246,8 +255,8 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
 }
 
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Cylinder& cylinder, double reserveBar) {
-    return shortage(severity, gas, needBar, cylinder, reserveBar);
+                           const Cylinder& cylinder, double reserveBar, std::int64_t perSet) {
+    return shortage(severity, gas, needBar, cylinder, reserveBar, perSet);
 }
 
 } // namespace ostrakel::GasWords

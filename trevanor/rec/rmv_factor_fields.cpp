@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/ow_ui_text.hpp"
@@ -16,8 +17,6 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -28,11 +27,6 @@ namespace {
 
 double hundredths(double value) {
     return std::round(value * 100.0) / 100.0;
-}
-
-bool commaLanguage() {
-    const std::string language = ostrakel::I18n::language();
-    return language != "en" && !language.starts_with("zh");
 }
 
 /// The whole trimmed text as a number, a comma read as a decimal point.
@@ -61,16 +55,8 @@ std::string show(double factor) {
     if (!std::isfinite(b)) {
         return "—";
     }
-    // Always the two decimals a factor is kept to, so the pair side by side reads alike.
-    std::string text = fmt::format("{:.2f}", b);
-    if (commaLanguage()) {
-        for (char& c : text) {
-            if (c == '.') {
-                c = ',';
-            }
-        }
-    }
-    return text;
+    // The form the plan's breathing-rule lines write a factor in: 1.5 and 2, never 1.50.
+    return ostrakel::GasRule::factor(b);
 }
 
 std::string chain(double bottomFactor, double decoFactor, double sacBottom) {

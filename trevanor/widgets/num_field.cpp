@@ -103,9 +103,19 @@ void NumField::refresh() {
 void NumField::showValue() {
     const auto units = system();
     const double number = shown();
-    edit_->setText(unknown_
+    QString text = unknown_
                        ? QString()
-                       : QLocale().toString(number, 'f', Rules::decimals(options_.format, units)));
+                       : QLocale().toString(number, 'f', Rules::decimals(options_.format, units));
+    if (const QString point = QLocale().decimalPoint();
+        options_.dropZeros && text.contains(point)) {
+        while (text.endsWith(QLatin1Char('0'))) {
+            text.chop(1);
+        }
+        if (text.endsWith(point)) {
+            text.chop(point.size());
+        }
+    }
+    edit_->setText(text);
     const QString value = QString::fromStdString(Rules::valueText(number, options_.format, units));
     minus_->setAccessibleDescription(value);
     plus_->setAccessibleDescription(value);

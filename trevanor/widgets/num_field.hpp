@@ -25,6 +25,9 @@ public:
         ostrakel::NumberFieldRules::Format format{};
         int width = 64;
         QString help{}; ///< help identifier; empty: no info button
+        /// Shows the number without trailing zeros ("1.5", "2"), as the texts write a factor;
+        /// steps and the range keep `format.digits`.
+        bool dropZeros = false;
     };
 
     NumField(Options options, double value, QWidget* parent = nullptr);

@@ -39,6 +39,7 @@ NumField::Options factorOptions(TextId label, const char* help) {
     o.format.upper = 4.0;
     o.format.unit = "\u00d7";
     o.format.digits = 2;
+    o.dropZeros = true;
     o.width = 64;
     o.help = QString::fromLatin1(help);
     return o;

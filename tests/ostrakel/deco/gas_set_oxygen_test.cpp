@@ -104,11 +104,10 @@ TEST(OxygenLine, ImpossibleOnlyBeyondTheLargestProposableCylinder) {
     const auto limit = GasSetReview::oxygenImpossible(OxygenLine{3, 200, 500, 450, 3.0}, p);
     ASSERT_TRUE(limit);
     EXPECT_EQ(limit->code, GasSetImpossible::Code::oxygenLimit);
-    const Cylinder largest(Uuid::random(), Gas::oxygen, GasRole::deco, 3, 200, true);
     // Read as written, and again in the language it is shown in: its figures are kept.
-    const auto written = GasSetImpossible::of(
-        GasSetImpossible::Code::oxygenLimit, p,
-        I18n::text(TextId{2457}, "500 L", GasProposal::unitSize(largest), "450 L"));
+    const auto written =
+        GasSetImpossible::of(GasSetImpossible::Code::oxygenLimit, p,
+                             I18n::text(TextId{2457}, "500 L", "3.0 L @ 200 bar", "450 L"));
     EXPECT_EQ(limit->text, written.text);
     EXPECT_EQ(limit->kept.shownText(), written.text);
     {
@@ -119,6 +118,38 @@ TEST(OxygenLine, ImpossibleOnlyBeyondTheLargestProposableCylinder) {
     }
     // The capacity follows the plan's reserve.
     EXPECT_FALSE(GasSetReview::oxygenImpossible(OxygenLine{3, 200, 500, 450, 3.0}, ccr(3, 30)));
+}
+
+TEST(OxygenLine, ImpossibleNamesTheLargestCylinderWithItsFill) {
+    tests::ScopedLanguage en("en");
+    // The largest proposable cylinder of each system at its proposal fill, figures grouped as
+    // every other figure is.
+    struct Case {
+        const char* name;
+        UnitSystem system;
+        double needL;
+        const char* cylinder;
+    } cases[] = {
+        {"metric", UnitSystem::metric, 500, "3.0 L @ 200 bar"},
+        {"imperial", UnitSystem::imperial, 1000, "19 cu ft @ 3\u202F000 psi"},
+    };
+    for (const auto& c : cases) {
+        UnitScope units(c.system);
+        const auto limit =
+            GasSetReview::oxygenImpossible(OxygenLine{3, 200, c.needL, 450, 3.0}, ccr(3, 50));
+        ASSERT_TRUE(limit) << c.name;
+        EXPECT_NE(limit->text.find(std::string("a ") + c.cylinder + " cylinder holds"),
+                  std::string::npos)
+            << c.name << ": " << limit->text;
+        EXPECT_EQ(limit->kept.shownText(), limit->text) << c.name;
+    }
+    // Kept in metric and shown in imperial, the cylinder is named in the units shown.
+    const auto metric = GasSetReview::oxygenImpossible(OxygenLine{3, 200, 500, 450, 3.0}, ccr(3));
+    ASSERT_TRUE(metric);
+    UnitScope imperial(UnitSystem::imperial);
+    EXPECT_NE(metric->kept.shownText().find("a 21 cu ft @ 2\u202F901 psi cylinder"),
+              std::string::npos)
+        << metric->kept.shownText();
 }
 
 TEST(GasSetReview, HypoxicDepthText) {

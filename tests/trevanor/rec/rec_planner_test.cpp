@@ -13,6 +13,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -304,21 +305,24 @@ private slots:
             QVERIFY2(RmvFactorFields::read(QString::fromUtf8(c.typed), c.rule) == c.stored,
                      c.typed);
         }
-        // Both factors of a row read with the same two decimals, whatever their values.
-        QCOMPARE(RmvFactorText::show(2.0), std::string("2.00"));
-        QCOMPARE(RmvFactorText::show(1.5), std::string("1.50"));
+        // A factor reads as the plan's rule lines write it: no trailing zeros.
+        QCOMPARE(RmvFactorText::show(2.0), std::string("2"));
+        QCOMPARE(RmvFactorText::show(1.5), std::string("1.5"));
         QCOMPARE(RmvFactorText::show(1.333), std::string("1.33"));
+        QCOMPARE(RmvFactorText::show(1.5), ostrakel::GasRule::factor(1.5));
         ostrakel::I18n::setLanguage("de");
         QCOMPARE(RmvFactorText::show(1.75), std::string("1,75"));
         ostrakel::I18n::setLanguage("ru");
         {
             RmvFactorFields pair(1.5, 2.0, 20);
-            QCOMPARE(pair.bottomEdit()->text(), QString("1,50"));
-            QCOMPARE(pair.decoEdit()->text(), QString("2,00"));
+            QCOMPARE(pair.bottomEdit()->text(), QString("1,5"));
+            QCOMPARE(pair.decoEdit()->text(), QString("2"));
             // The summary under them names the factors as the fields do.
             const QString summary = pair.findChild<QLabel*>("breathFactors")->text();
-            QVERIFY2(summary.contains(QString::fromUtf8("×1,50")) &&
-                         summary.contains(QString::fromUtf8("×2,00")),
+            QVERIFY2(summary.contains(QString::fromUtf8("×1,5")) &&
+                         summary.contains(QString::fromUtf8("×2")) &&
+                         !summary.contains(QString::fromUtf8("×1,50")) &&
+                         !summary.contains(QString::fromUtf8("×2,00")),
                      qPrintable(summary));
         }
         // The rates of the factor line follow the unit system, in the language's own decimals.

@@ -136,7 +136,19 @@ private slots:
         section.show();
         type(section, "settings.sacBottom", "18");
         QCOMPARE(session->kits().planDefaults().sacBottom, 18.0);
-        QVERIFY(section.findChild<RmvFactorFields*>("rmvFactors"));
+        auto* factors = section.findChild<RmvFactorFields*>("rmvFactors");
+        QVERIFY(factors);
+        // The factors read as the plan's rule lines write them, and a typed one is kept as typed.
+        const auto defaults = session->kits().planDefaults();
+        QCOMPARE(factors->bottomEdit()->text(), QString("1.5"));
+        QCOMPARE(factors->decoEdit()->text(), QString("2"));
+        factors->bottomEdit()->setFocus();
+        factors->bottomEdit()->selectAll();
+        QTest::keyClicks(factors->bottomEdit(), "1.25");
+        QTRY_COMPARE(session->kits().planDefaults().sacBottomFactor, 1.25);
+        QCOMPARE(session->kits().planDefaults().sacDecoFactor, defaults.sacDecoFactor);
+        factors->decoEdit()->setFocus();
+        QCOMPARE(factors->bottomEdit()->text(), QString("1.25"));
         // No measured rate without logged dives.
         QVERIFY(!section.findChild<QWidget*>("settings.logRmv")->isVisibleTo(&section));
     }

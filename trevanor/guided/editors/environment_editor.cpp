@@ -55,6 +55,7 @@ NumField* factorField(const QString& stem, EditorTexts::Id label, QWidget* paren
     o.format.upper = 4.0;
     o.format.unit = "\u00d7";
     o.format.digits = 2;
+    o.dropZeros = true;
     o.width = 64;
     auto* field = new NumField(o, 1.0, parent);
     field->setStem(stem);

@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 #include <cmath>
@@ -452,6 +454,39 @@ private slots:
         QVERIFY(std::abs(s.calcSacDeco() - s.sacDeco * 2.0) < 1e-9);
         QCOMPARE(bottom->value(), 1.5);
         QVERIFY(!visibleIn(*editor, "plan.sacUseRule"));
+    }
+
+    // The factor fields write a factor as the rule lines under them do: 1.5 and 2.
+    void factorsReadAsTheRuleLines() {
+        EditorBench bench;
+        bench.vm().edit(ProvMode::ocTech, ProvNode::env, [](TreeAnswers a) {
+            a.sacBottomFactor = 1.5;
+            a.sacDecoFactor = 2.0;
+            return a;
+        });
+        auto editor = bench.open(ProvMode::ocTech, ProvNode::env);
+        auto* bottom = editor->findChild<NumField*>("plan.sacFactorBottom");
+        auto* deco = editor->findChild<NumField*>("plan.sacFactorDeco");
+        const auto lines = [&] {
+            QStringList out;
+            for (auto* label :
+                 editor->findChild<QWidget*>("plan.sacRuleLines")->findChildren<QLabel*>()) {
+                out << label->text();
+            }
+            return out.join('\n');
+        };
+        QCOMPARE(bottom->lineEdit()->text(), QString("1.5"));
+        QCOMPARE(deco->lineEdit()->text(), QString("2"));
+        QVERIFY2(lines().contains(QString::fromUtf8("× 1.5 ")) &&
+                     lines().contains(QString::fromUtf8("× 2 ")),
+                 qPrintable(lines()));
+        bottom->lineEdit()->setFocus();
+        bottom->lineEdit()->selectAll();
+        QTest::keyClicks(bottom->lineEdit(), "1.25");
+        QTest::keyClick(bottom->lineEdit(), Qt::Key_Return);
+        QCOMPARE(bench.answers(ProvMode::ocTech).sacBottomFactor, std::optional(1.25));
+        QTRY_COMPARE(bottom->lineEdit()->text(), QString("1.25"));
+        QTRY_VERIFY2(lines().contains(QString::fromUtf8("× 1.25 ")), qPrintable(lines()));
     }
 
     void reserveIsShownAndTypedInTheUserPressureUnit() {
