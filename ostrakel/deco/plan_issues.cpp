@@ -208,7 +208,8 @@ std::optional<std::string> pattern(std::string_view templ) {
     static constexpr std::string_view numberExpression =
         "[-−]?\\d+(?:[.,]\\d+)?(?:(?:\\.\\.\\.|…)[-−]?\\d+(?:[.,]\\d+)?)?";
     static constexpr std::string_view unitExpression =
-        "(?<![\\p{L}])(m/min|L/min|l/min|bar/min|bar|m|L|l|м/мин|л/мин|бар/мин|бар|м|л|°C|"
+        "(?<![\\p{L}])(g/l|г/л|lb/ft³|фунт/фут³|m/min|L/min|l/min|bar/min|bar|m|L|l|м/мин|л/"
+        "мин|бар/мин|бар|м|л|°C|"
         "ft/min|cu ft/min|cu ft|ft|psi/min|psi|°F)(?![\\p{L}])";
     std::string joined = "(?s)^";
     bool first = true;

@@ -148,6 +148,13 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
                   Category::ppO2);
         EXPECT_EQ(PI::category(I18n::text(PlannerText::bottomEndHigh, "Air", feet, feet, feet)),
                   Category::narcosisDensity);
+        for (const TextId density :
+             {TextId{1370}, PlannerText::densityHigh, PlannerText::bottomDensityHigh,
+              PlannerText::bottomDensityLimit}) {
+            EXPECT_EQ(PI::category(I18n::text(density, "Tx19/43", feet, "5,8")),
+                      Category::narcosisDensity)
+                << density.value << ": an imperial screen writes the density in lb/ft³";
+        }
         EXPECT_EQ(PI::category(I18n::text(PlannerText::switchCounterDiffusion, "Tx18/45", "EAN50",
                                           feet, 20, 30)),
                   Category::counterdiffusion);
@@ -169,6 +176,12 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
     tests::ScopedLanguage ru("ru");
     EXPECT_EQ(PI::category(I18n::text(327, "EAN50", 24, "1,72")), Category::ppO2);
     EXPECT_EQ(PI::category(ppO2), Category::other) << "an English text under Russian";
+    {
+        tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(PI::category(I18n::text(TextId{1370}, "Tx19/43",
+                                          Units::format(21.336, UnitQuantity::depth), "5,8")),
+                  Category::narcosisDensity);
+    }
 }
 
 TEST(PlanIssues, Patterns) {
