@@ -242,6 +242,102 @@ TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
     EXPECT_GE(turned, variants().size());
 }
 
+/// Turns set by a limit short of a 1,000 m line at 20 m: rock bottom on the back gas, the Thirds
+/// with no rock-bottom check, and rock bottom while a stage dropped at the far end is breathed.
+struct LimitTurn {
+    const char* name;
+    std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)> run;
+    bool stage;
+};
+
+std::vector<LimitTurn> limitTurns() {
+    return {
+        {"rock bottom", changed([](PlanInput&) {}), false},
+        {"the Thirds",
+         changed([](PlanInput& input) { input.vizu.mutate().outOfGas.enabled = false; }), false},
+        {"rock bottom on a stage", changed([](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             for (auto& stage : cave.stages) {
+                 stage.dropPointId = cave.points.back().id;
+             }
+         }),
+         true},
+    };
+}
+
+TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
+    // The walk read "turn on Back gas at 155 bar" beside "Carried: Back gas 154 bar" on the turn
+    // row, and "turn 200 at 9 min" for the back gas while the turn line named the stage's 153.
+    for (const auto& turnCase : limitTurns()) {
+        for (const auto& variant : variants()) {
+            const std::string name = std::string(turnCase.name) + " · " + variant.name;
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto tree =
+                turnCase.stage
+                    ? Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                                row("EAN32", {}, 11.1, 1, "stage")})
+                    : caveLine(1000, 20);
+            const auto run = turnCase.run(tree, context(variant.units));
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+            ASSERT_TRUE(run.vizu->turn->beforeTarget) << name;
+            auto plan = run.input;
+            plan.name = "Reference line";
+            const VizuPlan& cave = *plan.vizu;
+            const auto named = VizuTrackText::turnCylinders(*run.vizu);
+            ASSERT_FALSE(named.empty()) << name;
+            const auto& turned = named.front();
+            const auto stageCylinders = VizuRoute::stageCylinders(plan, cave);
+            ASSERT_EQ(turnCase.stage, std::ranges::find(stageCylinders, turned.cylinderIndex) !=
+                                          stageCylinders.end())
+                << name;
+            const std::string figure = VizuFormat::turnPressure(
+                turned.turnBar, VizuFormatter::fill(plan, turned.cylinderIndex));
+            const std::string unit = Units::label(UnitQuantity::pressure);
+            const std::string label =
+                VizuFormatter::cylinderLabel(plan, cave, turned.cylinderIndex);
+            const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+            ASSERT_TRUE(turnLine) << name;
+            EXPECT_TRUE(contains(*turnLine, label + " " + figure + " " + unit))
+                << name << ": " << *turnLine;
+
+            // The itinerary's turn row: the turn and what the turned cylinder holds there.
+            const auto& rows = run.vizu->itinerary;
+            const auto turnRow =
+                std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.leg == 1; });
+            ASSERT_NE(turnRow, rows.end()) << name;
+            const auto cells = VizuItinerary::cells(plan, rows);
+            const auto& cell = cells[static_cast<std::size_t>(turnRow - rows.begin())];
+            ASSERT_GE(cell.size(), 5u) << name;
+            EXPECT_TRUE(contains(cell[2], " " + figure + " " + unit)) << name << ": " << cell[2];
+            EXPECT_TRUE(contains(cell[4], label + " " + figure + " " + unit))
+                << name << ": " << cell[4];
+
+            // The stage table's back-gas row turns where and when the headline does, on the
+            // cylinder the turn line reads.
+            const auto stages = VizuFormatter::stageCells(plan, *run.vizu);
+            ASSERT_FALSE(stages.empty()) << name;
+            const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
+            const std::string backRow = stages.back()[4];
+            EXPECT_EQ(backRow, I18n::text(TextId{21410},
+                                          turnCase.stage ? label + " " + figure : figure, minute))
+                << name;
+            const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
+            ASSERT_TRUE(maxLine) << name;
+            EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;
+
+            // The cave sheet prints that row and that turn line; the slate too, with its stage
+            // table when the plan has a stage.
+            const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+            const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+            EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
+            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
+            EXPECT_EQ(contains(slate, backRow), turnCase.stage) << name << "\n" << slate;
+        }
+    }
+}
+
 /// A line swum out against a current twice as slow as the way in, with no rock-bottom check: the
 /// red zone, where all the gas left no longer gets the diver out, starts before the current turn,
 /// which itself comes before the turn by thirds.
