@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,52 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
             EXPECT_EQ(contains(slate, backRow), turnCase.stage) << name << "\n" << slate;
         }
+    }
+}
+
+TEST(PlanFiguresAgree, AShortLineStopsAtItsEndOnEveryOutput) {
+    // A 50 m line at 20 m on a full twin set: the walk read "reached at 3 min" beside the point
+    // table's and the itinerary's 4, and "The turn is limited by the gas rule" on the sheet of a
+    // dive that turns at the end of the line with gas to spare.
+    for (const auto& variant : variants()) {
+        const std::string name = variant.name;
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = DuzeduridMapper::run(caveLine(50, 20), context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+        const auto& turn = *run.vizu->turn;
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const double endM = plan.vizu->points.back().distanceM;
+        ASSERT_FALSE(turn.beforeTarget) << name;
+        ASSERT_GT(turn.maxPenetrationM, endM + 1) << name;
+        const auto points = VizuFormatter::pointCells(plan, *run.vizu);
+        ASSERT_FALSE(points.empty()) << name;
+        const std::string arrival = points.back()[3];
+        const std::string expected = I18n::text(TextId{23700}, VizuFormat::metres(endM),
+                                                arrival + " " + Units::minuteLabel(),
+                                                VizuFormat::metres(turn.maxPenetrationM));
+        const auto line = VizuFormatter::maxPenetrationLine(*run.vizu);
+        ASSERT_TRUE(line) << name;
+        EXPECT_EQ(*line, expected) << name;
+        // The itinerary turns at the end at that minute.
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto& cell = cells[static_cast<std::size_t>(turnRow - rows.begin())];
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(endM))) << name << ": " << cell[0];
+        EXPECT_EQ(cell[1], arrival) << name;
+        // The slate prints the line; the sheet says the target is reached and names no gas
+        // limit for a turn the line's end sets.
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, expected)) << name << "\n" << slate;
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        const std::string limited = VizuRouteKinds::text("LIMIT_LINE", "\x01");
+        EXPECT_FALSE(contains(sheet, limited.substr(0, limited.find('\x01')))) << name << "\n"
+                                                                               << sheet;
+        EXPECT_TRUE(contains(sheet, VizuFormat::metres(endM))) << name << "\n" << sheet;
     }
 }
 
