@@ -313,6 +313,11 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             EXPECT_TRUE(contains(cell[2], " " + figure + " " + unit)) << name << ": " << cell[2];
             EXPECT_TRUE(contains(cell[4], label + " " + figure + " " + unit))
                 << name << ": " << cell[4];
+            // A label is named as it stands, never made the object of a preposition it would
+            // have to decline after ("разворот на Основной газ").
+            if (std::string(variant.language) == "ru") {
+                EXPECT_FALSE(contains(cell[2], "на " + label)) << name << ": " << cell[2];
+            }
 
             // The stage table's back-gas row turns where and when the headline does, on the
             // cylinder the turn line reads.
