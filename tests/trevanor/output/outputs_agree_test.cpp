@@ -54,9 +54,10 @@ namespace {
 /// What the diver adds to the guided line before it runs.
 enum class Extra { none, jump, scooter, farStage };
 
-/// A guided cave line of 1,000 m at 20 m by thirds, twin 12 L of air; with a jump at 300 m, on
-/// a scooter, or with an EAN32 stage of 11.1 L dropped at the far end when asked.
-ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none) {
+/// A guided cave line of 1,000 m (or `lengthM`) at 20 m by thirds, twin 12 L of air; with a jump
+/// at 300 m, on a scooter, or with an EAN32 stage of 11.1 L dropped at the far end when asked.
+ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none,
+                               double lengthM = 1000) {
     ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2};
     twin.role = "bottom";
     ostrakel::ManualGas stage{"EAN32", std::nullopt, 11.1, 1};
@@ -72,7 +73,7 @@ ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::
     tree.answers.time = 30;
     tree.answers.routeOn = true;
     tree.answers.routeEntry = 6;
-    tree.answers.routePenetration = 1000;
+    tree.answers.routePenetration = lengthM;
     ostrakel::DuzeduridContext context(ostrakel::Units::planningSettings({}, units),
                                        ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
     auto counter = std::make_shared<int>(0);
@@ -315,6 +316,42 @@ private slots:
                 QVERIFY2(flowing(drawn(view)).contains(flowing(words(backRow.toStdString()))),
                          qPrintable(QString::fromUtf8(c.name) + ": " + backRow));
             }
+        }
+    }
+
+    void aShortLineIsReachedAtOneMinuteOnThePages() {
+        // A 50 m line on a full twin set: the pages read "reached at 3 min" over a point table
+        // and a time line that reach the end at 4.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, Extra::none, 50);
+            QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, c.name);
+            QVERIFY2(!run.vizu->turn->beforeTarget, c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            const auto line = ostrakel::VizuFormatter::maxPenetrationLine(*run.vizu);
+            QVERIFY2(line, c.name);
+            const auto points = ostrakel::VizuFormatter::pointCells(plan, *run.vizu);
+            QVERIFY2(!points.empty(), c.name);
+            const auto arrival =
+                QString::fromStdString(points.back()[3] + " " + ostrakel::Units::minuteLabel());
+            QVERIFY2(QString::fromStdString(*line).contains(arrival),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + QString::fromStdString(*line)));
+            VizuSlatePagesView view(plan, *run.vizu, false, {});
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            QVERIFY2(flowing(drawn(view)).contains(flowing(words(*line))),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + QString::fromStdString(*line)));
         }
     }
 
