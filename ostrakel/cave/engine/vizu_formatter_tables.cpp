@@ -74,28 +74,6 @@ std::vector<std::int64_t> droppedStages(const Vizu::PointRow& row) {
     return stages;
 }
 
-/// The cylinder and pressure the itinerary reads at a gas turn short of the target; nothing
-/// when a team, scooter or current limit turns the dive first or no turn row is kept.
-std::optional<std::pair<std::int64_t, double>>
-turnReading(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result) {
-    const auto pair = VizuRoute::sidemountPair(input, plan);
-    for (const auto& row : result.itinerary) {
-        if (row.leg != 1) {
-            continue;
-        }
-        for (const auto& ev : row.events) {
-            if (ev.kind == VizuItinerary::Kind::turn && ev.limit && !ev.limitLabel && ev.bar &&
-                validCylinder(input, ev.cylinder)) {
-                // A sidemount pair turns as one.
-                const bool side =
-                    pair && (ev.cylinder == pair->first || ev.cylinder == pair->second);
-                return std::pair{side ? pair->first : ev.cylinder, *ev.bar};
-            }
-        }
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int64_t index) {
@@ -333,17 +311,11 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             std::string turnText;
             if (result.turn->beforeTarget) {
                 // Turned short of the target: the turn the headline names, never the reading
-                // at a target the diver does not reach; read on the cylinder breathed there
-                // when that is not this one, as the turn line reads it.
-                std::string pressure =
-                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex));
-                if (const auto read = turnReading(input, plan, result);
-                    read && read->first != t.cylinderIndex) {
-                    pressure = cylinderLabel(input, plan, read->first) + " " +
-                               VizuFormat::turnPressure(read->second, fill(input, read->first));
-                }
-                turnText = I18n::text(turnBeforeTargetRow, pressure,
-                                      VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+                // at a target the diver does not reach.
+                turnText =
+                    I18n::text(turnBeforeTargetRow,
+                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else if (t.actualBar < -0.5) {
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
