@@ -185,7 +185,13 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
     const std::string minutes = word(Word::minutes);
     Tile second{"TTS", rounded(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
-        second = {"NDL", summary.ndl ? std::to_string(*summary.ndl) : "\u2014", minutes};
+        second = {"NDL", "\u2014", minutes};
+        if (summary.ndl && *summary.ndl < 0) {
+            // Past the limit there is no time left to count: said in words, as a warning.
+            second = {"NDL", word(Word::ndlGone), "", true};
+        } else if (summary.ndl) {
+            second.value = ostrakel::I18n::number(double(*summary.ndl));
+        }
     }
     return {Tile{word(Word::runtime), rounded(summary.runtime), minutes}, second,
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
