@@ -345,9 +345,11 @@ void PlanSummaryView::rebuild() {
     note->setVisible(isStale);
     col->addWidget(note);
     if (mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0) {
+        // The verdict is the computed plan's: it names the answers it was computed for, not
+        // those typed since.
         col->addWidget(banner(
-            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
-                                                PlanSummaryText::minutesText(tree.answers.time),
+            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(shown.answers.depth),
+                                                PlanSummaryText::minutesText(shown.answers.time),
                                                 ostrakel::I18n::language())),
             "plan.ndlOver", Tone::red, true, content_));
     }

@@ -270,6 +270,35 @@ private slots:
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("30 m"));
     }
 
+    void aPlanOutOfDateNamesTheAnswersItsVerdictWasComputedFor() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QLabel>(view, "plan.ndlOver") != nullptr; }));
+        QVERIFY2(visibleNamed<QLabel>(view, "plan.ndlOver")->text().contains("(40 min)"),
+                 qPrintable(visibleNamed<QLabel>(view, "plan.ndlOver")->text()));
+        // Past the limit the tile says so in words; no time below zero is shown.
+        for (const auto* value : view.findChildren<QLabel*>("plan.tile.value")) {
+            QVERIFY2(!value->text().contains(QRegularExpression(QStringLiteral("^[-\u2212]"))),
+                     qPrintable(value->text()));
+        }
+        QVERIFY(view.findChildren<QLabel*>("plan.tile.value")[1]->text() == "used up");
+        press(view, "plan.quick.timeMinus");
+        QCoreApplication::processEvents();
+        QVERIFY(model.tree(ProvMode::rec).stale.has_value());
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("35 min"));
+        // The verdict stays the computed plan's, with the time it was computed for.
+        auto* verdict = visibleNamed<QLabel>(view, "plan.ndlOver");
+        QVERIFY(verdict);
+        QVERIFY2(verdict->text().contains("(40 min)") && !verdict->text().contains("35"),
+                 qPrintable(verdict->text()));
+    }
+
     void comingBackToTheComputedAnswersKeepsTheDrawnPlan() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
