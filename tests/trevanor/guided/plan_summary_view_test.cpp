@@ -299,6 +299,50 @@ private slots:
                  qPrintable(verdict->text()));
     }
 
+    void theWaterAndAltitudeLineSaysDefaultsOnlyOfWhatWasNotChosen() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 12, 30));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        const auto line = [&]() -> QString {
+            QCoreApplication::processEvents();
+            auto* b = visibleNamed<QPushButton>(view, "plan.envDefault");
+            return b ? b->text() : QString();
+        };
+        const auto env = [&](std::optional<std::string> water, std::optional<double> altitude) {
+            model.edit(ProvMode::rec, ostrakel::ProvNode::env, [=](ostrakel::TreeAnswers a) {
+                a.water = water;
+                a.altitudeM = altitude;
+                return a;
+            });
+        };
+        struct Case {
+            const char* language;
+            std::optional<std::string> water;
+            std::optional<double> altitude;
+            const char* shown; ///< empty: no line
+        };
+        const Case cases[] = {
+            {"en", std::nullopt, std::nullopt, "Water and altitude — defaults (change)"},
+            {"en", "fresh", std::nullopt,
+             "Water and altitude — fresh water, altitude default (change)"},
+            {"en", std::nullopt, 300.0,
+             "Water and altitude — water default, altitude 300 m (change)"},
+            {"ru", "salt", std::nullopt,
+             "Вода и высота — морская вода, высота по умолчанию (изменить)"},
+            {"en", "fresh", 0.0, ""},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            env(c.water, c.altitude);
+            QCOMPARE(line(), QString::fromUtf8(c.shown));
+        }
+    }
+
     void comingBackToTheComputedAnswersKeepsTheDrawnPlan() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
