@@ -653,6 +653,19 @@ TEST(PlanFiguresAgree, AScooterTurnNamesThePressureOfTheGasBreathedThere) {
     EXPECT_EQ(checked, variants().size());
 }
 
+TEST(PlanFiguresAgree, AGuidedSlateNamesItsGasesInTheDiversLanguage) {
+    forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (run.vizu || I18n::language() != "ru") {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference";
+        const auto slate =
+            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        EXPECT_FALSE(contains(slate, "Air")) << name << "\n" << slate;
+    });
+}
+
 TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {
     std::size_t entryStages = 0;
     forEachRun([&entryStages](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
