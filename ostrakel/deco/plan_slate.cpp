@@ -288,7 +288,10 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                             rowTail(display, times, cells.index)));
     }
 
-    lines.push_back(I18n::text(SlateText::totals, slateMinutes(result.decoTimeMin),
+    // A cave plan names what follows the exit as its decompression on every output.
+    const bool cave = input != nullptr && input->vizu;
+    lines.push_back(I18n::text(SlateText::totals,
+                               slateMinutes(cave ? result.decoTimeMin : decoMinutes(result)),
                                slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
     std::vector<std::string> gasLines = input != nullptr
                                             ? GasRemaining::lines(*input, result, scenario)
