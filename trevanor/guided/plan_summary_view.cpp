@@ -108,13 +108,13 @@ void dim(QWidget& result, bool outOfDate) {
 }
 
 std::string waterWord(ostrakel::WaterType water) {
+    // Named as the water step names it: the standard's density is salt water there.
     switch (water) {
     case ostrakel::WaterType::fresh:
         return ostrakel::I18n::text(24052);
     case ostrakel::WaterType::salt:
-        return ostrakel::I18n::text(24053);
     case ostrakel::WaterType::en13319:
-        return ostrakel::I18n::text(24054);
+        return ostrakel::I18n::text(24053);
     }
     return ostrakel::I18n::text(24053);
 }

@@ -333,7 +333,9 @@ private slots:
             {"en", std::nullopt, 300.0,
              "Water and altitude — water default, altitude 300 m (change)"},
             {"ru", "salt", std::nullopt,
-             "Вода и высота — морская вода, высота по умолчанию (изменить)"},
+             "Вода и высота — солёная вода, высота по умолчанию (изменить)"},
+            {"en", "en13319", std::nullopt,
+             "Water and altitude — salt water, altitude default (change)"},
             {"en", "fresh", 0.0, ""},
         };
         for (const auto& c : cases) {
