@@ -302,6 +302,10 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
     std::vector<PlanWarning> warnings = plan.warnings;
     if (bailout) {
         for (const auto& warning : bailout->warnings) {
+            // A bailout that cannot be planned says so once, as its error.
+            if (bailout->error && warning.text == *bailout->error) {
+                continue;
+            }
             if (std::none_of(warnings.begin(), warnings.end(),
                              [&](const PlanWarning& w) { return w.text == warning.text; })) {
                 warnings.push_back(warning);

@@ -698,6 +698,21 @@ TEST(PlanFiguresAgree, ANoStopPlansSlateAndNotesNameNoDecompression) {
     EXPECT_GT(noStop, 0u);
 }
 
+TEST(PlanFiguresAgree, ABailoutThatCannotBePlannedSaysSoOnce) {
+    // The walked rebreather: a bailout of one 11.1 L cylinder of the diluent, no deco gas.
+    auto tree = withRows(ProvMode::ccrTech, {row("Tx 18/45", {}, 11.1)}, 50, 25);
+    tree.answers.diluent = "Tx 18/45";
+    const tests::ScopedLanguage language("en");
+    const auto run = DuzeduridMapper::run(tree, context(UnitSystem::metric));
+    ASSERT_TRUE(run.bailout);
+    ASSERT_TRUE(run.bailout->error);
+    std::size_t named = 0;
+    for (const auto& code : run.summary.warnings) {
+        named += contains(PlanCodes::warning(code, {}, false), *run.bailout->error) ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1u);
+}
+
 TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {
     std::size_t entryStages = 0;
     forEachRun([&entryStages](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
