@@ -6,6 +6,7 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/wet_notes_text.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/equipment_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -167,7 +168,8 @@ std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* r
         std::string gas;
         if (level.cylinderIndex >= 0 &&
             static_cast<std::uint64_t>(level.cylinderIndex) < input.cylinders.size()) {
-            gas = input.cylinders[static_cast<std::size_t>(level.cylinderIndex)].gas.name();
+            gas = GasWords::shown(
+                input.cylinders[static_cast<std::size_t>(level.cylinderIndex)].gas.name());
         }
         parts.push_back(Units::number(level.depthM, UnitQuantity::depth) + " " + depthLabel() +
                         " " + time + " " + gas);
@@ -286,7 +288,10 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                             rowTail(display, times, cells.index)));
     }
 
-    lines.push_back(I18n::text(SlateText::totals, slateMinutes(result.decoTimeMin),
+    // A cave plan names what follows the exit as its decompression on every output.
+    const bool cave = input != nullptr && input->vizu;
+    lines.push_back(I18n::text(SlateText::totals,
+                               slateMinutes(cave ? result.decoTimeMin : decoMinutes(result)),
                                slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
     std::vector<std::string> gasLines = input != nullptr
                                             ? GasRemaining::lines(*input, result, scenario)

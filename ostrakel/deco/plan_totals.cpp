@@ -28,6 +28,10 @@ double bottomTimeMinutes(const PlanInput& plan) {
     return std::ceil(total - 1e-6);
 }
 
+double decoMinutes(const PlanResult& result) {
+    return hasDecoStops(result) ? result.decoTimeMin : 0.0;
+}
+
 double descentMinutes(const PlanResult& result) {
     double total = 0;
     // The steps the table shows: in minutes and seconds the descent is not rounded to the minute.

@@ -20,6 +20,9 @@ double bottomTimeMinutes(const PlanResult& result);
 /// up to the whole minute the ascent starts on. 0 without levels or for minutes that are not
 /// finite.
 double bottomTimeMinutes(const PlanInput& plan);
+/// The deco figure of the slate and the notes: the time from the bottom to the surface of a plan
+/// with stops; 0 without, whose ascent is no decompression.
+double decoMinutes(const PlanResult& result);
 /// The open-water descents of the schedule as its table shows them; descents inside the cave do
 /// not count.
 double descentMinutes(const PlanResult& result);

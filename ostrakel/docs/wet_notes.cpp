@@ -6,6 +6,7 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
@@ -90,7 +91,7 @@ std::string cylinderLine(const PlanInput& input) {
 std::vector<std::string> planTotals(const PlanResult& result, const Vizu::VizuResult* cave) {
     if (cave == nullptr) {
         return {I18n::text(WetNotesText::totals, clock(result.runtimeMin),
-                           clock(result.decoTimeMin),
+                           clock(decoMinutes(result)),
                            holdClock(ScheduleDisplay::holdMinutes(result)), cnsPercent(result.cns),
                            truncated(result.otu))};
     }

@@ -126,7 +126,7 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
     case ProvNode::route:
         return orDash(a.routeEntry, depth) + " / " + orDash(a.routePenetration, depth);
     case ProvNode::rgas:
-        return a.recGas.value_or(std::string(dash)) + std::string(dot) +
+        return (a.recGas ? GasWords::shown(*a.recGas) : std::string(dash)) + std::string(dot) +
                PlanCodes::recCylinder(a.recCylinder, PlanCodes::isRu());
     case ProvNode::dil: {
         auto out = (a.diluent ? GasWords::shown(*a.diluent) : std::string(dash)) + " \u00b7 SP " +

@@ -235,6 +235,22 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  "Route entry {0} is below the bottom — taken at {1}", {depthOf(0), depthOf(1)},
                  ru);
     }
+    // What is missing is said as a shortage: a pressure left below zero is no pressure.
+    const auto missing = [&]() -> std::optional<std::string> {
+        const auto bar = arg(1) ? parseDouble(*arg(1)) : std::nullopt;
+        if (!bar || !(*bar < 0)) {
+            return std::nullopt;
+        }
+        return Units::number(-*bar, UnitQuantity::pressure) + " " +
+               Units::label(UnitQuantity::pressure);
+    };
+    if (name == "Reserve" && missing()) {
+        return s("{0}: не хватает {1}", "{0}: short by {1}", {cylinderOf(0), *missing()}, ru);
+    }
+    if (name == "BailoutReserve" && missing()) {
+        return s("Bailout {0}: не хватает {1}", "Bailout {0}: short by {1}",
+                 {cylinderOf(0), *missing()}, ru);
+    }
     if (name == "Reserve") {
         return s("{0}: газа впритык — в конце {1}, меньше резерва",
                  "{0}: gas is tight — {1} at the end, below the reserve", {cylinderOf(0), barOf(1)},
@@ -300,7 +316,8 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     if (name == "BailoutError") {
         return "Bailout: " + whole;
     }
-    if (name == "PlanWarning" || name == "PlanDanger" || name == "PlanCritical") {
+    if (name == "PlanInfo" || name == "PlanWarning" || name == "PlanDanger" ||
+        name == "PlanCritical") {
         return PlannerWarningCode::text(whole);
     }
     return std::string(code);

@@ -297,7 +297,22 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
             }
         }
     }
-    auto s = summary(tree, input, plan, plan.warnings, {}, codes);
+    // The bailout's own warnings are the plan's as the slate lists them; one the main plan
+    // already raises is named once.
+    std::vector<PlanWarning> warnings = plan.warnings;
+    if (bailout) {
+        for (const auto& warning : bailout->warnings) {
+            // A bailout that cannot be planned says so once, as its error.
+            if (bailout->error && warning.text == *bailout->error) {
+                continue;
+            }
+            if (std::none_of(warnings.begin(), warnings.end(),
+                             [&](const PlanWarning& w) { return w.text == warning.text; })) {
+                warnings.push_back(warning);
+            }
+        }
+    }
+    auto s = summary(tree, input, plan, warnings, {}, codes);
     if (report) {
         s.team = teamLines(*report, members, input);
     }
@@ -350,6 +365,10 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
             s.warnings.push_back("PlanWarning(" + PlannerWarningCode::argument(warning) + ")");
             break;
         case WarningSeverity::info:
+            // A cave plan's notes have a place of their own on its screen.
+            if (tree.mode != ProvMode::vizu) {
+                s.warnings.push_back("PlanInfo(" + PlannerWarningCode::argument(warning) + ")");
+            }
             break;
         }
     }

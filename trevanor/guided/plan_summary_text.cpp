@@ -72,20 +72,26 @@ std::vector<std::string_view> pieces(std::string_view text) {
 std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun& run) {
     std::set<std::string, std::less<>> out;
     const auto& cylinders = run.input.cylinders;
-    for (const auto& usage : run.result.gasUsage) {
-        if (usage.sufficient || usage.cylinderIndex < 0 ||
-            usage.cylinderIndex >= std::int64_t(cylinders.size())) {
-            continue;
+    const auto add = [&](const ostrakel::PlanResult& result, bool rebreather) {
+        for (const auto& usage : result.gasUsage) {
+            if (usage.sufficient || usage.cylinderIndex < 0 ||
+                usage.cylinderIndex >= std::int64_t(cylinders.size())) {
+                continue;
+            }
+            // Named from the cylinder, as the planner's warning is, so both read alike in the
+            // language of the moment.
+            const auto& cylinder = cylinders[std::size_t(usage.cylinderIndex)];
+            out.insert(ostrakel::GasWords::reserveWarning(
+                           ostrakel::WarningSeverity::danger,
+                           ostrakel::GasWords::usageGas(cylinder, rebreather), usage.barUsed,
+                           cylinder, run.input.settings.reserveBar)
+                           .text);
         }
-        // Named from the cylinder, as the planner's warning is, so both read alike in the
-        // language of the moment.
-        const auto& cylinder = cylinders[std::size_t(usage.cylinderIndex)];
-        out.insert(ostrakel::GasWords::reserveWarning(
-                       ostrakel::WarningSeverity::danger,
-                       ostrakel::GasWords::usageGas(cylinder, run.input.settings.mode ==
-                                                                  ostrakel::BreathingMode::ccr),
-                       usage.barUsed, cylinder, run.input.settings.reserveBar)
-                       .text);
+    };
+    add(run.result, run.input.settings.mode == ostrakel::BreathingMode::ccr);
+    // The bailout is breathed open circuit.
+    if (run.bailout) {
+        add(*run.bailout, false);
     }
     return out;
 }
@@ -130,10 +136,14 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
     std::vector<std::pair<std::size_t, std::string>> planner;
     for (const std::string& code : summary.warnings) {
         const std::string_view w = code;
-        if (startsWith(w, "Reserve(")) {
+        // A bailout that runs short is as short as the plan's own gas.
+        const std::string_view reserve = startsWith(w, "Reserve(")          ? "Reserve("
+                                         : startsWith(w, "BailoutReserve(") ? "BailoutReserve("
+                                                                            : "";
+        if (!reserve.empty()) {
             const std::size_t close = w.rfind(')');
-            if (close != std::string_view::npos && close >= 8) {
-                const auto parts = pieces(w.substr(8, close - 8));
+            if (close != std::string_view::npos && close >= reserve.size()) {
+                const auto parts = pieces(w.substr(reserve.size(), close - reserve.size()));
                 if (parts.size() >= 2) {
                     if (const auto margin = decimal(parts[1])) {
                         if (*margin < 0) {
@@ -149,7 +159,8 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                 }
             }
         }
-        for (const std::string_view head : {"PlanWarning(", "PlanDanger(", "PlanCritical("}) {
+        for (const std::string_view head :
+             {"PlanInfo(", "PlanWarning(", "PlanDanger(", "PlanCritical("}) {
             if (startsWith(w, head) && w.size() > head.size() && w.back() == ')') {
                 planner.emplace_back(out.rest.size(),
                                      ostrakel::PlannerWarningCode::text(
@@ -174,7 +185,13 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
     const std::string minutes = word(Word::minutes);
     Tile second{"TTS", rounded(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
-        second = {"NDL", summary.ndl ? std::to_string(*summary.ndl) : "\u2014", minutes};
+        second = {"NDL", "\u2014", minutes};
+        if (summary.ndl && *summary.ndl < 0) {
+            // Past the limit there is no time left to count: said in words, as a warning.
+            second = {"NDL", word(Word::ndlGone), "", true};
+        } else if (summary.ndl) {
+            second.value = ostrakel::I18n::number(double(*summary.ndl));
+        }
     }
     return {Tile{word(Word::runtime), rounded(summary.runtime), minutes}, second,
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",

@@ -56,6 +56,7 @@ enum class Word {
     noRun = 17031,
     recalcFailed = 17032,
     litre = 17033,
+    ndlGone = 14600,
 };
 std::string word(Word word);
 std::string word(Word word, std::string_view argument);

@@ -24,6 +24,8 @@
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QDialog>
@@ -105,8 +107,33 @@ void dim(QWidget& result, bool outOfDate) {
     result.setGraphicsEffect(effect);
 }
 
-bool envDefaultShown(const ostrakel::ModeTree& tree) {
-    return !tree.answers.water || !tree.answers.altitudeM;
+std::string waterWord(ostrakel::WaterType water) {
+    // Named as the water step names it: the standard's density is salt water there.
+    switch (water) {
+    case ostrakel::WaterType::fresh:
+        return ostrakel::I18n::text(24052);
+    case ostrakel::WaterType::salt:
+    case ostrakel::WaterType::en13319:
+        return ostrakel::I18n::text(24053);
+    }
+    return ostrakel::I18n::text(24053);
+}
+
+/// The line that opens the water and altitude step: it says "defaults" only of what the diver
+/// left unchosen; nothing once both are chosen.
+std::optional<std::string> envLine(const ostrakel::ModeTree& tree) {
+    const auto& a = tree.answers;
+    const auto water = a.water ? ostrakel::waterTypeFromString(*a.water) : std::nullopt;
+    if (water && a.altitudeM) {
+        return std::nullopt;
+    }
+    if (water) {
+        return ostrakel::I18n::text(24050, waterWord(*water));
+    }
+    if (a.altitudeM) {
+        return ostrakel::I18n::text(24051, ostrakel::NodeValue::depth(*a.altitudeM));
+    }
+    return ostrakel::FourSectionNav::text("gEnvDefault", ostrakel::I18n::language());
 }
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
@@ -222,7 +249,7 @@ bool PlanSummaryView::sameBesidesAnswers(const Drawn& was, const Drawn& now) con
     }
     Drawn same = now;
     same.tree = was.tree;
-    if (!(same == was) || envDefaultShown(was.tree) != envDefaultShown(now.tree)) {
+    if (!(same == was) || envLine(was.tree) != envLine(now.tree)) {
         return false;
     }
     // The recreational limit banner quotes the answers: that head is drawn anew. It reads the
@@ -345,9 +372,11 @@ void PlanSummaryView::rebuild() {
     note->setVisible(isStale);
     col->addWidget(note);
     if (mode_ == ProvMode::rec && figures.ndl && *figures.ndl < 0) {
+        // The verdict is the computed plan's: it names the answers it was computed for, not
+        // those typed since.
         col->addWidget(banner(
-            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(tree.answers.depth),
-                                                PlanSummaryText::minutesText(tree.answers.time),
+            q(ostrakel::FourSectionNav::ndlOver(ostrakel::NodeValue::depth(shown.answers.depth),
+                                                PlanSummaryText::minutesText(shown.answers.time),
                                                 ostrakel::I18n::language())),
             "plan.ndlOver", Tone::red, true, content_));
     }
@@ -428,10 +457,8 @@ void PlanSummaryView::rebuild() {
     }
     col->addWidget(result);
 
-    if (!tree.answers.water || !tree.answers.altitudeM) {
-        auto* env =
-            button(q(ostrakel::FourSectionNav::text("gEnvDefault", ostrakel::I18n::language())),
-                   "plan.envDefault", content_);
+    if (const auto line = envLine(tree)) {
+        auto* env = button(q(*line), "plan.envDefault", content_);
         env->setFlat(true);
         connect(env, &QPushButton::clicked, this,
                 [this] { store_.guided().duzedurid().open(mode_, ProvNode::env); });

@@ -3,6 +3,7 @@
 
 #include "trevanor/guided/plan_summary_text.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/profile_chart_geometry.hpp"
@@ -83,6 +84,22 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
             volume = i >= 0 && i < std::int64_t(input->cylinders.size())
                          ? input->cylinders[std::size_t(i)].volumeL
                          : input->settings.ccrO2CylinderL;
+        }
+        // Gas left under the reserve is said as the gas-left lines say it, by how much it is
+        // below; only a cylinder breathed empty is short.
+        if (input && !(shortfall > 0)) {
+            const double reserve = ostrakel::GasRemaining::reserveBar(*input, usage.cylinderIndex);
+            const double below = reserve - usage.barRemaining;
+            if (std::isfinite(below) && below > 0) {
+                out.push_back(
+                    {t, d,
+                     ostrakel::I18n::text(
+                         ostrakel::GasLeftText::below,
+                         ostrakel::Units::format(reserve, UnitQuantity::pressure),
+                         ostrakel::Units::format(below, UnitQuantity::pressure),
+                         ostrakel::Units::format(below * volume, UnitQuantity::gasVolume))});
+                continue;
+            }
         }
         std::string label = ostrakel::FourSectionNav::text("profShort", language);
         // A shortfall is taken up to the shown step, as the gas lines and the warnings name it.

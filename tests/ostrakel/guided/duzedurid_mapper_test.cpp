@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace ostrakel_tests::duzedurid_mapper_test_cpp {
@@ -269,9 +270,13 @@ TEST(DuzeduridRun, SummaryCodesInTheirOrder) {
                                             {WarningSeverity::danger, "d"},
                                             {WarningSeverity::warning, "w"}};
     const auto s = DuzeduridMapper::summary(tree, input, result, warnings, {{0, 140.0}}, {"X"});
-    EXPECT_EQ(s.warnings,
-              (std::vector<std::string>{"Error(broken)", "PlanDanger(d)", "PlanWarning(w)",
-                                        "Reserve(duzedurid-c0,38)", "Reserve(#-1,37)", "X"}));
+    // A note is listed as the slate lists it; a cave plan's notes are shown elsewhere.
+    EXPECT_EQ(s.warnings, (std::vector<std::string>{"Error(broken)", "PlanInfo(i)", "PlanDanger(d)",
+                                                    "PlanWarning(w)", "Reserve(duzedurid-c0,38)",
+                                                    "Reserve(#-1,37)", "X"}));
+    const auto cave = DuzeduridMapper::summary(Duzedurid::newTree(ProvMode::vizu), input, result,
+                                               warnings, {}, {});
+    EXPECT_EQ(std::count(cave.warnings.begin(), cave.warnings.end(), "PlanInfo(i)"), 0);
     EXPECT_EQ(s.gas[0].turnPressure, 140);
     EXPECT_FALSE(s.ndl);
     EXPECT_EQ(s.sacRule, input.settings.sacRule());

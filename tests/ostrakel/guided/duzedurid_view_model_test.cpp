@@ -1,6 +1,7 @@
 // The guided planner model with a manual executor: creation and its one road of changes, marks,
 // the computing slot (a request while computing, edits during a run, five changed runs, the
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -686,6 +687,15 @@ TEST(DuzeduridViewModel, StepValueLines) {
     env.answers.water = "en13319";
     EXPECT_TRUE(NodeValue::text(env, ProvNode::env, *rig.model).starts_with("Salt"));
     EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model), "\u2014");
+    // Every gas named in the diver's language, air too.
+    auto rec = Duzedurid::newTree(ProvMode::rec);
+    rec.answers.recGas = "Air";
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        EXPECT_TRUE(NodeValue::text(rec, ProvNode::rgas, *rig.model)
+                        .starts_with(GasWords::shown("Air") + dot))
+            << language;
+    }
     rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
     EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
               "Calculate" + dot + "With reserve");

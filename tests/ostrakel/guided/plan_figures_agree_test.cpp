@@ -2,6 +2,9 @@
 // figure named on more than one output of a plan is the same figure on each.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/deco/plan_phrases.hpp"
+#include "ostrakel/deco/wet_notes_text.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::plan_figures_agree_test_cpp {
@@ -651,6 +654,63 @@ TEST(PlanFiguresAgree, AScooterTurnNamesThePressureOfTheGasBreathedThere) {
         ++checked;
     });
     EXPECT_EQ(checked, variants().size());
+}
+
+TEST(PlanFiguresAgree, AGuidedSlateNamesItsGasesInTheDiversLanguage) {
+    forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (run.vizu || I18n::language() != "ru") {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference";
+        const auto slate =
+            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        EXPECT_FALSE(contains(slate, "Air")) << name << "\n" << slate;
+    });
+}
+
+TEST(PlanFiguresAgree, ANoStopPlansSlateAndNotesNameNoDecompression) {
+    std::size_t noStop = 0;
+    forEachRun([&noStop](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (run.vizu || run.result.error) {
+            return;
+        }
+        auto plan = run.input;
+        plan.name = "Reference";
+        const auto slate =
+            PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
+        const auto notes = PlanFormatter::wetNotes(plan, run.result, nullptr);
+        // The screen says "no deco stops" of a plan without them: its ascent is no deco time.
+        const bool stops = PlanFormatter::hasDecoStops(run.result);
+        const double deco = stops ? run.result.decoTimeMin : 0.0;
+        noStop += stops ? 0 : 1;
+        EXPECT_TRUE(contains(slate, I18n::text(SlateText::totals, PlanFormatter::slateMinutes(deco),
+                                               PlanFormatter::slateMinutes(run.result.runtimeMin),
+                                               PlanFormatter::cnsPercent(run.result.cns))))
+            << name << "\n"
+            << slate;
+        if (I18n::language() == "en") {
+            EXPECT_TRUE(contains(notes, "deco " + PlanFormatter::clock(deco) + " ·"))
+                << name << "\n"
+                << notes;
+        }
+    });
+    EXPECT_GT(noStop, 0u);
+}
+
+TEST(PlanFiguresAgree, ABailoutThatCannotBePlannedSaysSoOnce) {
+    // The walked rebreather: a bailout of one 11.1 L cylinder of the diluent, no deco gas.
+    auto tree = withRows(ProvMode::ccrTech, {row("Tx 18/45", {}, 11.1)}, 50, 25);
+    tree.answers.diluent = "Tx 18/45";
+    const tests::ScopedLanguage language("en");
+    const auto run = DuzeduridMapper::run(tree, context(UnitSystem::metric));
+    ASSERT_TRUE(run.bailout);
+    ASSERT_TRUE(run.bailout->error);
+    std::size_t named = 0;
+    for (const auto& code : run.summary.warnings) {
+        named += contains(PlanCodes::warning(code, {}, false), *run.bailout->error) ? 1 : 0;
+    }
+    EXPECT_EQ(named, 1u);
 }
 
 TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {

@@ -168,6 +168,28 @@ private slots:
         QCOMPARE(t[1].unit, std::string("min"));
         rec.ndl = 14;
         QCOMPARE(PlanSummaryText::tiles(rec, ProvMode::rec)[1].value, std::string("14"));
+        // No time is left to count past the limit: a word in orange, never a negative time.
+        struct Ndl {
+            std::int64_t minutes;
+            const char* language;
+            const char* value;
+            const char* unit;
+            bool orange;
+        };
+        const Ndl ndls[] = {
+            {0, "en", "0", "min", false},
+            {-1, "en", "used up", "", true},
+            {-12, "ru", "исчерпан", "", true},
+            {25, "ru", "25", "мин", false},
+        };
+        for (const auto& c : ndls) {
+            ostrakel::I18n::setLanguage(c.language);
+            rec.ndl = c.minutes;
+            t = PlanSummaryText::tiles(rec, ProvMode::rec);
+            QCOMPARE(t[1].value, std::string(c.value));
+            QCOMPARE(t[1].unit, std::string(c.unit));
+            QCOMPARE(t[1].warn, c.orange);
+        }
         ostrakel::I18n::setLanguage("ru");
         t = PlanSummaryText::tiles(rec, ProvMode::rec);
         QCOMPARE(t[0].title, std::string("Ран-тайм"));

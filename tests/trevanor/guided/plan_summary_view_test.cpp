@@ -270,6 +270,81 @@ private slots:
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.depth")->text(), QString("30 m"));
     }
 
+    void aPlanOutOfDateNamesTheAnswersItsVerdictWasComputedFor() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        QVERIFY(waitFor([&] { return visibleNamed<QLabel>(view, "plan.ndlOver") != nullptr; }));
+        QVERIFY2(visibleNamed<QLabel>(view, "plan.ndlOver")->text().contains("(40 min)"),
+                 qPrintable(visibleNamed<QLabel>(view, "plan.ndlOver")->text()));
+        // Past the limit the tile says so in words; no time below zero is shown.
+        for (const auto* value : view.findChildren<QLabel*>("plan.tile.value")) {
+            QVERIFY2(!value->text().contains(QRegularExpression(QStringLiteral("^[-\u2212]"))),
+                     qPrintable(value->text()));
+        }
+        QVERIFY(view.findChildren<QLabel*>("plan.tile.value")[1]->text() == "used up");
+        press(view, "plan.quick.timeMinus");
+        QCoreApplication::processEvents();
+        QVERIFY(model.tree(ProvMode::rec).stale.has_value());
+        QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("35 min"));
+        // The verdict stays the computed plan's, with the time it was computed for.
+        auto* verdict = visibleNamed<QLabel>(view, "plan.ndlOver");
+        QVERIFY(verdict);
+        QVERIFY2(verdict->text().contains("(40 min)") && !verdict->text().contains("35"),
+                 qPrintable(verdict->text()));
+    }
+
+    void theWaterAndAltitudeLineSaysDefaultsOnlyOfWhatWasNotChosen() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        QVERIFY(computed(*session.store, ProvMode::rec, 12, 30));
+        auto& model = session.store->guided().duzedurid();
+        PlanSummaryView view(*session.store, ProvMode::rec);
+        view.show();
+        const auto line = [&]() -> QString {
+            QCoreApplication::processEvents();
+            auto* b = visibleNamed<QPushButton>(view, "plan.envDefault");
+            return b ? b->text() : QString();
+        };
+        const auto env = [&](std::optional<std::string> water, std::optional<double> altitude) {
+            model.edit(ProvMode::rec, ostrakel::ProvNode::env, [=](ostrakel::TreeAnswers a) {
+                a.water = water;
+                a.altitudeM = altitude;
+                return a;
+            });
+        };
+        struct Case {
+            const char* language;
+            std::optional<std::string> water;
+            std::optional<double> altitude;
+            const char* shown; ///< empty: no line
+        };
+        const Case cases[] = {
+            {"en", std::nullopt, std::nullopt, "Water and altitude — defaults (change)"},
+            {"en", "fresh", std::nullopt,
+             "Water and altitude — fresh water, altitude default (change)"},
+            {"en", std::nullopt, 300.0,
+             "Water and altitude — water default, altitude 300 m (change)"},
+            {"ru", "salt", std::nullopt,
+             "Вода и высота — солёная вода, высота по умолчанию (изменить)"},
+            {"en", "en13319", std::nullopt,
+             "Water and altitude — salt water, altitude default (change)"},
+            {"en", "fresh", 0.0, ""},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            env(c.water, c.altitude);
+            QCOMPARE(line(), QString::fromUtf8(c.shown));
+        }
+    }
+
     void comingBackToTheComputedAnswersKeepsTheDrawnPlan() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

@@ -7,6 +7,7 @@
 #include "trevanor/guided/prov_profile_chart.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -126,9 +127,42 @@ private slots:
         QVERIFY2(marks[0].label.find("20 bar") != std::string::npos &&
                      marks[0].label.find("240") != std::string::npos,
                  marks[0].label.c_str());
-        // No step breathes cylinder 5: the end of the profile, and a shortfall of 0.
+        // No step breathes cylinder 5: the end of the profile. Its 30 bar left are no shortfall
+        // but 20 bar below the 50 bar reserve, as the gas-left lines say.
         QCOMPARE(marks[1].t, 90.0);
-        QVERIFY2(marks[1].label.find("0 bar") != std::string::npos, marks[1].label.c_str());
+        QVERIFY2(marks[1].label.find("20 bar") != std::string::npos &&
+                     marks[1].label.find("below the 50 bar reserve") != std::string::npos &&
+                     marks[1].label.find("short") == std::string::npos,
+                 marks[1].label.c_str());
+    }
+
+    void aChartLabelBelowTheReserveReadsAsItsGasLeftLine() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            for (const auto units :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                ostrakel::Units::set(units);
+                auto r = run->result;
+                auto input = run->input;
+                input.settings.reserveBar = 50;
+                input.cylinders[0].startPressureBar = 200;
+                // 48 bar left: 2 bar below the reserve, the walked EAN50.
+                r.gasUsage = {{0, input.cylinders[0].gas.name(), 152.0 * input.cylinders[0].volumeL,
+                               152.0, 48.0, false}};
+                const auto marks = Geo::shortMarks(r, &input);
+                QCOMPARE(marks.size(), std::size_t(1));
+                const auto rows =
+                    ostrakel::GasRemaining::rows(input, r, ostrakel::GasRemaining::Scenario::plan);
+                QVERIFY(!rows.empty());
+                QCOMPARE(marks[0].label, ostrakel::GasRemaining::reserveText(rows[0]));
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void rebreatherMarksReadAsTheStopsTable() {

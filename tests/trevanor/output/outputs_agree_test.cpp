@@ -5,6 +5,8 @@
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/controls/qt_text.hpp"
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
@@ -36,6 +38,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -146,6 +149,37 @@ StagedRun stagedRun(ostrakel::UnitSystem units) {
     auto mapped = ostrakel::DuzeduridMapper::mapped(tree, context);
     auto run = ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
     return {std::move(tree), std::move(run)};
+}
+
+/// A guided plan of the walk, run as the guided planner runs it.
+ostrakel::DuzeduridRun guidedRun(const ostrakel::ModeTree& tree, ostrakel::UnitSystem units) {
+    ostrakel::DuzeduridContext context(ostrakel::Units::planningSettings({}, units),
+                                       ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+    return ostrakel::DuzeduridMapper::run(tree, context);
+}
+
+ostrakel::ModeTree guidedTree(ostrakel::ProvMode mode, std::vector<ostrakel::ManualGas> rows,
+                              double depth, double time) {
+    auto tree = ostrakel::Duzedurid::setManual(ostrakel::Duzedurid::newTree(mode), std::move(rows));
+    tree.answers.branch = ostrakel::GasBranch::manual;
+    tree.answers.depth = depth;
+    tree.answers.time = time;
+    tree.answers.gfLow = 30;
+    tree.answers.gfHigh = 70;
+    return tree;
+}
+
+/// The walked technical plans: a rebreather at 60 m on Tx18/45 with a Tx18/45 and an EAN50
+/// bailout of 11.1 L each, far too little, and open-circuit trimix with two deco gases.
+std::vector<std::pair<const char*, ostrakel::ModeTree>> walkedTechPlans() {
+    auto ccr = guidedTree(ostrakel::ProvMode::ccrTech,
+                          {{"Tx 18/45", std::nullopt, 11.1, 1}, {"EAN50", 21.0, 11.1, 1}}, 60, 25);
+    ccr.answers.diluent = "Tx 18/45";
+    auto oc = guidedTree(
+        ostrakel::ProvMode::ocTech,
+        {{"Tx 19/43", std::nullopt, 24.0, 1}, {"EAN50", 21.0, 11.1, 1}, {"O2", 6.0, 7.0, 1}}, 60,
+        25);
+    return {{"rebreather with bailout", ccr}, {"open-circuit trimix", oc}};
 }
 
 /// Every text drawn on the pages, one line each.
@@ -533,6 +567,64 @@ private slots:
         // The message names what was written.
         for (const auto& name : expected) {
             QVERIFY2(view.message().contains(name), qPrintable(view.message()));
+        }
+    }
+    void theGuidedResultListsEveryWarningItsSlateLists() {
+        const QRegularExpression negative(QStringLiteral("[-\u2212]\\d"));
+        for (const auto& [plan, tree] : walkedTechPlans()) {
+            for (const auto units :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                for (const char* language : {"en", "ru"}) {
+                    const ScopedUnits scopedUnits(units);
+                    const ScopedLanguage scopedLanguage(language);
+                    const auto run = guidedRun(tree, units);
+                    const QString name =
+                        QStringLiteral("%1 · %2 · %3").arg(plan, language).arg(int(units));
+                    QVERIFY2(!run.result.error, qPrintable(name));
+                    const auto split = PlanSummaryText::shortageSplit(
+                        run.summary, &run,
+                        ostrakel::PlanCodes::cylinderNames(tree, run.input,
+                                                           ostrakel::PlanCodes::isRu()));
+                    // The bailout runs short on both cylinders: said at the top, as an
+                    // open-circuit shortage is.
+                    if (run.bailout) {
+                        QVERIFY2(split.need.size() >= 2, qPrintable(name));
+                    }
+                    std::vector<ostrakel::PlanWarning> slate = run.result.warnings;
+                    if (run.bailout) {
+                        slate.insert(slate.end(), run.bailout->warnings.begin(),
+                                     run.bailout->warnings.end());
+                    }
+                    QVERIFY(!slate.empty());
+                    for (const auto& warning : slate) {
+                        const bool listed = std::find(split.rest.begin(), split.rest.end(),
+                                                      warning.text) != split.rest.end();
+                        // A cylinder's own shortage gives way to the line at the top naming
+                        // the cylinders it takes.
+                        const bool replaced =
+                            warning.severity == ostrakel::WarningSeverity::danger &&
+                            std::any_of(
+                                split.need.begin(), split.need.end(), [&](const std::string& need) {
+                                    const auto gas = warning.text.substr(0, warning.text.find(':'));
+                                    return need.find(gas) != std::string::npos;
+                                });
+                        QVERIFY2(listed || replaced,
+                                 qPrintable(name + QStringLiteral(": ") + q(warning.text)));
+                    }
+                    for (const auto* lines : {&split.need, &split.tight, &split.rest}) {
+                        for (const auto& line : *lines) {
+                            QVERIFY2(!q(line).contains(negative),
+                                     qPrintable(name + QStringLiteral(": ") + q(line)));
+                        }
+                    }
+                }
+            }
+        }
+        // A stored shortage code reads as a shortage, never as a pressure below zero.
+        const ScopedLanguage english("en");
+        for (const char* code : {"Reserve(x,-236)", "BailoutReserve(x,-236)"}) {
+            const auto text = ostrakel::PlanCodes::warning(code, {}, false);
+            QVERIFY2(q(text).contains(QStringLiteral("short by 236")), text.c_str());
         }
     }
 };
