@@ -44,6 +44,9 @@ constexpr int unreadableDatabaseText = 919;
 constexpr int diveLogCancelledText = 15401;
 constexpr int notAddedText = 15402;
 constexpr int likelyDuplicatesText = 20970;
+constexpr int diveAddedText = 558;
+constexpr int diveChangedText = 23960;
+constexpr int diveDeletedText = 23961;
 constexpr double rebreatherSetpoint = 1.3;
 
 bool sameId(const ostrakel::JsonRecord& record, const ostrakel::Uuid& id) {
@@ -245,7 +248,23 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
     }
     sortNewestFirst();
     store_.publish(Store::Field::log);
-    store_.persist();
+    if (store_.persist()) {
+        sayOfDive(entry.id, diveChangedText);
+    }
+}
+
+void DiveLogState::sayOfDive(const ostrakel::Uuid& entry, int id) {
+    if (lastAdded_ == entry) {
+        lastAdded_.reset();
+        const auto& waiting = store_.waiting();
+        const auto added = std::find_if(waiting.begin(), waiting.end(), [](const Notice& notice) {
+            return notice.said == Said::text(diveAddedText);
+        });
+        if (added != waiting.end()) {
+            store_.dismissNotice(static_cast<std::size_t>(added - waiting.begin()));
+        }
+    }
+    store_.say(id);
 }
 
 void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
@@ -261,7 +280,10 @@ void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
     if (profiles.size() != profilesBefore) {
         store_.publish(Store::Field::diveProfiles);
     }
-    store_.persist();
+    const bool removed = log.size() != logBefore;
+    if (store_.persist() && removed) {
+        sayOfDive(id, diveDeletedText);
+    }
     store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
 }
 
