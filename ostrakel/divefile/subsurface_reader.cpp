@@ -252,8 +252,10 @@ private:
 
 ParsedDives parseSubsurface(std::span<const std::uint8_t> data) {
     SubsurfaceState state;
-    const bool complete = walkXml(data, state);
-    return {std::move(state.dives), complete};
+    // The oldest files of the format open with the dives themselves.
+    RootCheck check(state, {"divelog", "dives"});
+    const bool complete = walkXml(data, check);
+    return {std::move(state.dives), complete, check.rooted()};
 }
 
 } // namespace ostrakel::detail

@@ -335,9 +335,10 @@ private:
 
 ParsedDives parseUddf(std::span<const std::uint8_t> data) {
     UddfState state;
-    const bool complete = walkXml(data, state);
+    RootCheck check(state, {"uddf"});
+    const bool complete = walkXml(data, check);
     state.resolve();
-    return {std::move(state.dives), complete};
+    return {std::move(state.dives), complete, check.rooted()};
 }
 
 } // namespace ostrakel::detail

@@ -26,7 +26,7 @@ std::vector<RecordedDive> recordedDives(ParsedDives parsed) {
         out.push_back(std::move(recorded));
     }
     if (!parsed.complete && out.empty()) {
-        throw FITError(FITError::Kind::truncated);
+        throw FITError(parsed.rooted ? FITError::Kind::truncated : FITError::Kind::notFIT);
     }
     return out;
 }

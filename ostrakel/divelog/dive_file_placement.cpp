@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fstream>
 #include <system_error>
+#include <variant>
 
 namespace ostrakel::DiveFilePlacement {
 
@@ -167,12 +168,16 @@ std::optional<FileProblem> refusal(const std::filesystem::path& path) {
     return FileProblem::unreadable;
 }
 
-std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit) {
+namespace {
+
+/// The dive `imported` takes, or why it takes none.
+std::variant<ImportedDive, DiveProblem> importedOrWhy(const ostrakel::RecordedDive& dive,
+                                                      bool fit) {
     if (dive.handLogged()) {
         const auto& facts = dive.facts;
         if (!facts.maxDepthM || !(*facts.maxDepthM >= 1) || !facts.durationS ||
             !(*facts.durationS > 0)) {
-            return std::nullopt;
+            return DiveProblem::notStated;
         }
         ImportedDive out;
         out.profile.id = ostrakel::Uuid::random();
@@ -187,12 +192,12 @@ std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fi
     }
     auto profile = ostrakel::DiveProfile::from(dive, ostrakel::Uuid::random(), profileStepS);
     if (!profile) {
-        return std::nullopt;
+        return DiveProblem::noProfile;
     }
     // The dive's own series: a file index would hand a neighbour's tanks to a dive without any.
     *profile = profile->withTanks(dive.tanks, std::nullopt);
     if (profile->maxDepthM() < 1) {
-        return std::nullopt;
+        return DiveProblem::tooShallow;
     }
     ImportedDive out;
     out.profile = std::move(*profile);
@@ -202,6 +207,35 @@ std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fi
     out.gases = dive.gases;
     out.facts = dive.facts;
     return out;
+}
+
+/// Why an entry an imported dive would become is not valid.
+DiveProblem entryProblem(const ostrakel::DiveLogEntry& entry) {
+    if (!(entry.maxDepthM <= 400) || entry.maxDepthM < 0) {
+        return DiveProblem::tooDeep;
+    }
+    if (!(entry.durationMin <= 1440) || entry.durationMin < 0) {
+        return DiveProblem::tooLong;
+    }
+    return DiveProblem::beyondLimits;
+}
+
+} // namespace
+
+std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit) {
+    auto out = importedOrWhy(dive, fit);
+    if (auto* taken = std::get_if<ImportedDive>(&out)) {
+        return std::move(*taken);
+    }
+    return std::nullopt;
+}
+
+std::optional<DiveProblem> refusal(const ostrakel::RecordedDive& dive) {
+    const auto out = importedOrWhy(dive, false);
+    if (const auto* why = std::get_if<DiveProblem>(&out)) {
+        return *why;
+    }
+    return std::nullopt;
 }
 
 ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token stop,
@@ -240,22 +274,24 @@ ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token
                 ++out.failures; // unreadable, or a file without a dive
                 out.failedFiles.push_back({name, problem});
             }
-            bool anyUsable = dives.empty();
+            int number = 0;
             for (const auto& dive : dives) {
                 if (stop.stop_requested()) {
                     out.cancelled = true;
                     return out;
                 }
                 ++out.found;
-                if (auto one = imported(dive, fit)) {
-                    out.dives.push_back(std::move(*one));
-                    anyUsable = true;
+                ++number;
+                auto one = importedOrWhy(dive, fit);
+                if (auto* taken = std::get_if<ImportedDive>(&one)) {
+                    taken->file = name;
+                    taken->number = number;
+                    out.dives.push_back(std::move(*taken));
                 } else {
                     ++out.failures;
+                    out.failedDives.push_back(
+                        {name, number, dive.start, std::get<DiveProblem>(one)});
                 }
-            }
-            if (!anyUsable) {
-                out.failedFiles.push_back({name, FileProblem::noUsableDive});
             }
         }
         ++done;
@@ -296,6 +332,7 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         }
         if (!entry.isValid()) {
             ++plan.failures;
+            plan.failedDives.push_back({dive.file, dive.number, entry.date, entryProblem(entry)});
             return std::nullopt;
         }
         profile.id = entry.id;
@@ -368,6 +405,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             entry.avgDepthM.reset();
             if (!entry.isValid()) {
                 ++plan.failures;
+                plan.failedDives.push_back(
+                    {dive.file, dive.number, entry.date, entryProblem(entry)});
                 continue;
             }
             if (const auto like = likelyLogged(entry, dive.floatingTime)) {

@@ -38,15 +38,44 @@ struct ImportedDive {
     /// Logged by hand: `profile` has its id and start but no samples, and only an entry is
     /// made, from the stated depth and length.
     bool handLogged = false;
+    /// The file it came from, by its last path component, and its place among the file's
+    /// dives from 1, so that a dive that cannot be logged is named.
+    std::string file{};
+    int number = 0;
+};
+
+/// Why one dive of a file that was read adds no entry.
+enum class DiveProblem {
+    /// Its samples give no depth profile (fewer than two depths with a time).
+    noProfile,
+    /// It never goes below 1 m.
+    tooShallow,
+    /// Logged by hand without a stated depth of 1 m or more and a length.
+    notStated,
+    /// Deeper than any entry may be.
+    tooDeep,
+    /// Longer than any entry may be.
+    tooLong,
+    /// Another of its figures is beyond what an entry holds.
+    beyondLimits,
+};
+
+/// A dive that adds no entry: its file, its place in the file from 1 and its start.
+struct FailedDive {
+    std::string file;
+    int number = 0;
+    ostrakel::Date start{};
+    DiveProblem problem = DiveProblem::noProfile;
+    friend bool operator==(const FailedDive&, const FailedDive&) = default;
 };
 
 /// Why a chosen file added no dive. `notRegular` and `tooLarge` are the refusals of the rule of
-/// every import before a byte is read.
+/// every import before a byte is read. A file whose dives were read but none could be logged
+/// is no failure of its own: each of its dives is a `FailedDive`.
 enum class FileProblem {
     unreadable,
     notDiveFile,
     truncated,
-    noUsableDive,
     unreadableDatabase,
     notRegular,
     tooLarge,
@@ -62,9 +91,12 @@ struct FailedFile {
 struct ReadResult {
     std::vector<ImportedDive> dives;
     int found = 0;
+    /// One for each of `failedFiles` and `failedDives`.
     int failures = 0;
-    /// The files that added no dive, in the order read; their dives count in `failures` too.
+    /// The files from which no dive was read, in the order read.
     std::vector<FailedFile> failedFiles;
+    /// The dives read that cannot be logged, in the order read.
+    std::vector<FailedDive> failedDives;
     /// A vendor database given directly could not be used.
     bool unreadableDatabase = false;
     bool cancelled = false;
@@ -81,10 +113,12 @@ std::optional<FileProblem> refusal(const std::filesystem::path& path);
 /// a usable profile or shallower than 1 m. A dive logged by hand needs a stated depth of 1 m
 /// or more and a stated length.
 std::optional<ImportedDive> imported(const ostrakel::RecordedDive& dive, bool fit);
+/// Why `imported` takes no dive; none when it takes it.
+std::optional<DiveProblem> refusal(const ostrakel::RecordedDive& dive);
 
 /// Reads the files in order, each dive into `ImportedDive`; every unreadable file, empty file
-/// and unusable dive counts one failure. `progress` gets the number of files done after each.
-/// Stops early, marked cancelled, once `stop` is requested.
+/// and unusable dive counts one failure and is named with why. `progress` gets the number of files
+/// done after each. Stops early, marked cancelled, once `stop` is requested.
 ReadResult read(const std::vector<std::filesystem::path>& paths, std::stop_token stop,
                 const std::function<void(int)>& progress = {});
 
@@ -111,8 +145,10 @@ struct Plan {
     int createdCount = 0;
     int attachedCount = 0;
     int kept = 0;
-    /// Entries that would not be valid (a sample beyond the entry's limits).
+    /// Entries that would not be valid (a sample beyond the entry's limits), one for each of
+    /// `failedDives`.
     int failures = 0;
+    std::vector<FailedDive> failedDives;
     /// Dives to ask about rather than add; counted in none of the above.
     std::vector<LikelyDuplicate> likely;
 };

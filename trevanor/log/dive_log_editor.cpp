@@ -649,7 +649,9 @@ bool DiveLogEditor::askFutureDate() {
     constexpr double slackS = 15 * 60;
     const double when = entry_.date.secondsSince1970();
     const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
-    if (!(when > now + slackS) || futureKept_ == when) {
+    // A logged dive's date left as it was stored was taken when it was first saved.
+    const bool storedDate = !isNew_ && entry_.date == opened_.date;
+    if (!(when > now + slackS) || futureKept_ == when || storedDate) {
         return false;
     }
     if (futureAsk_ && futureAsk_->isVisible()) {

@@ -39,7 +39,8 @@ public:
     const std::optional<std::string>& problem() const { return problem_; }
     /// Checks a new hand-made entry (with the log switch on), then hands the copy to the owner
     /// and closes; a refused entry keeps the sheet open with its problem line. A date in the
-    /// future is asked about once, inside the sheet ("log.future"); kept, it saves.
+    /// future is asked about once, inside the sheet ("log.future"); kept, it saves. A logged
+    /// dive's date left as stored is not asked about again.
     void save();
 
     /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties.

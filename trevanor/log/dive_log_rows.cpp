@@ -1,6 +1,7 @@
 // The rows of the dive log list.
 #include "trevanor/log/dive_log_rows.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -47,7 +48,10 @@ std::vector<std::size_t> filter(const std::vector<Row>& rows, const QString& que
         if (wanted.isEmpty() || r.site.contains(wanted, Qt::CaseInsensitive) ||
             r.notes.contains(wanted, Qt::CaseInsensitive) ||
             std::any_of(r.gases.begin(), r.gases.end(), [&](const QString& gas) {
-                return gas.contains(wanted, Qt::CaseInsensitive);
+                // As kept and as shown: "Воздух" finds the dives on air.
+                return gas.contains(wanted, Qt::CaseInsensitive) ||
+                       fromStd(ostrakel::GasWords::shown(gas.toStdString()))
+                           .contains(wanted, Qt::CaseInsensitive);
             })) {
             out.push_back(i);
         }
@@ -92,7 +96,8 @@ QString gasesCell(const ostrakel::DiveLogEntry& entry) {
         if (i > 0) {
             out += QStringLiteral(" · ");
         }
-        out += fromStd(entry.gases[i]);
+        // The name in the diver's language; the entry keeps it as stored.
+        out += fromStd(ostrakel::GasWords::shown(entry.gases[i]));
     }
     return out;
 }

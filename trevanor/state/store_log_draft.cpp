@@ -82,6 +82,7 @@ void StoreLogDraft::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
     store_.diveLog().sortNewestFirst();
     store_.publish(Field::log);
     if (store_.persist()) {
+        store_.diveLog().lastAdded_ = entry.id;
         store_.say(draftLoggedText);
     }
 }

@@ -179,6 +179,16 @@ std::vector<ostrakel::DiveLogEntry> StoreTrips::tripLog() const {
                 }
             }
         }
+        // What the dive's source label reads, so a trip names it as the log does.
+        if (const auto* notes = value.find("notes"); notes && notes->asString()) {
+            entry.notes = *notes->asString();
+        }
+        for (auto [key, field] : {std::pair{"garminActivityId", &entry.garminActivityId},
+                                  std::pair{"garminDiveNumber", &entry.garminDiveNumber}}) {
+            if (const auto number = tripNumberOf(value, key)) {
+                *field = ostrakel::roundedInt64(*number);
+            }
+        }
         out.push_back(std::move(entry));
     }
     return out;

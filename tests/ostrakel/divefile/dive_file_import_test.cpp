@@ -86,6 +86,25 @@ TEST(DiveFileImport, TextFormatsAndUnknownFiles) {
     EXPECT_EQ(errorOf(bytesOf("hello"), "notes.txt"), FITError::Kind::notFIT);
     EXPECT_EQ(errorOf({}, ""), FITError::Kind::notFIT);
     EXPECT_EQ(errorOf(bytesOf("<uddf><dive>"), "a.uddf"), FITError::Kind::truncated);
+    // Only a document of the format that breaks off is cut short; text or other XML under the
+    // format's name is not a dive file at all.
+    const struct {
+        const char* text;
+        const char* name;
+        FITError::Kind kind;
+    } broken[] = {
+        {"hello not xml", "junk.ssrf", FITError::Kind::notFIT},
+        {"hello not xml", "junk.uddf", FITError::Kind::notFIT},
+        {"<html><body><p>a dive", "page.ssrf", FITError::Kind::notFIT},
+        {"<?xml version='1.0'?><html><body>", "page.uddf", FITError::Kind::notFIT},
+        {"<divelog program='subsurface'><dives><dive date='2024-03-02'", "cut.ssrf",
+         FITError::Kind::truncated},
+        {"<?xml version='1.0'?><u:uddf xmlns:u='x'><profiledata>", "cut.uddf",
+         FITError::Kind::truncated},
+    };
+    for (const auto& c : broken) {
+        EXPECT_EQ(errorOf(bytesOf(c.text), c.name), c.kind) << c.text << " as " << c.name;
+    }
     // `dives` is the same road without the database.
     EXPECT_EQ(Import::dives(readFixture("dive.ssrf"), "a.ssrf").size(), 2u);
     EXPECT_THROW((void)Import::dives(vendorDatabase(), "log.db"), FITError);

@@ -184,13 +184,20 @@ TEST(UddfDives, BrokenDocuments) {
     const auto broken = "<uddf><profiledata><repetitiongroup>" + dive + dive.substr(0, 40);
     // A fault after the first complete dive keeps it.
     EXPECT_EQ(Import::uddf(bytesOf(broken)).size(), 1u);
-    // A fault before any complete dive is a damaged file.
-    for (const auto& bad : {dive.substr(0, 60), std::string("<uddf><dive"), std::string()}) {
+    // A fault before any complete dive is a damaged file when the document is a UDDF one, and
+    // no dive file at all when it never opened as one.
+    const std::pair<std::string, FITError::Kind> bad[] = {
+        {"<uddf>" + dive.substr(0, 60), FITError::Kind::truncated},
+        {"<uddf><dive", FITError::Kind::truncated},
+        {dive.substr(0, 60), FITError::Kind::notFIT},
+        {"", FITError::Kind::notFIT},
+    };
+    for (const auto& [text, kind] : bad) {
         try {
-            (void)Import::uddf(bytesOf(bad));
-            ADD_FAILURE() << "no error for " << bad;
+            (void)Import::uddf(bytesOf(text));
+            ADD_FAILURE() << "no error for " << text;
         } catch (const FITError& e) {
-            EXPECT_EQ(e.kind(), FITError::Kind::truncated);
+            EXPECT_EQ(e.kind(), kind) << text;
         }
     }
     // A whole document without dives is no error.

@@ -7,11 +7,14 @@
 
 #include "../../support/scoped_globals.hpp"
 #include "tests/support/checkout_paths.hpp"
+#include "tests/support/temp_dir.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -314,6 +317,118 @@ TEST(DiveImportLikelyDuplicates, ADiveLikelyLoggedIsAskedAboutOnceBeforeItIsAdde
                                      [&](const auto& a) { return a.first == asked.entry.id; }));
         }
     }
+}
+
+/// A UDDF file of one dive from 2024-03-01 10:00 UTC with `waypoints` of (seconds, metres).
+std::string uddfDive(const std::vector<std::pair<int, double>>& waypoints) {
+    std::string text = "<?xml version=\"1.0\"?><uddf version=\"3.2.0\"><profiledata>"
+                       "<repetitiongroup><dive><informationbeforedive>"
+                       "<datetime>2024-03-01T10:00:00Z</datetime></informationbeforedive><samples>";
+    for (const auto& [seconds, metres] : waypoints) {
+        text += "<waypoint><depth>" + std::to_string(metres) + "</depth><divetime>" +
+                std::to_string(seconds) + "</divetime></waypoint>";
+    }
+    return text + "</samples></dive></repetitiongroup></profiledata></uddf>";
+}
+
+TEST(DiveImportFailures, EveryFailureCountedIsNamedWithWhy) {
+    using Problem = DiveFilePlacement::FileProblem;
+    using DiveProblem = DiveFilePlacement::DiveProblem;
+    const TempDir dir;
+    const auto write = [&dir](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir.path() / name, std::ios::binary) << bytes;
+        return dir.path() / name;
+    };
+    const auto copy = [&dir](const char* from, const std::string& name) {
+        fs::copy_file(fixture(from), dir.path() / name);
+        return dir.path() / name;
+    };
+    std::string uddf;
+    {
+        std::ifstream in(fixture("two_tanks.uddf"), std::ios::binary);
+        uddf.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string noise;
+    for (int i = 0; i < 2000; ++i) {
+        noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+    }
+    const Date march1 = Date::fromSecondsSince1970(1709287200); // 2024-03-01T10:00:00Z
+    // Each file with the failures it is named in: a file no dive was read from once, with why;
+    // each dive of a read file that cannot be logged once, with its place and why.
+    const struct Case {
+        const char* name;
+        fs::path path;
+        std::vector<DiveFilePlacement::FailedFile> files;
+        std::vector<std::pair<int, DiveProblem>> dives;
+    } cases[] = {
+        {"a Subsurface log whose second dive has one sample",
+         copy("dive.ssrf", "good.ssrf"),
+         {},
+         {{2, DiveProblem::noProfile}}},
+        {"a UDDF file whose second dive has one waypoint",
+         copy("two_tanks.uddf", "good2.uddf"),
+         {},
+         {{2, DiveProblem::noProfile}}},
+        {"a UDDF file cut short",
+         write("broken.uddf", uddf.substr(0, 300)),
+         {{"broken.uddf", Problem::truncated}},
+         {}},
+        {"random bytes named as FIT",
+         write("garbage.fit", noise),
+         {{"garbage.fit", Problem::notDiveFile}},
+         {}},
+        {"plain text named as Subsurface",
+         write("junk.ssrf", "hello not xml"),
+         {{"junk.ssrf", Problem::notDiveFile}},
+         {}},
+        {"other XML broken off, named as UDDF",
+         write("page.uddf", "<html><body><p>dive"),
+         {{"page.uddf", Problem::notDiveFile}},
+         {}},
+        {"an empty file", write("empty.xml", ""), {{"empty.xml", Problem::notDiveFile}}, {}},
+        {"a dive that stays above 1 m",
+         write("shallow.uddf", uddfDive({{0, 0}, {60, 0.5}, {120, 0}})),
+         {},
+         {{1, DiveProblem::tooShallow}}},
+        {"a dive of 25 hours",
+         write("long.uddf", uddfDive({{0, 0}, {60, 5}, {90000, 0}})),
+         {},
+         {{1, DiveProblem::tooLong}}},
+    };
+    std::vector<fs::path> paths;
+    for (const auto& c : cases) {
+        paths.push_back(c.path);
+    }
+    const auto read = DiveFilePlacement::read(paths, {});
+    const auto plan = DiveFilePlacement::place(read.dives, {}, {});
+    std::vector<DiveFilePlacement::FailedDive> dives = read.failedDives;
+    dives.insert(dives.end(), plan.failedDives.begin(), plan.failedDives.end());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.path.filename().string();
+        std::vector<DiveFilePlacement::FailedFile> files;
+        std::copy_if(read.failedFiles.begin(), read.failedFiles.end(), std::back_inserter(files),
+                     [&](const auto& f) { return f.name == name; });
+        EXPECT_EQ(files, c.files);
+        std::vector<std::pair<int, DiveProblem>> named;
+        for (const auto& dive : dives) {
+            if (dive.file == name) {
+                named.emplace_back(dive.number, dive.problem);
+                EXPECT_NE(dive.start, Date{});
+            }
+        }
+        EXPECT_EQ(named, c.dives);
+    }
+    // The counts are the lines.
+    EXPECT_EQ(read.failures, static_cast<int>(read.failedFiles.size() + read.failedDives.size()));
+    EXPECT_EQ(plan.failures, static_cast<int>(plan.failedDives.size()));
+    EXPECT_EQ(read.failures + plan.failures, 9);
+    EXPECT_EQ(plan.createdCount, 2);
+    // A dive is named by its own start.
+    const auto longDive = std::find_if(dives.begin(), dives.end(),
+                                       [](const auto& d) { return d.file == "long.uddf"; });
+    ASSERT_NE(longDive, dives.end());
+    EXPECT_EQ(longDive->start, march1);
 }
 
 } // namespace

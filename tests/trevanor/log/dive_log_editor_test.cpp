@@ -288,6 +288,34 @@ private slots:
         QVERIFY(!today.sheet->findChild<QWidget*>("log.future"));
     }
 
+    void aLoggedFutureDateIsAskedAboutOnlyWhenChanged() {
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 18;
+        entry.durationMin = 40;
+        // A whole minute, as the date field keeps it.
+        const qint64 ahead = (QDateTime::currentSecsSinceEpoch() / 60 + 30 * 1440) * 60;
+        entry.date = ostrakel::Date::fromSecondsSince1970(static_cast<double>(ahead));
+        // The date was confirmed when the dive was first saved: another change saves at once,
+        // every time the sheet is opened.
+        Editor e(entry, false);
+        for (const char* depth : {"20", "22"}) {
+            e.type("log.maxDepth", depth);
+            e.click("log.save");
+            QVERIFY2(!e.sheet->findChild<QWidget*>("log.future"), depth);
+            QCOMPARE(e.saved.size(), std::size_t{depth[1] == '0' ? 1u : 2u});
+            e.open(e.saved.back(), false, false);
+        }
+        // A new date in the future is asked about.
+        auto* date = e.find<QDateTimeEdit>("log.date");
+        QVERIFY(date);
+        date->setDateTime(QDateTime::fromSecsSinceEpoch(ahead + 86400));
+        settle();
+        e.click("log.save");
+        QWidget* ask = nullptr;
+        QTRY_VERIFY((ask = e.find<QWidget>("log.future")) && ask->isVisible());
+        QCOMPARE(e.saved.size(), std::size_t{2});
+    }
+
     void impossibleValuesAreRefused() {
         // An average depth deeper than the maximum, for a new and for a logged dive.
         for (const bool isNew : {true, false}) {

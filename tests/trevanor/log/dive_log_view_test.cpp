@@ -1,5 +1,6 @@
 // The dive log list against the state: the search, the empty state with and without the log
 // switch, the cells and badges, deletion, the pending log link and the entry editor.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -187,6 +188,16 @@ private slots:
         rig.view->model().setQuery({});
         QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("64 °F"));
         QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("139 ft"));
+
+        // Gas names in the diver's language, found by either name; the entry keeps its own.
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        rig.view->model().setQuery(QStringLiteral("воздух"));
+        QCOMPARE(rig.view->model().rowCount(), 1);
+        QCOMPARE(rig.cell(0, DiveLogModel::gases), QStringLiteral("CCR · Воздух · O2"));
+        rig.view->model().setQuery(QStringLiteral("Air"));
+        QCOMPARE(rig.view->model().rowCount(), 1);
+        QCOMPARE(rig.store().diveLog().logEntries().front().gases,
+                 (std::vector<std::string>{"Air", "O2"}));
     }
 
     void gasesStayReadableInANarrowWindow() {

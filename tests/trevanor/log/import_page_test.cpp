@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -254,6 +255,50 @@ private slots:
                  QString::fromStdString(text(918, 2, 2, 0, 0, 0)));
         QCOMPARE(ImportPage::diveFileExtensions(),
                  (std::vector<std::string>{"fit", "uddf", "ssrf", "xml", "db", "zip"}));
+    }
+
+    void theReportNamesEveryFailureCounted() {
+        // Two good files, each with a dive too short to log, and four files no dive comes from.
+        Rig rig;
+        const std::filesystem::path dir(rig.data.path().toStdString());
+        const auto uddf = divefile_fixtures::readFixture("two_tanks.uddf");
+        tests::writeBytes(dir / "good.ssrf", divefile_fixtures::readFixture("dive.ssrf"));
+        tests::writeBytes(dir / "good2.uddf", uddf);
+        tests::writeBytes(dir / "broken.uddf",
+                          divefile_fixtures::Bytes(uddf.begin(), uddf.begin() + 300));
+        std::string noise;
+        for (int i = 0; i < 2000; ++i) {
+            noise.push_back(static_cast<char>((i * 7919 + 13) % 251));
+        }
+        tests::writeBytes(dir / "garbage.fit", noise);
+        tests::writeBytes(dir / "junk.ssrf", std::string("hello not xml"));
+        tests::writeBytes(dir / "empty.xml", std::string());
+        const std::vector<std::filesystem::path> picked{dir / "good.ssrf",   dir / "good2.uddf",
+                                                        dir / "broken.uddf", dir / "garbage.fit",
+                                                        dir / "junk.ssrf",   dir / "empty.xml"};
+        rig.page->setFileChooser([&](QWidget*) { return picked; });
+        rig.child<QPushButton>("import.other.files")->click();
+        QTRY_VERIFY(!rig.store->diveLog().importing());
+        const auto day = [](const char* iso) {
+            return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate)
+                .toLocalTime()
+                .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                .toStdString();
+        };
+        const QStringList expected{
+            QString::fromStdString(text(918, 4, 2, 0, 0, 6)),
+            QString::fromStdString(text(19831, "broken.uddf")),
+            QString::fromStdString(text(19830, "garbage.fit")),
+            QString::fromStdString(text(19830, "junk.ssrf")),
+            QString::fromStdString(text(19830, "empty.xml")),
+            QString::fromStdString(text(23950, "good.ssrf", 2, "2024-03-03 00:00")),
+            QString::fromStdString(text(23950, "good2.uddf", 2, day("2024-03-01T14:00:00Z"))),
+        };
+        const auto lines = rig.child<QLabel>("import.last.text")->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines, expected);
+        // As many lines name a failure as the report counts.
+        QCOMPARE(lines.size() - 1, 6);
+        QCOMPARE(QString::fromStdString(rig.store->message()), expected.join(QLatin1Char('\n')));
     }
 
     void aDiveLikelyLoggedIsAskedOnceBeforeItIsAdded() {

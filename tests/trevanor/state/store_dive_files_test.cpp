@@ -11,6 +11,8 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/plural.hpp"
 
+#include <QDateTime>
+
 #include <functional>
 
 #include <algorithm>
@@ -42,6 +44,13 @@ std::optional<ostrakel::DiveLogEntry> entryWithId(const Store& store, const ostr
         }
     }
     return std::nullopt;
+}
+
+/// A dive's start as the report names it.
+std::string startText(double secondsSince1970) {
+    return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(secondsSince1970))
+        .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+        .toStdString();
 }
 
 } // namespace
@@ -152,8 +161,9 @@ private slots:
             {"notes.txt", [](const fs::path& p) { writeBytes(p, std::string("hello")); }, 19830},
             {"cut.fit", [&](const fs::path& p) { writeBytes(p, cut); }, 19831},
             {"cut.uddf", [&](const fs::path& p) { writeBytes(p, uddf.substr(0, 60)); }, 19831},
+            // Its dive is named, not the file.
             {"shallow.uddf",
-             [](const fs::path& p) { writeBytes(p, uddfText({squareDive(t0, 0.5, 30)})); }, 19833},
+             [](const fs::path& p) { writeBytes(p, uddfText({squareDive(t0, 0.5, 30)})); }, 23951},
             {"gone.fit", [](const fs::path&) {}, 19832},
             // The rule of every import, said as it stands: a link is followed to a regular
             // file, and nothing else is opened.
@@ -176,7 +186,9 @@ private slots:
         for (const auto& c : cases) {
             QVERIFY2(importAndWait(*session.store, {folders.file(c.name)}), c.name);
             const auto text = session->message();
-            const auto expected = ostrakel::I18n::text(c.why, c.name);
+            const auto expected = c.why == 23951
+                                      ? ostrakel::I18n::text(c.why, c.name, 1, startText(t0))
+                                      : ostrakel::I18n::text(c.why, c.name);
             QVERIFY2(text.find(expected) != std::string::npos, (c.name + (": " + text)).c_str());
         }
 
@@ -204,6 +216,18 @@ private slots:
         QVERIFY(importAndWait(*session.store, many));
         QVERIFY(session->message().ends_with(ostrakel::I18n::counted(
             {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}}, 3)));
+        // A rest that holds a dive counts failures, not files; the count is the lines' and
+        // the rest's.
+        many.resize(10);
+        many.push_back(folders.file("shallow.uddf"));
+        QVERIFY(importAndWait(*session.store, many));
+        const auto message = session->message();
+        QVERIFY(message.starts_with(ostrakel::I18n::text(918, 1, 0, 0, 0, 11) + "\n"));
+        QCOMPARE(std::count(message.begin(), message.end(), '\n'), 9);
+        QVERIFY2(
+            message.ends_with(ostrakel::I18n::counted(
+                {ostrakel::TextId{23956}, ostrakel::TextId{23957}, ostrakel::TextId{23958}}, 3)),
+            message.c_str());
     }
 
     void aFailedSaveKeepsItsOwnMessage() {
@@ -237,7 +261,10 @@ private slots:
         QCOMPARE(session->diveLog().logEntries().size(), ostrakel::DiveLog::maxEntries);
         QCOMPARE(session->diveProfiles().size(), std::size_t{1});
         QCOMPARE(session->notices().size(), std::size_t{2});
-        QCOMPARE(session->notices()[0], ostrakel::I18n::text(918, 4, 1, 0, 0, 1));
+        // The dive that could never be valid is named with why.
+        QCOMPARE(session->notices()[0],
+                 ostrakel::I18n::text(918, 4, 1, 0, 0, 1) + "\n" +
+                     ostrakel::I18n::text(23954, "long.uddf", 1, startText(t0 + 9 * day)));
         QCOMPARE(session->notices()[1], ostrakel::I18n::text(15402, 2, 5000));
     }
 

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace trevanor::tests::store_divelog_test {
 
 using namespace trevanor;
@@ -102,6 +104,41 @@ private slots:
         QCOMPARE(entries.size(), std::size_t{3});
         QCOMPARE(entries.front().weightsKg, 4.0);
         QCOMPARE(entries.back().site, std::string("Stored"));
+    }
+
+    void aChangeOrDeletionSaysWhatWasDoneOfTheAddedDive() {
+        Folders folders;
+        folders.write("divelog.json",
+                      "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
+        Session session(folders);
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+        QVERIFY(session.settled());
+        session->diveLog().addLogFromPlan(7.5);
+        QCOMPARE(session->notices().back(), ostrakel::I18n::text(558));
+        auto added = session->diveLog().logEntries().front();
+        // The notice that it was added no longer holds: it goes, and the change is said.
+        added.maxDepthM += 2;
+        session->diveLog().updateLog(added);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
+        auto notices = session->notices();
+        QVERIFY(std::find(notices.begin(), notices.end(), ostrakel::I18n::text(558)) ==
+                notices.end());
+        // Another dive changed says so too; a deletion says it was deleted.
+        auto stored = session->diveLog().logEntries().back();
+        stored.site = "Renamed";
+        session->diveLog().updateLog(stored);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
+        session->diveLog().addLogFromPlan(std::nullopt);
+        const auto second = session->diveLog().logEntries().front().id;
+        session->diveLog().deleteLog(second);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23961));
+        notices = session->notices();
+        QVERIFY(std::find(notices.begin(), notices.end(), ostrakel::I18n::text(558)) ==
+                notices.end());
+        // An unknown dive deleted says nothing.
+        const auto before = session->notices();
+        session->diveLog().deleteLog(ostrakel::Uuid::random());
+        QCOMPARE(session->notices(), before);
     }
 
     void aDamagedLogFileIsKeptAsideBeforeTheLogIsWritten() {

@@ -127,6 +127,12 @@ private slots:
             {"joined lines",
              Said::joined({Said::text(918, 3, 2, 0, 1, 1), Said::asGiven("\n"), named})},
             {"a clause", Said::clause(Said::text(311))},
+            {"a dive named by its file, place and start",
+             Said::text(23950, std::string("good.ssrf"), 2, std::string("2024-03-03 00:00"))},
+            // Reports kept by earlier versions name a file whose dives were all unusable.
+            {"a file line no longer written",
+             Said::joined({Said::text(918, 2, 1, 0, 0, 1), Said::asGiven("\n"),
+                           Said::text(19833, std::string("shallow.uddf"), std::int64_t{64})})},
         };
         for (const auto& c : cases) {
             const auto written = SaidCoding::encode(c.said, 1.7e9);

@@ -1,13 +1,18 @@
 // The state's trip book: loaded with the data folder, its damage reported at start-up, and
 // the plan kept for a trip only when it is valid and new.
 #include "store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
 
+#include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/photos/image_codec.hpp"
 #include "ostrakel/photos/site_photo_store.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 
 namespace trevanor::tests::store_trips_test {
@@ -92,6 +97,30 @@ private slots:
         const auto plans = session->trips().tripUI().hooks().plans();
         QVERIFY(!plans.empty());
         QCOMPARE(plans.front().id, session->tech().id);
+    }
+
+    void tripDivesNameTheirSourceAsTheLogDoes() {
+        const ostrakel::tests::ScopedLanguage english("en");
+        Folders folders;
+        auto imported = entryAt(1.7e9, 21, 40, "Reef");
+        imported.notes = "Imported from First computer\nSaw a turtle.";
+        auto numbered = entryAt(1.7e9 + 86400, 18, 35);
+        numbered.garminActivityId = 21474836470;
+        numbered.garminDiveNumber = 212;
+        auto activity = entryAt(1.7e9 + 2 * 86400, 12, 30);
+        activity.garminActivityId = 7;
+        const auto byHand = entryAt(1.7e9 + 3 * 86400, 9, 20);
+        folders.write("divelog.json", logFile({byHand, activity, numbered, imported}));
+        Session session(folders);
+        const auto logged = session->diveLog().logEntries();
+        const auto trip = session->trips().tripLog();
+        QCOMPARE(trip.size(), logged.size());
+        for (std::size_t i = 0; i < trip.size(); ++i) {
+            QCOMPARE(trip[i].id, logged[i].id);
+            QCOMPARE(trip[i].sourceLabel(), logged[i].sourceLabel());
+        }
+        QCOMPARE(trip.back().sourceLabel(), std::string("First computer"));
+        QCOMPARE(trip.front().sourceLabel(), ostrakel::I18n::text(572));
     }
 };
 

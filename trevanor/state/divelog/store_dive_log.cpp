@@ -31,6 +31,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <variant>
 
 namespace trevanor {
 
@@ -43,6 +44,9 @@ constexpr int unreadableDatabaseText = 919;
 constexpr int diveLogCancelledText = 15401;
 constexpr int notAddedText = 15402;
 constexpr int likelyDuplicatesText = 20970;
+constexpr int diveAddedText = 558;
+constexpr int diveChangedText = 23960;
+constexpr int diveDeletedText = 23961;
 constexpr double rebreatherSetpoint = 1.3;
 
 bool sameId(const ostrakel::JsonRecord& record, const ostrakel::Uuid& id) {
@@ -101,7 +105,7 @@ std::optional<double> secondsOf(const ostrakel::JsonRecord& record) {
     return entry->date.secondsSince2001;
 }
 
-/// Files named one by one at most; a longer list ends with how many more failed.
+/// Failures named one by one at most; a longer list ends with how many more failed.
 constexpr std::size_t failedFilesNamed = 8;
 
 ostrakel::TextId problemText(DiveFilePlacement::FileProblem problem) {
@@ -117,28 +121,70 @@ ostrakel::TextId problemText(DiveFilePlacement::FileProblem problem) {
         return ostrakel::TextId{19830};
     case Problem::truncated:
         return ostrakel::TextId{19831};
-    case Problem::noUsableDive:
-        return ostrakel::TextId{19833};
     case Problem::unreadableDatabase:
         return ostrakel::TextId{19834};
     }
     return ostrakel::TextId{19832};
 }
 
-/// One line per file that added no dive, each saying why, after the counts.
-Said failedFilesText(const std::vector<DiveFilePlacement::FailedFile>& failed) {
+ostrakel::TextId problemText(DiveFilePlacement::DiveProblem problem) {
+    using Problem = DiveFilePlacement::DiveProblem;
+    switch (problem) {
+    case Problem::noProfile:
+        return ostrakel::TextId{23950};
+    case Problem::tooShallow:
+        return ostrakel::TextId{23951};
+    case Problem::notStated:
+        return ostrakel::TextId{23952};
+    case Problem::tooDeep:
+        return ostrakel::TextId{23953};
+    case Problem::tooLong:
+        return ostrakel::TextId{23954};
+    case Problem::beyondLimits:
+        return ostrakel::TextId{23955};
+    }
+    return ostrakel::TextId{23955};
+}
+
+/// A dive's start as the diver's clock reads it, in a form that reads the same in every
+/// language, so a kept report needs no renderer.
+std::string startText(const ostrakel::Date& start) {
+    const auto when = QDateTime::fromMSecsSinceEpoch(ostrakel::clampedInt64(
+        start.secondsSince1970() * 1000.0, -INT64_MAX / 4, INT64_MAX / 4, 0));
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm")).toStdString();
+}
+
+using Failure = std::variant<DiveFilePlacement::FailedFile, DiveFilePlacement::FailedDive>;
+
+Said failureText(const Failure& failure) {
+    if (const auto* file = std::get_if<DiveFilePlacement::FailedFile>(&failure)) {
+        // The size cap is said in whole megabytes, as the diver's file manager shows sizes.
+        return Said::text(
+            problemText(file->problem), file->name,
+            static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u)));
+    }
+    const auto& dive = std::get<DiveFilePlacement::FailedDive>(failure);
+    return Said::text(problemText(dive.problem), dive.file, dive.number, startText(dive.start));
+}
+
+/// One line per failure counted, each naming its file (and dive) and why, after the counts.
+Said failuresText(const std::vector<Failure>& failed) {
     std::vector<Said> out;
     for (std::size_t i = 0; i < failed.size() && i < failedFilesNamed; ++i) {
         out.push_back(Said::asGiven("\n"));
-        // The size cap is said in whole megabytes, as the diver's file manager shows sizes.
-        out.push_back(Said::text(
-            problemText(failed[i].problem), failed[i].name,
-            static_cast<std::int64_t>(ostrakel::DiveFileImport::maxFileBytes / (1024u * 1024u))));
+        out.push_back(failureText(failed[i]));
     }
     if (failed.size() > failedFilesNamed) {
+        const bool onlyFiles =
+            std::all_of(failed.begin() + failedFilesNamed, failed.end(), [](const Failure& f) {
+                return std::holds_alternative<DiveFilePlacement::FailedFile>(f);
+            });
         out.push_back(Said::asGiven("\n"));
         out.push_back(Said::counted(
-            {ostrakel::TextId{19835}, ostrakel::TextId{19836}, ostrakel::TextId{19837}},
+            onlyFiles ? ostrakel::CountedText{ostrakel::TextId{19835}, ostrakel::TextId{19836},
+                                              ostrakel::TextId{19837}}
+                      : ostrakel::CountedText{ostrakel::TextId{23956}, ostrakel::TextId{23957},
+                                              ostrakel::TextId{23958}},
             static_cast<long long>(failed.size() - failedFilesNamed)));
     }
     return Said::joined(std::move(out));
@@ -202,7 +248,23 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
     }
     sortNewestFirst();
     store_.publish(Store::Field::log);
-    store_.persist();
+    if (store_.persist()) {
+        sayOfDive(entry.id, diveChangedText);
+    }
+}
+
+void DiveLogState::sayOfDive(const ostrakel::Uuid& entry, int id) {
+    if (lastAdded_ == entry) {
+        lastAdded_.reset();
+        const auto& waiting = store_.waiting();
+        const auto added = std::find_if(waiting.begin(), waiting.end(), [](const Notice& notice) {
+            return notice.said == Said::text(diveAddedText);
+        });
+        if (added != waiting.end()) {
+            store_.dismissNotice(static_cast<std::size_t>(added - waiting.begin()));
+        }
+    }
+    store_.say(id);
 }
 
 void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
@@ -218,7 +280,10 @@ void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
     if (profiles.size() != profilesBefore) {
         store_.publish(Store::Field::diveProfiles);
     }
-    store_.persist();
+    const bool removed = log.size() != logBefore;
+    if (store_.persist() && removed) {
+        sayOfDive(id, diveDeletedText);
+    }
     store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
 }
 
@@ -548,17 +613,19 @@ void DiveLogState::finishImport(const std::shared_ptr<Running>& run) {
         // The questions this import's predecessors left decided go with it.
         std::erase_if(likely_, [](const Asked& asked) { return asked.kept.has_value(); });
         const int notAdded = apply(plan);
-        const int failures =
-            static_cast<int>(run->preFailures.size()) + run->read.failures + plan.failures;
+        std::vector<Failure> failed(run->preFailures.begin(), run->preFailures.end());
+        failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
+        failed.insert(failed.end(), run->read.failedDives.begin(), run->read.failedDives.end());
+        failed.insert(failed.end(), plan.failedDives.begin(), plan.failedDives.end());
+        // Each failure counted is one line of the report: the count is the lines'.
+        const int failures = static_cast<int>(failed.size());
         if (store_.persist()) {
             Said text = run->read.found == 0 && run->read.unreadableDatabase
                             ? Said::text(unreadableDatabaseText)
                             : Said::text(reportText, run->read.found, plan.createdCount - notAdded,
                                          plan.attachedCount, plan.kept, failures);
-            auto failed = std::move(run->preFailures);
-            failed.insert(failed.end(), run->read.failedFiles.begin(), run->read.failedFiles.end());
-            // The report keeps why each file failed, after its notice has gone.
-            const Said report = Said::joined({std::move(text), failedFilesText(failed)});
+            // The report keeps why each failed, after its notice has gone.
+            const Said report = Said::joined({std::move(text), failuresText(failed)});
             store_.say(report);
             store_.imports().noteImport(report);
             if (notAdded > 0) {

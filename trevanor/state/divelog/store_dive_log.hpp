@@ -66,10 +66,11 @@ public:
 
     // The log's own operations (store_dive_log.cpp).
 
-    /// Replaces the valid entry of the same id, orders the log newest first and saves; an
-    /// invalid entry or an unknown id changes nothing.
+    /// Replaces the valid entry of the same id, orders the log newest first and saves, and says
+    /// the dive was changed; an invalid entry or an unknown id changes nothing.
     void updateLog(const ostrakel::DiveLogEntry& entry);
-    /// Removes the entry, its profile and the photos it owns; saves.
+    /// Removes the entry, its profile and the photos it owns; saves, and says the dive was
+    /// deleted.
     void deleteLog(const ostrakel::Uuid& id);
     /// Removes the entry's profile; saves.
     void removeDiveProfile(const ostrakel::DiveLogEntry& entry);
@@ -155,8 +156,13 @@ private:
     /// out by the cap.
     int apply(const ostrakel::DiveFilePlacement::Plan& plan);
     std::set<ostrakel::Uuid> profileIds() const;
+    /// Says text `id` of the dive `entry`: a waiting notice that it was added no longer holds
+    /// once it was changed or deleted.
+    void sayOfDive(const ostrakel::Uuid& entry, int id);
 
     Store& store_;
+    /// The dive the last notice that a dive was added speaks of.
+    std::optional<ostrakel::Uuid> lastAdded_;
     std::shared_ptr<Running> running_;
     int filesDone_ = 0;
     int filesTotal_ = 0;
