@@ -14,6 +14,7 @@
 #include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -96,8 +97,17 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
     return out;
 }
 
-std::string rounded(double value) {
-    return ostrakel::I18n::number(std::isfinite(value) ? std::round(value) : 0.0);
+// Whole minutes as every other output of the plan counts them (the slate, the list, the
+// print): a moment is taken up to its minute, so the tile never reads one less.
+std::string minutesShown(double value) {
+    return ostrakel::I18n::number(
+        std::isfinite(value) ? double(ostrakel::PlanFormatter::wholeMinutes(value)) : 0.0);
+}
+
+// The dose truncated, as the technical planner's headline and the comparison show it.
+std::string otuShown(double value) {
+    const auto whole = ostrakel::truncatedInt64(value);
+    return ostrakel::I18n::number(whole ? double(*whole) : 0.0);
 }
 
 } // namespace
@@ -183,7 +193,7 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
 
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode) {
     const std::string minutes = word(Word::minutes);
-    Tile second{"TTS", rounded(summary.tts), minutes};
+    Tile second{"TTS", minutesShown(summary.tts), minutes};
     if (mode == ostrakel::ProvMode::rec) {
         second = {"NDL", "\u2014", minutes};
         if (summary.ndl && *summary.ndl < 0) {
@@ -193,10 +203,10 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
             second.value = ostrakel::I18n::number(double(*summary.ndl));
         }
     }
-    return {Tile{word(Word::runtime), rounded(summary.runtime), minutes}, second,
+    return {Tile{word(Word::runtime), minutesShown(summary.runtime), minutes}, second,
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
                  summary.cns > 40},
-            Tile{"OTU", rounded(summary.otu), ""}};
+            Tile{"OTU", otuShown(summary.otu), ""}};
 }
 
 StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input) {

@@ -7,6 +7,7 @@
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
 
 namespace trevanor::tests::plan_summary_text_test {
@@ -135,30 +136,36 @@ private slots:
         }
     }
 
-    void tilesRoundAndWarnOnTheUnroundedCns() {
+    // Minutes are taken up to the whole minute and the dose truncated, as the slate, the list
+    // and the technical planner show them, so no tile reads one less than they do.
+    void tilesCountAsTheOtherOutputsAndWarnOnTheUnroundedCns() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
         struct Case {
             double runtime;
             double cns;
+            double otu;
             const char* runtimeText;
             const char* cnsText;
+            const char* otuText;
             bool orange;
         };
         const Case cases[] = {
-            {44.5, 40, "45", "40", false},
-            {44.49, 40.5, "44", "41", true},
-            {10, 40.0000001, "10", "40", true},
-            {10, -3, "10", "0", false},
+            {44.5, 40, 12.5, "45", "40", "12", false},
+            {44.49, 40.5, 111.6, "45", "41", "111", true},
+            {44.0004, 40.0000001, 112.3, "44", "40", "112", true},
+            {10, -3, 0, "10", "0", "0", false},
         };
         for (const auto& c : cases) {
-            ostrakel::PlanSummary s{c.runtime, 7.4, c.cns, 12.5};
+            ostrakel::PlanSummary s{c.runtime, 7.4, c.cns, c.otu};
             const auto t = PlanSummaryText::tiles(s, ProvMode::ocTech);
             QCOMPARE(t[0].value, std::string(c.runtimeText));
             QCOMPARE(t[2].value, std::string(c.cnsText));
             QCOMPARE(t[2].warn, c.orange);
             QCOMPARE(t[1].title, std::string("TTS"));
-            QCOMPARE(t[1].value, std::string("7"));
+            QCOMPARE(t[1].value, std::string("8"));
+            QCOMPARE(t[1].value, ostrakel::PlanFormatter::clock(7.4).substr(0, t[1].value.size()));
+            QCOMPARE(t[3].value, std::string(c.otuText));
             QCOMPARE(t[3].unit, std::string());
         }
         ostrakel::PlanSummary rec{30, 0, 5, 3};
