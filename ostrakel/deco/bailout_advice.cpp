@@ -88,5 +88,6 @@ std::size_t std::hash<Advice>::operator()(const Advice& value) const noexcept {
     for (const auto& line : value.certification) {
         ostrakel::hashCombine(seed, std::hash<std::string>{}(line));
     }
+    ostrakel::hashOptionalDouble(seed, value.mainBeyondSetsL);
     return seed;
 }

@@ -109,6 +109,8 @@ struct BailoutAdvice {
     std::vector<Scenario> scenarios;
     std::optional<Scenario> worst;
     std::vector<std::string> certification;
+    /// The main gas the dive needs when even the largest main set offered cannot hold it.
+    std::optional<double> mainBeyondSetsL = std::nullopt;
 
     friend bool operator==(const BailoutAdvice&, const BailoutAdvice&) = default;
 };

@@ -674,7 +674,10 @@ AdviceResult AdviceRun::advise() {
                  s_, env_, own ? std::optional<Uuid>(own->id) : std::nullopt, std::nullopt,
                  ccr_ ? std::optional<double>(s_.bottomSetpoint) : std::nullopt);
     main.certSwap = kept_ && !ownSuffices;
-    if (!ownSuffices) {
+    // Beyond the largest set, a main cylinder that holds no more than the own one is no fix.
+    const bool noBetter = mainOverCap && own && sameMix(own->gas, main_) &&
+                          usable(main.cylinder(), reserve) <= usable(*own, reserve) + eps;
+    if (!ownSuffices && !noBetter) {
         missing.insert(missing.begin(), main);
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
@@ -711,6 +714,7 @@ AdviceResult AdviceRun::advise() {
                          std::move(missing), std::move(scenarios),
                          worstScenario,      std::move(certification_)};
     if (mainOverCap) {
+        advice.mainBeyondSetsL = mainLitres;
         const WarningArg over =
             WarningArg::joined({WarningArg::measure(mainLitres, UnitQuantity::gasVolume),
                                 WarningArg::of(TextArg(std::string(" > "))),

@@ -103,6 +103,12 @@ double positive(double value) {
     return value < 0 ? 0.0 : value;
 }
 
+/// A use beyond the fill is gas the dive needs and the cylinder lacks: taken up, as the
+/// shortfall is, so that the use is the fill plus the missing figure.
+std::string usedPressureText(const Row& row) {
+    return Units::formatUp(row.usedBar, UnitQuantity::pressure);
+}
+
 } // namespace
 
 double reserveBar(const PlanInput& plan, std::int64_t index) {
@@ -244,7 +250,7 @@ std::string usedText(const Row& row) {
         return I18n::text(GasLeftText::idle);
     }
     if (row.usedBar > row.startBar + 0.5) {
-        return words("GAS_USED_L", pressureText(row.usedBar) + overFillSuffix(row));
+        return words("GAS_USED_L", usedPressureText(row) + overFillSuffix(row));
     }
     return I18n::text(GasLeftText::used, pressureText(row.usedBar), volumeText(row.usedL));
 }
@@ -261,7 +267,9 @@ std::string reserveText(const Row& row) {
         // Litres only while the shortfall is within one fill; beyond it the cylinder count says
         // more.
         if (!(shortfall > row.startBar + 0.5)) {
-            text += " (" + volumeText(positive(shortfall * row.volumeL)) + ")";
+            text += " (" +
+                    Units::formatUp(positive(shortfall * row.volumeL), UnitQuantity::gasVolume) +
+                    ")";
         }
         return missing(row, text);
     }
@@ -278,7 +286,7 @@ std::string usedBarText(const Row& row) {
     if (!row.breathed) {
         return I18n::text(GasLeftText::idle);
     }
-    return words("GAS_USED_L", pressureText(row.usedBar) + overFillSuffix(row));
+    return words("GAS_USED_L", usedPressureText(row) + overFillSuffix(row));
 }
 
 std::string leftBarText(const Row& row) {
@@ -297,10 +305,11 @@ std::string reserveBarText(const Row& row) {
 }
 
 std::string missing(const Row& row, const std::optional<std::string>& shortfall) {
-    const std::string sentence = GasWords::text(
-        "GAS_MISSING_BAR", shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
-        pressureText(row.reserveBar));
-    return GasWords::withMore(sentence, -row.leftBar(), row.startBar, row.perSet);
+    // The cylinder count is the used figure's own: a second count of the shortfall alone
+    // would name another number of cylinders on the same line.
+    return GasWords::text("GAS_MISSING_BAR",
+                          shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
+                          pressureText(row.reserveBar));
 }
 
 std::string line(const Group& group, std::string_view name) {

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
+#include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
@@ -84,14 +85,28 @@ std::vector<std::string> GasSetReview::deficitsOf(const PlanInput& input,
     std::vector<std::string> list;
     if (advice) {
         const std::string scenario = scenarioText(*advice);
+        // No offered set holds the main gas: say so, rather than name a set that falls short.
+        if (advice->mainBeyondSetsL) {
+            const Cylinder largest(Uuid::random(), advice->diluent.gas, GasRole::bottom,
+                                   ProposalCylinders::of().largestL(),
+                                   ProposalCylinders::of().fillBar, true);
+            list.push_back(I18n::text(GasSetText::mainCap,
+                                      detail::volumeText(*advice->mainBeyondSetsL),
+                                      std::to_string(BailoutAdvisor::maxMainCylinders) + " × " +
+                                          GasProposal::sizeText(largest)));
+        }
         for (const auto& proposal : advice->missing) {
             const Cylinder* replaced =
                 proposal.replaces ? cylinderWithId(input, *proposal.replaces) : nullptr;
             if (replaced == nullptr) {
                 continue;
             }
+            const bool main = proposal.role == GasRole::bottom || proposal.role == GasRole::diluent;
             // A certification swap is a size change in the diver's eyes, like the same gas.
             if (proposal.certSwap || detail::sameGasMix(proposal.gas, replaced->gas)) {
+                if (main && advice->mainBeyondSetsL) {
+                    continue;
+                }
                 list.push_back(I18n::text(T::defMainShort, gasFullName(replaced->gas),
                                           GasProposal::sizeText(*replaced),
                                           GasProposal::sizeText(proposal.cylinder())));

@@ -204,6 +204,8 @@ std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder) {
     WarningArg fillArg = WarningArg::measure(fill, UnitQuantity::pressure);
     if (fill > 0.5 && usedBar > fill + 0.5) {
         fillArg = WarningArg::joined({std::move(fillArg), plain(" "), overFillArg(usedBar, fill)});
+        // Beyond the fill the use is a need, taken up as every need is.
+        return {shortBarArg(usedBar), std::move(fillArg)};
     }
     return {WarningArg::measure(usedBar, UnitQuantity::pressure), std::move(fillArg)};
 }
@@ -230,8 +232,10 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
                                   : WarningArg::of(TextArg("—"));
     };
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
+        // Beyond the fill the need is taken up, as the gas-left lines take the use and the
+        // shortfall there; within it, it reads as the used figure does.
         return PlanWarning(severity, overFillReserve,
-                           warningArgs(name, pressure(needBar), pressure(fill),
+                           warningArgs(name, shortBarArg(needBar), pressure(fill),
                                        inSets(cylindersFor(needBar, fill), perSet),
                                        pressure(reserveBar)));
     }

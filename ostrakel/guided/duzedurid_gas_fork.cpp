@@ -5,11 +5,14 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -38,9 +41,16 @@ bool CalcCard::reserveShort() const {
     });
 }
 
+bool CalcCard::passes() const {
+    return !reserveShort() && PlanFormatter::cnsPercent(summary.cns) <= 100;
+}
+
 namespace DuzeduridGasFork {
 
 namespace {
+
+constexpr TextId moreGasTitle{24250};
+constexpr TextId noCardPasses{24251};
 
 constexpr double tolerance = 0.03;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
@@ -142,6 +152,34 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
         }
     }
     return cards;
+}
+
+std::optional<CalcPick> recommendedPick(const std::vector<CalcCard>& cards) {
+    for (const auto& card : cards) {
+        if (card.pick == CalcPick::optimal && card.passes()) {
+            return card.pick;
+        }
+    }
+    for (const auto& card : cards) {
+        if (card.passes()) {
+            return card.pick;
+        }
+    }
+    return std::nullopt;
+}
+
+std::string cardTitle(const CalcCard& card) {
+    if (card.pick == CalcPick::reserve && !card.passes()) {
+        return I18n::text(moreGasTitle);
+    }
+    return PT::pick(card.pick);
+}
+
+std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) {
+    if (cards.empty() || recommendedPick(cards)) {
+        return std::nullopt;
+    }
+    return I18n::text(noCardPasses);
 }
 
 std::vector<std::pair<std::int64_t, CardCylinder>>

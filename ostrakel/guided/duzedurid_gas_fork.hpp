@@ -40,6 +40,9 @@ struct CalcCard {
     /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(": the
     /// codes that fail the plan the card proposes.
     bool reserveShort() const;
+    /// The card passes as the plan it proposes is judged: no reserve short and CNS at most the
+    /// 100 % the card shows.
+    bool passes() const;
 
     friend bool operator==(const CalcCard&, const CalcCard&) = default;
 };
@@ -72,6 +75,14 @@ namespace DuzeduridGasFork {
 /// min, optimal, reserve, each at most once, the duplicates of another set dropped (optimal
 /// wins, then min); empty in the recreational mode. Runs up to three proposals and plans.
 std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& context);
+/// The card to recommend: the optimal one when it passes, else the first that passes; none
+/// when no card passes.
+std::optional<CalcPick> recommendedPick(const std::vector<CalcCard>& cards);
+/// The card's title in the current language; a reserve-sized set that fails its plan is not
+/// called one with reserve.
+std::string cardTitle(const CalcCard& card);
+/// Why none of the cards can be taken as it is; nothing when one passes or there are none.
+std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards);
 std::vector<std::pair<std::int64_t, CardCylinder>>
 grouped(const std::vector<CardCylinder>& cylinders);
 std::vector<ManualCheck> checks(const ModeTree& tree, const std::vector<ManualGas>& rows,

@@ -3,6 +3,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 
 #include "ostrakel/deco/team_planning.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/guided/prov_change.hpp"
@@ -70,6 +71,16 @@ std::string barArg(const std::string& text) {
     }
     return Units::number(*value, UnitQuantity::pressure) + " " +
            Units::label(UnitQuantity::pressure);
+}
+
+/// A pressure at the end of the dive; below zero it is the shortfall, taken up as the gas-left
+/// lines take it.
+std::string endBarArg(const std::string& text) {
+    const auto value = parseDouble(text);
+    if (value && *value < -0.5) {
+        return GasWords::shortBy(-*value, 0);
+    }
+    return barArg(text);
 }
 
 std::string depthArg(const std::string& text, bool ru) {
@@ -189,7 +200,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     const auto depthOf = [&](std::size_t i) {
         return or_(arg(i), [ru](const std::string& t) { return depthArg(t, ru); });
     };
-    const auto barOf = [&](std::size_t i) { return or_(arg(i), barArg); };
+    const auto endBarOf = [&](std::size_t i) { return or_(arg(i), endBarArg); };
     const auto cylinderOf = [&](std::size_t i) {
         return or_(arg(i), [&names](const std::string& t) { return cylinder(t, names); });
     };
@@ -253,12 +264,13 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     }
     if (name == "Reserve") {
         return s("{0}: газа впритык — в конце {1}, меньше резерва",
-                 "{0}: gas is tight — {1} at the end, below the reserve", {cylinderOf(0), barOf(1)},
-                 ru);
+                 "{0}: gas is tight — {1} at the end, below the reserve",
+                 {cylinderOf(0), endBarOf(1)}, ru);
     }
     if (name == "BailoutReserve") {
         return s("Bailout {0}: в конце {1}, меньше резерва",
-                 "Bailout {0}: {1} at the end, below the reserve", {cylinderOf(0), barOf(1)}, ru);
+                 "Bailout {0}: {1} at the end, below the reserve", {cylinderOf(0), endBarOf(1)},
+                 ru);
     }
     if (name == "PpO2High") {
         // Codes stored before the limit was carried name no limit: none is invented for them.

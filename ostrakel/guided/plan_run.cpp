@@ -42,6 +42,12 @@ std::string wholeBar(double bar) {
     return ProvChange::fmt(std::floor(bar + 0.5));
 }
 
+/// A pressure at the end; below zero it is kept unrounded, since it is read as the shortfall
+/// that the gas-left lines take up from the same figure.
+std::string endBar(double bar) {
+    return bar < 0 && std::isfinite(bar) ? ProvChange::fmt(bar) : wholeBar(bar);
+}
+
 double ruleTurn(const VizuPlan& cave, double start) {
     const double reserve = cave.turnReserveBar;
     switch (cave.turnRule) {
@@ -293,7 +299,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         for (const auto& usage : bailout->gasUsage) {
             if (!usage.sufficient && isBailoutCylinder(input, usage.cylinderIndex)) {
                 codes.push_back("BailoutReserve(" + *cylinderId(tree, input, usage.cylinderIndex) +
-                                "," + wholeBar(usage.barRemaining) + ")");
+                                "," + endBar(usage.barRemaining) + ")");
             }
         }
     }
@@ -375,7 +381,7 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     for (const auto& usage : result.gasUsage) {
         if (!usage.sufficient) {
             s.warnings.push_back("Reserve(" + gasId(tree, input, usage.cylinderIndex) + "," +
-                                 wholeBar(usage.barRemaining) + ")");
+                                 endBar(usage.barRemaining) + ")");
         }
     }
     s.warnings.insert(s.warnings.end(), extra.begin(), extra.end());

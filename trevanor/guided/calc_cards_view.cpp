@@ -12,7 +12,6 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
-#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -155,6 +154,15 @@ void CalcCardsView::draw() {
             GuidedUi::small(none, false, true);
             cardsColumn->addWidget(none);
         }
+        const auto recommended = ostrakel::DuzeduridGasFork::recommendedPick(*cards_);
+        if (const auto none = ostrakel::DuzeduridGasFork::noCardPassesText(*cards_)) {
+            auto* warning = new QLabel(q(*none), cardsBox);
+            warning->setObjectName("plan.pick.nonePasses");
+            warning->setWordWrap(true);
+            GuidedUi::small(warning);
+            warning->setStyleSheet(QStringLiteral("QLabel { color: #d96c00; }"));
+            cardsColumn->addWidget(warning);
+        }
         for (const auto& card : *cards_) {
             const bool selected = card.pick == chosen;
             auto* button = new QPushButton(cardsBox);
@@ -172,8 +180,8 @@ void CalcCardsView::draw() {
             inner->setSpacing(4);
             auto* head = new QLabel(
                 (selected ? QStringLiteral("\u25c9  ") : QStringLiteral("\u25cb  ")) +
-                    q(ostrakel::PT::pick(card.pick)) +
-                    (card.pick == ostrakel::CalcPick::optimal
+                    q(ostrakel::DuzeduridGasFork::cardTitle(card)) +
+                    (card.pick == recommended
                          ? QStringLiteral("  <span style='color:#28a745; font-weight:400'>") +
                                pt("советуем", "recommended") + "</span>"
                          : QString()),

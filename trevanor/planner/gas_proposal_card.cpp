@@ -456,7 +456,7 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             });
             column->addWidget(all, 0, Qt::AlignLeft);
         }
-    } else if (r.advice.advice && !v.proposed) {
+    } else if (r.advice.advice && !v.proposed && !r.advice.impossible) {
         auto* enough = proposalCaption(q(text(1314)), parent);
         enough->setObjectName("gasEnough");
         semibold(enough);

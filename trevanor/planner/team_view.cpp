@@ -326,11 +326,15 @@ void TeamView::addReport(QVBoxLayout* column) {
         }
         column->addWidget(box);
     } else {
-        auto* box =
-            group(q(ostrakel::I18n::text(
-                      TextId{1252}, withUnit(report.bottomM, UnitQuantity::depth).toStdString(),
-                      withUnit(report.switchM, UnitQuantity::depth).toStdString())),
-                  "team.minGas", content_);
+        auto* box = group(
+            q(report.switchM > 0
+                  ? ostrakel::I18n::text(
+                        TextId{1252}, withUnit(report.bottomM, UnitQuantity::depth).toStdString(),
+                        withUnit(report.switchM, UnitQuantity::depth).toStdString())
+                  : ostrakel::I18n::text(
+                        TextId{24253},
+                        withUnit(report.bottomM, UnitQuantity::depth).toStdString())),
+            "team.minGas", content_);
         auto* rows = new QFormLayout(box);
         for (const auto& gas : report.minGas) {
             QString value = withUnit(gas.litres, UnitQuantity::gasVolume);

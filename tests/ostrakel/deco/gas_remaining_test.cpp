@@ -288,13 +288,19 @@ TEST(GasRemaining, TextsOfARow) {
     EXPECT_EQ(reserveText(over),
               words("GAS_MISSING_BAR", "30 bar (" + litres(360) + ")", "50 bar"));
 
-    // 500 bar from 200: 300 short, more than a fill, so cylinders instead of litres.
+    // 500 bar from 200: 300 short, more than a fill, so no litres; the one cylinder count is
+    // the used figure's, never a second one for the shortfall alone.
     const Row far = row(200, 500);
-    const std::string more = GasWords::more(300, 200);
-    EXPECT_EQ(more, " (that takes 2 cylinders at 200 bar)");
-    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve" + more + ".");
+    EXPECT_EQ(GasWords::more(300, 200), " (that takes 2 cylinders at 200 bar)");
+    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve.");
     EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
-    EXPECT_EQ(missing(far, std::string("X")), "X missing, plus the 50 bar reserve" + more + ".");
+    EXPECT_EQ(missing(far, std::string("X")), "X missing, plus the 50 bar reserve.");
+    EXPECT_NE(usedBarText(far).find("3 cylinders"), std::string::npos) << usedBarText(far);
+    // A use beyond the fill is a need: taken up, so that it is the fill and the shortfall.
+    const Row partly = row(200, 436.3);
+    EXPECT_EQ(usedBarText(partly),
+              words("GAS_USED_L", "437 bar " + GasWords::overFill(436.3, 200)));
+    EXPECT_EQ(reserveBarText(partly), words("GAS_MISSING_BAR", "237 bar", "50 bar"));
 }
 
 // A twin set named "2 × 12 L" counts the cylinders it would take, never the sets: a need of

@@ -107,6 +107,47 @@ TEST(GasSetReview, OwnProposalWithoutAgency) {
     EXPECT_EQ(review(ocFiftyMetres()).origin, "user");
 }
 
+TEST(GasSetReview, MainGasBeyondEveryOfferedSetIsSaidPlainly) {
+    tests::ScopedLanguage en("en");
+    // 60 m for 40 min on the largest main set offered: no set holds the bottom gas.
+    const auto p =
+        plan({cylinder(Gas(0.19, 0.43), GasRole::bottom, 48),
+              cylinder(Gas(0.5, 0), GasRole::deco, 11.1), cylinder(Gas(1, 0), GasRole::deco, 7)},
+             {level(60, 40)});
+    const auto r = review(p);
+    ASSERT_TRUE(r.advice.advice);
+    ASSERT_TRUE(r.advice.impossible);
+    EXPECT_EQ(r.advice.impossible->code, GasSetImpossible::Code::cylinderLimit);
+    const auto& advice = *r.advice.advice;
+    ASSERT_TRUE(advice.mainBeyondSetsL);
+    for (const auto& proposal : advice.missing) {
+        EXPECT_FALSE(proposal.replaces == p.cylinders[0].id &&
+                     proposal.volumeL <= p.cylinders[0].volumeL)
+            << "the set already carried is offered as the fix: " << proposal.id();
+    }
+    const std::string need = Units::format(*advice.mainBeyondSetsL, UnitQuantity::gasVolume);
+    ASSERT_FALSE(r.deficits.empty());
+    EXPECT_EQ(r.deficits.front(), I18n::text(1422, need, "4 × 12.0 L"));
+    for (const auto& deficit : r.deficits) {
+        EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
+    }
+    EXPECT_TRUE(r.acceptBlocked);
+
+    // A smaller own set is still offered the largest one, but the deficit names no set as the
+    // fix: even that one falls short.
+    auto smaller = p;
+    smaller.cylinders[0].volumeL = 24;
+    const auto r2 = review(smaller);
+    ASSERT_TRUE(r2.advice.advice);
+    ASSERT_FALSE(r2.advice.advice->missing.empty());
+    EXPECT_EQ(r2.advice.advice->missing.front().volumeL, 48);
+    ASSERT_FALSE(r2.deficits.empty());
+    EXPECT_EQ(r2.deficits.front(), r.deficits.front());
+    for (const auto& deficit : r2.deficits) {
+        EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
+    }
+}
+
 TEST(GasSetReview, OwnProposalInPlaceOfAFailedAgencySet) {
     tests::ScopedLanguage en("en");
     const auto own = withAgency(ownProposal(ocFiftyMetres()), "padi", "padi.tec40");

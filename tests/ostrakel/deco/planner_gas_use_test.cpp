@@ -473,9 +473,10 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         {"Tx18/45", 680, GasWords::overFillReserve,
          "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 4 cylinders",
          "Tx18/45: нужно 680 бар"},
+        // Beyond the fill the need is taken up, as the gas-left lines take it.
         {"Air", 1285.3, GasWords::overFillReserve,
-         "Air: 1\u202F285 bar needed, more than the 200 bar fill: that takes 7 cylinders",
-         "Воздух: нужно 1\u202F285 бар"},
+         "Air: 1\u202F286 bar needed, more than the 200 bar fill: that takes 7 cylinders",
+         "Воздух: нужно 1\u202F286 бар"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
@@ -550,7 +551,11 @@ TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
             const std::string shown = kept->rendered();
             SCOPED_TRACE(std::string(c.name) + ": " + shown);
             EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, full, reserve));
-            for (const double bar : {needBar, fill, reserve}) {
+            // A need beyond the fill is taken up; the fill and the reserve read as they are.
+            EXPECT_NE(shown.find(needBar > fill ? Units::formatUp(needBar, UnitQuantity::pressure)
+                                                : Units::format(needBar, UnitQuantity::pressure)),
+                      std::string::npos);
+            for (const double bar : {fill, reserve}) {
                 EXPECT_NE(shown.find(Units::format(bar, UnitQuantity::pressure)), std::string::npos)
                     << Units::format(bar, UnitQuantity::pressure);
             }

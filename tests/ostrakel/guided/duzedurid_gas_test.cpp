@@ -6,6 +6,8 @@
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -320,6 +322,60 @@ TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
         EXPECT_EQ(shortCard.reserveShort(), fails) << code;
     }
     EXPECT_FALSE(shortCard.minEndBar());
+}
+
+TEST(DuzeduridGasFork, OnlyACardThatPassesItsPlanIsRecommendedOrCalledWithReserve) {
+    tests::ScopedLanguage en("en");
+    const auto card = [](CalcPick pick, double cns, std::vector<std::string> warnings) {
+        CalcCard c{pick, {}, PlanSummary{90, 60, cns, 100}};
+        c.summary.warnings = std::move(warnings);
+        return c;
+    };
+    const auto good = [&](CalcPick pick) { return card(pick, 80, {}); };
+    const auto lowReserve = [&](CalcPick pick) {
+        return card(pick, 80, {"Reserve(duzedurid-c1,48)"});
+    };
+    const auto highCns = [&](CalcPick pick) { return card(pick, 100.5, {}); };
+    EXPECT_TRUE(card(CalcPick::optimal, 100, {}).passes());
+    struct Case {
+        const char* name;
+        std::vector<CalcCard> cards;
+        std::optional<CalcPick> recommended;
+        bool noneText;
+    };
+    const std::vector<Case> cases{
+        {"both pass", {good(CalcPick::optimal), good(CalcPick::reserve)}, CalcPick::optimal, false},
+        {"optimal short of reserve",
+         {lowReserve(CalcPick::optimal), good(CalcPick::reserve)},
+         CalcPick::reserve,
+         false},
+        {"optimal over CNS", {highCns(CalcPick::optimal)}, std::nullopt, true},
+        {"both short of reserve",
+         {lowReserve(CalcPick::optimal), lowReserve(CalcPick::reserve)},
+         std::nullopt,
+         true},
+        {"no cards", {}, std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DuzeduridGasFork::recommendedPick(c.cards), c.recommended) << c.name;
+        EXPECT_EQ(DuzeduridGasFork::noCardPassesText(c.cards).has_value(), c.noneText) << c.name;
+    }
+    EXPECT_EQ(DuzeduridGasFork::cardTitle(good(CalcPick::reserve)), "With reserve");
+    EXPECT_NE(DuzeduridGasFork::cardTitle(lowReserve(CalcPick::reserve)), "With reserve");
+    EXPECT_NE(DuzeduridGasFork::cardTitle(highCns(CalcPick::reserve)), "With reserve");
+
+    // 60 m for 40 min: more bottom gas than the largest offered set holds, so no card passes.
+    auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    tree.answers.depth = 60;
+    tree.answers.time = 40;
+    const auto cards = DuzeduridGasFork::calcCards(tree, context());
+    ASSERT_FALSE(cards.empty());
+    for (const auto& c : cards) {
+        EXPECT_FALSE(c.passes()) << static_cast<int>(c.pick);
+        EXPECT_NE(DuzeduridGasFork::cardTitle(c), "With reserve");
+    }
+    EXPECT_FALSE(DuzeduridGasFork::recommendedPick(cards));
+    EXPECT_TRUE(DuzeduridGasFork::noCardPassesText(cards));
 }
 
 TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {

@@ -163,3 +163,87 @@ TEST(PlanFiguresAgree, ACylinderReadsOneSizeOnEveryOutput) {
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_units_test_cpp
+
+namespace ostrakel_tests::plan_figures_agree_units_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// 60 m for 25 min on the loop, bailout on one 11.1 L of each gas: both run short on bailout.
+DuzeduridRun shortBailout(UnitSystem units) {
+    auto tree =
+        withRows(ProvMode::ccrTech, {row("Tx 18/45", {}, 11.1), row("EAN50", 21.0, 11.1)}, 60, 25);
+    tree.answers.diluent = "Tx 18/45";
+    return DuzeduridMapper::run(tree, context(units));
+}
+
+} // namespace
+
+TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = shortBailout(variant.units);
+        ASSERT_TRUE(run.bailout) << variant.name;
+        std::size_t shortRows = 0;
+        std::vector<std::string> shortfalls;
+        for (const auto& r :
+             GasRemaining::rows(run.input, run.bailout, GasRemaining::Scenario::bailout)) {
+            if (!r.empty()) {
+                continue;
+            }
+            ++shortRows;
+            const std::string which = std::string(variant.name) + " · " + r.gas.name();
+            // The need and the shortfall are taken up; the need is the fill and the shortfall.
+            const std::string need = Units::formatUp(r.usedBar, UnitQuantity::pressure);
+            const std::string shortfall = Units::formatUp(-r.leftBar(), UnitQuantity::pressure);
+            if (variant.units == UnitSystem::metric) {
+                EXPECT_EQ(std::stod(need) - r.startBar, std::stod(shortfall)) << which;
+            }
+            const std::string used = GasRemaining::usedBarText(r);
+            const std::string missing = GasRemaining::reserveBarText(r);
+            EXPECT_TRUE(contains(used, need)) << which << ": " << used;
+            EXPECT_TRUE(contains(GasRemaining::usedText(r), need)) << which;
+            EXPECT_TRUE(contains(missing, shortfall)) << which << ": " << missing;
+            EXPECT_TRUE(contains(GasRemaining::reserveText(r), shortfall)) << which;
+            // One line, one number of cylinders: the one the need takes.
+            const std::int64_t count = GasWords::count(r.usedBar, r.startBar);
+            ASSERT_GE(count, 2) << which;
+            const GasRemaining::Group group{1, r};
+            const std::string line = GasRemaining::line(group, r.gas.name());
+            shortfalls.push_back(shortfall);
+            for (std::int64_t n = 1; n <= 6; ++n) {
+                const std::string phrase = std::to_string(n) + " " + GasWords::cylWord(n) + " ";
+                EXPECT_EQ(contains(line, phrase), n == count) << which << ": " << line;
+            }
+            // The planner's own warning of this gas names the same need.
+            const Cylinder& cylinder = run.input.cylinders[static_cast<std::size_t>(r.index)];
+            const std::string warned =
+                GasWords::reserveText(r.gas.name(), r.usedBar, cylinder, r.reserveBar);
+            EXPECT_TRUE(contains(warned, need)) << which << ": " << warned;
+            EXPECT_EQ(GasWords::usedOf(r.usedBar, cylinder).front(), need) << which;
+        }
+        EXPECT_EQ(shortRows, 2u) << variant.name;
+        // The guided result says a negative end as the shortfall, never as a pressure below 0.
+        std::size_t said = 0;
+        for (const auto& code : run.summary.warnings) {
+            if (!code.starts_with("BailoutReserve(")) {
+                continue;
+            }
+            ++said;
+            const std::string text = PlanCodes::warning(code, {}, I18n::language() == "ru");
+            const double endBar = std::stod(code.substr(code.rfind(',') + 1));
+            const std::string shortfall = Units::formatUp(-endBar, UnitQuantity::pressure);
+            EXPECT_TRUE(contains(text, GasWords::shortBy(-endBar, 0)))
+                << variant.name << ": " << text;
+            EXPECT_NE(std::find(shortfalls.begin(), shortfalls.end(), shortfall), shortfalls.end())
+                << variant.name << ": " << text;
+            EXPECT_FALSE(contains(text, " -")) << variant.name << ": " << text;
+        }
+        EXPECT_EQ(said, 2u) << variant.name;
+    }
+}
+
+} // namespace ostrakel_tests::plan_figures_agree_units_test_cpp

@@ -688,6 +688,32 @@ private slots:
         QVERIFY(lines);
     }
 
+    void gasTabOfASingleGasPlanNamesTheSurface() {
+        const auto language = ostrakel::I18n::language();
+        auto plan = ostrakel::PlanInput::sampleTech();
+        plan.cylinders.erase(plan.cylinders.begin() + 1, plan.cylinders.end());
+        plan.levels.back().cylinderIndex = 0;
+        for (const char* lang : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(lang);
+            const auto lines = GasView::openCircuitLines(plan);
+            QVERIFY(lines);
+            const QString first = QString::fromStdString(lines->first);
+            const QString surface = QString::fromStdString(
+                std::string(lang) == "en" ? "to the surface" : "до поверхности");
+            QVERIFY2(first.contains(surface), qPrintable(first));
+            QVERIFY2(!first.contains(
+                         QString::fromStdString(std::string(lang) == "en" ? "switch" : "смены")),
+                     qPrintable(first));
+        }
+        // With a deco gas the line still names the switch.
+        ostrakel::I18n::setLanguage("en");
+        const auto deco = GasView::openCircuitLines(ostrakel::PlanInput::sampleTech());
+        QVERIFY(deco);
+        QVERIFY2(QString::fromStdString(deco->first).contains("to the switch at"),
+                 qPrintable(QString::fromStdString(deco->first)));
+        ostrakel::I18n::setLanguage(language);
+    }
+
     void snapshotsOfScheduleAndChart() {
         for (const char* language : {"en", "de"}) {
             Folders folders;

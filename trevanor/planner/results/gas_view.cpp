@@ -92,11 +92,18 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
         bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
                            : std::string("—");
     // The set is named as its row below names it: a twin is "2 × 12 L", not one 24 L cylinder.
+    // Without a deco gas the ascent ends at the surface, not at a switch.
     std::string first =
-        ostrakel::I18n::text(TextId{12653}, rates, withUnit(minimum.bottomM, UnitQuantity::depth),
-                             withUnit(minimum.switchM, UnitQuantity::depth),
-                             withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                             ostrakel::GasRemaining::setName(bottom));
+        minimum.switchM > 0
+            ? ostrakel::I18n::text(TextId{12653}, rates,
+                                   withUnit(minimum.bottomM, UnitQuantity::depth),
+                                   withUnit(minimum.switchM, UnitQuantity::depth),
+                                   withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+                                   ostrakel::GasRemaining::setName(bottom))
+            : ostrakel::I18n::text(TextId{24252}, rates,
+                                   withUnit(minimum.bottomM, UnitQuantity::depth),
+                                   withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
+                                   ostrakel::GasRemaining::setName(bottom));
     std::string second = ostrakel::I18n::text(
         TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
         withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
