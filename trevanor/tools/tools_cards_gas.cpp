@@ -111,12 +111,15 @@ void ToolsView::refreshGasAtDepth() {
     auto* densityShown = pairRow(pad, grid, 5, Catalog::text(ToolsText::densityRow),
                                  ToolsText::density(rho), stem + "density");
     ToolsTint::set(densityShown, ToolsText::densityColour(rho, primary));
-    pairRow(pad, grid, 6, Catalog::text(ToolsText::surfaceRow),
-            gas.fO2 < 0.18
-                ? q(ostrakel::I18n::text(ToolsText::hypoxic,
-                                         WD::decimalText(water.surfacePressureBar() * gas.fO2, 2)))
-                : Catalog::text(ToolsText::breathable),
-            stem + "surface");
+    const auto hypoxic = [](double surfacePp) {
+        return q(ostrakel::I18n::text(ToolsText::hypoxic, WD::decimalText(surfacePp, 2)));
+    };
+    auto* surface = pairRow(pad, grid, 6, Catalog::text(ToolsText::surfaceRow),
+                            gas.fO2 < 0.18 ? hypoxic(water.surfacePressureBar() * gas.fO2)
+                                           : Catalog::text(ToolsText::breathable),
+                            stem + "surface");
+    // Either answer takes the same room: a gas turning hypoxic moves no card below.
+    ToolsText::keepRoomFor(surface, {Catalog::text(ToolsText::breathable), hypoxic(0.88)});
     pad.end();
 }
 

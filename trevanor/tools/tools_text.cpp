@@ -13,7 +13,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace trevanor::ToolsText {
 
@@ -54,8 +56,49 @@ QColor densityColour(double gramsPerLitre, const QColor& primary) {
     return primary;
 }
 
+namespace {
+
+/// A result line as tall as the tallest of the texts it may show, at any width.
+class RoomyLine : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void keepRoomFor(QStringList texts) {
+        if (texts != texts_) {
+            texts_ = std::move(texts);
+            updateGeometry();
+        }
+    }
+
+    int heightForWidth(int width) const override {
+        int tallest = QLabel::heightForWidth(width);
+        const QMargins margins = contentsMargins();
+        const int inner = std::max(1, width - margins.left() - margins.right() - 2 * margin());
+        for (const QString& each : texts_) {
+            const int height =
+                fontMetrics()
+                    .boundingRect(QRect(0, 0, inner, 1 << 16), Qt::TextWordWrap | alignment(), each)
+                    .height() +
+                margins.top() + margins.bottom() + 2 * margin();
+            tallest = std::max(tallest, height);
+        }
+        return tallest;
+    }
+
+private:
+    QStringList texts_;
+};
+
+} // namespace
+
+void keepRoomFor(QLabel* line, const QStringList& texts) {
+    if (auto* roomy = dynamic_cast<RoomyLine*>(line)) {
+        roomy->keepRoomFor(texts);
+    }
+}
+
 QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new RoomyLine(text, parent);
     label->setObjectName(name);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -65,5 +66,8 @@ QColor densityColour(double gramsPerLitre, const QColor& primary);
 
 /// A plain-text line of a card's results.
 QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold = false);
+/// Keeps the room of the tallest of `texts` for a line made by `line`, whichever it shows, so
+/// a result that changes its wording moves nothing below it.
+void keepRoomFor(QLabel* line, const QStringList& texts);
 
 } // namespace trevanor::ToolsText
