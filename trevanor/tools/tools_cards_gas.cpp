@@ -86,9 +86,7 @@ void ToolsView::refreshGasAtDepth() {
     QWidget* grid = pad.block(QStringLiteral("tools.gasAtDepth.grid"), pairGrid);
     const QString stem = QStringLiteral("tools.gasAtDepth.");
     pairRow(pad, grid, 0, q(ostrakel::I18n::text(ToolsText::modAt, WD::decimalText(in_.ppO2, 1))),
-            q(ostrakel::I18n::text(ToolsText::depthText,
-                                   WD::decimalText(GT::modShown(gas, in_.ppO2, water, 1), 1))),
-            stem + "mod");
+            ToolsText::mod(gas, in_.ppO2, water), stem + "mod");
     const double pp = GT::ppO2(gas, in_.depth, water);
     auto* ppShown =
         pairRow(pad, grid, 1,
@@ -213,7 +211,7 @@ void ToolsView::refreshNitrox() {
         cell(q(ostrakel::GasWords::shown(gas.name())),
              QStringLiteral("tools.nitrox.%1.name").arg(o2), row, 0, false);
         for (std::size_t c = 0; c < tablePressures.size(); ++c) {
-            cell(ToolsText::depth(GT::modShown(gas, tablePressures[c], water, 0)),
+            cell(ToolsText::mod(gas, tablePressures[c], water),
                  QStringLiteral("tools.nitrox.%1.%2").arg(o2).arg(c), row, static_cast<int>(c) + 1,
                  false);
         }

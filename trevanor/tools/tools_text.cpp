@@ -5,7 +5,9 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/tools/tools_math.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -37,6 +39,18 @@ QString depth(double metres) {
         return q(ostrakel::Units::format(metres, ostrakel::UnitQuantity::depth, 0));
     }
     return q(ostrakel::I18n::text(depthText, whole(metres)));
+}
+
+double modMetres(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water) {
+    const auto system = ostrakel::Units::system();
+    return ostrakel::Units::metricFromDisplay(
+        ostrakel::GasTools::modIn(gas, ppO2, water, system, 0), ostrakel::UnitQuantity::depth,
+        system);
+}
+
+QString mod(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water) {
+    // The cut figure back in metres converts to itself: written whole, it reads the same.
+    return depth(modMetres(gas, ppO2, water));
 }
 
 QString density(double gramsPerLitre) {

@@ -10,6 +10,11 @@
 class QLabel;
 class QWidget;
 
+namespace ostrakel {
+class DiveEnvironment;
+struct Gas;
+} // namespace ostrakel
+
 namespace trevanor::ToolsText {
 
 inline constexpr int gasAtDepth = 239;
@@ -60,6 +65,10 @@ std::string whole(double value);
 std::string pressure(double bar, int metricDigits = 0);
 /// A depth with its unit: catalogue text 131 with the whole metres, or whole feet.
 QString depth(double metres);
+/// The MOD for `ppO2` as every card shows it: whole units of the diver's system, cut down.
+QString mod(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water);
+/// The depth `mod` shows, in metres.
+double modMetres(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water);
 /// The density text and the colour of its level.
 QString density(double gramsPerLitre);
 QColor densityColour(double gramsPerLitre, const QColor& primary);

@@ -114,7 +114,7 @@ private slots:
             QString text;
         };
         const Case cases[] = {
-            {"tools.gasAtDepth.mod", "55.9 m"},
+            {"tools.gasAtDepth.mod", "55 m"},
             {"tools.gasAtDepth.ppO2", "1.06"},
             {"tools.gasAtDepth.endO2", "22 m"},
             {"tools.gasAtDepth.endNoO2", "18 m"},
@@ -165,6 +165,34 @@ private slots:
                                &column, &rs, &cs);
         QCOMPARE(row, 3);
         QCOMPARE(column, 0);
+    }
+
+    void everyCardShowsOneModForOneGas() {
+        // 21 % at ppO₂ 1.4 in the gas-at-depth card, the top-up result and the table; 1.6 in the
+        // last two; oxygen at 1.6 in the table. Each cut down once, in the unit shown.
+        struct Case {
+            ostrakel::UnitSystem units;
+            const char* at14;
+            const char* at16;
+            const char* oxygen16;
+        };
+        for (const Case& c : {Case{ostrakel::UnitSystem::metric, "55 m", "65 m", "5 m"},
+                              Case{ostrakel::UnitSystem::imperial, "183 ft", "214 ft", "19 ft"}}) {
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            const QString at14 = QString::fromLatin1(c.at14);
+            const QString at16 = QString::fromLatin1(c.at16);
+            QCOMPARE(shown(view, "tools.gasAtDepth.mod"), at14);
+            QCOMPARE(shown(view, "tools.nitrox.21.1"), at14);
+            QCOMPARE(shown(view, "tools.nitrox.21.0"), at16);
+            QCOMPARE(shown(view, "tools.nitrox.100.0"), QString::fromLatin1(c.oxygen16));
+            QCOMPARE(shown(view, "tools.topUp.mod"),
+                     QString::fromStdString(ostrakel::I18n::text(2647, c.at14, c.at16)));
+        }
     }
 
     void editsShowInEveryCard() {
