@@ -198,11 +198,9 @@ void ToolsView::refreshNitrox() {
         });
     };
     cell(Catalog::text(83), QStringLiteral("tools.nitrox.head.gas"), 0, 0, true);
-    static const std::array<QString, 3> heads = {QStringLiteral("1.6"), QStringLiteral("1.4"),
-                                                 QStringLiteral("1.2")};
-    for (std::size_t c = 0; c < heads.size(); ++c) {
-        cell(heads[c], QStringLiteral("tools.nitrox.head.%1").arg(c), 0, static_cast<int>(c) + 1,
-             true);
+    for (std::size_t c = 0; c < tablePressures.size(); ++c) {
+        cell(q(WD::decimalText(tablePressures[c], 1)),
+             QStringLiteral("tools.nitrox.head.%1").arg(c), 0, static_cast<int>(c) + 1, true);
     }
     for (std::size_t r = 0; r < tableGases.size(); ++r) {
         const int o2 = tableGases[r];

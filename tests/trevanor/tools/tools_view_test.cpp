@@ -21,7 +21,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace trevanor::tests::tools_view_test {
 
@@ -193,6 +195,45 @@ private slots:
             QCOMPARE(shown(view, "tools.topUp.mod"),
                      QString::fromStdString(ostrakel::I18n::text(2647, c.at14, c.at16)));
         }
+    }
+
+    void numbersFollowTheLanguagesDecimalMark() {
+        // Every text of the page, the table's headers too, in a comma language and in English.
+        struct Case {
+            const char* language;
+            const char* head;
+            QRegularExpression foreign;
+        };
+        const Case cases[] = {
+            {"ru", "1,6", QRegularExpression(QStringLiteral("\\d\\.\\d"))},
+            {"en", "1.6", QRegularExpression(QStringLiteral("\\d,\\d"))},
+        };
+        const QLocale saved;
+        for (const Case& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            QLocale::setDefault(QLocale(QString::fromLatin1(c.language)));
+            Folders folders;
+            Session session(folders);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            QCOMPARE(shown(view, "tools.nitrox.head.0"), QString::fromLatin1(c.head));
+            dropStale();
+            for (auto* label : view.findChildren<QLabel*>()) {
+                if (label->isVisibleTo(&view)) {
+                    QVERIFY2(
+                        !c.foreign.match(label->text()).hasMatch(),
+                        qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+                }
+            }
+            for (auto* edit : view.findChildren<QLineEdit*>()) {
+                if (edit->isVisibleTo(&view)) {
+                    QVERIFY2(!c.foreign.match(edit->text()).hasMatch(),
+                             qPrintable(edit->objectName() + QStringLiteral(": ") + edit->text()));
+                }
+            }
+        }
+        QLocale::setDefault(saved);
     }
 
     void editsShowInEveryCard() {
