@@ -6,6 +6,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,16 @@ double ascentMinutes(double fromM, double toM, double rate) {
     return distance / rate;
 }
 
+/// `value` cut down to `decimals`; uncut when the cut does not fit a double.
+double cutDown(double value, int decimals) {
+    const double f = std::pow(10.0, decimals);
+    const double scaled = value * f;
+    if (!std::isfinite(f) || f == 0 || !std::isfinite(scaled)) {
+        return value;
+    }
+    return std::floor(scaled + tolerance) / f;
+}
+
 } // namespace
 
 double end(const Gas& gas, double depthM, const DiveEnvironment& env, bool o2Narcotic) {
@@ -47,13 +58,12 @@ double mod(const Gas& gas, double ppO2, const DiveEnvironment& env) {
 }
 
 double modShown(const Gas& gas, double ppO2, const DiveEnvironment& env, int decimals) {
-    const double m = mod(gas, ppO2, env);
-    const double f = std::pow(10.0, decimals);
-    const double scaled = m * f;
-    if (!std::isfinite(f) || f == 0 || !std::isfinite(scaled)) {
-        return m;
-    }
-    return std::floor(scaled + tolerance) / f;
+    return cutDown(mod(gas, ppO2, env), decimals);
+}
+
+double modIn(const Gas& gas, double ppO2, const DiveEnvironment& env, UnitSystem system,
+             int decimals) {
+    return cutDown(Units::display(mod(gas, ppO2, env), UnitQuantity::depth, system), decimals);
 }
 
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env) {

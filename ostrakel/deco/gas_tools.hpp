@@ -5,6 +5,7 @@
 #include "ostrakel/gas/blend_result.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <array>
 #include <optional>
@@ -32,6 +33,11 @@ double mod(const Gas& gas, double ppO2, const DiveEnvironment& env);
 /// `mod` cut down (never rounded up, 1e-9 tolerance) to `decimals` decimals. When the cut does
 /// not fit a double (thousands of decimals) the depth is returned uncut.
 double modShown(const Gas& gas, double ppO2, const DiveEnvironment& env, int decimals);
+/// The MOD as a diver of `system` reads it: converted from the metres first and only then cut
+/// down to `decimals` of the unit shown, so the figure is never beyond the limit and every
+/// screen showing it at that precision writes the same number. Cut as `modShown`.
+double modIn(const Gas& gas, double ppO2, const DiveEnvironment& env, UnitSystem system,
+             int decimals);
 double ppO2(const Gas& gas, double depthM, const DiveEnvironment& env);
 /// Equivalent air depth.
 double ead(const Gas& gas, double depthM, const DiveEnvironment& env);

@@ -236,10 +236,10 @@ void ToolsView::refreshTopUp() {
     if (t.o2Percent / 100.0 > 0) {
         const auto water = env();
         const ostrakel::Gas g = t.gas();
-        const double m14 = GT::modShown(g, 1.4, water, 0);
-        const double m16 = GT::modShown(g, 1.6, water, 0);
-        pad.line(q(ostrakel::I18n::text(2647, ToolsText::depth(m14).toStdString(),
-                                        ToolsText::depth(m16).toStdString())),
+        // The END and the density below are those at the MOD shown.
+        const double m14 = ToolsText::modMetres(g, 1.4, water);
+        pad.line(q(ostrakel::I18n::text(2647, ToolsText::mod(g, 1.4, water).toStdString(),
+                                        ToolsText::mod(g, 1.6, water).toStdString())),
                  "tools.topUp.mod", true);
         const double rho = ToolsMath::density(g, m14, water);
         auto* atMod =

@@ -86,9 +86,7 @@ void ToolsView::refreshGasAtDepth() {
     QWidget* grid = pad.block(QStringLiteral("tools.gasAtDepth.grid"), pairGrid);
     const QString stem = QStringLiteral("tools.gasAtDepth.");
     pairRow(pad, grid, 0, q(ostrakel::I18n::text(ToolsText::modAt, WD::decimalText(in_.ppO2, 1))),
-            q(ostrakel::I18n::text(ToolsText::depthText,
-                                   WD::decimalText(GT::modShown(gas, in_.ppO2, water, 1), 1))),
-            stem + "mod");
+            ToolsText::mod(gas, in_.ppO2, water), stem + "mod");
     const double pp = GT::ppO2(gas, in_.depth, water);
     auto* ppShown =
         pairRow(pad, grid, 1,
@@ -111,12 +109,15 @@ void ToolsView::refreshGasAtDepth() {
     auto* densityShown = pairRow(pad, grid, 5, Catalog::text(ToolsText::densityRow),
                                  ToolsText::density(rho), stem + "density");
     ToolsTint::set(densityShown, ToolsText::densityColour(rho, primary));
-    pairRow(pad, grid, 6, Catalog::text(ToolsText::surfaceRow),
-            gas.fO2 < 0.18
-                ? q(ostrakel::I18n::text(ToolsText::hypoxic,
-                                         WD::decimalText(water.surfacePressureBar() * gas.fO2, 2)))
-                : Catalog::text(ToolsText::breathable),
-            stem + "surface");
+    const auto hypoxic = [](double surfacePp) {
+        return q(ostrakel::I18n::text(ToolsText::hypoxic, WD::decimalText(surfacePp, 2)));
+    };
+    auto* surface = pairRow(pad, grid, 6, Catalog::text(ToolsText::surfaceRow),
+                            gas.fO2 < 0.18 ? hypoxic(water.surfacePressureBar() * gas.fO2)
+                                           : Catalog::text(ToolsText::breathable),
+                            stem + "surface");
+    // Either answer takes the same room: a gas turning hypoxic moves no card below.
+    ToolsText::keepRoomFor(surface, {Catalog::text(ToolsText::breathable), hypoxic(0.88)});
     pad.end();
 }
 
@@ -197,11 +198,9 @@ void ToolsView::refreshNitrox() {
         });
     };
     cell(Catalog::text(83), QStringLiteral("tools.nitrox.head.gas"), 0, 0, true);
-    static const std::array<QString, 3> heads = {QStringLiteral("1.6"), QStringLiteral("1.4"),
-                                                 QStringLiteral("1.2")};
-    for (std::size_t c = 0; c < heads.size(); ++c) {
-        cell(heads[c], QStringLiteral("tools.nitrox.head.%1").arg(c), 0, static_cast<int>(c) + 1,
-             true);
+    for (std::size_t c = 0; c < tablePressures.size(); ++c) {
+        cell(q(WD::decimalText(tablePressures[c], 1)),
+             QStringLiteral("tools.nitrox.head.%1").arg(c), 0, static_cast<int>(c) + 1, true);
     }
     for (std::size_t r = 0; r < tableGases.size(); ++r) {
         const int o2 = tableGases[r];
@@ -210,7 +209,7 @@ void ToolsView::refreshNitrox() {
         cell(q(ostrakel::GasWords::shown(gas.name())),
              QStringLiteral("tools.nitrox.%1.name").arg(o2), row, 0, false);
         for (std::size_t c = 0; c < tablePressures.size(); ++c) {
-            cell(ToolsText::depth(GT::modShown(gas, tablePressures[c], water, 0)),
+            cell(ToolsText::mod(gas, tablePressures[c], water),
                  QStringLiteral("tools.nitrox.%1.%2").arg(o2).arg(c), row, static_cast<int>(c) + 1,
                  false);
         }

@@ -3,11 +3,17 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
 class QLabel;
 class QWidget;
+
+namespace ostrakel {
+class DiveEnvironment;
+struct Gas;
+} // namespace ostrakel
 
 namespace trevanor::ToolsText {
 
@@ -59,11 +65,18 @@ std::string whole(double value);
 std::string pressure(double bar, int metricDigits = 0);
 /// A depth with its unit: catalogue text 131 with the whole metres, or whole feet.
 QString depth(double metres);
+/// The MOD for `ppO2` as every card shows it: whole units of the diver's system, cut down.
+QString mod(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water);
+/// The depth `mod` shows, in metres.
+double modMetres(const ostrakel::Gas& gas, double ppO2, const ostrakel::DiveEnvironment& water);
 /// The density text and the colour of its level.
 QString density(double gramsPerLitre);
 QColor densityColour(double gramsPerLitre, const QColor& primary);
 
 /// A plain-text line of a card's results.
 QLabel* line(const QString& text, const QString& name, QWidget* parent, bool bold = false);
+/// Keeps the room of the tallest of `texts` for a line made by `line`, whichever it shows, so
+/// a result that changes its wording moves nothing below it.
+void keepRoomFor(QLabel* line, const QStringList& texts);
 
 } // namespace trevanor::ToolsText

@@ -95,6 +95,51 @@ TEST(GasTools, ModShownCutsDown) {
     EXPECT_EQ(GasTools::modShown(Gas::air, 1.4, sea, -400), GasTools::mod(Gas::air, 1.4, sea));
 }
 
+TEST(GasTools, ModInTheUnitShownIsCutOnce) {
+    // Cut in the unit shown, never cut in metres and then converted: oxygen at 1.6 in sea
+    // water is 5.81 m, 19 ft (not the 16 ft of 5 m).
+    const ostrakel::DiveEnvironment fresh(0, ostrakel::WaterType::fresh);
+    struct Case {
+        int o2;
+        double ppO2;
+        bool inFresh;
+        double metres;
+        double feet;
+    };
+    const Case cases[] = {
+        {21, 1.2, false, 46, 152}, {21, 1.4, false, 55, 183}, {21, 1.6, false, 65, 214},
+        {32, 1.2, false, 27, 88},  {32, 1.4, false, 33, 109}, {32, 1.6, false, 39, 129},
+        {50, 1.2, false, 13, 45},  {50, 1.4, false, 17, 58},  {50, 1.6, false, 21, 71},
+        {100, 1.2, false, 1, 6},   {100, 1.4, false, 3, 12},  {100, 1.6, false, 5, 19},
+        {21, 1.2, true, 47, 157},  {21, 1.4, true, 57, 189},  {21, 1.6, true, 67, 220},
+        {32, 1.2, true, 27, 91},   {32, 1.4, true, 34, 112},  {32, 1.6, true, 40, 133},
+        {50, 1.2, true, 14, 46},   {50, 1.4, true, 18, 59},   {50, 1.6, true, 22, 73},
+        {100, 1.2, true, 1, 6},    {100, 1.4, true, 3, 12},   {100, 1.6, true, 5, 19},
+    };
+    for (const Case& c : cases) {
+        const Gas gas(c.o2 / 100.0, 0);
+        const auto& water = c.inFresh ? fresh : sea;
+        const std::string name = std::to_string(c.o2) + " % at " + std::to_string(c.ppO2) +
+                                 (c.inFresh ? " in fresh water" : " in sea water");
+        EXPECT_EQ(GasTools::modIn(gas, c.ppO2, water, UnitSystem::metric, 0), c.metres) << name;
+        EXPECT_EQ(GasTools::modIn(gas, c.ppO2, water, UnitSystem::imperial, 0), c.feet) << name;
+        // Never beyond the limit, and less than one step short of it, at any precision.
+        for (const auto system : allUnitSystems) {
+            const double exact =
+                Units::display(GasTools::mod(gas, c.ppO2, water), UnitQuantity::depth, system);
+            for (int decimals = 0; decimals <= 2; ++decimals) {
+                const double shown = GasTools::modIn(gas, c.ppO2, water, system, decimals);
+                EXPECT_LE(shown, exact + 1e-9) << name << ", " << decimals;
+                EXPECT_GT(shown + std::pow(10.0, -decimals), exact) << name << ", " << decimals;
+            }
+        }
+    }
+    // The metric figure is the one `modShown` gives; a gas without oxygen has none.
+    EXPECT_EQ(GasTools::modIn(Gas::air, 1.4, sea, UnitSystem::metric, 1),
+              GasTools::modShown(Gas::air, 1.4, sea, 1));
+    EXPECT_EQ(GasTools::modIn(Gas(0, 1), 1.4, sea, UnitSystem::imperial, 0), 0);
+}
+
 TEST(GasTools, BestMix) {
     struct Case {
         const char* name;

@@ -25,11 +25,15 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace trevanor::tests::stay_still_test {
 
@@ -514,6 +518,83 @@ private slots:
                 QTest::keyClick(edit, Qt::Key_Return);
             },
             [&] { return !field->rejected().isEmpty(); }, "tools: range message"));
+    }
+
+    void toolsMessagesAndResultLinesMoveNothingAroundThem() {
+        // Where the diver's eye and pointer go next: the controls beside and below the edit.
+        struct Case {
+            const char* name;
+            const char* field;
+            const char* typed;
+            bool tab; ///< left by Tab rather than Return
+            std::vector<const char*> held;
+        };
+        const Case cases[] = {
+            {"best mix: a refused depth",
+             "tools.bestMix.depth.field",
+             "2000",
+             false,
+             {"tools.bestMix.end.plus", "tools.bestMix.ppO2.field", "tools.bestMix.use"}},
+            {"gas at depth: a refused depth left by Tab",
+             "tools.gasAtDepth.depth.field",
+             "2000",
+             true,
+             {"tools.gasAtDepth.ppO2.field", "tools.gasAtDepth.mod", "tools.card.blend"}},
+            {"gas at depth: a hypoxic gas",
+             "tools.gasAtDepth.gas.o2.field",
+             "5",
+             false,
+             {"tools.gasAtDepth.surface", "tools.card.blend", "tools.blend.start.o2.field"}},
+        };
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::imperial);
+            Folders folders;
+            Session session(folders);
+            ToolsView tools(*session.store);
+            // The page beside the sidebar of a laptop window: two columns of cards.
+            tools.resize(930, 720);
+            tools.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&tools));
+            settleLayouts();
+            auto* edit = tools.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QVERIFY2(edit && edit->isVisible(), c.name);
+            std::vector<std::pair<QPointer<QWidget>, QPoint>> before;
+            for (const char* name : c.held) {
+                auto* widget = tools.findChild<QWidget*>(QString::fromLatin1(name));
+                QVERIFY2(widget && widget->isVisible(), name);
+                before.emplace_back(widget, widget->mapToGlobal(QPoint(0, 0)));
+            }
+            // The pointer rests on the first of them, ready for the next click.
+            QTest::mouseMove(before.front().first, before.front().first->rect().center());
+            const QString surface =
+                tools.findChild<QLabel*>(QStringLiteral("tools.gasAtDepth.surface"))->text();
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+            QTest::keyClick(edit, c.tab ? Qt::Key_Tab : Qt::Key_Return);
+            QTRY_VERIFY2(!tools.findChild<NumField*>(QStringLiteral("tools.gasAtDepth.depth"))
+                                  ->rejected()
+                                  .isEmpty() ||
+                             !tools.findChild<NumField*>(QStringLiteral("tools.bestMix.depth"))
+                                  ->rejected()
+                                  .isEmpty() ||
+                             tools.findChild<QLabel*>(QStringLiteral("tools.gasAtDepth.surface"))
+                                     ->text() != surface,
+                         c.name);
+            settleLayouts();
+            if (c.tab) {
+                QCOMPARE(QApplication::focusWidget(),
+                         tools.findChild<QWidget*>(QStringLiteral("tools.gasAtDepth.ppO2.field")));
+            }
+            for (const auto& [widget, was] : before) {
+                QVERIFY2(widget, c.name);
+                const QPoint now = widget->mapToGlobal(QPoint(0, 0));
+                QVERIFY2(now == was, qPrintable(QStringLiteral("%1: %2 moved from %3 to %4")
+                                                    .arg(QLatin1String(c.name), widget->objectName())
+                                                    .arg(was.y())
+                                                    .arg(now.y())));
+            }
+        }
     }
 
     void caveAndGasStepEditsKeepTheFieldAndItsFocus() {

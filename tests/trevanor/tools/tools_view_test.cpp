@@ -21,7 +21,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace trevanor::tests::tools_view_test {
 
@@ -114,7 +116,7 @@ private slots:
             QString text;
         };
         const Case cases[] = {
-            {"tools.gasAtDepth.mod", "55.9 m"},
+            {"tools.gasAtDepth.mod", "55 m"},
             {"tools.gasAtDepth.ppO2", "1.06"},
             {"tools.gasAtDepth.endO2", "22 m"},
             {"tools.gasAtDepth.endNoO2", "18 m"},
@@ -165,6 +167,73 @@ private slots:
                                &column, &rs, &cs);
         QCOMPARE(row, 3);
         QCOMPARE(column, 0);
+    }
+
+    void everyCardShowsOneModForOneGas() {
+        // 21 % at ppO₂ 1.4 in the gas-at-depth card, the top-up result and the table; 1.6 in the
+        // last two; oxygen at 1.6 in the table. Each cut down once, in the unit shown.
+        struct Case {
+            ostrakel::UnitSystem units;
+            const char* at14;
+            const char* at16;
+            const char* oxygen16;
+        };
+        for (const Case& c : {Case{ostrakel::UnitSystem::metric, "55 m", "65 m", "5 m"},
+                              Case{ostrakel::UnitSystem::imperial, "183 ft", "214 ft", "19 ft"}}) {
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            const QString at14 = QString::fromLatin1(c.at14);
+            const QString at16 = QString::fromLatin1(c.at16);
+            QCOMPARE(shown(view, "tools.gasAtDepth.mod"), at14);
+            QCOMPARE(shown(view, "tools.nitrox.21.1"), at14);
+            QCOMPARE(shown(view, "tools.nitrox.21.0"), at16);
+            QCOMPARE(shown(view, "tools.nitrox.100.0"), QString::fromLatin1(c.oxygen16));
+            QCOMPARE(shown(view, "tools.topUp.mod"),
+                     QString::fromStdString(ostrakel::I18n::text(2647, c.at14, c.at16)));
+        }
+    }
+
+    void numbersFollowTheLanguagesDecimalMark() {
+        // Every text of the page, the table's headers too, in a comma language and in English.
+        struct Case {
+            const char* language;
+            const char* head;
+            QRegularExpression foreign;
+        };
+        const Case cases[] = {
+            {"ru", "1,6", QRegularExpression(QStringLiteral("\\d\\.\\d"))},
+            {"en", "1.6", QRegularExpression(QStringLiteral("\\d,\\d"))},
+        };
+        const QLocale saved;
+        for (const Case& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            QLocale::setDefault(QLocale(QString::fromLatin1(c.language)));
+            Folders folders;
+            Session session(folders);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            QCOMPARE(shown(view, "tools.nitrox.head.0"), QString::fromLatin1(c.head));
+            dropStale();
+            for (auto* label : view.findChildren<QLabel*>()) {
+                if (label->isVisibleTo(&view)) {
+                    QVERIFY2(
+                        !c.foreign.match(label->text()).hasMatch(),
+                        qPrintable(label->objectName() + QStringLiteral(": ") + label->text()));
+                }
+            }
+            for (auto* edit : view.findChildren<QLineEdit*>()) {
+                if (edit->isVisibleTo(&view)) {
+                    QVERIFY2(!c.foreign.match(edit->text()).hasMatch(),
+                             qPrintable(edit->objectName() + QStringLiteral(": ") + edit->text()));
+                }
+            }
+        }
+        QLocale::setDefault(saved);
     }
 
     void editsShowInEveryCard() {
