@@ -66,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
+    // A likely repeat of a logged dive is asked about, counted in none of the others.
     if (static_cast<std::size_t>(plan.createdCount + plan.attachedCount + plan.kept +
-                                 plan.failures) != count ||
+                                 plan.failures) +
+                plan.likely.size() !=
+            count ||
         plan.created.size() != static_cast<std::size_t>(plan.createdCount)) {
         std::abort();
     }
