@@ -141,6 +141,38 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
     EXPECT_GE(inside, 4u);
 }
 
+TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
+    // A walk read "20 m / 134 min" in the name beside "In 67 min · out 87 min · total 154 min"
+    // and nothing that said what the 134 minutes were.
+    std::size_t lines = 0;
+    forEachRun([&lines](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        const double bottom = PlanFormatter::bottomTimeMinutes(run.input);
+        ASSERT_GT(bottom, 0) << name;
+        ++lines;
+        const auto planName =
+            PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
+        const std::string figure = PlanFormatter::clock(bottom);
+        const std::string meaning = I18n::text(TextId{24201}, std::string(), figure);
+        const auto times = VizuFormatter::timesLine(*run.vizu);
+        EXPECT_TRUE(contains(times, meaning)) << name << ": " << times;
+        auto plan = run.input;
+        plan.name = planName;
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, meaning)) << name << "\n" << slate;
+        // The name counts the same minutes when the plan is the one it was made for.
+        if (PlanFormatter::bottomTimeMinutes(
+                DuzeduridMapper::input(tree, context(Units::system()))) == bottom) {
+            const auto minutes = static_cast<std::int64_t>(bottom);
+            EXPECT_TRUE(contains(planName, " " + std::to_string(minutes) + " "))
+                << name << ": " << planName;
+        }
+    });
+    EXPECT_GE(lines, 20u);
+}
+
 TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
     // The walk read "Decompression 139 min" on the headline and the slate beside "As planned:
     // run time 274 min, deco 140 min" in the what-if rows of the same sheet.
