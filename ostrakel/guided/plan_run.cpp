@@ -215,11 +215,12 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
         codes.emplace_back("NoVizuCert");
     }
     auto s = summary(tree, r.input, r.plan, r.warnings, turns, codes);
-    // The tiles name the cave time line's figures: the whole dive and what follows the exit.
+    // The tiles name the cave time line's figures: the whole dive, and from the target the way
+    // out with its stops, inside the cave or after the exit.
     if (!r.error && !r.through) {
         if (const auto minutes = VizuTimePresentation::shown(r.times)) {
             s.runtime = static_cast<double>(minutes->totalMin);
-            s.tts = static_cast<double>(minutes->afterExitMin);
+            s.tts = static_cast<double>(minutes->fromTargetMin());
         }
     }
     s.team = caveTeamLines(r, c);

@@ -12,6 +12,7 @@
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -29,6 +30,9 @@ using detail::vizu::pressureFigure;
 using detail::vizu::pressureWithUnit;
 
 namespace {
+
+/// {0} the time line, {1} the minutes of the levels the plan's name counts.
+constexpr TextId bottomTimeText{24201};
 
 constexpr TextId errorLine{292};
 constexpr TextId maxPenAtLineEnd{23700}; ///< 3 arguments
@@ -321,8 +325,12 @@ std::string timesLine(const Vizu::VizuResult& result) {
         const auto clock = [](std::int64_t m) {
             return PlanFormatter::clock(static_cast<double>(m));
         };
-        return I18n::text(VizuText::times, clock(minutes->inMin), clock(minutes->outMin),
-                          clock(minutes->afterExitMin), clock(minutes->totalMin));
+        const std::string line =
+            I18n::text(VizuText::times, clock(minutes->inMin), clock(minutes->outMin),
+                       clock(minutes->afterExitMin), clock(minutes->totalMin));
+        // The plan's name counts the minutes of its levels: named here with what they are.
+        const double bottom = PlanFormatter::bottomTimeMinutes(result.input);
+        return bottom > 0 ? I18n::text(bottomTimeText, line, PlanFormatter::clock(bottom)) : line;
     }
     return I18n::text(VizuText::times, PlanFormatter::clock(t.inMin),
                       PlanFormatter::clock(t.outMin), PlanFormatter::clock(t.decoMin),

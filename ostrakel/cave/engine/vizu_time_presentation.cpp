@@ -22,6 +22,9 @@ bool usable(double minutes) {
     return std::isfinite(minutes) && minutes >= 0;
 }
 
+/// {0} the decompression line, {1} the part of it held inside the cave.
+constexpr TextId decoInsideText{24200};
+
 /// A moment of the run as its run time is shown: taken up, after the clock's tolerance.
 std::int64_t shownMoment(double minutes) {
     return clampedInt64(std::ceil(std::max(minutes, 0.0) - 0.001), 0, 1'000'000'000, 0);
@@ -38,7 +41,10 @@ std::optional<ShownTimes> shown(const Vizu::Times& t) {
     const std::int64_t turn = shownMoment(t.inMin);
     const std::int64_t out = shownMoment(exit);
     const std::int64_t surface = shownMoment(t.totalMin);
-    return ShownTimes{turn, out - turn, surface - out, surface};
+    // Stops are held on the route: never more of them than the route shown.
+    const std::int64_t stops =
+        usable(t.vizuStopMin) ? std::min(shownMoment(t.vizuStopMin), out) : std::int64_t{0};
+    return ShownTimes{turn, out - turn, surface - out, surface, stops};
 }
 
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
@@ -46,7 +52,7 @@ void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result) {
         return;
     }
     if (const auto minutes = shown(result.times)) {
-        schedule.decoTimeMin = static_cast<double>(minutes->afterExitMin);
+        schedule.decoTimeMin = static_cast<double>(minutes->decoMin());
         schedule.runtimeMin = static_cast<double>(minutes->totalMin);
     }
 }
@@ -80,7 +86,7 @@ std::string remainingLine(const Vizu::VizuResult& result, bool compact) {
     // The way back is the dive shown less the way in, as the other time lines count it.
     const std::string text =
         !remaining ? std::string("—")
-        : minutes  ? PlanFormatter::clock(static_cast<double>(minutes->totalMin - minutes->inMin))
+        : minutes  ? PlanFormatter::clock(static_cast<double>(minutes->fromTargetMin()))
                    : PlanFormatter::clock(*remaining);
     if (compact) {
         return VizuExtraText::text("TIME_RETURN_CHIP", text);
@@ -94,19 +100,27 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     std::string route = PlanFormatter::clock(plan.runtimeMin - plan.decoTimeMin);
     std::string deco = PlanFormatter::clock(plan.decoTimeMin);
     std::string total = PlanFormatter::clock(plan.runtimeMin);
-    // The route is the way in and out and the decompression what follows the exit: with the
-    // whole dive they are the figures the time line of the cave dive shows.
+    std::optional<std::string> inside;
+    // The route is the way in and out, its stops inside the cave included; the decompression
+    // is every stop of the dive, so a dive that ends its stops before the exit names them too.
     if (!result.error && !plan.error && !result.through) {
         if (const auto minutes = shown(result.times)) {
             route = PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
-            deco = PlanFormatter::clock(static_cast<double>(minutes->afterExitMin));
+            deco = PlanFormatter::clock(static_cast<double>(minutes->decoMin()));
             total = PlanFormatter::clock(static_cast<double>(minutes->totalMin));
+            if (minutes->insideStopMin > 0) {
+                inside = PlanFormatter::clock(static_cast<double>(minutes->insideStopMin));
+            }
         }
+    }
+    std::string decoLine = compact ? VizuExtraText::text("TIME_DECO_SHORT") + ": " + deco
+                                   : VizuExtraText::text("TIME_DECO", deco);
+    if (inside && !compact) {
+        decoLine = I18n::text(decoInsideText, decoLine, *inside);
     }
     return {
         VizuExtraText::text(compact ? "TIME_ROUTE_SHORT" : "TIME_ROUTE", route),
-        compact ? VizuExtraText::text("TIME_DECO_SHORT") + ": " + deco
-                : VizuExtraText::text("TIME_DECO", deco),
+        std::move(decoLine),
         I18n::text(CcrText::totalStops,
                    PlanFormatter::holdClock(ScheduleDisplay::holdMinutes(plan))),
         I18n::text(CcrText::totalDive, total),

@@ -26,14 +26,19 @@ struct ShownTimes {
     std::int64_t outMin = 0;
     std::int64_t afterExitMin = 0; ///< from the exit to the surface
     std::int64_t totalMin = 0;
+    std::int64_t insideStopMin = 0; ///< stops held inside the cave, part of the route
 
     std::int64_t routeMin() const { return inMin + outMin; }
+    /// Every stop of the dive: those held inside the cave and what follows the exit.
+    std::int64_t decoMin() const { return insideStopMin + afterExitMin; }
+    /// From the target to the surface: the way out with its stops and what follows the exit.
+    std::int64_t fromTargetMin() const { return outMin + afterExitMin; }
     bool operator==(const ShownTimes&) const = default;
 };
 /// Nothing when a figure is not finite or the moments do not follow one another.
 std::optional<ShownTimes> shown(const Vizu::Times& times);
 
-/// A cave dive's schedule closing on its time line's figures: the decompression after the exit
+/// A cave dive's schedule closing on its time line's figures: every stop of the dive (`decoMin`)
 /// and the whole dive of `shown`; unchanged for a through-trip or times that do not add up.
 void closeOnShownTimes(PlanResult& schedule, const Vizu::VizuResult& result);
 

@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         const auto totals = VizuTimePresentation::totals(*run.vizu, false);
         ASSERT_GE(totals.size(), 4u) << name;
         EXPECT_TRUE(contains(totals[0], clock(minutes->routeMin()))) << name << ": " << totals[0];
-        EXPECT_TRUE(contains(totals[1], clock(minutes->afterExitMin))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[1], clock(minutes->decoMin()))) << name << ": " << totals[1];
         EXPECT_TRUE(contains(totals[3], clock(minutes->totalMin))) << name << ": " << totals[3];
         const auto times = VizuFormatter::timesLine(*run.vizu);
         for (const auto figure : {minutes->inMin, minutes->outMin, minutes->afterExitMin}) {
@@ -81,10 +82,94 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
         const std::string footer =
-            I18n::text(SlateText::totals, std::to_string(minutes->afterExitMin),
+            I18n::text(SlateText::totals, std::to_string(minutes->decoMin()),
                        std::to_string(minutes->totalMin), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
+    });
+    EXPECT_GE(lines, 20u);
+}
+
+TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
+    // A walk read "TTS 0 min" and "Deco 0 min" beside "21 min of stops down to 6 m before
+    // Entry": a line entered at the surface ends its stops before the exit.
+    std::size_t inside = 0;
+    forEachRun([&inside](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << name;
+        const double stops = ScheduleDisplay::holdMinutes(run.vizu->plan);
+        if (minutes->insideStopMin == 0) {
+            return;
+        }
+        ++inside;
+        EXPECT_GT(stops, 0) << name;
+        EXPECT_GE(minutes->decoMin(), static_cast<std::int64_t>(std::floor(stops))) << name;
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        // The tiles' time to surface is from the target, as the return line names it.
+        if (!run.summary.gas.empty()) {
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
+        }
+        EXPECT_TRUE(contains(VizuTimePresentation::remainingLine(*run.vizu, false),
+                             clock(minutes->fromTargetMin())))
+            << name;
+        // The headline and the wet notes name the stops and the part held inside the cave.
+        const auto totals = VizuTimePresentation::totals(*run.vizu, false);
+        ASSERT_GE(totals.size(), 2u) << name;
+        EXPECT_TRUE(contains(totals[1], clock(minutes->decoMin()))) << name << ": " << totals[1];
+        EXPECT_TRUE(contains(totals[1], clock(minutes->insideStopMin)))
+            << name << ": " << totals[1];
+        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        EXPECT_TRUE(contains(notes, totals[1])) << name << "\n" << notes;
+        // The slate's deco table and the what-if row as planned close on the same figure.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const std::string footer =
+            I18n::text(SlateText::totals, std::to_string(minutes->decoMin()),
+                       std::to_string(minutes->totalMin), std::string("\x01"));
+        EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
+                                                                            << slate;
+        const auto table = VizuWhatIf::table(run.input, &*run.vizu, std::nullopt);
+        const auto* base = table.base();
+        ASSERT_TRUE(base && base->decoMin) << name;
+        EXPECT_EQ(PlanFormatter::clock(*base->decoMin), clock(minutes->decoMin())) << name;
+    });
+    EXPECT_GE(inside, 4u);
+}
+
+TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
+    // A walk read "20 m / 134 min" in the name beside "In 67 min · out 87 min · total 154 min"
+    // and nothing that said what the 134 minutes were.
+    std::size_t lines = 0;
+    forEachRun([&lines](const ModeTree& tree, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        const double bottom = PlanFormatter::bottomTimeMinutes(run.input);
+        ASSERT_GT(bottom, 0) << name;
+        ++lines;
+        const auto planName =
+            PlanCodes::planName(tree, context(Units::system()), I18n::language() == "ru");
+        const std::string figure = PlanFormatter::clock(bottom);
+        const std::string meaning = I18n::text(TextId{24201}, std::string(), figure);
+        const auto times = VizuFormatter::timesLine(*run.vizu);
+        EXPECT_TRUE(contains(times, meaning)) << name << ": " << times;
+        auto plan = run.input;
+        plan.name = planName;
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, meaning)) << name << "\n" << slate;
+        // The name counts the same minutes when the plan is the one it was made for.
+        if (PlanFormatter::bottomTimeMinutes(
+                DuzeduridMapper::input(tree, context(Units::system()))) == bottom) {
+            const auto minutes = static_cast<std::int64_t>(bottom);
+            EXPECT_TRUE(contains(planName, " " + std::to_string(minutes) + " "))
+                << name << ": " << planName;
+        }
     });
     EXPECT_GE(lines, 20u);
 }
@@ -113,7 +198,7 @@ TEST(PlanFiguresAgree, TheWhatIfRowAsPlannedNamesTheHeadlinesMinutes) {
         const auto* base = table.base();
         ASSERT_TRUE(base && base->runtimeMin && base->decoMin) << c.name;
         EXPECT_EQ(PlanFormatter::clock(*base->decoMin),
-                  PlanFormatter::clock(static_cast<double>(minutes->afterExitMin)))
+                  PlanFormatter::clock(static_cast<double>(minutes->decoMin())))
             << c.name;
         EXPECT_EQ(PlanFormatter::clock(*base->runtimeMin),
                   PlanFormatter::clock(static_cast<double>(minutes->totalMin)))

@@ -18,15 +18,15 @@ TEST(PlanFiguresAgree, TheSummaryCarriesTheResultsFigures) {
     forEachRun([](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         ASSERT_FALSE(run.result.error) << name << ": " << *run.result.error;
         if (run.vizu) {
-            // A cave dive's tiles name its time line's whole minutes: the dive and what follows
-            // the exit, as the slate's deco table closes.
+            // A cave dive's tiles name its time line's whole minutes: the dive, and from the
+            // target the way out with its stops and what follows the exit.
             const auto minutes = VizuTimePresentation::shown(run.vizu->times);
             // A card's route run keeps no guided summary of its own.
             if (run.vizu->through || !minutes || run.summary.gas.empty()) {
                 return;
             }
             EXPECT_EQ(run.summary.runtime, static_cast<double>(minutes->totalMin)) << name;
-            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->afterExitMin)) << name;
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
             return;
         }
         EXPECT_EQ(run.summary.runtime, run.result.runtimeMin) << name;
@@ -716,7 +716,9 @@ TEST(PlanFiguresAgree, ABailoutThatCannotBePlannedSaysSoOnce) {
 TEST(PlanFiguresAgree, ACaveSlateNamesItsGasesInTheDiversLanguage) {
     std::size_t entryStages = 0;
     forEachRun([&entryStages](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
-        if (!run.vizu || I18n::language() != "ru") {
+        const bool breathesAir = std::any_of(run.input.cylinders.begin(), run.input.cylinders.end(),
+                                             [](const Cylinder& c) { return c.gas == Gas::air; });
+        if (!run.vizu || I18n::language() != "ru" || !breathesAir) {
             return;
         }
         auto plan = run.input;

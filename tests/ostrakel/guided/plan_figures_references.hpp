@@ -110,6 +110,18 @@ inline ModeTree caveLine(double lengthM, double depthM) {
     return tree;
 }
 
+/// The line a walk planned: entered at the surface, so its stops are held inside the cave,
+/// twin 12 L of EAN32 filled to 232 bar, by thirds.
+inline ModeTree caveLineFromTheSurface() {
+    auto bottom = row("EAN32", {}, 12.0, 2, "bottom");
+    bottom.startBar = 232;
+    auto tree = withRows(ProvMode::vizu, {bottom}, 20, 50);
+    tree.answers.routeOn = true;
+    tree.answers.routeEntry = 0;
+    tree.answers.routePenetration = 1000;
+    return tree;
+}
+
 struct Reference {
     const char* name;
     std::function<ModeTree()> tree;
@@ -236,6 +248,7 @@ inline const std::vector<Reference>& references() {
              return tree;
          }},
         {"cave line by thirds", [] { return caveLine(1000, 20); }},
+        {"cave line entered at the surface", caveLineFromTheSurface},
         {"cave line with a stage",
          [] {
              auto tree = caveLine(600, 20);

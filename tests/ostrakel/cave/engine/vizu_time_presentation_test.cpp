@@ -62,6 +62,17 @@ TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
         {"no decompression",
          {12.5, 12.5, 0, 25, 0},
          VizuTimePresentation::ShownTimes{13, 12, 0, 25}},
+        // Stops held on the way out are decompression the exit does not end: whole minutes, as
+        // the stop note counts them, and never more than the route that holds them.
+        {"stops inside the cave",
+         {67, 86.7, 0.3, 154, 20.33},
+         VizuTimePresentation::ShownTimes{67, 87, 0, 154, 21}},
+        {"stops past the route",
+         {10, 5, 0, 15, 40},
+         VizuTimePresentation::ShownTimes{10, 5, 0, 15, 15}},
+        {"stops not a number",
+         {10, 5, 0, 15, std::nan("")},
+         VizuTimePresentation::ShownTimes{10, 5, 0, 15, 0}},
         {"a total short of the exit", {20, 18, 0, 30, 0}, std::nullopt},
         {"not a number", {20, std::nan(""), 7, 45, 0}, std::nullopt},
     };
@@ -70,6 +81,8 @@ TEST(VizuTimePresentation, ShownTimesAddUpToTheDiveShown) {
         EXPECT_EQ(got, c.shown) << c.name;
         if (got) {
             EXPECT_EQ(got->routeMin() + got->afterExitMin, got->totalMin) << c.name;
+            EXPECT_EQ(got->fromTargetMin(), got->totalMin - got->inMin) << c.name;
+            EXPECT_EQ(got->decoMin(), got->insideStopMin + got->afterExitMin) << c.name;
         }
     }
 }

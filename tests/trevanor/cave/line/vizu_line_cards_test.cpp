@@ -172,11 +172,11 @@ void VizuLineCardsTest::decoCardShowsTheSchedule() {
              QString::fromStdString(VizuLineDecoCard::schedule(sample.input, sample.result)));
     QVERIFY(!schedule->text().isEmpty());
     QVERIFY(!card->findChild<QLabel*>("line.deco.line")->text().isEmpty());
-    // The schedule closes on the decompression after the exit and the dive of the time line.
+    // The schedule closes on every stop of the dive and the dive of the time line.
     const auto minutes = ostrakel::VizuTimePresentation::shown(sample.result.times);
     QVERIFY(minutes);
     const std::string footer =
-        ostrakel::I18n::text(ostrakel::SlateText::totals, std::to_string(minutes->afterExitMin),
+        ostrakel::I18n::text(ostrakel::SlateText::totals, std::to_string(minutes->decoMin()),
                              std::to_string(minutes->totalMin), std::string("\x01"));
     QVERIFY2(
         schedule->text().contains(QString::fromStdString(footer.substr(0, footer.find('\x01')))),
