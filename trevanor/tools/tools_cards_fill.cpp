@@ -23,8 +23,10 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace trevanor {
@@ -184,10 +186,21 @@ QWidget* ToolsView::topUp() {
     const auto mixRow = [this, content, column](int caption, const char* stem, double Inputs::*o2,
                                                 double Inputs::*he) {
         auto* row = new FlowLayout(8, 6);
-        row->addWidget(fixedCaption(caption, 120, content));
         const std::string base = std::string("topUp.") + stem;
-        row->addWidget(field((base + "O2").c_str(), QStringLiteral("O₂"), 1, 0, 100, "%", 1, false,
-                             false, false, o2, content));
+        auto* o2Field = field((base + "O2").c_str(), QStringLiteral("O₂"), 1, 0, 100, "%", 1, false,
+                              false, false, o2, content);
+        // The row is as tall as the fields with the room of their messages: the caption stands
+        // on the line of their numbers, not in the middle of that room.
+        auto* label = fixedCaption(caption, 120, content);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setContentsMargins(
+            0,
+            std::max(0, (o2Field->lineEdit()->sizeHint().height() - label->fontMetrics().height()) /
+                            2),
+            0, 0);
+        label->setMinimumHeight(o2Field->sizeHint().height());
+        row->addWidget(label);
+        row->addWidget(o2Field);
         row->addWidget(field((base + "He").c_str(), QStringLiteral("He"), 5, 0, 100, "%", 1, false,
                              false, false, he, content));
         column->addLayout(row);

@@ -572,15 +572,14 @@ private slots:
             edit->selectAll();
             QTest::keyClicks(edit, QString::fromLatin1(c.typed));
             QTest::keyClick(edit, c.tab ? Qt::Key_Tab : Qt::Key_Return);
-            QTRY_VERIFY2(!tools.findChild<NumField*>(QStringLiteral("tools.gasAtDepth.depth"))
-                                  ->rejected()
-                                  .isEmpty() ||
-                             !tools.findChild<NumField*>(QStringLiteral("tools.bestMix.depth"))
-                                  ->rejected()
-                                  .isEmpty() ||
-                             tools.findChild<QLabel*>(QStringLiteral("tools.gasAtDepth.surface"))
-                                     ->text() != surface,
-                         c.name);
+            const auto refused = [&tools](const char* stem) {
+                return !tools.findChild<NumField*>(QString::fromLatin1(stem))->rejected().isEmpty();
+            };
+            QTRY_VERIFY2(
+                refused("tools.gasAtDepth.depth") || refused("tools.bestMix.depth") ||
+                    tools.findChild<QLabel*>(QStringLiteral("tools.gasAtDepth.surface"))->text() !=
+                        surface,
+                c.name);
             settleLayouts();
             if (c.tab) {
                 QCOMPARE(QApplication::focusWidget(),
@@ -589,10 +588,11 @@ private slots:
             for (const auto& [widget, was] : before) {
                 QVERIFY2(widget, c.name);
                 const QPoint now = widget->mapToGlobal(QPoint(0, 0));
-                QVERIFY2(now == was, qPrintable(QStringLiteral("%1: %2 moved from %3 to %4")
-                                                    .arg(QLatin1String(c.name), widget->objectName())
-                                                    .arg(was.y())
-                                                    .arg(now.y())));
+                QVERIFY2(now == was,
+                         qPrintable(QStringLiteral("%1: %2 moved from %3 to %4")
+                                        .arg(QLatin1String(c.name), widget->objectName())
+                                        .arg(was.y())
+                                        .arg(now.y())));
             }
         }
     }
