@@ -75,6 +75,53 @@ std::string algo(const std::string& code) {
     return "ZH-L16C GF " + (two ? code.substr(colon + 1) : code);
 }
 
+std::string fill(const std::optional<double>& bar, bool ru);
+
+/// A hand-entered row of a kept gas code ("2 × 12 L Tx18/45 232 bar", always litres and bar)
+/// in the diver's units; a row it cannot read stays as kept.
+std::string manualRow(const std::string& row, bool ru) {
+    std::vector<std::string> tokens;
+    for (std::size_t at = 0; at < row.size();) {
+        const auto space = row.find(' ', at);
+        const auto end = space == std::string::npos ? row.size() : space;
+        if (end > at) {
+            tokens.push_back(row.substr(at, end - at));
+        }
+        at = end + 1;
+    }
+    std::optional<double> litres;
+    std::optional<double> bar;
+    std::string count;
+    std::string gas;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const bool unitNext = i + 1 < tokens.size();
+        if (i == 0 && unitNext && tokens[1] == "\u00D7") {
+            count = tokens[0] + " \u00D7 ";
+            ++i;
+        } else if (unitNext && tokens[i + 1] == "L" && parseDouble(tokens[i])) {
+            litres = parseDouble(tokens[i]);
+            ++i;
+        } else if (unitNext && tokens[i + 1] == "bar" && parseDouble(tokens[i])) {
+            bar = parseDouble(tokens[i]);
+            ++i;
+        } else {
+            gas += gas.empty() ? tokens[i] : " " + tokens[i];
+        }
+    }
+    if (litres && !bar && Units::isImperial()) {
+        return row;
+    }
+    std::string text = count;
+    if (litres) {
+        text += (bar ? cylinderSize(*litres, *bar, ru) : cylinderSize(*litres, 1, ru)) + " ";
+    }
+    text += gas;
+    if (bar) {
+        text += " " + fill(bar, ru);
+    }
+    return text;
+}
+
 std::string gasCode(const std::string& code, bool ru) {
     const auto colon = code.find(':');
     const std::string branch = code.substr(0, colon);
@@ -110,10 +157,10 @@ std::string gasCode(const std::string& code, bool ru) {
                 }
                 if (parts.size() == 2) {
                     const auto metres = parseDouble(parts[1]);
-                    pieces.push_back(parts[0] + " \u2193" +
+                    pieces.push_back(manualRow(parts[0], ru) + " \u2193" +
                                      (metres ? depth(*metres, ru) : parts[1]));
                 } else if (parts.size() == 1) {
-                    pieces.push_back(parts[0]);
+                    pieces.push_back(manualRow(parts[0], ru));
                 }
             }
             if (comma == std::string::npos) {

@@ -53,11 +53,6 @@ NumField::NumField(Options options, double value, QWidget* parent)
     QPalette red = error_->palette();
     red.setColor(QPalette::WindowText, QColor(0xd7, 0x26, 0x1e));
     error_->setPalette(red);
-    // The message's room is kept while it is hidden: a message that comes or goes moves nothing
-    // around the field, neither a control beside it in a row nor the ones below.
-    QSizePolicy kept = error_->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    error_->setSizePolicy(kept);
     error_->hide();
     column->addWidget(error_);
 
@@ -102,33 +97,7 @@ void NumField::refresh() {
     edit_->setAccessibleName(options_.label);
     edit_->setAccessibleDescription(
         QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table())));
-    keepRoom();
     showValue();
-}
-
-void NumField::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    keepRoom();
-}
-
-void NumField::keepRoom() {
-    // The longest refusal a slip gives: a number one digit longer than the range allows, with
-    // the largest number kept. Wrapped at the field's width as the message itself would be.
-    const auto units = system();
-    const Rules::Range range = Rules::displayRange(options_.format, units);
-    const double typed = (std::max(std::fabs(range.lower), std::fabs(range.upper)) + 1) * 10;
-    const Rules::Commit longest =
-        Rules::commit(typed, options_.format.upper, options_.format, units, VizuUxText::table());
-    const QString sample =
-        unbroken(QString::fromStdString(longest.message),
-                 QString::fromStdString(Rules::unitLabel(options_.format, units)));
-    const int across = std::max(1, width());
-    const int room = error_->fontMetrics()
-                         .boundingRect(QRect(0, 0, across, 1 << 16), Qt::TextWordWrap, sample)
-                         .height();
-    if (error_->minimumHeight() != room) {
-        error_->setMinimumHeight(room);
-    }
 }
 
 void NumField::showValue() {

@@ -10,7 +10,6 @@
 #include <optional>
 
 class QLabel;
-class QResizeEvent;
 class QLineEdit;
 class QToolButton;
 
@@ -65,12 +64,7 @@ signals:
     void valueEdited(double value);
     void helpRequested(const QString& id);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
-    /// Holds the room of the longest refusal message under the field, shown or not.
-    void keepRoom();
     ostrakel::UnitSystem system() const;
     double shown() const;
     void showValue();

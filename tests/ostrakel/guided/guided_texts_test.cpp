@@ -115,6 +115,19 @@ TEST(PlanCodesChange, UnitWordsAreTheApplicationsOwnInEveryLanguageAndSystem) {
             EXPECT_EQ(cylinders.find(metricWord), std::string::npos)
                 << where << ": " << cylinders << " holds" << metricWord;
         }
+        // Hand-entered rows are kept in litres and bar whatever the units they were typed in.
+        const auto gases = PlanCodes::change(
+            C::Gases{"manual:2 \u00D7 12 L Tx18/45 206.84 bar", "manual:12 L Air 200 bar@6"}, ru);
+        EXPECT_NE(gases.find("2 \u00D7 88" + cubicFeet + " Tx18/45 3\u202F000" + psi),
+                  std::string::npos)
+            << where << ": " << gases;
+        EXPECT_NE(gases.find("85" + cubicFeet + " Air 2\u202F901" + psi + " \u2193"),
+                  std::string::npos)
+            << where << ": " << gases;
+        for (const char* metricWord : {" L ", " bar", "206"}) {
+            EXPECT_EQ(gases.find(metricWord), std::string::npos)
+                << where << ": " << gases << " holds" << metricWord;
+        }
         const auto reserve = PlanCodes::change(C::Reserve{{}, {}}, ru);
         EXPECT_TRUE(reserve.ends_with(psi)) << where << ": " << reserve;
         const auto rule = PlanCodes::change(C::Rule{TurnRule::thirds, TurnRule::halfPlus15}, ru);
