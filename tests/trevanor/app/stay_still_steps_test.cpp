@@ -1,0 +1,73 @@
+// Nothing moves under the pointer in the planners' steps and sheets: a button that comes or goes
+// keeps its room, a notice stands below the choice that brought it, and a step that opens is
+// brought into view.
+#include "tests/trevanor/guided/tree/tree_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
+#include "trevanor/cave/fix/vizu_calc_facts_card.hpp"
+#include "trevanor/guided/editors/node_editor.hpp"
+#include "trevanor/guided/kit_review_sheet.hpp"
+#include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/vizu_wizard_context.hpp"
+#include "trevanor/tech/tech_editor.hpp"
+
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
+#include "ostrakel/util/settings.hpp"
+
+#include "tests/ostrakel/cave/vizu_edit_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace trevanor::tests::stay_still_steps_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::ProvMode;
+using ostrakel::ProvNode;
+
+class StayStillStepsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void theRuleButtonKeepsItsRoomSoTheReserveStays() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            TreeWorld world;
+            ostrakel::I18n::setLanguage(language);
+            NodeEditor editor(world.ctx, ProvMode::ocTech, ProvNode::env);
+            editor.resize(520, 760);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QVERIFY2(!shown<QPushButton>(editor, "plan.sacUseRule"), language);
+            auto* factor = shown<QAbstractButton>(editor, "plan.sacFactorBottom.plus");
+            auto* reserve = shown<QAbstractButton>(editor, "plan.reserve.plus");
+            QVERIFY2(factor && reserve, language);
+            // A factor of the plan's own brings the button that puts the rule back.
+            QVERIFY(staysStill(
+                reserve, [&] { QTest::mouseClick(factor, Qt::LeftButton); },
+                [&] { return shown<QPushButton>(editor, "plan.sacUseRule") != nullptr; },
+                QStringLiteral("water and RMV step (%1): the rule button comes")
+                    .arg(QLatin1String(language))));
+            auto* rule = shown<QPushButton>(editor, "plan.sacUseRule");
+            QVERIFY(staysStill(
+                reserve, [&] { QTest::mouseClick(rule, Qt::LeftButton); },
+                [&] { return !shown<QPushButton>(editor, "plan.sacUseRule"); },
+                QStringLiteral("water and RMV step (%1): the rule button goes")
+                    .arg(QLatin1String(language))));
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::stay_still_steps_test::StayStillStepsTest)
+
+} // namespace trevanor::tests::stay_still_steps_test
+
+#include "stay_still_steps_test.moc"
