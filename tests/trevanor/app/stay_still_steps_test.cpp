@@ -64,6 +64,34 @@ private slots:
                     .arg(QLatin1String(language))));
         }
     }
+
+    void theCaveNoticeStandsBelowTheModeButtons() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(language);
+            QVERIFY(session.settled());
+            TechEditor editor(*session.store);
+            editor.resize(900, 1000);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            QVERIFY2(!shown<QWidget>(editor, "plan.vizuOldAppsNotice"), language);
+            auto* cave = shown<QAbstractButton>(editor, "vizuMode.mode.1");
+            QVERIFY2(cave, language);
+            // The first cave plan comes from elsewhere (saved from the guided planner) while the
+            // diver reaches for "Cave": the notice it brings leaves the button under the pointer.
+            QVERIFY(staysStill(
+                cave,
+                [&] { session->plans().addPlan(ostrakel::VizuEdit::enable(session->tech())); },
+                [&] { return shown<QWidget>(editor, "plan.vizuOldAppsNotice") != nullptr; },
+                QStringLiteral("technical planner (%1): the cave notice")
+                    .arg(QLatin1String(language))));
+            QVERIFY2(!session->tech().vizu, language);
+            QTest::mouseClick(cave, Qt::LeftButton);
+            QTRY_VERIFY2(session->tech().vizu.has_value(), language);
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(trevanor::tests::stay_still_steps_test::StayStillStepsTest)
