@@ -92,6 +92,32 @@ private slots:
             QTRY_VERIFY2(session->tech().vizu.has_value(), language);
         }
     }
+
+    void takingTheKitLeavesAddCylinderWhereItWas() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::tests::ScopedLanguage scoped(language);
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::OnboardingAnswers answers;
+            answers.mainCylinder = "single12";
+            answers.stages = 0;
+            const auto kit = ostrakel::OnboardingSeed::kit(answers, "My kit");
+            QVERIFY(kit);
+            KitReviewSheet sheet(*kit, answers, {}, {});
+            sheet.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+            auto* take = sheet.findChild<QPushButton*>("kitreview.take");
+            auto* add = sheet.findChild<QPushButton*>("kitreview.add");
+            QVERIFY2(take && add && take->isVisible(), language);
+            // As the diver meets it: the kit refused first, then its proposals taken.
+            QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+            QVERIFY2(sheet.problem(), language);
+            QVERIFY(staysStill(
+                add, [&] { QTest::mouseClick(take, Qt::LeftButton); },
+                [&] { return !take->isVisible(); },
+                QStringLiteral("kit review (%1): the kit taken").arg(QLatin1String(language))));
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(trevanor::tests::stay_still_steps_test::StayStillStepsTest)
