@@ -118,6 +118,56 @@ private slots:
                 QStringLiteral("kit review (%1): the kit taken").arg(QLatin1String(language))));
         }
     }
+
+    void theCalculationCardsButtonsKeepTheirRoomWhenAnswered() {
+        auto input = ostrakel::testing::caveInput({{0, 5}, {100, 40}, {200, 60}});
+        input.settings.model = ostrakel::DecoModel::buhlmannGF(30, 70);
+        ostrakel::MemorySettings defaults;
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        VizuCalcFactsCard* card = nullptr;
+        ostrakel::PlanDefaults profile{};
+        profile.gfLow = 40;
+        profile.gfHigh = 85;
+        std::function<VizuWizardContext()> context = [&] {
+            VizuWizardContext ctx{.input = input};
+            ctx.planDefaults = profile;
+            ctx.edit = [&](const VizuWizardContext::Transform& transform) {
+                input = transform(input);
+                card->setContext(context());
+            };
+            return ctx;
+        };
+        card = new VizuCalcFactsCard(context(), {}, defaults, &window);
+        column->addWidget(card);
+        column->addStretch(1);
+        window.resize(560, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto showing = [&](const char* name) {
+            auto* found = card->findChild<QWidget*>(QString::fromLatin1(name));
+            return found != nullptr && found->isVisibleTo(&window);
+        };
+        QTRY_VERIFY(showing("vizu.facts.backGasAccept"));
+        QVERIFY(showing("vizu.facts.modelTake"));
+        auto* change = card->findChild<QPushButton*>("vizu.facts.change");
+        QVERIFY(staysStill(
+            change,
+            [&] {
+                QTest::mouseClick(card->findChild<QPushButton*>("vizu.facts.modelTake"),
+                                  Qt::LeftButton);
+            },
+            [&] { return !showing("vizu.facts.modelTake"); }, "cave gas step: the model taken"));
+        QTRY_VERIFY(showing("vizu.facts.backGasAccept"));
+        QVERIFY(staysStill(
+            change,
+            [&] {
+                QTest::mouseClick(card->findChild<QPushButton*>("vizu.facts.backGasAccept"),
+                                  Qt::LeftButton);
+            },
+            [&] { return !showing("vizu.facts.backGasAccept"); },
+            "cave gas step: the back gas confirmed"));
+    }
 };
 
 TREVANOR_QT_MAIN(trevanor::tests::stay_still_steps_test::StayStillStepsTest)
