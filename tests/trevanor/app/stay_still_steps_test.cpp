@@ -31,6 +31,40 @@ using namespace trevanor::tests;
 using ostrakel::ProvMode;
 using ostrakel::ProvNode;
 
+namespace {
+
+/// Lets the posted layouts run, so the page stands as the diver sees it.
+void settleLayouts() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+/// The step whose editor is open, if any.
+StepRow* openRow(StepTreePage& page) {
+    for (auto* row : page.findChildren<StepRow*>()) {
+        if (row->isVisibleTo(&page) && row->body() == StepRow::Body::editor) {
+            return row;
+        }
+    }
+    return nullptr;
+}
+
+/// The top of `row` stands inside the page's view, and the focus is on one of its controls.
+bool inView(StepTreePage& page, StepRow* row) {
+    auto* scroll = page.findChild<QScrollArea*>("plan.treeScroll");
+    if (scroll == nullptr || row == nullptr || !scroll->viewport()->isAncestorOf(row)) {
+        return false;
+    }
+    const int top = row->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    QWidget* focus = QApplication::focusWidget();
+    return top >= 0 && top < scroll->viewport()->height() - 40 && focus != nullptr &&
+           row->isAncestorOf(focus);
+}
+
+} // namespace
+
 class StayStillStepsTest : public QObject {
     Q_OBJECT
 
@@ -167,6 +201,66 @@ private slots:
             },
             [&] { return !showing("vizu.facts.backGasAccept"); },
             "cave gas step: the back gas confirmed"));
+    }
+
+    void aStepOpenedFromTheResultIsBroughtIntoView() {
+        TreeWorld world;
+        QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+        auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+        // Short enough to scroll, as on a laptop screen.
+        page->resize(700, 520);
+        page->show();
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        settle(*page);
+        auto* gf = shown<QPushButton>(*page, "plan.planGf");
+        QVERIFY(gf);
+        auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+        scroll->ensureWidgetVisible(gf, 0, 100);
+        settleLayouts();
+        QTest::mouseClick(gf, Qt::LeftButton);
+        settle(*page);
+        auto* row = page->row(ProvNode::gf);
+        QVERIFY(row);
+        QTRY_VERIFY(row->body() == StepRow::Body::editor && inView(*page, row));
+    }
+
+    void nextBringsTheNextStepIntoView() {
+        const struct {
+            const char* name;
+            ProvMode mode;
+            ProvNode node;
+            double depth;
+        } cases[] = {
+            {"rebreather: bailout gases", ProvMode::ccrTech, ProvNode::gas, 40},
+            {"cave: cylinders and gases", ProvMode::vizu, ProvNode::gas, 20},
+            {"open circuit: cylinders and gases", ProvMode::ocTech, ProvNode::gas, 40},
+        };
+        for (const auto& c : cases) {
+            TreeWorld world;
+            world.answerDt(c.mode, c.depth, 30);
+            world.vm().open(c.mode, c.node);
+            auto page = std::make_unique<StepTreePage>(world.ctx, c.mode);
+            page->resize(700, 520);
+            page->show();
+            page->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(page.get()), c.name);
+            settle(*page);
+            auto* step = page->row(c.node);
+            QVERIFY2(step && step->body() == StepRow::Body::editor, c.name);
+            auto* next = shown<QPushButton>(*step, "plan.next");
+            QVERIFY2(next, c.name);
+            // The diver worked down the step to its Next.
+            auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+            scroll->ensureWidgetVisible(next, 0, 20);
+            settleLayouts();
+            QTest::mouseMove(next);
+            QTest::mouseClick(next, Qt::LeftButton);
+            settle(*page);
+            settleLayouts();
+            QTRY_VERIFY2(openRow(*page) && openRow(*page) != step && inView(*page, openRow(*page)),
+                         c.name);
+        }
     }
 };
 
