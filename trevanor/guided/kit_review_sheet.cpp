@@ -159,6 +159,11 @@ KitReviewSheet::KitReviewSheet(const ostrakel::EquipmentKit& kit,
     connect(takeButton, &QPushButton::clicked, this, [this] { take(); });
     pendingColumn->addWidget(pendingNote);
     pendingColumn->addWidget(takeButton, 0, Qt::AlignLeft);
+    // Taken or added, the kit keeps the proposals' room: "Add cylinder" above and the lines
+    // below stay under the pointer.
+    auto keep = pendingBox_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    pendingBox_->setSizePolicy(keep);
     column->addWidget(pendingBox_);
     auto* suit = new QLabel(kitText("cpKitSuitNone"), body);
     suit->setWordWrap(true);

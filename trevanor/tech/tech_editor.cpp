@@ -76,7 +76,6 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     auto* band = new QVBoxLayout;
     band->setContentsMargins(8, 4, 8, 0);
     band->addWidget(banner_);
-    band->addWidget(new VizuOldAppsNotice(store_, this));
     column->addLayout(band);
     // The screen's help context is looked up when asked: the form is placed in it after this.
     connect(banner_, &HelpRequiredBanner::cardRequested, this, [this](const QString& id) {
@@ -85,6 +84,9 @@ TechEditor::TechEditor(Store& store, QWidget* parent) : QWidget(parent), store_(
     });
     column->addWidget(
         section("plan.section.vizuMode", std::nullopt, new VizuModeSection(store_), this));
+    // Below the mode buttons: the choice of a cave plan brings it, and the buttons stay where
+    // the pointer is.
+    column->addWidget(new VizuOldAppsNotice(store_, this));
 
     envCard_ = new OwEnvCard(store_, this);
     env_ = section("plan.section.env", std::nullopt, envCard_, this);

@@ -78,6 +78,23 @@ void StayStill::install(QCoreApplication& app) {
     app.installEventFilter(new StayStill(&app));
 }
 
+void StayStill::letGo(const QScrollArea* area) {
+    auto* filter = qApp != nullptr
+                       ? qApp->findChild<StayStill*>(QString(), Qt::FindDirectChildrenOnly)
+                       : nullptr;
+    if (filter == nullptr || area == nullptr || filter->area() != area) {
+        return;
+    }
+    filter->giveBack();
+    filter->control_ = nullptr;
+    filter->chain_.clear();
+    filter->path_.clear();
+    // The layouts and the scroll that follow move widgets under the still pointer: none of
+    // them is the diver's new anchor.
+    filter->pointer_ = QCursor::pos();
+    filter->letGo_ = true;
+}
+
 std::optional<int> StayStill::yOf(const QWidget* widget) const {
     // Mapping to a viewport that is not the widget's ancestor walks off the top of its parents.
     if (!area() || widget == nullptr || !area()->viewport()->isAncestorOf(widget)) {
@@ -264,7 +281,7 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
             // very moves being undone: only the diver's own pointer moves the anchor.
             if (event->type() == QEvent::Enter) {
                 const QPoint pointer = QCursor::pos();
-                if (pointer == pointer_ && (control_ || !path_.isEmpty())) {
+                if (pointer == pointer_ && (control_ || !path_.isEmpty() || letGo_)) {
                     return false;
                 }
                 pointer_ = pointer;
@@ -286,6 +303,7 @@ bool StayStill::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             }
             pressedAt_ = when;
+            letGo_ = false;
             anchor(widget);
         }
         return false;

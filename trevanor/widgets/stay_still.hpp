@@ -34,6 +34,10 @@ public:
 
     /// Installs one filter on `app` (again: nothing), owned by it.
     static void install(QCoreApplication& app);
+    /// `area` is about to be scrolled on purpose (a step opened out of sight is brought into
+    /// view): the control the pointer was on no longer holds the page, and the room kept for
+    /// it goes. Nothing when the filter is not installed or holds another area.
+    static void letGo(const QScrollArea* area);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -90,6 +94,8 @@ private:
     bool scheduled_ = false;
     bool scrolling_ = false;
     bool ranging_ = false;
+    /// Let go by the page: nothing is held until the diver's pointer or keys move again.
+    bool letGo_ = false;
 };
 
 } // namespace trevanor

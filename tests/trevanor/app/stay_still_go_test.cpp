@@ -490,11 +490,28 @@ private slots:
             QTest::mouseMove(next, next->rect().center());
             settleLayouts();
             const QPoint before = row->mapToGlobal(QPoint(0, 0));
+            const int beforeInView = row->mapTo(scroll->viewport(), QPoint(0, 0)).y();
             QTest::mouseClick(next, Qt::LeftButton);
             QTRY_VERIFY2(row->body() == StepRow::Body::value, c.name);
             settle(*page);
             settleLayouts();
             const QPoint after = row->mapToGlobal(QPoint(0, 0));
+            // Held where it was, the closed row may leave the step that opened out of view:
+            // that step's top is brought into view instead, which moves the row.
+            StepRow* opened = nullptr;
+            for (auto* each : page->findChildren<StepRow*>()) {
+                if (each->isVisible() && each->body() == StepRow::Body::editor) {
+                    opened = each;
+                }
+            }
+            const int view = scroll->viewport()->height();
+            const int heldAt = opened ? beforeInView + opened->y() - row->y() : 0;
+            if (opened && (heldAt < 0 || heldAt >= view)) {
+                QTRY_VERIFY2(opened->mapTo(scroll->viewport(), QPoint(0, 0)).y() >= 0 &&
+                                 opened->mapTo(scroll->viewport(), QPoint(0, 0)).y() < view,
+                             c.name);
+                continue;
+            }
             QVERIFY2(after == before, qPrintable(QStringLiteral("%1: the row went from %2 to %3")
                                                      .arg(QLatin1String(c.name))
                                                      .arg(before.y())

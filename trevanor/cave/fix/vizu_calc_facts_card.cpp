@@ -56,6 +56,17 @@ void showText(QLabel* label, const std::optional<std::string>& text) {
     }
 }
 
+/// Shows or hides `widget`; once shown it keeps its room when it goes, so that what follows
+/// in the card stays under the pointer that answered it.
+void showKeepingRoom(QWidget* widget, bool shown) {
+    if (shown) {
+        auto keep = widget->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(keep);
+    }
+    widget->setVisible(shown);
+}
+
 } // namespace
 
 VizuCalcFactsCard::VizuCalcFactsCard(VizuWizardContext ctx, std::function<void()> change,
@@ -172,7 +183,7 @@ void VizuCalcFactsCard::refresh() {
         model.append(" (").append(fix("MODEL_PROFILE", *facts->modelProfile)).append(")");
     }
     model_->setText(q(model));
-    modelTake_->setVisible(facts->modelProfile.has_value());
+    showKeepingRoom(modelTake_, facts->modelProfile.has_value());
     if (facts->modelProfile) {
         modelTake_->setText(q(fix("MODEL_TAKE", *facts->modelProfile)));
     }
@@ -214,9 +225,10 @@ void VizuCalcFactsCard::checkBackGas() {
 }
 
 void VizuCalcFactsCard::showBackGas() {
-    backGas_->setVisible(back_.has_value());
-    backButtons_->setVisible(back_ &&
-                             std::holds_alternative<Cards::BackGas::Proposal>(back_->kind));
+    // Between a check and the next the line and its buttons keep their room.
+    showKeepingRoom(backGas_, back_.has_value());
+    showKeepingRoom(backButtons_,
+                    back_ && std::holds_alternative<Cards::BackGas::Proposal>(back_->kind));
     if (back_) {
         backGas_->setText(q(Cards::backGasText(*back_)));
     }

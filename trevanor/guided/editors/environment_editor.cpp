@@ -125,6 +125,11 @@ public:
         column->addWidget(rules_);
         useRule_ = new QPushButton(this);
         useRule_->setObjectName(QStringLiteral("plan.sacUseRule"));
+        // The button comes with the first factor of the plan's own: its room stays, so the
+        // reserve and Next below do not move under the pointer.
+        auto keep = useRule_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        useRule_->setSizePolicy(keep);
         connect(useRule_, &QPushButton::clicked, this, &EnvironmentBody::applyRule);
         auto* ruleRow = new QHBoxLayout;
         ruleRow->addWidget(useRule_);

@@ -12,6 +12,7 @@
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -260,6 +262,19 @@ void StepTreePage::redraw() {
     list_->invalidate();
     bar_->apply(tree);
     ++redraws_;
+    std::optional<ProvNode> opened;
+    for (const auto node : steps_) {
+        if (rows_.at(node)->body() == StepRow::Body::editor) {
+            opened = node;
+            break;
+        }
+    }
+    if (opened != opened_) {
+        opened_ = opened;
+        if (opened && isVisible()) {
+            bringIntoView(*opened);
+        }
+    }
     if (editing != nullptr && (!rows_.contains(editingNode) || rows_.at(editingNode) != editing ||
                                editing->body() != StepRow::Body::editor)) {
         focusOpenStep();
@@ -278,6 +293,44 @@ void StepTreePage::focusOpenStep() {
                     row->focusBody()) {
                     return;
                 }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void StepTreePage::bringIntoView(ProvNode node) {
+    // After the redraw's layouts, and after the page has held the pressed control still: the
+    // step is the diver's next place, not the control that opened it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, node] {
+            const auto found = rows_.find(node);
+            if (found == rows_.end() || found->second->body() != StepRow::Body::editor ||
+                scroll_->widget() == nullptr) {
+                return;
+            }
+            StepRow* row = found->second;
+            StayStill::letGo(scroll_);
+            for (int pass = 0; pass < 3; ++pass) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            constexpr int margin = 8;
+            constexpr int foot = 80;
+            auto* bar = scroll_->verticalScrollBar();
+            const int view = scroll_->viewport()->height();
+            const int top = row->mapTo(scroll_->widget(), QPoint(0, 0)).y();
+            const int bottom = top + row->height();
+            if (top < bar->value()) {
+                bar->setValue(top - margin);
+            } else if (top + foot > bar->value() + view) {
+                // Only its title would show at the foot of the view: as much of the step as
+                // fits, its top staying in view. A step whose controls show stays where it is,
+                // with the row closed above it.
+                bar->setValue(std::min(top - margin, bottom + margin - view));
+            }
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr || !row->isAncestorOf(focus)) {
+                row->focusBody();
             }
         },
         Qt::QueuedConnection);

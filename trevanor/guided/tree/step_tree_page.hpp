@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -45,6 +46,10 @@ private:
     void placeRows(const std::vector<ostrakel::ProvNode>& steps);
     void applyHeader();
     void focusOpenStep();
+    /// Scrolls the page so that the open step's top is in view, with as much of the step as
+    /// fits, and gives it the focus: a step opened above or below the view would seem not to
+    /// have opened at all.
+    void bringIntoView(ostrakel::ProvNode node);
 
     PlanTabContext& ctx_;
     ostrakel::ProvMode mode_;
@@ -60,6 +65,8 @@ private:
     PlanBottomBar* bar_;
     std::vector<ostrakel::ProvNode> steps_;
     std::map<ostrakel::ProvNode, StepRow*> rows_;
+    /// The step whose editor was open at the last redraw.
+    std::optional<ostrakel::ProvNode> opened_;
     bool pending_ = false;
     int redraws_ = 0;
     int rowsMade_ = 0;
