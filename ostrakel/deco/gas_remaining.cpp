@@ -94,7 +94,7 @@ bool sameCylinder(const Row& a, const Row& b) {
 std::string overFillSuffix(const Row& row) {
     std::string suffix;
     if (row.usedBar > row.startBar + 0.5) {
-        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar, row.perSet));
+        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar));
     }
     return suffix;
 }
@@ -164,7 +164,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         if (const auto oxygen = use.find(GasUsage::rebreatherOxygen); oxygen != use.end()) {
             list.push_back(Row{"#-1", -1, Gas::oxygen, std::nullopt, s.ccrO2CylinderL,
                                s.ccrO2CylinderBar, oxygen->second.litres, oxygen->second.barUsed,
-                               s.reserveBar, true, std::nullopt, 1});
+                               s.reserveBar, true, std::nullopt});
         }
     }
     for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
@@ -179,8 +179,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         const double usedBar = hasUse ? entry->second.barUsed : 0.0;
         list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
                            cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
-                           usedL > 0, cylinder.workingPressureBar,
-                           GasProposal::setParts(cylinder).first});
+                           usedL > 0, cylinder.workingPressureBar});
     }
     return list;
 }

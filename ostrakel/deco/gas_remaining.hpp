@@ -66,7 +66,6 @@ struct Row {
     double reserveBar;
     bool breathed; ///< some gas used; always for the loop's oxygen
     std::optional<double> workingPressureBar;
-    std::int64_t perSet = 1; ///< the cylinders the row's set is made of: 2 for a twin
 
     double startL() const { return volumeL * startBar; }
     /// Negative when more was used than the cylinder held.

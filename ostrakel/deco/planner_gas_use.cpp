@@ -1,7 +1,6 @@
 // Gas drawn from each cylinder over a finished run, the rebreather's oxygen and diluent, reserves.
 #include "ostrakel/deco/planner.hpp"
 
-#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/warning_args.hpp"
@@ -253,10 +252,8 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         }
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            // A twin set counts the cylinders it is made of, as its name does ("2 × 12 L").
             warnings.push_back(GasWords::reserveWarning(
-                severity(remaining), GasWords::usageGas(cylinder, ccr), used, cylinder, reserve,
-                GasProposal::setParts(cylinder).first));
+                severity(remaining), GasWords::usageGas(cylinder, ccr), used, cylinder, reserve));
         }
         use.usage.emplace_back(static_cast<std::int64_t>(i), std::move(name), l, used, remaining,
                                sufficient);

@@ -33,12 +33,6 @@ std::int64_t cylindersFor(double need, double fill) {
     return clampedInt64(std::ceil(need / fill - 1e-9), 0, maxCount, 0);
 }
 
-/// That many sets counted as cylinders, `perSet` to a set (at most 16: no set is larger, and
-/// the product stays far inside the integer range).
-std::int64_t inSets(std::int64_t sets, std::int64_t perSet) {
-    return perSet > 1 ? sets * std::min<std::int64_t>(perSet, 16) : sets;
-}
-
 /// A shortfall or need as whole bar, rounded up; nothing below 0.
 double wholeUp(double bar) {
     return std::ceil(std::max(bar, 0.0) - 1e-9);
@@ -104,7 +98,7 @@ WarningArg cylindersOf(std::string_view key, std::int64_t n, double fillBar) {
 
 } // namespace
 
-WarningArg moreArg(double needBar, double fillBar, std::int64_t perSet) {
+WarningArg moreArg(double needBar, double fillBar) {
     if (!(fillBar > 0.5)) {
         return plain({});
     }
@@ -114,29 +108,27 @@ WarningArg moreArg(double needBar, double fillBar, std::int64_t perSet) {
         return plain({});
     }
     return WarningArg::joined(
-        {plain(" "),
-         cylindersOf("MORE_CYL", inSets(cylindersFor(need, fillBar), perSet), fillBar)});
+        {plain(" "), cylindersOf("MORE_CYL", cylindersFor(need, fillBar), fillBar)});
 }
 
-std::string more(double needBar, double fillBar, std::int64_t perSet) {
-    return moreArg(needBar, fillBar, perSet).shownText();
+std::string more(double needBar, double fillBar) {
+    return moreArg(needBar, fillBar).shownText();
 }
 
-WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar, std::int64_t perSet) {
-    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar, perSet));
+WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar) {
+    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar));
 }
 
-std::string withMore(std::string_view sentence, double needBar, double fillBar,
-                     std::int64_t perSet) {
-    return withMoreArg(plain(std::string(sentence)), needBar, fillBar, perSet).shownText();
+std::string withMore(std::string_view sentence, double needBar, double fillBar) {
+    return withMoreArg(plain(std::string(sentence)), needBar, fillBar).shownText();
 }
 
-WarningArg overFillArg(double needBar, double fillBar, std::int64_t perSet) {
-    return cylindersOf("OVER_FILL", inSets(count(needBar, fillBar), perSet), fillBar);
+WarningArg overFillArg(double needBar, double fillBar) {
+    return cylindersOf("OVER_FILL", count(needBar, fillBar), fillBar);
 }
 
-std::string overFill(double needBar, double fillBar, std::int64_t perSet) {
-    return overFillArg(needBar, fillBar, perSet).shownText();
+std::string overFill(double needBar, double fillBar) {
+    return overFillArg(needBar, fillBar).shownText();
 }
 
 std::string planBar(double leftBar, std::string_view amount, double fillBar) {
@@ -223,7 +215,7 @@ namespace {
 /// One cylinder's shortage by catalogue id and kept arguments: figures stay metric numbers and
 /// the gas its own name, so a kept copy reads in the language and units it is shown in.
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
-                     const Cylinder& cylinder, double reserveBar, std::int64_t perSet) {
+                     const Cylinder& cylinder, double reserveBar) {
     const double fill = cylinder.startPressureBar;
     // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
     // units of the moment: a 3 000 psi fill never reads as 206 bar made 2 988 psi.
@@ -236,8 +228,7 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
         // shortfall there; within it, it reads as the used figure does.
         return PlanWarning(severity, overFillReserve,
                            warningArgs(name, shortBarArg(needBar), pressure(fill),
-                                       inSets(cylindersFor(needBar, fill), perSet),
-                                       pressure(reserveBar)));
+                                       cylindersFor(needBar, fill), pressure(reserveBar)));
     }
     return PlanWarning(severity, reserveShort,
                        warningArgs(name, pressure(needBar), pressure(fill), pressure(reserveBar)));
@@ -246,9 +237,9 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
 } // namespace
 
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
-                        double reserveBar, std::int64_t perSet) {
+                        double reserveBar) {
     return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, cylinder,
-                    reserveBar, perSet)
+                    reserveBar)
         .text;
 }
 
@@ -259,8 +250,8 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
 }
 
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Cylinder& cylinder, double reserveBar, std::int64_t perSet) {
-    return shortage(severity, gas, needBar, cylinder, reserveBar, perSet);
+                           const Cylinder& cylinder, double reserveBar) {
+    return shortage(severity, gas, needBar, cylinder, reserveBar);
 }
 
 } // namespace ostrakel::GasWords

@@ -74,20 +74,16 @@ std::int64_t count(double needBar, double fillBar);
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;
 /// otherwise empty (also for a fill of 0.5 bar or less).
-/// `perSet` counts the cylinders a set of that fill is made of (2 for a twin), so that the
-/// count is of cylinders, never of sets.
-std::string more(double needBar, double fillBar, std::int64_t perSet = 1);
+std::string more(double needBar, double fillBar);
 /// `more` kept as its figures, so that it reads in the language and units it is shown in.
-WarningArg moreArg(double needBar, double fillBar, std::int64_t perSet = 1);
+WarningArg moreArg(double needBar, double fillBar);
 /// `sentence` with `more` put before its final full stop (or appended without one).
-std::string withMore(std::string_view sentence, double needBar, double fillBar,
-                     std::int64_t perSet = 1);
-WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar,
-                       std::int64_t perSet = 1);
+std::string withMore(std::string_view sentence, double needBar, double fillBar);
+WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar);
 /// The phrase that a use of `needBar` exceeds a fill of `fillBar`: how many cylinders at that
-/// fill it takes, `perSet` to a set (0 for a fill of 0.5 bar or less). No leading blank.
-std::string overFill(double needBar, double fillBar, std::int64_t perSet = 1);
-WarningArg overFillArg(double needBar, double fillBar, std::int64_t perSet = 1);
+/// fill it takes (0 for a fill of 0.5 bar or less). No leading blank.
+std::string overFill(double needBar, double fillBar);
+WarningArg overFillArg(double needBar, double fillBar);
 /// A plan's amount: how much it is short when `leftBar` is below −0.5, else `amount` as it is.
 std::string planBar(double leftBar, std::string_view amount, double fillBar);
 /// The shortfall phrase, with the more-cylinders phrase when it takes more than one fill.
@@ -111,18 +107,17 @@ double capBar(const PlanInput& plan);
 std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
 std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder);
 /// The shortage sentence of one cylinder: when the need exceeds the fill by more than 0.5 bar,
-/// how many such cylinders it would take (`perSet` as for `more`); otherwise the need against
-/// the fill and reserve.
+/// how many such cylinders it would take; otherwise the need against the fill and reserve.
 std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
-                        double reserveBar, std::int64_t perSet = 1);
+                        double reserveBar);
 /// The name a cylinder's gas use and its shortage read with: its gas, as the diluent when a
 /// rebreather dive breathes it on the loop.
 WarningArg usageGas(const Cylinder& cylinder, bool rebreather);
 /// The planner's warning of that shortage, the same sentence kept by catalogue id and
 /// arguments (`gas` a `WarningArg::gas`) so that it reads in the language and units of the
-/// moment when shown again; `perSet` as for `more`.
+/// moment when shown again.
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Cylinder& cylinder, double reserveBar, std::int64_t perSet = 1);
+                           const Cylinder& cylinder, double reserveBar);
 
 } // namespace GasWords
 

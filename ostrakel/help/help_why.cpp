@@ -2,7 +2,6 @@
 #include "ostrakel/help/help_why.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
-#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/help/help_why_internal.hpp"
@@ -79,15 +78,15 @@ void addGas(std::vector<Item>& items, const PlanInput& input, const PlanResult& 
             const bool planned =
                 row.cylinderIndex >= 0 &&
                 static_cast<std::size_t>(row.cylinderIndex) < input.cylinders.size();
-            const Cylinder* cylinder =
-                planned ? &input.cylinders[static_cast<std::size_t>(row.cylinderIndex)] : nullptr;
-            const double fill = cylinder ? cylinder->startPressureBar : 0.0;
-            const std::int64_t perSet = cylinder ? GasProposal::setParts(*cylinder).first : 1;
+            const double fill =
+                planned
+                    ? input.cylinders[static_cast<std::size_t>(row.cylinderIndex)].startPressureBar
+                    : 0.0;
             const std::string sentence =
                 GasWords::text("WHY_GAS_SHORT", row.gasName,
                                detail::pressureText(std::ceil(shortfall - 0.000000001)));
-            items.push_back({Kind::gasShort, GasWords::withMore(sentence, shortfall, fill, perSet),
-                             params, Level::red});
+            items.push_back({Kind::gasShort, GasWords::withMore(sentence, shortfall, fill), params,
+                             Level::red});
         } else {
             items.push_back({Kind::gasBelow,
                              HelpText::text("why.gas_below", row.gasName,

@@ -18,7 +18,6 @@
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
-#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -444,8 +443,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
             ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
         if (usage.barRemaining < ctx.prepared.settings.reserveBar) {
             remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, cylinder,
-                                                ctx.prepared.settings.reserveBar,
-                                                GasProposal::setParts(cylinder).first));
+                                                ctx.prepared.settings.reserveBar));
         }
         bool dropped = false;
         for (std::size_t i = 0; i < ctx.stageCyl.size(); ++i) {

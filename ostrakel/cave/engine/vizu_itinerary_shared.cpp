@@ -9,7 +9,6 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
-#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_arg.hpp"
@@ -64,12 +63,10 @@ std::optional<WarningArg> wayOutHazard(const Vizu::Run& run, const PlanInput& in
     for (const auto& usage : run.result.gasUsage) {
         if (usage.cylinderIndex >= 0 &&
             static_cast<std::size_t>(usage.cylinderIndex) < input.cylinders.size()) {
-            const Cylinder& cylinder =
-                input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
-            // The planner's own shortage sentence, which counts a twin's cylinders.
-            reserve.insert(GasWords::reserveText(usage.gasName, usage.barUsed, cylinder,
-                                                 input.settings.reserveBar,
-                                                 GasProposal::setParts(cylinder).first));
+            reserve.insert(GasWords::reserveText(
+                usage.gasName, usage.barUsed,
+                input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
+                input.settings.reserveBar));
         }
     }
     if (auto segment = unsafeSegment(run, run.turnTime(), input)) {

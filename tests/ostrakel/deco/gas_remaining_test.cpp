@@ -35,7 +35,7 @@ GasUsage use(std::int64_t index, double litres, double bar) {
 Row row(double startBar, double usedBar, double reserveBar = 50, double volumeL = 12) {
     return Row{"A",        0,           Gas::air,          GasRole::bottom,
                volumeL,    startBar,    usedBar * volumeL, usedBar,
-               reserveBar, usedBar > 0, std::nullopt,      1};
+               reserveBar, usedBar > 0, std::nullopt};
 }
 
 std::string litres(double value) {
@@ -301,48 +301,6 @@ TEST(GasRemaining, TextsOfARow) {
     EXPECT_EQ(usedBarText(partly),
               words("GAS_USED_L", "437 bar " + GasWords::overFill(436.3, 200)));
     EXPECT_EQ(reserveBarText(partly), words("GAS_MISSING_BAR", "237 bar", "50 bar"));
-}
-
-// A twin set named "2 × 12 L" counts the cylinders it would take, never the sets: a need of
-// two fills of the twin is four cylinders, not "2 cylinders" the diver already carries.
-TEST(GasRemaining, ATwinSetCountsItsCylinders) {
-    tests::ScopedLanguage en("en");
-    tests::ScopedUnits metric(UnitSystem::metric);
-    auto p = plan({cylinder(Gas(0.18, 0.45), GasRole::bottom, 24, 232),
-                   cylinder(Gas(0.5, 0), GasRole::deco, 11.1)},
-                  {level(60, 25)});
-    const auto result = resultWith(p, {use(0, 309 * 24, 309), use(1, 1100, 99)});
-    const auto list = rows(p, result, Scenario::plan);
-    ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0].perSet, 2);
-    EXPECT_EQ(list[1].perSet, 1);
-    EXPECT_EQ(defaultName(p, list[0]).find("Tx18/45 2 × 12"), 0u) << defaultName(p, list[0]);
-    EXPECT_NE(usedBarText(list[0]).find("4 cylinders at 232 bar"), std::string::npos)
-        << usedBarText(list[0]);
-    EXPECT_EQ(usedBarText(list[0]).find("2 cylinders"), std::string::npos);
-
-    struct Case {
-        const char* name;
-        std::int64_t perSet;
-        double used;
-        const char* words;
-    } cases[] = {
-        {"single over one fill", 1, 230, "(more than one fill: 2 cylinders at 200 bar)"},
-        {"twin over one fill", 2, 230, "(more than one fill: 4 cylinders at 200 bar)"},
-        {"twin three fills short", 2, 700, "(that takes 6 cylinders at 200 bar)"},
-    };
-    for (const auto& c : cases) {
-        Row r = row(200, c.used, 50, 24);
-        r.perSet = c.perSet;
-        const std::string text = usedBarText(r) + " " + reserveText(r);
-        EXPECT_NE(text.find(c.words), std::string::npos) << c.name << ": " << text;
-    }
-    {
-        tests::ScopedLanguage ru("ru");
-        Row r = row(200, 230, 50, 24);
-        r.perSet = 2;
-        EXPECT_NE(usedBarText(r).find("4 баллона по 200 бар"), std::string::npos) << usedBarText(r);
-    }
 }
 
 TEST(GasRemaining, NamesAndLines) {

@@ -373,7 +373,6 @@ TEST(PlannerGasUse, ReserveAndShortage) {
     };
     struct Case {
         const char* name;
-        double volumeL;
         double fill;
         double litres;
         bool sufficient;
@@ -381,22 +380,19 @@ TEST(PlannerGasUse, ReserveAndShortage) {
         const char* words; ///< a piece of the warning
     };
     const Case cases[] = {
-        {"keeps its reserve", 7, 200, 1000, true, std::nullopt, ""},
-        {"into the reserve", 7, 150, 1000, false, WarningSeverity::warning, "143 bar needed"},
-        {"runs dry", 7, 150, 1200, false, WarningSeverity::danger, "2 cylinders"},
-        // A twin of 2 × 12 L counts cylinders, as its name does: two fills are four of them.
-        {"a twin runs dry", 24, 232, 24 * 309, false, WarningSeverity::danger,
-         "that takes 4 cylinders at 232 bar"},
+        {"keeps its reserve", 200, 1000, true, std::nullopt, ""},
+        {"into the reserve", 150, 1000, false, WarningSeverity::warning, "143 bar needed"},
+        {"runs dry", 150, 1200, false, WarningSeverity::danger, "2 cylinders"},
     };
     for (const Case& c : cases) {
-        const auto p = planner(plan({cylinder(Gas::air, GasRole::bottom, c.volumeL, c.fill)},
-                                    {level(30, 20)}, settings));
+        const auto p = planner(
+            plan({cylinder(Gas::air, GasRole::bottom, 7, c.fill)}, {level(30, 20)}, settings));
         std::vector<PlanWarning> warnings;
         const auto use = p.gasUsage(steps(c.litres), warnings);
         ASSERT_EQ(use.usage.size(), 1u) << c.name;
         EXPECT_NEAR(use.usage[0].litres, c.litres, 1e-9) << c.name;
-        EXPECT_NEAR(use.usage[0].barUsed, c.litres / c.volumeL, 1e-9) << c.name;
-        EXPECT_NEAR(use.usage[0].barRemaining, c.fill - c.litres / c.volumeL, 1e-9) << c.name;
+        EXPECT_NEAR(use.usage[0].barUsed, c.litres / 7, 1e-9) << c.name;
+        EXPECT_NEAR(use.usage[0].barRemaining, c.fill - c.litres / 7, 1e-9) << c.name;
         EXPECT_EQ(use.usage[0].sufficient, c.sufficient) << c.name;
         if (!c.severity) {
             EXPECT_TRUE(warnings.empty()) << c.name;

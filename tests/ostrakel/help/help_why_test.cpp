@@ -86,17 +86,14 @@ TEST(HelpWhy, GasReasons) {
         EXPECT_FALSE(find(chain, Kind::gasOk));
     }
 
-    // A shortfall of more than a fill names the cylinders it takes; the sample's bottom set is
-    // a twin of 2 × 12 L, so three fills of it are six cylinders.
+    // A shortfall of more than a fill names the cylinders it takes.
     Sample big;
     big.result.gasUsage[0].sufficient = false;
     big.result.gasUsage[0].barRemaining = -450;
-    ASSERT_EQ(big.input.cylinders[0].volumeL, 24);
     const std::string text = find(HelpWhy::plan(big.input, big.result), Kind::gasShort)->text;
     EXPECT_EQ(text, GasWords::withMore(
                         GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"),
-                        450, big.input.cylinders[0].startPressureBar, 2));
-    EXPECT_NE(text.find("6 cylinders"), std::string::npos) << text;
+                        450, big.input.cylinders[0].startPressureBar));
     EXPECT_NE(text, GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"));
 
     Sample low;
