@@ -249,11 +249,11 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     // What is missing is said as a shortage: a pressure left below zero is no pressure.
     const auto missing = [&]() -> std::optional<std::string> {
         const auto bar = arg(1) ? parseDouble(*arg(1)) : std::nullopt;
-        if (!bar || !(*bar < 0)) {
+        // As the gas-left lines say it: short below −0.5 bar, the shortfall taken up.
+        if (!bar || !(*bar < -0.5)) {
             return std::nullopt;
         }
-        return Units::number(-*bar, UnitQuantity::pressure) + " " +
-               Units::label(UnitQuantity::pressure);
+        return GasWords::shortBar(-*bar, 0);
     };
     if (name == "Reserve" && missing()) {
         return s("{0}: не хватает {1}", "{0}: short by {1}", {cylinderOf(0), *missing()}, ru);

@@ -42,10 +42,10 @@ std::string wholeBar(double bar) {
     return ProvChange::fmt(std::floor(bar + 0.5));
 }
 
-/// A pressure at the end; below zero it is kept unrounded, since it is read as the shortfall
-/// that the gas-left lines take up from the same figure.
+/// A pressure at the end; short of it (below −0.5 bar) it is kept unrounded, since it is read as
+/// the shortfall that the gas-left lines take up from the same figure.
 std::string endBar(double bar) {
-    return bar < 0 && std::isfinite(bar) ? ProvChange::fmt(bar) : wholeBar(bar);
+    return bar < -0.5 && std::isfinite(bar) ? ProvChange::fmt(bar) : wholeBar(std::max(bar, 0.0));
 }
 
 double ruleTurn(const VizuPlan& cave, double start) {

@@ -73,10 +73,16 @@ std::vector<std::string_view> pieces(std::string_view text) {
 std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun& run) {
     std::set<std::string, std::less<>> out;
     const auto& cylinders = run.input.cylinders;
-    const auto add = [&](const ostrakel::PlanResult& result, bool rebreather) {
+    const auto add = [&](const ostrakel::PlanResult& result, bool rebreather, bool bailout) {
         for (const auto& usage : result.gasUsage) {
             if (usage.sufficient || usage.cylinderIndex < 0 ||
                 usage.cylinderIndex >= std::int64_t(cylinders.size())) {
+                continue;
+            }
+            // The bailout run's shortage lines name only its bailout and deco cylinders; the
+            // planner's warning of any other cylinder has no line to give way to.
+            if (bailout &&
+                !ostrakel::DuzeduridMapper::isBailoutCylinder(run.input, usage.cylinderIndex)) {
                 continue;
             }
             // Named from the cylinder, as the planner's warning is, so both read alike in the
@@ -89,10 +95,10 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
                            .text);
         }
     };
-    add(run.result, run.input.settings.mode == ostrakel::BreathingMode::ccr);
+    add(run.result, run.input.settings.mode == ostrakel::BreathingMode::ccr, false);
     // The bailout is breathed open circuit.
     if (run.bailout) {
-        add(*run.bailout, false);
+        add(*run.bailout, false, true);
     }
     return out;
 }

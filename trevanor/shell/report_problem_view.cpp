@@ -317,8 +317,11 @@ ReportProblemSheet::ReportProblemSheet(Store& store, QWidget* parent)
 }
 
 void ReportProblemSheet::reject() {
-    // A report on its way is not lost by closing: the server's answer comes as a notice.
-    if (!form_->typed() || form_->sending()) {
+    // While the report is on its way the sheet stays: a refusal must find the text still there.
+    if (form_->sending()) {
+        return;
+    }
+    if (!form_->typed()) {
         QDialog::reject();
         return;
     }
@@ -337,12 +340,18 @@ void ReportProblemSheet::reject() {
         discardAsk_ = nullptr;
         if (button == discard) {
             QDialog::reject();
+            return;
+        }
+        if (auto* send = form_->findChild<QPushButton*>(QStringLiteral("report.send"))) {
+            send->setDefault(true);
         }
     });
     connect(question, &InlineQuestion::withdrawn, this, [this] { discardAsk_ = nullptr; });
     discardAsk_ = question;
     question->ask();
-    // Enter keeps the text: only a deliberate "Discard" throws it away.
+    // Enter keeps the text: only a deliberate "Discard" throws it away. The sheet's own default
+    // ("Send") would otherwise take the key.
+    keep->setDefault(true);
     keep->setFocus();
 }
 

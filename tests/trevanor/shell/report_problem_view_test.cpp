@@ -194,9 +194,11 @@ private slots:
             QVERIFY2(sheet.isVisible(), c.how);
             QTRY_VERIFY2(question(sheet) != nullptr && question(sheet)->isVisible(), c.how);
             // "Keep editing" keeps the text; two more closes ask once, not twice.
+            // Enter keeps the text and sends nothing.
             auto* keep = sheet.findChild<QPushButton*>("report.discard.no");
-            QVERIFY2(keep->hasFocus() || !sheet.isActiveWindow(), c.how);
-            keep->click();
+            QVERIFY2(keep->isDefault(), c.how);
+            QTest::keyClick(keep, Qt::Key_Return);
+            QCOMPARE(session.server.count("POST", "/v1/report"), std::size_t(0));
             QTRY_VERIFY2(question(sheet) == nullptr || !question(sheet)->isVisible(), c.how);
             QVERIFY2(sheet.isVisible(), c.how);
             QCOMPARE(sheet.form()->findChild<QPlainTextEdit*>("report.expected")->toPlainText(),
