@@ -200,8 +200,10 @@ std::optional<std::string> maxPenetrationLine(const Vizu::VizuResult& result) {
         if (turn.maxPenetrationM > endM + 1e-6) {
             const double arrival =
                 result.points.empty() ? result.times.inMin : result.points.back().rtIn;
+            // The end is reached, not a threshold: its minute is the point table's and the
+            // itinerary's, not the latest minute a turn short of it is named by.
             return I18n::text(maxPenAtLineEnd, VizuFormat::metres(endM),
-                              VizuFormat::latestMinutes(arrival),
+                              detail::vizu::slateMinutes(arrival) + " " + Units::minuteLabel(),
                               VizuFormat::metres(turn.maxPenetrationM));
         }
     }

@@ -309,7 +309,14 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 size = "2×" + size;
             }
             std::string turnText;
-            if (t.actualBar < -0.5) {
+            if (result.turn->beforeTarget) {
+                // Turned short of the target: the turn the headline names, never the reading
+                // at a target the diver does not reach.
+                turnText =
+                    I18n::text(turnBeforeTargetRow,
+                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+            } else if (t.actualBar < -0.5) {
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with
                 // three (this row), so the row has its own.
@@ -318,13 +325,6 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
                     pressureWithUnit(s) + GasWords::more(s, fill(input, t.cylinderIndex)),
                     detail::vizu::slateMinutes(result.times.inMin));
-            } else if (result.turn->beforeTarget) {
-                // Turned short of the target: the turn the headline names, never the reading
-                // at a target the diver does not reach.
-                turnText =
-                    I18n::text(turnBeforeTargetRow,
-                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
             } else {
                 turnText =
                     I18n::text(VizuText::stageTurnRow,

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -15,6 +16,7 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -118,7 +120,12 @@ WarningArg barCArg(double bar, const PlanInput& input, std::int64_t cylinder) {
 }
 
 std::string turnBarC(double bar, const PlanInput& input, std::int64_t cylinder) {
-    return pressureArg(bar, input, cylinder, true).shownText();
+    if (bar < -0.5 || !std::isfinite(bar)) {
+        return pressureArg(bar, input, cylinder, true).shownText();
+    }
+    // Capped at the fill's own figure as the turn line is, so a turn at the fill reads the fill.
+    return VizuFormat::turnPressure(std::max(0.0, bar), VizuFormatter::fill(input, cylinder)) +
+           " " + Units::label(UnitQuantity::pressure);
 }
 
 std::string barC(double bar, const PlanInput& input, std::int64_t cylinder) {

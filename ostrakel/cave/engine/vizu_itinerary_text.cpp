@@ -461,11 +461,21 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
             }
             cellRow.push_back(then);
         }
+        // At a turn set by a limit, what the turned cylinder holds is the turn pressure: one
+        // figure, read as the turn is, in both columns.
+        const auto turnedHere = [&](std::int64_t c) {
+            return std::ranges::any_of(row.events, [&](const Ev& ev) {
+                return ev.kind == Kind::turn && (ev.limit || ev.limitLabel) &&
+                       (ev.cylinder == c || (pair && ev.cylinder == pair->first &&
+                                             (c == pair->first || c == pair->second)));
+            });
+        };
         std::string carried;
         for (const auto& c : row.carried) {
             carried += (carried.empty() ? "" : " · ") +
                        nameOf(input, cave, c.cylinder).shownText() + " " +
-                       barC(c.bar, input, c.cylinder);
+                       (turnedHere(c.cylinder) ? turnBarC(c.bar, input, c.cylinder)
+                                               : barC(c.bar, input, c.cylinder));
         }
         cellRow.push_back(carried);
         std::string left;

@@ -230,7 +230,9 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
             sheet.turn.push_back(I18n::text(Id::turnReached, VizuFormat::metres(lineM),
                                             VizuFormat::metres(t.extraM)));
         }
-        if (t.rockBottomChecked) {
+        // A target reached with gas to spare turns at the end of the line, not at a gas limit.
+        const bool gasLimited = t.beforeTarget || t.usedL > t.allowedL + 1e-6;
+        if (t.rockBottomChecked && gasLimited) {
             if (auto line = VizuRockBottom::limitLine(input, result)) {
                 sheet.turn.push_back(*line);
             }

@@ -4,6 +4,7 @@
 
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,153 @@ TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
         EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
     });
     EXPECT_GE(turned, variants().size());
+}
+
+/// Turns set by a limit short of a 1,000 m line at 20 m: rock bottom on the back gas, the Thirds
+/// with no rock-bottom check, and rock bottom while a stage dropped at the far end is breathed.
+struct LimitTurn {
+    const char* name;
+    std::function<DuzeduridRun(const ModeTree&, DuzeduridContext)> run;
+    bool stage;
+};
+
+std::vector<LimitTurn> limitTurns() {
+    return {
+        {"rock bottom", changed([](PlanInput&) {}), false},
+        {"the Thirds",
+         changed([](PlanInput& input) { input.vizu.mutate().outOfGas.enabled = false; }), false},
+        {"rock bottom on a stage", changed([](PlanInput& input) {
+             auto& cave = input.vizu.mutate();
+             for (auto& stage : cave.stages) {
+                 stage.dropPointId = cave.points.back().id;
+             }
+         }),
+         true},
+    };
+}
+
+TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
+    // The walk read "turn on Back gas at 155 bar" beside "Carried: Back gas 154 bar" on the turn
+    // row, and "turn 155 (back gas 30 bar short) at 67 min" for a turn at 17 min.
+    for (const auto& turnCase : limitTurns()) {
+        for (const auto& variant : variants()) {
+            const std::string name = std::string(turnCase.name) + " · " + variant.name;
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto tree =
+                turnCase.stage
+                    ? Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                                row("EAN32", {}, 11.1, 1, "stage")})
+                    : caveLine(1000, 20);
+            const auto run = turnCase.run(tree, context(variant.units));
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+            ASSERT_TRUE(run.vizu->turn->beforeTarget) << name;
+            auto plan = run.input;
+            plan.name = "Reference line";
+            const VizuPlan& cave = *plan.vizu;
+            const auto named = VizuTrackText::turnCylinders(*run.vizu);
+            ASSERT_FALSE(named.empty()) << name;
+            const auto& turned = named.front();
+            const auto stageCylinders = VizuRoute::stageCylinders(plan, cave);
+            ASSERT_EQ(turnCase.stage, std::ranges::find(stageCylinders, turned.cylinderIndex) !=
+                                          stageCylinders.end())
+                << name;
+            const std::string figure = VizuFormat::turnPressure(
+                turned.turnBar, VizuFormatter::fill(plan, turned.cylinderIndex));
+            const std::string unit = Units::label(UnitQuantity::pressure);
+            const std::string label =
+                VizuFormatter::cylinderLabel(plan, cave, turned.cylinderIndex);
+            const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
+            ASSERT_TRUE(turnLine) << name;
+            EXPECT_TRUE(contains(*turnLine, label + " " + figure + " " + unit))
+                << name << ": " << *turnLine;
+
+            // The itinerary's turn row: the turn and what the turned cylinder holds there.
+            const auto& rows = run.vizu->itinerary;
+            const auto turnRow =
+                std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.leg == 1; });
+            ASSERT_NE(turnRow, rows.end()) << name;
+            const auto cells = VizuItinerary::cells(plan, rows);
+            const auto& cell = cells[static_cast<std::size_t>(turnRow - rows.begin())];
+            ASSERT_GE(cell.size(), 5u) << name;
+            EXPECT_TRUE(contains(cell[2], " " + figure + " " + unit)) << name << ": " << cell[2];
+            EXPECT_TRUE(contains(cell[4], label + " " + figure + " " + unit))
+                << name << ": " << cell[4];
+            // A label is named as it stands, never made the object of a preposition it would
+            // have to decline after ("разворот на Основной газ").
+            if (std::string(variant.language) == "ru") {
+                EXPECT_FALSE(contains(cell[2], "на " + label)) << name << ": " << cell[2];
+            }
+
+            // The stage table's back-gas row turns where and when the headline does; read on a
+            // stage breathed at the turn, that row is not checked here.
+            const auto stages = VizuFormatter::stageCells(plan, *run.vizu);
+            ASSERT_FALSE(stages.empty()) << name;
+            const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
+            const std::string backRow = stages.back()[4];
+            if (!turnCase.stage) {
+                EXPECT_EQ(backRow, I18n::text(TextId{21410}, figure, minute)) << name;
+            }
+            const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
+            ASSERT_TRUE(maxLine) << name;
+            EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;
+
+            // The cave sheet prints that row and that turn line; the slate too, with its stage
+            // table when the plan has a stage.
+            const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+            const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+            EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
+            EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
+            EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
+            EXPECT_EQ(contains(slate, backRow), turnCase.stage) << name << "\n" << slate;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AShortLineStopsAtItsEndOnEveryOutput) {
+    // A 50 m line at 20 m on a full twin set: the walk read "reached at 3 min" beside the point
+    // table's and the itinerary's 4, and "The turn is limited by the gas rule" on the sheet of a
+    // dive that turns at the end of the line with gas to spare.
+    for (const auto& variant : variants()) {
+        const std::string name = variant.name;
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = DuzeduridMapper::run(caveLine(50, 20), context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+        const auto& turn = *run.vizu->turn;
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const double endM = plan.vizu->points.back().distanceM;
+        ASSERT_FALSE(turn.beforeTarget) << name;
+        ASSERT_GT(turn.maxPenetrationM, endM + 1) << name;
+        const auto points = VizuFormatter::pointCells(plan, *run.vizu);
+        ASSERT_FALSE(points.empty()) << name;
+        const std::string arrival = points.back()[3];
+        const std::string expected = I18n::text(TextId{23700}, VizuFormat::metres(endM),
+                                                arrival + " " + Units::minuteLabel(),
+                                                VizuFormat::metres(turn.maxPenetrationM));
+        const auto line = VizuFormatter::maxPenetrationLine(*run.vizu);
+        ASSERT_TRUE(line) << name;
+        EXPECT_EQ(*line, expected) << name;
+        // The itinerary turns at the end at that minute.
+        const auto& rows = run.vizu->itinerary;
+        const auto turnRow =
+            std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.leg == 1; });
+        ASSERT_NE(turnRow, rows.end()) << name;
+        const auto cells = VizuItinerary::cells(plan, rows);
+        const auto& cell = cells[static_cast<std::size_t>(turnRow - rows.begin())];
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(endM))) << name << ": " << cell[0];
+        EXPECT_EQ(cell[1], arrival) << name;
+        // The slate prints the line; the sheet says the target is reached and names no gas
+        // limit for a turn the line's end sets.
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        EXPECT_TRUE(contains(slate, expected)) << name << "\n" << slate;
+        const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+        const std::string limited = VizuRouteKinds::text("LIMIT_LINE", "\x01");
+        EXPECT_FALSE(contains(sheet, limited.substr(0, limited.find('\x01')))) << name << "\n"
+                                                                               << sheet;
+        EXPECT_TRUE(contains(sheet, VizuFormat::metres(endM))) << name << "\n" << sheet;
+    }
 }
 
 /// A line swum out against a current twice as slow as the way in, with no rock-bottom check: the

@@ -4,6 +4,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/cave/vizu_itinerary_list.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
@@ -11,11 +12,14 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_itinerary.hpp"
+#include "ostrakel/cave/engine/vizu_results_rows.hpp"
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
 #include "ostrakel/cave/team/vizu_max_edit.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -31,6 +35,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,21 +52,28 @@ using ostrakel::tests::ScopedUnits;
 namespace {
 
 /// What the diver adds to the guided line before it runs.
-enum class Extra { none, jump, scooter };
+enum class Extra { none, jump, scooter, farStage };
 
-/// A guided cave line of 1,000 m at 20 m by thirds, twin 12 L of air; with a jump at 300 m or
-/// on a scooter when asked.
-ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none) {
+/// A guided cave line of 1,000 m (or `lengthM`) at 20 m by thirds, twin 12 L of air; with a jump
+/// at 300 m, on a scooter, or with an EAN32 stage of 11.1 L dropped at the far end when asked.
+ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none,
+                               double lengthM = 1000) {
     ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2};
     twin.role = "bottom";
+    ostrakel::ManualGas stage{"EAN32", std::nullopt, 11.1, 1};
+    stage.role = "stage";
+    std::vector<ostrakel::ManualGas> gases{twin};
+    if (extra == Extra::farStage) {
+        gases.push_back(stage);
+    }
     auto tree = ostrakel::Duzedurid::setManual(
-        ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu), {twin});
+        ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu), gases);
     tree.answers.branch = ostrakel::GasBranch::manual;
     tree.answers.depth = 20;
     tree.answers.time = 30;
     tree.answers.routeOn = true;
     tree.answers.routeEntry = 6;
-    tree.answers.routePenetration = 1000;
+    tree.answers.routePenetration = lengthM;
     ostrakel::DuzeduridContext context(ostrakel::Units::planningSettings({}, units),
                                        ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
     auto counter = std::make_shared<int>(0);
@@ -93,6 +105,11 @@ ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::
     }
     case Extra::scooter:
         cave.dpv = ostrakel::VizuDpv{};
+        break;
+    case Extra::farStage:
+        for (auto& s : cave.stages) {
+            s.dropPointId = cave.points.back().id;
+        }
         break;
     }
     return ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
@@ -147,6 +164,15 @@ QString drawn(const VizuSlatePagesView& view) {
 /// The text with its line breaks and runs of blanks as single blanks, as a wrapped line reads.
 QString flowing(const QString& text) {
     return text.simplified();
+}
+
+/// The texts of a widget's labels, in the order they were made.
+QStringList labelTexts(const QWidget& widget) {
+    QStringList texts;
+    for (const auto* label : widget.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts;
 }
 
 } // namespace
@@ -207,6 +233,116 @@ private slots:
             view.setPlan(edited, *run.vizu);
             QVERIFY2(drawn(view).contains(title), c.name);
             QVERIFY2(drawn(view).contains(turn), c.name);
+        }
+    }
+
+    void aTurnSetByALimitIsOneFigureInTheItineraryAndOnThePages() {
+        // The itinerary read "turn on Back gas at 155 bar" over "Carried: Back gas 154 bar".
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+            Extra extra;
+        };
+        const Case cases[] = {
+            {"rock bottom metric en", ostrakel::UnitSystem::metric, "en", Extra::none},
+            {"rock bottom imperial ru", ostrakel::UnitSystem::imperial, "ru", Extra::none},
+            {"stage metric ru", ostrakel::UnitSystem::metric, "ru", Extra::farStage},
+            {"stage imperial en", ostrakel::UnitSystem::imperial, "en", Extra::farStage}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, c.extra);
+            QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, c.name);
+            QVERIFY2(run.vizu->turn->beforeTarget, c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            const auto named = ostrakel::VizuTrackText::turnCylinders(*run.vizu);
+            QVERIFY2(!named.empty(), c.name);
+            const auto& turned = named.front();
+            const std::string label =
+                ostrakel::VizuFormatter::cylinderLabel(plan, *plan.vizu, turned.cylinderIndex);
+            const std::string figure = ostrakel::VizuFormat::turnPressure(
+                turned.turnBar, ostrakel::VizuFormatter::fill(plan, turned.cylinderIndex));
+            const QString reading =
+                QString::fromStdString(label + " " + figure + " " +
+                                       ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+            const auto turnLine = ostrakel::VizuTrackText::turnLine(plan, *run.vizu);
+            QVERIFY2(turnLine && QString::fromStdString(*turnLine).contains(reading),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + reading));
+
+            // The itinerary as listed: the turn block's events and its carried line.
+            const VizuItineraryList list(plan, *run.vizu);
+            const auto texts = labelTexts(list);
+            const auto blocks = ostrakel::VizuResultsRows::itineraryBlocks(plan, *run.vizu);
+            const auto& rows = run.vizu->itinerary;
+            const auto turnRow = std::find_if(rows.begin(), rows.end(),
+                                              [](const auto& row) { return row.leg == 1; });
+            QVERIFY2(turnRow != rows.end(), c.name);
+            const auto& block = blocks[static_cast<std::size_t>(turnRow - rows.begin())];
+            const auto head = texts.indexOf(QString::fromStdString(block.head));
+            QVERIFY2(head >= 0, c.name);
+            const QString carriedTitle =
+                QString::fromStdString(ostrakel::VizuItinerary::header().at(4)) + ": ";
+            QString events;
+            QString carried;
+            for (auto i = head + 1; i < texts.size() && i <= head + 4; ++i) {
+                if (texts[i].startsWith(carriedTitle)) {
+                    carried = texts[i];
+                } else if (events.isEmpty()) {
+                    events = texts[i];
+                }
+            }
+            const QString turnFigure =
+                QString::fromStdString(" " + figure + " ") +
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+            QVERIFY2(events.contains(turnFigure),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + events));
+            QVERIFY2(carried.contains(reading),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + carried + " / " + reading));
+
+            // The slate pages as drawn name the turn line.
+            VizuSlatePagesView view(plan, *run.vizu, false, {});
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            QVERIFY2(drawn(view).contains(words(*turnLine)), c.name);
+        }
+    }
+
+    void aShortLineIsReachedAtOneMinuteOnThePages() {
+        // A 50 m line on a full twin set: the pages read "reached at 3 min" over a point table
+        // and a time line that reach the end at 4.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, Extra::none, 50);
+            QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, c.name);
+            QVERIFY2(!run.vizu->turn->beforeTarget, c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            const auto line = ostrakel::VizuFormatter::maxPenetrationLine(*run.vizu);
+            QVERIFY2(line, c.name);
+            const auto points = ostrakel::VizuFormatter::pointCells(plan, *run.vizu);
+            QVERIFY2(!points.empty(), c.name);
+            const auto arrival =
+                QString::fromStdString(points.back()[3] + " " + ostrakel::Units::minuteLabel());
+            QVERIFY2(QString::fromStdString(*line).contains(arrival),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + QString::fromStdString(*line)));
+            VizuSlatePagesView view(plan, *run.vizu, false, {});
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            QVERIFY2(flowing(drawn(view)).contains(flowing(words(*line))),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + QString::fromStdString(*line)));
         }
     }
 
