@@ -1,0 +1,97 @@
+// A cave line with a stage dropped on the way in: the reserve, the drop and the turn each read
+// as one figure on every output of the plan.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ostrakel_tests::plan_figures_agree_stage_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// A 1,000 m line at 20 m on twin 12 L filled to 232 bar, with an 11 L EAN50 stage dropped at
+/// `dropM` (the line's end when absent).
+DuzeduridRun stagedLine(UnitSystem units, std::optional<double> dropM) {
+    const auto tree =
+        Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                  row("EAN50", {}, 11.0, 1, "stage")});
+    return changed([dropM](PlanInput& input) {
+        for (auto& cylinder : input.cylinders) {
+            cylinder.startPressureBar = 232;
+        }
+        auto& cave = input.vizu.mutate();
+        VizuPoint drop = cave.points.back();
+        if (dropM) {
+            drop.id = "DROP";
+            drop.name = "Drop";
+            drop.distanceM = *dropM;
+            drop.kind = VizuPointKind::point;
+            const auto after = std::ranges::find_if(
+                cave.points, [&](const VizuPoint& p) { return p.distanceM > *dropM; });
+            cave.points.insert(after, drop);
+        }
+        for (auto& stage : cave.stages) {
+            stage.dropPointId = drop.id;
+        }
+    })(tree, context(units));
+}
+
+/// The staged line with its drop at 300 m and at the line's end: both lie beyond the rock-bottom
+/// turn, so the stage is breathed there and comes back with the diver.
+template <typename Check> void forEachStagedLine(Check check) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& [where, dropM] : {std::pair{"drop at 300 m", std::optional<double>(300)},
+                                           std::pair{"drop at the end", std::optional<double>()}}) {
+            const auto run = stagedLine(variant.units, dropM);
+            const std::string name = std::string(where) + " · " + variant.name;
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+            check(run, name);
+        }
+    }
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
+    // The wet notes read "plus the 50 bar reserve" beside "plus the 77 bar reserve" in the gas
+    // left and on the slate.
+    forEachStagedLine([](const DuzeduridRun& run, const std::string& name) {
+        const std::string general =
+            Units::format(run.input.settings.reserveBar, UnitQuantity::pressure, 0);
+        const bool plannerNamedIt =
+            std::ranges::any_of(run.vizu->plan.warnings,
+                                [&](const PlanWarning& w) { return contains(w.text, general); });
+        ASSERT_TRUE(plannerNamedIt) << name << ": the case no longer shows the fault";
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        for (const auto& line : lines(notes)) {
+            EXPECT_FALSE(contains(line, general)) << name << ": " << line;
+            // Each warning the notes give is the slate's, word for word.
+            if (line.starts_with("! ")) {
+                EXPECT_TRUE(contains(slate, line.substr(2))) << name << ": " << line;
+            }
+        }
+        for (const auto& warning : run.vizu->warnings) {
+            EXPECT_TRUE(contains(notes, "! " + warning.text)) << name << ": " << warning.text;
+        }
+    });
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_stage_test_cpp
