@@ -92,6 +92,69 @@ TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
     });
 }
 
+TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsCarried) {
+    // The turn line read "drop S1 at 134" for a drop the diver turned 141 m short of.
+    const auto dropTold = [](const PlanInput& input, const std::string& line) {
+        return contains(
+            line, I18n::text(VizuText::stageDropLine, Vizu::stageLabel(input, *input.vizu, 0), ""));
+    };
+    forEachStagedLine([&](const DuzeduridRun& run, const std::string& name) {
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
+            << name << ": " << *turnLine;
+        EXPECT_FALSE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
+        // The slate and the sheet print that line; the dived itinerary tells no drop either.
+        EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), *turnLine)) << name;
+        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), *turnLine))
+            << name;
+        for (const auto& cells : VizuItinerary::cells(run.input, run.vizu->itinerary)) {
+            for (const auto& cell : cells) {
+                EXPECT_FALSE(dropTold(run.input, cell)) << name << ": " << cell;
+            }
+        }
+    });
+    // A drop the diver reaches is still told as one.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = stagedLine(variant.units, 100);
+        ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << variant.name;
+        ASSERT_GT(run.vizu->turn->maxPenetrationM, 100) << variant.name;
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << variant.name;
+        EXPECT_TRUE(dropTold(run.input, *turnLine)) << variant.name << ": " << *turnLine;
+        EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
+            << variant.name << ": " << *turnLine;
+    }
+}
+
+TEST(PlanFiguresAgree, AStageBreathedAtTheTurnIsTheTurnOfTheBackGasRow) {
+    // The back-gas row read "turn 200 at 9 min" beside the turn line's "S1 153 bar".
+    forEachStagedLine([](const DuzeduridRun& run, const std::string& name) {
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const auto& turned = named.front();
+        const std::int64_t back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        ASSERT_NE(turned.cylinderIndex, back) << name;
+        const std::string figure = VizuFormat::turnPressure(
+            turned.turnBar, VizuFormatter::fill(run.input, turned.cylinderIndex));
+        const auto rows = VizuFormatter::stageCells(run.input, *run.vizu, &named);
+        ASSERT_FALSE(rows.empty()) << name;
+        const std::string& backRow = rows.back()[4];
+        EXPECT_EQ(backRow, I18n::text(TextId{24301}, "S1", figure,
+                                      VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt)))
+            << name;
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, "S1 " + figure)) << name << ": " << *turnLine;
+        // The slate and the sheet print that row.
+        EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), backRow)) << name;
+        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), backRow))
+            << name;
+    });
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_stage_test_cpp
