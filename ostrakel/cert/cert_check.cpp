@@ -134,9 +134,10 @@ void openCircuitIssues(const CertificationCapabilities& caps, const CertPlanFact
                 {"depth", I18n::text(CertText::depthScr, depth, depthText(g.scrDepthM)), {}});
         }
     } else if (f.maxDepthM > g.depthM + 0.5) {
+        // Cards with no open-circuit depth (a rebreather card alone) have no figure to name.
         out.push_back({"depth",
-                       I18n::text(CertText::depth, depth,
-                                  g.depthM > 0 ? depthText(g.depthM) : std::string("\u2014")),
+                       g.depthM > 0 ? I18n::text(CertText::depth, depth, depthText(g.depthM))
+                                    : I18n::text(CertText::depthNoOpenCircuit, depth),
                        deeperLevel(ocLevels, f.maxDepthM)});
     }
     if (!f.ocGases.empty()) {

@@ -12,8 +12,9 @@ inline constexpr TextId issueNoNeed{1467}; ///< {0} item
 inline constexpr TextId depth{1468};       ///< {0} plan depth, {1} card depth
 inline constexpr TextId depthCcr{1469};
 inline constexpr TextId depthScr{1470};
-inline constexpr TextId oxygen{1471}; ///< {0} gas, {1} card percent, {2} gas percent
-inline constexpr TextId helium{1472}; ///< {0} gas
+inline constexpr TextId depthNoOpenCircuit{24302}; ///< {0} plan depth
+inline constexpr TextId oxygen{1471};              ///< {0} gas, {1} card percent, {2} gas percent
+inline constexpr TextId helium{1472};              ///< {0} gas
 inline constexpr TextId hypoxic{1473};
 inline constexpr TextId deco{1474};      ///< {0} minutes
 inline constexpr TextId decoLimit{1475}; ///< {0} minutes, {1} limit

@@ -162,7 +162,9 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
                                    clampedInt64(roundHalfAway(result.ccrDiluentLitres), 0,
                                                 std::numeric_limits<std::int64_t>::max(), 0)));
     }
-    for (const PlanWarning& warning : result.warnings) {
+    // A cave plan's warnings are the cave result's: the planner's own judge each cylinder by
+    // the general reserve, which the cave's rules replace.
+    for (const PlanWarning& warning : cave ? cave->warnings : result.warnings) {
         lines.push_back("! " + warning.text);
     }
     return wetJoined(lines, "\n");

@@ -333,7 +333,8 @@ void VizuResultsView::rebuild() {
                 if (result.stages.empty()) {
                     c->body()->addWidget(subheading(text(1741), c));
                 }
-                if (auto cells = Fmt::stageCells(input, result); !cells.empty()) {
+                const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
+                if (auto cells = Fmt::stageCells(input, result, &turned); !cells.empty()) {
                     std::vector<std::string> header;
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());

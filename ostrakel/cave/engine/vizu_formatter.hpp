@@ -51,9 +51,11 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
                     const Vizu::PointRow& row);
 std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                          const Vizu::VizuResult& result, const Vizu::PointRow& row);
-/// The stage table: one row of seven cells per stage, then the back-gas row.
-std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
-                                                 const Vizu::VizuResult& result);
+/// The stage table: one row of seven cells per stage, then the back-gas row. `turned`, when
+/// given, names the cylinders breathed at the turn, as the turn line reads them.
+std::vector<std::vector<std::string>>
+stageCells(const PlanInput& input, const Vizu::VizuResult& result,
+           const std::vector<Vizu::CylinderTurn>* turned = nullptr);
 /// The scenario table: five cells per out-of-gas or bailout row.
 std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
                                                     const std::vector<Vizu::ScenarioRow>& rows);
@@ -83,6 +85,8 @@ struct SlateParts {
     std::function<std::vector<std::string>(const PlanResult&, const PlanInput&)> schedule{};
     /// The turn line; absent: `turnLine` of the result.
     std::function<std::optional<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnLine{};
+    /// The cylinders breathed at the turn, for the stage table; absent: the turn record's.
+    std::function<std::vector<Vizu::CylinderTurn>(const Vizu::VizuResult&)> turnCylinders{};
     /// Lines under the turn: a limit other than the gas rules that turns the dive earlier, and
     /// what the team's own turn pressures are.
     std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnNotes{};

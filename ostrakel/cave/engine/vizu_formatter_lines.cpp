@@ -100,6 +100,19 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 }
 
 constexpr TextId minutesLabel{10616};
+constexpr TextId carriedStageLine{24300}; ///< 1 argument
+
+/// A stage planned for a drop beyond the turn: the diver turns before reaching its drop and
+/// brings it back.
+bool unreachedDrop(const VizuPlan& plan, const Vizu::VizuResult& result,
+                   const Vizu::StageInfo& info) {
+    if (!result.turn || !result.turn->beforeTarget || info.dropPoint < 0 ||
+        static_cast<std::size_t>(info.dropPoint) >= plan.points.size()) {
+        return false;
+    }
+    return plan.points[static_cast<std::size_t>(info.dropPoint)].distanceM >
+           result.turn->maxPenetrationM + 0.5;
+}
 
 /// The rows as lines with their columns padded to the widest cell, columns `right` right-aligned
 /// (figures), the others left-aligned (words); no trailing blanks.
@@ -165,6 +178,11 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
     if (!input.isCCR()) {
         for (const auto& info : result.stages) {
             if (info.dropPoint <= 0) {
+                continue;
+            }
+            if (unreachedDrop(plan, result, info)) {
+                parts.push_back(
+                    I18n::text(carriedStageLine, Vizu::stageLabel(input, plan, info.stage)));
                 continue;
             }
             const std::string rule =
@@ -535,7 +553,9 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     if (auto line = sidemountLine(input, result)) {
         lines.push_back(std::move(*line));
     }
-    const auto stageRows = stageCells(input, result);
+    const auto turned = parts.turnCylinders ? std::optional(parts.turnCylinders(result))
+                                            : std::optional<std::vector<Vizu::CylinderTurn>>();
+    const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
         // A table in columns like the point table: an empty cell keeps its column with a dash.
         std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|')};

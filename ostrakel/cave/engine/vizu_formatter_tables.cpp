@@ -26,6 +26,7 @@ namespace {
 
 /// The back-gas row of a dive turned before its target: the turn pressure and the turn's minute.
 constexpr TextId turnBeforeTargetRow{21410};
+constexpr TextId turnOnStageRow{24301};
 
 bool validCylinder(const PlanInput& input, std::int64_t index) {
     return index >= 0 && static_cast<std::size_t>(index) < input.cylinders.size();
@@ -258,7 +259,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 }
 
 std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
-                                                 const Vizu::VizuResult& result) {
+                                                 const Vizu::VizuResult& result,
+                                                 const std::vector<Vizu::CylinderTurn>* turned) {
     std::vector<std::vector<std::string>> rows;
     if (!input.vizu || !result.isFor(input)) {
         return rows;
@@ -300,7 +302,8 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                         pickup});
     }
     if (result.turn && !result.turn->cylinders.empty()) {
-        const auto& t = result.turn->cylinders.front();
+        const auto& t =
+            turned && !turned->empty() ? turned->front() : result.turn->cylinders.front();
         const std::int64_t b = VizuRoute::bottomCylinder(input, plan);
         if (validCylinder(input, b)) {
             const Cylinder& cyl = input.cylinders[static_cast<std::size_t>(b)];
@@ -309,7 +312,15 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 size = "2×" + size;
             }
             std::string turnText;
-            if (result.turn->beforeTarget) {
+            if (result.turn->beforeTarget && t.cylinderIndex != b &&
+                validCylinder(input, t.cylinderIndex)) {
+                // A stage still breathed at the turn: the back gas makes no turn of its own, so
+                // its row names the stage's, as the turn line does.
+                turnText =
+                    I18n::text(turnOnStageRow, cylinderLabel(input, plan, t.cylinderIndex),
+                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
+                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+            } else if (result.turn->beforeTarget) {
                 // Turned short of the target: the turn the headline names, never the reading
                 // at a target the diver does not reach.
                 turnText =

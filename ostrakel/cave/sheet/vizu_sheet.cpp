@@ -344,6 +344,7 @@ VizuFormatter::SlateParts slateParts() {
                 return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
             },
         .turnLine = VizuTrackText::turnLine,
+        .turnCylinders = VizuTrackText::turnCylinders,
         .turnNotes =
             [](const PlanInput& input, const Vizu::VizuResult& result) {
                 // The slate names the turn the verdict names, and says whose rule the

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/sheet/vizu_sheet_internal.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
@@ -80,7 +81,8 @@ std::string proposalText(const PlanInput& input, const VizuPlan& pc,
 void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& result,
                 const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
                 const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
-    for (const auto& row : VizuFormatter::stageCells(input, result)) {
+    const auto turned = VizuTrackText::turnCylinders(result);
+    for (const auto& row : VizuFormatter::stageCells(input, result, &turned)) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
             if (!cell.empty()) {

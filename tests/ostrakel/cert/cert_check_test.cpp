@@ -134,7 +134,10 @@ TEST(CertCheck, TextsCarryTheirArguments) {
     auto rebreatherOnly = caps({"ccrAir"});
     const auto depth = CertCheck::check(rebreatherOnly, oc(10));
     ASSERT_EQ(depth.size(), 1u);
-    EXPECT_NE(depth[0].item.find("\u2014"), std::string::npos) << depth[0].item;
+    // Cards with no open-circuit depth name none: the text says so, not "beyond your cards' —".
+    EXPECT_EQ(depth[0].item, I18n::text(24302, Units::number(10, UnitQuantity::depth) + " " +
+                                                   Units::label(UnitQuantity::depth)));
+    EXPECT_EQ(depth[0].item.find("\u2014"), std::string::npos) << depth[0].item;
 
     const auto limit = CertCheck::check(caps({"tec40"}), [] {
         auto f = oc(30);

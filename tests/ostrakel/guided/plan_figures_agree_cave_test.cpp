@@ -404,15 +404,15 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
                 EXPECT_FALSE(contains(cell[2], "на " + label)) << name << ": " << cell[2];
             }
 
-            // The stage table's back-gas row turns where and when the headline does; read on a
-            // stage breathed at the turn, that row is not checked here.
-            const auto stages = VizuFormatter::stageCells(plan, *run.vizu);
+            // The stage table's back-gas row turns where and when the headline does, on the
+            // cylinder the turn line names.
+            const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
             const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
             const std::string backRow = stages.back()[4];
-            if (!turnCase.stage) {
-                EXPECT_EQ(backRow, I18n::text(TextId{21410}, figure, minute)) << name;
-            }
+            EXPECT_EQ(backRow, turnCase.stage ? I18n::text(TextId{24301}, label, figure, minute)
+                                              : I18n::text(TextId{21410}, figure, minute))
+                << name;
             const auto maxLine = VizuFormatter::maxPenetrationLine(*run.vizu);
             ASSERT_TRUE(maxLine) << name;
             EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;

@@ -28,6 +28,7 @@
 #include "ostrakel/cave/nav/vizu_inventory.hpp"
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
@@ -373,8 +374,10 @@ private slots:
                     }
                 }
                 QStringList figures;
-                for (const auto& row : ostrakel::VizuFormatter::stageCells(
-                         session->tech(), *session->vizu().vizuResult())) {
+                const auto& result = *session->vizu().vizuResult();
+                const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
+                for (const auto& row :
+                     ostrakel::VizuFormatter::stageCells(session->tech(), result, &turned)) {
                     for (const auto& each : row) {
                         if (!each.empty()) {
                             figures << q(each);

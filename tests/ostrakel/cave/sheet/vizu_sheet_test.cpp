@@ -684,9 +684,10 @@ TEST_F(VizuSheetTest, StageAdviceLines) {
         EXPECT_EQ(line.find("0.4"), std::string::npos) << line;
     }
 
-    // gas used beyond the allowance: no advice lines at all
-    const auto before = build(input, result).stages;
+    // gas used beyond the allowance: no advice lines at all (the back-gas row reads the turn
+    // of that result, so the sheet without advice is built from it too)
     result.turn->usedL = result.turn->allowedL + 1;
+    const auto before = build(input, result).stages;
     EXPECT_EQ(build(input, result, &advice).stages, before);
 }
 

@@ -1,0 +1,160 @@
+// A cave line with a stage dropped on the way in: the reserve, the drop and the turn each read
+// as one figure on every output of the plan.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace ostrakel_tests::plan_figures_agree_stage_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// A 1,000 m line at 20 m on twin 12 L filled to 232 bar, with an 11 L EAN50 stage dropped at
+/// `dropM` (the line's end when absent).
+DuzeduridRun stagedLine(UnitSystem units, std::optional<double> dropM) {
+    const auto tree =
+        Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                  row("EAN50", {}, 11.0, 1, "stage")});
+    return changed([dropM](PlanInput& input) {
+        for (auto& cylinder : input.cylinders) {
+            cylinder.startPressureBar = 232;
+        }
+        auto& cave = input.vizu.mutate();
+        VizuPoint drop = cave.points.back();
+        if (dropM) {
+            drop.id = "DROP";
+            drop.name = "Drop";
+            drop.distanceM = *dropM;
+            drop.kind = VizuPointKind::point;
+            const auto after = std::ranges::find_if(
+                cave.points, [&](const VizuPoint& p) { return p.distanceM > *dropM; });
+            cave.points.insert(after, drop);
+        }
+        for (auto& stage : cave.stages) {
+            stage.dropPointId = drop.id;
+        }
+    })(tree, context(units));
+}
+
+/// The staged line with its drop at 300 m and at the line's end: both lie beyond the rock-bottom
+/// turn, so the stage is breathed there and comes back with the diver.
+template <typename Check> void forEachStagedLine(Check check) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& [where, dropM] : {std::pair{"drop at 300 m", std::optional<double>(300)},
+                                           std::pair{"drop at the end", std::optional<double>()}}) {
+            const auto run = stagedLine(variant.units, dropM);
+            const std::string name = std::string(where) + " · " + variant.name;
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+            check(run, name);
+        }
+    }
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
+    // The wet notes read "plus the 50 bar reserve" beside "plus the 77 bar reserve" in the gas
+    // left and on the slate.
+    forEachStagedLine([](const DuzeduridRun& run, const std::string& name) {
+        const std::string general =
+            Units::format(run.input.settings.reserveBar, UnitQuantity::pressure, 0);
+        const bool plannerNamedIt =
+            std::ranges::any_of(run.vizu->plan.warnings,
+                                [&](const PlanWarning& w) { return contains(w.text, general); });
+        ASSERT_TRUE(plannerNamedIt) << name << ": the case no longer shows the fault";
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        for (const auto& line : lines(notes)) {
+            EXPECT_FALSE(contains(line, general)) << name << ": " << line;
+            // Each warning the notes give is the slate's, word for word.
+            if (line.starts_with("! ")) {
+                EXPECT_TRUE(contains(slate, line.substr(2))) << name << ": " << line;
+            }
+        }
+        for (const auto& warning : run.vizu->warnings) {
+            EXPECT_TRUE(contains(notes, "! " + warning.text)) << name << ": " << warning.text;
+        }
+    });
+}
+
+TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsCarried) {
+    // The turn line read "drop S1 at 134" for a drop the diver turned 141 m short of.
+    const auto dropTold = [](const PlanInput& input, const std::string& line) {
+        return contains(
+            line, I18n::text(VizuText::stageDropLine, Vizu::stageLabel(input, *input.vizu, 0), ""));
+    };
+    forEachStagedLine([&](const DuzeduridRun& run, const std::string& name) {
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
+            << name << ": " << *turnLine;
+        EXPECT_FALSE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
+        // The slate and the sheet print that line; the dived itinerary tells no drop either.
+        EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), *turnLine)) << name;
+        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), *turnLine))
+            << name;
+        for (const auto& cells : VizuItinerary::cells(run.input, run.vizu->itinerary)) {
+            for (const auto& cell : cells) {
+                EXPECT_FALSE(dropTold(run.input, cell)) << name << ": " << cell;
+            }
+        }
+    });
+    // A drop the diver reaches is still told as one.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = stagedLine(variant.units, 100);
+        ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << variant.name;
+        ASSERT_GT(run.vizu->turn->maxPenetrationM, 100) << variant.name;
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << variant.name;
+        EXPECT_TRUE(dropTold(run.input, *turnLine)) << variant.name << ": " << *turnLine;
+        EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
+            << variant.name << ": " << *turnLine;
+    }
+}
+
+TEST(PlanFiguresAgree, AStageBreathedAtTheTurnIsTheTurnOfTheBackGasRow) {
+    // The back-gas row read "turn 200 at 9 min" beside the turn line's "S1 153 bar".
+    forEachStagedLine([](const DuzeduridRun& run, const std::string& name) {
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        ASSERT_FALSE(named.empty()) << name;
+        const auto& turned = named.front();
+        const std::int64_t back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        ASSERT_NE(turned.cylinderIndex, back) << name;
+        const std::string figure = VizuFormat::turnPressure(
+            turned.turnBar, VizuFormatter::fill(run.input, turned.cylinderIndex));
+        const auto rows = VizuFormatter::stageCells(run.input, *run.vizu, &named);
+        ASSERT_FALSE(rows.empty()) << name;
+        const std::string& backRow = rows.back()[4];
+        EXPECT_EQ(backRow, I18n::text(TextId{24301}, "S1", figure,
+                                      VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt)))
+            << name;
+        const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+        ASSERT_TRUE(turnLine) << name;
+        EXPECT_TRUE(contains(*turnLine, "S1 " + figure)) << name << ": " << *turnLine;
+        // The slate and the sheet print that row.
+        EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), backRow)) << name;
+        EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), backRow))
+            << name;
+    });
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_stage_test_cpp
