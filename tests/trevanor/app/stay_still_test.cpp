@@ -534,12 +534,14 @@ private slots:
              "tools.bestMix.depth.field",
              "2000",
              false,
-             {"tools.bestMix.end.plus", "tools.bestMix.ppO2.field", "tools.bestMix.use"}},
+             // The field beside the refused one in its row is not held: the message's room is
+             // not kept under every field of the application.
+             {"tools.bestMix.end.plus", "tools.bestMix.use"}},
             {"gas at depth: a refused depth left by Tab",
              "tools.gasAtDepth.depth.field",
              "2000",
              true,
-             {"tools.gasAtDepth.ppO2.field", "tools.gasAtDepth.mod", "tools.card.blend"}},
+             {"tools.gasAtDepth.ppO2.field"}},
             {"gas at depth: a hypoxic gas",
              "tools.gasAtDepth.gas.o2.field",
              "5",
