@@ -4,6 +4,7 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -20,9 +21,12 @@
 
 #include <QAbstractScrollArea>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextLayout>
+
+#include <functional>
 
 namespace trevanor::tests::language_sweep_test {
 
@@ -33,6 +37,8 @@ namespace {
 
 constexpr int savedText = 11;
 constexpr int restoredText = 798;
+/// How long a cut may take to go before it counts: the page's timed work, on a loaded machine.
+constexpr int cutSettleMs = 15'000;
 
 /// The English catalogue texts that read differently in `language` and stand alone (no
 /// placeholder to fill): any of them on a screen in that language was left untranslated.
@@ -158,12 +164,7 @@ QString textOf(QWidget* widget) {
 }
 
 /// Every visible text under `root` that cannot be read whole, named with `where`.
-QStringList cutTexts(QWidget* root, const QString& where) {
-    // Layouts are posted: a page measured before they ran is not the page the diver sees.
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
+QStringList cutTextsNow(QWidget* root, const QString& where) {
     QStringList out;
     for (auto* widget : root->findChildren<QWidget*>()) {
         if (!widget->isVisible()) {
@@ -175,6 +176,29 @@ QStringList cutTexts(QWidget* root, const QString& where) {
         }
     }
     return out;
+}
+
+/// The texts cut on the page the diver sees: once the layouts posted so far have run and any
+/// timed work that rebuilds or refits the page (a late save's redraw, a sheet's second look at
+/// its room) has had its turn. A cut only counts if it stays; `root` is looked up again on every
+/// look, as a rebuild may replace it.
+QStringList cutTexts(const std::function<QWidget*()>& root, const QString& where) {
+    QStringList out;
+    waitUntil(
+        [&] {
+            settleLayouts();
+            QWidget* now = root();
+            out = now ? cutTextsNow(now, where)
+                      : QStringList{where + QStringLiteral(": not on screen")};
+            return out.isEmpty();
+        },
+        cutSettleMs);
+    return out;
+}
+
+QStringList cutTexts(QWidget* root, const QString& where) {
+    const QPointer<QWidget> held(root);
+    return cutTexts([held] { return held.data(); }, where);
 }
 
 /// Types a number no field takes into every visible number field under `root`, so that each
@@ -419,7 +443,11 @@ private slots:
                                  qPrintable(what));
                     // The stage and the back gas both stand in it.
                     QVERIFY2(shownTexts(card).size() >= 14, qPrintable(what));
-                    for (const auto& each : cutTexts(card, QStringLiteral("stages card"))) {
+                    const QPointer<QWidget> sheet(where);
+                    const auto stagesCard = [sheet]() -> QWidget* {
+                        return sheet ? sheet->findChild<QWidget*>("vizuResults.stages") : nullptr;
+                    };
+                    for (const auto& each : cutTexts(stagesCard, QStringLiteral("stages card"))) {
                         everyCut << what + QStringLiteral(": ") + each;
                     }
                 }

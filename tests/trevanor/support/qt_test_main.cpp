@@ -21,6 +21,35 @@ const char* simpleName(const char* name) {
     return last != nullptr ? last + 1 : name;
 }
 
+/// What the test log received before the filter went in.
+QtMessageHandler logHandler = nullptr;
+
+/// The offscreen platform says on every window size change that it keeps no size hints. Hundreds
+/// of those lines per class bury a failure's own lines, and past the log's warning limit they
+/// would silence them.
+void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg &&
+        (text == QLatin1String("This plugin does not support propagateSizeHints()") ||
+         text == QLatin1String("This plugin does not support setParent!"))) {
+        return;
+    }
+    if (logHandler != nullptr) {
+        logHandler(type, context, text);
+    }
+}
+
+/// Runs one class with the test log's own handler behind the filter: the log puts its handler in
+/// when it starts, so the filter goes in after that and comes out before it stops.
+int runFiltered(QObject* test, int argc, char** argv) {
+    QTest::qInit(test, argc, argv);
+    logHandler = qInstallMessageHandler(dropPlatformNoise);
+    const int failed = QTest::qRun();
+    qInstallMessageHandler(logHandler);
+    logHandler = nullptr;
+    QTest::qCleanup();
+    return failed;
+}
+
 } // namespace
 
 namespace trevanor::tests {
@@ -65,7 +94,7 @@ int main(int argc, char* argv[]) {
         }
         found = true;
         const auto test = entry.make();
-        failed += QTest::qExec(test.get(), count, args.data()) != 0 ? 1 : 0;
+        failed += runFiltered(test.get(), count, args.data()) != 0 ? 1 : 0;
     }
     if (!found) {
         std::fprintf(stderr, "no registered test class %s\n", only);
