@@ -553,9 +553,21 @@ void RecPlannerView::refreshGasLine() {
     const RecState& state = store_.recPlanner().rec();
     const ostrakel::Gas gas(static_cast<double>(state.gasO2) / 100.0, 0);
     const auto env = state.env();
-    const double a = ostrakel::GasTools::modShown(gas, 1.4, env, 0);
-    const double b = ostrakel::GasTools::modShown(gas, 1.6, env, 0);
-    std::string text = ostrakel::I18n::text(96, RecText::whole(a), RecText::whole(b));
+    const auto system = ostrakel::Units::system();
+    const auto mod = [&](double ppO2) -> ostrakel::TextArg {
+        // The gas tools' figure, cut once in the unit shown. The text converts metres itself,
+        // so in feet it gets the cut figure back in metres, which converts to itself; whole
+        // metres cut first would read fewer feet than the tools.
+        const double shown = ostrakel::GasTools::modIn(gas, ppO2, env, system, 0);
+        switch (system) {
+        case ostrakel::UnitSystem::metric:
+            return RecText::whole(shown);
+        case ostrakel::UnitSystem::imperial:
+            return ostrakel::Units::metricFromDisplay(shown, ostrakel::UnitQuantity::depth, system);
+        }
+        return RecText::whole(shown);
+    };
+    std::string text = ostrakel::I18n::text(96, mod(1.4), mod(1.6));
     if (owUi_) {
         text += " · " + ostrakel::NoDecoLines::rmvLine(recSettings(state));
     }

@@ -13,7 +13,9 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
+#include "ostrakel/physics/gas.hpp"
 #include "ostrakel/physics/vpmb_params.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -412,6 +414,55 @@ private slots:
         factors->bottomEdit()->selectAll();
         QTest::keyClicks(factors->bottomEdit(), "1.5");
         QCOMPARE(session->recPlanner().rec().sacBottomFactor, std::nullopt);
+    }
+
+    void gasLineModReadsAsTheGasTools() {
+        // The tools' figure is cut once in the unit shown; a cut in whole metres converted to
+        // feet afterwards reads less (air in salt water: 180 ft against 183 ft).
+        struct Case {
+            const char* name;
+            int o2;
+            bool fresh;
+        };
+        const Case cases[] = {
+            {"air, salt", 21, false},
+            {"EAN32, salt", 32, false},
+            {"EAN36, fresh", 36, true},
+            {"EAN40, salt", 40, false},
+        };
+        const struct {
+            ostrakel::UnitSystem system;
+            const char* unit;
+        } systems[] = {{ostrakel::UnitSystem::metric, "m"}, {ostrakel::UnitSystem::imperial, "ft"}};
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& units : systems) {
+            ostrakel::Units::set(units.system);
+            RecPlannerView view(*session.store);
+            for (const Case& c : cases) {
+                RecState state = session->recPlanner().rec();
+                state.gasO2 = c.o2;
+                state.fresh = c.fresh;
+                state.waterDensity.reset();
+                session->recPlanner().setRec(state);
+                const ostrakel::Gas gas(c.o2 / 100.0, 0);
+                const auto env = session->recPlanner().rec().env();
+                const auto shown = [&](double ppO2) {
+                    return QString::fromStdString(
+                        RecText::whole(ostrakel::GasTools::modIn(gas, ppO2, env, units.system, 0)));
+                };
+                const QString expected =
+                    QStringLiteral("MOD %1 %2 at 1.4 · %3 %2 at 1.6")
+                        .arg(shown(1.4), QString::fromLatin1(units.unit), shown(1.6));
+                QTRY_VERIFY2(labelText(view, "rec.gasLine").startsWith(expected),
+                             qPrintable(QStringLiteral("%1 (%2): %3")
+                                            .arg(QString::fromLatin1(c.name),
+                                                 QString::fromLatin1(units.unit),
+                                                 labelText(view, "rec.gasLine"))));
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void nextDiveTableAfterAFailedLastDiveShowsDashes() {
