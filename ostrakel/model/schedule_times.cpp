@@ -15,6 +15,23 @@ std::string ScheduleTimes::unit() const {
     return exact ? I18n::text(ScheduleText::minSec) : Units::minuteLabel();
 }
 
+std::int64_t ScheduleTimes::durationWholeMinutes(std::size_t index) const {
+    if (index >= durationUnits.size() || durationUnits[index] <= 0) {
+        return 0;
+    }
+    std::int64_t perMinute = 1;
+    if (exact) {
+        perMinute = 60;
+        for (int d = 0; d < decimals; ++d) {
+            perMinute *= 10;
+        }
+    }
+    const std::int64_t units = durationUnits[index];
+    // Divided before rounding up, so the integer limit a saturated duration carries cannot
+    // overflow.
+    return units / perMinute + (units % perMinute != 0 ? 1 : 0);
+}
+
 namespace PlanFormatter {
 
 namespace {

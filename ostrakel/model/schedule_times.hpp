@@ -4,6 +4,7 @@
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ struct ScheduleTimes {
 
     /// The unit label printed after a time column: minutes-and-seconds when exact, else minutes.
     std::string unit() const;
+    /// The duration of step `index` as the column shows it, taken up to whole minutes, so that
+    /// a figure in minutes never reads a hold shorter than its row (20:20 is 21 min). 0 for a
+    /// step out of range or a negative duration.
+    std::int64_t durationWholeMinutes(std::size_t index) const;
 
     friend bool operator==(const ScheduleTimes&, const ScheduleTimes&) = default;
 };

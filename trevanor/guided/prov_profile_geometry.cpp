@@ -8,8 +8,10 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/profile_chart_geometry.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -32,8 +34,10 @@ std::string quantity(double value, UnitQuantity unit) {
     return ostrakel::Units::number(value, unit) + " " + ostrakel::Units::label(unit);
 }
 
-std::string whole(double value) {
-    return ostrakel::I18n::number(std::isfinite(value) ? std::round(value) : 0.0);
+// Whole minutes as the plan's tiles count a run time: a moment is taken up to its minute.
+std::string runMinutes(double value) {
+    return ostrakel::I18n::number(
+        std::isfinite(value) ? double(ostrakel::PlanFormatter::wholeMinutes(value)) : 0.0);
 }
 
 std::string replaced(std::string text, std::string_view key, const std::string& value) {
@@ -134,8 +138,8 @@ std::string shortGas(const std::string& name) {
 
 std::string ariaValue(const ostrakel::PlanResult& result) {
     using PlanSummaryText::Word;
-    std::string out = PlanSummaryText::word(Word::runtime) + " " + whole(result.runtimeMin) + " " +
-                      PlanSummaryText::word(Word::minutes) + " \u00B7 " +
+    std::string out = PlanSummaryText::word(Word::runtime) + " " + runMinutes(result.runtimeMin) +
+                      " " + PlanSummaryText::word(Word::minutes) + " \u00B7 " +
                       depthLabel(result.maxDepthM);
     const auto switches = ostrakel::ProfileChartGeometry::switchMarks(result.steps).size();
     if (switches > 0) {
@@ -185,7 +189,7 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
     s.labels.push_back({{28, 14}, "0", Ink::secondary});
     s.labels.push_back({{28, H - 16}, depthLabel(maxD), Ink::secondary});
     s.labels.push_back(
-        {{W - 10, H - 16}, "RT " + whole(result.runtimeMin), Ink::secondary, false, true});
+        {{W - 10, H - 16}, "RT " + runMinutes(result.runtimeMin), Ink::secondary, false, true});
     if (!profile.empty()) {
         s.ceiling.reserve(profile.size() + 1);
         s.ceiling.push_back(at(0, profile.front().ceilingM));
@@ -213,15 +217,25 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
                             shortGas(ostrakel::GasWords::label(mark.gasName, mark.loop))});
     }
     const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
-    // The stops as the stops table shows them: a hold without the ascent to it.
-    for (const auto& stop : G::stops(ostrakel::ScheduleDisplay::steps(result))) {
-        const Point p = at((stop.t0 + stop.t1) / 2, stop.depth);
+    // The stops as the stops table shows them: a hold without the ascent to it, its minutes
+    // taken up from the table's own figure, so the mark never reads a shorter stop.
+    const auto steps = ostrakel::ScheduleDisplay::steps(result);
+    const auto times = ostrakel::PlanFormatter::scheduleTimes(steps);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const auto& step = steps[i];
+        if (step.kind != ostrakel::StepKind::stop) {
+            continue;
+        }
+        const double t0 = step.runtimeMin - step.durationMin;
+        const double t1 = step.runtimeMin;
+        const Point p = at((t0 + t1) / 2, step.endDepth);
         s.dots.push_back({p, 3.2, Ink::primary, 0});
-        const std::string text =
-            depthLabel(stop.depth) + " \u00B7 " + whole(stop.duration) + " " + minutes;
+        const std::string text = depthLabel(step.endDepth) + " \u00B7 " +
+                                 ostrakel::I18n::number(double(times.durationWholeMinutes(i))) +
+                                 " " + minutes;
         // A rough width: the label only shows where the stop leaves room for it.
         const double w = 3.2 * double(codePoints(text));
-        if (at(stop.t1, 0).x - at(stop.t0, 0).x >= w + 8) {
+        if (at(t1, 0).x - at(t0, 0).x >= w + 8) {
             s.labels.push_back(
                 {{std::min(W - 10 - w / 2, std::max(p.x, 36 + w / 2)), p.y + 11}, text});
         }

@@ -43,6 +43,43 @@ TEST(ScheduleTimes, WholeMinuteSchedules) {
     EXPECT_EQ(times.unit(), "min");
 }
 
+TEST(ScheduleTimes, DurationInWholeMinutesNeverReadsShorterThanItsRow) {
+    tests::ScopedLanguage en("en");
+    struct Case {
+        const char* name;
+        std::vector<PlanStep> steps;
+        std::size_t index;
+        const char* shown; ///< the row's duration text
+        std::int64_t minutes;
+    };
+    const Case cases[] = {
+        {"20:20 is 21 min", {timed(10, 10), timed(20 + 1.0 / 3, 30 + 1.0 / 3)}, 1, "20:20", 21},
+        {"a whole minute in an exact table", {timed(4, 4), timed(0.5, 4.5)}, 0, "4:00", 4},
+        {"a fraction of a second still counts",
+         {timed(10, 10), timed(0.004, 10.004)},
+         1,
+         "0:00.2",
+         1},
+        {"whole-minute table", {timed(20, 22), timed(3, 25)}, 1, "3", 3},
+        {"no time", {timed(20, 22), timed(0, 22)}, 1, "0", 0},
+    };
+    for (const Case& c : cases) {
+        const ScheduleTimes times = PlanFormatter::scheduleTimes(c.steps);
+        EXPECT_EQ(times.duration[c.index], c.shown) << c.name;
+        EXPECT_EQ(times.durationWholeMinutes(c.index), c.minutes) << c.name;
+    }
+    EXPECT_EQ(PlanFormatter::scheduleTimes({timed(3, 3)}).durationWholeMinutes(7), 0)
+        << "out of range";
+    // A duration saturated at the integer limit rounds up without overflowing.
+    ScheduleTimes saturated;
+    saturated.exact = true;
+    saturated.decimals = 3;
+    saturated.durationUnits = {std::numeric_limits<std::int64_t>::max(), -5};
+    EXPECT_EQ(saturated.durationWholeMinutes(0),
+              std::numeric_limits<std::int64_t>::max() / 60000 + 1);
+    EXPECT_EQ(saturated.durationWholeMinutes(1), 0);
+}
+
 TEST(ScheduleTimes, ExactSchedulesChainTheirDurations) {
     tests::ScopedLanguage en("en");
     // Back to back: 0.5 and 1.25 minutes end at 0.5 and 1.75.

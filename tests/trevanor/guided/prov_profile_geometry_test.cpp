@@ -105,6 +105,54 @@ private slots:
         QCOMPARE(Geo::ariaValue(plain).find("switch"), std::string::npos);
     }
 
+    void aStopMarkNeverReadsShorterThanItsTableRow() {
+        // A 6 m stop of 20:20 in the table was marked "20 min" and the run time of 50:20 read
+        // "RT 50" beside a tile of 51.
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        auto r = run->result;
+        const double stop = 20 + 1.0 / 3;
+        r.steps = {step(StepKind::descent, 30, 2, 2, 0, "Air"),
+                   step(StepKind::level, 30, 25, 27, 0, "Air"),
+                   step(StepKind::ascent, 6, 3, 30, 0, "Air"),
+                   step(StepKind::stop, 6, stop, 30 + stop, 0, "Air")};
+        r.editProfile().clear();
+        for (int t = 0; t <= 51; ++t) {
+            const double d = t < 2 ? 15.0 * t : t <= 27 ? 30 : t < 30 ? 30 - 8.0 * (t - 27) : 6;
+            r.editProfile().emplace_back(std::min(double(t), 30 + stop), d, 0.0);
+        }
+        r.runtimeMin = 30 + stop;
+        r.maxDepthM = 30;
+        r.error.reset();
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            const auto table = PlanSummaryText::stopsTable(r, &run->input);
+            QVERIFY(!table.rows.empty());
+            QCOMPARE(table.rows.back().time, std::string("20:20"));
+            const std::string minutes = " " + PlanSummaryText::word(PlanSummaryText::Word::minutes);
+            const auto s = Geo::scene(r, &run->input, 600, 300);
+            bool marked = false;
+            bool runtime = false;
+            for (const auto& label : s.labels) {
+                marked = marked ||
+                         label.text == "6 " +
+                                           ostrakel::Units::label(ostrakel::UnitQuantity::depth) +
+                                           " \u00B7 21" + minutes;
+                runtime = runtime || label.text == "RT 51";
+                QVERIFY2(label.text.find("20" + minutes) == std::string::npos, label.text.c_str());
+            }
+            QVERIFY2(marked && runtime, language);
+            const auto tiles = PlanSummaryText::tiles(ostrakel::PlanSummary{r.runtimeMin, 0, 0, 0},
+                                                      ProvMode::ocTech);
+            QCOMPARE(tiles[0].value, std::string("51"));
+            QVERIFY2(Geo::ariaValue(r).find(" 51" + minutes) != std::string::npos,
+                     Geo::ariaValue(r).c_str());
+        }
+    }
+
     void shortagesAreMarkedWhereTheirGasWasLastBreathed() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
@@ -206,7 +254,7 @@ private slots:
                     label.text.find("SP") != std::string::npos) {
                     continue;
                 }
-                // A stop mark: its minutes are the table's hold at that depth.
+                // A stop mark: its minutes are the table's hold at that depth, taken up.
                 ++stops;
                 const auto depth = label.text.substr(0, at);
                 const auto shown = label.text.substr(
@@ -221,7 +269,7 @@ private slots:
                     }
                     const double held = std::stod(row.time.substr(0, colon)) +
                                         std::stod(row.time.substr(colon + 1)) / 60;
-                    found = found || ostrakel::I18n::number(std::round(held)) == shown;
+                    found = found || ostrakel::I18n::number(std::ceil(held)) == shown;
                 }
                 QVERIFY2(found, qPrintable(QString::fromUtf8(language) + ": " +
                                            QString::fromStdString(label.text)));
