@@ -363,11 +363,17 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
     } else if (r.advice.impossible) {
         // Read again from its kept form, so that it follows the language.
         const std::string kept = r.advice.impossible->kept.shownText();
-        auto* line = new SeverityLine(
-            q(textWithArgument(2521, kept.empty() ? r.advice.impossible->text : kept)),
-            WarningSeverity::danger, false, parent);
-        line->setObjectName("gasImpossible");
-        column->addWidget(line);
+        const std::string sentence =
+            textWithArgument(2521, kept.empty() ? r.advice.impossible->text : kept);
+        // An agency's check refused for the same reason has said it in the header already.
+        const bool said = r.standard &&
+                          r.standard->outcome == ostrakel::StandardOutcome::impossible &&
+                          GasSetReview::standardTitle(*r.standard) == sentence;
+        if (!said) {
+            auto* line = new SeverityLine(q(sentence), WarningSeverity::danger, false, parent);
+            line->setObjectName("gasImpossible");
+            column->addWidget(line);
+        }
     } else if (!r.advice.advice) {
         auto* note = proposalCaption(q(text(192)), parent);
         note->setObjectName("gasAdviceNote");

@@ -3,6 +3,7 @@
 #include "tests/support/gate.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/severity_line.hpp"
 #include "trevanor/help/help_required_banner.hpp"
 #include "trevanor/planner/cylinder_edit_sheet.hpp"
 #include "trevanor/planner/gas_proposal_card.hpp"
@@ -223,6 +224,42 @@ private slots:
             if (auto* text = qobject_cast<QLabel*>(note)) {
                 QCOMPARE(text->text(), catalogue(c.noteText));
             }
+        }
+    }
+
+    void aRefusalTheAgencyCheckNamesIsSaidOnce() {
+        // The header's check and the advice note both said "Cannot be checked: …" on one card.
+        HeldReviewer held;
+        held.gate->open();
+        auto plan = ocPlan(2);
+        plan.settings.gasSetAgency = "tdi";
+        const ostrakel::GasSetImpossible refusal{ostrakel::GasSetImpossible::Code::noMix, "no mix"};
+        held.answer->advice.impossible = refusal;
+        held.answer->standard = ostrakel::StandardCheck{ostrakel::StandardOutcome::impossible,
+                                                        ostrakel::GasAgency::tdi};
+        const QString sentence = QStringLiteral("Cannot be checked: no mix");
+        struct Case {
+            const char* name;
+            std::optional<ostrakel::GasSetImpossible> checked; ///< the check's own reason
+            int times;                                         ///< the card's lines naming ours
+        };
+        const Case cases[] = {
+            {"same reason", refusal, 1},
+            {"another reason",
+             ostrakel::GasSetImpossible{ostrakel::GasSetImpossible::Code::scr, "scr"}, 1},
+        };
+        for (const Case& c : cases) {
+            held.answer->standard->impossible = c.checked;
+            GasProposalCard card(pool, {}, held.reviewer(), std::chrono::seconds(20));
+            card.setInput(plan, std::nullopt);
+            QTRY_VERIFY2(card.review().has_value(), c.name);
+            dropStale();
+            int times = 0;
+            for (auto* line : card.findChildren<SeverityLine*>()) {
+                times += line->text() == sentence ? 1 : 0;
+            }
+            QVERIFY2(times == c.times, qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(times)));
+            QVERIFY2(shown(card, "gasStandard"), c.name);
         }
     }
 
