@@ -3,6 +3,7 @@
 
 #include "trevanor/guided/plan_summary_text.hpp"
 
+#include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -89,8 +90,14 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
                          ? input->cylinders[std::size_t(i)].volumeL
                          : input->settings.ccrO2CylinderL;
         }
+        // A cylinder breathed to nothing is out of gas, whatever its reserve; one breathed
+        // beyond it is short by what it lacks.
+        if (std::fabs(usage.barRemaining) <= 1e-9) {
+            out.push_back({t, d, ostrakel::I18n::text(ostrakel::VizuText::oogLine)});
+            continue;
+        }
         // Gas left under the reserve is said as the gas-left lines say it, by how much it is
-        // below; only a cylinder breathed empty is short.
+        // below.
         if (input && !(shortfall > 0)) {
             const double reserve = ostrakel::GasRemaining::reserveBar(*input, usage.cylinderIndex);
             const double below = reserve - usage.barRemaining;

@@ -184,6 +184,37 @@ private slots:
                  marks[1].label.c_str());
     }
 
+    void aCylinderBreathedToNothingIsOutOfGasNotBelowItsReserve() {
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        auto input = run->input;
+        input.settings.reserveBar = 50;
+        input.cylinders[0].startPressureBar = 200;
+        const struct {
+            const char* language;
+            const char* label;
+        } languages[] = {{"en", "Out of gas"}, {"ru", "Нет газа"}};
+        for (const auto& language : languages) {
+            ostrakel::I18n::setLanguage(language.language);
+            for (const auto units :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                ostrakel::Units::set(units);
+                for (const double left : {0.0, -0.0}) {
+                    auto r = run->result;
+                    r.gasUsage = {{0, input.cylinders[0].gas.name(),
+                                   200.0 * input.cylinders[0].volumeL, 200.0, left, false}};
+                    const auto marks = Geo::shortMarks(r, &input);
+                    QCOMPARE(marks.size(), std::size_t(1));
+                    QCOMPARE(marks[0].label, std::string(language.label));
+                }
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
     void aChartLabelBelowTheReserveReadsAsItsGasLeftLine() {
         LocaleGuard locale;
         Folders folders;
