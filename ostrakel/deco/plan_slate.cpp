@@ -288,7 +288,8 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                             rowTail(display, times, cells.index)));
     }
 
-    // A cave plan names what follows the exit as its decompression on every output.
+    // A cave plan's decompression is every stop of the dive, those held in the cave on the way
+    // out included, as its time line counts it on every output.
     const bool cave = input != nullptr && input->vizu;
     lines.push_back(I18n::text(SlateText::totals,
                                slateMinutes(cave ? result.decoTimeMin : decoMinutes(result)),

@@ -588,7 +588,8 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         schedule.warnings = result.warnings;
         schedule.exactSteps.clear();
         schedule.segments.clear();
-        // Its totals are the time line's: the decompression after the exit and the whole dive.
+        // Its totals are the time line's: every stop of the dive, those held in the cave on the
+        // way out as well as any after the exit, and the whole dive.
         VizuTimePresentation::closeOnShownTimes(schedule, result);
         addAll(parts.schedule(schedule, input));
     }
