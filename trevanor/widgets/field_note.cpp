@@ -133,8 +133,25 @@ void FieldNote::place() {
         const QWidget* viewport = page->parentWidget();
         view &= QRect(page->mapFrom(viewport, QPoint(0, 0)), viewport->size());
     }
-    const QRect row =
+    QRect row =
         page == field_ ? field_->rect() : QRect(field_->mapTo(page, QPoint(0, 0)), field_->size());
+    // The row is the field and what stands beside it on its line (the next field of a pair):
+    // a note as wide takes fewer lines, so covers less of what follows.
+    if (page != field_ && field_->parentWidget() != nullptr) {
+        const int middle = row.center().y();
+        for (QObject* child : field_->parentWidget()->children()) {
+            auto* beside = qobject_cast<QWidget*>(child);
+            if (beside == nullptr || beside == field_ || beside == this || !beside->isVisible()) {
+                continue;
+            }
+            const QRect other(beside->mapTo(page, QPoint(0, 0)), beside->size());
+            if (other.top() <= middle && other.bottom() >= middle &&
+                other.height() <= row.height() * 2) {
+                row.setLeft(std::min(row.left(), other.left()));
+                row.setRight(std::max(row.right(), other.right()));
+            }
+        }
+    }
     // A narrow row still gets a readable line; never wider than what the diver sees.
     const int least = fontMetrics().averageCharWidth() * 32;
     const int width = std::max(1, std::min(std::max(row.width(), least), view.width()));
