@@ -95,6 +95,7 @@ void FieldNote::say(const QString& text) {
             }
             if (!leftTo_) {
                 leftTo_ = now;
+                place();
             } else if (now != leftTo_) {
                 letGo();
             }
@@ -135,9 +136,12 @@ void FieldNote::place() {
     }
     QRect row =
         page == field_ ? field_->rect() : QRect(field_->mapTo(page, QPoint(0, 0)), field_->size());
-    // The row is the field and what stands beside it on its line (the next field of a pair):
-    // a note as wide takes fewer lines, so covers less of what follows.
+    // The row is the field's line across what holds it, with what stands beside it (the next
+    // field of a pair): a note as wide takes fewer lines, so covers less of what follows.
     if (page != field_ && field_->parentWidget() != nullptr) {
+        const QWidget* holder = field_->parentWidget();
+        const QRect inside = holder->contentsRect();
+        row.setRight(std::max(row.right(), holder->mapTo(page, QPoint(inside.right(), 0)).x()));
         const int middle = row.center().y();
         for (QObject* child : field_->parentWidget()->children()) {
             auto* beside = qobject_cast<QWidget*>(child);
@@ -159,12 +163,25 @@ void FieldNote::place() {
     const int x =
         std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
     const int gap = 2;
-    int y = row.bottom() + 1 + gap;
-    if (y + height > view.bottom() + 1) {
-        const int above = row.top() - gap - height;
-        y = above >= view.top()
+    const int below = row.bottom() + 1 + gap;
+    const int above = row.top() - gap - height;
+    // Never over the control the diver went on to: the note is read while working there.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto hidesFocus = [&](int top) {
+        return focus != nullptr && focus != field_ && page->isAncestorOf(focus) &&
+               !holds(field_, focus) &&
+               QRect(x, top, width, height)
+                   .intersects(QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()));
+    };
+    const bool roomBelow = below + height <= view.bottom() + 1;
+    const bool roomAbove = above >= view.top();
+    int y = below;
+    if ((!roomBelow || hidesFocus(below)) && roomAbove && !hidesFocus(above)) {
+        y = above;
+    } else if (!roomBelow) {
+        y = roomAbove
                 ? above
-                : std::clamp(y, view.top(), std::max(view.top(), view.bottom() + 1 - height));
+                : std::clamp(below, view.top(), std::max(view.top(), view.bottom() + 1 - height));
     }
     setGeometry(x, y, width, height);
     raise();

@@ -11,6 +11,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -412,6 +413,37 @@ private slots:
         QVERIFY(note->geometry().bottom() < field->geometry().top());
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
         QVERIFY(note->geometry().top() >= 0);
+    }
+
+    void aRefusalNeverCoversTheFieldTheFocusWentTo() {
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addSpacing(120);
+        auto* refused = new NumField(plain(0, 300), 45, page);
+        auto* next = new NumField(plain(0, 300), 10, page);
+        column->addWidget(refused);
+        column->addWidget(next);
+        column->addStretch(1);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(300, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        refused->lineEdit()->setFocus();
+        refused->lineEdit()->selectAll();
+        QTest::keyClicks(refused->lineEdit(), QStringLiteral("350"));
+        QTest::keyClick(refused->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next->lineEdit());
+        QLabel* note = refused->note();
+        QVERIFY(note->isVisible());
+        const QRect focused(next->lineEdit()->mapTo(page, QPoint(0, 0)), next->lineEdit()->size());
+        QVERIFY(!note->geometry().intersects(focused));
+        QVERIFY(note->geometry().bottom() < refused->geometry().top());
     }
 
     void looksRightInEnglishAndGerman() {
