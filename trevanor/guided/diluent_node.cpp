@@ -173,9 +173,17 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
         column->addWidget(switchNote_);
         depthError_ = new QLabel(this);
         depthError_->setObjectName("plan.dil.depthError");
+        depthError_->setWordWrap(true);
         GuidedUi::small(depthError_);
         GuidedUi::tone(depthError_, GuidedUi::Tone::red);
         column->addWidget(depthError_);
+        // The cylinder questions follow the switch depths: what a switch answer brings keeps
+        // its room, so an answer never pushes them from under the pointer.
+        for (auto* label : {switchNote_, depthError_}) {
+            auto kept = label->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            label->setSizePolicy(kept);
+        }
     }
     const auto plainField = [this, column](std::vector<double> chips, Ccr::Range range,
                                            const QString& id, auto toShown, auto fromShown,
@@ -433,18 +441,15 @@ void DiluentNode::refresh() {
         const bool shallow =
             a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
         switchNote_->setVisible(shallow);
-        switchNote_->setText(
-            shallow ? q(ostrakel::PT::spNoteShallow(ostrakel::NodeValue::depth(*a.spAscentDepth),
-                                                    ostrakel::NodeValue::depth(a.lastStop)))
-                    : QString());
+        // Hidden, it keeps a text of the same wording, so that its room is the note's.
+        switchNote_->setText(q(ostrakel::PT::spNoteShallow(
+            ostrakel::NodeValue::depth(shallow ? *a.spAscentDepth : a.lastStop),
+            ostrakel::NodeValue::depth(a.lastStop))));
         const bool order =
             a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;
         depthError_->setVisible(order);
-        depthError_->setText(order ? pt("Переключение на подъёме должно быть мельче, чем на "
-                                        "спуске",
-                                        "The ascent switch must be shallower than the descent "
-                                        "switch")
-                                   : QString());
+        depthError_->setText(pt("Переключение на подъёме должно быть мельче, чем на спуске",
+                                "The ascent switch must be shallower than the descent switch"));
     }
     using ostrakel::UnitQuantity;
     // A wrapped title never breaks inside its unit ("cu ft").

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -149,20 +150,26 @@ OptChipNumberField::OptChipNumberField(Options options, QWidget* parent)
     edit_->setAlignment(Qt::AlignRight);
     row->addWidget(edit_);
     row->addStretch(1);
-    error_ = new QLabel(this);
-    error_->setObjectName(options_.id + ".err");
-    error_->setWordWrap(true);
-    GuidedUi::small(error_);
-    GuidedUi::tone(error_, GuidedUi::Tone::red);
+    note_ = new FieldNote(this);
+    note_->setObjectName(options_.id + ".err");
+    ring_ = new FieldRing(edit_);
     column->addLayout(row);
-    column->addWidget(error_);
     connect(edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
         edited_ = true;
         text_ = text;
+        // Each new text is judged anew: a message the diver let go comes back for it.
+        if (note_) {
+            note_->say({});
+        }
         showState();
     });
     commitOnFinish(edit_, this, [this] { commit(); });
     showState();
+}
+
+OptChipNumberField::~OptChipNumberField() {
+    // The note lives on the page, which outlives the field.
+    delete note_.data();
 }
 
 void OptChipNumberField::setTitle(const QString& title) {
@@ -271,13 +278,18 @@ void OptChipNumberField::showState() {
         edit_->setText(text);
     }
     const bool red = bad();
-    error_->setVisible(red);
+    ring_->setVisible(red);
+    QString message;
     if (red) {
         const double low = shown(options_.low);
         const double high = shown(options_.high);
-        error_->setText(
+        message =
             q(ostrakel::PT::range(ostrakel::I18n::number(std::ceil(low - 1e-9)),
-                                  ostrakel::I18n::number(std::floor(high + 1e-9)), options_.deep)));
+                                  ostrakel::I18n::number(std::floor(high + 1e-9)), options_.deep));
+    }
+    edit_->setAccessibleDescription(message);
+    if (note_) {
+        note_->say(message);
     }
 }
 

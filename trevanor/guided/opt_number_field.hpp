@@ -3,6 +3,7 @@
 // handed on with Return or when the focus leaves; bad text never reaches the answers.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace trevanor {
+
+class FieldNote;
+class FieldRing;
 
 /// A caption above a field; the caption and the outline turn red while the text is bad.
 class OptNumberField : public QWidget {
@@ -60,6 +64,9 @@ public:
         QString id;
     };
     explicit OptChipNumberField(Options options, QWidget* parent = nullptr);
+    ~OptChipNumberField() override;
+    OptChipNumberField(const OptChipNumberField&) = delete;
+    OptChipNumberField& operator=(const OptChipNumberField&) = delete;
     void setValue(std::optional<double> value);
     /// The presets change with the units: as many as the field was made with, in storage units.
     void setChips(std::vector<double> chips);
@@ -95,7 +102,9 @@ private:
     QLabel* title_;
     std::vector<QPushButton*> chips_;
     QLineEdit* edit_;
-    QLabel* error_;
+    /// Over the page under the row while the typed text is out of range; lives on the page.
+    QPointer<FieldNote> note_;
+    FieldRing* ring_ = nullptr;
 };
 
 } // namespace trevanor

@@ -6,6 +6,7 @@
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/util/numeric.hpp"
 
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +27,9 @@ NumField::NumField(Options options, double value, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), value_(value), label_(new QLabel(this)),
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)), unit_(new QLabel(this)),
-      error_(new QLabel(this)) {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    auto* row = new QHBoxLayout;
+      note_(new FieldNote(this)), ring_(new FieldRing(edit_)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(label_);
     row->addWidget(edit_);
@@ -43,26 +41,25 @@ NumField::NumField(Options options, double value, QWidget* parent)
         row->addWidget(help_);
     }
     row->addStretch(1);
-    column->addLayout(row);
-
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
-    QFont caption = error_->font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
-    error_->setFont(caption);
-    QPalette red = error_->palette();
-    red.setColor(QPalette::WindowText, QColor(0xd7, 0x26, 0x1e));
-    error_->setPalette(red);
-    error_->hide();
-    column->addWidget(error_);
 
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit_->setFixedWidth(options_.width);
     connect(edit_, &QLineEdit::returnPressed, this, [this] { commitText(true); });
     connect(edit_, &QLineEdit::editingFinished, this, [this] { commitText(false); });
+    // Typing again answers the message; the refusal itself stands until a number is taken.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (note_) {
+            note_->say({});
+        }
+    });
     connect(minus_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(plus_, &QToolButton::clicked, this, [this] { step(1); });
     refresh();
+}
+
+NumField::~NumField() {
+    // The note lives on the page, which outlives the field.
+    delete note_.data();
 }
 
 void NumField::setStem(const QString& stem) {
@@ -71,7 +68,9 @@ void NumField::setStem(const QString& stem) {
     minus_->setObjectName(stem + ".minus");
     plus_->setObjectName(stem + ".plus");
     unit_->setObjectName(stem + ".unit");
-    error_->setObjectName(stem + ".err");
+    if (note_) {
+        note_->setObjectName(stem + ".err");
+    }
     if (help_) {
         help_->setObjectName(stem + ".help");
     }
@@ -96,7 +95,9 @@ void NumField::refresh() {
     FieldParts::dim(unit_);
     edit_->setAccessibleName(options_.label);
     edit_->setAccessibleDescription(
-        QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table())));
+        rejected_.isEmpty()
+            ? QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table()))
+            : rejected_);
     showValue();
 }
 
@@ -143,7 +144,11 @@ void NumField::setValue(double value) {
 }
 
 QString NumField::rejected() const {
-    return error_->isHidden() ? QString() : error_->text();
+    return rejected_;
+}
+
+QLabel* NumField::note() const {
+    return note_.data();
 }
 
 QString NumField::glued(const QString& unit) {
@@ -193,9 +198,18 @@ void NumField::align(std::initializer_list<NumField*> fields) {
 }
 
 void NumField::setRejected(const QString& message) {
-    error_->setText(
-        unbroken(message, QString::fromStdString(Rules::unitLabel(options_.format, system()))));
-    error_->setVisible(!message.isEmpty());
+    const auto units = system();
+    rejected_ = unbroken(message, QString::fromStdString(Rules::unitLabel(options_.format, units)));
+    ring_->setVisible(!rejected_.isEmpty());
+    edit_->setAccessibleDescription(
+        rejected_.isEmpty()
+            ? QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table()))
+            : rejected_);
+    if (note_) {
+        // A refusal said again is news again, even in the same words.
+        note_->say({});
+        note_->say(rejected_);
+    }
 }
 
 void NumField::write(double stored) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/number_field_rules.hpp"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -14,6 +15,9 @@ class QLineEdit;
 class QToolButton;
 
 namespace trevanor {
+
+class FieldNote;
+class FieldRing;
 
 /// The owner keeps the number: it sets it with `setValue` and stores what `valueEdited` hands
 /// over. With a quantity the number is metric and shown in the current unit system.
@@ -31,6 +35,9 @@ public:
     };
 
     NumField(Options options, double value, QWidget* parent = nullptr);
+    ~NumField() override;
+    NumField(const NumField&) = delete;
+    NumField& operator=(const NumField&) = delete;
 
     /// Names the parts "<stem>.field", ".minus", ".plus", ".unit", ".err", ".help".
     void setStem(const QString& stem);
@@ -41,8 +48,12 @@ public:
     /// until one is typed or stepped. An empty commit leaves it unknown.
     void setUnknown(const QString& hint);
     bool unknown() const { return unknown_; }
-    /// The refusal message under the field; empty when none is shown.
+    /// What the field last refused, until a number is taken or set; empty when nothing stands
+    /// refused. The field keeps a red ring meanwhile and its accessible description says it.
     QString rejected() const;
+    /// The message over the page under the field; it goes once the diver moves on, while the
+    /// refusal stays.
+    QLabel* note() const;
     /// Reads the unit system and the interface language again.
     void refresh();
 
@@ -82,7 +93,10 @@ private:
     QToolButton* plus_;
     QLabel* unit_;
     QToolButton* help_ = nullptr;
-    QLabel* error_;
+    QString rejected_;
+    /// Lives on the page once shown, not under the field.
+    QPointer<FieldNote> note_;
+    FieldRing* ring_;
 };
 
 } // namespace trevanor

@@ -20,8 +20,10 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QAbstractScrollArea>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabWidget>
 #include <QTextLayout>
@@ -201,23 +203,59 @@ QStringList cutTexts(QWidget* root, const QString& where) {
     return cutTexts([held] { return held.data(); }, where);
 }
 
-/// Types a number no field takes into every visible number field under `root`, so that each
-/// shows the message under it that explains the refusal.
-void refuseEveryField(QWidget* root) {
+/// Types a number no field takes into every visible number field under `root`, each brought
+/// into view first, and names each refusal message that cannot be read whole where it shows:
+/// the message lies over the page and goes once the diver moves on, so each is read as it comes.
+QStringList refuseEveryField(QWidget* root, const QString& where) {
+    QStringList out;
     for (auto* field : root->findChildren<NumField*>()) {
         auto* edit = field->lineEdit();
         if (!field->isVisible() || !edit->isEnabled() || edit->isReadOnly()) {
             continue;
         }
+        QScrollArea* area = nullptr;
+        for (QWidget* up = field->parentWidget(); up != nullptr && area == nullptr;
+             up = up->parentWidget()) {
+            auto* each = qobject_cast<QScrollArea*>(up);
+            if (each != nullptr && each->widget() != nullptr &&
+                each->widget()->isAncestorOf(field)) {
+                area = each;
+            }
+        }
+        if (area != nullptr) {
+            area->ensureWidgetVisible(field, 0, 0);
+        }
         edit->setFocus();
         edit->selectAll();
         QTest::keyClicks(edit, QStringLiteral("-99999"));
         QTest::keyClick(edit, Qt::Key_Return);
+        settleLayouts();
+        if (field->rejected().isEmpty()) {
+            continue;
+        }
+        QLabel* note = field->note();
+        const QString name = where + QStringLiteral(" / ") + field->objectName() +
+                             QStringLiteral(".err: ") + field->rejected();
+        if (note == nullptr || !note->isVisible()) {
+            out << name + QStringLiteral(" (not on screen)");
+            continue;
+        }
+        if (const QString why = cutOff(note); !why.isEmpty()) {
+            out << name + QStringLiteral(" (") + why + QStringLiteral(")");
+        }
+        // Over a scrolled page, the view is what cuts it.
+        if (area != nullptr && area->viewport()->isAncestorOf(note)) {
+            const QRect placed(note->mapTo(area->viewport(), QPoint(0, 0)), note->size());
+            if (!area->viewport()->rect().contains(placed)) {
+                out << name + QStringLiteral(" (past the view it lies over)");
+            }
+        }
     }
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+    return out;
 }
 
 } // namespace
@@ -337,7 +375,7 @@ private slots:
                 }
                 cut << cutTexts(window.currentPage(), name);
                 // The messages under the fields appear only after an edit they refuse.
-                refuseEveryField(window.currentPage());
+                cut << refuseEveryField(window.currentPage(), name + QStringLiteral(", refused"));
                 QVERIFY(session.settled());
                 cut << cutTexts(window.currentPage(), name + QStringLiteral(", refused"));
             }

@@ -6,8 +6,10 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/guided/diluent_node.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/shell/notice_bar.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
@@ -520,6 +522,147 @@ private slots:
             [&] { return !field->rejected().isEmpty(); }, "tools: range message"));
     }
 
+    void aToolsRangeMessageIsReadWholeAndTakesNoClick() {
+        const ostrakel::tests::ScopedUnits units(ostrakel::UnitSystem::imperial);
+        Folders folders;
+        Session session(folders);
+        ToolsView tools(*session.store);
+        tools.resize(930, 720);
+        tools.show();
+        tools.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&tools));
+        settleLayouts();
+        auto* scroll = tools.findChild<QScrollArea*>("tools.scroll");
+        QVERIFY(scroll);
+        const auto named = [&tools](const char* name) {
+            return tools.findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        // The whole message inside what the view shows.
+        const auto readWhole = [&](NumField* field) {
+            const QLabel* note = field->note();
+            if (note == nullptr || !note->isVisible() || note->text() != field->rejected()) {
+                return QStringLiteral("no message on screen");
+            }
+            const QRect view(note->parentWidget()->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                             scroll->viewport()->size());
+            if (note->height() < note->heightForWidth(note->width()) ||
+                !view.contains(note->geometry())) {
+                return QStringLiteral("message cut: %1 in %2")
+                    .arg(note->height())
+                    .arg(view.height());
+            }
+            return QString();
+        };
+
+        // Gas at depth, left by Tab: the focus and everything below stay put.
+        auto* depth = tools.findChild<NumField*>(QStringLiteral("tools.gasAtDepth.depth"));
+        QVERIFY(depth);
+        std::vector<std::pair<QPointer<QWidget>, QPoint>> before;
+        for (const char* name :
+             {"tools.gasAtDepth.ppO2.field", "tools.gasAtDepth.ppO2.plus", "tools.gasAtDepth.mod",
+              "tools.gasAtDepth.surface", "tools.card.blend", "tools.bestMix.depth.field"}) {
+            QWidget* widget = named(name);
+            QVERIFY2(widget && widget->isVisible(), name);
+            before.emplace_back(widget, widget->mapToGlobal(QPoint(0, 0)));
+        }
+        const int scrolled = scroll->verticalScrollBar()->value();
+        depth->lineEdit()->setFocus();
+        depth->lineEdit()->selectAll();
+        QTest::keyClicks(depth->lineEdit(), QStringLiteral("2000"));
+        QTest::keyClick(depth->lineEdit(), Qt::Key_Tab);
+        QTRY_VERIFY(!depth->rejected().isEmpty());
+        settleLayouts();
+        QCOMPARE(QApplication::focusWidget(), named("tools.gasAtDepth.ppO2.field"));
+        QVERIFY2(depth->rejected().contains(QStringLiteral("ft")), qPrintable(depth->rejected()));
+        QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
+        for (const auto& [widget, was] : before) {
+            QVERIFY(widget);
+            QVERIFY2(widget->mapToGlobal(QPoint(0, 0)) == was,
+                     qPrintable(widget->objectName() + QStringLiteral(" moved")));
+        }
+        QVERIFY2(readWhole(depth).isEmpty(), qPrintable(readWhole(depth)));
+
+        // Best mix: the message lies over END's "+", and the diver's click on it still lands.
+        auto* mixDepth = tools.findChild<NumField*>(QStringLiteral("tools.bestMix.depth"));
+        auto* end = tools.findChild<NumField*>(QStringLiteral("tools.bestMix.end"));
+        QVERIFY(mixDepth && end);
+        auto* plus = end->findChild<QWidget*>(QStringLiteral("tools.bestMix.end.plus"));
+        QVERIFY(plus && plus->isEnabled());
+        const QPoint plusAt = plus->mapToGlobal(QPoint(0, 0));
+        mixDepth->lineEdit()->setFocus();
+        mixDepth->lineEdit()->selectAll();
+        QTest::keyClicks(mixDepth->lineEdit(), QStringLiteral("2000"));
+        QTest::keyClick(mixDepth->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!mixDepth->rejected().isEmpty());
+        settleLayouts();
+        QVERIFY2(readWhole(mixDepth).isEmpty(), qPrintable(readWhole(mixDepth)));
+        QCOMPARE(plus->mapToGlobal(QPoint(0, 0)), plusAt);
+        const QPoint aim = plus->mapTo(&tools, plus->rect().center());
+        const QLabel* note = mixDepth->note();
+        QVERIFY2(QRect(note->mapTo(&tools, QPoint(0, 0)), note->size()).contains(aim),
+                 "the message does not lie over the END field's +");
+        QCOMPARE(tools.childAt(aim), plus);
+        const double endWas = end->value();
+        // Through the window, as the platform delivers it: the press finds its widget by place.
+        QTest::mouseClick(tools.windowHandle(), Qt::LeftButton, {}, aim);
+        QTRY_VERIFY_WITH_TIMEOUT(end->value() > endWas, workBoundMs);
+        // The diver went on: the message goes, the refused field keeps its refusal.
+        QVERIFY(!note->isVisible());
+        QVERIFY(!mixDepth->rejected().isEmpty());
+    }
+
+    void theRebreatherStepsMessagesMoveNoQuestionBelow() {
+        Folders folders;
+        Session session(folders);
+        session->guided().duzedurid().edit(ProvMode::ccrTech, ProvNode::dt,
+                                           [](ostrakel::TreeAnswers a) {
+                                               a.depth = 40;
+                                               a.lastStop = 6;
+                                               return a;
+                                           });
+        DiluentNode view(session->guided(), ProvMode::ccrTech);
+        view.resize(520, 1000);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::mouseClick(view.findChild<QPushButton*>("plan.dil.down.chip1"), Qt::LeftButton);
+        struct Case {
+            const char* name;
+            const char* field;
+            const char* typed;
+            const char* shown; ///< what the answer brings
+        };
+        const Case cases[] = {
+            {"ascent switch not shallower than the descent's", "plan.dil.up", "12",
+             "plan.dil.depthError"},
+            {"ascent switch above the last stop", "plan.dil.up", "3", "plan.dil.switchNote"},
+            {"descent switch below the dive", "plan.dil.down", "45", "plan.dil.down.err"},
+        };
+        for (const Case& c : cases) {
+            auto* edit = view.findChild<QLineEdit*>(QString::fromLatin1(c.field));
+            QVERIFY2(edit, c.name);
+            // The next question's chip under the pointer, the one after it in sight.
+            auto* next = view.findChild<QWidget*>(QStringLiteral("plan.dil.dilVol.chip0"));
+            auto* after = view.findChild<QWidget*>(QStringLiteral("plan.dil.o2Bar"));
+            QVERIFY2(next && after, c.name);
+            const QPoint afterWas = after->mapToGlobal(QPoint(0, 0));
+            QVERIFY(staysStill(
+                next,
+                [&] {
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClick(edit, Qt::Key_Backspace);
+                    QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+                    QTest::keyClick(edit, Qt::Key_Return);
+                },
+                [&] {
+                    auto* shown = view.findChild<QWidget*>(QString::fromLatin1(c.shown));
+                    return shown && shown->isVisible();
+                },
+                QString::fromLatin1(c.name)));
+            QVERIFY2(after->mapToGlobal(QPoint(0, 0)) == afterWas, c.name);
+        }
+    }
+
     void toolsMessagesAndResultLinesMoveNothingAroundThem() {
         // Where the diver's eye and pointer go next: the controls beside and below the edit.
         struct Case {
@@ -534,14 +677,12 @@ private slots:
              "tools.bestMix.depth.field",
              "2000",
              false,
-             // The field beside the refused one in its row is not held: the message's room is
-             // not kept under every field of the application.
-             {"tools.bestMix.end.plus", "tools.bestMix.use"}},
+             {"tools.bestMix.end.plus", "tools.bestMix.ppO2.field", "tools.bestMix.use"}},
             {"gas at depth: a refused depth left by Tab",
              "tools.gasAtDepth.depth.field",
              "2000",
              true,
-             {"tools.gasAtDepth.ppO2.field"}},
+             {"tools.gasAtDepth.ppO2.field", "tools.gasAtDepth.mod", "tools.card.blend"}},
             {"gas at depth: a hypoxic gas",
              "tools.gasAtDepth.gas.o2.field",
              "5",

@@ -11,7 +11,12 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QToolButton>
@@ -92,15 +97,18 @@ private slots:
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("45"));
         QCOMPARE(field.rejected(),
                  QStringLiteral("«350» not accepted (allowed from 0 to 300) — kept 45"));
-        QCOMPARE(field.lineEdit()->accessibleDescription(), QStringLiteral("from 0 to 300"));
+        // A screen reader hears the refusal, which names the range too.
+        QCOMPARE(field.lineEdit()->accessibleDescription(), field.rejected());
 
         // A number changed by a unit switch alone keeps the message; a new number clears it.
         field.refresh();
         QVERIFY(!field.rejected().isEmpty());
+        QCOMPARE(field.lineEdit()->accessibleDescription(), field.rejected());
         field.setValue(45);
         QVERIFY(!field.rejected().isEmpty());
         field.setValue(50);
         QVERIFY(field.rejected().isEmpty());
+        QCOMPARE(field.lineEdit()->accessibleDescription(), QStringLiteral("from 0 to 300"));
 
         // An accepted number clears it too and is written once.
         type(field.lineEdit(), "400");
@@ -299,6 +307,143 @@ private slots:
                 QCOMPARE(seen, 2);
             }
         }
+    }
+
+    void aRefusalLiesOverThePageAndMovesNothing() {
+        // A scrolled form: the refused field, a neighbour, a button below, room to spare.
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        auto* refused = new NumField(plain(0, 300), 45, page);
+        refused->setStem("a");
+        auto* next = new NumField(plain(0, 300), 10, page);
+        next->setStem("b");
+        auto* below = new QPushButton(QStringLiteral("Below"), page);
+        auto* far = new QLineEdit(page);
+        column->addWidget(refused);
+        column->addWidget(next);
+        column->addWidget(below);
+        column->addWidget(far);
+        column->addStretch(1);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(360, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto where = [](const QWidget* w) { return w->mapToGlobal(QPoint(0, 0)); };
+        const QPoint nextAt = where(next);
+        const QPoint belowAt = where(below);
+        QSignalSpy nextEdited(next, &NumField::valueEdited);
+
+        // Left by Tab: the note stays while the focus is on the control it went to.
+        type(refused->lineEdit(), "350", false);
+        QTest::keyClick(refused->lineEdit(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        QLabel* note = refused->note();
+        QVERIFY(note && note->isVisible());
+        QCOMPARE(note->objectName(), QStringLiteral("a.err"));
+        QCOMPARE(note->text(), refused->rejected());
+        QCOMPARE(where(next), nextAt);
+        QCOMPARE(where(below), belowAt);
+        // Under the row, whole, inside what the view shows.
+        QVERIFY(note->geometry().top() > refused->geometry().bottom());
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        const QRect view(note->parentWidget()->mapFrom(scroll->viewport(), QPoint(0, 0)),
+                         scroll->viewport()->size());
+        QVERIFY(view.contains(note->geometry()));
+        QVERIFY(refused->lineEdit()->accessibleDescription().contains(QStringLiteral("350")));
+
+        // The press goes through the note to the control under it, and the note goes.
+        auto* plus = next->findChild<QToolButton*>(QStringLiteral("b.plus"));
+        QVERIFY(note->geometry().intersects(
+            QRect(plus->mapTo(note->parentWidget(), QPoint(0, 0)), plus->size())));
+        QTest::mouseClick(plus, Qt::LeftButton);
+        QCOMPARE(nextEdited.count(), 1);
+        QVERIFY(!note->isVisible());
+        // The refusal itself stands until a number is taken.
+        QVERIFY(!refused->rejected().isEmpty());
+
+        // Refused again in the same words: said again. Typing answers it.
+        type(refused->lineEdit(), "350");
+        QVERIFY(note->isVisible());
+        QTest::keyClicks(refused->lineEdit(), QStringLiteral("1"));
+        QVERIFY(!note->isVisible());
+        type(refused->lineEdit(), "350");
+        QVERIFY(note->isVisible());
+        // Focus on to the neighbour and past it: left for good.
+        next->lineEdit()->setFocus();
+        QVERIFY(note->isVisible());
+        far->setFocus();
+        QVERIFY(!note->isVisible());
+        type(refused->lineEdit(), "120");
+        QVERIFY(refused->rejected().isEmpty());
+        QVERIFY(!note->isVisible());
+
+        // The field's page goes: so does the note.
+        const QPointer<QLabel> held(note);
+        type(refused->lineEdit(), "350");
+        delete refused;
+        QVERIFY(!held);
+    }
+
+    void aRefusalAtTheFootOfTheViewGoesAboveTheField() {
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addStretch(1);
+        auto* field = new NumField(plain(0, 300), 45, page);
+        column->addWidget(field);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(300, 220);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QPoint at = field->mapToGlobal(QPoint(0, 0));
+        type(field->lineEdit(), "350");
+        QLabel* note = field->note();
+        QVERIFY(note->isVisible());
+        QCOMPARE(field->mapToGlobal(QPoint(0, 0)), at);
+        QVERIFY(note->geometry().bottom() < field->geometry().top());
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(note->geometry().top() >= 0);
+    }
+
+    void aRefusalNeverCoversTheFieldTheFocusWentTo() {
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addSpacing(120);
+        auto* refused = new NumField(plain(0, 300), 45, page);
+        auto* next = new NumField(plain(0, 300), 10, page);
+        column->addWidget(refused);
+        column->addWidget(next);
+        column->addStretch(1);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(300, 400);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        refused->lineEdit()->setFocus();
+        refused->lineEdit()->selectAll();
+        QTest::keyClicks(refused->lineEdit(), QStringLiteral("350"));
+        QTest::keyClick(refused->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next->lineEdit());
+        QLabel* note = refused->note();
+        QVERIFY(note->isVisible());
+        const QRect focused(next->lineEdit()->mapTo(page, QPoint(0, 0)), next->lineEdit()->size());
+        QVERIFY(!note->geometry().intersects(focused));
+        QVERIFY(note->geometry().bottom() < refused->geometry().top());
     }
 
     void looksRightInEnglishAndGerman() {

@@ -1,0 +1,243 @@
+// What a field refused, shown over the page beside the field so that nothing moves when it
+// comes or goes, and the red ring the field keeps while its text stands refused.
+#include "trevanor/widgets/field_note.hpp"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+
+#include <algorithm>
+
+namespace trevanor {
+
+namespace {
+
+const QColor refusedRed(0xd7, 0x26, 0x1e);
+
+/// The page a scroll area scrolls, when `widget` is one.
+bool isScrolledPage(const QWidget* widget) {
+    const QWidget* view = widget->parentWidget();
+    const auto* area = view != nullptr ? qobject_cast<QScrollArea*>(view->parentWidget()) : nullptr;
+    return area != nullptr && area->widget() == widget;
+}
+
+bool holds(const QWidget* outer, const QObject* inner) {
+    return inner != nullptr && inner->isWidgetType() &&
+           (inner == outer || outer->isAncestorOf(static_cast<const QWidget*>(inner)));
+}
+
+} // namespace
+
+FieldNote::FieldNote(QWidget* field) : QLabel(field), field_(field) {
+    setWordWrap(true);
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // It lies over other controls: the press goes to what is under it.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    QFont caption = font();
+    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    setFont(caption);
+    QPalette colours = palette();
+    colours.setColor(QPalette::WindowText, refusedRed);
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setMargin(3);
+    hide();
+}
+
+FieldNote::~FieldNote() {
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
+}
+
+QWidget* FieldNote::host() const {
+    if (!field_) {
+        return nullptr;
+    }
+    for (QWidget* at = field_->parentWidget(); at != nullptr; at = at->parentWidget()) {
+        // Scrolled with the page, the note moves with its field at no cost and is cut where
+        // the page is.
+        if (isScrolledPage(at) || at->isWindow()) {
+            return at;
+        }
+    }
+    // A field on its own has nothing to lie over.
+    return field_;
+}
+
+void FieldNote::say(const QString& text) {
+    if (text == said_) {
+        return;
+    }
+    said_ = text;
+    if (text.isEmpty()) {
+        letGo();
+        return;
+    }
+    setText(text);
+    active_ = true;
+    QWidget* focus = QApplication::focusWidget();
+    leftTo_ = focus != nullptr && !holds(field_, focus) ? focus : nullptr;
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
+    if (!focus_) {
+        focus_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            // A window losing the focus takes no decision; the diver going on past the
+            // control the focus went to from the field does.
+            if (now == nullptr || !field_ || holds(field_, now)) {
+                return;
+            }
+            if (!leftTo_) {
+                leftTo_ = now;
+                place();
+            } else if (now != leftTo_) {
+                letGo();
+            }
+        });
+    }
+    place();
+}
+
+void FieldNote::letGo() {
+    active_ = false;
+    hide();
+    if (qApp != nullptr) {
+        qApp->removeEventFilter(this);
+    }
+    disconnect(focus_);
+    focus_ = {};
+}
+
+void FieldNote::place() {
+    if (placing_) {
+        return;
+    }
+    placing_ = true;
+    QWidget* page = host();
+    if (page != nullptr && page != parentWidget()) {
+        setParent(page);
+    }
+    // Hidden with its field; a window not yet shown shows it with the field.
+    if (!active_ || page == nullptr || (page != field_ && !field_->isVisibleTo(page))) {
+        hide();
+        placing_ = false;
+        return;
+    }
+    QRect view = page->rect();
+    if (page != field_ && isScrolledPage(page)) {
+        const QWidget* viewport = page->parentWidget();
+        view &= QRect(page->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    QRect row =
+        page == field_ ? field_->rect() : QRect(field_->mapTo(page, QPoint(0, 0)), field_->size());
+    // The row is the field's line across what holds it, with what stands beside it (the next
+    // field of a pair): a note as wide takes fewer lines, so covers less of what follows.
+    if (page != field_ && field_->parentWidget() != nullptr) {
+        const QWidget* holder = field_->parentWidget();
+        const QRect inside = holder->contentsRect();
+        row.setRight(std::max(row.right(), holder->mapTo(page, QPoint(inside.right(), 0)).x()));
+        const int middle = row.center().y();
+        for (QObject* child : field_->parentWidget()->children()) {
+            auto* beside = qobject_cast<QWidget*>(child);
+            if (beside == nullptr || beside == field_ || beside == this || !beside->isVisible()) {
+                continue;
+            }
+            const QRect other(beside->mapTo(page, QPoint(0, 0)), beside->size());
+            if (other.top() <= middle && other.bottom() >= middle &&
+                other.height() <= row.height() * 2) {
+                row.setLeft(std::min(row.left(), other.left()));
+                row.setRight(std::max(row.right(), other.right()));
+            }
+        }
+    }
+    // A narrow row still gets a readable line; never wider than what the diver sees.
+    const int least = fontMetrics().averageCharWidth() * 32;
+    const int width = std::max(1, std::min(std::max(row.width(), least), view.width()));
+    const int height = heightForWidth(width);
+    const int x =
+        std::clamp(row.left(), view.left(), std::max(view.left(), view.right() + 1 - width));
+    const int gap = 2;
+    const int below = row.bottom() + 1 + gap;
+    const int above = row.top() - gap - height;
+    // Never over the control the diver went on to: the note is read while working there.
+    const QWidget* focus = QApplication::focusWidget();
+    const auto hidesFocus = [&](int top) {
+        return focus != nullptr && focus != field_ && page->isAncestorOf(focus) &&
+               !holds(field_, focus) &&
+               QRect(x, top, width, height)
+                   .intersects(QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()));
+    };
+    const bool roomBelow = below + height <= view.bottom() + 1;
+    const bool roomAbove = above >= view.top();
+    int y = below;
+    if ((!roomBelow || hidesFocus(below)) && roomAbove && !hidesFocus(above)) {
+        y = above;
+    } else if (!roomBelow) {
+        y = roomAbove
+                ? above
+                : std::clamp(below, view.top(), std::max(view.top(), view.bottom() + 1 - height));
+    }
+    setGeometry(x, y, width, height);
+    raise();
+    show();
+    placing_ = false;
+}
+
+bool FieldNote::eventFilter(QObject* watched, QEvent* event) {
+    if (!active_ || !field_) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched->isWidgetType()) {
+            const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+            if (!QRect(field_->mapToGlobal(QPoint(0, 0)), field_->size()).contains(at)) {
+                letGo();
+            }
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::ParentChange:
+        if (watched != this && watched->isWidgetType() &&
+            holds(static_cast<QWidget*>(watched), field_)) {
+            place();
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+FieldRing::FieldRing(QWidget* edit) : QWidget(edit) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setGeometry(edit->rect());
+    edit->installEventFilter(this);
+    hide();
+}
+
+bool FieldRing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::Resize) {
+        setGeometry(parentWidget()->rect());
+    }
+    return false;
+}
+
+void FieldRing::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(refusedRed, 2));
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+}
+
+} // namespace trevanor

@@ -1,0 +1,58 @@
+// What a field refused, shown over the page beside the field so that nothing moves when it
+// comes or goes, and the red ring the field keeps while its text stands refused.
+#pragma once
+
+#include <QLabel>
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace trevanor {
+
+/// A message lying over the page, under `field`'s row (above it where the view has no room
+/// below), as wide as the row and wrapped to show all of it. It takes no click: the control
+/// under it still gets the press. It goes when the diver clicks elsewhere or moves the focus on
+/// past the control it went to on leaving the field; it hides while the field is hidden.
+class FieldNote : public QLabel {
+public:
+    /// Lives on the page that scrolls `field`, else on its window, once it is first shown.
+    explicit FieldNote(QWidget* field);
+    ~FieldNote() override;
+    FieldNote(const FieldNote&) = delete;
+    FieldNote& operator=(const FieldNote&) = delete;
+
+    /// Shows `text`; the same text as before changes nothing (a note the diver let go stays
+    /// gone); empty takes the note away.
+    void say(const QString& text);
+    /// The note is on screen for the diver.
+    bool showing() const { return active_ && isVisible(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* host() const;
+    void place();
+    void letGo();
+
+    QPointer<QWidget> field_;
+    /// Where the focus went when it left the field: the note stays while it is there.
+    QPointer<QWidget> leftTo_;
+    QMetaObject::Connection focus_;
+    QString said_;
+    bool active_ = false;
+    bool placing_ = false;
+};
+
+/// A red outline drawn over `edit`'s frame; moves and sizes with it, takes no click.
+class FieldRing : public QWidget {
+public:
+    explicit FieldRing(QWidget* edit);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+} // namespace trevanor
