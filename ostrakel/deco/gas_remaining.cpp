@@ -5,6 +5,7 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -87,14 +88,22 @@ bool sameCylinder(const Row& a, const Row& b) {
     const double wpB = b.workingPressureBar.value_or(b.startBar);
     return a.index >= 0 && b.index >= 0 && a.gas == b.gas && a.role == b.role &&
            a.volumeL == b.volumeL && a.startBar == b.startBar && wpA == wpB &&
-           a.breathed == b.breathed && std::fabs(a.usedL - b.usedL) < 1e-6;
+           a.breathed == b.breathed && a.perSet == b.perSet && std::fabs(a.usedL - b.usedL) < 1e-6;
+}
+
+GasWords::Fill rowFill(const Row& row) {
+    if (row.perSet < 2) {
+        return {row.startBar};
+    }
+    return {row.startBar, row.perSet, row.volumeL / static_cast<double>(row.perSet),
+            row.workingPressureBar.value_or(row.startBar)};
 }
 
 /// The over-fill phrase after a use beyond the fill, else nothing.
 std::string overFillSuffix(const Row& row) {
     std::string suffix;
     if (row.usedBar > row.startBar + 0.5) {
-        suffix.append(" ").append(GasWords::overFill(row.usedBar, row.startBar));
+        suffix.append(" ").append(GasWords::overFill(row.usedBar, rowFill(row)));
     }
     return suffix;
 }
@@ -164,7 +173,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         if (const auto oxygen = use.find(GasUsage::rebreatherOxygen); oxygen != use.end()) {
             list.push_back(Row{"#-1", -1, Gas::oxygen, std::nullopt, s.ccrO2CylinderL,
                                s.ccrO2CylinderBar, oxygen->second.litres, oxygen->second.barUsed,
-                               s.reserveBar, true, std::nullopt});
+                               s.reserveBar, true, std::nullopt, 1});
         }
     }
     for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
@@ -179,7 +188,7 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         const double usedBar = hasUse ? entry->second.barUsed : 0.0;
         list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
                            cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
-                           usedL > 0, cylinder.workingPressureBar});
+                           usedL > 0, cylinder.workingPressureBar, fillOf(cylinder).perSet});
     }
     return list;
 }
@@ -352,6 +361,7 @@ std::size_t std::hash<ostrakel::GasRemaining::Row>::operator()(
     hashCombine(seed, hashDouble(row.usedL));
     hashCombine(seed, hashDouble(row.usedBar));
     hashCombine(seed, hashDouble(row.reserveBar));
+    hashCombine(seed, std::hash<std::int64_t>{}(row.perSet));
     hashCombine(seed, row.breathed ? 1u : 0u);
     ostrakel::hashOptionalDouble(seed, row.workingPressureBar);
     return seed;

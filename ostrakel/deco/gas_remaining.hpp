@@ -66,6 +66,9 @@ struct Row {
     double reserveBar;
     bool breathed; ///< some gas used; always for the loop's oxygen
     std::optional<double> workingPressureBar;
+    /// Cylinders the entry is a set of ("2 × 12 L" is 2), so that a use beyond the fill is
+    /// counted in cylinders as every other output of the plan counts it.
+    std::int64_t perSet = 1;
 
     double startL() const { return volumeL * startBar; }
     /// Negative when more was used than the cylinder held.

@@ -2,6 +2,7 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -252,8 +253,9 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         }
         const bool sufficient = remaining >= reserve;
         if (!sufficient) {
-            warnings.push_back(GasWords::reserveWarning(
-                severity(remaining), GasWords::usageGas(cylinder, ccr), used, cylinder, reserve));
+            warnings.push_back(GasWords::reserveWarning(severity(remaining),
+                                                        GasWords::usageGas(cylinder, ccr), used,
+                                                        fillOf(cylinder), reserve));
         }
         use.usage.emplace_back(static_cast<std::int64_t>(i), std::move(name), l, used, remaining,
                                sufficient);

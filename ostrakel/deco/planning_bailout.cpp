@@ -5,6 +5,7 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -184,9 +185,8 @@ std::string bailoutBar(const PlanInput& input, const PlanResult& result) {
         text += Units::number(std::ceil(usage.barUsed - 1e-9), UnitQuantity::pressure);
         text += ' ';
         text += Units::label(UnitQuantity::pressure);
-        const double fill =
-            input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)].startPressureBar;
-        if (fill > 0.5 && usage.barUsed > fill + 0.5) {
+        const auto fill = fillOf(input, usage.cylinderIndex);
+        if (fill.bar > 0.5 && usage.barUsed > fill.bar + 0.5) {
             text += ' ';
             text += GasWords::overFill(usage.barUsed, fill);
         }

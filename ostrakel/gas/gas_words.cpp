@@ -78,8 +78,14 @@ std::string cylWord(std::int64_t n) {
     return WarningArg::format("cylinders", static_cast<double>(n)).shownText();
 }
 
-std::int64_t count(double needBar, double fillBar) {
-    return fillBar > 0.5 ? cylindersFor(needBar, fillBar) : 0;
+std::int64_t count(double needBar, const Fill& fill) {
+    if (!(fill.bar > 0.5)) {
+        return 0;
+    }
+    // Each fill of a set is that many cylinders filled; the product stays within the range.
+    const std::int64_t fills = cylindersFor(needBar, fill.bar);
+    const std::int64_t perSet = std::clamp<std::int64_t>(fill.perSet, 1, 64);
+    return std::min(fills, maxCount / perSet) * perSet;
 }
 
 namespace {
@@ -88,76 +94,85 @@ WarningArg plain(std::string text) {
     return {.kind = WarningArg::Kind::text, .text = std::move(text)};
 }
 
-/// That many cylinders, their word and the fill, as the keyed text `key` writes them.
-WarningArg cylindersOf(std::string_view key, std::int64_t n, double fillBar) {
-    return WarningArg::nested(tableName, key,
-                              warningArgs(n,
-                                          WarningArg::format("cylinders", static_cast<double>(n)),
-                                          WarningArg::measure(fillBar, UnitQuantity::pressure)));
+/// One cylinder of a set by its size, as the cylinder rows write it.
+WarningArg eachSize(const Fill& fill) {
+    return WarningArg::format("cylinderSize", fill.eachL, fill.eachSizeBar);
+}
+
+/// That many cylinders, their word and the fill, as the keyed text `key` writes them; for a set
+/// also the size of one, so that "4 cylinders" is not read as four sets.
+WarningArg cylindersOf(std::string_view key, TextId setText, std::int64_t n, const Fill& fill) {
+    auto args = warningArgs(n, WarningArg::format("cylinders", static_cast<double>(n)),
+                            WarningArg::measure(fill.bar, UnitQuantity::pressure));
+    if (fill.isSet()) {
+        args.push_back(eachSize(fill));
+        return WarningArg::nested(static_cast<int>(setText), std::move(args));
+    }
+    return WarningArg::nested(tableName, key, std::move(args));
 }
 
 } // namespace
 
-WarningArg moreArg(double needBar, double fillBar) {
-    if (!(fillBar > 0.5)) {
+WarningArg moreArg(double needBar, const Fill& fill) {
+    if (!(fill.bar > 0.5)) {
         return plain({});
     }
     // NaN counts as no need at all.
     const double need = wholeUp(std::isnan(needBar) ? 0.0 : needBar);
-    if (!(need > fillBar + 0.5)) {
+    if (!(need > fill.bar + 0.5)) {
         return plain({});
     }
     return WarningArg::joined(
-        {plain(" "), cylindersOf("MORE_CYL", cylindersFor(need, fillBar), fillBar)});
+        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, count(need, fill), fill)});
 }
 
-std::string more(double needBar, double fillBar) {
-    return moreArg(needBar, fillBar).shownText();
+std::string more(double needBar, const Fill& fill) {
+    return moreArg(needBar, fill).shownText();
 }
 
-WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar) {
-    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fillBar));
+WarningArg withMoreArg(WarningArg sentence, double needBar, const Fill& fill) {
+    return WarningArg::beforeStop(std::move(sentence), moreArg(needBar, fill));
 }
 
-std::string withMore(std::string_view sentence, double needBar, double fillBar) {
-    return withMoreArg(plain(std::string(sentence)), needBar, fillBar).shownText();
+std::string withMore(std::string_view sentence, double needBar, const Fill& fill) {
+    return withMoreArg(plain(std::string(sentence)), needBar, fill).shownText();
 }
 
-WarningArg overFillArg(double needBar, double fillBar) {
-    return cylindersOf("OVER_FILL", count(needBar, fillBar), fillBar);
+WarningArg overFillArg(double needBar, const Fill& fill) {
+    return cylindersOf("OVER_FILL", overFillSet, count(needBar, fill), fill);
 }
 
-std::string overFill(double needBar, double fillBar) {
-    return overFillArg(needBar, fillBar).shownText();
+std::string overFill(double needBar, const Fill& fill) {
+    return overFillArg(needBar, fill).shownText();
 }
 
-std::string planBar(double leftBar, std::string_view amount, double fillBar) {
+std::string planBar(double leftBar, std::string_view amount, const Fill& fill) {
     if (leftBar < -0.5) {
-        return table()("PLAN_SHORT", shortfallText(-leftBar)) + more(-leftBar, fillBar);
+        return table()("PLAN_SHORT", shortfallText(-leftBar)) + more(-leftBar, fill);
     }
     return I18n::text(planAmount, amount);
 }
 
-WarningArg shortByArg(double shortfallBar, double fillBar) {
+WarningArg shortByArg(double shortfallBar, const Fill& fill) {
     return WarningArg::joined(
         {WarningArg::nested(static_cast<int>(shortByText), {shortBarArg(shortfallBar)}),
-         moreArg(shortfallBar, fillBar)});
+         moreArg(shortfallBar, fill)});
 }
 
-std::string shortBy(double shortfallBar, double fillBar) {
-    return shortByArg(shortfallBar, fillBar).shownText();
+std::string shortBy(double shortfallBar, const Fill& fill) {
+    return shortByArg(shortfallBar, fill).shownText();
 }
 
-WarningArg leftArg(double leftBar, double fillBar) {
+WarningArg leftArg(double leftBar, const Fill& fill) {
     if (leftBar < -0.5) {
-        return shortByArg(-leftBar, fillBar);
+        return shortByArg(-leftBar, fill);
     }
     // Read as the tables read a pressure left, so one figure is one text on every output.
-    return WarningArg::format("pressureLeft", leftBar < 0 ? 0.0 : leftBar, fillBar);
+    return WarningArg::format("pressureLeft", leftBar < 0 ? 0.0 : leftBar, fill.bar);
 }
 
-std::string left(double leftBar, double fillBar) {
-    return leftArg(leftBar, fillBar).shownText();
+std::string left(double leftBar, const Fill& fill) {
+    return leftArg(leftBar, fill).shownText();
 }
 
 WarningArg shortBarArg(double shortfallBar) {
@@ -191,10 +206,9 @@ double capBar(const PlanInput& plan) {
     return cap;
 }
 
-std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder) {
-    const double fill = cylinder.startPressureBar;
-    WarningArg fillArg = WarningArg::measure(fill, UnitQuantity::pressure);
-    if (fill > 0.5 && usedBar > fill + 0.5) {
+std::vector<WarningArg> usedOfArgs(double usedBar, const Fill& fill) {
+    WarningArg fillArg = WarningArg::measure(fill.bar, UnitQuantity::pressure);
+    if (fill.bar > 0.5 && usedBar > fill.bar + 0.5) {
         fillArg = WarningArg::joined({std::move(fillArg), plain(" "), overFillArg(usedBar, fill)});
         // Beyond the fill the use is a need, taken up as every need is.
         return {shortBarArg(usedBar), std::move(fillArg)};
@@ -202,9 +216,9 @@ std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder) {
     return {WarningArg::measure(usedBar, UnitQuantity::pressure), std::move(fillArg)};
 }
 
-std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder) {
+std::vector<std::string> usedOf(double usedBar, const Fill& fill) {
     std::vector<std::string> out;
-    for (const auto& arg : usedOfArgs(usedBar, cylinder)) {
+    for (const auto& arg : usedOfArgs(usedBar, fill)) {
         out.push_back(arg.shownText());
     }
     return out;
@@ -215,8 +229,8 @@ namespace {
 /// One cylinder's shortage by catalogue id and kept arguments: figures stay metric numbers and
 /// the gas its own name, so a kept copy reads in the language and units it is shown in.
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
-                     const Cylinder& cylinder, double reserveBar) {
-    const double fill = cylinder.startPressureBar;
+                     const Fill& entry, double reserveBar) {
+    const double fill = entry.bar;
     // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
     // units of the moment: a 3 000 psi fill never reads as 206 bar made 2 988 psi.
     const auto pressure = [](double bar) {
@@ -226,9 +240,13 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
         // Beyond the fill the need is taken up, as the gas-left lines take the use and the
         // shortfall there; within it, it reads as the used figure does.
-        return PlanWarning(severity, overFillReserve,
-                           warningArgs(name, shortBarArg(needBar), pressure(fill),
-                                       cylindersFor(needBar, fill), pressure(reserveBar)));
+        auto args = warningArgs(name, shortBarArg(needBar), pressure(fill), count(needBar, entry),
+                                pressure(reserveBar));
+        if (entry.isSet()) {
+            args.push_back(eachSize(entry));
+            return PlanWarning(severity, overFillReserveSet, std::move(args));
+        }
+        return PlanWarning(severity, overFillReserve, std::move(args));
     }
     return PlanWarning(severity, reserveShort,
                        warningArgs(name, pressure(needBar), pressure(fill), pressure(reserveBar)));
@@ -236,10 +254,9 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
 
 } // namespace
 
-std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
+std::string reserveText(std::string_view gasName, double needBar, const Fill& fill,
                         double reserveBar) {
-    return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, cylinder,
-                    reserveBar)
+    return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, fill, reserveBar)
         .text;
 }
 
@@ -250,8 +267,8 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
 }
 
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Cylinder& cylinder, double reserveBar) {
-    return shortage(severity, gas, needBar, cylinder, reserveBar);
+                           const Fill& fill, double reserveBar) {
+    return shortage(severity, gas, needBar, fill, reserveBar);
 }
 
 } // namespace ostrakel::GasWords

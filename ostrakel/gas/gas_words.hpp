@@ -23,6 +23,23 @@ struct VizuKeyedTable;
 /// range any text can show, so a pressure that is not finite never fails.
 namespace GasWords {
 
+/// What a need is counted against: one cylinder entry's fill and, when the entry is a set of
+/// several cylinders ("2 × 12 L"), how many it holds and the size of one, so that every phrase
+/// counts cylinders the diver carries rather than fills of the set. A bare pressure is one
+/// cylinder; an entry's own is made where its sets are known (`fillOf`).
+struct Fill {
+    double bar = 0;
+    std::int64_t perSet = 1;
+    double eachL = 0;       ///< one cylinder's water volume, for a set
+    double eachSizeBar = 0; ///< the pressure its size is stated at
+    Fill(double bar_) : bar(bar_) {}
+    Fill(double bar_, std::int64_t perSet_, double eachL_, double eachSizeBar_)
+        : bar(bar_), perSet(perSet_), eachL(eachL_), eachSizeBar(eachSizeBar_) {}
+    bool isSet() const { return perSet >= 2; }
+
+    friend bool operator==(const Fill&, const Fill&) = default;
+};
+
 /// {0} gas name; {1} pressure needed; {2} fill; {3} reserve: each a kept figure with its unit,
 /// as the gas-left lines write it.
 inline constexpr TextId reserveShort{23100};
@@ -39,6 +56,11 @@ inline constexpr TextId overFillReserve{23101};
 /// older versions.
 inline constexpr TextId reserveShortInBar{337};
 inline constexpr TextId overFillReserveInBar{21050};
+/// `overFillReserve` for an entry that is a set: {5} the size of one of its cylinders.
+inline constexpr TextId overFillReserveSet{24350};
+/// The keyed texts "MORE_CYL" and "OVER_FILL" for a set: {3} the size of one of its cylinders.
+inline constexpr TextId moreCylSet{24351};
+inline constexpr TextId overFillSet{24352};
 
 /// The table's resource, by which a kept warning names it.
 inline constexpr std::string_view tableName = "gas-words-text";
@@ -68,31 +90,32 @@ std::string shown(std::string_view gasName);
 /// language's decimal sign. A label without the separator is a name alone, or on the loop
 /// (`loop`) a name and setpoint written without it, its decimal sign the language's.
 std::string label(std::string_view kept, bool loop);
-/// Cylinders of `fillBar` that hold `needBar`; 0 for a fill of 0.5 bar or less.
-std::int64_t count(double needBar, double fillBar);
+/// Cylinders that hold `needBar`: the fills of the entry it takes times the cylinders in it; 0
+/// for a fill of 0.5 bar or less.
+std::int64_t count(double needBar, const Fill& fill);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;
 /// otherwise empty (also for a fill of 0.5 bar or less).
-std::string more(double needBar, double fillBar);
+std::string more(double needBar, const Fill& fill);
 /// `more` kept as its figures, so that it reads in the language and units it is shown in.
-WarningArg moreArg(double needBar, double fillBar);
+WarningArg moreArg(double needBar, const Fill& fill);
 /// `sentence` with `more` put before its final full stop (or appended without one).
-std::string withMore(std::string_view sentence, double needBar, double fillBar);
-WarningArg withMoreArg(WarningArg sentence, double needBar, double fillBar);
-/// The phrase that a use of `needBar` exceeds a fill of `fillBar`: how many cylinders at that
+std::string withMore(std::string_view sentence, double needBar, const Fill& fill);
+WarningArg withMoreArg(WarningArg sentence, double needBar, const Fill& fill);
+/// The phrase that a use of `needBar` exceeds the fill: how many cylinders at that
 /// fill it takes (0 for a fill of 0.5 bar or less). No leading blank.
-std::string overFill(double needBar, double fillBar);
-WarningArg overFillArg(double needBar, double fillBar);
+std::string overFill(double needBar, const Fill& fill);
+WarningArg overFillArg(double needBar, const Fill& fill);
 /// A plan's amount: how much it is short when `leftBar` is below −0.5, else `amount` as it is.
-std::string planBar(double leftBar, std::string_view amount, double fillBar);
+std::string planBar(double leftBar, std::string_view amount, const Fill& fill);
 /// The shortfall phrase, with the more-cylinders phrase when it takes more than one fill.
-std::string shortBy(double shortfallBar, double fillBar);
-WarningArg shortByArg(double shortfallBar, double fillBar);
+std::string shortBy(double shortfallBar, const Fill& fill);
+WarningArg shortByArg(double shortfallBar, const Fill& fill);
 /// The pressure left (0 when slightly negative), never above the fill's own figure, or the
 /// shortfall phrase below −0.5 bar.
-std::string left(double leftBar, double fillBar);
-WarningArg leftArg(double leftBar, double fillBar);
+std::string left(double leftBar, const Fill& fill);
+WarningArg leftArg(double leftBar, const Fill& fill);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.
 std::string shortBar(double shortfallBar, double unused);
 WarningArg shortBarArg(double shortfallBar);
@@ -104,11 +127,11 @@ WarningArg litresAsBarArg(double litres, double volumeL, bool up);
 double capBar(const PlanInput& plan);
 /// The used pressure and the cylinder's fill, the fill followed by the over-fill phrase when
 /// the use exceeds it.
-std::vector<std::string> usedOf(double usedBar, const Cylinder& cylinder);
-std::vector<WarningArg> usedOfArgs(double usedBar, const Cylinder& cylinder);
+std::vector<std::string> usedOf(double usedBar, const Fill& fill);
+std::vector<WarningArg> usedOfArgs(double usedBar, const Fill& fill);
 /// The shortage sentence of one cylinder: when the need exceeds the fill by more than 0.5 bar,
 /// how many such cylinders it would take; otherwise the need against the fill and reserve.
-std::string reserveText(std::string_view gasName, double needBar, const Cylinder& cylinder,
+std::string reserveText(std::string_view gasName, double needBar, const Fill& fill,
                         double reserveBar);
 /// The name a cylinder's gas use and its shortage read with: its gas, as the diluent when a
 /// rebreather dive breathes it on the loop.
@@ -117,7 +140,7 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather);
 /// arguments (`gas` a `WarningArg::gas`) so that it reads in the language and units of the
 /// moment when shown again.
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Cylinder& cylinder, double reserveBar);
+                           const Fill& fill, double reserveBar);
 
 } // namespace GasWords
 

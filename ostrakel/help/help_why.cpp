@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/help/help_why_internal.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -75,13 +76,7 @@ void addGas(std::vector<Item>& items, const PlanInput& input, const PlanResult& 
         const Params& params = row.cylinderIndex < 0 ? ccrOxygen : cylinderParams;
         if (row.barRemaining < 0) {
             const double shortfall = -row.barRemaining;
-            const bool planned =
-                row.cylinderIndex >= 0 &&
-                static_cast<std::size_t>(row.cylinderIndex) < input.cylinders.size();
-            const double fill =
-                planned
-                    ? input.cylinders[static_cast<std::size_t>(row.cylinderIndex)].startPressureBar
-                    : 0.0;
+            const GasWords::Fill fill = fillOf(input, row.cylinderIndex);
             const std::string sentence =
                 GasWords::text("WHY_GAS_SHORT", row.gasName,
                                detail::pressureText(std::ceil(shortfall - 0.000000001)));

@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -91,7 +92,7 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
             out.insert(ostrakel::GasWords::reserveWarning(
                            ostrakel::WarningSeverity::danger,
                            ostrakel::GasWords::usageGas(cylinder, rebreather), usage.barUsed,
-                           cylinder, run.input.settings.reserveBar)
+                           ostrakel::fillOf(cylinder), run.input.settings.reserveBar)
                            .text);
         }
     };

@@ -21,6 +21,7 @@
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -378,7 +379,7 @@ void stageTable(Context& ctx) {
         if (!ctx.ccr && d >= 1) {
             const WarningArg label = stageLabelArg(ctx.input, cave, info.stage);
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
-                auto used = GasWords::usedOfArgs(s - info.actualBar, cyl);
+                auto used = GasWords::usedOfArgs(s - info.actualBar, fillOf(cyl));
                 ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r2,
                                     warningArgs(label, pointNameArg(cave, d), std::move(used.at(0)),
                                                 std::move(used.at(1)),
@@ -396,9 +397,10 @@ void stageTable(Context& ctx) {
             }
             if (stage.breatheOut && after > 0) {
                 if (info.pairLeftBar < 0) {
-                    ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r3Stage,
-                                        warningArgs(pointNameArg(cave, d), label,
-                                                    GasWords::leftArg(info.pairLeftBar, s))));
+                    ctx.add(
+                        PlanWarning(WarningSeverity::danger, VizuText::r3Stage,
+                                    warningArgs(pointNameArg(cave, d), label,
+                                                GasWords::leftArg(info.pairLeftBar, fillOf(cyl)))));
                 } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(PlanWarning(
                         WarningSeverity::info, VizuText::a10,
@@ -442,7 +444,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
         const Cylinder& cylinder =
             ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
         if (usage.barRemaining < ctx.prepared.settings.reserveBar) {
-            remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, cylinder,
+            remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, fillOf(cylinder),
                                                 ctx.prepared.settings.reserveBar));
         }
         bool dropped = false;
@@ -457,7 +459,7 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
         if (dropped && usage.barRemaining < reserve) {
             own.push_back(GasWords::reserveWarning(
                 usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-                GasWords::usageGas(cylinder, false), usage.barUsed, cylinder, reserve));
+                GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve));
         }
     }
     std::vector<PlanWarning> stay;

@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/engine/vizu_stage_advice.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -28,11 +29,13 @@ std::string cylinderLabel(const PlanInput& input, const VizuPlan& plan, std::int
 std::int64_t levelCylinder(const Vizu::VizuResult& result, std::int64_t leg);
 /// The start pressure of a cylinder, 0 outside the list.
 double fill(const PlanInput& input, std::int64_t index);
-/// The larger fill of a sidemount pair, else the back cylinder's fill.
-double backFill(const PlanInput& input, const VizuPlan& plan);
-/// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's).
-double scenarioFill(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row);
-std::string donorText(double bar, double fillBar);
+/// The larger fill of a sidemount pair, else the back cylinder's fill, with its set.
+GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan);
+/// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's),
+/// with its set.
+GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
+                            const Vizu::ScenarioRow& row);
+std::string donorText(double bar, const GasWords::Fill& fill);
 /// What is left in cylinder `index` (never above its fill's figure), or the shortfall sentence
 /// below -0.5 bar.
 std::string barL(double bar, const PlanInput& input, std::int64_t index);

@@ -14,6 +14,7 @@
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -187,7 +188,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             }
             const std::string rule =
                 info.ruleBar < -0.5
-                    ? GasWords::shortBy(-info.ruleBar, GasWords::capBar(input))
+                    ? GasWords::shortBy(-info.ruleBar, capFill(input))
                     : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex));
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
@@ -386,7 +387,7 @@ std::vector<std::string> pairLines(const PlanInput& input, const Vizu::VizuResul
         if (info.pairLeftBar < -0.5) {
             const double s = -info.pairLeftBar;
             lines.push_back(insertMore(GasWords::text("PAIR_SHORT_BAR", label, pressureWithUnit(s)),
-                                       GasWords::more(s, fill(input, info.cylinderIndex))));
+                                       GasWords::more(s, fillOf(input, info.cylinderIndex))));
         } else {
             lines.push_back(I18n::text(VizuText::pairRow, label,
                                        plainPressure(info.pairLeftBar) + " " + pressureUnit()));

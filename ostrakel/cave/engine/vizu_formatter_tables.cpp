@@ -10,6 +10,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -57,7 +58,7 @@ std::string trimmedField(const std::string& text) {
 /// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar.
 std::string rulePressure(const PlanInput& input, double ruleBar) {
     if (ruleBar < -0.5) {
-        return GasWords::shortBy(-ruleBar, GasWords::capBar(input));
+        return GasWords::shortBy(-ruleBar, capFill(input));
     }
     return pressureFigure(ruleBar);
 }
@@ -96,26 +97,29 @@ double fill(const PlanInput& input, std::int64_t index) {
                : 0.0;
 }
 
-double backFill(const PlanInput& input, const VizuPlan& plan) {
+GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan) {
     if (const auto pair = VizuRoute::sidemountPair(input, plan)) {
-        return std::max(fill(input, pair->first), fill(input, pair->second));
+        // The first of equal fills, as the larger fill was taken before.
+        return fill(input, pair->second) > fill(input, pair->first) ? fillOf(input, pair->second)
+                                                                    : fillOf(input, pair->first);
     }
-    return fill(input, VizuRoute::bottomCylinder(input, plan));
+    return fillOf(input, VizuRoute::bottomCylinder(input, plan));
 }
 
-double scenarioFill(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row) {
+GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
+                            const Vizu::ScenarioRow& row) {
     if (row.shortCylinder >= 0) {
-        return fill(input, row.shortCylinder);
+        return fillOf(input, row.shortCylinder);
     }
     const auto stages = VizuRoute::stageCylinders(input, plan);
     if (row.stage >= 0 && static_cast<std::size_t>(row.stage) < stages.size()) {
-        return fill(input, stages[static_cast<std::size_t>(row.stage)]);
+        return fillOf(input, stages[static_cast<std::size_t>(row.stage)]);
     }
-    return 0;
+    return {0.0};
 }
 
-std::string donorText(double bar, double fillBar) {
-    return GasWords::left(bar, fillBar);
+std::string donorText(double bar, const GasWords::Fill& fill) {
+    return GasWords::left(bar, fill);
 }
 
 std::string barL(double bar, const PlanInput& input, std::int64_t index) {
@@ -124,14 +128,14 @@ std::string barL(double bar, const PlanInput& input, std::int64_t index) {
     }
     const double shortfall = -bar;
     return GasWords::withMore(I18n::text(VizuText::shortBy, pressureWithUnit(shortfall)), shortfall,
-                              fill(input, index));
+                              fillOf(input, index));
 }
 
 std::string planL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar < -0.5) {
         const double shortfall = -bar;
         return GasWords::withMore(GasWords::text("PLAN_SHORT", pressureWithUnit(shortfall)),
-                                  shortfall, fill(input, index));
+                                  shortfall, fillOf(input, index));
     }
     return I18n::text(VizuText::planBar, VizuFormat::pressureLeft(bar, fill(input, index)));
 }
@@ -334,7 +338,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 turnText = GasWords::text(
                     "ENTRY_BACK_SHORT_TURN",
                     VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                    pressureWithUnit(s) + GasWords::more(s, fill(input, t.cylinderIndex)),
+                    pressureWithUnit(s) + GasWords::more(s, fillOf(input, t.cylinderIndex)),
                     detail::vizu::slateMinutes(result.times.inMin));
             } else {
                 turnText =

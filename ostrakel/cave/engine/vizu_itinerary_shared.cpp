@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_arg.hpp"
@@ -63,10 +64,9 @@ std::optional<WarningArg> wayOutHazard(const Vizu::Run& run, const PlanInput& in
     for (const auto& usage : run.result.gasUsage) {
         if (usage.cylinderIndex >= 0 &&
             static_cast<std::size_t>(usage.cylinderIndex) < input.cylinders.size()) {
-            reserve.insert(GasWords::reserveText(
-                usage.gasName, usage.barUsed,
-                input.cylinders[static_cast<std::size_t>(usage.cylinderIndex)],
-                input.settings.reserveBar));
+            reserve.insert(GasWords::reserveText(usage.gasName, usage.barUsed,
+                                                 fillOf(input, usage.cylinderIndex),
+                                                 input.settings.reserveBar));
         }
     }
     if (auto segment = unsafeSegment(run, run.turnTime(), input)) {
@@ -103,7 +103,7 @@ WarningArg pressureArg(double bar, const PlanInput& input, std::int64_t cylinder
         const double shortfall = -bar;
         return GasWords::withMoreArg(
             WarningArg::nested(VizuText::shortBy, {WarningArg::format("pressureUp", shortfall)}),
-            shortfall, VizuFormatter::fill(input, cylinder));
+            shortfall, fillOf(input, cylinder));
     }
     const double shown = std::isfinite(bar) ? std::max(0.0, bar) : bar;
     return turn ? WarningArg::format("pressureUp", shown)

@@ -11,6 +11,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -225,7 +226,7 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
                                               WarningArg::measure(need, UnitQuantity::pressure),
                                               std::move(factor),
                                               WarningArg::measure(have, UnitQuantity::pressure)}),
-            need - have, fillBar);
+            need - have, chosen.size() == 1 ? fillOf(*chosen.front()) : GasWords::Fill{fillBar});
     }
     return WarningArg::nested(
         VizuText::r4,

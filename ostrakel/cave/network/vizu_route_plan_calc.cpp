@@ -5,6 +5,7 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 
 #include <algorithm>
@@ -84,8 +85,8 @@ Result finish(Work w) {
                     const std::string name = cylinderName(w.input, i);
                     if (turns[i] < -1e-6 || exits[i] < -1e-6) {
                         w.warnings.push_back(text("W_GAS_DEFICIT", name,
-                                                  GasWords::left(turns[i], c.startPressureBar),
-                                                  GasWords::left(exits[i], c.startPressureBar)));
+                                                  GasWords::left(turns[i], fillOf(c)),
+                                                  GasWords::left(exits[i], fillOf(c))));
                         deficit = true;
                     }
                     gas.push_back(GasRow{name, c.startPressureBar, oneDecimal(turns[i]),

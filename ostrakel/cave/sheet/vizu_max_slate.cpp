@@ -12,6 +12,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -107,7 +108,7 @@ std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
                                    VizuMax::detail::whole(row.scrubberMin.value_or(0))));
     } else {
         // What the way out leaves; a negative pressure is no pressure but a shortage.
-        const double fill = GasWords::capBar(input);
+        const GasWords::Fill fill = capFill(input);
         parts.push_back(
             I18n::text(VizuMaxText::dpvSwimBar, GasWords::left(row.swimBar.value_or(0), fill)));
         parts.push_back(

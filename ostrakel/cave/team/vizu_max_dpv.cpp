@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -46,7 +47,7 @@ PlanWarning leftAtExit(const PlanInput& input, double leftBar, double floorBar, 
     if (leftBar < -0.5) {
         return PlanWarning(
             WarningSeverity::danger, shortfall,
-            warningArgs(where, GasWords::shortByArg(-leftBar, GasWords::capBar(input)), floor));
+            warningArgs(where, GasWords::shortByArg(-leftBar, capFill(input)), floor));
     }
     return PlanWarning(
         WarningSeverity::danger, left,

@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -50,7 +51,7 @@ std::string number(double value, UnitQuantity q) {
 /// What a failure's way out leaves, or its shortfall: a pressure is never negative.
 std::string exitPressure(const PlanInput& input, double leftBar) {
     if (leftBar < -0.5) {
-        return GasWords::shortBy(-leftBar, GasWords::capBar(input));
+        return GasWords::shortBy(-leftBar, capFill(input));
     }
     return number(std::max(leftBar, 0.0), UnitQuantity::pressure);
 }

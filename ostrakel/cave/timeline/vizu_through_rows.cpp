@@ -11,6 +11,7 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/warning_args.hpp"
@@ -132,7 +133,7 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             continue;
         }
         if (stage.breatheIn && info.overBreathed()) {
-            auto used = GasWords::usedOfArgs(start - info.actualBar, cyl);
+            auto used = GasWords::usedOfArgs(start - info.actualBar, fillOf(cyl));
             out.notes.emplace_back(WarningSeverity::danger, VizuText::r2,
                                    warningArgs(label, Vizu::pointNameArg(cave, d),
                                                std::move(used.at(0)), std::move(used.at(1)),
@@ -145,9 +146,10 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             kind(WarningSeverity::info, "STAGE_PICK",
                  {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
-                out.notes.emplace_back(WarningSeverity::danger, VizuText::r3Stage,
-                                       warningArgs(Vizu::pointNameArg(cave, p), label,
-                                                   GasWords::leftArg(info.pairLeftBar, start)));
+                out.notes.emplace_back(
+                    WarningSeverity::danger, VizuText::r3Stage,
+                    warningArgs(Vizu::pointNameArg(cave, p), label,
+                                GasWords::leftArg(info.pairLeftBar, fillOf(cyl))));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {
                 out.notes.emplace_back(WarningSeverity::danger, VizuText::r7,

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <cstdint>
@@ -165,6 +166,8 @@ public:
     std::string label(std::int64_t cylinder) const;
     double cylinderVolume(std::int64_t cylinder) const;
     double cylinderFill(std::int64_t cylinder) const;
+    /// The cylinder's fill with the set it stands for, as its shortage is counted.
+    GasWords::Fill cylinderSet(std::int64_t cylinder) const;
 
 private:
     struct Pos {

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 
 #include <algorithm>
@@ -322,6 +323,10 @@ double VizuTrack::cylinderVolume(std::int64_t cylinder) const {
 
 double VizuTrack::cylinderFill(std::int64_t cylinder) const {
     return input_.cylinders[static_cast<std::size_t>(cylinder)].startPressureBar;
+}
+
+GasWords::Fill VizuTrack::cylinderSet(std::int64_t cylinder) const {
+    return fillOf(input_, cylinder);
 }
 
 } // namespace ostrakel

@@ -49,10 +49,10 @@ std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::Sta
         if (c.leftAt) {
             line.text =
                 I18n::text(VizuGasText::stageLeft, label, track.vizuPlan().pointName(*c.leftAt),
-                           GasWords::left(b, c.startBar));
+                           GasWords::left(b, track.cylinderSet(c.index)));
         } else if (b < -0.5) {
-            line.text =
-                GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b, c.startBar);
+            line.text = GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b,
+                                           track.cylinderSet(c.index));
         } else {
             line.text = GasWords::text("CYL_BAR", label, Units::format(b, UnitQuantity::pressure));
         }
@@ -90,7 +90,7 @@ std::vector<Line> summary(const VizuTrack& track) {
     const auto reserve = track.backReserveBar();
     const std::int64_t back = track.backCylinder();
     if (end && reserve && back >= 0) {
-        const double fill = track.cylinderFill(back);
+        const GasWords::Fill fill = track.cylinderSet(back);
         const std::string endText = GasWords::left(*end, fill);
         const std::string reserveText = GasWords::left(*reserve, fill);
         switch (track.verdict()) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_verdict_level.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/team_member.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
@@ -43,7 +44,7 @@ struct Row {
     bool worst = false;                  ///< the worst of two or more lost-stage rows
     std::optional<std::string> danger{}; ///< a danger the variant raises and the plan does not
     std::optional<std::string> error{};  ///< the engine's error when the variant failed
-    double backFillBar = 0;              ///< fill of the back gas; 0 where not computed
+    GasWords::Fill backFill{0.0};        ///< fill of the back gas; 0 where not computed
 
     bool operator==(const Row&) const = default;
 };

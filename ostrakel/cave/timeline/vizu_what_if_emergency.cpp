@@ -13,6 +13,7 @@
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/units.hpp"
@@ -170,13 +171,13 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         row.decoMin = run->result.decoTimeMin;
         row.backExitBar = x;
         row.backEndBar = y;
-        row.backFillBar = fill;
+        row.backFill = fillOf(backCyl);
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
         if (x < -0.5) {
             row.reason = GasWords::withMore(
                 GasWords::text("R_LOST_SHORT_L", Units::formatUp(-x, UnitQuantity::pressure),
                                Units::format(floorBar, UnitQuantity::pressure)),
-                -x, fill);
+                -x, row.backFill);
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
             row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
@@ -266,7 +267,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.level = r.ok ? byMargin(r.margin) : Level::red;
     const std::string floorText = Units::format(floorBar, UnitQuantity::pressure);
     const char* okKey = r.ok && r.margin < 0.1 ? "R_OOG_TIGHT" : "R_OOG_OK";
-    const double backFill = VizuFormatter::backFill(input, cave);
+    const GasWords::Fill backFill = VizuFormatter::backFill(input, cave);
     if (r.error) {
         row.reason = VizuExtraText::text("R_ERROR", *r.error);
     } else if (r.hazard) {
@@ -302,7 +303,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.turnM = baseTurnM(cave, result);
     row.backEndBar = r.donorBar;
     row.error = r.error;
-    row.backFillBar = backFill;
+    row.backFill = backFill;
     return row;
 }
 

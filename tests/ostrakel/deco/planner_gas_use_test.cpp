@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -421,20 +422,20 @@ TEST(GasWords, ReserveSentence) {
     tests::ScopedLanguage english("en");
     const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 232);
     // Within half a bar of the fill: the numbered sentence with whole numbers.
-    EXPECT_EQ(GasWords::reserveText("EAN32", 232.4, full, 50),
+    EXPECT_EQ(GasWords::reserveText("EAN32", 232.4, fillOf(full), 50),
               I18n::text(GasWords::reserveShort, "EAN32", "232 bar", "232 bar", "50 bar"));
     // Beyond the fill: how many such cylinders it takes.
-    const std::string over = GasWords::reserveText("Air", 250, full, 50);
+    const std::string over = GasWords::reserveText("Air", 250, fillOf(full), 50);
     EXPECT_NE(over.find("2 cylinders"), std::string::npos) << over;
     EXPECT_NE(over.find("250 bar"), std::string::npos) << over;
     EXPECT_EQ(over.find(I18n::text(PlannerText::air)), 0u) << over;
     {
         UnitScope imperial(UnitSystem::imperial);
-        const std::string psi = GasWords::reserveText("Air", 250, full, 50);
+        const std::string psi = GasWords::reserveText("Air", 250, fillOf(full), 50);
         EXPECT_NE(psi.find("psi"), std::string::npos) << psi;
         // The need reads as the gas-left line reads the same pressure, not from whole bar.
         for (const double needBar : {191.36, 190.6, 231.9}) {
-            const std::string line = GasWords::reserveText("EAN50", needBar, full, 50);
+            const std::string line = GasWords::reserveText("EAN50", needBar, fillOf(full), 50);
             const std::string figure = Units::number(needBar, UnitQuantity::pressure) + " psi";
             EXPECT_NE(line.find(figure), std::string::npos) << line << " / " << figure;
         }
@@ -480,15 +481,15 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         {
             tests::ScopedLanguage english("en");
             kept = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas(c.gas),
-                                            c.needBar, full, 50);
+                                            c.needBar, fillOf(full), 50);
             EXPECT_EQ(kept->textId, c.id);
-            EXPECT_EQ(kept->text, GasWords::reserveText(c.gas, c.needBar, full, 50));
+            EXPECT_EQ(kept->text, GasWords::reserveText(c.gas, c.needBar, fillOf(full), 50));
             EXPECT_NE(kept->text.find(c.english), std::string::npos) << kept->text;
         }
         // Shown again after a change of language or units it reads as if computed then.
         for (const char* language : {"ru", "de", "zh"}) {
             tests::ScopedLanguage other(language);
-            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, full, 50))
+            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, fillOf(full), 50))
                 << language;
             EXPECT_EQ(kept->rendered().find("needed"), std::string::npos) << kept->rendered();
             EXPECT_EQ(kept->rendered().find("Air"), std::string::npos) << kept->rendered();
@@ -502,11 +503,11 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         {
             UnitScope imperial(UnitSystem::imperial);
             // The need is kept exact, so it converts to the psi of the gas-left line.
-            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, full, 50));
+            EXPECT_EQ(kept->rendered(), GasWords::reserveText(c.gas, c.needBar, fillOf(full), 50));
             EXPECT_NE(kept->rendered().find("psi"), std::string::npos) << kept->rendered();
             EXPECT_EQ(kept->rendered().find(" bar"), std::string::npos) << kept->rendered();
             inPsi = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas(c.gas),
-                                             c.needBar, full, 50);
+                                             c.needBar, fillOf(full), 50);
         }
         // Computed in imperial, shown in metric: whole bar, grouped, never a converted figure.
         EXPECT_EQ(inPsi->rendered(), kept->text);
@@ -537,7 +538,7 @@ TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
             tests::ScopedLanguage english("en");
             UnitScope metric(UnitSystem::metric);
             kept = GasWords::reserveWarning(WarningSeverity::danger, WarningArg::gas("Air"),
-                                            needBar, full, reserve);
+                                            needBar, fillOf(full), reserve);
         }
         EXPECT_EQ(kept->textId,
                   needBar > fill ? GasWords::overFillReserve : GasWords::reserveShort);
@@ -546,7 +547,7 @@ TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
             UnitScope units(c.units);
             const std::string shown = kept->rendered();
             SCOPED_TRACE(std::string(c.name) + ": " + shown);
-            EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, full, reserve));
+            EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, fillOf(full), reserve));
             // A need beyond the fill is taken up; the fill and the reserve read as they are.
             EXPECT_NE(shown.find(needBar > fill ? Units::formatUp(needBar, UnitQuantity::pressure)
                                                 : Units::format(needBar, UnitQuantity::pressure)),
@@ -572,9 +573,9 @@ TEST(GasWords, ADiluentShortageNamesItsGasInTheLanguageOfTheMoment) {
     {
         tests::ScopedLanguage english("en");
         loop = GasWords::reserveWarning(WarningSeverity::danger, GasWords::usageGas(diluent, true),
-                                        450, diluent, 50);
+                                        450, fillOf(diluent), 50);
         open = GasWords::reserveWarning(WarningSeverity::danger, GasWords::usageGas(bailout, true),
-                                        450, bailout, 50);
+                                        450, fillOf(bailout), 50);
         EXPECT_EQ(loop->text.find("Diluent Air: 450 bar needed"), 0u) << loop->text;
         EXPECT_EQ(open->text.find("Air: 450 bar needed"), 0u) << open->text;
     }

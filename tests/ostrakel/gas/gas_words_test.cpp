@@ -1,4 +1,5 @@
 // The shared gas phrases: cylinder counts, shortfalls, pressures and the table behind them.
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
@@ -179,12 +180,13 @@ TEST(GasWords, FillsOfAPlan) {
     }
     EXPECT_EQ(GasWords::capBar(plan), 0);
 
-    EXPECT_EQ(GasWords::usedOf(150, filled(200)), (std::vector<std::string>{"150 bar", "200 bar"}));
-    EXPECT_EQ(GasWords::usedOf(230, filled(200)),
+    EXPECT_EQ(GasWords::usedOf(150, fillOf(filled(200))),
+              (std::vector<std::string>{"150 bar", "200 bar"}));
+    EXPECT_EQ(GasWords::usedOf(230, fillOf(filled(200))),
               (std::vector<std::string>{"230 bar", "200 bar " + GasWords::overFill(230, 200)}));
     // Within half a bar of the fill is not more than the fill.
-    EXPECT_EQ(GasWords::usedOf(200.5, filled(200))[1], "200 bar");
-    EXPECT_EQ(GasWords::usedOf(100, filled(0))[1], "0 bar");
+    EXPECT_EQ(GasWords::usedOf(200.5, fillOf(filled(200)))[1], "200 bar");
+    EXPECT_EQ(GasWords::usedOf(100, fillOf(filled(0)))[1], "0 bar");
 }
 
 TEST(GasWords, NamesTextsAndTemplates) {

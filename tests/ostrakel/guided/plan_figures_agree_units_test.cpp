@@ -4,6 +4,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planner_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -221,9 +222,9 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             // The planner's own warning of this gas names the same need.
             const Cylinder& cylinder = run.input.cylinders[static_cast<std::size_t>(r.index)];
             const std::string warned =
-                GasWords::reserveText(r.gas.name(), r.usedBar, cylinder, r.reserveBar);
+                GasWords::reserveText(r.gas.name(), r.usedBar, fillOf(cylinder), r.reserveBar);
             EXPECT_TRUE(contains(warned, need)) << which << ": " << warned;
-            EXPECT_EQ(GasWords::usedOf(r.usedBar, cylinder).front(), need) << which;
+            EXPECT_EQ(GasWords::usedOf(r.usedBar, fillOf(cylinder)).front(), need) << which;
         }
         EXPECT_EQ(shortRows, 2u) << variant.name;
         // The guided result says a negative end as the shortfall, never as a pressure below 0.

@@ -5,6 +5,7 @@
 
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -86,14 +87,15 @@ TEST(HelpWhy, GasReasons) {
         EXPECT_FALSE(find(chain, Kind::gasOk));
     }
 
-    // A shortfall of more than a fill names the cylinders it takes.
+    // A shortfall of more than a fill names the cylinders it takes, counted in the cylinders of
+    // the sample's twin set as every other output counts them.
     Sample big;
     big.result.gasUsage[0].sufficient = false;
     big.result.gasUsage[0].barRemaining = -450;
     const std::string text = find(HelpWhy::plan(big.input, big.result), Kind::gasShort)->text;
     EXPECT_EQ(text, GasWords::withMore(
                         GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"),
-                        450, big.input.cylinders[0].startPressureBar));
+                        450, fillOf(big.input.cylinders[0])));
     EXPECT_NE(text, GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"));
 
     Sample low;

@@ -5,6 +5,7 @@
 
 #include "trevanor/guided/plan_summary_text.hpp"
 
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -91,7 +92,7 @@ private slots:
         run->result.gasUsage.emplace_back(0, cylinder.gas.name(), 3000.0, 250.0,
                                           cylinder.startPressureBar - 250, false);
         const std::string planner = ostrakel::GasWords::reserveText(
-            cylinder.gas.name(), 250.0, cylinder, run->input.settings.reserveBar);
+            cylinder.gas.name(), 250.0, ostrakel::fillOf(cylinder), run->input.settings.reserveBar);
         const std::vector<std::string> warnings = {
             "PlanDanger(" + planner + ")", "Reserve(duzedurid-c0,-80)",
             "PlanWarning(Reserve below minimum)", "PlanDanger(gas density high)"};

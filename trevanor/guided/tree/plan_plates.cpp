@@ -5,6 +5,7 @@
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -120,7 +121,7 @@ void DiffPlate::apply(const ostrakel::PlanDiff& diff) {
     const auto names = run ? ostrakel::PlanCodes::cylinderNames(vm.shownTree(mode_), run->input,
                                                                 ostrakel::PlanCodes::isRu())
                            : ostrakel::PlanCodes::Names{};
-    const double cap = run ? ostrakel::GasWords::capBar(run->input) : 0.0;
+    const auto cap = run ? ostrakel::capFill(run->input) : ostrakel::GasWords::Fill{0.0};
     auto texts = StepTreeRules::diffTexts(mode_, diff, names, cap);
     head_->setText(QStringLiteral("\u2714 ") + q(StepTreeText::recalculated()));
     revert_->setText(q(StepTreeText::restore()));

@@ -199,7 +199,7 @@ std::string joined(const std::vector<ostrakel::ProvChange>& changes) {
 }
 
 DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
-                    const ostrakel::PlanCodes::Names& names, double capBar) {
+                    const ostrakel::PlanCodes::Names& names, const ostrakel::GasWords::Fill& cap) {
     const auto& before = diff.before;
     const auto& after = diff.after;
     DiffTexts out;
@@ -217,10 +217,9 @@ DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
         const auto match = std::find_if(after.gas.begin(), after.gas.end(),
                                         [&](const auto& line) { return line.id == first.id; });
         if (match != after.gas.end()) {
-            out.gas =
-                ostrakel::PT::diffGasEnd(ostrakel::PlanCodes::cylinder(first.id, names),
-                                         ostrakel::GasWords::left(first.endPressure, capBar),
-                                         ostrakel::GasWords::left(match->endPressure, capBar));
+            out.gas = ostrakel::PT::diffGasEnd(ostrakel::PlanCodes::cylinder(first.id, names),
+                                               ostrakel::GasWords::left(first.endPressure, cap),
+                                               ostrakel::GasWords::left(match->endPressure, cap));
         }
     }
     for (const auto& code : after.warnings) {

@@ -2,6 +2,7 @@
 // mark and body, the bottom bar's content and readiness, and the texts of the two plates.
 #pragma once
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_change.hpp"
@@ -67,9 +68,9 @@ struct DiffTexts {
     std::vector<std::string> warnings; ///< new since the plan before
     friend bool operator==(const DiffTexts&, const DiffTexts&) = default;
 };
-/// `capBar` is the highest fill of the cached run's plan, 0 without a run.
+/// `cap` is the highest fill of the cached run's plan (`ostrakel::capFill`), 0 without a run.
 DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
-                    const ostrakel::PlanCodes::Names& names, double capBar);
+                    const ostrakel::PlanCodes::Names& names, const ostrakel::GasWords::Fill& cap);
 
 } // namespace trevanor::StepTreeRules
 

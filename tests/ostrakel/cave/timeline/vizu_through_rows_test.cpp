@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -188,7 +189,7 @@ TEST(VizuThroughRows, StageBreathedPastItsRuleIsReportedBeforeItsDropNote) {
     ASSERT_EQ(rows.stages.size(), 3u);
     EXPECT_NEAR(rows.stages[0].actualBar, 120.0, 1e-9);
     const VizuPlan& cave = *t.input.vizu;
-    const auto used = GasWords::usedOf(80, t.input.cylinders[1]);
+    const auto used = GasWords::usedOf(80, fillOf(t.input.cylinders[1]));
     const std::string overBreathed =
         I18n::text(VizuText::r2, t.label(0), cave.pointName(1), used.at(0), used.at(1),
                    VizuFormat::shareName(cave, cave.stages[0]), detail::vizu::pressureText(134));

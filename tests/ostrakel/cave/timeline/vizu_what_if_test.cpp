@@ -270,7 +270,7 @@ TEST(VizuWhatIf, RowsOfFailedAndDangerousVariants) {
     EXPECT_FALSE(row.turnM);
     EXPECT_FALSE(row.runtimeMin);
     EXPECT_EQ(row.reserve, Reserve::none);
-    EXPECT_EQ(row.backFillBar, 0);
+    EXPECT_EQ(row.backFill.bar, 0);
     EXPECT_EQ(wd::planned(Kind::deeper, "d", input, nullptr, std::nullopt, nullptr).error,
               I18n::text(VizuText::errPoints));
 
@@ -366,7 +366,7 @@ TEST(VizuWhatIf, Texts) {
     oog.reserve = Reserve::floor;
     oog.reserveBar = 30;
     oog.backExitBar = -12;
-    oog.backFillBar = 10;
+    oog.backFill = GasWords::Fill{10};
     EXPECT_EQ(*backText(oog),
               GasWords::withMore(GasWords::text("WI_BACK_FLOOR_SHORT", pressure(12), pressure(30)),
                                  12, 10));
