@@ -5,7 +5,6 @@
 #include "ostrakel/deco/buhlmann.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/vpmb.hpp"
-#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -131,9 +130,6 @@ private:
     void switchGas();
     void moveOn(double to, double rate, bool safetyDue);
     bool stayStep(double next, double rate, bool padding, bool safetyLength);
-    /// The stop-time cap ran out at a last stop deeper than the stop grid allows.
-    bool stuckAtLastStop() const;
-    PlanWarning lastStopFailure() const;
 
     double maxDepth_;
     bool safety_;
@@ -470,8 +466,7 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     if (stopMinutes_ > maxStopMinutes) {
         // Without the safety stop this minute might not have been spent here.
         safetyActed_ = safetyActed_ || safetyLength;
-        error_ = stuckAtLastStop() ? lastStopFailure()
-                                   : Trevanorner::failure(PlannerText::stopTimeTooLong);
+        error_ = Trevanorner::failure(PlannerText::stopTimeTooLong);
         return false;
     }
     if (safetyLength && canAscendTo(next, rate)) {
@@ -518,21 +513,6 @@ bool AscentPass::stayStep(double next, double rate, bool padding, bool safetyLen
     travelSinceStop_ = 0;
     ++stopCount_;
     return true;
-}
-
-bool AscentPass::stuckAtLastStop() const {
-    // Breathed off the loop at a deep last stop, a lean gas can hold the slow tissues so near
-    // their surface limit that the stop never ends; a shallower last stop or a richer gas is
-    // what helps then, not a shorter dive.
-    return !p_.loop(true) && s_.stopIncrement > 0 && s_.lastStopDepth > s_.stopIncrement + 1e-6 &&
-           std::abs(sim_.depth - s_.lastStopDepth) < 1e-6 && minutesAtStop_ > maxStopMinutes / 2;
-}
-
-PlanWarning AscentPass::lastStopFailure() const {
-    return PlanWarning(WarningSeverity::danger, PlannerText::lastStopNeverClears,
-                       warningArgs(PlannerText::depthArg(s_.lastStopDepth),
-                                   Trevanorner::warningGas(p_.gasName(sim_.cyl)),
-                                   PlannerText::depthArg(s_.stopIncrement)));
 }
 
 void AscentPass::run(double& decoZoneStart) {

@@ -46,8 +46,6 @@ inline constexpr TextId otuHigh{321};
 inline constexpr TextId bailoutGasTooShallow{22703};
 inline constexpr TextId noBailoutGas{323};
 inline constexpr TextId stopTimeTooLong{324};
-/// {0} the last stop's depth, {1} the gas breathed there, {2} the stop grid's shallowest stop.
-inline constexpr TextId lastStopNeverClears{24500};
 inline constexpr TextId vpmNotSettled{325};
 /// {0} old gas; {1} new gas; {2} depth; {3} nitrogen rise %; {4} helium fall %.
 inline constexpr TextId switchCounterDiffusion{22704};

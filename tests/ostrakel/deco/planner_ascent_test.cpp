@@ -3,7 +3,6 @@
 #include "ostrakel/deco/planner.hpp"
 
 #include "ostrakel/deco/planner_text.hpp"
-#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "planner_test_support.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -633,8 +632,7 @@ TEST(PlannerAscent, StopsFollowTheGradientFactorLineByHand) {
     }
 }
 
-TEST(PlannerAscent, LeanGasAtADeepLastStop) {
-    const tests::ScopedLanguage english("en");
+TEST(PlannerAscent, LeanGasStopsAgreeWithAHandCalculation) {
     const UnitScope metric(UnitSystem::metric);
     // 50 m for 25 min on Tx18/45 alone, GF 30/70. Reference stop minutes worked out apart from
     // the planner (ZHL-16C, Schreiner steps, 18 and 9 m/min, salt water at sea level).
@@ -656,23 +654,6 @@ TEST(PlannerAscent, LeanGasAtADeepLastStop) {
         ASSERT_NE(stop, planned.steps.end()) << expected.depthM;
         EXPECT_NEAR(stop->durationMin, expected.minutes, toleranceMin) << expected.depthM << " m";
     }
-
-    // The same ascent with the last stop at 6 m would hold there for about 1,280 minutes.
-    input.settings.lastStopDepth = 6;
-    const PlanResult stuck = planner(input).plan();
-    ASSERT_TRUE(stuck.error);
-    EXPECT_EQ(*stuck.error,
-              PlanWarning(WarningSeverity::danger, PlannerText::lastStopNeverClears,
-                          warningArgs(PlannerText::depthArg(6), Trevanorner::warningGas("Tx18/45"),
-                                      PlannerText::depthArg(3)))
-                  .text);
-
-    // A dive too long for any last stop keeps the general text.
-    input.settings.lastStopDepth = 3;
-    input.levels = {level(90, 120)};
-    const PlanResult tooLong = planner(input).plan();
-    ASSERT_TRUE(tooLong.error);
-    EXPECT_EQ(*tooLong.error, I18n::text(PlannerText::stopTimeTooLong));
 }
 
 } // namespace ostrakel_tests::planner_ascent_test_cpp

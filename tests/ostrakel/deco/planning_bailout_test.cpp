@@ -433,7 +433,7 @@ TEST(PlanningBailout, OneLeanGasPlansOrSaysWhy) {
     // From 6 m the slow tissues, loading helium faster than they lose nitrogen, stay so near
     // their surface limit that the stop would take about 1,300 minutes: the failure names that
     // stop and what shortens it, not the depth or the bottom time.
-    const PlanWarning why(WarningSeverity::danger, PlannerText::lastStopNeverClears,
+    const PlanWarning why(WarningSeverity::danger, Planning::BailoutPlanText::lastStopNeverClears,
                           warningArgs(PlannerText::depthArg(6), Trevanorner::warningGas("Tx18/45"),
                                       PlannerText::depthArg(3)));
     EXPECT_NE(why.text.find("6 m"), std::string::npos) << why.text;
@@ -443,6 +443,13 @@ TEST(PlanningBailout, OneLeanGasPlansOrSaysWhy) {
     ASSERT_TRUE(failed->error);
     EXPECT_EQ(*failed->error, why.text);
     EXPECT_NE(*failed->error, capped);
+
+    // A dive too long for any last stop keeps the general text.
+    PlanInput longer = oneGasBailout(6);
+    longer.levels = {level(50, 120)};
+    const auto tooLong = Planning::bailout(longer, true);
+    ASSERT_TRUE(tooLong && tooLong->error);
+    EXPECT_EQ(*tooLong->error, capped);
 
     // An oxygen-rich gas at the stops clears the same last stop.
     PlanInput withDeco = oneGasBailout(6);
