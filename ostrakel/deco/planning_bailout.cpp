@@ -4,6 +4,7 @@
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
@@ -22,12 +23,41 @@ namespace ostrakel::Planning {
 
 namespace {
 
-/// The planner `plan()` builds, on open circuit from level `ocFrom` on (−1: bailout gas
-/// throughout the ascent only).
-PlanResult planOnBailout(const PlanInput& input, std::int64_t ocFrom) {
+PlanResult planOnBailoutAsSet(const PlanInput& input, std::int64_t ocFrom) {
     const Trevanorner planner(input, true, false, false, ocFrom, std::nullopt, std::nullopt,
                               std::nullopt, std::nullopt, true, true);
     return planner.plan();
+}
+
+/// The planner `plan()` builds, on open circuit from level `ocFrom` on (−1: bailout gas
+/// throughout the ascent only). A lean bailout gas can hold the slow tissues at a deep last
+/// stop so near their surface limit that the stop never ends; when the ascent ends with the
+/// last stop on the shallowest stop of the grid, that is the reason the failure gives, not the
+/// dive's depth or length.
+PlanResult planOnBailout(const PlanInput& input, std::int64_t ocFrom) {
+    PlanResult result = planOnBailoutAsSet(input, ocFrom);
+    const PlanSettings& settings = input.settings;
+    if (!result.error || *result.error != Trevanorner::failure(PlannerText::stopTimeTooLong).text ||
+        !(settings.stopIncrement > 0) ||
+        !(settings.lastStopDepth > settings.stopIncrement + 1e-6)) {
+        return result;
+    }
+    PlanInput shallow = input;
+    shallow.settings.lastStopDepth = settings.stopIncrement;
+    const PlanResult shallower = planOnBailoutAsSet(shallow, ocFrom);
+    if (shallower.error) {
+        return result;
+    }
+    const auto lastStop =
+        std::find_if(shallower.steps.rbegin(), shallower.steps.rend(),
+                     [](const PlanStep& step) { return step.kind == StepKind::stop; });
+    if (lastStop == shallower.steps.rend()) {
+        return result;
+    }
+    return failure(input, PlanWarning(WarningSeverity::danger, BailoutPlanText::lastStopNeverClears,
+                                      warningArgs(PlannerText::depthArg(settings.lastStopDepth),
+                                                  Trevanorner::warningGas(lastStop->gasName),
+                                                  PlannerText::depthArg(settings.stopIncrement))));
 }
 
 /// The cylinder the usage names carries bailout or decompression gas.

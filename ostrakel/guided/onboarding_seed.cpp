@@ -2,9 +2,12 @@
 #include "ostrakel/guided/onboarding_seed.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/prov_change.hpp"
+#include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -81,7 +84,31 @@ Gas bottomGas(const OnboardingAnswers& answers) {
     return Gas::air;
 }
 
-std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name) {
+Gas bottomGas(const OnboardingAnswers& answers, double depthM, const PlanSettings& settings,
+              const DiveEnvironment& env) {
+    const bool trimix = picked(answers, "tx");
+    const bool nitrox = trimix || picked(answers, "nx") || picked(answers, "deco");
+    const auto mix =
+        GasSelection::bottomMix(GasSelectionMode::agency, depthM, 0, settings, env, std::nullopt);
+    if (!mix) {
+        return bottomGas(answers);
+    }
+    if (mix->fHe < 0.005 || !trimix) {
+        return nitrox && mix->fO2 > Gas::air.fO2 + 1e-9 ? Gas(mix->fO2, 0) : Gas::air;
+    }
+    // The mix the training is named for, wherever it is as good as the computed one.
+    const Gas standard = Gas::trimix(21, 35);
+    const double pressure = env.pressureAtDepth(depthM);
+    const double narcotic = settings.o2Narcotic ? (1 - standard.fHe) * pressure
+                                                : standard.fN2() * pressure / Gas::air.fN2();
+    const bool fits =
+        pressure * standard.fO2 <= GasSelection::agencyPpO2(depthM, 0, settings) + 1e-9 &&
+        narcotic <= env.pressureAtDepth(settings.endLimit) + 1e-9;
+    return fits ? standard : *mix;
+}
+
+std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name,
+                                std::optional<ProvMode> mode) {
     if (!answers.mainCylinder) {
         return std::nullopt;
     }
@@ -122,7 +149,9 @@ std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_vi
         main == "sm" ? EquipmentConfiguration::sidemount : EquipmentConfiguration::backmount;
     plan.settings.mode = BreathingMode::oc;
     std::vector<Cylinder> cylinders;
-    const auto gas = bottomGas(answers);
+    const auto gas =
+        mode ? bottomGas(answers, Duzedurid::defaultAnswers(*mode).depth, plan.settings, plan.env)
+             : bottomGas(answers);
     for (const double volume : volumes) {
         cylinders.push_back(newCylinder(gas, GasRole::bottom, volume));
     }

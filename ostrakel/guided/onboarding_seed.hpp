@@ -4,6 +4,7 @@
 
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/onboarding_answers.hpp"
+#include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/physics/gas.hpp"
@@ -20,8 +21,10 @@
 
 namespace ostrakel {
 
+class DiveEnvironment;
 struct ModeTree;
 struct PlanInput;
+struct PlanSettings;
 
 namespace OnboardingSeed {
 
@@ -44,8 +47,16 @@ certifications(const OnboardingAnswers& answers,
                std::string_view notes, Date now);
 /// Trimix 21/35 with "tx", nitrox 32 with "nx" or "deco", else air.
 Gas bottomGas(const OnboardingAnswers& answers);
-/// Nothing without a known main cylinder (or, for "ccr", a sample diluent).
-std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name);
+/// The trained gas for an open-circuit dive to `depthM`: no helium while the planner's bottom
+/// mix needs none (air, or the richest nitrox within the bottom ppO2 with nitrox or trimix
+/// training); with trimix training and helium needed, trimix 21/35 where its oxygen and
+/// narcotic depth fit the settings, else that bottom mix. Without trimix training never helium.
+Gas bottomGas(const OnboardingAnswers& answers, double depthM, const PlanSettings& settings,
+              const DiveEnvironment& env);
+/// Nothing without a known main cylinder (or, for "ccr", a sample diluent). With a mode, the
+/// open-circuit bottom cylinders carry the trained gas for that mode's first dive depth.
+std::optional<EquipmentKit> kit(const OnboardingAnswers& answers, std::string_view name,
+                                std::optional<ProvMode> mode = std::nullopt);
 /// Default rates, or the diver's own within 5 to 60 L/min; nothing otherwise.
 std::optional<std::pair<double, double>> sac(const OnboardingAnswers& answers);
 

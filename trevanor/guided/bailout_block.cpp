@@ -164,8 +164,9 @@ void BailoutBlock::show(const ostrakel::DuzeduridRun& run, const ostrakel::ModeT
     head_->setText(q(ostrakel::PT::bailoutHead(ostrakel::NodeValue::depth(depth), tenth(minute))));
     scenario_->setText(q(ostrakel::bailoutDescription(run.input)));
     const auto& b = run.summary.bailout;
-    ascent_->setText(b ? q(ostrakel::PT::bailoutLine(tenth(b->tts), tenth(b->runtime)))
-                       : QString());
+    // A failed ascent has no times: its reason below stands alone.
+    ascent_->setText(b && !b->error ? q(ostrakel::PT::bailoutLine(tenth(b->tts), tenth(b->runtime)))
+                                    : QString());
     gasLeft_->show(run.input, run.bailout, ostrakel::GasRemaining::Scenario::bailout, name_, true);
     error_->setVisible(b && b->error);
     error_->setText(b && b->error ? QStringLiteral("\u26a0 ") + q(*b->error) : QString());

@@ -451,7 +451,7 @@ void OnboardingView::finish(ostrakel::ProvMode mode) {
         return;
     }
     if (store_.equipment().empty()) {
-        if (auto kit = ostrakel::OnboardingSeed::kit(answers, ostrakel::PT::firstKitName())) {
+        if (auto kit = ostrakel::OnboardingSeed::kit(answers, ostrakel::PT::firstKitName(), mode)) {
             const Proposal proposal{answers, mode, std::move(kit)};
             const auto reviewed =
                 proposal.kit ? *proposal.kit

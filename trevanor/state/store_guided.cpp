@@ -328,7 +328,7 @@ void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswe
     if (store_.equipment_.empty()) {
         const auto kit =
             review ? review->kit
-                   : ostrakel::OnboardingSeed::kit(*answers, ostrakel::PT::firstKitName());
+                   : ostrakel::OnboardingSeed::kit(*answers, ostrakel::PT::firstKitName(), mode);
         if (kit) {
             store_.kits().setEquipment({*kit});
             auto defaults = store_.kits().planDefaults();

@@ -632,4 +632,28 @@ TEST(PlannerAscent, StopsFollowTheGradientFactorLineByHand) {
     }
 }
 
+TEST(PlannerAscent, LeanGasStopsAgreeWithAHandCalculation) {
+    const UnitScope metric(UnitSystem::metric);
+    // 50 m for 25 min on Tx18/45 alone, GF 30/70. Reference stop minutes worked out apart from
+    // the planner (ZHL-16C, Schreiner steps, 18 and 9 m/min, salt water at sea level).
+    struct Stop {
+        double depthM;
+        double minutes;
+    };
+    const Stop reference[] = {{15, 5}, {12, 8}, {9, 15}, {6, 30}, {3, 84}};
+    constexpr double toleranceMin = 1.5;
+    PlanInput input =
+        plan({cylinder(tx1845, GasRole::bottom, 24)}, {level(50, 25)}, buhlmann(30, 70));
+    const PlanResult planned = planner(input).plan();
+    ASSERT_FALSE(planned.error) << *planned.error;
+    for (const Stop& expected : reference) {
+        const auto stop =
+            std::find_if(planned.steps.begin(), planned.steps.end(), [&](const auto& s) {
+                return s.kind == StepKind::stop && s.startDepth == expected.depthM;
+            });
+        ASSERT_NE(stop, planned.steps.end()) << expected.depthM;
+        EXPECT_NEAR(stop->durationMin, expected.minutes, toleranceMin) << expected.depthM << " m";
+    }
+}
+
 } // namespace ostrakel_tests::planner_ascent_test_cpp

@@ -5,9 +5,11 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
+#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/scr_settings.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/vizu_keyed_table.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -393,6 +395,68 @@ TEST(PlanningBailout, TurnPointScenarioBreathesBailoutGasAtTheBailoutRate) {
         EXPECT_NEAR(usage->litres, expected[static_cast<std::size_t>(cyl)], 1e-6) << cyl;
     }
     EXPECT_NEAR(bailoutGasLitres(input, *result), expected[1] + expected[2], 1e-6);
+}
+
+/// A rebreather dive to 50 m for 25 min on Tx18/45 whose one bailout cylinder holds the
+/// diluent's mix, with no decompression gas.
+PlanInput oneGasBailout(double lastStopM) {
+    PlanSettings settings = buhlmann(30, 70);
+    settings.mode = BreathingMode::ccr;
+    settings.lastStopDepth = lastStopM;
+    return plan({cylinder(Gas(0.18, 0.45), GasRole::diluent, 3),
+                 cylinder(Gas(0.18, 0.45), GasRole::bailout, 11.1)},
+                {level(50, 25)}, settings);
+}
+
+TEST(PlanningBailout, OneLeanGasPlansOrSaysWhy) {
+    const tests::ScopedLanguage english("en");
+    const UnitScope metric(UnitSystem::metric);
+    const std::string capped = I18n::text(PlannerText::stopTimeTooLong);
+
+    // Ascending on Tx18/45 alone the stops are long but end once the last stop is at 3 m.
+    for (const bool turnPoint : {true, false}) {
+        SCOPED_TRACE(turnPoint ? "turn point" : "end of the bottom");
+        PlanInput shallow = oneGasBailout(3);
+        shallow.settings.bailoutTurnPoint = turnPoint;
+        const auto planned = Planning::bailout(shallow, true);
+        ASSERT_TRUE(planned);
+        ASSERT_FALSE(planned->error) << *planned->error;
+        double lastStop = -1;
+        for (const PlanStep& step : planned->steps) {
+            if (step.kind == StepKind::stop) {
+                lastStop = step.startDepth;
+            }
+        }
+        EXPECT_DOUBLE_EQ(lastStop, 3);
+    }
+
+    // From 6 m the slow tissues, loading helium faster than they lose nitrogen, stay so near
+    // their surface limit that the stop would take about 1,300 minutes: the failure names that
+    // stop and what shortens it, not the depth or the bottom time.
+    const PlanWarning why(WarningSeverity::danger, Planning::BailoutPlanText::lastStopNeverClears,
+                          warningArgs(PlannerText::depthArg(6), Trevanorner::warningGas("Tx18/45"),
+                                      PlannerText::depthArg(3)));
+    EXPECT_NE(why.text.find("6 m"), std::string::npos) << why.text;
+    EXPECT_NE(why.text.find("3 m"), std::string::npos) << why.text;
+    const auto failed = Planning::bailout(oneGasBailout(6), true);
+    ASSERT_TRUE(failed);
+    ASSERT_TRUE(failed->error);
+    EXPECT_EQ(*failed->error, why.text);
+    EXPECT_NE(*failed->error, capped);
+
+    // A dive too long for any last stop keeps the general text.
+    PlanInput longer = oneGasBailout(6);
+    longer.levels = {level(50, 120)};
+    const auto tooLong = Planning::bailout(longer, true);
+    ASSERT_TRUE(tooLong && tooLong->error);
+    EXPECT_EQ(*tooLong->error, capped);
+
+    // An oxygen-rich gas at the stops clears the same last stop.
+    PlanInput withDeco = oneGasBailout(6);
+    withDeco.cylinders.push_back(cylinder(Gas(0.5, 0), GasRole::bailout, 7));
+    const auto decoPlanned = Planning::bailout(withDeco, true);
+    ASSERT_TRUE(decoPlanned);
+    EXPECT_FALSE(decoPlanned->error) << *decoPlanned->error;
 }
 
 } // namespace ostrakel_tests::planning_bailout_test_cpp

@@ -21,13 +21,22 @@ using ostrakel::ProvMode;
 
 namespace {
 
-std::optional<ostrakel::DuzeduridRun> ccrRun(Store& store) {
+std::optional<ostrakel::DuzeduridRun>
+ccrRun(Store& store,
+       std::vector<ostrakel::ManualGas> gases = {ostrakel::ManualGas{"Tx 21/35", {}, 11.1, 1, 200},
+                                                 ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200}},
+       std::string diluent = "Tx 21/35", std::optional<double> depthM = std::nullopt) {
     auto& model = store.guided().duzedurid();
     model.selectBranch(ProvMode::ccrTech, ostrakel::GasBranch::manual);
-    model.setManual(ProvMode::ccrTech, {ostrakel::ManualGas{"Tx 21/35", {}, 11.1, 1, 200},
-                                        ostrakel::ManualGas{"EAN50", 21.0, 7.0, 1, 200}});
-    model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [](ostrakel::TreeAnswers a) {
-        a.diluent = "Tx 21/35";
+    model.setManual(ProvMode::ccrTech, std::move(gases));
+    if (depthM) {
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [&](ostrakel::TreeAnswers a) {
+            a.depth = *depthM;
+            return a;
+        });
+    }
+    model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dil, [&](ostrakel::TreeAnswers a) {
+        a.diluent = diluent;
         a.setpointLow = 0.7;
         a.setpointHigh = 1.3;
         a.spDescentDepth = 10;
@@ -89,6 +98,25 @@ private slots:
                 QCOMPARE(field->text(), QString(c.typed));
             }
         }
+    }
+
+    void aFailedBailoutShowsItsReasonAndNoFigures() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        // One cylinder of the diluent's lean mix and the last stop at 6 m: the ascent on it
+        // cannot end, and the block says why without a runtime for a plan that has none.
+        const auto run = ccrRun(*session.store, {ostrakel::ManualGas{"Tx 18/45", {}, 11.1, 1, 200}},
+                                "Tx 18/45", 50.0);
+        QVERIFY(run && run->summary.bailout && run->summary.bailout->error);
+        BailoutBlock block(session->guided(), ProvMode::ccrTech);
+        block.show(*run, session->guided().duzedurid().tree(ProvMode::ccrTech));
+        auto* error = named<QLabel>(block, "plan.bailoutError");
+        QVERIFY(error->isVisibleTo(&block));
+        QVERIFY2(error->text().contains("last stop at 6 m on Tx18/45"), qPrintable(error->text()));
+        QVERIFY2(error->text().contains("at 3 m"), qPrintable(error->text()));
+        QCOMPARE(named<QLabel>(block, "plan.bailoutAscent")->text(), QString());
     }
 
     void aChangedChoiceDimsTheBlockUntilItsRunIsBack() {

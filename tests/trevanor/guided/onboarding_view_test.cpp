@@ -254,6 +254,36 @@ private slots:
         QVERIFY(!session->guided().duzedurid().showOnboarding());
     }
 
+    void kitProposalGasFollowsTheChosenDive() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        struct Case {
+            const char* mode;
+            ostrakel::Gas bottom;
+        };
+        // A trimix diver who chose no-stop dives is offered no helium on a single cylinder.
+        const Case cases[] = {{"rec", ostrakel::Gas::nitrox(32)},
+                              {"ocTech", ostrakel::Gas::trimix(21, 35)}};
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            OnboardingView view(*session.store);
+            click(view, "onb.training.tx");
+            click(view, "onb.next");
+            click(view, "onb.main.single12");
+            click(view, "onb.skip");
+            click(view, QString("onb.mode.") + c.mode);
+            QPointer<KitReviewSheet> sheet = view.reviewSheet();
+            QVERIFY2(sheet, c.mode);
+            click(*sheet, "kitreview.take");
+            click(*sheet, "kitreview.accept");
+            QCOMPARE(session->equipment().size(), std::size_t{1});
+            const auto& cylinders = session->equipment()[0].cylinders;
+            QCOMPARE(cylinders.size(), std::size_t{1});
+            QVERIFY2(cylinders[0].gas == c.bottom, c.mode);
+        }
+    }
+
     void skippedKitAsksForCards() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");
