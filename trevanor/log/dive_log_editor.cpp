@@ -13,6 +13,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/proposal_line.hpp"
 #include "trevanor/widgets/num_field.hpp"
@@ -254,7 +255,7 @@ QWidget* DiveLogEditor::buildForm() {
     auto* date = new QDateTimeEdit(body);
     dateField_ = date;
     date->setObjectName("log.date");
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    DateForms::setUp(*date, true);
     date->setCalendarPopup(true);
     const double seconds = entry_.date.secondsSince1970();
     // A date that is no usable number shows today until the diver picks one.
@@ -657,10 +658,7 @@ bool DiveLogEditor::askFutureDate() {
     if (futureAsk_ && futureAsk_->isVisible()) {
         return true;
     }
-    const QString shown =
-        QLocale(q(ostrakel::I18n::language()))
-            .toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(when))),
-                      QLocale::ShortFormat);
+    const QString shown = DateForms::dateTime(entry_.date);
     auto* question =
         new InlineQuestion(this, q(ostrakel::I18n::text(ostrakel::TextId{19854})),
                            q(ostrakel::I18n::text(ostrakel::TextId{19851}, shown.toStdString())));
