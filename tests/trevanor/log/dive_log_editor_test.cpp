@@ -484,6 +484,47 @@ private slots:
         QCOMPARE(e.sheet->entry().wetsuitMm, 5.0);
     }
 
+    void gasNamesReadInTheLanguageAndAreStoredAsKept() {
+        struct Case {
+            const char* language;
+            const char* shown;
+            const char* typedAir;
+        };
+        const Case cases[] = {{"en", "Air, EAN32", "Air"},
+                              {"ru", "Воздух, EAN32", "воздух"},
+                              {"de", "Luft, EAN32", "LUFT"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            entry.gases = {"Air", "EAN32"};
+            Editor e(entry, false);
+            auto* gases = e.find<QLineEdit>("log.gases");
+            QCOMPARE(gases->text(), QString::fromUtf8(c.shown));
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+            QCOMPARE(e.saved.back().gases, entry.gases);
+
+            e.open(entry, false, false);
+            gases = e.find<QLineEdit>("log.gases");
+            gases->end(false);
+            QTest::keyClicks(gases, QStringLiteral(", O2"));
+            QCOMPARE(e.sheet->entry().gases, (std::vector<std::string>{"Air", "EAN32", "O2"}));
+            gases->selectAll();
+            // Typed key by key: the test's key clicks know only ASCII.
+            for (const QChar ch : QString::fromUtf8(c.typedAir) + QStringLiteral(", Tx 18/45")) {
+                QTest::sendKeyEvent(QTest::Click, gases, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+            QCOMPARE(e.sheet->entry().gases, (std::vector<std::string>{"Air", "Tx 18/45"}));
+        }
+        // Another language's word is a name of its own.
+        ostrakel::I18n::setLanguage("en");
+        QCOMPARE(DiveLogEditor::gasesFrom(QString::fromUtf8("Воздух")),
+                 std::vector<std::string>{"Воздух"});
+    }
+
     void weightsFollowTheUnitAndTheSwitch() {
         ostrakel::DiveLogEntry entry;
         entry.maxDepthM = 12;
