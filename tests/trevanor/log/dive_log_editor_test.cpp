@@ -525,6 +525,36 @@ private slots:
                  std::vector<std::string>{"Воздух"});
     }
 
+    void savingAnUnchangedDiveWritesAndSaysNothing() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Editor e;
+            ostrakel::DiveLogEntry stored;
+            stored.site = "Reef";
+            stored.maxDepthM = 18.4;
+            stored.durationMin = 41;
+            stored.date = ostrakel::Date::fromSecondsSince1970(1'700'000'000.5);
+            stored.gases = {"Air", "EAN32"};
+            stored.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 60)};
+            e.folders.write("divelog.json",
+                            "[" + ostrakel::toJson(stored, ostrakel::DateCoding::store).dump() +
+                                "]");
+            e.session.start();
+            QVERIFY(e.session.settled());
+            const std::string file = e.folders.read("divelog.json");
+            const auto notices = e.session->notices();
+            e.open(e.session->diveLog().logEntries().front(), false, false);
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+            QVERIFY2(e.saved.front() == e.session->diveLog().logEntries().front(), language);
+            e.session->diveLog().updateLog(e.saved.front());
+            QVERIFY(e.session.settled());
+            QCOMPARE(e.session->notices(), notices);
+            QCOMPARE(e.folders.read("divelog.json"), file);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void weightsFollowTheUnitAndTheSwitch() {
         ostrakel::DiveLogEntry entry;
         entry.maxDepthM = 12;

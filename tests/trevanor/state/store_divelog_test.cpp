@@ -141,6 +141,30 @@ private slots:
         QCOMPARE(session->notices(), before);
     }
 
+    void aSaveThatChangesNothingWritesAndSaysNothing() {
+        Folders folders;
+        // The record carries a key of a newer build, kept on every change.
+        folders.write("divelog.json",
+                      "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto file = folders.read("divelog.json");
+        const auto notices = session->notices();
+        QSignalSpy published(session.store.get(), &Store::changed);
+        const auto entry = session->diveLog().logEntries().front();
+        session->diveLog().updateLog(entry);
+        QVERIFY(session.settled());
+        QCOMPARE(session->notices(), notices);
+        QCOMPARE(folders.read("divelog.json"), file);
+        QVERIFY(published.isEmpty());
+        // A real change still says so and keeps the newer build's key.
+        auto changed = entry;
+        changed.site = "Renamed";
+        session->diveLog().updateLog(changed);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
+        QVERIFY(folders.read("divelog.json").find("\"future\"") != std::string::npos);
+    }
+
     void aDamagedLogFileIsKeptAsideBeforeTheLogIsWritten() {
         Folders folders;
         const std::string damaged = "[{\"id\": \"L1\", broken";

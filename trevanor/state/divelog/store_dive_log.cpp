@@ -241,6 +241,10 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
             }
         }
     }
+    // A save that changes nothing writes nothing and says nothing: "changed" would be untrue.
+    if (written == stored) {
+        return;
+    }
     try {
         *at = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(written);
     } catch (const ostrakel::Error&) {
