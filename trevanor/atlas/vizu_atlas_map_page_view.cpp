@@ -4,6 +4,7 @@
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 
 #include "trevanor/platform/off_main_run.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -112,7 +113,7 @@ QString fetchDate(const std::optional<std::int64_t>& at) {
     if (!date.isValid()) {
         return QStringLiteral("-");
     }
-    return QLocale().toString(date, QStringLiteral("d MMM yyyy"));
+    return DateForms::date(date);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -122,8 +123,7 @@ void VizuCardProposalsScreen::rebuild() {
             top->addWidget(state);
             QString day;
             if (proposal.createdAt >= 1) {
-                day = QLocale().toString(QDateTime::fromMSecsSinceEpoch(proposal.createdAt).date(),
-                                         QLocale::ShortFormat);
+                day = DateForms::date(QDateTime::fromMSecsSinceEpoch(proposal.createdAt).date());
             }
             auto* date = new QLabel(day, row);
             date->setObjectName("vizuCard.proposal.date");

@@ -4,6 +4,7 @@
 #include "trevanor/cards/vizu_card_support.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/caveplan/vizu_card_text.hpp"
 #include "ostrakel/sync/sync_client.hpp"
@@ -134,6 +135,7 @@ VizuCardConfirmSheet::VizuCardConfirmSheet(Store& store, ostrakel::VizuCard card
     date_ = new QDateEdit(QDate::currentDate(), this);
     date_->setObjectName("vizuCard.confirm.date");
     date_->setCalendarPopup(true);
+    DateForms::setUp(*date_, false);
     date_->setMaximumDate(QDate::currentDate());
     dateRow->addWidget(date_);
     dateRow->addStretch(1);

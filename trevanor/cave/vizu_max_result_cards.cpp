@@ -11,6 +11,7 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_caves.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/team/vizu_max_report.hpp"
@@ -31,15 +32,10 @@ using namespace ResultWidgets;
 namespace {
 
 QString diveLabel(const ostrakel::DiveLogEntry& entry) {
-    const double seconds = entry.date.secondsSince1970();
-    const auto when = QDateTime::fromMSecsSinceEpoch(
-        std::isfinite(seconds) ? static_cast<qint64>(std::llround(seconds * 1000)) : 0);
-    const QLocale locale = QLocale::system();
     if (entry.site.empty()) {
-        return locale.toString(when, QLocale::ShortFormat);
+        return DateForms::dateTime(entry.date);
     }
-    return qs(entry.site) + QStringLiteral(" · ") +
-           locale.toString(when.date(), QLocale::ShortFormat);
+    return qs(entry.site) + QStringLiteral(" · ") + DateForms::date(entry.date);
 }
 
 } // namespace

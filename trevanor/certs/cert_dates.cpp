@@ -1,7 +1,7 @@
 // Card dates.
 #include "trevanor/certs/cert_dates.hpp"
 
-#include "ostrakel/text/i18n.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include <QDateTime>
 #include <QLocale>
@@ -9,21 +9,6 @@
 #include <cmath>
 
 namespace trevanor::CertDates {
-
-namespace {
-
-QLocale interfaceLocale() {
-    const std::string language = ostrakel::I18n::language();
-    if (language == "zh") {
-        return QLocale(QLocale::Chinese, QLocale::SimplifiedChineseScript);
-    }
-    if (language == "zh-Hant") {
-        return QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript);
-    }
-    return QLocale(QString::fromStdString(language));
-}
-
-} // namespace
 
 QDate day(ostrakel::Date date) {
     const double ms = std::floor(date.secondsSince1970() * 1000.0);
@@ -46,7 +31,7 @@ ostrakel::Date chosen(QDate d, const std::optional<ostrakel::Date>& kept) {
 }
 
 QString shortText(ostrakel::Date date) {
-    return interfaceLocale().toString(day(date), QStringLiteral("d MMM yyyy"));
+    return DateForms::date(day(date));
 }
 
 } // namespace trevanor::CertDates

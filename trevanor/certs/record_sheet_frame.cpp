@@ -2,6 +2,7 @@
 #include "trevanor/certs/record_sheet_frame.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include <QDateEdit>
 #include <QDialog>
@@ -83,7 +84,7 @@ QDateEdit* dayField(QWidget* parent, const char* name) {
     auto* edit = new QDateEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    DateForms::setUp(*edit, false);
     edit->setFocusPolicy(Qt::StrongFocus);
     return edit;
 }

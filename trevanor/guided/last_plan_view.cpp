@@ -5,6 +5,7 @@
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -26,20 +27,10 @@ namespace {
 
 using GuidedUi::pt;
 
-/// Seconds from 1970 to 2001, the epoch of stored dates.
-constexpr double epoch2001 = 978307200;
-
 } // namespace
 
 QString LastPlanView::dateText(ostrakel::Date date) {
-    const double seconds = date.secondsSince2001 + epoch2001;
-    if (!std::isfinite(seconds) || std::abs(seconds) > 1e12) {
-        return {};
-    }
-    const auto when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(seconds)));
-    QString language = QString::fromStdString(ostrakel::I18n::language());
-    language.replace(u'-', u'_');
-    return QLocale(language).toString(when.toLocalTime().date(), QLocale::ShortFormat);
+    return DateForms::date(date);
 }
 
 LastPlanView::LastPlanView(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* parent)

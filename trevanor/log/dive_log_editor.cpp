@@ -13,6 +13,7 @@
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/proposal_line.hpp"
 #include "trevanor/widgets/num_field.hpp"
@@ -22,6 +23,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/places/vizu_sites.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -91,6 +93,26 @@ std::string firstLine(const std::string& notes) {
     return {};
 }
 
+/// The stored gas names as the diver reads them: "Air" in the interface language.
+QString gasesText(const std::vector<std::string>& gases) {
+    QStringList names;
+    for (const auto& g : gases) {
+        names << q(ostrakel::GasWords::shown(g));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+/// A typed name as stored: the language's word for air is kept as "Air", whatever its case, so
+/// a dive read and saved in another language keeps its record.
+std::string keptName(const QString& typed) {
+    const QString air = q(ostrakel::GasWords::shown("Air"));
+    if (typed == air ||
+        (air != QLatin1String("Air") && typed.compare(air, Qt::CaseInsensitive) == 0)) {
+        return "Air";
+    }
+    return typed.toStdString();
+}
+
 } // namespace
 
 std::vector<std::string> DiveLogEditor::gasesFrom(const QString& typed) {
@@ -109,7 +131,7 @@ std::vector<std::string> DiveLogEditor::gasesFrom(const QString& typed) {
             --to;
         }
         if (to > from) {
-            gases.push_back(part.mid(from, to - from).toStdString());
+            gases.push_back(keptName(part.mid(from, to - from)));
         }
     }
     return gases;
@@ -254,7 +276,7 @@ QWidget* DiveLogEditor::buildForm() {
     auto* date = new QDateTimeEdit(body);
     dateField_ = date;
     date->setObjectName("log.date");
-    date->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    DateForms::setUp(*date, true);
     date->setCalendarPopup(true);
     const double seconds = entry_.date.secondsSince1970();
     // A date that is no usable number shows today until the diver picks one.
@@ -345,13 +367,7 @@ QWidget* DiveLogEditor::buildForm() {
     form->addRow(rowLabel(589, body), mode);
 
     auto* gases = new QLineEdit(body);
-    {
-        QStringList names;
-        for (const auto& g : entry_.gases) {
-            names << q(g);
-        }
-        gases->setText(names.join(QStringLiteral(", ")));
-    }
+    gases->setText(gasesText(entry_.gases));
     gases->setObjectName("log.gases");
     gases->setMinimumWidth(320);
     // The typed text stays as typed (a trailing comma included) while the list follows it.
@@ -489,11 +505,7 @@ QWidget* DiveLogEditor::buildKitOffers() {
                  ostrakel::LogFix181::acceptCylinders(offer, entry_);
                  gasUse_->rebuild();
                  if (auto* gases = findChild<QLineEdit*>("log.gases")) {
-                     QStringList names;
-                     for (const auto& g : entry_.gases) {
-                         names << q(g);
-                     }
-                     gases->setText(names.join(QStringLiteral(", ")));
+                     gases->setText(gasesText(entry_.gases));
                  }
                  edited();
              });
@@ -657,10 +669,7 @@ bool DiveLogEditor::askFutureDate() {
     if (futureAsk_ && futureAsk_->isVisible()) {
         return true;
     }
-    const QString shown =
-        QLocale(q(ostrakel::I18n::language()))
-            .toString(QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(when))),
-                      QLocale::ShortFormat);
+    const QString shown = DateForms::dateTime(entry_.date);
     auto* question =
         new InlineQuestion(this, q(ostrakel::I18n::text(ostrakel::TextId{19854})),
                            q(ostrakel::I18n::text(ostrakel::TextId{19851}, shown.toStdString())));

@@ -43,7 +43,8 @@ public:
     /// dive's date left as stored is not asked about again.
     void save();
 
-    /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties.
+    /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties;
+    /// the interface language's word for air is stored as "Air".
     static std::vector<std::string> gasesFrom(const QString& text);
 
     /// Closes without saving; an entry changed since the sheet opened is closed only once the

@@ -1,6 +1,8 @@
 // The rows of the dive log list.
 #include "trevanor/log/dive_log_rows.hpp"
 
+#include "trevanor/texts/date_forms.hpp"
+
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -62,9 +64,7 @@ std::vector<std::size_t> filter(const std::vector<Row>& rows, const QString& que
 QString dateText(const ostrakel::Date& date) {
     const auto when = QDateTime::fromMSecsSinceEpoch(
         ostrakel::clampedInt64(date.secondsSince1970() * 1000.0, -INT64_MAX / 4, INT64_MAX / 4, 0));
-    const QLocale locale(fromStd(ostrakel::I18n::language()));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return DateForms::dateTime(when);
 }
 
 QString depthCell(const ostrakel::DiveLogEntry& entry) {

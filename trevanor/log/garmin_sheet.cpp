@@ -6,6 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -186,11 +187,7 @@ void GarminSheet::refresh() {
         if (last) {
             const auto when = QDateTime::fromMSecsSinceEpoch(
                 ostrakel::clampedInt64(last->secondsSince1970() * 1000.0, 0, INT64_MAX / 2, 0));
-            const QLocale locale(QString::fromStdString(ostrakel::I18n::language()));
-            lastImport_->setText(q(text(2654)) + QStringLiteral(": ") +
-                                 locale.toString(when.date(), QLocale::ShortFormat) +
-                                 QStringLiteral(", ") +
-                                 locale.toString(when.time(), QLocale::ShortFormat));
+            lastImport_->setText(q(text(2654)) + QStringLiteral(": ") + DateForms::dateTime(when));
         }
     }
     importButton_->setEnabled(!busy);

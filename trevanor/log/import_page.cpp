@@ -11,6 +11,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
 #include "trevanor/state/store_import.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -149,9 +150,7 @@ QPushButton* button(const QString& title, const char* name, QWidget* parent) {
 QString shortDateTime(double secondsSince1970) {
     const auto when = QDateTime::fromMSecsSinceEpoch(
         ostrakel::clampedInt64(secondsSince1970 * 1000.0, 0, INT64_MAX / 2, 0));
-    const QLocale locale(QString::fromStdString(ostrakel::I18n::language()));
-    return locale.toString(when.date(), QLocale::ShortFormat) + QStringLiteral(", ") +
-           locale.toString(when.time(), QLocale::ShortFormat);
+    return DateForms::dateTime(when);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_sync.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
@@ -104,14 +105,12 @@ QString fixedWhole(double value) {
                                 : QStringLiteral("—");
 }
 
-QString saveTime(const ostrakel::Date& when, const QLocale& locale) {
+QString saveTime(const ostrakel::Date& when) {
     const auto ms = ostrakel::roundedInt64(when.secondsSince1970() * 1000.0);
     if (!ms) {
         return QStringLiteral("—");
     }
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(*ms).toLocalTime();
-    return locale.toString(local.date(), QLocale::ShortFormat) + QStringLiteral(" ") +
-           locale.toString(local.time(), QLocale::ShortFormat);
+    return DateForms::dateTime(QDateTime::fromMSecsSinceEpoch(*ms));
 }
 
 } // namespace
@@ -325,7 +324,6 @@ void SavedPlansView::fillTable() {
     table_->setRowCount(static_cast<int>(rows_.size()));
     buttonsMade_.assign(rows_.size(), false);
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    const QLocale locale(q(store_.kits().language()));
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         const ostrakel::PlanInput& plan = rows_[i];
         const int row = static_cast<int>(i);
@@ -344,7 +342,7 @@ void SavedPlansView::fillTable() {
         rt->setData(Qt::UserRole, q(plan.id.text()));
         table_->setItem(row, 3, rt);
         table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
-        table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt, locale)));
+        table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt)));
         if (held(plan)) {
             // Over the name's cell, which keeps the name as its own text (for its tooltip and
             // for reading aloud) under an opaque cover showing the name cut beside the badge.

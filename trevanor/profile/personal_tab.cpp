@@ -6,6 +6,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -81,7 +82,7 @@ PersonalTab::PersonalTab(Store& store, QWidget* parent) : QWidget(parent), store
     birth_ = new QDateEdit(person);
     birth_->setObjectName(QStringLiteral("profile.personal.birth"));
     birth_->setCalendarPopup(true);
-    birth_->setDisplayFormat(QStringLiteral("d MMM yyyy"));
+    DateForms::setUp(*birth_, false);
     birth_->setMinimumDate(QDate(1900, 1, 1));
     birthRow->addWidget(hasBirth_);
     birthRow->addWidget(birth_, 1);

@@ -11,6 +11,7 @@
 #include "trevanor/state/store_account.hpp"
 #include "trevanor/state/store_sync.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/photo_sync_settings.hpp"
 
 #include "ostrakel/sync/build_info.hpp"
@@ -321,9 +322,8 @@ void AccountSection::refresh() {
     const auto lastMs =
         account.lastSyncAt ? account.lastSyncAt->roundedMillisecondsSince1970() : std::nullopt;
     if (lastMs) {
-        const auto when = QDateTime::fromMSecsSinceEpoch(*lastMs);
         lastSync_->setText(QString::fromStdString(ostrakel::I18n::text(
-            716, QLocale::system().toString(when, QLocale::ShortFormat).toStdString())));
+            716, DateForms::dateTime(QDateTime::fromMSecsSinceEpoch(*lastMs)).toStdString())));
         lastSync_->setVisible(true);
     } else {
         lastSync_->setVisible(false);

@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_trips.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 
 #include "ostrakel/divelog/my_dives.hpp"
@@ -424,12 +425,9 @@ QWidget* DiveSitesView::myDivesView(const std::vector<ostrakel::DiveLogEntry>& e
             plain(pt(diveRadiusText, ostrakel::DistanceText::label(ostrakel::MyDives::radiusKm)),
                   block, "sitesDetail.dives.rule"));
     }
-    const QLocale locale(q(ostrakel::I18n::language()));
     const bool imperial = ostrakel::Units::system() == ostrakel::UnitSystem::imperial;
     for (std::size_t i = 0; i < entries.size() && i < 8; ++i) {
         const auto& entry = entries[i];
-        const auto when =
-            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(entry.date.secondsSince1970()));
         const std::string depth =
             ostrakel::Units::number(entry.maxDepthM, ostrakel::UnitQuantity::depth,
                                     imperial ? 0 : 1) +
@@ -438,7 +436,7 @@ QWidget* DiveSitesView::myDivesView(const std::vector<ostrakel::DiveLogEntry>& e
         row->setObjectName("sitesDetail.dive." + QString::number(i));
         row->setFlat(true);
         row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 1px 4px; }"));
-        row->setText(locale.toString(when.date(), "d MMM yyyy") + "   " + q(depth) + " · " +
+        row->setText(DateForms::date(entry.date) + "   " + q(depth) + " · " +
                      q(fmt::format("{:.0f}", entry.durationMin)) + QString::fromUtf8("′  ›"));
         connect(row, &QPushButton::clicked, this, [this, id = entry.id] {
             store_.links().setPendingLink(

@@ -5,6 +5,7 @@
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -72,16 +73,14 @@ QLabel* smallLabel(QWidget* parent, double scale) {
     return label;
 }
 
-/// The date without the time, abbreviated, in the interface language's own words.
+/// The date without the time.
 QString takenDate(ostrakel::Date taken) {
     const auto seconds = taken.roundedMillisecondsSince1970();
     if (!seconds) {
         return {};
     }
     const QDate day = QDateTime::fromMSecsSinceEpoch(*seconds).toLocalTime().date();
-    QString language = q(ostrakel::I18n::language());
-    language.replace(QLatin1Char('-'), QLatin1Char('_'));
-    return QLocale(language).toString(day, QStringLiteral("d MMM yyyy"));
+    return DateForms::date(day);
 }
 
 /// The number as its shortest round-trip decimal text.

@@ -255,6 +255,15 @@ void Store::dismissNotice(std::size_t index) {
     setShowMessage(!notices_.empty());
 }
 
+void Store::unsayOnce(std::size_t index) {
+    if (index < notices_.size() && notices_[index].times > 1) {
+        --notices_[index].times;
+        publish(Field::showMessage);
+        return;
+    }
+    dismissNotice(index);
+}
+
 void Store::setShowUndoMessage(bool shown) {
     showUndoMessage_ = shown;
     publish(Field::showUndoMessage);

@@ -30,7 +30,6 @@ using Field = Store::Field;
 namespace {
 
 constexpr ostrakel::TextId invalidEntryText{15};
-constexpr ostrakel::TextId loggedText{558};
 
 } // namespace
 
@@ -78,8 +77,7 @@ void DiveLogState::logAtTop(const ostrakel::DiveLogEntry& entry) {
     store_.log_.insert(store_.log_.begin(), std::move(*record));
     store_.publish(Field::log);
     if (store_.persist()) {
-        lastAdded_ = entry.id;
-        store_.say(loggedText);
+        sayAdded(entry.id);
     }
 }
 

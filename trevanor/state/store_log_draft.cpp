@@ -31,7 +31,6 @@ StoreLogDraft::StoreLogDraft(Store& store) : store_(store) {}
 namespace {
 
 constexpr int draftInvalidEntryText = 15;
-constexpr int draftLoggedText = 558;
 constexpr int ratesTakenText = 913;
 
 double roundedRate(double lpm) {
@@ -82,8 +81,7 @@ void StoreLogDraft::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
     store_.diveLog().sortNewestFirst();
     store_.publish(Field::log);
     if (store_.persist()) {
-        store_.diveLog().lastAdded_ = entry.id;
-        store_.say(draftLoggedText);
+        store_.diveLog().sayAdded(entry.id);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "trevanor/state/trip_ui.hpp"
 
 #include "trevanor/platform/url_opener.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/photos/photo_policy.hpp"
 #include "ostrakel/store/file_store_error.hpp"
@@ -431,9 +432,10 @@ std::string TripUI::local(std::string_view text) {
     if (!parsed) {
         return text.empty() ? std::string("—") : std::string(text);
     }
-    using ostrakel::TripTime::pad;
-    return pad(parsed->day, 2) + "." + pad(parsed->month, 2) + "." + std::to_string(parsed->year) +
-           " " + pad(parsed->hour, 2) + ":" + pad(parsed->minute, 2);
+    // Wall-clock fields of the trip's zone, shown as they are.
+    const QDateTime wall(QDate(int(parsed->year), int(parsed->month), int(parsed->day)),
+                         QTime(int(parsed->hour), int(parsed->minute)), Qt::UTC);
+    return DateForms::dateTime(wall).toStdString();
 }
 
 std::string TripUI::zoneLabel(std::string_view zone) {

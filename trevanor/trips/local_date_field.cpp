@@ -2,6 +2,7 @@
 #include "trevanor/trips/local_date_field.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -54,7 +55,7 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     // The picker holds wall-clock fields only; the zone is applied through the core's rules.
     picker_->setTimeSpec(Qt::UTC);
     picker_->setCalendarPopup(true);
-    picker_->setDisplayFormat(dateOnly_ ? "dd.MM.yyyy" : "dd.MM.yyyy HH:mm");
+    DateForms::setUp(*picker_, !dateOnly_);
     setRow->addWidget(picker_, 1);
     clear_ = new QToolButton(set);
     clear_->setObjectName("localDate.clear");

@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/photo_picture.hpp"
 #include "trevanor/trips/photo_thumb.hpp"
 
@@ -171,10 +172,7 @@ PhotoViewer::PhotoViewer(TripUI& ui, ostrakel::PhotoRecord record, QWidget* pare
     details->setSpacing(8);
     if (record_.takenAt) {
         const QDateTime taken = QDateTime::fromMSecsSinceEpoch(*record_.takenAt);
-        const QLocale locale;
-        const QString when = locale.toString(taken.date(), QStringLiteral("d MMM yyyy")) +
-                             QStringLiteral(" ") +
-                             locale.toString(taken.time(), QLocale::ShortFormat);
+        const QString when = DateForms::dateTime(taken);
         details->addWidget(
             detail(q(text(TripText::photoTaken, when.toStdString())), "photo-taken", detailRow_));
     }

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/store/file_store_error.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -131,11 +132,7 @@ QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
     column->addWidget(plain(q(entry.site.empty() ? entry.sourceLabel() : entry.site), box));
-    const auto when = QDateTime::fromMSecsSinceEpoch(
-        static_cast<qint64>(std::llround(entry.date.secondsSince1970() * 1000)));
-    // In the form of every other time on the trip's pages, whatever the language.
-    const QString date =
-        q(TripUI::local(when.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm")).toStdString()));
+    const QString date = DateForms::dateTime(entry.date);
     const int digits = ostrakel::Units::isImperial() ? 0 : 1;
     const std::string depth = ostrakel::I18n::localizeDecimal(
         ostrakel::Units::number(entry.maxDepthM, ostrakel::UnitQuantity::depth, digits) + " " +

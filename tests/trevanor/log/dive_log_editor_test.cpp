@@ -484,6 +484,77 @@ private slots:
         QCOMPARE(e.sheet->entry().wetsuitMm, 5.0);
     }
 
+    void gasNamesReadInTheLanguageAndAreStoredAsKept() {
+        struct Case {
+            const char* language;
+            const char* shown;
+            const char* typedAir;
+        };
+        const Case cases[] = {{"en", "Air, EAN32", "Air"},
+                              {"ru", "Воздух, EAN32", "воздух"},
+                              {"de", "Luft, EAN32", "LUFT"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            entry.gases = {"Air", "EAN32"};
+            Editor e(entry, false);
+            auto* gases = e.find<QLineEdit>("log.gases");
+            QCOMPARE(gases->text(), QString::fromUtf8(c.shown));
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+            QCOMPARE(e.saved.back().gases, entry.gases);
+
+            e.open(entry, false, false);
+            gases = e.find<QLineEdit>("log.gases");
+            gases->end(false);
+            QTest::keyClicks(gases, QStringLiteral(", O2"));
+            QCOMPARE(e.sheet->entry().gases, (std::vector<std::string>{"Air", "EAN32", "O2"}));
+            gases->selectAll();
+            // Typed key by key: the test's key clicks know only ASCII.
+            for (const QChar ch : QString::fromUtf8(c.typedAir) + QStringLiteral(", Tx 18/45")) {
+                QTest::sendKeyEvent(QTest::Click, gases, Qt::Key_unknown, QString(ch),
+                                    Qt::NoModifier);
+            }
+            QCOMPARE(e.sheet->entry().gases, (std::vector<std::string>{"Air", "Tx 18/45"}));
+        }
+        // Another language's word is a name of its own.
+        ostrakel::I18n::setLanguage("en");
+        QCOMPARE(DiveLogEditor::gasesFrom(QString::fromUtf8("Воздух")),
+                 std::vector<std::string>{"Воздух"});
+    }
+
+    void savingAnUnchangedDiveWritesAndSaysNothing() {
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            Editor e;
+            ostrakel::DiveLogEntry stored;
+            stored.site = "Reef";
+            stored.maxDepthM = 18.4;
+            stored.durationMin = 41;
+            stored.date = ostrakel::Date::fromSecondsSince1970(1'700'000'000.5);
+            stored.gases = {"Air", "EAN32"};
+            stored.cylinders = {cylinder("Air", 12, ostrakel::CylinderUse::bottom, 200, 60)};
+            e.folders.write("divelog.json",
+                            "[" + ostrakel::toJson(stored, ostrakel::DateCoding::store).dump() +
+                                "]");
+            e.session.start();
+            QVERIFY(e.session.settled());
+            const std::string file = e.folders.read("divelog.json");
+            const auto notices = e.session->notices();
+            e.open(e.session->diveLog().logEntries().front(), false, false);
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+            QVERIFY2(e.saved.front() == e.session->diveLog().logEntries().front(), language);
+            e.session->diveLog().updateLog(e.saved.front());
+            QVERIFY(e.session.settled());
+            QCOMPARE(e.session->notices(), notices);
+            QCOMPARE(e.folders.read("divelog.json"), file);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void weightsFollowTheUnitAndTheSwitch() {
         ostrakel::DiveLogEntry entry;
         entry.maxDepthM = 12;

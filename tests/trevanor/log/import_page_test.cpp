@@ -7,6 +7,7 @@
 #include "trevanor/state/defaults.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_garmin.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/ostrakel/divefile/divefile_fixtures.hpp"
@@ -397,11 +398,8 @@ private slots:
                 QTRY_VERIFY(rig.shown("import.likely.keep") && rig.shown("import.likely.drop"));
                 QCOMPARE(rig.store->diveLog().logEntries().size(), std::size_t{1});
                 // Both starts in the user's language and this machine's time.
-                const QLocale locale{QString::fromLatin1(language)};
                 const auto at = [&](double seconds) {
-                    const auto when = QDateTime::fromSecsSinceEpoch(qint64(seconds));
-                    return (locale.toString(when.date(), QLocale::ShortFormat) + ", " +
-                            locale.toString(when.time(), QLocale::ShortFormat))
+                    return DateForms::dateTime(QDateTime::fromSecsSinceEpoch(qint64(seconds)))
                         .toStdString();
                 };
                 QCOMPARE(rig.child<QLabel>("import.likely.text")->text(),

@@ -204,12 +204,12 @@ private slots:
         session->kits().changeLanguage("ru");
         auto* tab = new PersonalTab(*session.store, &window);
         auto* birth = tab->findChild<QDateEdit*>(QStringLiteral("profile.personal.birth"));
-        QVERIFY2(birth->text().contains(QString::fromUtf8("янв")), qPrintable(birth->text()));
+        QCOMPARE(birth->text(), QStringLiteral("01.01.1970"));
         session->kits().changeLanguage("en");
         delete tab;
         tab = new PersonalTab(*session.store, &window);
         birth = tab->findChild<QDateEdit*>(QStringLiteral("profile.personal.birth"));
-        QVERIFY2(birth->text().contains(QStringLiteral("Jan")), qPrintable(birth->text()));
+        QCOMPARE(birth->text(), QStringLiteral("01/01/1970"));
     }
 
     void telephoneLinks() {

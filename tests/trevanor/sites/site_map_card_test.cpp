@@ -6,6 +6,7 @@
 
 #include "trevanor/state/sites/site_map_state.hpp"
 #include "trevanor/state/store_setup.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "tests/fake_server/fake_place_services.hpp"
@@ -139,11 +140,9 @@ private slots:
         card.show();
         QTRY_VERIFY(f.maps().model().hasSnapshot(card.site().id));
         QTRY_VERIFY(child<QLabel>(card, "siteMapPicture")->isVisible());
-        QVERIFY(
-            child<QLabel>(card, "siteMapDate")
-                ->text()
-                .contains(
-                    QLocale(QStringLiteral("en")).toString(QDate::currentDate(), "d MMM yyyy")));
+        QVERIFY(child<QLabel>(card, "siteMapDate")
+                    ->text()
+                    .contains(DateForms::date(QDate::currentDate())));
         // One style only: no style choice; Save refreshes.
         QVERIFY(!child<QWidget>(card, "siteMapStyles")->isVisible());
         QTRY_VERIFY(child<QPushButton>(card, "siteMapSave")->isVisible());

@@ -141,6 +141,77 @@ private slots:
         QCOMPARE(session->notices(), before);
     }
 
+    void theAddedNoticeKeepsCountingTheDivesNotSpokenOfSince() {
+        Folders folders;
+        Session session(folders);
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+        QVERIFY(session.settled());
+        const auto addedTimes = [&]() -> int {
+            for (const auto& notice : session->waiting()) {
+                if (notice.said == Said::text(558)) {
+                    return notice.times;
+                }
+            }
+            return 0;
+        };
+        for (double kg : {4.0, 5.0, 6.0}) {
+            session->diveLog().addLogFromPlan(kg);
+        }
+        QCOMPARE(addedTimes(), 3);
+        auto entries = session->diveLog().logEntries();
+        QCOMPARE(entries.size(), std::size_t{3});
+        // Each word about one of them takes it, and only it, out of the count.
+        auto changed = entries[1];
+        changed.site = "Renamed";
+        session->diveLog().updateLog(changed);
+        QCOMPARE(addedTimes(), 2);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
+        session->diveLog().updateLog(changed); // already taken out, and nothing changes
+        QCOMPARE(addedTimes(), 2);
+        session->diveLog().deleteLog(entries[0].id);
+        QCOMPARE(addedTimes(), 1);
+        auto last = entries[2];
+        last.site = "Renamed too";
+        session->diveLog().updateLog(last);
+        QCOMPARE(addedTimes(), 0);
+
+        // A notice the diver closed counts nothing: a later one counts its own dives only.
+        session->diveLog().addLogFromPlan(7);
+        const auto closed = session->diveLog().logEntries().front();
+        session->dismissNotice(session->waiting().size() - 1);
+        QCOMPARE(addedTimes(), 0);
+        session->diveLog().addLogFromPlan(8);
+        QCOMPARE(addedTimes(), 1);
+        auto old = closed;
+        old.site = "Old";
+        session->diveLog().updateLog(old);
+        QCOMPARE(addedTimes(), 1);
+    }
+
+    void aSaveThatChangesNothingWritesAndSaysNothing() {
+        Folders folders;
+        // The record carries a key of a newer build, kept on every change.
+        folders.write("divelog.json",
+                      "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
+        Session session(folders);
+        QVERIFY(session.settled());
+        const auto file = folders.read("divelog.json");
+        const auto notices = session->notices();
+        QSignalSpy published(session.store.get(), &Store::changed);
+        const auto entry = session->diveLog().logEntries().front();
+        session->diveLog().updateLog(entry);
+        QVERIFY(session.settled());
+        QCOMPARE(session->notices(), notices);
+        QCOMPARE(folders.read("divelog.json"), file);
+        QVERIFY(published.isEmpty());
+        // A real change still says so and keeps the newer build's key.
+        auto changed = entry;
+        changed.site = "Renamed";
+        session->diveLog().updateLog(changed);
+        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
+        QVERIFY(folders.read("divelog.json").find("\"future\"") != std::string::npos);
+    }
+
     void aDamagedLogFileIsKeptAsideBeforeTheLogIsWritten() {
         Folders folders;
         const std::string damaged = "[{\"id\": \"L1\", broken";

@@ -3,6 +3,7 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
@@ -219,14 +220,12 @@ private slots:
     }
 
     void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
-        // The planned dives, flights and stays show "31.12.2026 15:00" in every language; a
-        // logged dive beside them must not read "12/31/26 3:00 PM".
+        // A logged dive reads in the form of the planned dives, flights and stays beside it.
         auto entry = loggedAt("2025-03-15T09:05");
         entry.maxDepthM = 24.6;
         entry.durationMin = 52;
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(
             static_cast<qint64>(std::llround(entry.date.secondsSince1970() * 1000)));
-        const QString expected = when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         struct Case {
             const char* language;
             ostrakel::UnitSystem units;
@@ -246,6 +245,8 @@ private slots:
                 texts << label->text();
             }
             const QString shown = texts.join(QStringLiteral(" | "));
+            const QString expected = DateForms::dateTime(when);
+            QCOMPARE(expected, QString::fromStdString(TripUI::local("2025-03-15T09:05")));
             QVERIFY2(shown.contains(expected + QStringLiteral(" · ")), qPrintable(shown));
             QVERIFY2(shown.contains(QString::fromUtf8(c.depth)), qPrintable(shown));
         }

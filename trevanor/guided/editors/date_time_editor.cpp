@@ -4,6 +4,7 @@
 #include "trevanor/guided/editors/editor_texts.hpp"
 #include "trevanor/guided/editors/step_body.hpp"
 #include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/texts/date_forms.hpp"
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -82,7 +83,7 @@ public:
         picker_ = new QDateEdit(otherDate_, this);
         picker_->setObjectName(QStringLiteral("plan.dateOther"));
         picker_->setCalendarPopup(true);
-        picker_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        DateForms::setUp(*picker_, false);
         // The wheel over the picker scrolls the page; only a pick changes the date.
         picker_->setFocusPolicy(Qt::StrongFocus);
         connect(picker_, &QDateEdit::dateChanged, this, [this](QDate day) {

@@ -15,6 +15,7 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -102,11 +103,7 @@ PlanStartPage::PlanStartPage(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidg
 }
 
 QString PlanStartPage::draftName(const ostrakel::PlanInput& draft) {
-    const QLocale locale(q(ostrakel::I18n::language()));
-    const auto when =
-        QDateTime::fromSecsSinceEpoch(static_cast<qint64>(draft.savedAt.secondsSince1970()));
-    return q(draft.name) + QStringLiteral(" · ") + CertDates::shortText(draft.savedAt) +
-           QStringLiteral(" ") + locale.toString(when.time(), QLocale::ShortFormat);
+    return q(draft.name) + QStringLiteral(" · ") + DateForms::dateTime(draft.savedAt);
 }
 
 void PlanStartPage::showEvent(QShowEvent* event) {

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <variant>
@@ -241,6 +242,10 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
             }
         }
     }
+    // A save that changes nothing writes nothing and says nothing: "changed" would be untrue.
+    if (written == stored) {
+        return;
+    }
     try {
         *at = ostrakel::RecordCoding<ostrakel::JsonRecord>::decode(written);
     } catch (const ostrakel::Error&) {
@@ -253,15 +258,37 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
     }
 }
 
+namespace {
+
+std::optional<std::size_t> addedNotice(const std::deque<Notice>& waiting) {
+    const auto added = std::find_if(waiting.begin(), waiting.end(), [](const Notice& notice) {
+        return notice.said == Said::text(diveAddedText);
+    });
+    if (added == waiting.end()) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(added - waiting.begin());
+}
+
+} // namespace
+
+void DiveLogState::sayAdded(const ostrakel::Uuid& entry) {
+    // A notice read and closed counts nothing any more: the next one starts afresh.
+    if (!addedNotice(store_.waiting())) {
+        added_.clear();
+    }
+    added_.push_back(entry);
+    store_.say(diveAddedText);
+}
+
 void DiveLogState::sayOfDive(const ostrakel::Uuid& entry, int id) {
-    if (lastAdded_ == entry) {
-        lastAdded_.reset();
-        const auto& waiting = store_.waiting();
-        const auto added = std::find_if(waiting.begin(), waiting.end(), [](const Notice& notice) {
-            return notice.said == Said::text(diveAddedText);
-        });
-        if (added != waiting.end()) {
-            store_.dismissNotice(static_cast<std::size_t>(added - waiting.begin()));
+    if (const auto counted = std::find(added_.begin(), added_.end(), entry);
+        counted != added_.end()) {
+        added_.erase(counted);
+        if (const auto index = addedNotice(store_.waiting())) {
+            store_.unsayOnce(*index);
+        } else {
+            added_.clear();
         }
     }
     store_.say(id);
