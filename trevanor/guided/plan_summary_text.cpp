@@ -238,6 +238,14 @@ std::vector<std::string> caveTurnLines(const ostrakel::DuzeduridRun& run) {
     return out;
 }
 
+std::optional<std::string> caveTimeLine(const ostrakel::DuzeduridRun& run) {
+    if (!run.vizu || run.vizu->error) {
+        return std::nullopt;
+    }
+    return ostrakel::PlatformWording::gasWords(ostrakel::VizuFormatter::timesLine(*run.vizu),
+                                               run.input);
+}
+
 StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input) {
     StopsTable out;
     const auto steps = ostrakel::ScheduleDisplay::steps(result);

@@ -398,6 +398,11 @@ void PlanSummaryView::rebuild() {
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
     block->addWidget(tiles(figures));
+    if (const auto times = run ? PlanSummaryText::caveTimeLine(*run) : std::nullopt) {
+        auto* line = plain(q(*times), "plan.times", result);
+        GuidedUi::small(line);
+        block->addWidget(line);
+    }
     if (run && !run->result.error) {
         block->addWidget(stopsTable(*run));
     }

@@ -12,8 +12,10 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -489,7 +491,7 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
-    void aCaveResultNamesTheTurnAndItsLimitAsTheSlateDoes() {
+    void aCaveResultNamesTheTurnItsLimitAndItsTimesAsTheSlateDoes() {
         // The result read "2 × 12 L · EAN32: turn at 169 bar" with nothing saying rock bottom
         // set it, beside a reserve of the Thirds whose own turn is 155 bar.
         struct Case {
@@ -535,6 +537,14 @@ private slots:
             QVERIFY2(maxLine && turns.contains(QString::fromStdString(
                                     ostrakel::PlatformWording::gasWords(*maxLine, run->input))),
                      qPrintable(name + ": " + turns.join(" / ")));
+            // The time line: the bottom time and the whole dive, as the slate counts them.
+            auto* times = visibleNamed<QLabel>(view, "plan.times");
+            QVERIFY2(times, qPrintable(name));
+            QVERIFY2(slate.split('\n').contains(times->text()),
+                     qPrintable(name + ": " + times->text() + "\n" + slate));
+            const QString bottom = QString::fromStdString(ostrakel::PlanFormatter::clock(
+                ostrakel::PlanFormatter::bottomTimeMinutes(run->input)));
+            QVERIFY2(times->text().contains(bottom), qPrintable(name + ": " + times->text()));
             view.slateSheet()->close();
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
