@@ -2,6 +2,7 @@
 #include "ostrakel/model/plan_input.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
@@ -215,6 +216,14 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
                                     Units::number(own, UnitQuantity::depth, std::nullopt, shown);
             }
         }
+        // A name that followed the plan to a depth of the diver's states that depth.
+        for (const auto shown : systems) {
+            if (depthM && !named &&
+                head == std::string(sample.words) + " " +
+                            Units::number(*depthM, UnitQuantity::depth, std::nullopt, shown)) {
+                return sampleName(sample, *depthM);
+            }
+        }
         if (!named) {
             continue;
         }
@@ -224,6 +233,30 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
             return std::string(name);
         }
         return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM) {
+    constexpr std::size_t longestLabel = 8;
+    const auto blank = name.rfind(' ');
+    if (blank == std::string_view::npos || name.size() - blank - 1 > longestLabel ||
+        blank + 1 == name.size() || !std::isfinite(fromM) || !std::isfinite(toM)) {
+        return std::nullopt;
+    }
+    const auto head = name.substr(0, blank);
+    const auto label = name.substr(blank + 1);
+    constexpr UnitSystem systems[] = {UnitSystem::metric, UnitSystem::imperial};
+    for (const auto& sample : sampleNames) {
+        for (const auto shown : systems) {
+            if (head == std::string(sample.words) + " " +
+                            Units::number(fromM, UnitQuantity::depth, std::nullopt, shown)) {
+                // Said in the units it was said in: the label is that system's.
+                return std::string(sample.words) + " " +
+                       Units::number(toM, UnitQuantity::depth, std::nullopt, shown) + " " +
+                       std::string(label);
+            }
+        }
     }
     return std::nullopt;
 }

@@ -269,6 +269,17 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     // A change of units changes no answer, but the presets and figures read in the new units.
     connect(&guided_.store(), &Store::unitsChanged, this, &DiluentNode::refresh);
     refresh();
+    // A cylinder chip reads the gas it holds at the fill the step opened with: a fill picked
+    // since would relabel the chips under the pointer; the field names the gas at the new fill.
+    const auto labelled = [](double fillBar) {
+        return [fillBar](double litres) {
+            return ostrakel::Units::isImperial()
+                       ? std::round(ostrakel::Units::cylinderCubicFeet(litres, fillBar))
+                       : litres;
+        };
+    };
+    dilVol_->setChipLabels(labelled(dilFillBar_));
+    o2Vol_->setChipLabels(labelled(o2FillBar_));
 }
 
 DiluentNode::SpRow DiluentNode::spRow(QVBoxLayout* column, const QString& id,

@@ -183,6 +183,11 @@ void OptChipNumberField::setConversion(std::function<double(double)> toShown,
     showState();
 }
 
+void OptChipNumberField::setChipLabels(std::function<double(double)> label) {
+    chipLabel_ = std::move(label);
+    showState();
+}
+
 void OptChipNumberField::setValue(std::optional<double> value) {
     value_ = value;
     showState();
@@ -243,6 +248,14 @@ QString OptChipNumberField::format(double stored) const {
     return q(ostrakel::I18n::number(GuidedUi::round1(shown(stored))));
 }
 
+QString OptChipNumberField::chipText(double chip) const {
+    if (options_.depth) {
+        return q(ostrakel::NodeValue::depth(chip));
+    }
+    return chipLabel_ ? q(ostrakel::I18n::number(GuidedUi::round1(chipLabel_(chip))))
+                      : format(chip);
+}
+
 void OptChipNumberField::commit() {
     if (!edited_ || text_.isEmpty()) {
         return;
@@ -255,7 +268,7 @@ void OptChipNumberField::commit() {
 void OptChipNumberField::showState() {
     for (std::size_t i = 0; i < chips_.size(); ++i) {
         const double chip = options_.chips[i];
-        chips_[i]->setText(options_.depth ? q(ostrakel::NodeValue::depth(chip)) : format(chip));
+        chips_[i]->setText(chipText(chip));
         const bool on = lit(chip);
         chips_[i]->setChecked(on);
         chips_[i]->setStyleSheet(on ? QStringLiteral("QPushButton { color: #0a64d6; "
@@ -266,11 +279,12 @@ void OptChipNumberField::showState() {
     if (edited_) {
         text = text_;
     } else if (value_) {
-        bool isChip = false;
+        bool saidByChip = false;
         for (double chip : options_.chips) {
-            isChip = isChip || chip == *value_;
+            saidByChip =
+                saidByChip || (chip == *value_ && (!chipLabel_ || chipText(chip) == format(chip)));
         }
-        if (!isChip) {
+        if (!saidByChip) {
             text = format(*value_);
         }
     }

@@ -77,6 +77,10 @@ public:
     /// the gas it holds, a pressure in psi): stored to shown and back.
     void setConversion(std::function<double(double)> toShown,
                        std::function<double(double)> fromShown);
+    /// The chips' own figures (stored to shown), fixed where the conversion follows other
+    /// answers (a cylinder's gas follows its fill): a chip keeps its figure when pressed, and
+    /// the field shows the figure chosen wherever the chip's does not say it.
+    void setChipLabels(std::function<double(double)> label);
     /// Typed since the last chip tap, not empty, and no number within the range.
     bool bad() const;
     bool lit(double chip) const;
@@ -89,6 +93,7 @@ private:
     /// The typed number in storage units (metres for a depth).
     std::optional<double> typed() const;
     QString format(double stored) const;
+    QString chipText(double chip) const;
     double shown(double stored) const;
     void showState();
     void commit();
@@ -96,6 +101,7 @@ private:
     Options options_;
     std::function<double(double)> toShown_;
     std::function<double(double)> fromShown_;
+    std::function<double(double)> chipLabel_;
     std::optional<double> value_;
     QString text_;
     bool edited_ = false;

@@ -3,9 +3,13 @@
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
+
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
@@ -214,6 +218,33 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
                  summary.cns > 40},
             Tile{"OTU", otuShown(summary.otu), ""}};
+}
+
+std::vector<std::string> caveTurnLines(const ostrakel::DuzeduridRun& run) {
+    std::vector<std::string> out;
+    if (!run.vizu || run.vizu->error) {
+        return out;
+    }
+    const auto& result = *run.vizu;
+    // The slate's own lines: a turn pressure read beside the reserve of the rule names the
+    // limit it was taken at, rock bottom or the rule.
+    if (const auto line = ostrakel::VizuTrackText::turnLine(run.input, result)) {
+        out.push_back(ostrakel::PlatformWording::gasWords(*line, run.input));
+    }
+    if (result.turn) {
+        if (const auto line = ostrakel::VizuFormatter::maxPenetrationLine(result)) {
+            out.push_back(ostrakel::PlatformWording::gasWords(*line, run.input));
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> caveTimeLine(const ostrakel::DuzeduridRun& run) {
+    if (!run.vizu || run.vizu->error) {
+        return std::nullopt;
+    }
+    return ostrakel::PlatformWording::gasWords(ostrakel::VizuFormatter::timesLine(*run.vizu),
+                                               run.input);
 }
 
 StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input) {

@@ -88,6 +88,15 @@ struct Tile {
 /// Run time, TTS (NDL in the recreational mode), CNS (orange above 40 %) and OTU.
 std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMode mode);
 
+/// A cave plan's turn line and the line naming the limit that sets it (rock bottom or the
+/// turn rule), in the words and figures of its slate; empty for a plan of another mode or a
+/// cave result in error.
+std::vector<std::string> caveTurnLines(const ostrakel::DuzeduridRun& run);
+/// A cave plan's time line as its slate gives it: the way in and out, after the exit, the whole
+/// dive and the bottom time its name counts; none for a plan of another mode or a cave result
+/// in error.
+std::optional<std::string> caveTimeLine(const ostrakel::DuzeduridRun& run);
+
 struct StopLine {
     std::string depth;
     std::string time;

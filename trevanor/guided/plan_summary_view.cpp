@@ -398,6 +398,11 @@ void PlanSummaryView::rebuild() {
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
     block->addWidget(tiles(figures));
+    if (const auto times = run ? PlanSummaryText::caveTimeLine(*run) : std::nullopt) {
+        auto* line = plain(q(*times), "plan.times", result);
+        GuidedUi::small(line);
+        block->addWidget(line);
+    }
     if (run && !run->result.error) {
         block->addWidget(stopsTable(*run));
     }
@@ -415,16 +420,24 @@ void PlanSummaryView::rebuild() {
         auto* left = new GasLeftBlock(result);
         left->show(run->input, run->result, ostrakel::GasRemaining::Scenario::plan, name, true);
         block->addWidget(left);
-        for (const auto& entry : figures.gas) {
-            if (!entry.turnPressure) {
-                continue;
+        if (run->vizu) {
+            for (const auto& line : PlanSummaryText::caveTurnLines(*run)) {
+                auto* turn = plain(q(line), "plan.turn", result);
+                GuidedUi::small(turn, true);
+                block->addWidget(turn);
             }
-            auto* turn =
-                plain(q(ostrakel::PT::turnLine(ostrakel::PlanCodes::cylinder(entry.id, names),
-                                               ostrakel::NodeValue::pressure(*entry.turnPressure))),
-                      "plan.turn", result);
-            GuidedUi::small(turn, true);
-            block->addWidget(turn);
+        } else {
+            for (const auto& entry : figures.gas) {
+                if (!entry.turnPressure) {
+                    continue;
+                }
+                auto* turn = plain(
+                    q(ostrakel::PT::turnLine(ostrakel::PlanCodes::cylinder(entry.id, names),
+                                             ostrakel::NodeValue::pressure(*entry.turnPressure))),
+                    "plan.turn", result);
+                GuidedUi::small(turn, true);
+                block->addWidget(turn);
+            }
         }
         if (figures.bailout) {
             auto* bailout = new BailoutBlock(store_.guided(), mode_, name, result);

@@ -21,6 +21,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -106,6 +107,17 @@ void Store::techHook(const PlanInput& old) {
         auto edited = tech_;
         edited.settings.gasSetProposed.reset();
         setTech(std::move(edited));
+    }
+    // A name the planner made from the depth follows the depth; a name the diver typed, or
+    // one typed in the same edit, stays as it is.
+    if (mayWriteBack && old.id == tech_.id && old.name == tech_.name && !old.levels.empty() &&
+        !tech_.levels.empty() && old.levels.front().depthM != tech_.levels.front().depthM) {
+        if (auto named = ostrakel::sampleNameAtDepth(tech_.name, old.levels.front().depthM,
+                                                     tech_.levels.front().depthM)) {
+            auto renamed = tech_;
+            renamed.name = std::move(*named);
+            setTech(std::move(renamed));
+        }
     }
     if (mayWriteBack && old.vizu && tech_.vizu && old.id == tech_.id &&
         !(old.calculationInput() == tech_.calculationInput())) {

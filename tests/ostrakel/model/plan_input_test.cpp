@@ -2,6 +2,7 @@
 #include "ostrakel/model/plan_input.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/model/units_planning_input.hpp"
 #include "ostrakel/text/units.hpp"
@@ -225,6 +226,40 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", roundFeet), "Tx 46 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", 45.0), "Tx 45 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", 60.0), "Tx 150 ft");
+}
+
+TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
+    // A walk took "Tx 45 m" to 60 m and kept a name that stated a depth the plan lacked.
+    struct Case {
+        const char* name;
+        double fromM;
+        double toM;
+        std::optional<std::string> now;
+    };
+    const double feet150 = 150 / Units::feetPerMetre;
+    const double feet200 = 200 / Units::feetPerMetre;
+    const Case cases[] = {
+        {"Tx 45 m", 45, 60, "Tx 60 m"},
+        {"Tx 60 m", 60, 42, "Tx 42 m"},
+        {"Tx 45 \u043c", 45, 60, "Tx 60 \u043c"},
+        {"CCR 60 m", 60, 45, "CCR 45 m"},
+        {"Reef 24 m", 24, 18, "Reef 18 m"},
+        {"Tx 150 ft", feet150, feet200, "Tx 200 ft"},
+        {"Tx 148 ft", 45, 60, "Tx 197 ft"},
+        // A name that does not state the depth the plan had is the diver's own.
+        {"Tx 45 m", 50, 60, std::nullopt},
+        {"Blue Spring 45 m", 45, 60, std::nullopt},
+        {"Tx 45 m deep", 45, 60, std::nullopt},
+        {"Tx 45", 45, 60, std::nullopt},
+        {"", 45, 60, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sampleNameAtDepth(c.name, c.fromM, c.toM), c.now) << c.name;
+    }
+    // A followed name read in the other units states the same depth there.
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(PlanInput::sampleNameNow("Tx 60 m", 60.0), "Tx 197 ft");
+    EXPECT_EQ(PlanInput::sampleNameNow("Tx 50 m", 60.0), std::nullopt);
 }
 
 TEST(PlanInput, EachSampleReadIsANewPlan) {

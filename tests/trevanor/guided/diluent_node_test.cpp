@@ -258,7 +258,8 @@ private slots:
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3100");
         QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 213.7) < 1e-9);
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3000");
-        QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("22"));
+        // The chips keep the figures they opened with; a figure typed is taken at the new fill.
+        QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("21"));
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Vol"), "21");
         QVERIFY(answers().o2VolumeL && std::abs(*answers().o2VolumeL - 2.9) < 1e-9);
         // The chip's own figure typed back lights the chip and stores its exact value.
@@ -271,6 +272,59 @@ private slots:
         QVERIFY(shown(view, "plan.dil.o2Bar.err"));
         QVERIFY2(textOf(view, "plan.dil.o2Bar.err").contains("4351"),
                  qPrintable(textOf(view, "plan.dil.o2Bar.err")));
+    }
+
+    // A walk pressed the 3 000 psi fill and saw the oxygen cylinder chips beside it turn from
+    // 14/21 to 15/22 under the pointer.
+    void cylinderChipsKeepTheirFiguresWhenAFillOrASizeIsPressed() {
+        for (const auto system : {ostrakel::UnitSystem::imperial, ostrakel::UnitSystem::metric}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(system);
+            const bool imperial = system == ostrakel::UnitSystem::imperial;
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            const auto answers = [&] { return model.tree(ProvMode::ccrTech).answers; };
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            view.resize(700, 900);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            const auto chip = [&view](const QString& id) {
+                return view.findChild<QPushButton*>(id);
+            };
+            const QStringList ids{"plan.dil.dilVol.chip0", "plan.dil.dilVol.chip1",
+                                  "plan.dil.o2Vol.chip0", "plan.dil.o2Vol.chip1"};
+            const auto state = [&] {
+                QStringList out;
+                for (const auto& id : ids) {
+                    const QPoint at = chip(id)->mapTo(&view, QPoint(0, 0));
+                    out << id + " " + chip(id)->text() + " @" + QString::number(at.x()) + "," +
+                               QString::number(at.y());
+                }
+                return out;
+            };
+            const QStringList before = state();
+            QVERIFY2(chip("plan.dil.o2Vol.chip0")->text() == (imperial ? "14" : "2"),
+                     qPrintable(before.join(" / ")));
+            for (const char* pressed : {"plan.dil.o2Bar.chip0", "plan.dil.o2Bar.chip1",
+                                        "plan.dil.o2Vol.chip1", "plan.dil.dilVol.chip0"}) {
+                QTest::mouseClick(chip(pressed), Qt::LeftButton);
+                settleLayouts();
+                QCOMPARE(state(), before);
+            }
+            QCOMPARE(answers().o2VolumeL, std::optional(3.0));
+            QVERIFY(chip("plan.dil.o2Vol.chip1")->isChecked());
+            // The field names the gas the chosen cylinder holds at the fill picked, 3 L at
+            // 3 500 psi; a metric chip says its litres itself.
+            QVERIFY(answers().o2Bar);
+            const QString o2 = view.findChild<QLineEdit*>("plan.dil.o2Vol")->text();
+            QCOMPARE(o2, imperial ? QString::number(std::lround(
+                                        ostrakel::Units::cylinderCubicFeet(3.0, *answers().o2Bar)))
+                                  : QString());
+            QVERIFY(o2 != chip("plan.dil.o2Vol.chip1")->text());
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     // The presets read as round figures of the diver's units (30/40/50 ft, not 33/39/49), are

@@ -11,7 +11,11 @@
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/state/store.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QApplication>
@@ -484,6 +488,65 @@ private slots:
         }
         QCOMPARE(words, slateWords);
         view.slateSheet()->close();
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void aCaveResultNamesTheTurnItsLimitAndItsTimesAsTheSlateDoes() {
+        // The result read "2 × 12 L · EAN32: turn at 169 bar" with nothing saying rock bottom
+        // set it, beside a reserve of the Thirds whose own turn is 155 bar.
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        for (const Case& c :
+             {Case{"en", ostrakel::UnitSystem::metric}, Case{"ru", ostrakel::UnitSystem::imperial},
+              Case{"en", ostrakel::UnitSystem::imperial}}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            const QString name =
+                QString::fromUtf8(c.language) +
+                (c.units == ostrakel::UnitSystem::metric ? " metric" : " imperial");
+            Folders folders;
+            Session session(folders);
+            const auto run = computed(*session.store, ProvMode::vizu, 30, 50);
+            QVERIFY2(run && run->vizu && run->vizu->turn, qPrintable(name));
+            QVERIFY2(run->vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom,
+                     qPrintable(name));
+            PlanSummaryView view(*session.store, ProvMode::vizu);
+            view.show();
+            QVERIFY(waitFor([&] { return visibleNamed<QWidget>(view, "plan.stops") != nullptr; }));
+            QStringList turns;
+            for (auto* label : view.findChildren<QLabel*>("plan.turn")) {
+                if (label->isVisibleTo(&view)) {
+                    turns << label->text();
+                }
+            }
+            press(view, "plan.slate");
+            QVERIFY(view.slateSheet() && view.slateSheet()->isVisible());
+            const auto* sheet = qobject_cast<PlanSlateSheet*>(view.slateSheet());
+            QVERIFY(sheet);
+            const QString slate = QString::fromStdString(sheet->slateText());
+            // The turn and the limit that sets it, word for word as the slate gives them.
+            QCOMPARE(turns.size(), 2);
+            for (const QString& line : turns) {
+                QVERIFY2(slate.split('\n').contains(line),
+                         qPrintable(name + ": " + line + "\n" + slate));
+            }
+            const auto maxLine = ostrakel::VizuFormatter::maxPenetrationLine(*run->vizu);
+            QVERIFY2(maxLine && turns.contains(QString::fromStdString(
+                                    ostrakel::PlatformWording::gasWords(*maxLine, run->input))),
+                     qPrintable(name + ": " + turns.join(" / ")));
+            // The time line: the bottom time and the whole dive, as the slate counts them.
+            auto* times = visibleNamed<QLabel>(view, "plan.times");
+            QVERIFY2(times, qPrintable(name));
+            QVERIFY2(slate.split('\n').contains(times->text()),
+                     qPrintable(name + ": " + times->text() + "\n" + slate));
+            const QString bottom = QString::fromStdString(ostrakel::PlanFormatter::clock(
+                ostrakel::PlanFormatter::bottomTimeMinutes(run->input)));
+            QVERIFY2(times->text().contains(bottom), qPrintable(name + ": " + times->text()));
+            view.slateSheet()->close();
+        }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 

@@ -3,11 +3,13 @@
 #include "store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_drafts.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -69,6 +71,36 @@ private slots:
         plan.settings.gasSwitchMinutes = 2.5;
         session->setTech(plan);
         QCOMPARE(session->tech().settings.gasSwitchMinutes, 2.5);
+    }
+
+    void aNameMadeFromTheDepthFollowsItAndATypedNameStays() {
+        // A walk took the "Tx 45 m" sample to 60 m and kept its name.
+        Folders folders;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+        const auto deepen = [&session](double depthM, std::optional<std::string> name = {}) {
+            auto plan = session->tech();
+            plan.levels.front().depthM = depthM;
+            if (name) {
+                plan.name = *name;
+            }
+            session->setTech(plan);
+            return session->tech().name;
+        };
+        QCOMPARE(deepen(60), std::string("Tx 60 m"));
+        QCOMPARE(deepen(42), std::string("Tx 42 m"));
+        // In the other units the followed name states the same depth there.
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QCOMPARE(session->tech().name, std::string("Tx 138 ft"));
+        QCOMPARE(deepen(45.72), std::string("Tx 150 ft"));
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QCOMPARE(session->tech().name, std::string("Tx 46 m"));
+        // A name typed, alone or with the depth in the same edit, is never changed.
+        QCOMPARE(deepen(50, "Deep wall"), std::string("Deep wall"));
+        QCOMPARE(deepen(55), std::string("Deep wall"));
+        QCOMPARE(deepen(45, "Tx 50 m"), std::string("Tx 50 m"));
+        QCOMPARE(deepen(60), std::string("Tx 50 m"));
     }
 
     void screenFightingTheHookCannotRecurseWithoutBound() {

@@ -1,0 +1,15 @@
+// The name of a sample plan as its depth changes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ostrakel {
+
+/// The name after the plan's depth went from `fromM` to `toM`, when `name` is a sample's name
+/// stating `fromM` in either unit system ("Tx 45 m" becomes "Tx 60 m", its unit label kept);
+/// none for any other name, which is the diver's own and never changed.
+std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM);
+
+} // namespace ostrakel
