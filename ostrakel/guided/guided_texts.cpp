@@ -180,7 +180,8 @@ std::string modeSub(ProvMode m) {
     case ProvMode::rec:
         return pair("Без деко: NDL, газ и баллон", "No-deco: NDL, gas and cylinder");
     case ProvMode::ocTech:
-        return pair("Деко на открытом цикле, газы и команда", "Open-circuit deco, gases and team");
+        return pair("Деко на открытом контуре, газы и команда",
+                    "Open-circuit deco, gases and team");
     case ProvMode::ccrTech:
         return pair("Ребризер: дилюент, сетпойнты, bailout",
                     "Rebreather: diluent, setpoints, bailout");
@@ -248,7 +249,7 @@ std::string node(ProvNode n, bool ccr) {
     case ProvNode::site:
         return pair("Где ныряем?", "Where are we diving?");
     case ProvNode::plan:
-        return pair("ДК-план", "Deco plan");
+        return pair("План декомпрессии", "Deco plan");
     case ProvNode::gf:
         return pair("GF (градиент-факторы)", "GF (gradient factors)");
     case ProvNode::env:

@@ -167,7 +167,7 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
     case ProvNode::team:
         return a.teamOn ? "\u2713" : std::string(dash);
     case ProvNode::opts: {
-        const std::string algorithm = a.algorithm == "vpm" ? "VPM-B" : "ZH-L16C";
+        const std::string algorithm = a.algorithm == "vpm" ? "VPM-B" : "ZHL-16C";
         const auto stop = lowerCased(pair("Последняя остановка", "Last stop"));
         return algorithm + std::string(dot) + stop + " " + depth(a.lastStop);
     }

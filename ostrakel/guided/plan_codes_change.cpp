@@ -72,7 +72,7 @@ std::string algo(const std::string& code) {
     }
     const auto colon = code.find(':');
     const bool two = colon != std::string::npos && colon > 0 && colon + 1 < code.size();
-    return "ZH-L16C GF " + (two ? code.substr(colon + 1) : code);
+    return "ZHL-16C GF " + (two ? code.substr(colon + 1) : code);
 }
 
 std::string fill(const std::optional<double>& bar, bool ru);

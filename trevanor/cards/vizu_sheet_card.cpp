@@ -2,13 +2,13 @@
 #include "trevanor/cards/vizu_sheet_card.hpp"
 
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/platform/off_main_run.hpp"
-#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -378,8 +378,9 @@ void VizuSheetContent::layoutSheet(QVBoxLayout* column, const Sheet::Sheet& shee
     }
     const QString body = qs(sheetText(*input_, sheet));
     const QString subject = qs(sheet.title);
-    connect(button(text(1957), "vizuSheet.share"), &QPushButton::clicked, this,
-            [subject, body] { shareByMail(subject, body); });
+    auto* share = button(text(1957), "vizuSheet.share");
+    connect(share, &QPushButton::clicked, this,
+            [share, subject, body] { MailShare::send(share, subject, body); });
     auto* copy = button(text(1958), "vizuSheet.copy");
     copy->setIcon(copied_ ? symbolIcon(Symbol::checkmark, palette().color(QPalette::ButtonText))
                           : QIcon::fromTheme(QStringLiteral("edit-copy")));

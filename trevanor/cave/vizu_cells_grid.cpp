@@ -12,7 +12,7 @@ using namespace ResultWidgets;
 
 VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
                              std::vector<std::vector<std::string>> cells, std::set<int> trailing,
-                             std::vector<Mark> rowMarks, QWidget* parent)
+                             std::vector<Mark> rowMarks, QWidget* parent, std::set<int> wrapped)
     : QWidget(parent), rows_(std::move(cells)), marks_(std::move(rowMarks)) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -36,16 +36,24 @@ VizuCellsGrid::VizuCellsGrid(std::vector<std::string> header,
             auto* cell = label(qs(rows_[r][c]), this);
             cell->setObjectName(QStringLiteral("vizuCells.%1.%2").arg(r).arg(c));
             cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            cell->setWordWrap(wrapped.contains(int(c)));
             QFont font = monospaced(cell->font());
             font.setBold(mark.strong);
             cell->setFont(font);
             if (mark.danger) {
                 colour(cell, Colours::red);
             }
-            grid->addWidget(cell, at, int(c), align(int(c)));
+            // A wrapped cell fills its column, else it keeps one line's width.
+            grid->addWidget(cell, at, int(c),
+                            wrapped.contains(int(c)) ? Qt::Alignment{} : align(int(c)));
         }
     }
-    grid->setColumnStretch(grid->columnCount(), 1);
+    if (wrapped.empty()) {
+        grid->setColumnStretch(grid->columnCount(), 1);
+    }
+    for (const int c : wrapped) {
+        grid->setColumnStretch(c, 1);
+    }
 }
 
 } // namespace trevanor

@@ -18,9 +18,11 @@ public:
         bool danger = false;
     };
 
-    /// `marks` may be shorter than `rows`: the rows beyond it are plain.
+    /// `marks` may be shorter than `rows`: the rows beyond it are plain. The `wrapped` columns
+    /// break their text into lines and take the width left, so the grid needs no side scroll.
     VizuCellsGrid(std::vector<std::string> header, std::vector<std::vector<std::string>> cells,
-                  std::set<int> trailing, std::vector<Mark> rowMarks, QWidget* parent = nullptr);
+                  std::set<int> trailing, std::vector<Mark> rowMarks, QWidget* parent = nullptr,
+                  std::set<int> wrapped = {});
 
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
     const std::vector<Mark>& marks() const { return marks_; }

@@ -98,10 +98,10 @@ QWidget* scenarios(const ostrakel::PlanInput& input,
     toggle->setFlat(true);
     toggle->setCheckable(true);
     column->addWidget(toggle, 0, Qt::AlignLeft);
-    auto* table =
-        new VizuCellsGrid({}, Fmt::scenarioCells(input, rows), {1, 2}, marksOf(rows), box);
-    table->setObjectName("vizuResults.scenarios.table");
-    auto* folded = sideways(table, box);
+    // The verdict sentence wraps within the card: scrolled sideways it read cut off.
+    auto* folded =
+        new VizuCellsGrid({}, Fmt::scenarioCells(input, rows), {1}, marksOf(rows), box, {2});
+    folded->setObjectName("vizuResults.scenarios.table");
     folded->hide();
     column->addWidget(folded);
     QObject::connect(toggle, &QPushButton::toggled, folded, [toggle, folded](bool open) {

@@ -2,12 +2,12 @@
 #include "trevanor/guided/plan_slate_sheet.hpp"
 
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
+#include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/output/plan_print.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
 #include "trevanor/planner/slate_cards.hpp"
-#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/sheet/vizu_inventory_sheet.hpp"
@@ -67,7 +67,8 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
     row->addWidget(copy);
     auto* share = new QPushButton(Catalog::text(120), content);
     share->setObjectName("plan.slateShare");
-    connect(share, &QPushButton::clicked, this, [this] { shareByMail({}, q(text_)); });
+    connect(share, &QPushButton::clicked, this,
+            [this, share] { MailShare::send(share, {}, q(text_)); });
     row->addWidget(share);
     // The same pages as the technical planner's slate: A4, long lines wrapped, numbered.
     const bool fails = run.vizu && ostrakel::PrintFailMark::fails(*run.vizu);

@@ -320,7 +320,7 @@ void GasSetPage::buildBottom(QVBoxLayout* column) {
     column->addWidget(section("gasSet.section.settings", 1416, parent, rows));
     const auto* gf = settings.model.buhlmann();
     auto* deco = new ChoiceChips(
-        {{QStringLiteral("ZH-L16C + GF"), 1}, {QStringLiteral("VPM-B"), 0}}, gf ? 1 : 0, parent);
+        {{QStringLiteral("ZHL-16C + GF"), 1}, {QStringLiteral("VPM-B"), 0}}, gf ? 1 : 0, parent);
     deco->setObjectName("gasSet.model");
     deco->setStem("gasSet.model");
     connect(deco, &ChoiceChips::selectionWritten, this, [this](const QVariant& value) {

@@ -2,10 +2,10 @@
 // with its QR code.
 #include "trevanor/planner/share_plan_sheet.hpp"
 
+#include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
-#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_sync.hpp"
@@ -167,7 +167,7 @@ SharePlanSheet::SharePlanSheet(Store& store, ostrakel::PlanInput plan,
     if (slateText_) {
         slate_ = tool({}, "text-x-generic", QStringLiteral("plan.share.slate"), this);
         connect(slate_, &QToolButton::clicked, this,
-                [this] { shareByMail(q(plan_.name), q(*slateText_)); });
+                [this] { MailShare::send(slate_, q(plan_.name), q(*slateText_)); });
         bottom->addWidget(slate_);
         slateCopy_ = tool({}, "edit-paste", QStringLiteral("plan.share.slateCopy"), this);
         connect(slateCopy_, &QToolButton::clicked, this,
@@ -257,7 +257,7 @@ void SharePlanSheet::buildLinkPane(QVBoxLayout* column) {
             auto* share = tool(q(ostrakel::I18n::text(TextId{120})), "emblem-shared",
                                QStringLiteral("plan.share.shareLink"), pane_);
             connect(share, &QToolButton::clicked, this,
-                    [this] { shareByMail(q(plan_.name), q(link_->url)); });
+                    [this, share] { MailShare::send(share, q(plan_.name), q(link_->url)); });
             row->addWidget(share);
         }
         row->addStretch(1);
@@ -327,7 +327,7 @@ void SharePlanSheet::buildOfflinePane(QVBoxLayout* column) {
     auto* share = tool(q(ostrakel::I18n::text(TextId{1195})), "mail-send",
                        QStringLiteral("plan.share.sendText"), pane_);
     connect(share, &QToolButton::clicked, this,
-            [this, message] { shareByMail(q(plan_.name), q(message)); });
+            [this, share, message] { MailShare::send(share, q(plan_.name), q(message)); });
     row->addWidget(share);
     row->addStretch(1);
     column->addLayout(row);

@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -138,11 +139,7 @@ QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
 }
 
 QString SavedPlansView::gasesText(const ostrakel::PlanInput& plan) {
-    if (plan.isCCR()) {
-        namespace WD = ostrakel::WaterDensity;
-        return QStringLiteral("SP ") + q(WD::decimalText(plan.settings.bottomSetpoint, 1)) +
-               QStringLiteral("/") + q(WD::decimalText(plan.settings.decoSetpoint, 1));
-    }
+    // A rebreather's row names its diluent and bailout gases too: the column is the gases.
     QStringList names;
     for (const auto& cylinder : plan.cylinders) {
         if (cylinder.enabled) {
@@ -302,8 +299,12 @@ void SavedPlansView::rebuild() {
     table_->verticalHeader()->hide();
     auto* head = table_->horizontalHeader();
     const int widths[] = {240, 80, 130, 52, 120, 130, 170};
+    // Never narrower than the header's own words, in every language.
+    const int margins = 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
     for (int c = 0; c < 7; ++c) {
-        head->resizeSection(c, widths[c]);
+        const QString words = table_->horizontalHeaderItem(c)->text();
+        head->resizeSection(
+            c, std::max(widths[c], head->fontMetrics().horizontalAdvance(words) + margins + 8));
     }
     head->setMinimumSectionSize(44);
     head->setSectionResizeMode(0, QHeaderView::Stretch);

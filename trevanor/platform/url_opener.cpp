@@ -16,7 +16,9 @@ bool isSafeExternalAddress(const QUrl& url) {
     }
     const QString scheme = url.scheme();
     if (scheme == QLatin1String("mailto")) {
-        return !url.path().isEmpty();
+        // No recipient is a whole address when a subject or body comes with it: the mail
+        // program opens a draft and the user picks whom it goes to.
+        return !url.path().isEmpty() || !url.query().isEmpty();
     }
     if (scheme == QLatin1String("tel")) {
         // A number to dial and nothing else: digits after an optional leading plus.
@@ -41,7 +43,7 @@ bool openExternal(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
-void shareByMail(const QString& subject, const QString& body) {
+bool shareByMail(const QString& subject, const QString& body) {
     QUrl mail(QStringLiteral("mailto:"));
     QUrlQuery query;
     if (!subject.isEmpty()) {
@@ -50,7 +52,7 @@ void shareByMail(const QString& subject, const QString& body) {
     }
     query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
     mail.setQuery(query);
-    openExternal(mail);
+    return openExternal(mail);
 }
 
 } // namespace trevanor

@@ -133,7 +133,7 @@ ostrakel::AnyJSON ReportProblemView::settingsJSON(const ostrakel::PlanDefaults& 
         }
     }
     ostrakel::AnyJSON::Object settings;
-    settings.emplace("model", "ZH-L16C GF " + gf);
+    settings.emplace("model", "ZHL-16C GF " + gf);
     settings.emplace("gf", gf);
     settings.emplace("water", water);
     settings.emplace("units", imperial ? "imperial" : "metric");

@@ -25,6 +25,8 @@ using detail::vizu::pressureWithUnit;
 
 namespace {
 
+constexpr TextId minutesUnit{35};
+
 /// The back-gas row of a dive turned before its target: the turn pressure and the turn's minute.
 constexpr TextId turnBeforeTargetRow{21410};
 constexpr TextId turnOnStageRow{24301};
@@ -372,7 +374,8 @@ std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
         }
         cells.push_back({plan.pointName(row.point) + " " +
                              I18n::text(row.inbound ? VizuText::in : VizuText::out),
-                         detail::vizu::slateMinutes(row.rt), third, row.ok ? "✓" : "✗",
+                         detail::vizu::slateMinutes(row.rt) + " " + I18n::text(minutesUnit), third,
+                         row.ok ? "✓" : "✗",
                          row.worst ? I18n::text(VizuText::worstPoint) : std::string()});
     }
     return cells;

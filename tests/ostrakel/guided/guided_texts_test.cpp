@@ -45,7 +45,7 @@ TEST(PlanCodesChange, LinesOfRecordedChanges) {
         {C::Gases{"last:abc", "calc"}, false, "Gases: Same as last time → Calculate · "},
         {C::Gases{"calc:deep", "manual:EAN50@21,,O2@6"}, false,
          "Gases: Calculate · deep → Enter · EAN50 ↓21 m, O2 ↓6 m"},
-        {C::Algorithm{"vpm", "zhl:30/70"}, false, "Algorithm VPM-B → ZH-L16C GF 30/70"},
+        {C::Algorithm{"vpm", "zhl:30/70"}, false, "Algorithm VPM-B → ZHL-16C GF 30/70"},
         {C::Route{{}, {}, {}, {}}, false, "Route: default → default"},
         {C::TurnShare{0.333, {}}, false, "Own share 33 → — %"},
         {C::Circuit{ProvCircuit::oc, ProvCircuit::ccr}, false, "Circuit OC → CCR"},

@@ -6,6 +6,7 @@
 #include "trevanor/atlas/atlas_route_result_section.hpp"
 #include "trevanor/cards/vizu_sheet_card.hpp"
 #include "trevanor/cave/vizu_card.hpp"
+#include "trevanor/cave/vizu_cells_grid.hpp"
 #include "trevanor/cave/vizu_compare_body.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/cave/vizu_max_card_body.hpp"
@@ -53,6 +54,7 @@
 #include <QTextLayout>
 #include <QThreadPool>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <limits>
@@ -395,6 +397,25 @@ private slots:
                 }
             }
         }
+    }
+
+    void aWrappedColumnBreaksIntoLinesWithinTheCard() {
+        // The what-if verdict was one line in a side-scrolled box, cut off at the card's edge.
+        const std::string verdict = "short by 626 bar (that takes 4 cylinders at 200 bar) "
+                                    "before the exit, floor 20 bar";
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* grid = new VizuCellsGrid({}, {{"Target going in", "68 min", verdict, "✗", ""}}, {1},
+                                       {{.danger = true}}, &host, {2});
+        column->addWidget(grid);
+        host.resize(360, 400);
+        host.show();
+        QVERIFY(grid->minimumSizeHint().width() < 360);
+        auto* cell = grid->findChild<QLabel*>("vizuCells.0.2");
+        QVERIFY(cell && cell->wordWrap());
+        QCOMPARE(cell->text(), QString::fromStdString(verdict));
+        QTRY_VERIFY(cell->geometry().right() <= grid->width());
+        QTRY_VERIFY(cell->height() >= 2 * cell->fontMetrics().lineSpacing());
     }
 
     void theStagesCardStaysWhereItWasWhenThePlanIsRecalculated() {

@@ -11,6 +11,7 @@
 
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -20,8 +21,10 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTableWidget>
 
 #include <nlohmann/json.hpp>
@@ -88,13 +91,22 @@ private slots:
             c.enabled = false;
         }
         QCOMPARE(SavedPlansView::gasesText(off), QString());
+        // A rebreather row names its diluent and bailout gases, not its setpoints.
         PlanInput ccr = named("ccr", true);
         ccr.settings.bottomSetpoint = 1.2;
         ccr.settings.decoSetpoint = 1.3;
-        QCOMPARE(SavedPlansView::gasesText(ccr), QString("SP 1.2/1.3"));
-        ostrakel::I18n::setLanguage("de");
-        QCOMPARE(SavedPlansView::gasesText(ccr), QString("SP 1,2/1,3"));
-        ostrakel::I18n::setLanguage("en");
+        ccr.cylinders.clear();
+        const auto tx = ostrakel::Gas::trimix(18, 45);
+        const auto ean50 = ostrakel::Gas::nitrox(50);
+        ccr.cylinders.emplace_back(ostrakel::Uuid::random(), tx, ostrakel::GasRole::diluent, 3.0,
+                                   200.0, true);
+        ccr.cylinders.emplace_back(ostrakel::Uuid::random(), ean50, ostrakel::GasRole::bailout, 7.0,
+                                   200.0, true);
+        const auto shown = [](const ostrakel::Gas& gas) {
+            return QString::fromStdString(ostrakel::GasWords::shown(gas.name()));
+        };
+        QCOMPARE(SavedPlansView::gasesText(ccr),
+                 shown(tx) + QString::fromUtf8(" · ") + shown(ean50));
         PlanInput none = named("none");
         none.levels.clear();
         QCOMPARE(SavedPlansView::levelsText(none), QString());
@@ -214,6 +226,30 @@ private slots:
         session->kits().setUnits(ostrakel::UnitSystem::metric);
         QTRY_COMPARE_WITH_TIMEOUT(cell(0), QString::fromStdString(ruMetric), workBoundMs);
         QCOMPARE(cell(1), QString::fromUtf8("Пещера у моста"));
+        session->kits().changeLanguage("en");
+    }
+
+    void headersAreWholeInEveryLanguage() {
+        Folders folders;
+        Session session(folders);
+        session->plans().setSaved({named("oc one"), named("ccr one", true)});
+        SavedPlansView view(*session.store, {});
+        view.resize(640, 480);
+        view.show();
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            session->kits().changeLanguage(language);
+            dropStale();
+            auto* head = table(view)->horizontalHeader();
+            const int margins =
+                2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
+            // The first column stretches into what is left; every other keeps its words.
+            for (int c = 1; c < head->count() - 1; ++c) {
+                const QString words = table(view)->horizontalHeaderItem(c)->text();
+                QVERIFY2(head->sectionSize(c) >=
+                             head->fontMetrics().horizontalAdvance(words) + margins,
+                         qPrintable(QString::fromLatin1(language) + ": " + words));
+            }
+        }
         session->kits().changeLanguage("en");
     }
 

@@ -241,7 +241,7 @@ private slots:
             const auto json = nlohmann::json::parse(ostrakel::ReportPayload::serialize(
                 ReportProblemView::settingsJSON(defaults, c.name[0] == '1')));
             QVERIFY2(json.at("water") == c.water, c.name);
-            QCOMPARE(json.at("model").get<std::string>(), std::string("ZH-L16C GF 35/75"));
+            QCOMPARE(json.at("model").get<std::string>(), std::string("ZHL-16C GF 35/75"));
             QCOMPARE(json.at("gf").get<std::string>(), std::string("35/75"));
             QCOMPARE(json.at("rmv").get<double>(), 18.5);
             QCOMPARE(json.at("units").get<std::string>(),

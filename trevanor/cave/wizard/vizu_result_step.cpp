@@ -13,6 +13,7 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/centred_column.hpp"
+#include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_why_block.hpp"
@@ -25,14 +26,11 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
-#include <QUrlQuery>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -66,14 +64,6 @@ void call(const std::function<void()>& action) {
     }
 }
 
-void mailBody(const QString& body) {
-    QUrl mail(QStringLiteral("mailto:"));
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("body"), QString::fromUtf8(QUrl::toPercentEncoding(body)));
-    mail.setQuery(query);
-    QDesktopServices::openUrl(mail);
-}
-
 bool failed(const VizuPageState& state) {
     return state.shown && state.shown->result().error.has_value();
 }
@@ -81,7 +71,8 @@ bool failed(const VizuPageState& state) {
 } // namespace
 
 VizuResultStep::VizuResultStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget* parent)
-    : VizuWizardPage(ui, std::move(callbacks), parent), share_(mailBody) {
+    : VizuWizardPage(ui, std::move(callbacks), parent),
+      share_([this](const QString& body) { MailShare::send(shareButton_, {}, body); }) {
     setObjectName("vizu.result");
     content_ = new QWidget;
     content_->setObjectName("vizu.result.column");

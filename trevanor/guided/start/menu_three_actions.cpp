@@ -192,7 +192,7 @@ QString MenuThreeActions::subtitle(const M3::Item& item) {
         return q(M3::text(*item.subKey, ostrakel::I18n::language()));
     }
     if (item.target == M3::Target(Page::tech)) {
-        return menuPair("Деко на открытом цикле, газы и команда",
+        return menuPair("Деко на открытом контуре, газы и команда",
                         "Open-circuit deco, gases and team");
     }
     if (item.target == M3::Target(Screen::rec)) {

@@ -25,6 +25,8 @@ using ostrakel::ProvNodeState;
 
 namespace {
 
+constexpr int ndlGoneText = 14600;
+
 bool holds(const std::vector<ProvNode>& steps, ProvNode node) {
     return std::find(steps.begin(), steps.end(), node) != steps.end();
 }
@@ -183,7 +185,11 @@ std::string compare(std::string_view label, double before, double after, std::st
 }
 
 std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
-    return "NDL " + whole(before) + " \u2192 " + whole(after);
+    // Past the limit no minutes are left to count: the word the NDL tile shows for it.
+    const auto shown = [](std::optional<std::int64_t> ndl) {
+        return ndl && *ndl < 0 ? ostrakel::I18n::text(ndlGoneText) : whole(ndl);
+    };
+    return "NDL " + shown(before) + " \u2192 " + shown(after);
 }
 
 std::string joined(const std::vector<ostrakel::ProvChange>& changes) {

@@ -53,7 +53,7 @@ bool stoppedAtGas(const ostrakel::ModeTree& tree);
 /// halves away from zero, the difference taken from the exact values. A value that is not a
 /// finite whole-number value shows "—" and gives no bracket.
 std::string compare(std::string_view label, double before, double after, std::string_view unit);
-/// "NDL 12 → 9", "—" for a missing limit.
+/// "NDL 12 → 9", "—" for a missing limit, the NDL tile's word for one used up.
 std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after);
 /// The change sentences joined with " · "; empty for none.
 std::string joined(const std::vector<ostrakel::ProvChange>& changes);

@@ -98,6 +98,8 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     ASSERT_EQ(scenarios.size(), result.outOfGas->size());
     std::size_t worst = 0;
     for (const auto& row : scenarios) {
+        // The time of the problem carries its unit: a bare figure reads as a distance.
+        EXPECT_TRUE(row[1].ends_with(" min")) << row[1];
         worst += row[4] == I18n::text(VizuText::worstPoint) ? 1 : 0;
     }
     EXPECT_EQ(worst, 1u);

@@ -516,7 +516,7 @@ private slots:
         QVERIFY(rig.press("nav.plan.create"));
         QVERIFY(rig.press("nav.new.rig.0"));
         QCOMPARE(rig.in<FourRowButton>("nav.new.rig.0")->title(),
-                 QStringLiteral("✓ Открытый цикл"));
+                 QStringLiteral("✓ Открытый контур"));
         QCOMPARE(rig.in<FourRowButton>("nav.new.kind.0")->title(),
                  QStringLiteral("Без остановок (NDL)"));
         QCOMPARE(rig.in<FourRowButton>("nav.new.kind.2")->title(), QStringLiteral("Пещера"));

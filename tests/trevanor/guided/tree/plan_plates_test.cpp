@@ -10,6 +10,7 @@
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "ostrakel/guided/duzedurid_edit.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <cmath>
 #include <limits>
@@ -64,6 +65,13 @@ private slots:
                  QString::fromUtf8("NDL \u2014 \u2192 12"));
         QCOMPARE(QString::fromStdString(R::ndlLine(9, std::nullopt)),
                  QString::fromUtf8("NDL 9 \u2192 \u2014"));
+        // A used-up limit reads in the tile's word, never as a minus minute count.
+        const QString gone = QString::fromStdString(ostrakel::I18n::text(14600));
+        QCOMPARE(QString::fromStdString(R::ndlLine(-1, 5)),
+                 QStringLiteral("NDL %1 \u2192 5").arg(gone));
+        QCOMPARE(QString::fromStdString(R::ndlLine(3, -4)),
+                 QStringLiteral("NDL 3 \u2192 %1").arg(gone));
+        QCOMPARE(QString::fromStdString(R::ndlLine(0, 0)), QStringLiteral("NDL 0 \u2192 0"));
     }
 
     void theDifferenceTextsFollowTheModeAndTheCylinders() {
