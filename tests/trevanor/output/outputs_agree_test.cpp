@@ -33,6 +33,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/units_planning.hpp"
@@ -419,6 +420,13 @@ private slots:
                 ostrakel::PlanCodes::planName(model.tree(vizu), model.context(), ru));
             QVERIFY2(name.contains(QStringLiteral("/ ") + bottom + QLatin1Char(' ')),
                      qPrintable(QString::fromUtf8(c.name) + ": " + name + " / " + bottom));
+
+            // The step's summary line names that time, not the typed one.
+            const auto step = QString::fromStdString(
+                ostrakel::NodeValue::text(model.tree(vizu), ostrakel::ProvNode::dt, model));
+            QVERIFY2(step.contains(bottom + QLatin1Char(' ')) &&
+                         !step.contains(QStringLiteral("50 ")),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + step));
 
             PlanSummaryView view(*session.store, vizu);
             view.resize(900, 1200);
