@@ -103,8 +103,8 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
         // The card shows the calculated set whatever branch the tree stands on now.
         auto picked = Duzedurid::setCalcPick(tree, pick);
         picked.answers.branch = GasBranch::calc;
-        auto proposed =
-            DuzeduridMapper::proposal(DuzeduridMapper::base(picked, context), pick, context);
+        auto proposed = DuzeduridMapper::proposal(DuzeduridMapper::proposalBase(picked, context),
+                                                  pick, context);
         if (!proposed) {
             return std::nullopt;
         }

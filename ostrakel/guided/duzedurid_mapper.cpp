@@ -293,6 +293,19 @@ std::pair<double, double> route(const TreeAnswers& a) {
     return {entry, penetration};
 }
 
+bool routeSetsTime(const ModeTree& tree) {
+    return tree.mode == ProvMode::vizu && tree.answers.effectivePenetration().has_value();
+}
+
+PlanInput proposalBase(const ModeTree& tree, const DuzeduridContext& context) {
+    PlanInput p = base(tree, context);
+    if (tree.mode == ProvMode::vizu) {
+        const auto [entry, penetration] = route(tree.answers);
+        p = VizuEdit::simple(p, entry, tree.answers.depth, penetration);
+    }
+    return p;
+}
+
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context) {
     const auto s = settings(tree, context);
     return {s.bottomPpO2Max, s.decoSwitchPpO2};
@@ -300,7 +313,7 @@ std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContex
 
 MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     const auto& a = tree.answers;
-    MappedInput out{base(tree, context)};
+    MappedInput out{proposalBase(tree, context)};
     out.unreadable = unreadableAnswers(tree);
     PlanInput& p = out.input;
     if (tree.mode == ProvMode::rec) {

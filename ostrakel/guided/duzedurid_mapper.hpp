@@ -77,6 +77,9 @@ std::optional<PlanInput> proposal(const PlanInput& base, CalcPick pick,
 std::optional<PlanInput> lastPlanOf(const ModeTree& tree, const DuzeduridContext& context);
 std::pair<double, double> defaultRoute(const TreeAnswers& answers);
 std::pair<double, double> route(const TreeAnswers& answers);
+/// A cave tree whose route names its penetration: the swim along the line sets the bottom
+/// time, and the typed time changes nothing in the plan.
+bool routeSetsTime(const ModeTree& tree);
 std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContext& context);
 
 /// Codes of the answers present but unreadable, in step order: "UnreadableGas(xyz)",

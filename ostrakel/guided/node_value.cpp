@@ -1,6 +1,7 @@
 // One-line value texts of the guided planner's steps and the number formats of its screens.
 #include "ostrakel/guided/node_value.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -116,7 +117,12 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
     case ProvNode::circ:
         return PT::mode(tree.mode);
     case ProvNode::dt: {
-        auto out = depth(a.depth) + std::string(dot) + decimal(a.time) + " " +
+        // A route of a set penetration makes its own time; the typed one would name another dive.
+        const double minutes =
+            DuzeduridMapper::routeSetsTime(tree)
+                ? PlanFormatter::bottomTimeMinutes(DuzeduridMapper::input(tree, vm.context()))
+                : a.time;
+        auto out = depth(a.depth) + std::string(dot) + decimal(minutes) + " " +
                    Units::minuteLabel() + std::string(dot) + date(a.diveDate);
         if (a.repetitive) {
             out += std::string(dot) + pair("Повторное погружение", "Repetitive dive");

@@ -18,8 +18,10 @@
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -27,6 +29,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <QDialog>
 #include <QGraphicsOpacityEffect>
@@ -94,6 +97,30 @@ QString ppO2Text(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewMo
     return q(ostrakel::PT::ppO2Plan(
         ostrakel::I18n::decimal(settings.bottomPpO2Max, ostrakel::Digits(1)),
         ostrakel::I18n::decimal(settings.decoSwitchPpO2, ostrakel::Digits(1))));
+}
+
+/// {0} the bottom time in minutes that the cave route's swim gives, descent included.
+constexpr ostrakel::TextId routeTimeText{24801};
+
+/// The typed time, or on a route of a set penetration the bottom time its swim gives, which the
+/// plan's name and print name too.
+QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewModel& vm) {
+    if (!ostrakel::DuzeduridMapper::routeSetsTime(tree)) {
+        return q(PlanSummaryText::minutesText(tree.answers.time));
+    }
+    const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
+        ostrakel::DuzeduridMapper::input(tree, vm.context()));
+    return q(ostrakel::I18n::text(routeTimeText, ostrakel::roundedInt64(bottom).value_or(0)));
+}
+
+/// The time buttons change nothing on a route that sets its own time, so they are not offered.
+void showTimeButtons(QWidget& box, const ostrakel::ModeTree& tree) {
+    const bool typed = !ostrakel::DuzeduridMapper::routeSetsTime(tree);
+    for (const auto* name : {"plan.quick.timeMinus", "plan.quick.timePlus"}) {
+        if (auto* b = box.findChild<QPushButton*>(QLatin1String(name))) {
+            b->setVisible(typed);
+        }
+    }
 }
 
 /// Numbers of a plan out of date are dimmed.
@@ -267,7 +294,8 @@ bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {
         return false;
     }
     depth->setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
-    time->setText(q(PlanSummaryText::minutesText(tree.answers.time)));
+    time->setText(quickTimeText(tree, store_.guided().duzedurid()));
+    showTimeButtons(*content_, tree);
     model->setText(modelText(tree));
     ppo2->setText(ppO2Text(tree, store_.guided().duzedurid()));
     return true;
@@ -521,9 +549,10 @@ QWidget* PlanSummaryView::quickEdit() {
     row->addSpacing(12);
     row->addStretch(1);
     quick(minus, "plan.quick.timeMinus", &PlanSummaryText::timeDown);
-    value(q(PlanSummaryText::minutesText(tree.answers.time)), "plan.quick.time");
+    value(quickTimeText(tree, store_.guided().duzedurid()), "plan.quick.time");
     quick(QStringLiteral("+"), "plan.quick.timePlus", &PlanSummaryText::timeUp);
     col->addLayout(row);
+    showTimeButtons(*box, tree);
     return box;
 }
 

@@ -1,15 +1,20 @@
 // The gas step and the rebreather step: row checks and counter-diffusion, completeness, rows
 // from plans and equipment, the reused-set depth test, rebreather answer checks and advice.
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
 
 namespace ostrakel_tests::duzedurid_gas_test_cpp {
 
@@ -285,6 +290,46 @@ TEST(DuzeduridAdvice, RebreatherAdviceRaisesOnly) {
 } // namespace
 
 namespace {
+
+TEST(DuzeduridGasFork, CaveSetIsSizedForTheRouteSwum) {
+    // With a route the swim sets the bottom time: the typed time must not resize the set the
+    // plan breathes, nor make the card differ from the plan it proposes.
+    const auto cave = [](double minutes) {
+        auto tree = Duzedurid::setRoute(Duzedurid::newTree(ProvMode::vizu), 0.0, 1000.0);
+        tree.answers.depth = 20;
+        tree.answers.time = minutes;
+        tree.answers.gasRule = TurnRule::thirds;
+        tree.answers.branch = GasBranch::calc;
+        return tree;
+    };
+    const auto cylinders = [](const PlanInput& input) {
+        std::vector<std::tuple<std::string, double, GasRole, double>> out;
+        for (const auto& c : input.cylinders) {
+            if (c.enabled) {
+                out.emplace_back(c.gas.name(), c.volumeL, c.role, c.startPressureBar);
+            }
+        }
+        return out;
+    };
+    const auto at50 = DuzeduridMapper::input(cave(50), context());
+    for (const double minutes : {40.0, 10.0, 120.0}) {
+        SCOPED_TRACE(minutes);
+        const auto tree = cave(minutes);
+        const auto mapped = DuzeduridMapper::input(tree, context());
+        EXPECT_EQ(cylinders(mapped), cylinders(at50));
+        EXPECT_EQ(PlanFormatter::bottomTimeMinutes(mapped), PlanFormatter::bottomTimeMinutes(at50));
+        const auto cards = DuzeduridGasFork::calcCards(tree, context());
+        const auto optimal = std::find_if(cards.begin(), cards.end(), [](const CalcCard& c) {
+            return c.pick == CalcPick::optimal;
+        });
+        ASSERT_NE(optimal, cards.end());
+        std::vector<std::tuple<std::string, double, GasRole, double>> shown;
+        for (const auto& c : optimal->cylinders) {
+            shown.emplace_back(c.gas, c.volumeL, c.role, c.startBar);
+        }
+        EXPECT_EQ(shown, cylinders(mapped));
+    }
+}
 
 TEST(DuzeduridGasFork, CalculatedCardsAndTheirGroups) {
     EXPECT_TRUE(DuzeduridGasFork::calcCards(Duzedurid::newTree(ProvMode::rec), context()).empty());

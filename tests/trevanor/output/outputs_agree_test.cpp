@@ -1,12 +1,14 @@
 // What a diver takes underwater of a guided cave plan: the slate pages as drawn carry the
 // figures of the result on screen, in metric and imperial, English and Russian, after a change
 // of slate format too; and "Save as PNG" writes the file name chosen.
+#include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
@@ -24,20 +26,24 @@
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
+#include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/numeric.hpp"
 
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -377,6 +383,80 @@ private slots:
             };
             QVERIFY2(flowing(drawn(view)).contains(flowing(words(*line))),
                      qPrintable(QString::fromUtf8(c.name) + ": " + QString::fromStdString(*line)));
+        }
+    }
+
+    void aCaveRouteNamesOneBottomTimeAndTypedTimeMovesNothing() {
+        // The walked plan: 1,000 m at 20 m from a surface entry, by thirds, the set picked.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"metric ru", ostrakel::UnitSystem::metric, "ru"},
+                              {"imperial en", ostrakel::UnitSystem::imperial, "en"}};
+        const auto vizu = ostrakel::ProvMode::vizu;
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session.store->guided().duzedurid();
+            model.selectMode(vizu);
+            model.update(vizu, [](ostrakel::ModeTree t) {
+                t = ostrakel::Duzedurid::setRoute(t, 0.0, 1000.0);
+                t.answers.gasRule = ostrakel::TurnRule::thirds;
+                t.answers.branch = ostrakel::GasBranch::calc;
+                return t;
+            });
+            const auto at50 = computed(*session.store, vizu, 20, 50);
+            QVERIFY2(at50 && at50->vizu && !at50->vizu->error, c.name);
+            const auto bottom = QString::number(
+                ostrakel::roundedInt64(ostrakel::PlanFormatter::bottomTimeMinutes(at50->input))
+                    .value_or(0));
+            const bool ru = std::string_view(c.language) == "ru";
+            const auto name = QString::fromStdString(
+                ostrakel::PlanCodes::planName(model.tree(vizu), model.context(), ru));
+            QVERIFY2(name.contains(QStringLiteral("/ ") + bottom + QLatin1Char(' ')),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + name + " / " + bottom));
+
+            // The step's summary line names that time, not the typed one.
+            const auto step = QString::fromStdString(
+                ostrakel::NodeValue::text(model.tree(vizu), ostrakel::ProvNode::dt, model));
+            QVERIFY2(step.contains(bottom + QLatin1Char(' ')) &&
+                         !step.contains(QStringLiteral("50 ")),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + step));
+
+            PlanSummaryView view(*session.store, vizu);
+            view.resize(900, 1200);
+            view.show();
+            QLabel* shown = nullptr;
+            QVERIFY2(waitFor([&] {
+                         shown = view.findChild<QLabel*>(QStringLiteral("plan.quick.time"));
+                         return shown && shown->isVisibleTo(&view);
+                     }),
+                     c.name);
+            // The head names the bottom time the name gives, and offers no time that does nothing.
+            QVERIFY2(shown->text().contains(bottom),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + shown->text()));
+            for (const auto* button : {"plan.quick.timeMinus", "plan.quick.timePlus"}) {
+                const auto* b = view.findChild<QPushButton*>(QLatin1String(button));
+                QVERIFY2(b && !b->isVisibleTo(&view), button);
+            }
+
+            // A time typed elsewhere leaves the plan, its set and its name as they are.
+            const auto at40 = computed(*session.store, vizu, 20, 40);
+            QVERIFY2(at40 && at40->vizu && !at40->vizu->error, c.name);
+            QCOMPARE(at40->summary.runtime, at50->summary.runtime);
+            QCOMPARE(at40->input.cylinders.size(), at50->input.cylinders.size());
+            for (std::size_t i = 0; i < at40->input.cylinders.size(); ++i) {
+                QCOMPARE(at40->input.cylinders[i].volumeL, at50->input.cylinders[i].volumeL);
+                QCOMPARE(at40->input.cylinders[i].gas.name(), at50->input.cylinders[i].gas.name());
+            }
+            QCOMPARE(QString::fromStdString(
+                         ostrakel::PlanCodes::planName(model.tree(vizu), model.context(), ru)),
+                     name);
         }
     }
 

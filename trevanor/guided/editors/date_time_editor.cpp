@@ -35,6 +35,8 @@ namespace Units = ostrakel::Units;
 
 /// {0} the bottom time in minutes, descent included.
 constexpr ostrakel::TextId timeMeaningText{20101};
+/// {0} the bottom time in minutes that the cave route's swim gives, descent included.
+constexpr ostrakel::TextId routeTimeText{24800};
 constexpr double shallowestM = 3;
 constexpr double deepestM = 150;
 
@@ -137,8 +139,11 @@ public:
                                     QStringLiteral(" ") + q(Units::minuteLabel()));
         const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
             ostrakel::DuzeduridMapper::input(tree, link_.vm().context()));
-        timeMeaning_->setText(
-            q(ostrakel::I18n::text(timeMeaningText, ostrakel::roundedInt64(bottom).value_or(0))));
+        // A route of a set penetration makes its own time: a time typed here would change nothing.
+        const bool routeTime = ostrakel::DuzeduridMapper::routeSetsTime(tree);
+        time_->setVisible(!routeTime);
+        timeMeaning_->setText(q(ostrakel::I18n::text(routeTime ? routeTimeText : timeMeaningText,
+                                                     ostrakel::roundedInt64(bottom).value_or(0))));
         EditorControls::setChip(today_, GuidedUi::pt("Сегодня", "Today"), a.diveDate == "today");
         EditorControls::setChip(tomorrow_, GuidedUi::pt("Завтра", "Tomorrow"),
                                 a.diveDate == "tomorrow");
