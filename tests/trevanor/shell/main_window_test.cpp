@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -363,6 +365,84 @@ private slots:
                 {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 3));
         QVERIFY(text->text() != saved);
         session->kits().changeLanguage("en");
+    }
+
+    void aNoticeLeavesEveryButtonOfThePageToPress() {
+        // The bar takes room of its own at the page's foot: with a notice shown, each button of
+        // More can be brought into view clear of the bar and pressed where it is seen, at the
+        // smallest window and at an ordinary one, scrolled to the end before the notice or not.
+        struct Case {
+            const char* name;
+            QSize size;
+            bool atEnd;
+            bool noticeFirst;
+        };
+        const Case cases[] = {
+            {"smallest window", {900, 600}, false, false},
+            {"smallest window, scrolled to the end", {900, 600}, true, false},
+            {"smallest window, the notice before the page", {900, 600}, false, true},
+            {"ordinary window", {1200, 800}, false, false},
+            {"ordinary window, scrolled to the end", {1200, 800}, true, false},
+            {"ordinary window, the notice before the page", {1200, 800}, false, true}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(c.size);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.noticeFirst) {
+                session->sayAsGiven("Saved.");
+            }
+            click(window, "side.more");
+            QTRY_COMPARE(window.currentPage()->objectName(), QStringLiteral("nav.more.page"));
+            auto* page = window.currentPage();
+            QScrollArea* area = nullptr;
+            for (auto* found : page->findChildren<QScrollArea*>()) {
+                if (found->isVisible()) {
+                    area = found;
+                }
+            }
+            QVERIFY2(area, c.name);
+            if (c.atEnd) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            }
+            if (!c.noticeFirst) {
+                session->sayAsGiven("Saved.");
+            }
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QTRY_VERIFY2(bar->isVisible(), c.name);
+            QCoreApplication::processEvents();
+            QWidget* over = bar->parentWidget();
+            QList<QAbstractButton*> buttons;
+            for (auto* b : area->widget()->findChildren<QAbstractButton*>()) {
+                if (b->isVisibleTo(area->widget())) {
+                    buttons.append(b);
+                }
+            }
+            QVERIFY2(buttons.size() > 3, c.name);
+            for (auto* b : buttons) {
+                area->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+                const QRect at(b->mapTo(over, QPoint(0, 0)), b->size());
+                const QString what = QStringLiteral("%1: %2").arg(c.name, b->objectName());
+                QVERIFY2(!at.intersects(bar->geometry()), qPrintable(what));
+                const QRect seen(area->viewport()->mapTo(over, QPoint(0, 0)),
+                                 area->viewport()->size());
+                QVERIFY2(seen.contains(at), qPrintable(what));
+            }
+            // The last one is pressed where the diver sees it.
+            auto* about = window.findChild<QAbstractButton*>("nav.more.about");
+            QVERIFY2(buttons.contains(about), c.name);
+            area->ensureWidgetVisible(about, 0, 0);
+            QCoreApplication::processEvents();
+            const QPoint centre = about->mapTo(&window, about->rect().center());
+            QWidget* hit = window.childAt(centre);
+            QVERIFY2(hit == about || about->isAncestorOf(hit), c.name);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, centre));
+            QTRY_COMPARE(window.currentPage()->objectName(), QStringLiteral("page.about"));
+            QVERIFY2(bar->isVisible(), c.name);
+        }
     }
 
     void aNoticeStaysOverThePagesOpenedAfterIt() {
