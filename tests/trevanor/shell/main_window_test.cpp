@@ -445,6 +445,66 @@ private slots:
         }
     }
 
+    void aLongReportInTheBarIsReadToItsLastLine() {
+        // A report of seven lines, each long enough to wrap at the smallest window: every line
+        // shows in full, in English and in Russian.
+        struct Case {
+            const char* language;
+            QString line;
+        };
+        const Case cases[] = {
+            {"en", QStringLiteral("dive-%1.fit: not a dive file, the file holds no dive samples "
+                                  "and was left out of the import")},
+            {"ru", QStringLiteral("dive-%1.fit: не файл погружения, в файле нет записей "
+                                  "погружения, и он не импортирован")}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(window.minimumSize());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QStringList lines;
+            for (int i = 1; i <= 7; ++i) {
+                lines << c.line.arg(i);
+            }
+            session->sayAsGiven(lines.join('\n').toStdString());
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            auto* text = window.findChild<QLabel*>("alert.bar.text");
+            QTRY_VERIFY2(bar->isVisible(), c.language);
+            QCoreApplication::processEvents();
+            // The bar stands inside the window, and its text has the height its lines need.
+            const auto wholeLines = [&] {
+                QCoreApplication::processEvents();
+                const QRect shownText(text->mapTo(bar, QPoint(0, 0)), text->size());
+                return bar->rect().contains(shownText) &&
+                       text->height() >= text->heightForWidth(text->width()) &&
+                       bar->geometry().top() >= 0 &&
+                       bar->geometry().bottom() < bar->parentWidget()->height();
+            };
+            QVERIFY2(wholeLines(), c.language);
+            // Folded, it shows its first lines whole and offers the rest; shown in full, all
+            // seven lines stand in the bar.
+            auto* details = window.findChild<QAbstractButton*>("alert.bar.details");
+            QVERIFY2(details, c.language);
+            const QStringList shown = text->text().split('\n');
+            QVERIFY2(shown == lines.mid(0, shown.size()), c.language);
+            QVERIFY2(details->isVisible() == (shown.size() < lines.size()), c.language);
+            if (details->isVisible()) {
+                // The page above keeps most of its room.
+                QVERIFY2(bar->height() <= bar->parentWidget()->height() / 3, c.language);
+                details->click();
+                QTRY_COMPARE(text->text(), lines.join('\n'));
+                QVERIFY2(wholeLines(), c.language);
+                details->click();
+                QTRY_COMPARE(text->text().split('\n').size(), shown.size());
+            }
+            QCOMPARE(text->text().isEmpty(), false);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
     void aNoticeStaysOverThePagesOpenedAfterIt() {
         Folders folders;
         Session session(folders);
