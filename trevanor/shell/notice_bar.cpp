@@ -31,6 +31,8 @@ constexpr ostrakel::CountedText noticesWaiting{TextId{19840}, TextId{19841}, Tex
 constexpr TextId newerNoticeTip{19843};
 constexpr TextId olderNoticeTip{19844};
 constexpr TextId noticeUndoText{797};
+constexpr TextId showAllText{24650};
+constexpr TextId showLessText{24651};
 /// How many times the notice shown was said while it waited.
 constexpr ostrakel::CountedText noticeTimes{TextId{22400}, TextId{22401}, TextId{22402}};
 constexpr int noticeEdge = 8;
@@ -86,6 +88,9 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     times_->setObjectName(QStringLiteral("alert.bar.times"));
     more_ = new QLabel(this);
     more_->setObjectName(QStringLiteral("alert.bar.more"));
+    details_ = new QToolButton(this);
+    details_->setObjectName(QStringLiteral("alert.bar.details"));
+    details_->hide();
     undo_ = new QPushButton(this);
     undo_->setObjectName(QStringLiteral("alert.undo.undo"));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
@@ -95,12 +100,17 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     row->addWidget(text_, 1);
     row->addWidget(times_);
     row->addWidget(more_);
+    row->addWidget(details_);
     row->addWidget(undo_);
     row->addWidget(ok_);
     connect(older_, &QToolButton::clicked, this, [this] { step(1); });
     connect(newer_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(undo_, &QPushButton::clicked, this, [this] { close(true); });
     connect(ok_, &QPushButton::clicked, this, [this] { close(false); });
+    connect(details_, &QToolButton::clicked, this, [this] {
+        expanded_ = !expanded_;
+        place();
+    });
     // Notices are kept as what they say: they read again in the language and units chosen.
     connect(&store_, &Store::languageChanged, this, &NoticeBar::retranslate);
     connect(&store_, &Store::unitsChanged, this, &NoticeBar::retranslate);
@@ -113,6 +123,7 @@ void NoticeBar::retranslate() {
     older_->setToolTip(q(ostrakel::I18n::text(olderNoticeTip)));
     newer_->setToolTip(q(ostrakel::I18n::text(newerNoticeTip)));
     undo_->setText(q(ostrakel::I18n::text(noticeUndoText)));
+    details_->setText(q(ostrakel::I18n::text(expanded_ ? showLessText : showAllText)));
     if (!isVisible()) {
         return;
     }
@@ -146,7 +157,7 @@ void NoticeBar::showShown() {
     }
     fromNewest_ = std::min(fromNewest_, notices.size() - 1);
     const Notice& shown = notices[notices.size() - 1 - fromNewest_];
-    text_->setText(q(shown.said.shown()));
+    setFullText(q(shown.said.shown()));
     times_->setText(shown.times > 1 ? q(ostrakel::I18n::counted(noticeTimes, shown.times))
                                     : QString());
     times_->setVisible(shown.times > 1);
@@ -163,7 +174,7 @@ void NoticeBar::showShown() {
 }
 
 void NoticeBar::showUndo() {
-    text_->setText(q(store_.message()));
+    setFullText(q(store_.message()));
     times_->hide();
     more_->hide();
     older_->hide();
@@ -171,6 +182,41 @@ void NoticeBar::showUndo() {
     undo_->show();
     show();
     place();
+}
+
+void NoticeBar::setFullText(const QString& text) {
+    if (text != full_) {
+        full_ = text;
+        expanded_ = false;
+    }
+    text_->setText(full_);
+}
+
+int NoticeBar::fitText(int width, int cap) {
+    // The bar's own height for that width, frame included: the layout's alone is for the
+    // inside of the frame and leaves the last line of a long text cut.
+    const auto height = [this, width] {
+        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    };
+    text_->setText(full_);
+    details_->hide();
+    const QStringList lines = full_.split(QLatin1Char('\n'));
+    if (lines.size() < 2 || height() <= cap) {
+        return height();
+    }
+    // A long report shows whole lines only: as many as the room holds, the rest behind the
+    // details button.
+    details_->setText(q(ostrakel::I18n::text(expanded_ ? showLessText : showAllText)));
+    details_->show();
+    if (!expanded_) {
+        qsizetype shown = lines.size() - 1;
+        text_->setText(lines.first(shown).join(QLatin1Char('\n')));
+        while (shown > 1 && height() > cap) {
+            --shown;
+            text_->setText(lines.first(shown).join(QLatin1Char('\n')));
+        }
+    }
+    return height();
 }
 
 void NoticeBar::step(int towardsOlder) {
@@ -245,8 +291,8 @@ void NoticeBar::place() {
         return;
     }
     const int width = std::max(0, over->width() - 2 * noticeEdge);
-    const int height =
-        layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    const int height = std::min(fitText(width, std::max(over->height() / 3, 1)),
+                                std::max(0, over->height() - 2 * noticeEdge));
     // A page's own buttons at its foot stay free to press.
     int bottom = over->height();
     for (const auto* foot : over->findChildren<QWidget*>()) {

@@ -21,7 +21,8 @@ class Store;
 /// their foot as tall as the part it covers, so their last controls scroll clear of it. Shows
 /// the newest notice with how many more wait; the arrows step through the older ones, OK puts
 /// the one shown away. A notice said again while it waits comes forward with how many times
-/// it was said.
+/// it was said. A long text shows whole lines only: as many as a third of the page holds, the
+/// rest behind a button that shows all of it.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -41,6 +42,11 @@ private:
     void showUndo();
     void showShown();
     void step(int towardsOlder);
+    /// The text shown in full from now on, folded again if it is a new one.
+    void setFullText(const QString& text);
+    /// Lays the text out for `width` and answers the bar's height: all of it, or the first
+    /// whole lines that stay within `cap` with the rest behind the details button.
+    int fitText(int width, int cap);
     /// Over the foot of `over`, above any foot bar of the page shown there.
     Q_INVOKABLE void place();
     /// Gives each outermost scroll area of `over` the room the bar covers of it; room no longer
@@ -58,6 +64,7 @@ private:
     QLabel* more_ = nullptr;
     QToolButton* older_ = nullptr;
     QToolButton* newer_ = nullptr;
+    QToolButton* details_ = nullptr;
     QPushButton* undo_ = nullptr;
     QPushButton* ok_ = nullptr;
     /// The notice shown, counted back from the newest.
@@ -65,6 +72,9 @@ private:
     /// The scroll areas holding room of the bar's.
     std::vector<QPointer<QScrollArea>> roomed_;
     bool placeQueued_ = false;
+    /// The notice's whole text; a long one may show folded.
+    QString full_;
+    bool expanded_ = false;
 };
 
 } // namespace trevanor

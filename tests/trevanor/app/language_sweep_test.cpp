@@ -19,7 +19,9 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -466,6 +468,23 @@ private slots:
                     if (wizard) {
                         VizuWizardHost* host = nullptr;
                         QTRY_VERIFY((host = where->findChild<VizuWizardHost*>()) != nullptr);
+                        // The planner's own questions come first: a sheet waits for them.
+                        for (int pass = 0; pass < 3; ++pass) {
+                            QCoreApplication::sendPostedEvents();
+                            QCoreApplication::processEvents();
+                        }
+                        for (int step = 0; step < 6 && QApplication::activeModalWidget(); ++step) {
+                            QWidget* modal = QApplication::activeModalWidget();
+                            for (const char* answer :
+                                 {"cert.continue", "equipment.typical", "vizuIntro.ok"}) {
+                                if (auto* b = modal->findChild<QAbstractButton*>(answer);
+                                    b && b->isVisible()) {
+                                    b->click();
+                                    break;
+                                }
+                            }
+                            QTRY_VERIFY(QApplication::activeModalWidget() != modal);
+                        }
                         host->view()->setDetailsOpen(true);
                         QTRY_VERIFY(host->view()->detailsSheet());
                         where = host->view()->detailsSheet();

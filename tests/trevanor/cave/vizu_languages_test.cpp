@@ -168,6 +168,18 @@ private slots:
                 settleLayouts();
                 visibleTexts(&view, texts);
             }
+            // The planner's own questions come first: a sheet waits for them.
+            for (int step = 0; step < 6 && QApplication::activeModalWidget(); ++step) {
+                QWidget* modal = QApplication::activeModalWidget();
+                for (const char* answer : {"cert.continue", "equipment.typical", "vizuIntro.ok"}) {
+                    if (auto* b = modal->findChild<QAbstractButton*>(answer); b && b->isVisible()) {
+                        b->click();
+                        break;
+                    }
+                }
+                QTRY_VERIFY(QApplication::activeModalWidget() != modal);
+                settleLayouts();
+            }
             auto* wizard = view.wizardHost()->view();
             wizard->setWhatIfOpen(true);
             QTRY_VERIFY(wizard->whatIfSheet() && wizard->whatIfSheet()->content() &&

@@ -6,16 +6,22 @@
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_log_view.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/shell/navigation.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_requests.hpp"
+#include "trevanor/state/store_wizard.hpp"
+#include "trevanor/state/vizu_board_ui.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
 
+#include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/model/plan_input.hpp"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
@@ -397,6 +403,126 @@ private slots:
             QVERIFY2(sheetSeen, c.name);
             QVERIFY2(!session->caves().vizuIntroVisible(), c.name);
             QCOMPARE(watch.deepest, 1);
+        }
+    }
+
+    void theCaveWizardsSheetsAndTheCardsCheckNeverStack() {
+        // A stage beyond the cards raises the check once the plan is calculated. A sheet of the
+        // cave wizard open then takes the check inside it; a sheet asked while the check's box
+        // is open waits for the answer. Either way one modal stands at a time.
+        enum class Sheet { editor, details, slate, whatIf, depth };
+        struct Case {
+            const char* name;
+            Sheet sheet;
+            bool sheetFirst;
+        };
+        const Case cases[] = {
+            {"editor open, then the check", Sheet::editor, true},
+            {"details open, then the check", Sheet::details, true},
+            {"check, then the editor", Sheet::editor, false},
+            {"check, then the details", Sheet::details, false},
+            {"check, then the slate from the toolbar", Sheet::slate, false},
+            {"check, then what if", Sheet::whatIf, false},
+            {"check, then a point's depth", Sheet::depth, false},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            folders.write("certifications.json",
+                          R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","agency":"tdi",)"
+                          R"("level":"Full Cave Diver"}])");
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 800);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            window.navigate([](Navigation& nav) { nav.setSection(AppSection::ocTech); });
+            session->defaults().setBool("vizuProfileIntroSeen", true);
+            session->setTech(ostrakel::VizuEdit::enable(session->tech()));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(window.findChild<VizuWizardView*>(), c.name);
+            // The questions of the plan as it opens are answered: the planner stands alone.
+            for (int step = 0; step < 6; ++step) {
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal) {
+                    break;
+                }
+                for (const char* answer : {"cert.continue", "vizuIntro.ok", "equipment.typical"}) {
+                    if (auto* b = modal->findChild<QPushButton*>(answer); b && b->isVisible()) {
+                        b->click();
+                        break;
+                    }
+                }
+                QTRY_VERIFY2(QApplication::activeModalWidget() != modal, c.name);
+            }
+            QVERIFY2(!QApplication::activeModalWidget(), c.name);
+            auto* wizard = window.findChild<VizuWizardView*>();
+            QVERIFY2(wizard, c.name);
+            ModalWatch watch;
+            const auto ask = [&] {
+                switch (c.sheet) {
+                case Sheet::editor:
+                    wizard->setEditorOpen(true);
+                    break;
+                case Sheet::details:
+                    wizard->setDetailsOpen(true);
+                    break;
+                case Sheet::slate:
+                    window.findChild<QAbstractButton*>("plan.toolbar.slate")->click();
+                    break;
+                case Sheet::whatIf:
+                    wizard->setWhatIfOpen(true);
+                    break;
+                case Sheet::depth:
+                    session->wizard().vizuBoardUI().change(
+                        [](VizuBoardUI::Fields& f) { f.depthFor = 0; });
+                    break;
+                }
+            };
+            const auto sheetShown = [&]() -> QWidget* {
+                QWidget* modal = QApplication::activeModalWidget();
+                return modal && modal->objectName().startsWith("vizu.") ? modal : nullptr;
+            };
+            if (c.sheetFirst) {
+                ask();
+                QTRY_VERIFY2(sheetShown(), c.name);
+            }
+            // Two stages where the card allows one.
+            session->setTech(
+                ostrakel::VizuEdit::update(session->tech(), [](ostrakel::VizuPlan& cave) {
+                    cave.stages = {ostrakel::VizuStage{}, ostrakel::VizuStage{}};
+                }));
+            QVERIFY(session.settled());
+            QTRY_VERIFY2(session->cert().confirmPrompt(), c.name);
+            if (c.sheetFirst) {
+                QWidget* sheet = sheetShown();
+                QTRY_VERIFY2(sheet && sheet->findChild<QWidget*>("cert.confirm"), c.name);
+                QCOMPARE(QApplication::activeModalWidget(), sheet);
+                QVERIFY2(!shownBox(window, "cert.confirm"), c.name);
+                sheet->findChild<QPushButton*>("cert.continue")->click();
+            } else {
+                QMessageBox* box = nullptr;
+                QTRY_VERIFY2((box = shownBox(window, "cert.confirm")), c.name);
+                ask();
+                for (int pass = 0; pass < 3; ++pass) {
+                    QCoreApplication::sendPostedEvents();
+                    QCoreApplication::processEvents();
+                }
+                // The sheet waits for the answer, and comes once it is given.
+                QCOMPARE(QApplication::activeModalWidget(), box);
+                QCOMPARE(visibleModals(), 1);
+                box->findChild<QPushButton*>("cert.continue")->click();
+                QTRY_VERIFY2(sheetShown(), c.name);
+            }
+            QTRY_VERIFY2(!session->cert().confirmPrompt(), c.name);
+            QCOMPARE(visibleModals(), 1);
+            QVERIFY2(watch.deepest == 1, c.name);
+            sheetShown()->close();
+            QTRY_VERIFY2(!QApplication::activeModalWidget(), c.name);
         }
     }
 

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -363,6 +365,144 @@ private slots:
                 {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 3));
         QVERIFY(text->text() != saved);
         session->kits().changeLanguage("en");
+    }
+
+    void aNoticeLeavesEveryButtonOfThePageToPress() {
+        // The bar takes room of its own at the page's foot: with a notice shown, each button of
+        // More can be brought into view clear of the bar and pressed where it is seen, at the
+        // smallest window and at an ordinary one, scrolled to the end before the notice or not.
+        struct Case {
+            const char* name;
+            QSize size;
+            bool atEnd;
+            bool noticeFirst;
+        };
+        const Case cases[] = {
+            {"smallest window", {900, 600}, false, false},
+            {"smallest window, scrolled to the end", {900, 600}, true, false},
+            {"smallest window, the notice before the page", {900, 600}, false, true},
+            {"ordinary window", {1200, 800}, false, false},
+            {"ordinary window, scrolled to the end", {1200, 800}, true, false},
+            {"ordinary window, the notice before the page", {1200, 800}, false, true}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(c.size);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.noticeFirst) {
+                session->sayAsGiven("Saved.");
+            }
+            click(window, "side.more");
+            QTRY_COMPARE(window.currentPage()->objectName(), QStringLiteral("nav.more.page"));
+            auto* page = window.currentPage();
+            QScrollArea* area = nullptr;
+            for (auto* found : page->findChildren<QScrollArea*>()) {
+                if (found->isVisible()) {
+                    area = found;
+                }
+            }
+            QVERIFY2(area, c.name);
+            if (c.atEnd) {
+                area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+            }
+            if (!c.noticeFirst) {
+                session->sayAsGiven("Saved.");
+            }
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QTRY_VERIFY2(bar->isVisible(), c.name);
+            QCoreApplication::processEvents();
+            QWidget* over = bar->parentWidget();
+            QList<QAbstractButton*> buttons;
+            for (auto* b : area->widget()->findChildren<QAbstractButton*>()) {
+                if (b->isVisibleTo(area->widget())) {
+                    buttons.append(b);
+                }
+            }
+            QVERIFY2(buttons.size() > 3, c.name);
+            for (auto* b : buttons) {
+                area->ensureWidgetVisible(b, 0, 0);
+                QCoreApplication::processEvents();
+                const QRect at(b->mapTo(over, QPoint(0, 0)), b->size());
+                const QString what = QStringLiteral("%1: %2").arg(c.name, b->objectName());
+                QVERIFY2(!at.intersects(bar->geometry()), qPrintable(what));
+                const QRect seen(area->viewport()->mapTo(over, QPoint(0, 0)),
+                                 area->viewport()->size());
+                QVERIFY2(seen.contains(at), qPrintable(what));
+            }
+            // The last one is pressed where the diver sees it.
+            auto* about = window.findChild<QAbstractButton*>("nav.more.about");
+            QVERIFY2(buttons.contains(about), c.name);
+            area->ensureWidgetVisible(about, 0, 0);
+            QCoreApplication::processEvents();
+            const QPoint centre = about->mapTo(&window, about->rect().center());
+            QWidget* hit = window.childAt(centre);
+            QVERIFY2(hit == about || about->isAncestorOf(hit), c.name);
+            QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(&window, centre));
+            QTRY_COMPARE(window.currentPage()->objectName(), QStringLiteral("page.about"));
+            QVERIFY2(bar->isVisible(), c.name);
+        }
+    }
+
+    void aLongReportInTheBarIsReadToItsLastLine() {
+        // A report of seven lines, each long enough to wrap at the smallest window: every line
+        // shows in full, in English and in Russian.
+        struct Case {
+            const char* language;
+            QString line;
+        };
+        const Case cases[] = {
+            {"en", QStringLiteral("dive-%1.fit: not a dive file, the file holds no dive samples "
+                                  "and was left out of the import")},
+            {"ru", QStringLiteral("dive-%1.fit: не файл погружения, в файле нет записей "
+                                  "погружения, и он не импортирован")}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(window.minimumSize());
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QStringList lines;
+            for (int i = 1; i <= 7; ++i) {
+                lines << c.line.arg(i);
+            }
+            session->sayAsGiven(lines.join('\n').toStdString());
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            auto* text = window.findChild<QLabel*>("alert.bar.text");
+            QTRY_VERIFY2(bar->isVisible(), c.language);
+            QCoreApplication::processEvents();
+            // The bar stands inside the window, and its text has the height its lines need.
+            const auto wholeLines = [&] {
+                QCoreApplication::processEvents();
+                const QRect shownText(text->mapTo(bar, QPoint(0, 0)), text->size());
+                return bar->rect().contains(shownText) &&
+                       text->height() >= text->heightForWidth(text->width()) &&
+                       bar->geometry().top() >= 0 &&
+                       bar->geometry().bottom() < bar->parentWidget()->height();
+            };
+            QVERIFY2(wholeLines(), c.language);
+            // Folded, it shows its first lines whole and offers the rest; shown in full, all
+            // seven lines stand in the bar.
+            auto* details = window.findChild<QAbstractButton*>("alert.bar.details");
+            QVERIFY2(details, c.language);
+            const QStringList shown = text->text().split('\n');
+            QVERIFY2(shown == lines.mid(0, shown.size()), c.language);
+            QVERIFY2(details->isVisible() == (shown.size() < lines.size()), c.language);
+            if (details->isVisible()) {
+                // The page above keeps most of its room.
+                QVERIFY2(bar->height() <= bar->parentWidget()->height() / 3, c.language);
+                details->click();
+                QTRY_COMPARE(text->text(), lines.join('\n'));
+                QVERIFY2(wholeLines(), c.language);
+                details->click();
+                QTRY_COMPARE(text->text().split('\n').size(), shown.size());
+            }
+            QCOMPARE(text->text().isEmpty(), false);
+        }
+        ostrakel::I18n::setLanguage("en");
     }
 
     void aNoticeStaysOverThePagesOpenedAfterIt() {

@@ -15,6 +15,7 @@
 #include "trevanor/cave/wizard/vizu_result_step.hpp"
 #include "trevanor/cave/wizard/vizu_sheet_frame.hpp"
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/help/help_info.hpp"
@@ -549,6 +550,39 @@ VizuBoardSettingsSheet* VizuWizardView::settingsSheet() const {
     return settings_;
 }
 
+bool VizuWizardView::waitsForTurn() {
+    // A question open over the planner (the cards' check, say) is answered first: a sheet
+    // opened now would stand over it.
+    QWidget* modal = ModalTurn::inTheWay();
+    // The wizard's own sheets hand over to one another as they always have.
+    const std::initializer_list<QWidget*> own{whatIf_, editor_, details_,
+                                              slate_,  depth_,  settings_};
+    if (!modal || std::find(own.begin(), own.end(), modal) != own.end()) {
+        return false;
+    }
+    if (waitingOn_ != modal) {
+        waitingOn_ = modal;
+        ModalTurn::afterClosed(modal, this, [this] {
+            waitingOn_ = nullptr;
+            // What was asked meanwhile and is still wanted opens now, one sheet at a time.
+            if (editorOpen_ && !editor_) {
+                setEditorOpen(true);
+            }
+            if (detailsOpen_ && !details_) {
+                setDetailsOpen(true);
+            }
+            if (slateOpen_ && !slate_) {
+                setSlateOpen(true);
+            }
+            if (whatIfOpen_ && !whatIf_) {
+                setWhatIfOpen(true);
+            }
+            syncSheets(nullptr);
+        });
+    }
+    return true;
+}
+
 VizuSheetFrame* VizuWizardView::openFrame(std::optional<QString> title,
                                           std::optional<QString> closeTitle,
                                           std::function<void()> close) {
@@ -563,6 +597,9 @@ VizuSheetFrame* VizuWizardView::openFrame(std::optional<QString> title,
 void VizuWizardView::setEditorOpen(bool open) {
     editorOpen_ = open;
     if (open && !editor_) {
+        if (waitsForTurn()) {
+            return;
+        }
         editor_ = openFrame(std::nullopt, q(ostrakel::I18n::text(wizardCloseText)),
                             [self = QPointer<VizuWizardView>(this)] {
                                 if (self) {
@@ -582,6 +619,9 @@ void VizuWizardView::setEditorOpen(bool open) {
 void VizuWizardView::setDetailsOpen(bool open) {
     detailsOpen_ = open;
     if (open && !details_) {
+        if (waitsForTurn()) {
+            return;
+        }
         details_ = openFrame(q(ostrakel::I18n::text(detailsTitleText)),
                              q(ostrakel::I18n::text(detailsCloseText)),
                              [self = QPointer<VizuWizardView>(this)] {
@@ -600,6 +640,9 @@ void VizuWizardView::setDetailsOpen(bool open) {
 void VizuWizardView::setSlateOpen(bool open) {
     slateOpen_ = open;
     if (open && !slate_) {
+        if (waitsForTurn()) {
+            return;
+        }
         slate_ = openFrame(std::nullopt, q(ostrakel::I18n::text(wizardCloseText)),
                            [self = QPointer<VizuWizardView>(this)] {
                                if (self) {
@@ -618,6 +661,9 @@ void VizuWizardView::setSlateOpen(bool open) {
 void VizuWizardView::setWhatIfOpen(bool open) {
     whatIfOpen_ = open;
     if (open && !whatIf_) {
+        if (waitsForTurn()) {
+            return;
+        }
         whatIf_ = openFrame(q(ostrakel::VizuExtraText::text("WI_TITLE")),
                             q(ostrakel::VizuExtraText::text("WI_CLOSE")),
                             [self = QPointer<VizuWizardView>(this)] {
@@ -714,6 +760,8 @@ void VizuWizardView::syncSheets(const std::optional<VizuBoardData>* known) {
             depth_->close();
         }
         depthShownFor_.reset();
+    } else if (!depth_ && waitsForTurn()) {
+        // Opened once the modal in the way has closed.
     } else if (!depth_ || depthShownFor_ != f.depthFor) {
         if (depth_) {
             depth_->disconnect(this);
@@ -737,7 +785,7 @@ void VizuWizardView::syncSheets(const std::optional<VizuBoardData>* known) {
     }
 
     // Board settings: built only with board data; the sheet closes itself when the flag drops.
-    if (f.settingsOpen && !settings_) {
+    if (f.settingsOpen && !settings_ && !waitsForTurn()) {
         if (const auto& board = boardNow()) {
             settings_ = new VizuBoardSettingsSheet(*board, *ui_, actions(), window());
             settings_->setAttribute(Qt::WA_DeleteOnClose);

@@ -158,6 +158,8 @@ private:
 
     /// `known`: the board data when the caller has it, else derived on demand.
     void syncSheets(const std::optional<VizuBoardData>* known);
+    /// Whether another modal is open; the sheets asked meanwhile open once it has closed.
+    bool waitsForTurn();
     VizuSheetFrame* openFrame(std::optional<QString> title, std::optional<QString> closeTitle,
                               std::function<void()> close);
     void fillWhatIf();
@@ -185,6 +187,7 @@ private:
     std::optional<ostrakel::Uuid> backdropPlan_{};
     double lastT_ = 0;
     std::int64_t lastSlateRequest_ = 0;
+    QPointer<QWidget> waitingOn_;
 
     QVBoxLayout* column_;
     VizuStepBar* stepBar_;
