@@ -100,6 +100,9 @@ public:
                     break;
                 }
             }
+            if (!replacedByMain_ && advice_->mainBeyondSetsL) {
+                replacedByMain_ = advice_->diluent.replaces;
+            }
         }
         endBasis_ = I18n::text(s_.o2Narcotic ? GasAgencyText::o2nYes : GasAgencyText::o2nNo);
         bottomCap_ = maxDepth_ > 90.000000001   ? 1.2
@@ -333,11 +336,16 @@ std::vector<Row> ViewBuilder::planRows() {
         bool unsuitable = false;
         std::string unsuitableWhy;
         if (replacedByMain_ && *replacedByMain_ == c.id && advice_) {
-            const auto replacing =
+            const auto found =
                 std::find_if(advice_->missing.begin(), advice_->missing.end(),
                              [&](const auto& p) { return p.replaces && *p.replaces == c.id; });
-            unsuitable = replacing != advice_->missing.end() && !replacing->certSwap &&
-                         differentGas(replacing->gas, c.gas);
+            // Beyond every offered set nothing is proposed, yet the main gas still says the mix.
+            const BailoutAdvice::Proposal* replacing =
+                found != advice_->missing.end()                                 ? &*found
+                : advice_->mainBeyondSetsL && advice_->diluent.replaces == c.id ? &advice_->diluent
+                                                                                : nullptr;
+            unsuitable =
+                replacing != nullptr && !replacing->certSwap && differentGas(replacing->gas, c.gas);
             if (unsuitable) {
                 // The advisor's own limits, so the mark and its reason cannot disagree.
                 const bool densityMode =
