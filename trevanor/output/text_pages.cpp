@@ -72,18 +72,28 @@ std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
         QStringList head;
         std::vector<QStringList> rows;
         bool table = false;
+        QStringList lead; ///< the lines that lead into a table, kept with it but not repeated
     };
     std::vector<Block> blocks;
     for (const QString& piece : text.split(QLatin1Char('\n'))) {
         QStringList wrapped = PDFExport::wrap(piece, width);
         if (!isScheduleRow(piece)) {
-            blocks.push_back(Block{std::move(wrapped), {}, false});
+            blocks.push_back(Block{std::move(wrapped), {}, false, {}});
             continue;
         }
         if (blocks.empty()) {
-            blocks.push_back(Block{{}, {}, true});
+            blocks.push_back(Block{{}, {}, true, {}});
         } else if (!blocks.back().table) {
             blocks.back().table = true; // the line before the first row is its header
+            // Up to two lines before it, back to a blank one, name the table ("Bailout:").
+            for (int n = 0; n < 2 && blocks.size() > 1; ++n) {
+                Block& before = blocks[blocks.size() - 2];
+                if (before.table || before.head.join(QString()).trimmed().isEmpty()) {
+                    break;
+                }
+                blocks.back().lead = before.head + blocks.back().lead;
+                blocks.erase(blocks.end() - 2);
+            }
         }
         blocks.back().rows.push_back(std::move(wrapped));
     }
@@ -111,16 +121,20 @@ std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
             continue;
         }
         const int head = int(block.head.size());
-        int total = head;
+        const int lead = int(block.lead.size());
+        int total = lead + head;
         for (const QStringList& row : block.rows) {
             total += int(row.size());
         }
         const int firstRow = block.rows.empty() ? 0 : int(block.rows.front().size());
         // A table that fits a page is not split; a longer one starts where its header and a
         // first row fit and repeats the header on every page it runs on to.
-        const int needed = total <= pageRoom ? total : head + firstRow;
+        const int needed = total <= pageRoom ? total : lead + head + firstRow;
         if (!pages.back().isEmpty() && room() < needed) {
             newPage();
+        }
+        for (const QString& line : block.lead) {
+            put(line);
         }
         for (const QString& line : block.head) {
             put(line);

@@ -172,8 +172,10 @@ private slots:
             }
             return n;
         };
-        // 40 lines leave room for 11 on the first page: the 19 of the table move on whole.
-        const std::string text = lines(40) + "\n" + schedule(18) + "\nDeco 38 min";
+        // 38 lines and a blank leave room for 12 on the first page: the table, its header and
+        // the two lines that name it move on whole.
+        const std::string text =
+            lines(38) + "\n\nBailout:\nBottom until 29 min\n" + schedule(18) + "\nDeco 38 min";
         for (const bool footer : {true, false}) {
             const auto pages = pageTexts(PlanPrint::textDocument("Slate", text, footer));
             QCOMPARE(pages.size(), std::size_t(2));
@@ -182,6 +184,8 @@ private slots:
             QVERIFY(has(unspaced(pages[1]), "RTGas"));
             QVERIFY(has(pages[1], "r000") && has(pages[1], "r017"));
             QVERIFY(has(pages[1], "Deco 38 min"));
+            QVERIFY(has(pages[0], "line 38") && !has(pages[0], "Bailout:"));
+            QVERIFY(has(pages[1], "Bailout:") && has(pages[1], "Bottom until 29 min"));
         }
         // A short text before a short table changes nothing: one page.
         QCOMPARE(pageTexts(PDFExport::render("Slate", lines(3) + "\n" + schedule(5), false)).size(),
