@@ -661,8 +661,10 @@ AdviceResult AdviceRun::advise() {
         const Cylinder largest(Uuid::random(), main_, GasRole::bottom, set_.largestL(), fill_,
                                true);
         notes_.push_back(
-            I18n::text(GasSetText::mainCap, volumeText(mainLitres),
-                       std::to_string(maxMainCylinders) + " × " + GasProposal::sizeText(largest)));
+            I18n::text(GasSetText::mainBeyondReserve, PlanFormatter::gasFullName(main_),
+                       volumeText(mainLitres),
+                       std::to_string(maxMainCylinders) + " × " + GasProposal::sizeText(largest),
+                       volumeText(mainCapLitres), pressureText(reserve)));
     }
     double pressure = fill_;
     if (ownSuffices) {
@@ -679,6 +681,10 @@ AdviceResult AdviceRun::advise() {
                           usable(main.cylinder(), reserve) <= usable(*own, reserve) + eps;
     if (!ownSuffices && !noBetter) {
         missing.insert(missing.begin(), main);
+    }
+    // No offered set holds the main gas, so any set proposed here would be refused on review.
+    if (mainOverCap) {
+        missing.clear();
     }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         missing[i].index = static_cast<std::int64_t>(i);
@@ -715,12 +721,15 @@ AdviceResult AdviceRun::advise() {
                          worstScenario,      std::move(certification_)};
     if (mainOverCap) {
         advice.mainBeyondSetsL = mainLitres;
-        const WarningArg over =
-            WarningArg::joined({WarningArg::measure(mainLitres, UnitQuantity::gasVolume),
-                                WarningArg::of(TextArg(std::string(" > "))),
-                                WarningArg::measure(mainCapLitres, UnitQuantity::gasVolume)});
-        return AdviceResult{std::move(advice),
-                            GasSetImpossible::of(Code::cylinderLimit, original_, over)};
+        // The cylinders would hold the gas, only not above the reserve: say which limit it breaks.
+        WarningArg kept =
+            WarningArg::nested(GasSetText::mainBreaksReserve,
+                               {WarningArg::measure(mainLitres, UnitQuantity::gasVolume),
+                                WarningArg::measure(mainCapLitres, UnitQuantity::gasVolume),
+                                WarningArg::measure(reserve, UnitQuantity::pressure)});
+        std::string text = kept.shownText();
+        return AdviceResult{std::move(advice), GasSetImpossible{Code::cylinderLimit,
+                                                                std::move(text), std::move(kept)}};
     }
     if (truncated) {
         return AdviceResult{std::move(advice),

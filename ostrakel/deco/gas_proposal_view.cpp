@@ -100,6 +100,9 @@ public:
                     break;
                 }
             }
+            if (!replacedByMain_ && advice_->mainBeyondSetsL) {
+                replacedByMain_ = advice_->diluent.replaces;
+            }
         }
         endBasis_ = I18n::text(s_.o2Narcotic ? GasAgencyText::o2nYes : GasAgencyText::o2nNo);
         bottomCap_ = maxDepth_ > 90.000000001   ? 1.2
@@ -124,7 +127,8 @@ private:
     std::optional<WarningSeverity> severity(const Gas& gas, double depth, double density,
                                             double limit, bool agencyMix) const;
     std::string title(GasRole role, const Gas& gas, std::int64_t n);
-    std::string metrics(const Gas& gas, double useDepth, double endM, double density) const;
+    std::string metrics(const Gas& gas, double useDepth, double endM, double density,
+                        double limit) const;
     std::string why(GasRole role, double switchDepth, const Gas& gas,
                     std::optional<double> switchPpO2, bool withNeed, double useDepth,
                     double density) const;
@@ -172,8 +176,8 @@ std::string ViewBuilder::whyText(GasRole role, double switchDepth, const Gas& ga
         return I18n::text(GasSetText::whyIntermediate, depthText(switchDepth),
                           fixed(switchPpO2.value_or(ppO2There), 2));
     }
-    return I18n::text(GasSetText::whyDeco, depthText(switchDepth),
-                      fixed(std::min(ppO2There + 1e-9, switchPpO2.value_or(s_.decoSwitchPpO2)), 2));
+    // The partial pressure the diver meets there, as the row's figures show it.
+    return I18n::text(GasSetText::whyDeco, depthText(switchDepth), fixed(ppO2There, 2));
 }
 
 std::optional<std::string> ViewBuilder::needText(const Gas& gas) const {
@@ -212,11 +216,20 @@ std::vector<std::string> ViewBuilder::agencyNotes(GasRole role, const Gas& gas, 
     return notes;
 }
 
+/// Switch depths allow the partial pressure this far over the limit, so that a gas keeps the stop
+/// it is usually breathed at.
+constexpr double switchAllowanceBar = 0.03;
+
+/// Over the limit as shown to two decimals, yet within the switch allowance (beyond it is danger).
+bool overLimit(double ppO2, double limit) {
+    return std::round(ppO2 * 100) / 100 > limit + 1e-9 && ppO2 <= limit + switchAllowanceBar + 1e-6;
+}
+
 std::optional<WarningSeverity> ViewBuilder::severity(const Gas& gas, double depth, double density,
                                                      double limit, bool agencyMix) const {
     const double ppO2 = env_.pressureAtDepth(depth) * gas.fO2;
     const double shown = roundedDensity(density);
-    if (ppO2 > limit + 0.03 + 1e-6 || ppO2 < 0.159999999) {
+    if (ppO2 > limit + switchAllowanceBar + 1e-6 || ppO2 < 0.159999999) {
         return WarningSeverity::danger;
     }
     if (shown > 6.200000001 && !agencyMix) {
@@ -225,7 +238,7 @@ std::optional<WarningSeverity> ViewBuilder::severity(const Gas& gas, double dept
     if (endAt(gas, depth) > s_.endLimit + 0.5) {
         return agencyMix ? WarningSeverity::info : WarningSeverity::warning;
     }
-    if (shown > 5.200000001) {
+    if (shown > 5.200000001 || overLimit(ppO2, limit)) {
         return WarningSeverity::info;
     }
     return std::nullopt;
@@ -250,10 +263,16 @@ std::string ViewBuilder::title(GasRole role, const Gas& gas, std::int64_t n) {
     return text + ": " + PlanFormatter::gasFullName(gas);
 }
 
-std::string ViewBuilder::metrics(const Gas& gas, double useDepth, double endM,
-                                 double density) const {
-    return I18n::text(CcrText::gasMetrics, fixed(GasTools::ppO2(gas, useDepth, env_), 2),
-                      depthText(endM), fixed(roundedDensity(density), 1));
+std::string ViewBuilder::metrics(const Gas& gas, double useDepth, double endM, double density,
+                                 double limit) const {
+    const double ppO2 = GasTools::ppO2(gas, useDepth, env_);
+    std::string text = I18n::text(CcrText::gasMetrics, fixed(ppO2, 2), depthText(endM),
+                                  fixed(roundedDensity(density), 1));
+    if (overLimit(ppO2, limit)) {
+        text += " · " + I18n::text(GasSetText::switchAllowance, fixed(limit, 2),
+                                   fixed(switchAllowanceBar, 2));
+    }
+    return text;
 }
 
 std::string ViewBuilder::why(GasRole role, double switchDepth, const Gas& gas,
@@ -333,11 +352,16 @@ std::vector<Row> ViewBuilder::planRows() {
         bool unsuitable = false;
         std::string unsuitableWhy;
         if (replacedByMain_ && *replacedByMain_ == c.id && advice_) {
-            const auto replacing =
+            const auto found =
                 std::find_if(advice_->missing.begin(), advice_->missing.end(),
                              [&](const auto& p) { return p.replaces && *p.replaces == c.id; });
-            unsuitable = replacing != advice_->missing.end() && !replacing->certSwap &&
-                         differentGas(replacing->gas, c.gas);
+            // Beyond every offered set nothing is proposed, yet the main gas still says the mix.
+            const BailoutAdvice::Proposal* replacing =
+                found != advice_->missing.end()                                 ? &*found
+                : advice_->mainBeyondSetsL && advice_->diluent.replaces == c.id ? &advice_->diluent
+                                                                                : nullptr;
+            unsuitable =
+                replacing != nullptr && !replacing->certSwap && differentGas(replacing->gas, c.gas);
             if (unsuitable) {
                 // The advisor's own limits, so the mark and its reason cannot disagree.
                 const bool densityMode =
@@ -384,7 +408,7 @@ std::vector<Row> ViewBuilder::planRows() {
                            level,
                            std::move(rowTitle),
                            std::move(detailText),
-                           metrics(c.gas, useDepth, endM, density),
+                           metrics(c.gas, useDepth, endM, density, limit),
                            why(role, switchAt, c.gas, c.switchPpO2, !mainLike, useDepth, density),
                            unsuitable,
                            std::move(unsuitableWhy),
@@ -469,7 +493,7 @@ std::vector<Row> ViewBuilder::missingRows() {
                          GasSelection::isAgencyMix(in_, p.role, p.gas)),
                 std::move(rowTitle),
                 std::move(detailText),
-                metrics(p.gas, p.useDepthM, endM, p.densityGL),
+                metrics(p.gas, p.useDepthM, endM, p.densityGL, limit),
                 why(p.role, p.switchDepthM, p.gas, p.switchPpO2, stage, p.useDepthM, p.densityGL),
                 false,
                 std::move(replacesWhy),

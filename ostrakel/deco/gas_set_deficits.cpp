@@ -13,6 +13,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <span>
 
 namespace ostrakel {
@@ -87,13 +88,28 @@ std::vector<std::string> GasSetReview::deficitsOf(const PlanInput& input,
         const std::string scenario = scenarioText(*advice);
         // No offered set holds the main gas: say so, rather than name a set that falls short.
         if (advice->mainBeyondSetsL) {
-            const Cylinder largest(Uuid::random(), advice->diluent.gas, GasRole::bottom,
-                                   ProposalCylinders::of().largestL(),
-                                   ProposalCylinders::of().fillBar, true);
-            list.push_back(I18n::text(GasSetText::mainCap,
+            const ProposalCylinders& set = ProposalCylinders::of();
+            const Gas& gas = advice->diluent.gas;
+            const Cylinder largest(Uuid::random(), gas, GasRole::bottom, set.largestL(),
+                                   set.fillBar, true);
+            const double count = static_cast<double>(BailoutAdvisor::maxMainCylinders);
+            const double reserve = input.settings.reserveBar;
+            const double aboveReserve =
+                count * set.largestL() * std::max(set.fillBar - reserve, 0.0);
+            list.push_back(I18n::text(GasSetText::mainBeyondReserve, gasFullName(gas),
                                       detail::volumeText(*advice->mainBeyondSetsL),
                                       std::to_string(BailoutAdvisor::maxMainCylinders) + " × " +
-                                          GasProposal::sizeText(largest)));
+                                          GasProposal::sizeText(largest),
+                                      detail::volumeText(aboveReserve),
+                                      detail::pressureText(reserve)));
+            // With no set proposed, the diver still learns that the own gas is the wrong one.
+            const Cylinder* own = advice->diluent.replaces
+                                      ? cylinderWithId(input, *advice->diluent.replaces)
+                                      : nullptr;
+            if (own != nullptr && !detail::sameGasMix(own->gas, gas)) {
+                list.push_back(I18n::text(T::defUnsuitable, gasFullName(own->gas),
+                                          detail::depthText(advice->maxDepthM), gasFullName(gas)));
+            }
         }
         for (const auto& proposal : advice->missing) {
             const Cylinder* replaced =

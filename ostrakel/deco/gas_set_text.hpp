@@ -52,6 +52,13 @@ inline constexpr TextId levels{1420};
 inline constexpr TextId config{1421};
 /// {0} gas needed; {1} four of the largest bottom cylinder.
 inline constexpr TextId mainCap{1422};
+/// {0} main gas; {1} gas needed; {2} four of the largest bottom cylinder; {3} their gas above the
+/// reserve; {4} the reserve.
+inline constexpr TextId mainBeyondReserve{24900};
+/// {0} gas needed; {1} the largest main set's gas above the reserve; {2} the reserve.
+inline constexpr TextId mainBreaksReserve{24901};
+/// {0} the ppO2 limit; {1} the allowance a switch may go over it (ppO2, no unit).
+inline constexpr TextId switchAllowance{24902};
 /// {0} maximum depth; {1} certified depth.
 inline constexpr TextId certDepth{1423};
 /// {0} maximum depth; {1} END limit; {2} deepest certified nitrox depth.

@@ -265,7 +265,9 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
     std::size_t w = 4;
     std::size_t rw = 5;
     const std::string header = slateHeader();
-    if (!times.exact) {
+    if (shown.empty()) {
+        // A header over no rows reads as a table lost in print.
+    } else if (!times.exact) {
         lines.push_back(header);
     } else {
         const std::string minSec = I18n::text(ScheduleText::minSec);

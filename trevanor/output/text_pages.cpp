@@ -11,8 +11,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace trevanor::TextPages {
@@ -32,6 +34,13 @@ QFont face(const char* family, int pixels, bool bold) {
     font.setBold(bold);
     font.setKerning(false);
     return font;
+}
+
+bool isScheduleRow(const QString& piece) {
+    // A depth (an arrow on travel), a time or the switch mark, then the run time.
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*[↑↓]?\\d+([.,]\\d+)?\\s+(→|\\d+(:\\d\\d)?)\\s+\\d+(:\\d\\d)?(\\s|$)"));
+    return row.match(piece).hasMatch();
 }
 
 } // namespace
@@ -58,16 +67,88 @@ int columns() {
 
 std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
     const int width = columns();
+    // A block is one piece of text, or a schedule: its header and rows, each row wrapped.
+    struct Block {
+        QStringList head;
+        std::vector<QStringList> rows;
+        bool table = false;
+        QStringList lead; ///< the lines that lead into a table, kept with it but not repeated
+    };
+    std::vector<Block> blocks;
+    for (const QString& piece : text.split(QLatin1Char('\n'))) {
+        QStringList wrapped = PDFExport::wrap(piece, width);
+        if (!isScheduleRow(piece)) {
+            blocks.push_back(Block{std::move(wrapped), {}, false, {}});
+            continue;
+        }
+        if (blocks.empty()) {
+            blocks.push_back(Block{{}, {}, true, {}});
+        } else if (!blocks.back().table) {
+            blocks.back().table = true; // the line before the first row is its header
+            // Up to two lines before it, back to a blank one, name the table ("Bailout:").
+            for (int n = 0; n < 2 && blocks.size() > 1; ++n) {
+                Block& before = blocks[blocks.size() - 2];
+                if (before.table || before.head.join(QString()).trimmed().isEmpty()) {
+                    break;
+                }
+                blocks.back().lead = before.head + blocks.back().lead;
+                blocks.erase(blocks.end() - 2);
+            }
+        }
+        blocks.back().rows.push_back(std::move(wrapped));
+    }
+
     std::vector<QStringList> pages(1);
     double slot = firstSlot;
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
-        for (const QString& line : PDFExport::wrap(piece, width)) {
-            if (slot - pitch < bottomLimit) {
-                pages.emplace_back();
-                slot = laterSlot;
+    const auto room = [&] { return int(std::floor((slot - bottomLimit) / pitch + 1e-9)); };
+    const auto newPage = [&] {
+        pages.emplace_back();
+        slot = laterSlot;
+    };
+    const auto put = [&](const QString& line) {
+        if (slot - pitch < bottomLimit) {
+            newPage();
+        }
+        pages.back() << line;
+        slot -= pitch;
+    };
+    const int pageRoom = int(std::floor((laterSlot - bottomLimit) / pitch + 1e-9));
+    for (const Block& block : blocks) {
+        if (!block.table) {
+            for (const QString& line : block.head) {
+                put(line);
             }
-            pages.back() << line;
-            slot -= pitch;
+            continue;
+        }
+        const int head = int(block.head.size());
+        const int lead = int(block.lead.size());
+        int total = lead + head;
+        for (const QStringList& row : block.rows) {
+            total += int(row.size());
+        }
+        const int firstRow = block.rows.empty() ? 0 : int(block.rows.front().size());
+        // A table that fits a page is not split; a longer one starts where its header and a
+        // first row fit and repeats the header on every page it runs on to.
+        const int needed = total <= pageRoom ? total : lead + head + firstRow;
+        if (!pages.back().isEmpty() && room() < needed) {
+            newPage();
+        }
+        for (const QString& line : block.lead) {
+            put(line);
+        }
+        for (const QString& line : block.head) {
+            put(line);
+        }
+        for (const QStringList& row : block.rows) {
+            if (room() < int(row.size()) && !pages.back().isEmpty()) {
+                newPage();
+                for (const QString& line : block.head) {
+                    put(line);
+                }
+            }
+            for (const QString& line : row) {
+                put(line);
+            }
         }
     }
     return pages;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace ostrakel_tests::gas_proposal_view_test_cpp {
@@ -381,6 +382,43 @@ TEST(GasProposalView, SwitchDepthOnTheStopGrid) {
     UnitScope imperial(UnitSystem::imperial);
     EXPECT_NEAR(GasProposal::switchDepth(p.cylinders[0], p), 5 * 3.048, 1e-9)
         << "18.3 m, down to 60 ft";
+}
+
+TEST(GasProposalView, ASwitchOverItsLimitSaysSo) {
+    tests::ScopedLanguage en("en");
+    // Oxygen on the 6 m stop at a 1.6 switch limit: fresh water keeps to it, denser water goes
+    // over it by less than the switch allowance, which the row must show rather than hide.
+    struct Case {
+        const char* name;
+        double densityKgL;
+        bool over;
+    } cases[] = {
+        {"fresh", 1.0, false},
+        {"sea", 1.025, true},
+        {"red sea", 1.03, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = PlanInput::sampleTech();
+        p.env = DiveEnvironment(0, c.densityKgL, WaterType::salt);
+        const auto v = view(p, std::nullopt, std::nullopt);
+        const auto oxygen = std::find_if(v.rows.begin(), v.rows.end(),
+                                         [](const auto& row) { return row.gas.fO2 > 0.99; });
+        ASSERT_NE(oxygen, v.rows.end());
+        EXPECT_EQ(oxygen->switchDepthM, 6);
+        const std::string shown = I18n::decimal(oxygen->ppO2, Digits(2));
+        const std::string note = I18n::text(GasSetText::switchAllowance, "1.60", "0.03");
+        EXPECT_NE(oxygen->metrics.find("ppO₂ " + shown), std::string::npos) << oxygen->metrics;
+        // The reason names the same partial pressure as the figures beside it.
+        EXPECT_NE(oxygen->why.find("ppO₂ " + shown), std::string::npos) << oxygen->why;
+        EXPECT_EQ(oxygen->metrics.find(note) != std::string::npos, c.over) << oxygen->metrics;
+        if (c.over) {
+            EXPECT_GT(oxygen->ppO2, 1.605);
+            EXPECT_EQ(oxygen->severity, WarningSeverity::info);
+        } else {
+            EXPECT_FALSE(oxygen->severity);
+        }
+    }
 }
 
 TEST(GasProposalView, AgencyMixNotesExplainTheirFindings) {

@@ -126,26 +126,91 @@ TEST(GasSetReview, MainGasBeyondEveryOfferedSetIsSaidPlainly) {
             << "the set already carried is offered as the fix: " << proposal.id();
     }
     const std::string need = Units::format(*advice.mainBeyondSetsL, UnitQuantity::gasVolume);
+    // 48 L hold 9 600 L at 200 bar: what they lack is gas above the 50 bar reserve.
+    const std::string above = Units::format(48 * 150, UnitQuantity::gasVolume);
+    const std::string reserve = Units::format(50, UnitQuantity::pressure);
     ASSERT_FALSE(r.deficits.empty());
-    EXPECT_EQ(r.deficits.front(), I18n::text(1422, need, "4 × 12.0 L"));
+    EXPECT_EQ(r.deficits.front(),
+              I18n::text(24900, "Trimix 19/43", need, "4 × 12.0 L", above, reserve));
     for (const auto& deficit : r.deficits) {
         EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
     }
     EXPECT_TRUE(r.acceptBlocked);
+    EXPECT_EQ(*r.acceptBlocked, I18n::text(24901, need, above, reserve));
 
-    // A smaller own set is still offered the largest one, but the deficit names no set as the
-    // fix: even that one falls short.
+    // A smaller own set is offered nothing: even the largest set would be refused in turn.
     auto smaller = p;
     smaller.cylinders[0].volumeL = 24;
     const auto r2 = review(smaller);
     ASSERT_TRUE(r2.advice.advice);
-    ASSERT_FALSE(r2.advice.advice->missing.empty());
-    EXPECT_EQ(r2.advice.advice->missing.front().volumeL, 48);
+    EXPECT_TRUE(r2.advice.advice->missing.empty());
     ASSERT_FALSE(r2.deficits.empty());
     EXPECT_EQ(r2.deficits.front(), r.deficits.front());
     for (const auto& deficit : r2.deficits) {
         EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
     }
+}
+
+TEST(GasSetReview, AProposedSetPassesItsOwnReview) {
+    tests::ScopedLanguage en("en");
+    const auto sample = [](Gas bottom, double litres, double depth, double minutes) {
+        return plan({cylinder(bottom, GasRole::bottom, litres),
+                     cylinder(Gas(0.5, 0), GasRole::deco, 11.1),
+                     cylinder(Gas(1, 0), GasRole::deco, 11.1)},
+                    {level(depth, minutes)});
+    };
+    struct Case {
+        const char* name;
+        PlanInput input;
+    };
+    const std::vector<Case> cases{
+        {"45 m on too small a twinset", sample(Gas(0.21, 0.35), 24, 45, 22.5)},
+        {"60 m on a gas too rich for it",
+         [] {
+             // The technical planner's sample taken to 60 m for 30 min in Red Sea water.
+             auto p = PlanInput::sampleTech();
+             p.env = DiveEnvironment(0, 1.03, WaterType::salt);
+             p.levels.front().depthM = 60;
+             p.levels.front().durationMin = 30;
+             return p;
+         }()},
+        {"60 m, right gas, small set", sample(Gas(0.19, 0.43), 24, 60, 25)},
+        {"60 m for 40 min", sample(Gas(0.19, 0.43), 24, 60, 40)},
+        {"50 m, own set", ocFiftyMetres()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = review(c.input);
+        ASSERT_TRUE(r.advice.advice);
+        if (r.advice.advice->missing.empty()) {
+            // Nothing proposed: the review says why, or the own set already passes.
+            EXPECT_TRUE(!r.acceptBlocked || !r.deficits.empty());
+            continue;
+        }
+        const auto proposed = ownProposal(c.input);
+        const auto again = review(proposed);
+        EXPECT_FALSE(again.acceptBlocked) << *again.acceptBlocked;
+        EXPECT_TRUE(again.deficits.empty());
+    }
+
+    // 60 m on 21/35: beyond every set, so none is proposed, yet the deficits still name the gas
+    // the dive needs and the reserve it would break.
+    const auto r = review(cases[1].input);
+    ASSERT_TRUE(r.advice.advice);
+    ASSERT_TRUE(r.advice.advice->mainBeyondSetsL);
+    const auto unsuitable = I18n::text(T::defUnsuitable, "Trimix 21/35",
+                                       Units::format(60, UnitQuantity::depth), "Trimix 19/43");
+    EXPECT_NE(std::find(r.deficits.begin(), r.deficits.end(), unsuitable), r.deficits.end())
+        << ::testing::PrintToString(r.deficits);
+    ASSERT_TRUE(r.acceptBlocked);
+    EXPECT_NE(r.acceptBlocked->find("above the 50 bar reserve"), std::string::npos)
+        << *r.acceptBlocked;
+    // The own bottom gas keeps its unsuitable mark with no proposal to replace it.
+    const auto v = GasProposal::view(cases[1].input, r.advice.advice, r.oxygen);
+    ASSERT_FALSE(v.rows.empty());
+    EXPECT_TRUE(v.rows.front().unsuitable);
+    EXPECT_FALSE(v.rows.front().unsuitableWhy.empty());
+    EXPECT_TRUE(v.missing.empty());
 }
 
 TEST(GasSetReview, OwnProposalInPlaceOfAFailedAgencySet) {

@@ -140,6 +140,20 @@ TEST(PlanSlate, ShortLevelsAreNamed) {
     EXPECT_FALSE(has(all, OwText::text("SLATE_BOTTOM", "18.3 min")));
 }
 
+TEST(PlanSlate, NoHeaderWithoutRows) {
+    tests::ScopedLanguage en("en");
+    // A plan with no schedule to show, as a cave line's first state can be: the totals stay,
+    // the table header goes.
+    const PlanResult r = result({}, {GasUsage(0, "Air", 2000, 120, 80, true)});
+    const auto block = PF::slateSchedule(r, nullptr, GasRemaining::Scenario::plan);
+    ASSERT_FALSE(block.empty());
+    EXPECT_FALSE(has(block, PF::slateHeader()));
+    EXPECT_EQ(block.front().rfind("Deco ", 0), 0u) << "the totals line leads: " << block.front();
+    const auto withRows =
+        PF::slateSchedule(result(decoSteps(), {}), nullptr, GasRemaining::Scenario::plan);
+    EXPECT_TRUE(has(withRows, PF::slateHeader()));
+}
+
 TEST(PlanSlate, PlanLinesNotesAndFailures) {
     tests::ScopedLanguage en("en");
     PlanInput p =

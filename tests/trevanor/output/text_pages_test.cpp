@@ -1,6 +1,7 @@
 // Plan text on A4 pages read back with poppler: wrapping by character with its continuation
 // indent, pages that hold 51 or 52 lines with and without the footer, "n / N" footers, the
-// fail mark stamped on the pages, and an empty text refused with its alert.
+// fail mark stamped on the pages, a schedule kept with its header, and an empty text refused
+// with its alert.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/output/pdf_export.hpp"
@@ -151,6 +152,59 @@ private slots:
         QCOMPARE(wide.size(), std::size_t(1));
         QVERIFY(has(wide[0], std::string(85, 'x')));
         QVERIFY(!has(wide[0], std::string(86, 'x')));
+    }
+
+    void aScheduleKeepsItsRowsWithItsHeader() {
+        // A schedule as the slate prints it: its header, then rows of depth, time and run time.
+        const auto schedule = [](int rows) {
+            std::string table = "  m min:s      RT Gas";
+            for (int i = 0; i < rows; ++i) {
+                const std::string tag = std::to_string(1000 + i).substr(1);
+                table += "\n " + std::to_string(60 - (i % 18) * 3) + "   1:00 " +
+                         std::to_string(10 + i) + ":00 EAN50 r" + tag;
+            }
+            return table;
+        };
+        const auto count = [](const std::string& text, const std::string& part) {
+            int n = 0;
+            for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+                ++n;
+            }
+            return n;
+        };
+        // 38 lines and a blank leave room for 12 on the first page: the table, its header and
+        // the two lines that name it move on whole.
+        const std::string text =
+            lines(38) + "\n\nBailout:\nBottom until 29 min\n" + schedule(18) + "\nDeco 38 min";
+        for (const bool footer : {true, false}) {
+            const auto pages = pageTexts(PlanPrint::textDocument("Slate", text, footer));
+            QCOMPARE(pages.size(), std::size_t(2));
+            QVERIFY(!has(unspaced(pages[0]), "RTGas"));
+            QVERIFY(!has(pages[0], "r000"));
+            QVERIFY(has(unspaced(pages[1]), "RTGas"));
+            QVERIFY(has(pages[1], "r000") && has(pages[1], "r017"));
+            QVERIFY(has(pages[1], "Deco 38 min"));
+            QVERIFY(has(pages[0], "line 38") && !has(pages[0], "Bailout:"));
+            QVERIFY(has(pages[1], "Bailout:") && has(pages[1], "Bottom until 29 min"));
+        }
+        // A short text before a short table changes nothing: one page.
+        QCOMPARE(pageTexts(PDFExport::render("Slate", lines(3) + "\n" + schedule(5), false)).size(),
+                 std::size_t(1));
+
+        // Longer than a page: split, with the header on top of every page it runs on.
+        const auto pages =
+            pageTexts(PlanPrint::textDocument("Slate", lines(10) + "\n" + schedule(120), true));
+        QVERIFY(pages.size() >= 3);
+        std::string all;
+        for (const auto& page : pages) {
+            QVERIFY2(has(unspaced(page), "RTGas"), page.c_str());
+            all += page;
+        }
+        QCOMPARE(count(unspaced(all), "RTGas"), int(pages.size()));
+        for (int i = 0; i < 120; ++i) {
+            const std::string tag = "r" + std::to_string(1000 + i).substr(1);
+            QVERIFY2(count(all, tag) == 1, tag.c_str());
+        }
     }
 
     void pagesToLookAt() {
