@@ -682,10 +682,6 @@ AdviceResult AdviceRun::advise() {
     if (!ownSuffices && !noBetter) {
         missing.insert(missing.begin(), main);
     }
-    // No offered set holds the main gas, so any set proposed here would be refused on review.
-    if (mainOverCap) {
-        missing.clear();
-    }
     for (std::size_t i = 0; i < missing.size(); ++i) {
         missing[i].index = static_cast<std::int64_t>(i);
     }

@@ -102,14 +102,6 @@ std::vector<std::string> GasSetReview::deficitsOf(const PlanInput& input,
                                           GasProposal::sizeText(largest),
                                       detail::volumeText(aboveReserve),
                                       detail::pressureText(reserve)));
-            // With no set proposed, the diver still learns that the own gas is the wrong one.
-            const Cylinder* own = advice->diluent.replaces
-                                      ? cylinderWithId(input, *advice->diluent.replaces)
-                                      : nullptr;
-            if (own != nullptr && !detail::sameGasMix(own->gas, gas)) {
-                list.push_back(I18n::text(T::defUnsuitable, gasFullName(own->gas),
-                                          detail::depthText(advice->maxDepthM), gasFullName(gas)));
-            }
         }
         for (const auto& proposal : advice->missing) {
             const Cylinder* replaced =

@@ -138,12 +138,14 @@ TEST(GasSetReview, MainGasBeyondEveryOfferedSetIsSaidPlainly) {
     EXPECT_TRUE(r.acceptBlocked);
     EXPECT_EQ(*r.acceptBlocked, I18n::text(24901, need, above, reserve));
 
-    // A smaller own set is offered nothing: even the largest set would be refused in turn.
+    // A smaller own set is still offered the largest one, but the deficit names no set as the
+    // fix: even that one falls short of the reserve.
     auto smaller = p;
     smaller.cylinders[0].volumeL = 24;
     const auto r2 = review(smaller);
     ASSERT_TRUE(r2.advice.advice);
-    EXPECT_TRUE(r2.advice.advice->missing.empty());
+    ASSERT_FALSE(r2.advice.advice->missing.empty());
+    EXPECT_EQ(r2.advice.advice->missing.front().volumeL, 48);
     ASSERT_FALSE(r2.deficits.empty());
     EXPECT_EQ(r2.deficits.front(), r.deficits.front());
     for (const auto& deficit : r2.deficits) {
@@ -189,28 +191,29 @@ TEST(GasSetReview, AProposedSetPassesItsOwnReview) {
         }
         const auto proposed = ownProposal(c.input);
         const auto again = review(proposed);
+        if (r.advice.advice->mainBeyondSetsL) {
+            // Beyond every offered set: the largest is offered, and its review refuses it by the
+            // same reserve rule that the note names, never as a set that holds the gas.
+            ASSERT_TRUE(again.acceptBlocked);
+            EXPECT_NE(again.acceptBlocked->find("above the 50 bar reserve"), std::string::npos)
+                << *again.acceptBlocked;
+            for (const auto& deficit : again.deficits) {
+                EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
+            }
+            continue;
+        }
         EXPECT_FALSE(again.acceptBlocked) << *again.acceptBlocked;
         EXPECT_TRUE(again.deficits.empty());
     }
 
-    // 60 m on 21/35: beyond every set, so none is proposed, yet the deficits still name the gas
-    // the dive needs and the reserve it would break.
+    // 60 m on 21/35: beyond every set; the deficits name the gas the dive needs and the reserve
+    // it would break.
     const auto r = review(cases[1].input);
     ASSERT_TRUE(r.advice.advice);
     ASSERT_TRUE(r.advice.advice->mainBeyondSetsL);
-    const auto unsuitable = I18n::text(T::defUnsuitable, "Trimix 21/35",
-                                       Units::format(60, UnitQuantity::depth), "Trimix 19/43");
-    EXPECT_NE(std::find(r.deficits.begin(), r.deficits.end(), unsuitable), r.deficits.end())
-        << ::testing::PrintToString(r.deficits);
     ASSERT_TRUE(r.acceptBlocked);
     EXPECT_NE(r.acceptBlocked->find("above the 50 bar reserve"), std::string::npos)
         << *r.acceptBlocked;
-    // The own bottom gas keeps its unsuitable mark with no proposal to replace it.
-    const auto v = GasProposal::view(cases[1].input, r.advice.advice, r.oxygen);
-    ASSERT_FALSE(v.rows.empty());
-    EXPECT_TRUE(v.rows.front().unsuitable);
-    EXPECT_FALSE(v.rows.front().unsuitableWhy.empty());
-    EXPECT_TRUE(v.missing.empty());
 }
 
 TEST(GasSetReview, OwnProposalInPlaceOfAFailedAgencySet) {
