@@ -214,10 +214,23 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
 // the nearest round psi figure above it.
 void StoreGuided::unitsChanged(
     const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
+    auto& model = duzedurid();
+    // A plan marked by the former change was calculated in the units now back: it is up to date
+    // again, also when the mark was stored by an earlier run of the application.
+    std::vector<ostrakel::ProvMode> marked;
+    for (const auto& [mode, tree] : model.state().modes) {
+        if (tree.staleByUnits) {
+            marked.push_back(mode);
+        }
+    }
+    for (const auto mode : marked) {
+        model.update(mode, [](const ostrakel::ModeTree& t) {
+            return ostrakel::DuzeduridEdit::unitsRestored(t);
+        });
+    }
     if (before.empty()) {
         return;
     }
-    auto& model = duzedurid();
     contextMemo_.reset();
     const auto context = duzeduridContext();
     for (const auto& [mode, planned] : before) {
