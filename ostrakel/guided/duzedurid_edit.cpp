@@ -186,6 +186,18 @@ ModeTree markUnitsStale(const ModeTree& tree) {
     return result;
 }
 
+ModeTree unitsRestored(const ModeTree& tree) {
+    if (!tree.staleByUnits) {
+        return tree;
+    }
+    if (tree.undo && sameSig(tree.undo->answers, tree.answers)) {
+        return restore(tree, *tree.undo);
+    }
+    auto result = tree;
+    result.staleByUnits = false;
+    return result;
+}
+
 ModeTree gateLegacySac(const ModeTree& tree) {
     if (tree.stale || !tracking(tree) || !tree.summary || tree.summary->sacRule) {
         return tree;

@@ -36,6 +36,9 @@ ModeTree markAllStale(const ModeTree& tree, const std::optional<EditSnapshot>& s
 /// Every step of a built plan stale after a change of units moved its figures; it stays so
 /// until the plan is calculated again.
 ModeTree markUnitsStale(const ModeTree& tree);
+/// Units back to those the plan was calculated in (there are two): a plan out of date by the
+/// change alone is up to date again; one edited since stays out of date by its edits only.
+ModeTree unitsRestored(const ModeTree& tree);
 /// A built plan whose summary predates the breathing-rate rule goes stale from env on.
 ModeTree gateLegacySac(const ModeTree& tree);
 

@@ -146,8 +146,7 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
             auto& model = store_.guided().duzedurid();
             const auto name = ostrakel::PlanCodes::planName(model.shownTree(mode_), model.context(),
                                                             ostrakel::PlanCodes::isRu());
-            const auto plan = model.savePlan(mode_, name);
-            store_.say(int(Word::savedToast), plan.name);
+            store_.guided().savePlan(mode_, name);
         });
     }
     row->addWidget(save);

@@ -8,6 +8,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
 
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -66,6 +67,7 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
 
     connect(&store_, &Store::techChanged, this, &PlannerToolbar::refresh);
     connect(&store_, &Store::languageChanged, this, &PlannerToolbar::refresh);
+    connect(&store_, &Store::unitsChanged, this, &PlannerToolbar::refresh);
     refresh();
 }
 
@@ -86,7 +88,9 @@ void PlannerToolbar::refresh() {
                                               : QStringLiteral("view-list-ordered")));
     classic->setVisible(store_.tech().vizu.has_value());
     name_->setPlaceholderText(q(ostrakel::I18n::text(TextId{427})));
-    const QString name = q(store_.tech().name);
+    // A name the planner made reads in the language and units of the moment, as the list of
+    // plans shows it; a typed one stays as typed.
+    const QString name = q(ostrakel::PlanCodes::shownName(store_.tech()));
     // Typing writes each keystroke; setting the same text back would move the cursor.
     if (name_->text() != name) {
         name_->setText(name);

@@ -11,6 +11,7 @@
 #include "trevanor/planner/share_plan_sheet.hpp"
 #include "trevanor/plans/damaged_plans_box.hpp"
 #include "trevanor/platform/off_main_run.hpp"
+#include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 #include "trevanor/state/store_plans.hpp"
@@ -24,6 +25,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/docs/plan_list_filter.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -98,6 +100,7 @@ constexpr int copyName = 1024;      ///< {0}: name
 constexpr int deleteAsk = 802;      ///< {0}: name
 constexpr int levelText = 20750;    ///< {0}: depth with its unit, {1}: minutes
 constexpr int exportFailed = 14620; ///< {0}: file, {1}: reason
+constexpr int unitsOutOfDate = 24850;
 
 constexpr auto runTimeout = std::chrono::seconds(20);
 
@@ -208,8 +211,22 @@ SavedPlansView::SavedPlansView(Store& store, std::function<void()> onOpen, QWidg
             fillTable();
         }
     });
+    // A guided plan calculated again, or marked out of date, reads anew in its row.
+    connect(&store_.guided(), &StoreGuided::changed, this, [this] {
+        for (const auto& plan : rows_) {
+            showRuntime(plan.id);
+        }
+    });
     connect(&store_, &Store::languageChanged, this, &SavedPlansView::rebuild);
-    connect(&store_, &Store::unitsChanged, this, &SavedPlansView::fillTable);
+    connect(&store_, &Store::unitsChanged, this, [this] {
+        // A run time worked out in the former units is not the plan's in these.
+        runtimes_.clear();
+        failed_.clear();
+        fillTable();
+        if (isVisible()) {
+            nextRuntime();
+        }
+    });
     rebuild();
 }
 
@@ -233,6 +250,32 @@ std::optional<double> SavedPlansView::runtime(const ostrakel::PlanInput& plan) c
         return std::nullopt;
     }
     return found->second.second;
+}
+
+std::optional<double> SavedPlansView::outOfDateRuntime(const ostrakel::PlanInput& plan) {
+    const auto mode = store_.guided().savedFromMode(plan.id);
+    if (!mode) {
+        return std::nullopt;
+    }
+    const auto tree = store_.guided().duzedurid().tree(*mode);
+    if (!tree.staleByUnits || !tree.summary) {
+        return std::nullopt;
+    }
+    return tree.summary->runtime;
+}
+
+void SavedPlansView::fillRuntime(QTableWidgetItem& cell, const ostrakel::PlanInput& plan) {
+    // The row reads as the plan opens: one out of date by a change of units keeps the figure it
+    // was calculated with, greyed as its result is, until it is calculated again.
+    if (const auto old = outOfDateRuntime(plan)) {
+        cell.setText(QStringLiteral("\u26a0") + runtimeText(old));
+        cell.setForeground(palette().brush(QPalette::PlaceholderText));
+        cell.setToolTip(Catalog::text(unitsOutOfDate));
+        return;
+    }
+    cell.setText(runtimeText(runtime(plan)));
+    cell.setData(Qt::ForegroundRole, QVariant());
+    cell.setToolTip(QString());
 }
 
 bool SavedPlansView::held(const ostrakel::PlanInput& plan) const {
@@ -338,9 +381,10 @@ void SavedPlansView::fillTable() {
         auto* levels = new QTableWidgetItem(levelsText(plan));
         levels->setToolTip(levels->text());
         table_->setItem(row, 2, levels);
-        auto* rt = new QTableWidgetItem(runtimeText(runtime(plan)));
+        auto* rt = new QTableWidgetItem;
         rt->setFont(digits);
         rt->setData(Qt::UserRole, q(plan.id.text()));
+        fillRuntime(*rt, plan);
         table_->setItem(row, 3, rt);
         table_->setItem(row, 4, new QTableWidgetItem(gasesText(plan)));
         table_->setItem(row, 5, new QTableWidgetItem(saveTime(plan.savedAt)));
@@ -450,7 +494,7 @@ void SavedPlansView::showRuntime(const ostrakel::Uuid& id) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         if (rows_[i].id == id) {
             if (auto* cell = table_->item(static_cast<int>(i), 3)) {
-                cell->setText(runtimeText(runtime(rows_[i])));
+                fillRuntime(*cell, rows_[i]);
             }
         }
     }

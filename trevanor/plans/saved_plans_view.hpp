@@ -21,6 +21,7 @@
 
 class QLabel;
 class QTableWidget;
+class QTableWidgetItem;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -44,6 +45,9 @@ public:
     void duplicate(const ostrakel::PlanInput& plan);
     /// The run time worked out for this plan as it is now, if any.
     std::optional<double> runtime(const ostrakel::PlanInput& plan) const;
+    /// The run time of a guided plan that a change of units left out of date, as its opened
+    /// result shows it until it is calculated again; none for any other plan.
+    std::optional<double> outOfDateRuntime(const ostrakel::PlanInput& plan);
     /// The plan is held in a sync conflict.
     bool held(const ostrakel::PlanInput& plan) const;
     QMessageBox* deleteQuestion() const { return question_; }
@@ -75,6 +79,7 @@ private:
     void makeButtons(int row);
     /// Writes a new run time into the rows of that plan, leaving the rest of the table alone.
     void showRuntime(const ostrakel::Uuid& id);
+    void fillRuntime(QTableWidgetItem& cell, const ostrakel::PlanInput& plan);
     void askDelete(const ostrakel::PlanInput& plan);
     void paste();
     /// Works out the next plan that has no run time for its calculation input.

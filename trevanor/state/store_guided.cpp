@@ -16,6 +16,7 @@
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_store.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/kit_review.hpp"
@@ -46,6 +47,8 @@ namespace {
 
 constexpr ostrakel::TextId invalidGuidedEntryText{15};
 constexpr ostrakel::TextId guidedSaveFailedText{2};
+constexpr int savedText = 17016;    ///< {0}: name
+constexpr int replacedText = 24851; ///< {0}: name, {1}: name of the plan replaced
 /// An atomic write of the planner file (two syncs to disk) costs more than an answer edit may.
 constexpr std::chrono::milliseconds writeSpan{200};
 
@@ -214,10 +217,23 @@ std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() 
 // the nearest round psi figure above it.
 void StoreGuided::unitsChanged(
     const std::vector<std::pair<ostrakel::ProvMode, PlanInput>>& before) {
+    auto& model = duzedurid();
+    // A plan marked by the former change was calculated in the units now back: it is up to date
+    // again, also when the mark was stored by an earlier run of the application.
+    std::vector<ostrakel::ProvMode> marked;
+    for (const auto& [mode, tree] : model.state().modes) {
+        if (tree.staleByUnits) {
+            marked.push_back(mode);
+        }
+    }
+    for (const auto mode : marked) {
+        model.update(mode, [](const ostrakel::ModeTree& t) {
+            return ostrakel::DuzeduridEdit::unitsRestored(t);
+        });
+    }
     if (before.empty()) {
         return;
     }
-    auto& model = duzedurid();
     contextMemo_.reset();
     const auto context = duzeduridContext();
     for (const auto& [mode, planned] : before) {
@@ -465,6 +481,32 @@ std::optional<std::pair<double, double>> StoreGuided::sacFromLog(ostrakel::Date 
             return &held.back();
         },
         now);
+}
+
+PlanInput StoreGuided::savePlan(ostrakel::ProvMode mode, const std::string& name) {
+    auto& model = duzedurid();
+    std::optional<PlanInput> earlier;
+    if (const auto found = model.savedIdFor().find(mode); found != model.savedIdFor().end()) {
+        const auto at =
+            std::find_if(store_.saved_.begin(), store_.saved_.end(), [&](const auto& p) {
+                return ostrakel::DuzeduridStore::sameId(ostrakel::DuzeduridStore::key(p.id),
+                                                        found->second);
+            });
+        if (at != store_.saved_.end()) {
+            earlier = *at;
+        }
+    }
+    auto plan = model.savePlan(mode, name);
+    if (earlier && earlier->id == plan.id) {
+        // The same plan saved again loses nothing; another version of the dive would.
+        if (!sameFigures(*earlier, plan)) {
+            store_.plans().offerReplacedBack(*earlier);
+            store_.sayWithUndo(replacedText, plan.name, ostrakel::PlanCodes::shownName(*earlier));
+            return plan;
+        }
+    }
+    store_.say(savedText, plan.name);
+    return plan;
 }
 
 std::optional<ostrakel::ProvMode> StoreGuided::savedFromMode(const ostrakel::Uuid& id) {

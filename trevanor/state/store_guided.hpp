@@ -54,6 +54,9 @@ public:
     /// The guided mode whose interview saved this plan last and still holds its answers: the
     /// plan reopens there. None for a plan made or saved in another planner.
     std::optional<ostrakel::ProvMode> savedFromMode(const ostrakel::Uuid& id);
+    /// Saves the mode's plan under `name` and says so; a save that takes the place of another
+    /// version of the same dive names it and offers it back with Undo.
+    ostrakel::PlanInput savePlan(ostrakel::ProvMode mode, const std::string& name);
     void finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
                           std::optional<ostrakel::ProvMode> mode,
                           const ostrakel::OnboardingReviewResult* review = nullptr);

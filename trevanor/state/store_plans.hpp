@@ -42,10 +42,13 @@ public:
     void load(const ostrakel::PlanInput& plan);
     /// Saves `tech` into the saved plans and writes the data folder.
     void saveCurrent();
-    /// Puts back `planBeforeChange`.
+    /// Puts back `planBeforeChange`, or the saved plan a save took the place of.
     void undoPlanChange();
-    /// The undo offer was declined: forgets `planBeforeChange`.
-    void dropPlanBeforeChange() { setPlanBeforeChange(std::nullopt); }
+    /// The undo offer was declined: forgets `planBeforeChange` and the replaced plan.
+    void dropPlanBeforeChange();
+    /// A save took the place of `earlier` (an older version of the same dive under its id): the
+    /// undo offer brings it back beside the new one, under an id of its own.
+    void offerReplacedBack(ostrakel::PlanInput earlier);
     const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
     /// The plan an undo offer puts back; none withdraws the offer.
     void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
@@ -96,6 +99,7 @@ private:
     std::optional<ostrakel::PlanResult> bailout_;
     bool techBusy_ = false;
     std::optional<ostrakel::PlanInput> planBeforeChange_;
+    std::optional<ostrakel::PlanInput> replacedBySave_;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
     std::function<std::vector<std::string>()> planNotesSource_;

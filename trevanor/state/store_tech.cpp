@@ -267,6 +267,19 @@ void StorePlans::saveCurrent() {
 }
 
 void StorePlans::undoPlanChange() {
+    if (replacedBySave_) {
+        auto earlier = std::move(*replacedBySave_);
+        replacedBySave_.reset();
+        earlier.id = ostrakel::Uuid::random();
+        auto plans = store_.saved_;
+        // Right after the plan that took its place, which the save put first.
+        plans.insert(plans.empty() ? plans.end() : plans.begin() + 1, earlier);
+        setSaved(std::move(plans));
+        if (store_.persist()) {
+            store_.say(restoredText);
+        }
+        return;
+    }
     if (!planBeforeChange_) {
         return;
     }
@@ -275,7 +288,21 @@ void StorePlans::undoPlanChange() {
     store_.say(restoredText);
 }
 
+void StorePlans::dropPlanBeforeChange() {
+    replacedBySave_.reset();
+    setPlanBeforeChange(std::nullopt);
+}
+
+void StorePlans::offerReplacedBack(ostrakel::PlanInput earlier) {
+    // One offer at a time: the one shown is the one Undo takes back.
+    setPlanBeforeChange(std::nullopt);
+    replacedBySave_ = std::move(earlier);
+}
+
 void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
+    if (plan) {
+        replacedBySave_.reset();
+    }
     planBeforeChange_ = std::move(plan);
     store_.publish(Field::planBeforeChange);
 }

@@ -48,6 +48,7 @@
 #include "ostrakel/docs/scenario_comparison.hpp"
 #include "ostrakel/docs/wet_notes.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -620,7 +621,7 @@ void TechResults::refreshTab() {
             ostrakel::PlanFormatter::slate(plan, store_.plans().result(),
                                            plan.hasBailoutPlan() && bailout ? &*bailout : nullptr,
                                            store_.plans().planNotes()),
-            plan.name, false);
+            ostrakel::PlanCodes::shownName(plan), false);
         break;
     }
     }

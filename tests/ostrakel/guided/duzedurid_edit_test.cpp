@@ -221,6 +221,51 @@ TEST(DuzeduridEdit, AUnitsStaleMarkStaysUntilThePlanIsCalculatedAgain) {
               Duzedurid::newTree(ProvMode::rec));
 }
 
+TEST(DuzeduridEdit, UnitsBackToThoseOfTheCalculationLiftOnlyTheirOwnMark) {
+    const auto tree = built(ProvMode::ocTech);
+    const auto deeper = set([](TreeAnswers& a) { a.depth = 50; });
+    const auto back = set([](TreeAnswers& a) { a.depth = 45; });
+    const auto switched = DuzeduridEdit::markUnitsStale(tree);
+    struct Case {
+        const char* name;
+        ModeTree marked;
+        bool upToDate; ///< else out of date by its edits
+    };
+    const Case cases[] = {
+        {"the switch alone", switched, true},
+        {"an edit taken back",
+         DuzeduridEdit::edit(DuzeduridEdit::edit(switched, N::dt, deeper), N::dt, back), true},
+        {"an edit before the switch taken back after",
+         DuzeduridEdit::edit(
+             DuzeduridEdit::markUnitsStale(DuzeduridEdit::edit(tree, N::dt, deeper)), N::dt, back),
+         true},
+        {"an edit kept", DuzeduridEdit::edit(switched, N::dt, deeper), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.marked.staleByUnits);
+        const auto restored = DuzeduridEdit::unitsRestored(c.marked);
+        EXPECT_FALSE(restored.staleByUnits);
+        if (c.upToDate) {
+            EXPECT_FALSE(restored.stale || restored.undo);
+            EXPECT_EQ(restored.summary, tree.summary);
+            EXPECT_EQ(restored.answers, tree.answers);
+        } else {
+            EXPECT_TRUE(restored.stale);
+            EXPECT_EQ(restored.answers.depth, 50);
+            EXPECT_EQ(DuzeduridEdit::pendingChanges(restored).size(), 1u);
+            // Undone is the plan as calculated, up to date in these units.
+            const auto undone = DuzeduridEdit::undoEdit(restored);
+            EXPECT_FALSE(undone.stale || undone.staleByUnits);
+            EXPECT_EQ(undone.summary, tree.summary);
+        }
+    }
+    // A plan the units never marked is left as it is, edited or not.
+    EXPECT_EQ(DuzeduridEdit::unitsRestored(tree), tree);
+    const auto edited = DuzeduridEdit::edit(tree, N::dt, deeper);
+    EXPECT_EQ(DuzeduridEdit::unitsRestored(edited), edited);
+}
+
 struct Counting {
     int calls = 0;
     std::vector<ModeTree> seen;

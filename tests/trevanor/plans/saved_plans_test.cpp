@@ -4,16 +4,20 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/plans/damaged_plans_box.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
 #include "../state/store_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -251,6 +255,52 @@ private slots:
             }
         }
         session->kits().changeLanguage("en");
+    }
+
+    void aGuidedPlanAChangeOfUnitsLeftOutOfDateReadsAsItOpens() {
+        const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        auto& vm = session->guided().duzedurid();
+        const auto mode = ostrakel::ProvMode::ocTech;
+        vm.selectMode(mode);
+        vm.edit(mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 30;
+            a.time = 25;
+            return a;
+        });
+        vm.computePlan(mode, true, true);
+        QVERIFY(vm.tree(mode).summary);
+        const QString calculated = SavedPlansView::runtimeText(vm.tree(mode).summary->runtime);
+        vm.savePlan(mode, "Thirty");
+        SavedPlansView view(*session.store, {});
+        view.show();
+        const auto cell = [&view] {
+            return table(view) && table(view)->item(0, 3) ? table(view)->item(0, 3)
+                                                          : static_cast<QTableWidgetItem*>(nullptr);
+        };
+        const auto text = [&cell] { return cell() ? cell()->text() : QString(); };
+        QTRY_COMPARE_WITH_TIMEOUT(text(), calculated, workBoundMs);
+
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(vm.tree(mode).staleByUnits);
+        // The figure the opened plan shows, marked as it is, not one worked out afresh.
+        QTRY_COMPARE_WITH_TIMEOUT(text(), QString::fromUtf8("\u26a0") + calculated, workBoundMs);
+        QVERIFY(!cell()->toolTip().isEmpty());
+
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        QVERIFY(!vm.tree(mode).staleByUnits);
+        QVERIFY(!vm.tree(mode).stale);
+        QTRY_COMPARE_WITH_TIMEOUT(text(), calculated, workBoundMs);
+        QVERIFY(cell()->toolTip().isEmpty());
+
+        // Calculated again in the new units: the row gives the plan's figure of those units.
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        vm.recalc(mode);
+        QVERIFY(!vm.tree(mode).stale);
+        QTRY_VERIFY_WITH_TIMEOUT(!text().startsWith(QString::fromUtf8("\u26a0")) &&
+                                     text() != QStringLiteral("…"),
+                                 workBoundMs);
     }
 
     void filtersCountAndEmptyState() {

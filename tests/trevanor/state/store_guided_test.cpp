@@ -18,6 +18,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <filesystem>
@@ -329,6 +330,62 @@ private slots:
         // The fill was never answered, so the plan still goes out of date.
         QVERIFY(model.tree(ProvMode::rec).stale.has_value());
         QCOMPARE(shown(planned().cylinders.front().startPressureBar), QString("200"));
+    }
+
+    void aSaveInPlaceOfAnotherVersionOfTheDiveSaysSoAndOffersItBack() {
+        Folders folders;
+        Session session(folders);
+        auto& store = *session.store;
+        const auto language = ostrakel::I18n::language();
+        store.kits().changeLanguage("en");
+        auto& model = store.guided().duzedurid();
+        const auto planned = [&](double depth, double time) {
+            model.selectMode(ProvMode::rec);
+            model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [=](ostrakel::TreeAnswers a) {
+                a.depth = depth;
+                a.time = time;
+                return a;
+            });
+            model.computePlan(ProvMode::rec, true, false);
+            return ostrakel::PlanCodes::planName(model.shownTree(ProvMode::rec), model.context(),
+                                                 ostrakel::PlanCodes::isRu());
+        };
+        const auto has = [&store](const std::string& part) {
+            return store.message().find(part) != std::string::npos;
+        };
+        const auto first = store.guided().savePlan(ProvMode::rec, planned(18, 40));
+        QVERIFY2(has("saved to My plans") && !has("in place of"), store.message().c_str());
+        QVERIFY(!store.showUndoMessage());
+        // The same plan saved again loses nothing.
+        store.guided().savePlan(ProvMode::rec, planned(18, 40));
+        QCOMPARE(store.saved().size(), std::size_t{1});
+        QVERIFY2(!has("in place of"), store.message().c_str());
+        QVERIFY(!store.showUndoMessage());
+
+        const auto second = store.guided().savePlan(ProvMode::rec, planned(30, 20));
+        QVERIFY(second.name != first.name);
+        QCOMPARE(second.id, first.id);
+        QCOMPARE(store.saved().size(), std::size_t{1});
+        QVERIFY(store.showUndoMessage());
+        QVERIFY2(has(second.name) && has("in place of") && has(first.name),
+                 store.message().c_str());
+        store.plans().undoPlanChange();
+        QCOMPARE(store.saved().size(), std::size_t{2});
+        QCOMPARE(store.saved()[0].id, second.id);
+        auto back = store.saved()[1];
+        QVERIFY(back.id != first.id);
+        QCOMPARE(back.name, first.name);
+        QCOMPARE(back.levels.size(), first.levels.size());
+        QCOMPARE(back.levels.front().depthM, first.levels.front().depthM);
+        QCOMPARE(back.levels.front().durationMin, first.levels.front().durationMin);
+
+        // Declined, the offer is gone and nothing comes back.
+        store.guided().savePlan(ProvMode::rec, planned(25, 30));
+        QVERIFY(store.showUndoMessage());
+        store.plans().dropPlanBeforeChange();
+        store.plans().undoPlanChange();
+        QCOMPARE(store.saved().size(), std::size_t{2});
+        store.kits().changeLanguage(language);
     }
 
     void guidedTitleOnSave() {

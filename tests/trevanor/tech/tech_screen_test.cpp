@@ -20,6 +20,9 @@
 
 #include "ostrakel/docs/plan_share.hpp"
 #include "ostrakel/docs/plan_share_qr.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -179,6 +182,36 @@ private slots:
         QVERIFY(view.resultsPane()->tab() == ResultTab::table);
         slate->click();
         QVERIFY(view.resultsPane()->tab() == ResultTab::slate);
+    }
+
+    void aMadeNameInTheNameFieldReadsAsTheListReadsItAndATypedOneStays() {
+        Folders folders;
+        Session session(folders);
+        auto tree = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::ocTech);
+        tree.answers.depth = 60;
+        tree.answers.time = 29;
+        const ostrakel::DuzeduridContext context(
+            ostrakel::PlanSettings{}, ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt));
+        ostrakel::PlanInput made = ostrakel::DuzeduridMapper::input(tree, context);
+        made.id = ostrakel::Uuid::random();
+        made.name = ostrakel::PlanCodes::planName(tree, context, false);
+        session->plans().load(made);
+        TechPlannerView view(*session.store);
+        view.show();
+        auto* field = view.findChild<QLineEdit*>("plan.toolbar.name");
+        QVERIFY(field);
+        QCOMPARE(field->text(), QString::fromStdString(made.name));
+        session->kits().changeLanguage("ru");
+        const auto listed = QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech()));
+        QVERIFY2(listed.contains(QString::fromUtf8("мин")), qPrintable(listed));
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), listed, workBoundMs);
+        // The stored name is not rewritten by reading it.
+        QCOMPARE(session->tech().name, made.name);
+        field->selectAll();
+        QTest::keyClicks(field, "Blue hole");
+        QCOMPARE(session->tech().name, std::string("Blue hole"));
+        session->kits().changeLanguage("en");
+        QTRY_COMPARE_WITH_TIMEOUT(field->text(), QStringLiteral("Blue hole"), workBoundMs);
     }
 
     void toolbarButtonsAreWholeAtTheNarrowestPaneInEveryLanguage() {

@@ -374,6 +374,47 @@ private slots:
         }
     }
 
+    void aPlanIsOutOfDateByUnitsOnlyWhileTheUnitsDifferFromThoseItWasCalculatedIn() {
+        struct Case {
+            const char* name;
+            bool editedInBetween;
+        };
+        for (const Case c : {Case{"unchanged", false}, Case{"edited in between", true}}) {
+            const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+            TreeWorld world;
+            auto& vm = world.vm();
+            QVERIFY(computed(*world.session.store, ProvMode::ocTech, 30, 25));
+            auto page = openPage(world, ProvMode::ocTech);
+            const auto calculated = world.tree(ProvMode::ocTech).summary;
+            QVERIFY2(calculated, c.name);
+            world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
+            settle(*page);
+            QVERIFY2(world.tree(ProvMode::ocTech).staleByUnits, c.name);
+            if (c.editedInBetween) {
+                vm.edit(ProvMode::ocTech, ProvNode::gf, [](ostrakel::TreeAnswers a) {
+                    a.gfLow += 10;
+                    return a;
+                });
+                settle(*page);
+            }
+            world.session.store->kits().setUnits(ostrakel::UnitSystem::metric);
+            settle(*page);
+            const auto back = world.tree(ProvMode::ocTech);
+            QVERIFY2(!back.staleByUnits, c.name);
+            if (c.editedInBetween) {
+                // Out of date by the edit alone, and said so in those words.
+                QVERIFY2(back.stale, c.name);
+                auto* plate = shown<QLabel>(*page, "plan.stale");
+                QVERIFY2(plate != nullptr, c.name);
+                QVERIFY2(!plate->text().contains("units"), qPrintable(plate->text()));
+            } else {
+                QVERIFY2(!back.stale, c.name);
+                QVERIFY2(shown<QWidget>(*page, "plan.stale") == nullptr, c.name);
+                QVERIFY2(back.summary == calculated, c.name);
+            }
+        }
+    }
+
     void anImperialDiversDefaultsAreRoundImperialFigures() {
         TreeWorld world;
         world.session.store->kits().setUnits(ostrakel::UnitSystem::imperial);
