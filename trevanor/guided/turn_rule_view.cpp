@@ -7,14 +7,18 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QGraphicsOpacityEffect>
@@ -90,11 +94,13 @@ void GuidedPreview::update() {
     run_->start(
         pause, previewTimeout,
         [tree, context](const ostrakel::CancellationToken&) {
-            return ostrakel::DuzeduridMapper::run(tree, context).summary;
+            return std::make_shared<const ostrakel::DuzeduridRun>(
+                ostrakel::DuzeduridMapper::run(tree, context));
         },
-        [this, k](ostrakel::PlanSummary summary) {
+        [this, k](std::shared_ptr<const ostrakel::DuzeduridRun> run) {
             asked_.reset();
-            summary_ = std::move(summary);
+            summary_ = run->summary;
+            shownRun_ = std::move(run);
             shownKey_ = k;
             emit arrived();
         },
@@ -288,21 +294,42 @@ void RuleNode::refresh() {
     drawPreview();
 }
 
+QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule) {
+    if (!run) {
+        return {};
+    }
+    // A cave plan's preview is its slate's turn line, so the step and the result name one turn.
+    if (run->vizu && run->input.vizu) {
+        const auto line = ostrakel::VizuTrackText::turnLine(run->input, *run->vizu);
+        if (!line) {
+            return {};
+        }
+        return q(ostrakel::PlatformWording::gasWords(*line, run->input)) +
+               QStringLiteral(" \u00b7 ") +
+               q(ostrakel::I18n::text(ostrakel::TextId{1842},
+                                      ostrakel::VizuFormat::ruleName(*run->input.vizu)));
+    }
+    QStringList turns;
+    for (const auto& gas : run->summary.gas) {
+        if (gas.turnPressure) {
+            turns << QStringLiteral("\u21ba ") +
+                         q(ostrakel::NodeValue::pressure(*gas.turnPressure));
+        }
+    }
+    if (turns.isEmpty()) {
+        return {};
+    }
+    return pt("Разворот", "Turn") + ": " + turns.join(" · ") + QStringLiteral(" \u00b7 ") +
+           q(ostrakel::I18n::text(ostrakel::TextId{1842}, ostrakel::PT::rule(rule)));
+}
+
 void RuleNode::drawPreview() {
     const auto& summary = preview_->summary();
     const bool stale = preview_->stale();
     busy_->setVisible(!summary || stale);
-    QStringList turns;
-    if (summary) {
-        for (const auto& gas : summary->gas) {
-            if (gas.turnPressure) {
-                turns << QStringLiteral("\u21ba ") +
-                             q(ostrakel::NodeValue::pressure(*gas.turnPressure));
-            }
-        }
-    }
-    turn_->setVisible(!turns.isEmpty());
-    turn_->setText(turns.isEmpty() ? QString() : pt("Разворот", "Turn") + ": " + turns.join(" · "));
+    turn_->setText(
+        turnPreview(preview_->shownRun(), store_.guided().duzedurid().tree(mode_).answers.gasRule));
+    turn_->setVisible(!turn_->text().isEmpty());
     dim(turn_, stale);
 }
 

@@ -11,12 +11,17 @@
 #include <QWidget>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+
+namespace ostrakel {
+struct DuzeduridRun;
+}
 
 namespace trevanor {
 
@@ -34,6 +39,8 @@ public:
     GuidedPreview(Store& store, ostrakel::ProvMode mode, bool whole, QObject* parent = nullptr);
     ~GuidedPreview() override;
     const std::optional<ostrakel::PlanSummary>& summary() const { return summary_; }
+    /// The run that summary came from; none before the first.
+    const ostrakel::DuzeduridRun* shownRun() const { return shownRun_.get(); }
     /// The summary shown was computed for other answers or another context than now.
     bool stale() const;
     /// Starts a run when the key changed since the last one; nothing otherwise.
@@ -63,6 +70,7 @@ private:
     std::optional<Key> asked_;
     std::optional<Key> shownKey_;
     std::optional<ostrakel::PlanSummary> summary_;
+    std::shared_ptr<const ostrakel::DuzeduridRun> shownRun_;
     int runs_ = 0;
 };
 
@@ -76,6 +84,9 @@ public:
 class RuleNode : public QWidget {
     Q_OBJECT
 public:
+    /// The preview's line: a cave plan's slate turn line, else the turn pressures; with the
+    /// rule that set them. Empty without a turn.
+    static QString turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnRule rule);
     RuleNode(Store& store, ostrakel::ProvMode mode, QWidget* parent = nullptr);
     GuidedPreview& preview() { return *preview_; }
     void refresh();

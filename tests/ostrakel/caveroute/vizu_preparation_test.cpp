@@ -83,12 +83,12 @@ TEST(VizuPreparation, AKeptFailureReadsInTheLanguageAndUnitsOfTheMoment) {
     const Case cases[] = {
         {"plan speed",
          [](VizuPlan& p) { p.swimSpeedMpm = 0; },
-         {"4 фут/мин", "328 фут/мин", "492 фут/мин"},
-         {"m/min", "м/мин", " 3 фут/мин"}},
+         {"4 фт/мин", "328 фт/мин", "492 фт/мин"},
+         {"m/min", "м/мин", " 3 фт/мин"}},
         {"point speed",
          [](VizuPlan& p) { p.points[1].speedMpm = 151; },
-         {"4 фут/мин", "328 фут/мин", "492 фут/мин"},
-         {"m/min", "м/мин", " 3 фут/мин"}},
+         {"4 фт/мин", "328 фт/мин", "492 фт/мин"},
+         {"m/min", "м/мин", " 3 фт/мин"}},
         {"photo plan gate",
          [](VizuPlan& p) {
              namespace PP = VizuPhotoPlan;

@@ -186,7 +186,7 @@ TEST(BailoutSizing, BothVolumesOfTheSentenceReadWithOneGrouping) {
         {"en", UnitSystem::metric, "68\u202F573 L", "39\u202F990 L"},
         {"ru", UnitSystem::metric, "68\u202F573 л", "39\u202F990 л"},
         {"en", UnitSystem::imperial, "2\u202F422 cu ft", "1\u202F412 cu ft"},
-        {"ru", UnitSystem::imperial, "2\u202F422 куб. фут", "1\u202F412 куб. фут"},
+        {"ru", UnitSystem::imperial, "2\u202F422 куб. фт", "1\u202F412 куб. фт"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.language) + " " + std::string(toString(c.units)));

@@ -37,7 +37,7 @@ TEST(GasSetTexts, ImperialSizesInCubicFeetAtTheWorkingPressure) {
         const char* language;
         std::string cubicFeet;
     };
-    const Case cases[] = {{"en", "cu ft"}, {"ru", "\u043a\u0443\u0431. \u0444\u0443\u0442"}};
+    const Case cases[] = {{"en", "cu ft"}, {"ru", "\u043a\u0443\u0431. \u0444\u0442"}};
     for (const auto& l : cases) {
         tests::ScopedLanguage language(l.language);
         const auto psi = Units::label(UnitQuantity::pressure);

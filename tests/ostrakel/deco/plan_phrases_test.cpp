@@ -51,7 +51,7 @@ TEST(PlanPhrases, RecreationalStops) {
          step(StepKind::safetyStop, 15 / Units::feetPerMetre, 15 / Units::feetPerMetre, 3, 34)});
     EXPECT_EQ(PF::recStopsList(feet), "20 ft: 2:30, 15 ft: 3");
     tests::ScopedLanguage ru("ru");
-    EXPECT_EQ(PF::recStopsList(feet), "20 фут: 2:30, 15 фут: 3");
+    EXPECT_EQ(PF::recStopsList(feet), "20 фт: 2:30, 15 фт: 3");
 }
 
 TEST(PlanPhrases, FirstStop) {

@@ -76,7 +76,7 @@ TEST(WetNotes, AltitudeInTheDiversUnits) {
     // 997 ft of 304 whole metres.
     const Case cases[] = {
         {"en", 1000 / Units::feetPerMetre, "Altitude 1\u202F000 ft"},
-        {"ru", 1000 / Units::feetPerMetre, "Высота 1\u202F000 фут"},
+        {"ru", 1000 / Units::feetPerMetre, "Высота 1\u202F000 фт"},
         {"en", 400, "Altitude 1\u202F312 ft"},
     };
     for (const auto& c : cases) {

@@ -128,7 +128,7 @@ TEST(GasRule, Lines) {
     EXPECT_EQ(GasRule::lines(PlanSettings{})[0], "Дно: RMV 20 л/мин × 1,5 = 30 л/мин");
     ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(GasRule::lines(PlanSettings{})[0],
-              "Дно: RMV 0,71 куб. фут/мин × 1,5 = 1,06 куб. фут/мин");
+              "Дно: RMV 0,71 куб. фт/мин × 1,5 = 1,06 куб. фт/мин");
 }
 
 } // namespace

@@ -257,7 +257,7 @@ void expectReadsIn(const std::string& shown, const Look& look, const std::string
     // and the divers' loanword "bailout" the Russian texts keep.
     static const std::set<std::string> names = {"EAN", "Tx", "Junction", "OTU", "ppO", "bailout"};
     static const std::set<std::string> metric = {"m", "bar", "L", "м", "бар", "л"};
-    static const std::set<std::string> imperial = {"ft", "psi", "cu", "фут", "футов", "фута"};
+    static const std::set<std::string> imperial = {"ft", "psi", "cu", "фт", "фут", "футов", "фута"};
     for (const auto& word : words(shown)) {
         if (russian) {
             // One letter is a label ("S1", "T1"), not a word.

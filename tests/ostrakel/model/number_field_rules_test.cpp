@@ -201,7 +201,7 @@ TEST(NumberFieldRules, CylinderSizeText) {
         {
             // The unit is the language's own, as every other imperial label.
             ScopedLanguage language("ru");
-            EXPECT_EQ(cylinderSizeText(11.1, 232), "91 куб. фут");
+            EXPECT_EQ(cylinderSizeText(11.1, 232), "91 куб. фт");
         }
         EXPECT_EQ(cylinderSizeText(1e300, 1e300), "—");
         EXPECT_EQ(cylinderSizeText(std::nan(""), 200), "—");

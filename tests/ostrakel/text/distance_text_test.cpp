@@ -76,7 +76,7 @@ TEST(DistanceText, EachUnitSystemAndLanguage) {
         {"imperial a step away", "en", imperial, 0.001, "0.0 mi", "10 ft", "0.0 mi away"},
         {"imperial near", "en", imperial, 0.34, "0.2 mi", "0.2 mi", "0.2 mi away"},
         {"imperial far", "en", imperial, 25, "16 mi", "16 mi", "16 mi away"},
-        {"imperial ru feet", "ru", imperial, 0.05, "0,0 мили", "160 фут", "0,0 мили отсюда"},
+        {"imperial ru feet", "ru", imperial, 0.05, "0,0 мили", "160 фт", "0,0 мили отсюда"},
         {"imperial de", "de", imperial, 2.5, "1,6 mi", "1,6 mi", "1,6 mi entfernt"},
         {"imperial zh", "zh", imperial, 25, "16 英里", "16 英里", "距离 16 英里"},
         {"not finite", "en", imperial, std::nan(""), "— mi", "— mi", "— mi away"},

@@ -120,12 +120,12 @@ TEST(ImperialRewrite, TypicalWarning) {
 }
 
 TEST(ImperialRewrite, LanguagesUnitLabelsAndFixedIdentifiers) {
-    EXPECT_EQ(rewrite("Глубина, м", {}, "ru"), "Глубина, фут");
+    EXPECT_EQ(rewrite("Глубина, м", {}, "ru"), "Глубина, фт");
     // Converted numbers take the decimal sign of the wording's language.
-    EXPECT_EQ(rewrite("{0} м", {TextArg("2,5")}, "ru"), "8,2 фут");
-    EXPECT_EQ(rewrite("{0} л/мин", {TextArg(8.8)}, "ru"), "0,31 куб. фут/мин");
+    EXPECT_EQ(rewrite("{0} м", {TextArg("2,5")}, "ru"), "8,2 фт");
+    EXPECT_EQ(rewrite("{0} л/мин", {TextArg(8.8)}, "ru"), "0,31 куб. фт/мин");
     EXPECT_EQ(rewrite("{0} m", {TextArg(2.5)}, "en"), "8.2 ft");
-    EXPECT_EQ(rewrite("от 21 м", {}, "ru"), "от 70 фут");
+    EXPECT_EQ(rewrite("от 21 м", {}, "ru"), "от 70 фт");
     EXPECT_EQ(rewrite("{0} m", {TextArg(2.5)}, "ru"), "2.5 m"); // Latin words are not Russian
     EXPECT_EQ(rewrite("{0} l", {TextArg(2000)}, "de"), "70,6 ft³");
     EXPECT_EQ(rewrite("{0} bar", {TextArg(12.5)}, "es"), "181 psi");

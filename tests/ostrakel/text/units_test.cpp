@@ -176,7 +176,7 @@ TEST(Units, FormatAndLabels) {
     ScopedLanguage lang("ru");
     EXPECT_EQ(Units::format(12, Q::depth, 0, metric), "12 м");
     EXPECT_EQ(Units::label(Q::pressureRate, metric), "бар/мин");
-    EXPECT_EQ(Units::label(Q::speed, imperial), "фут/мин");
+    EXPECT_EQ(Units::label(Q::speed, imperial), "фт/мин");
     for (const auto& l : I18n::languages) {
         EXPECT_EQ(Units::imperialLabel(Q::temperature, l.code), "°F");
         EXPECT_FALSE(Units::imperialLabel(Q::depth, l.code).empty()) << l.code;

@@ -393,7 +393,7 @@ private slots:
     }
 
     void theGasScreensInImperialAreNotCutOffAtTheSmallestWindow() {
-        // Imperial units are the longest texts beside the fields ("куб. фут/мин" in Russian):
+        // Imperial units are the longest texts beside the fields ("куб. фт/мин" in Russian):
         // the planners and the gas set, an open-circuit trimix plan on a twin set among them,
         // read whole at the smallest window.
         QStringList everyCut;

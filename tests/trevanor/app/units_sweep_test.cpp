@@ -34,7 +34,7 @@ const QRegularExpression& metricBesideNumber() {
 const QRegularExpression& imperialBesideNumber() {
     static const QRegularExpression pattern(
         QStringLiteral(
-            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:ft|psi|°F|lb|lbs|cu ft|фут|футов|фунт|куб\. фут)(?![\p{L}\d]))"),
+            R"((?<![\p{L}\d])\d+(?:[.,]\d+)?\s?(?:ft|psi|°F|lb|lbs|cu ft|фт|фут|футов|фунт|куб\. фт|куб\. фут)(?![\p{L}\d]))"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }

@@ -135,7 +135,7 @@ private slots:
             const char* unit;
         };
         const Case cases[] = {
-            {"ru", ostrakel::UnitSystem::imperial, "\u043a\u0443\u0431. \u0444\u0443\u0442"},
+            {"ru", ostrakel::UnitSystem::imperial, "\u043a\u0443\u0431. \u0444\u0442"},
             {"ru", ostrakel::UnitSystem::metric, " \u043b"}};
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);

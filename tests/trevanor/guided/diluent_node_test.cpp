@@ -212,7 +212,7 @@ private slots:
             {"imperial ru",
              "ru",
              ostrakel::UnitSystem::imperial,
-             {"Баллон дилюента, куб.\u00a0фут", "Баллон O₂, куб.\u00a0фут", "Давление O₂, psi"},
+             {"Баллон дилюента, куб.\u00a0фт", "Баллон O₂, куб.\u00a0фт", "Давление O₂, psi"},
              {"15", "22", "14", "21", "3000", "3500"}},
         };
         const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};

@@ -100,7 +100,7 @@ private slots:
         const Case cases[] = {
             {"en", ostrakel::UnitSystem::metric, "L/min"},
             {"en", ostrakel::UnitSystem::imperial, "cu ft/min"},
-            {"ru", ostrakel::UnitSystem::imperial, "куб. фут/мин"},
+            {"ru", ostrakel::UnitSystem::imperial, "куб. фт/мин"},
         };
         for (const auto& c : cases) {
             LocaleGuard locale;

@@ -407,7 +407,7 @@ private slots:
             const char* depthUnit;
         };
         const Case cases[] = {{"en", ostrakel::UnitSystem::metric, " m"},
-                              {"ru", ostrakel::UnitSystem::imperial, "фут"}};
+                              {"ru", ostrakel::UnitSystem::imperial, "фт"}};
         for (const auto& c : cases) {
             LocaleGuard locale;
             ostrakel::I18n::setLanguage(c.language);

@@ -3,10 +3,13 @@
 #include "guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/turn_rule_view.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 
 #include <QLabel>
@@ -118,6 +121,43 @@ private slots:
         QVERIFY(arrived.wait(workBoundMs));
         QCOMPARE(arrived.count(), 1);
         QVERIFY(!view.preview().stale());
+    }
+
+    void previewNamesTheResultsTurnAndItsRule() {
+        struct Case {
+            const char* language;
+            TurnRule rule;
+            std::optional<double> share;
+            const char* ruleWords;
+        };
+        const Case cases[] = {{"en", TurnRule::thirds, std::nullopt, "Turn rule: Thirds"},
+                              {"en", TurnRule::quarter, std::nullopt, "Turn rule: Quarters"},
+                              {"ru", TurnRule::thirds, std::nullopt, "Правило разворота: Трети"},
+                              {"en", TurnRule::custom, 0.2, "Turn rule: Custom"}};
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            setRule(*session.store, c.rule, c.share);
+            RuleNode view(*session.store, ProvMode::vizu);
+            QSignalSpy arrived(&view.preview(), &GuidedPreview::arrived);
+            QVERIFY(arrived.wait(workBoundMs));
+            QVERIFY(!view.preview().stale());
+            auto& model = session->guided().duzedurid();
+            const auto run =
+                ostrakel::DuzeduridMapper::run(model.tree(ProvMode::vizu), model.context());
+            const auto lines = PlanSummaryText::caveTurnLines(run);
+            QVERIFY2(!lines.empty(), c.ruleWords);
+            const auto shownText = view.findChild<QLabel*>("plan.rule.preview")->text();
+            // The result's own turn line, the same figure, and the rule that set it.
+            QVERIFY2(shownText.startsWith(QString::fromStdString(lines.front())),
+                     qPrintable(shownText + " / " + QString::fromStdString(lines.front())));
+            QVERIFY2(shownText.contains(QString::fromUtf8(c.ruleWords)), qPrintable(shownText));
+            QVERIFY2(shownText.contains(
+                         QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu))),
+                     qPrintable(shownText));
+        }
     }
 
     void teamLines() {

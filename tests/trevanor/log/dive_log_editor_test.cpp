@@ -851,10 +851,7 @@ private slots:
         };
         const Case cases[] = {
             {"en", {"cu ft", "cu ft/min", "psi/min"}, {" L", "L/min", "bar"}, "\u2014 psi/min"},
-            {"ru",
-             {"куб. фут", "куб. фут/мин", "psi/мин"},
-             {" л", "л/мин", "бар"},
-             "\u2014 psi/мин"},
+            {"ru", {"куб. фт", "куб. фт/мин", "psi/мин"}, {" л", "л/мин", "бар"}, "\u2014 psi/мин"},
         };
         for (const auto& c : cases) {
             ostrakel::I18n::setLanguage(c.language);

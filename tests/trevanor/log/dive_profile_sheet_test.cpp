@@ -97,7 +97,7 @@ private slots:
                      qPrintable(setpoint));
             // The ceiling above it is a depth, and reads in feet.
             QVERIFY2(QString::fromStdString(lines.front().text)
-                         .contains(language == std::string("ru") ? "11 фут" : "11 ft"),
+                         .contains(language == std::string("ru") ? "11 фт" : "11 ft"),
                      qPrintable(QString::fromStdString(lines.front().text)));
         }
     }

@@ -66,7 +66,8 @@ enum class Extra { none, jump, scooter, farStage };
 /// A guided cave line of 1,000 m (or `lengthM`) at 20 m by thirds, twin 12 L of air; with a jump
 /// at 300 m, on a scooter, or with an EAN32 stage of 11.1 L dropped at the far end when asked.
 ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::none,
-                               double lengthM = 1000) {
+                               double lengthM = 1000,
+                               const std::function<void(ostrakel::VizuPlan&)>& edit = {}) {
     ostrakel::ManualGas twin{"Air", std::nullopt, 12.0, 2};
     twin.role = "bottom";
     ostrakel::ManualGas stage{"EAN32", std::nullopt, 11.1, 1};
@@ -120,6 +121,9 @@ ostrakel::DuzeduridRun caveRun(ostrakel::UnitSystem units, Extra extra = Extra::
             s.dropPointId = cave.points.back().id;
         }
         break;
+    }
+    if (edit) {
+        edit(cave);
     }
     return ostrakel::DuzeduridMapper::runMapped(tree, context, std::move(mapped));
 }
@@ -584,6 +588,83 @@ private slots:
                 }
             }
         }
+    }
+
+    void theGasCardTurnsByTheCavePlansOwnRule() {
+        struct Case {
+            const char* name;
+            ostrakel::TurnRule rule;
+            std::optional<double> fraction;
+            double reserveBar;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {
+            {"thirds", ostrakel::TurnRule::thirds, {}, 0, ostrakel::UnitSystem::metric, "en"},
+            {"thirds reserve",
+             ostrakel::TurnRule::thirds,
+             {},
+             30,
+             ostrakel::UnitSystem::metric,
+             "en"},
+            {"thirds reserve imperial ru",
+             ostrakel::TurnRule::thirds,
+             {},
+             30,
+             ostrakel::UnitSystem::imperial,
+             "ru"},
+            {"half + 15",
+             ostrakel::TurnRule::halfPlus15,
+             {},
+             0,
+             ostrakel::UnitSystem::metric,
+             "ru"},
+            {"quarter imperial",
+             ostrakel::TurnRule::quarter,
+             {},
+             0,
+             ostrakel::UnitSystem::imperial,
+             "en"},
+            {"custom 40 % reserve", ostrakel::TurnRule::custom, 0.4, 20,
+             ostrakel::UnitSystem::metric, "en"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, Extra::none, 1000, [&c](ostrakel::VizuPlan& cave) {
+                cave.turnRule = c.rule;
+                cave.turnFraction = c.fraction;
+                cave.turnReserveBar = c.reserveBar;
+            });
+            QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, c.name);
+            const auto turnLine = ostrakel::VizuTrackText::turnLine(run.input, *run.vizu);
+            const auto named = ostrakel::VizuTrackText::turnCylinders(*run.vizu);
+            QVERIFY2(turnLine && !named.empty(), c.name);
+            const auto& back = run.input.cylinders[std::size_t(named.front().cylinderIndex)];
+            // The engine's own turn by the rule; the slate shows it where the rule turns the dive
+            // (a short line may turn it at its end first).
+            const std::string figure =
+                ostrakel::VizuFormat::turnPressure(named.front().ruleBar, back.startPressureBar) +
+                " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+            if (std::abs(named.front().ruleBar - named.front().turnBar) < 1e-9) {
+                QVERIFY2(QString::fromStdString(*turnLine).contains(QString::fromStdString(figure)),
+                         qPrintable(QString::fromStdString(*turnLine + " / " + figure)));
+            }
+            const auto lines = GasView::openCircuitLines(run.input);
+            QVERIFY2(lines, c.name);
+            const auto card = QString::fromStdString(lines->second);
+            QVERIFY2(card.endsWith(QString::fromStdString(figure)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + card + " / " +
+                                QString::fromStdString(figure)));
+            const auto rule =
+                QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu));
+            QVERIFY2(card.contains(rule), qPrintable(card + " / " + rule));
+        }
+        // A plan without a cave still turns by thirds of its fill.
+        const ScopedLanguage language("en");
+        const auto plain = GasView::openCircuitLines(ostrakel::PlanInput::sampleTech());
+        QVERIFY(plain);
+        QVERIFY2(QString::fromStdString(plain->second).startsWith("Rule of thirds for "),
+                 qPrintable(QString::fromStdString(plain->second)));
     }
 
     void slateTablesAreSetInTheBodyType() {

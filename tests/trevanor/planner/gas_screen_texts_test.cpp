@@ -186,7 +186,7 @@ private slots:
     }
 
     void rebreatherFlowsReadWholeInANarrowPane() {
-        // "куб. фут/мин" twice on one line is wider than the form at the smallest window.
+        // "куб. фт/мин" twice on one line is wider than the form at the smallest window.
         const ScopedLanguage russian("ru");
         Folders folders;
         Session session(folders);

@@ -172,7 +172,7 @@ private slots:
         const Case cases[] = {
             {"en", ostrakel::UnitSystem::metric, ", 4.5 kg", {" 24 L", " 11.1 L"}},
             {"ru", ostrakel::UnitSystem::metric, ", 4,5 кг", {" 24 л", " 11,1 л"}},
-            {"ru", ostrakel::UnitSystem::imperial, ", 9,9 фунт", {" 197 куб. фут", " 78 куб. фут"}},
+            {"ru", ostrakel::UnitSystem::imperial, ", 9,9 фунт", {" 197 куб. фт", " 78 куб. фт"}},
             {"en", ostrakel::UnitSystem::imperial, ", 9.9 lb", {" 197 cu ft", " 78 cu ft"}},
         };
         for (const auto& c : cases) {

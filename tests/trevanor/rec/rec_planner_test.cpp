@@ -332,8 +332,8 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::imperial);
         const std::string imperial = RmvFactorText::chain(1.5, 2.0, 20);
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
-        QVERIFY2(imperial.find("0,71 куб. фут/мин") != std::string::npos, imperial.c_str());
-        QVERIFY2(imperial.find("1,06 куб. фут/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("0,71 куб. фт/мин") != std::string::npos, imperial.c_str());
+        QVERIFY2(imperial.find("1,06 куб. фт/мин") != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find("л/мин") == std::string::npos, imperial.c_str());
         QVERIFY(RmvFactorText::chain(1.5, 2.0, 20).find("20,0 л/мин") != std::string::npos);
         ostrakel::I18n::setLanguage("en");

@@ -297,13 +297,13 @@ private slots:
              {" L", "bar", "11.1"}},
             {"ru",
              ostrakel::UnitSystem::imperial,
-             {"psi", "170 куб. фут", "78 куб. фут"},
+             {"psi", "170 куб. фт", "78 куб. фт"},
              {" л", "бар", "11,1"}},
             {"en",
              ostrakel::UnitSystem::metric,
              {"bar", "24.0 L", "11.1 L", "15.0 L"},
              {"psi", "cu ft"}},
-            {"ru", ostrakel::UnitSystem::metric, {"бар", "24,0 л", "11,1 л"}, {"psi", "куб. фут"}},
+            {"ru", ostrakel::UnitSystem::metric, {"бар", "24,0 л", "11,1 л"}, {"psi", "куб. фт"}},
         };
         for (const Case& c : cases) {
             Folders folders;
@@ -379,7 +379,7 @@ private slots:
             {"en", imperial, "tools.minGas.thirds",
              "Thirds from 3" + thinSpace + "000 psi: turn at 2" + thinSpace +
                  "000 psi; halves: turn at 1" + thinSpace + "500 psi"},
-            {"ru", imperial, "tools.gasAtDepth.ppO2.label", "ppO₂ на 100 фут"},
+            {"ru", imperial, "tools.gasAtDepth.ppO2.label", "ppO₂ на 100 фт"},
             {"ru", imperial, "tools.minGas.thirds",
              "Правило третей от 3" + thinSpace + "000 psi: разворот на 2" + thinSpace +
                  "000 psi; половина — на 1" + thinSpace + "500 psi"},

@@ -233,7 +233,7 @@ private slots:
         };
         const Case cases[] = {{"en", ostrakel::UnitSystem::metric, "24.6 m"},
                               {"en", ostrakel::UnitSystem::imperial, "81 ft"},
-                              {"ru", ostrakel::UnitSystem::imperial, "81 фут"},
+                              {"ru", ostrakel::UnitSystem::imperial, "81 фт"},
                               {"de", ostrakel::UnitSystem::metric, "24,6 m"}};
         for (const auto& c : cases) {
             ostrakel::tests::ScopedLanguage language(c.language);

@@ -5,6 +5,8 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
@@ -31,6 +33,20 @@ namespace {
 
 std::string withUnit(double value, UnitQuantity quantity) {
     return ostrakel::Units::number(value, quantity) + " " + ostrakel::Units::label(quantity);
+}
+
+/// A cave plan turns by its own rule and reserve, as its slate says; any other plan by thirds.
+std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder& bottom) {
+    const std::string gas = ostrakel::GasWords::shown(bottom.gas.name());
+    const double fill = bottom.startPressureBar;
+    if (!input.vizu) {
+        return ostrakel::I18n::text(TextId{490}, gas,
+                                    withUnit(fill - fill / 3, UnitQuantity::pressure));
+    }
+    const auto& cave = *input.vizu;
+    return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(cave), gas,
+                                ostrakel::VizuFormat::turnPressure(cave.turnPressure(fill), fill) +
+                                    " " + ostrakel::Units::label(UnitQuantity::pressure));
 }
 
 } // namespace
@@ -104,9 +120,7 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
                                    withUnit(minimum.bottomM, UnitQuantity::depth),
                                    withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
                                    ostrakel::GasRemaining::setName(bottom));
-    std::string second = ostrakel::I18n::text(
-        TextId{490}, ostrakel::GasWords::shown(bottom.gas.name()),
-        withUnit(bottom.startPressureBar - bottom.startPressureBar / 3, UnitQuantity::pressure));
+    std::string second = turnLine(input, bottom);
     return std::pair{std::move(first), std::move(second)};
 }
 

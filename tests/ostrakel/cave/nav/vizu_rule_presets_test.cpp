@@ -165,7 +165,7 @@ TEST_F(VizuRulePresetsTest, LimitsReadInTheDiversUnits) {
     // Gas in cubic feet, as the imperial diver counts it; a setpoint stays in bar in both.
     const Case cases[] = {
         {"en", UnitSystem::imperial, "Back gas of 72 cu ft is below", "1.4 bar", " L "},
-        {"ru", UnitSystem::imperial, "Основного газа 72 куб. фут", "1,4 бар", " л "},
+        {"ru", UnitSystem::imperial, "Основного газа 72 куб. фт", "1,4 бар", " л "},
         {"en", UnitSystem::metric, "Back gas of 2\u202F040 L is below", "1.4 bar", "cu ft"},
     };
     for (const auto& c : cases) {

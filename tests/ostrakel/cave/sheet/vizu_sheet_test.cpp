@@ -337,7 +337,7 @@ TEST_F(VizuSheetTest, RunDepthsCarryTheDiversUnit) {
         {UnitSystem::metric, "en", "0–100 m", "5 → 10 m"},
         {UnitSystem::imperial, "en", "0–328 ft", "16 → 33 ft"},
         {UnitSystem::metric, "ru", "0–100 м", "5 → 10 м"},
-        {UnitSystem::imperial, "ru", "0–328 фут", "16 → 33 фут"},
+        {UnitSystem::imperial, "ru", "0–328 фт", "16 → 33 фт"},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits inUnits(c.system);
@@ -363,7 +363,7 @@ TEST_F(VizuSheetTest, AssumedBreathingRatesCarryTheDiversUnit) {
         {UnitSystem::metric, "en", false, " L/min", "cu ft"},
         {UnitSystem::imperial, "en", false, " cu ft/min", "L/min"},
         {UnitSystem::imperial, "en", true, " cu ft/min", "L/min"},
-        {UnitSystem::metric, "ru", true, " л/мин", "фут"},
+        {UnitSystem::metric, "ru", true, " л/мин", "фт"},
         {UnitSystem::imperial, "ru", false, " " + Units::imperialLabel(UnitQuantity::gasRate, "ru"),
          "л/мин"},
     };
@@ -601,7 +601,7 @@ TEST_F(VizuSheetTest, RebreatherSupplyLinesNameCylindersInTheDiversUnits) {
     const Case cases[] = {
         {UnitSystem::metric, "en", {" L, ", " bar"}, {"cu ft", "psi"}},
         {UnitSystem::imperial, "en", {" cu ft, ", " psi"}, {" L", "bar", "0.1 cu ft"}},
-        {UnitSystem::imperial, "ru", {" куб. фут, ", " psi"}, {" л", "бар", "0,1 куб. фут"}},
+        {UnitSystem::imperial, "ru", {" куб. фт, ", " psi"}, {" л", "бар", "0,1 куб. фт"}},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits inUnits(c.system);

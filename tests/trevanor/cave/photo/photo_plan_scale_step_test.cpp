@@ -102,8 +102,8 @@ private slots:
              QStringLiteral("61.0"), QStringLiteral("20"), 20, " m)"},
             {"en", ostrakel::UnitSystem::imperial, QStringLiteral("Scale bar length, ft"),
              QStringLiteral("200"), QStringLiteral("100"), 30.48, "617 ft)"},
-            {"ru", ostrakel::UnitSystem::imperial, QStringLiteral("Длина линейки, фут"),
-             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "617 фут)"},
+            {"ru", ostrakel::UnitSystem::imperial, QStringLiteral("Длина линейки, фт"),
+             QStringLiteral("200"), QStringLiteral("32,5"), 9.906, "617 фт)"},
             {"ru", ostrakel::UnitSystem::metric, QStringLiteral("Длина линейки, м"),
              QStringLiteral("61,0"), QStringLiteral("12,5"), 12.5, "000 м)"},
         };
