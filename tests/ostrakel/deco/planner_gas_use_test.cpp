@@ -433,10 +433,11 @@ TEST(GasWords, ReserveSentence) {
         UnitScope imperial(UnitSystem::imperial);
         const std::string psi = GasWords::reserveText("Air", 250, fillOf(full), 50);
         EXPECT_NE(psi.find("psi"), std::string::npos) << psi;
-        // The need reads as the gas-left line reads the same pressure, not from whole bar.
+        // The need reads as the gas-left line reads the same use, taken up in psi, not from
+        // whole bar.
         for (const double needBar : {191.36, 190.6, 231.9}) {
             const std::string line = GasWords::reserveText("EAN50", needBar, fillOf(full), 50);
-            const std::string figure = Units::number(needBar, UnitQuantity::pressure) + " psi";
+            const std::string figure = Units::numberUp(needBar, UnitQuantity::pressure) + " psi";
             EXPECT_NE(line.find(figure), std::string::npos) << line << " / " << figure;
         }
     }
@@ -548,9 +549,9 @@ TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
             const std::string shown = kept->rendered();
             SCOPED_TRACE(std::string(c.name) + ": " + shown);
             EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, fillOf(full), reserve));
-            // A need beyond the fill is taken up; the fill and the reserve read as they are.
-            EXPECT_NE(shown.find(needBar > fill ? Units::formatUp(needBar, UnitQuantity::pressure)
-                                                : Units::format(needBar, UnitQuantity::pressure)),
+            // A need is taken up, within the fill as beyond it; the fill and the reserve read as
+            // they are.
+            EXPECT_NE(shown.find(Units::formatUp(needBar, UnitQuantity::pressure)),
                       std::string::npos);
             for (const double bar : {fill, reserve}) {
                 EXPECT_NE(shown.find(Units::format(bar, UnitQuantity::pressure)), std::string::npos)
