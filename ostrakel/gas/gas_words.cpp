@@ -180,8 +180,8 @@ WarningArg shortBarArg(double shortfallBar) {
 }
 
 WarningArg useArg(double usedBar, const Fill& fill) {
-    if (std::isfinite(usedBar) && fill.bar > 0.5 && usedBar >= fill.bar - 1e-6 &&
-        usedBar <= fill.bar + 0.5) {
+    // The whole fill reads as the fill does: taken up in psi it would read one above it.
+    if (std::isfinite(usedBar) && fill.bar > 0.5 && std::fabs(usedBar - fill.bar) <= 1e-6) {
         return WarningArg::measure(fill.bar, UnitQuantity::pressure);
     }
     return shortBarArg(usedBar);

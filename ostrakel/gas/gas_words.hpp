@@ -119,8 +119,8 @@ WarningArg leftArg(double leftBar, const Fill& fill);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.
 std::string shortBar(double shortfallBar, double unused);
 WarningArg shortBarArg(double shortfallBar);
-/// A use or need of `fill`, as every output writes it: taken up, except that a use from the
-/// fill to half a bar beyond it (not yet counted as more than the fill) reads as the fill.
+/// A use or need of `fill`, as every output writes it: taken up (beyond the fill it is the
+/// fill and the shortfall); a use of exactly the fill reads as the fill.
 WarningArg useArg(double usedBar, const Fill& fill);
 std::string use(double usedBar, const Fill& fill);
 /// Litres as the pressure they take in a cylinder of `volumeL`, rounded up (needs) or down

@@ -421,8 +421,11 @@ TEST(PlannerGasUse, StepsWithoutAPlanCylinderDrawFromNone) {
 TEST(GasWords, ReserveSentence) {
     tests::ScopedLanguage english("en");
     const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 232);
-    // Within half a bar of the fill: the numbered sentence with whole numbers.
+    // Within half a bar of the fill: the numbered sentence, the need taken up as the gas-left
+    // line takes the use (the fill and the 1 bar it lacks).
     EXPECT_EQ(GasWords::reserveText("EAN32", 232.4, fillOf(full), 50),
+              I18n::text(GasWords::reserveShort, "EAN32", "233 bar", "232 bar", "50 bar"));
+    EXPECT_EQ(GasWords::reserveText("EAN32", 232, fillOf(full), 50),
               I18n::text(GasWords::reserveShort, "EAN32", "232 bar", "232 bar", "50 bar"));
     // Beyond the fill: how many such cylinders it takes.
     const std::string over = GasWords::reserveText("Air", 250, fillOf(full), 50);
@@ -466,8 +469,8 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         const char* russian; // the same warning shown in Russian
     };
     const Case cases[] = {
-        {"Air", 200.4, GasWords::reserveShort, "Air: 200 bar needed of the 200 bar fill",
-         "Воздух: нужно 200 бар"},
+        {"Air", 200.4, GasWords::reserveShort, "Air: 201 bar needed of the 200 bar fill",
+         "Воздух: нужно 201 бар"},
         {"Tx18/45", 680, GasWords::overFillReserve,
          "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 4 cylinders",
          "Tx18/45: нужно 680 бар"},

@@ -2,6 +2,9 @@
 // the warnings, and a bailout comparison names the larger need of each gas.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 
 #include <gtest/gtest.h>
@@ -21,12 +24,12 @@ DuzeduridRun trimix(UnitSystem units) {
     return DuzeduridMapper::run(tree, context(units));
 }
 
-/// 60 m for 25 min on the loop with twin bailout and twin deco gas.
+/// 45 m for 28 min on the loop with twin bailout and twin deco gas, as a walk planned it.
 DuzeduridRun bailout(UnitSystem units) {
     auto tree = withRows(
         ProvMode::ccrTech,
-        {row("Tx 21/35", {}, 3.0), row("Tx 25/28", {}, 11.1, 2), row("EAN50", 21.0, 7.0, 2)}, 60,
-        25);
+        {row("Tx 21/35", {}, 3.0), row("Tx 25/28", {}, 11.1, 2), row("EAN50", 21.0, 7.0, 2)}, 45,
+        28);
     tree.answers.diluent = "Tx 21/35";
     return DuzeduridMapper::run(tree, context(units));
 }
@@ -100,6 +103,55 @@ TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
                 }
             }
         }
+    }
+}
+
+} // namespace ostrakel_tests::plan_figures_agree_gas_test_cpp
+
+namespace ostrakel_tests::plan_figures_agree_gas_test_cpp {
+
+TEST(PlanFiguresAgree, ABailoutComparisonNamesTheLargerNeedOfEachGas) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = bailout(variant.units);
+        ASSERT_TRUE(run.bailout) << variant.name;
+        const auto found = std::find_if(
+            run.bailout->warnings.begin(), run.bailout->warnings.end(), [](const PlanWarning& w) {
+                return w.textId == CcrText::comparison || w.textId == CcrText::comparisonPerGas;
+            });
+        ASSERT_NE(found, run.bailout->warnings.end()) << variant.name;
+        EXPECT_TRUE(PlanIssues::isScenarioComparison(found->text)) << found->text;
+        const PlanResult turn = Planning::bailoutScenario(run.input, true);
+        const PlanResult end = Planning::bailoutScenario(run.input, false);
+        bool turnMore = false;
+        bool endMore = false;
+        for (const auto& t : turn.gasUsage) {
+            for (const auto& e : end.gasUsage) {
+                if (t.cylinderIndex != e.cylinderIndex || t.cylinderIndex < 0) {
+                    continue;
+                }
+                const Cylinder& cylinder =
+                    run.input.cylinders[static_cast<std::size_t>(t.cylinderIndex)];
+                if (cylinder.role != GasRole::bailout && cylinder.role != GasRole::deco) {
+                    continue;
+                }
+                turnMore = turnMore || t.barUsed > e.barUsed + 1e-9;
+                endMore = endMore || e.barUsed > t.barUsed + 1e-9;
+                // The larger need of the gas is the one the note leaves the diver with.
+                const std::string larger =
+                    GasWords::shown(t.gasName) + " " +
+                    GasWords::use(std::max(t.barUsed, e.barUsed), fillOf(cylinder));
+                EXPECT_TRUE(contains(found->text, larger))
+                    << variant.name << ": " << found->text << " / " << larger;
+            }
+        }
+        // The walk's plan: the turn point needs more back gas, the end of the bottom more EAN50.
+        ASSERT_TRUE(turnMore && endMore) << variant.name << ": " << found->text;
+        EXPECT_EQ(found->textId, CcrText::comparisonPerGas) << found->text;
+        const auto tail = found->text.substr(found->text.rfind(';'));
+        EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameTurn))) << found->text;
+        EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameEnd))) << found->text;
     }
 }
 
