@@ -26,6 +26,8 @@ inline constexpr TextId namePoint{1302};
 /// {0} turn-point name; {1} its bailout bar; {2} other name; {3} its bar; {4} the name needing
 /// more.
 inline constexpr TextId comparison{1303};
+/// `comparison` when each scenario needs more of some gas: {4} the larger need of each gas.
+inline constexpr TextId comparisonPerGas{24750};
 /// {0} scenario name; {1} short gases.
 inline constexpr TextId otherShort{1304};
 inline constexpr TextId setTitle{1305};

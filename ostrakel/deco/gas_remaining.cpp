@@ -112,10 +112,15 @@ double positive(double value) {
     return value < 0 ? 0.0 : value;
 }
 
-/// A use beyond the fill is gas the dive needs and the cylinder lacks: taken up, as the
-/// shortfall is, so that the use is the fill plus the missing figure.
+/// A use is gas the dive needs: taken up on every output, as the shortfall is, so that beyond
+/// the fill the use is the fill plus the missing figure. The pressure left is rounded as any
+/// pressure, so used and left may add up to one more than the fill.
 std::string usedPressureText(const Row& row) {
-    return Units::formatUp(row.usedBar, UnitQuantity::pressure);
+    return GasWords::use(row.usedBar, rowFill(row));
+}
+
+std::string usedVolumeText(const Row& row) {
+    return Units::formatUp(positive(row.usedL), UnitQuantity::gasVolume);
 }
 
 } // namespace
@@ -260,7 +265,7 @@ std::string usedText(const Row& row) {
     if (row.usedBar > row.startBar + 0.5) {
         return words("GAS_USED_L", usedPressureText(row) + overFillSuffix(row));
     }
-    return I18n::text(GasLeftText::used, pressureText(row.usedBar), volumeText(row.usedL));
+    return I18n::text(GasLeftText::used, usedPressureText(row), usedVolumeText(row));
 }
 
 std::string leftText(const Row& row) {

@@ -191,9 +191,9 @@ const std::vector<std::pair<int, Category>>& categories() {
              PT::bottomDensityHigh, 316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});
         add(Category::counterdiffusion, {PT::switchCounterDiffusion, 326, 1433});
         add(Category::oxygenToxicity, {319, 320, 321});
-        add(Category::gas,
-            {PT::bailoutGasTooShallow, PT::rebreatherOxygenShort, GasWords::reserveShort,
-             GasWords::overFillReserve, 322, 323, 331, 335, 337, 338, 1304, 1303, 21050});
+        add(Category::gas, {PT::bailoutGasTooShallow, PT::rebreatherOxygenShort,
+                            GasWords::reserveShort, GasWords::overFillReserve, 322, 323, 331, 335,
+                            337, 338, 1304, 1303, CcrText::comparisonPerGas, 21050});
         add(Category::hypoxic, {318, 329, 1235});
         add(Category::ascent, {PT::travelLongerThanLevel, 314, 313});
         for (int id = 1579; id <= 1603; ++id) {
@@ -272,9 +272,10 @@ std::optional<std::string> manualIssue(const PlanStep& step) {
                       fixedText(*step.manualSetpoint, 1));
 }
 
-bool isScenarioComparison(std::string_view text) {
-    const std::string templ =
-        I18n::templateText(&I18n::catalog(I18n::language()), CcrText::comparison);
+namespace {
+
+bool matchesComparison(std::string_view text, TextId id) {
+    const std::string templ = I18n::templateText(&I18n::catalog(I18n::language()), id);
     std::size_t from = 0;
     std::size_t start = 0;
     while (start <= templ.size()) {
@@ -294,6 +295,13 @@ bool isScenarioComparison(std::string_view text) {
         start = brace + 1;
     }
     return true;
+}
+
+} // namespace
+
+bool isScenarioComparison(std::string_view text) {
+    return matchesComparison(text, CcrText::comparison) ||
+           matchesComparison(text, CcrText::comparisonPerGas);
 }
 
 std::vector<Issue> analyze(const PlanInput& input, const PlanResult& result,

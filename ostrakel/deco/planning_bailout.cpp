@@ -70,6 +70,41 @@ bool drawsBailoutGas(const PlanInput& input, const GasUsage& usage) {
     return role == GasRole::bailout || role == GasRole::deco;
 }
 
+std::vector<GasUsage> bailoutUsage(const PlanInput& input, const PlanResult& result) {
+    std::vector<GasUsage> used;
+    for (const GasUsage& usage : result.gasUsage) {
+        if (drawsBailoutGas(input, usage)) {
+            used.push_back(usage);
+        }
+    }
+    return used;
+}
+
+/// The grouped bailout use of `used`, as the gas-left lines write each use.
+std::string usageBar(const PlanInput& input, const std::vector<GasUsage>& used) {
+    if (used.empty()) {
+        return "—";
+    }
+    std::string text;
+    for (const auto& [count, usage] : PlanFormatter::groupedUsage(used)) {
+        if (!text.empty()) {
+            text += " · ";
+        }
+        if (count >= 2) {
+            text += std::to_string(count) + " × ";
+        }
+        text += GasWords::shown(usage.gasName);
+        text += ' ';
+        const auto fill = fillOf(input, usage.cylinderIndex);
+        text += GasWords::use(usage.barUsed, fill);
+        if (fill.bar > 0.5 && usage.barUsed > fill.bar + 0.5) {
+            text += ' ';
+            text += GasWords::overFill(usage.barUsed, fill);
+        }
+    }
+    return text;
+}
+
 std::string rateText(double litresPerMinute) {
     return Units::number(litresPerMinute, UnitQuantity::gasRate) + " " +
            Units::label(UnitQuantity::gasRate);
@@ -155,14 +190,44 @@ std::vector<PlanWarning> bailoutComparison(const PlanInput& input, const PlanRes
                                                                               : CcrText::namePoint);
     const PlanResult& turnResult = selectedIsTurnPoint ? selected : alternative;
     const PlanResult& otherResult = selectedIsTurnPoint ? alternative : selected;
-    const double turnLitres = bailoutGasLitres(input, turnResult);
-    const double otherLitres = bailoutGasLitres(input, otherResult);
+    // Judged per cylinder: a scenario that needs more gas in all may still need less of one.
+    std::vector<GasUsage> larger = bailoutUsage(input, turnResult);
+    const std::vector<GasUsage> others = bailoutUsage(input, otherResult);
+    bool turnMore = false;
+    bool otherMore = false;
+    for (const GasUsage& usage : bailoutUsage(input, turnResult)) {
+        turnMore = turnMore || (usage.barUsed > 1e-9 &&
+                                std::none_of(others.begin(), others.end(), [&](const GasUsage& u) {
+                                    return u.cylinderIndex == usage.cylinderIndex;
+                                }));
+    }
+    for (const GasUsage& usage : others) {
+        const auto same = std::find_if(larger.begin(), larger.end(), [&](const GasUsage& u) {
+            return u.cylinderIndex == usage.cylinderIndex;
+        });
+        if (same == larger.end()) {
+            otherMore = otherMore || usage.barUsed > 1e-9;
+            larger.push_back(usage);
+        } else if (usage.barUsed > same->barUsed + 1e-9) {
+            otherMore = true;
+            *same = usage;
+        } else if (same->barUsed > usage.barUsed + 1e-9) {
+            turnMore = true;
+        }
+    }
 
     std::vector<PlanWarning> warnings;
-    warnings.emplace_back(WarningSeverity::info, CcrText::comparison,
-                          std::vector<TextArg>{turnLabel, bailoutBar(input, turnResult), otherLabel,
-                                               bailoutBar(input, otherResult),
-                                               turnLitres >= otherLitres ? turnLabel : otherLabel});
+    const std::string turnBar = bailoutBar(input, turnResult);
+    const std::string otherBar = bailoutBar(input, otherResult);
+    if (turnMore && otherMore) {
+        warnings.emplace_back(WarningSeverity::info, CcrText::comparisonPerGas,
+                              std::vector<TextArg>{turnLabel, turnBar, otherLabel, otherBar,
+                                                   usageBar(input, larger)});
+    } else {
+        warnings.emplace_back(WarningSeverity::info, CcrText::comparison,
+                              std::vector<TextArg>{turnLabel, turnBar, otherLabel, otherBar,
+                                                   otherMore ? otherLabel : turnLabel});
+    }
 
     std::string shortGases;
     bool emptied = false;
@@ -193,35 +258,7 @@ std::vector<PlanWarning> bailoutComparison(const PlanInput& input, const PlanRes
 }
 
 std::string bailoutBar(const PlanInput& input, const PlanResult& result) {
-    std::vector<GasUsage> used;
-    for (const GasUsage& usage : result.gasUsage) {
-        if (drawsBailoutGas(input, usage)) {
-            used.push_back(usage);
-        }
-    }
-    if (used.empty()) {
-        return "—";
-    }
-    std::string text;
-    for (const auto& [count, usage] : PlanFormatter::groupedUsage(used)) {
-        if (!text.empty()) {
-            text += " · ";
-        }
-        if (count >= 2) {
-            text += std::to_string(count) + " × ";
-        }
-        text += GasWords::shown(usage.gasName);
-        text += ' ';
-        text += Units::number(std::ceil(usage.barUsed - 1e-9), UnitQuantity::pressure);
-        text += ' ';
-        text += Units::label(UnitQuantity::pressure);
-        const auto fill = fillOf(input, usage.cylinderIndex);
-        if (fill.bar > 0.5 && usage.barUsed > fill.bar + 0.5) {
-            text += ' ';
-            text += GasWords::overFill(usage.barUsed, fill);
-        }
-    }
-    return text;
+    return usageBar(input, bailoutUsage(input, result));
 }
 
 PlanWarning bailoutSacNote(const PlanSettings& settings) {

@@ -12,6 +12,7 @@ namespace ostrakel::MacIssues {
 namespace {
 
 constexpr TextId scenarioComparison{1303};
+constexpr TextId scenarioComparisonPerGas{24750};
 
 std::vector<std::string_view> fragments(std::string_view templ) {
     std::vector<std::string_view> out;
@@ -56,9 +57,9 @@ bool matchesTemplate(std::string_view text, std::string_view templ) {
 }
 
 bool isScenarioComparison(std::string_view text) {
-    const std::string templ =
-        I18n::templateText(&I18n::catalog(I18n::language()), scenarioComparison);
-    return matchesTemplate(text, templ);
+    const auto* catalog = &I18n::catalog(I18n::language());
+    return matchesTemplate(text, I18n::templateText(catalog, scenarioComparison)) ||
+           matchesTemplate(text, I18n::templateText(catalog, scenarioComparisonPerGas));
 }
 
 } // namespace ostrakel::MacIssues

@@ -179,6 +179,18 @@ WarningArg shortBarArg(double shortfallBar) {
     return WarningArg::format("shortfall", shortfallBar);
 }
 
+WarningArg useArg(double usedBar, const Fill& fill) {
+    // The whole fill reads as the fill does: taken up in psi it would read one above it.
+    if (std::isfinite(usedBar) && fill.bar > 0.5 && std::fabs(usedBar - fill.bar) <= 1e-6) {
+        return WarningArg::measure(fill.bar, UnitQuantity::pressure);
+    }
+    return shortBarArg(usedBar);
+}
+
+std::string use(double usedBar, const Fill& fill) {
+    return useArg(usedBar, fill).shownText();
+}
+
 std::string shortBar(double shortfallBar, double /*unused*/) {
     return shortBarArg(shortfallBar).shownText();
 }
@@ -210,10 +222,8 @@ std::vector<WarningArg> usedOfArgs(double usedBar, const Fill& fill) {
     WarningArg fillArg = WarningArg::measure(fill.bar, UnitQuantity::pressure);
     if (fill.bar > 0.5 && usedBar > fill.bar + 0.5) {
         fillArg = WarningArg::joined({std::move(fillArg), plain(" "), overFillArg(usedBar, fill)});
-        // Beyond the fill the use is a need, taken up as every need is.
-        return {shortBarArg(usedBar), std::move(fillArg)};
     }
-    return {WarningArg::measure(usedBar, UnitQuantity::pressure), std::move(fillArg)};
+    return {useArg(usedBar, fill), std::move(fillArg)};
 }
 
 std::vector<std::string> usedOf(double usedBar, const Fill& fill) {
@@ -238,8 +248,7 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
                                   : WarningArg::of(TextArg("—"));
     };
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
-        // Beyond the fill the need is taken up, as the gas-left lines take the use and the
-        // shortfall there; within it, it reads as the used figure does.
+        // Beyond the fill the need is counted in cylinders as the gas-left lines count the use.
         auto args = warningArgs(name, shortBarArg(needBar), pressure(fill), count(needBar, entry),
                                 pressure(reserveBar));
         if (entry.isSet()) {
@@ -248,8 +257,11 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
         }
         return PlanWarning(severity, overFillReserve, std::move(args));
     }
+    // The need is taken up, as the gas-left lines take the use: one figure on both.
+    const WarningArg need =
+        std::isfinite(needBar) ? useArg(needBar, entry) : WarningArg::of(TextArg("—"));
     return PlanWarning(severity, reserveShort,
-                       warningArgs(name, pressure(needBar), pressure(fill), pressure(reserveBar)));
+                       warningArgs(name, need, pressure(fill), pressure(reserveBar)));
 }
 
 } // namespace

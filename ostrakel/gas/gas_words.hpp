@@ -119,6 +119,10 @@ WarningArg leftArg(double leftBar, const Fill& fill);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.
 std::string shortBar(double shortfallBar, double unused);
 WarningArg shortBarArg(double shortfallBar);
+/// A use or need of `fill`, as every output writes it: taken up (beyond the fill it is the
+/// fill and the shortfall); a use of exactly the fill reads as the fill.
+WarningArg useArg(double usedBar, const Fill& fill);
+std::string use(double usedBar, const Fill& fill);
 /// Litres as the pressure they take in a cylinder of `volumeL`, rounded up (needs) or down
 /// (what is available); a volume of 1e-9 L or less gives the litres as a volume.
 std::string litresAsBar(double litres, double volumeL, bool up);

@@ -421,8 +421,11 @@ TEST(PlannerGasUse, StepsWithoutAPlanCylinderDrawFromNone) {
 TEST(GasWords, ReserveSentence) {
     tests::ScopedLanguage english("en");
     const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 232);
-    // Within half a bar of the fill: the numbered sentence with whole numbers.
+    // Within half a bar of the fill: the numbered sentence, the need taken up as the gas-left
+    // line takes the use (the fill and the 1 bar it lacks).
     EXPECT_EQ(GasWords::reserveText("EAN32", 232.4, fillOf(full), 50),
+              I18n::text(GasWords::reserveShort, "EAN32", "233 bar", "232 bar", "50 bar"));
+    EXPECT_EQ(GasWords::reserveText("EAN32", 232, fillOf(full), 50),
               I18n::text(GasWords::reserveShort, "EAN32", "232 bar", "232 bar", "50 bar"));
     // Beyond the fill: how many such cylinders it takes.
     const std::string over = GasWords::reserveText("Air", 250, fillOf(full), 50);
@@ -433,10 +436,11 @@ TEST(GasWords, ReserveSentence) {
         UnitScope imperial(UnitSystem::imperial);
         const std::string psi = GasWords::reserveText("Air", 250, fillOf(full), 50);
         EXPECT_NE(psi.find("psi"), std::string::npos) << psi;
-        // The need reads as the gas-left line reads the same pressure, not from whole bar.
+        // The need reads as the gas-left line reads the same use, taken up in psi, not from
+        // whole bar.
         for (const double needBar : {191.36, 190.6, 231.9}) {
             const std::string line = GasWords::reserveText("EAN50", needBar, fillOf(full), 50);
-            const std::string figure = Units::number(needBar, UnitQuantity::pressure) + " psi";
+            const std::string figure = Units::numberUp(needBar, UnitQuantity::pressure) + " psi";
             EXPECT_NE(line.find(figure), std::string::npos) << line << " / " << figure;
         }
     }
@@ -465,8 +469,8 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         const char* russian; // the same warning shown in Russian
     };
     const Case cases[] = {
-        {"Air", 200.4, GasWords::reserveShort, "Air: 200 bar needed of the 200 bar fill",
-         "Воздух: нужно 200 бар"},
+        {"Air", 200.4, GasWords::reserveShort, "Air: 201 bar needed of the 200 bar fill",
+         "Воздух: нужно 201 бар"},
         {"Tx18/45", 680, GasWords::overFillReserve,
          "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 4 cylinders",
          "Tx18/45: нужно 680 бар"},
@@ -548,9 +552,9 @@ TEST(GasWords, ShortageFiguresReadAsTheCylinderRowsInEveryUnitAndLanguage) {
             const std::string shown = kept->rendered();
             SCOPED_TRACE(std::string(c.name) + ": " + shown);
             EXPECT_EQ(shown, GasWords::reserveText("Air", needBar, fillOf(full), reserve));
-            // A need beyond the fill is taken up; the fill and the reserve read as they are.
-            EXPECT_NE(shown.find(needBar > fill ? Units::formatUp(needBar, UnitQuantity::pressure)
-                                                : Units::format(needBar, UnitQuantity::pressure)),
+            // A need is taken up, within the fill as beyond it; the fill and the reserve read as
+            // they are.
+            EXPECT_NE(shown.find(Units::formatUp(needBar, UnitQuantity::pressure)),
                       std::string::npos);
             for (const double bar : {fill, reserve}) {
                 EXPECT_NE(shown.find(Units::format(bar, UnitQuantity::pressure)), std::string::npos)

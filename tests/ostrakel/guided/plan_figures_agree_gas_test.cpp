@@ -1,0 +1,158 @@
+// One figure per quantity of gas: a use reads alike on the result, the slate, the wet notes and
+// the warnings, and a bailout comparison names the larger need of each gas.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/set_fill.hpp"
+
+#include <gtest/gtest.h>
+
+namespace ostrakel_tests::plan_figures_agree_gas_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// 60 m for 25 min on trimix with two deco gases, as a walk planned it.
+DuzeduridRun trimix(UnitSystem units) {
+    const auto tree = withRows(
+        ProvMode::ocTech,
+        {row("Tx 19/43", {}, 12.0, 4), row("EAN50", 21.0, 11.1), row("O2", 6.0, 11.1)}, 60, 25);
+    return DuzeduridMapper::run(tree, context(units));
+}
+
+/// 45 m for 28 min on the loop with twin bailout and twin deco gas, as a walk planned it.
+DuzeduridRun bailout(UnitSystem units) {
+    auto tree = withRows(
+        ProvMode::ccrTech,
+        {row("Tx 21/35", {}, 3.0), row("Tx 25/28", {}, 11.1, 2), row("EAN50", 21.0, 7.0, 2)}, 45,
+        28);
+    tree.answers.diluent = "Tx 21/35";
+    return DuzeduridMapper::run(tree, context(units));
+}
+
+} // namespace
+
+TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
+    struct Case {
+        const char* name;
+        DuzeduridRun (*run)(UnitSystem);
+        GasRemaining::Scenario scenario;
+    } const cases[] = {
+        {"trimix", trimix, GasRemaining::Scenario::plan},
+        {"bailout", bailout, GasRemaining::Scenario::bailout},
+    };
+    for (const auto& variant : variants()) {
+        for (const auto& c : cases) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto run = c.run(variant.units);
+            const std::string name = std::string(variant.name) + " · " + c.name;
+            ASSERT_FALSE(run.result.error) << name;
+            const std::optional<PlanResult> judged =
+                c.scenario == GasRemaining::Scenario::bailout ? run.bailout : run.result;
+            const auto rows = GasRemaining::rows(run.input, judged, c.scenario);
+            ASSERT_FALSE(rows.empty()) << name;
+            const std::string slateText = PlanFormatter::slate(
+                run.input, run.result, run.bailout ? &*run.bailout : nullptr, {});
+            const std::string notes = PlanFormatter::wetNotes(run.input, run.result, nullptr);
+            for (const auto& r : rows) {
+                if (!r.breathed) {
+                    continue;
+                }
+                const std::string which = name + " · " + r.gas.name();
+                // A use is a need: taken up, the same on every output.
+                const std::string used = GasWords::use(r.usedBar, {r.startBar});
+                if (r.usedBar < r.startBar) {
+                    EXPECT_EQ(used, Units::formatUp(r.usedBar, UnitQuantity::pressure)) << which;
+                }
+                EXPECT_TRUE(contains(GasRemaining::usedText(r), used))
+                    << which << ": " << GasRemaining::usedText(r) << " vs " << used;
+                EXPECT_TRUE(contains(GasRemaining::usedBarText(r), used)) << which;
+                EXPECT_TRUE(contains(slateText, GasRemaining::usedBarText(r))) << which;
+                if (c.scenario == GasRemaining::Scenario::plan) {
+                    EXPECT_TRUE(contains(notes, GasRemaining::usedBarText(r))) << which;
+                }
+                if (r.index >= 0) {
+                    const Cylinder& cylinder =
+                        run.input.cylinders[static_cast<std::size_t>(r.index)];
+                    EXPECT_EQ(GasWords::usedOf(r.usedBar, fillOf(cylinder)).front(), used) << which;
+                    EXPECT_TRUE(contains(GasWords::reserveText(r.gas.name(), r.usedBar,
+                                                               fillOf(cylinder), r.reserveBar),
+                                         used))
+                        << which;
+                }
+                // Left is rounded as any pressure: used and left add up to the fill or one more.
+                const auto figure = [](const std::string& text) {
+                    std::string digits;
+                    for (const char ch : text) {
+                        if (std::isdigit(static_cast<unsigned char>(ch))) {
+                            digits += ch;
+                        }
+                    }
+                    return std::stod(digits);
+                };
+                if (!r.empty()) {
+                    const double sum =
+                        figure(used) + figure(Units::formatLeft(r.leftBar(), r.startBar));
+                    const double fill = figure(Units::format(r.startBar, UnitQuantity::pressure));
+                    EXPECT_TRUE(sum == fill || sum == fill + 1) << which << ": " << sum;
+                }
+            }
+        }
+    }
+}
+
+} // namespace ostrakel_tests::plan_figures_agree_gas_test_cpp
+
+namespace ostrakel_tests::plan_figures_agree_gas_test_cpp {
+
+TEST(PlanFiguresAgree, ABailoutComparisonNamesTheLargerNeedOfEachGas) {
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto run = bailout(variant.units);
+        ASSERT_TRUE(run.bailout) << variant.name;
+        const auto found = std::find_if(
+            run.bailout->warnings.begin(), run.bailout->warnings.end(), [](const PlanWarning& w) {
+                return w.textId == CcrText::comparison || w.textId == CcrText::comparisonPerGas;
+            });
+        ASSERT_NE(found, run.bailout->warnings.end()) << variant.name;
+        EXPECT_TRUE(PlanIssues::isScenarioComparison(found->text)) << found->text;
+        const PlanResult turn = Planning::bailoutScenario(run.input, true);
+        const PlanResult end = Planning::bailoutScenario(run.input, false);
+        bool turnMore = false;
+        bool endMore = false;
+        for (const auto& t : turn.gasUsage) {
+            for (const auto& e : end.gasUsage) {
+                if (t.cylinderIndex != e.cylinderIndex || t.cylinderIndex < 0) {
+                    continue;
+                }
+                const Cylinder& cylinder =
+                    run.input.cylinders[static_cast<std::size_t>(t.cylinderIndex)];
+                if (cylinder.role != GasRole::bailout && cylinder.role != GasRole::deco) {
+                    continue;
+                }
+                turnMore = turnMore || t.barUsed > e.barUsed + 1e-9;
+                endMore = endMore || e.barUsed > t.barUsed + 1e-9;
+                // The larger need of the gas is the one the note leaves the diver with.
+                const std::string larger =
+                    GasWords::shown(t.gasName) + " " +
+                    GasWords::use(std::max(t.barUsed, e.barUsed), fillOf(cylinder));
+                EXPECT_TRUE(contains(found->text, larger))
+                    << variant.name << ": " << found->text << " / " << larger;
+            }
+        }
+        // The walk's plan: the turn point needs more back gas, the end of the bottom more EAN50.
+        ASSERT_TRUE(turnMore && endMore) << variant.name << ": " << found->text;
+        EXPECT_EQ(found->textId, CcrText::comparisonPerGas) << found->text;
+        const auto tail = found->text.substr(found->text.rfind(';'));
+        EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameTurn))) << found->text;
+        EXPECT_FALSE(contains(tail, I18n::text(CcrText::nameEnd))) << found->text;
+    }
+}
+
+} // namespace ostrakel_tests::plan_figures_agree_gas_test_cpp
