@@ -191,9 +191,10 @@ const std::vector<std::pair<int, Category>>& categories() {
              PT::bottomDensityHigh, 316, 317, 330, 333, 334, 1236, 1370, 1428, 1431});
         add(Category::counterdiffusion, {PT::switchCounterDiffusion, 326, 1433});
         add(Category::oxygenToxicity, {319, 320, 321});
-        add(Category::gas, {PT::bailoutGasTooShallow, PT::rebreatherOxygenShort,
-                            GasWords::reserveShort, GasWords::overFillReserve, 322, 323, 331, 335,
-                            337, 338, 1304, 1303, CcrText::comparisonPerGas, 21050});
+        add(Category::gas,
+            {PT::bailoutGasTooShallow, PT::rebreatherOxygenShort, GasWords::reserveShort,
+             GasWords::overFillReserve, GasWords::overFillReserveSet, 322, 323, 331, 335, 337, 338,
+             1304, 1303, CcrText::comparisonPerGas, 21050});
         add(Category::hypoxic, {318, 329, 1235});
         add(Category::ascent, {PT::travelLongerThanLevel, 314, 313});
         for (int id = 1579; id <= 1603; ++id) {

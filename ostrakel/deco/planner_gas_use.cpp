@@ -229,7 +229,7 @@ Trevanorner::GasUse Trevanorner::gasUsage(const std::vector<PlanStep>& steps,
         if (!sufficient) {
             warnings.emplace_back(
                 severity(remaining), PlannerText::rebreatherOxygenShort,
-                warningArgs(WarningArg::measure(used, UnitQuantity::pressure),
+                warningArgs(GasWords::useArg(used, GasWords::Fill{settings.ccrO2CylinderBar}),
                             WarningArg::measure(settings.ccrO2CylinderBar, UnitQuantity::pressure),
                             WarningArg::format("cylinderSize", settings.ccrO2CylinderL,
                                                settings.ccrO2CylinderBar)));

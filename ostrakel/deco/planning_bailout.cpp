@@ -48,9 +48,12 @@ PlanResult planOnBailout(const PlanInput& input, std::int64_t ocFrom) {
     if (shallower.error) {
         return result;
     }
-    const auto lastStop =
-        std::find_if(shallower.steps.rbegin(), shallower.steps.rend(),
-                     [](const PlanStep& step) { return step.kind == StepKind::stop; });
+    // The gas breathed at the diver's own last stop depth, not at the shallower stops added.
+    const double ownLast = settings.lastStopDepth;
+    const auto lastStop = std::find_if(
+        shallower.steps.rbegin(), shallower.steps.rend(), [ownLast](const PlanStep& step) {
+            return step.kind == StepKind::stop && step.startDepth >= ownLast - 1e-6;
+        });
     if (lastStop == shallower.steps.rend()) {
         return result;
     }

@@ -163,6 +163,10 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
                   Category::gas);
         EXPECT_EQ(PI::category(I18n::text(GasWords::overFillReserve, "Air", psi, psi, 2, psi)),
                   Category::gas);
+        // A twin set's shortage names one cylinder's size, and is still a gas finding.
+        EXPECT_EQ(PI::category(
+                      I18n::text(GasWords::overFillReserveSet, "Air", psi, psi, 4, psi, "12.0 L")),
+                  Category::gas);
     }
     EXPECT_EQ(PI::category(I18n::text(1579, "thirds", "300 m", "400 m")), Category::vizu);
     EXPECT_EQ(PI::category(VizuExtraText::text("TURN_HALF15_RETIRED")), Category::vizu);
@@ -238,7 +242,7 @@ TEST(PlanIssues, Categories) {
     EXPECT_EQ(PI::title(Category::manualAction), I18n::text(1334));
     EXPECT_EQ(PI::title(Category::vizu), I18n::text(1644));
     EXPECT_EQ(PI::title(Category::certification), I18n::text(1465));
-    EXPECT_EQ(PI::categories().size(), 71u);
+    EXPECT_EQ(PI::categories().size(), 72u);
 }
 
 } // namespace ostrakel_tests::plan_issues_test_cpp
