@@ -88,9 +88,37 @@ bool InlineQuestion::eventFilter(QObject* watched, QEvent* event) {
 
 void InlineQuestion::place() {
     const int width = std::max(0, host_->width() - 2 * questionEdge);
-    const int height =
-        layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    // Answers too wide for one line stand one under the other, whole.
+    const QMargins margins = contentsMargins() + layout()->contentsMargins();
+    int answers = 0;
+    for (int i = 0; i < buttons_->count(); ++i) {
+        if (const QWidget* button = buttons_->itemAt(i)->widget()) {
+            answers += button->sizeHint().width() + buttons_->spacing();
+        }
+    }
+    buttons_->setDirection(answers > width - margins.left() - margins.right()
+                               ? QBoxLayout::TopToBottom
+                               : QBoxLayout::LeftToRight);
+    // The frame's own height for the width: the frame and the margins counted, each text at
+    // the width it is laid out in.
+    layout()->invalidate();
+    const auto wanted = [this, width] {
+        return hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
+    };
+    int height = std::max(wanted(), minimumSizeHint().height());
     setGeometry(questionEdge, questionEdge, width, std::min(height, host_->height()));
+    layout()->activate();
+    // A text laid out narrower than it was measured takes more lines than counted.
+    int missing = 0;
+    for (const QLabel* label : findChildren<QLabel*>()) {
+        if (label->wordWrap() && label->isVisibleTo(this)) {
+            missing += std::max(0, label->heightForWidth(label->width()) - label->height());
+        }
+    }
+    if (missing > 0) {
+        height += missing;
+        setGeometry(questionEdge, questionEdge, width, std::min(height, host_->height()));
+    }
     raise();
 }
 

@@ -6,6 +6,7 @@
 #include "trevanor/guided/opt_number_field.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -128,11 +129,9 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     column->addWidget(room);
     low_ = spRow(column, "plan.dil.spLow", list(Ccr::lowChips), 0.7, true);
     high_ = spRow(column, "plan.dil.spHigh", list(Ccr::highChips), 1.3, false);
-    spError_ = new QLabel(this);
+    // The two setpoints are judged together: the message lies beside the high one, the last.
+    spError_ = new FieldNote(high_.edit);
     spError_->setObjectName("plan.dil.spError");
-    GuidedUi::small(spError_);
-    GuidedUi::tone(spError_, GuidedUi::Tone::red);
-    column->addWidget(spError_);
     // The diver goes from the diluent straight to the setpoints: what a pick warns of comes
     // below their chips, never pushing them from under the pointer.
     endHigh_ = warningRow(this, "plan.dil.endHigh");
@@ -166,24 +165,12 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
                             "Switch high → low SP on the ascent at"),
                          Ccr::ascentChipsIn(ostrakel::Units::system()), false, "plan.dil.up",
                          [](ostrakel::TreeAnswers& a, double v) { a.spAscentDepth = v; });
-        switchNote_ = new QLabel(this);
+        // The cylinder questions follow the switch depths: what a switch answer brings lies
+        // over the page beside it, so it never pushes them from under the pointer.
+        switchNote_ = new FieldNote(up_);
         switchNote_->setObjectName("plan.dil.switchNote");
-        switchNote_->setWordWrap(true);
-        GuidedUi::small(switchNote_, false, true);
-        column->addWidget(switchNote_);
-        depthError_ = new QLabel(this);
+        depthError_ = new FieldNote(up_);
         depthError_->setObjectName("plan.dil.depthError");
-        depthError_->setWordWrap(true);
-        GuidedUi::small(depthError_);
-        GuidedUi::tone(depthError_, GuidedUi::Tone::red);
-        column->addWidget(depthError_);
-        // The cylinder questions follow the switch depths: what a switch answer brings keeps
-        // its room, so an answer never pushes them from under the pointer.
-        for (auto* label : {switchNote_, depthError_}) {
-            auto kept = label->sizePolicy();
-            kept.setRetainSizeWhenHidden(true);
-            label->setSizePolicy(kept);
-        }
     }
     const auto plainField = [this, column](std::vector<double> chips, Ccr::Range range,
                                            const QString& id, auto toShown, auto fromShown,
@@ -280,6 +267,13 @@ DiluentNode::DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* 
     };
     dilVol_->setChipLabels(labelled(dilFillBar_));
     o2Vol_->setChipLabels(labelled(o2FillBar_));
+}
+
+DiluentNode::~DiluentNode() {
+    // The notes live on the page, which outlives the step.
+    delete spError_.data();
+    delete switchNote_.data();
+    delete depthError_.data();
 }
 
 DiluentNode::SpRow DiluentNode::spRow(QVBoxLayout* column, const QString& id,
@@ -439,8 +433,9 @@ void DiluentNode::refresh() {
     showSpRow(high_, a.setpointHigh);
     const auto spCode =
         Ccr::setpointError(effective(low_, a.setpointLow), effective(high_, a.setpointHigh));
-    spError_->setVisible(spCode.has_value());
-    spError_->setText(spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
+    if (spError_) {
+        spError_->say(spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
+    }
     if (down_ && up_) {
         const auto range = Ccr::switchRange(a.depth);
         down_->setChips(Ccr::descentChipsIn(ostrakel::Units::system()));
@@ -451,16 +446,20 @@ void DiluentNode::refresh() {
         up_->setValue(a.spAscentDepth);
         const bool shallow =
             a.spAscentDepth && *a.spAscentDepth > 0 && *a.spAscentDepth < a.lastStop - 1e-9;
-        switchNote_->setVisible(shallow);
-        // Hidden, it keeps a text of the same wording, so that its room is the note's.
-        switchNote_->setText(q(ostrakel::PT::spNoteShallow(
-            ostrakel::NodeValue::depth(shallow ? *a.spAscentDepth : a.lastStop),
-            ostrakel::NodeValue::depth(a.lastStop))));
+        if (switchNote_) {
+            switchNote_->say(shallow ? q(ostrakel::PT::spNoteShallow(
+                                           ostrakel::NodeValue::depth(*a.spAscentDepth),
+                                           ostrakel::NodeValue::depth(a.lastStop)))
+                                     : QString());
+        }
         const bool order =
             a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;
-        depthError_->setVisible(order);
-        depthError_->setText(pt("Переключение на подъёме должно быть мельче, чем на спуске",
-                                "The ascent switch must be shallower than the descent switch"));
+        if (depthError_) {
+            depthError_->say(order
+                                 ? pt("Переключение на подъёме должно быть мельче, чем на спуске",
+                                      "The ascent switch must be shallower than the descent switch")
+                                 : QString());
+        }
     }
     using ostrakel::UnitQuantity;
     // A wrapped title never breaks inside its unit ("cu ft").

@@ -6,6 +6,7 @@
 #include "ostrakel/guided/prov_enums.hpp"
 #include "ostrakel/guided/tree_answers.hpp"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -19,6 +20,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class FieldNote;
 class OptChipNumberField;
 class StoreGuided;
 
@@ -26,6 +28,9 @@ class DiluentNode : public QWidget {
     Q_OBJECT
 public:
     DiluentNode(StoreGuided& guided, ostrakel::ProvMode mode, QWidget* parent = nullptr);
+    ~DiluentNode() override;
+    DiluentNode(const DiluentNode&) = delete;
+    DiluentNode& operator=(const DiluentNode&) = delete;
     void refresh();
 
 private:
@@ -56,11 +61,12 @@ private:
     QLabel* highTitle_;
     SpRow low_;
     SpRow high_;
-    QLabel* spError_;
+    /// Messages over the page beside what they concern, so they move nothing and leave no gap.
+    QPointer<FieldNote> spError_;
     OptChipNumberField* down_ = nullptr;
     OptChipNumberField* up_ = nullptr;
-    QLabel* switchNote_ = nullptr;
-    QLabel* depthError_ = nullptr;
+    QPointer<FieldNote> switchNote_;
+    QPointer<FieldNote> depthError_;
     OptChipNumberField* dilVol_;
     OptChipNumberField* o2Vol_;
     OptChipNumberField* o2Bar_;

@@ -238,10 +238,20 @@ bool OptChipNumberField::lit(double chip) const {
         if (bad()) {
             return false;
         }
+        // Lit, the chip stands for the number beside it: it reads the figure the field shows.
         const auto n = typed();
-        return n && std::abs(*n - chip) < (options_.depth ? 0.3 : 1e-9);
+        const auto figure = GuidedUi::number(chipFigure(chip), true);
+        const auto read = GuidedUi::number(text_, true);
+        return n && std::abs(*n - chip) < (options_.depth ? 0.3 : 1e-9) && figure && read &&
+               *figure == *read;
     }
-    return value_ && *value_ == chip;
+    // A chip labelled at another fill than the field's would show a second figure beside it.
+    return value_ && *value_ == chip && (!chipLabel_ || chipText(chip) == format(chip));
+}
+
+QString OptChipNumberField::chipFigure(double chip) const {
+    // A depth chip carries its unit after the figure.
+    return options_.depth ? chipText(chip).section(u' ', 0, 0) : chipText(chip);
 }
 
 QString OptChipNumberField::format(double stored) const {

@@ -94,6 +94,8 @@ private:
     std::optional<double> typed() const;
     QString format(double stored) const;
     QString chipText(double chip) const;
+    /// The chip's number as it reads, without a unit.
+    QString chipFigure(double chip) const;
     double shown(double stored) const;
     void showState();
     void commit();

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -290,7 +291,27 @@ void NoticeBar::place() {
     if (!over) {
         return;
     }
-    const int width = std::max(0, over->width() - 2 * noticeEdge);
+    // The scroll bar of a page under the bar stays in sight and in reach of the pointer.
+    int right = over->width() - noticeEdge;
+    for (const auto* area : over->findChildren<QAbstractScrollArea*>()) {
+        if (!area->isVisible() || area->window() != over->window() || !outermost(area, over) ||
+            area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+            continue;
+        }
+        const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
+        if (box.bottom() < over->height() * 2 / 3 || box.right() < right - noticeEdge) {
+            continue;
+        }
+        // The bar's room may bring the scroll bar up: its place is kept either way.
+        const QScrollBar* scroll = area->verticalScrollBar();
+        const int left =
+            scroll->isVisible()
+                ? scroll->mapTo(over, QPoint(0, 0)).x()
+                : box.right() + 1 -
+                      area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        right = std::min(right, left - noticeEdge / 2);
+    }
+    const int width = std::max(0, right - noticeEdge);
     const int height = std::min(fitText(width, std::max(over->height() / 3, 1)),
                                 std::max(0, over->height() - 2 * noticeEdge));
     // A page's own buttons at its foot stay free to press.

@@ -17,12 +17,12 @@ namespace trevanor {
 class Store;
 
 /// Lies over the bottom edge of `over` rather than in its layout, so a notice that comes or
-/// goes never moves the page under the pointer; the page's scroll areas under it get room at
-/// their foot as tall as the part it covers, so their last controls scroll clear of it. Shows
-/// the newest notice with how many more wait; the arrows step through the older ones, OK puts
-/// the one shown away. A notice said again while it waits comes forward with how many times
-/// it was said. A long text shows whole lines only: as many as a third of the page holds, the
-/// rest behind a button that shows all of it.
+/// goes never moves the page under the pointer; it stops short of the page's scroll bar, and
+/// the page's scroll areas under it get room at their foot as tall as the part it covers, so
+/// their last controls scroll clear of it. Shows the newest notice with how many more wait; the
+/// arrows step through the older ones, OK puts the one shown away. A notice said again while it
+/// waits comes forward with how many times it was said. A long text shows whole lines only: as many
+/// as a third of the page holds, the rest behind a button that shows all of it.
 class NoticeBar : public QFrame {
     Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <vector>
 
 namespace trevanor {
 
@@ -156,6 +157,48 @@ void FieldNote::place() {
             }
         }
     }
+    // What the diver may read or press on the page: the note never lies over it where the
+    // page has a free place beside the field.
+    std::vector<QRect> taken;
+    int rowEnd = row.left();
+    for (QWidget* other : page->findChildren<QWidget*>()) {
+        if (other == this || !other->isVisibleTo(page) || other->width() <= 0 ||
+            dynamic_cast<FieldRing*>(other) != nullptr ||
+            other->metaObject() == &QWidget::staticMetaObject ||
+            other->metaObject() == &QFrame::staticMetaObject) {
+            continue;
+        }
+        const auto* label = qobject_cast<QLabel*>(other);
+        if (label != nullptr && label->text().isEmpty() && label->pixmap().isNull()) {
+            continue;
+        }
+        bool leaf = true;
+        for (QObject* child : other->children()) {
+            const auto* inner = qobject_cast<QWidget*>(child);
+            if (inner != nullptr && !inner->isWindow() && inner->isVisibleTo(page) &&
+                dynamic_cast<const FieldRing*>(inner) == nullptr) {
+                leaf = false;
+                break;
+            }
+        }
+        if (!leaf) {
+            continue;
+        }
+        const QRect box(other->mapTo(page, QPoint(0, 0)), other->size());
+        if (box.top() <= row.bottom() && box.bottom() >= row.top() && box.left() >= row.left() &&
+            box.right() <= row.right()) {
+            rowEnd = std::max(rowEnd, box.right() + 1);
+        }
+        taken.push_back(box);
+    }
+    const auto covers = [&](const QRect& place) {
+        return std::ranges::any_of(taken,
+                                   [&place](const QRect& box) { return box.intersects(place); });
+    };
+    const auto fits = [&](const QRect& place) {
+        return place.top() >= view.top() && place.bottom() <= view.bottom() &&
+               place.left() >= view.left() && place.right() <= view.right();
+    };
     // A narrow row still gets a readable line; never wider than what the diver sees.
     const int least = fontMetrics().averageCharWidth() * 32;
     const int width = std::max(1, std::min(std::max(row.width(), least), view.width()));
@@ -165,7 +208,30 @@ void FieldNote::place() {
     const int gap = 2;
     const int below = row.bottom() + 1 + gap;
     const int above = row.top() - gap - height;
-    // Never over the control the diver went on to: the note is read while working there.
+    const QRect under(x, below, width, height);
+    const QRect over(x, above, width, height);
+    // Beside the row's last control, where a form leaves its right side free.
+    const int besideLeft = rowEnd + 4 * gap;
+    const int besideWidth = view.right() + 1 - besideLeft;
+    const QRect beside(besideLeft, row.top(), std::max(1, besideWidth),
+                       heightForWidth(std::max(1, besideWidth)));
+    const bool besideReadable = besideWidth >= fontMetrics().averageCharWidth() * 16;
+    QRect chosen;
+    if (fits(under) && !covers(under)) {
+        chosen = under;
+    } else if (fits(over) && !covers(over)) {
+        chosen = over;
+    } else if (besideReadable && fits(beside) && !covers(beside)) {
+        chosen = beside;
+    }
+    if (chosen.isValid()) {
+        setGeometry(chosen);
+        raise();
+        show();
+        placing_ = false;
+        return;
+    }
+    // A crowded page: under the row unless the control the diver went on to is there.
     const QWidget* focus = QApplication::focusWidget();
     const auto hidesFocus = [&](int top) {
         return focus != nullptr && focus != field_ && page->isAncestorOf(focus) &&

@@ -10,10 +10,12 @@
 
 namespace trevanor {
 
-/// A message lying over the page, under `field`'s row (above it where the view has no room
-/// below), as wide as the row and wrapped to show all of it. It takes no click: the control
-/// under it still gets the press. It goes when the diver clicks elsewhere or moves the focus on
-/// past the control it went to on leaving the field; it hides while the field is hidden.
+/// A message lying over the page in the first place that hides nothing the diver may read or
+/// press: under `field`'s row, above it, or beside its last control; on a page with no such
+/// place, under the row (above it where the view has no room below). Wrapped to show all of
+/// it. It takes no click: a control under it still gets the press. It goes when the diver clicks
+/// elsewhere or moves the focus on past the control it went to on leaving the field; it hides while
+/// the field is hidden.
 class FieldNote : public QLabel {
 public:
     /// Lives on the page that scrolls `field`, else on its window, once it is first shown.

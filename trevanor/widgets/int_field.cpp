@@ -1,10 +1,14 @@
-// A whole-number field with a stepper that clamps what is typed into its range.
+// A whole-number field with a stepper that refuses, with a word, a number beyond its range.
 #include "trevanor/widgets/int_field.hpp"
 
 #include "trevanor/controls/field_parts.hpp"
 #include "trevanor/help/help_info.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
+#include "trevanor/widgets/field_note.hpp"
+#include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,13 +17,15 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor {
 
 IntField::IntField(Options options, int value, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), value_(value), label_(new QLabel(this)),
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
-      plus_(FieldParts::stepButton(QStringLiteral("+"), this)) {
+      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new FieldNote(this)),
+      ring_(new FieldRing(edit_)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -41,6 +47,12 @@ IntField::IntField(Options options, int value, QWidget* parent)
     }
     row->addStretch(1);
     connect(edit_, &QLineEdit::editingFinished, this, &IntField::commitText);
+    // Typing again answers the message; the refusal itself stands until a number is taken.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (note_) {
+            note_->say({});
+        }
+    });
     connect(minus_, &QToolButton::clicked, this, [this] {
         write(std::max(options_.lower, value_ > options_.lower ? value_ - 1 : value_));
     });
@@ -50,17 +62,28 @@ IntField::IntField(Options options, int value, QWidget* parent)
     showValue();
 }
 
+IntField::~IntField() {
+    // The note lives on the page, which outlives the field.
+    delete note_.data();
+}
+
 void IntField::setStem(const QString& stem) {
     setObjectName(stem);
     edit_->setObjectName(stem + ".field");
     minus_->setObjectName(stem + ".minus");
     plus_->setObjectName(stem + ".plus");
+    if (note_) {
+        note_->setObjectName(stem + ".err");
+    }
     if (help_) {
         help_->setObjectName(stem + ".help");
     }
 }
 
 void IntField::setValue(int value) {
+    if (value != value_) {
+        setRejected({});
+    }
     value_ = value;
     showValue();
 }
@@ -71,7 +94,21 @@ void IntField::showValue() {
     plus_->setEnabled(value_ < options_.upper);
 }
 
+void IntField::setRejected(const QString& message) {
+    rejected_ = NumField::unbroken(message, options_.unit);
+    ring_->setVisible(!rejected_.isEmpty());
+    edit_->setAccessibleDescription(rejected_);
+    if (note_) {
+        // A refusal said again is news again, even in the same words.
+        note_->say({});
+        note_->say(rejected_);
+    }
+}
+
 void IntField::write(int value) {
+    if (value != value_) {
+        setRejected({});
+    }
     value_ = value;
     showValue();
     emit valueEdited(value);
@@ -83,15 +120,34 @@ void IntField::commitText() {
     }
     edit_->setModified(false);
     bool ok = false;
-    // Read as a decimal so that a number beyond any integer type clamps instead of failing.
     const double typed = QLocale().toDouble(edit_->text().trimmed(), &ok);
-    const auto whole =
-        ok ? ostrakel::NumberFieldRules::wholeNumber(typed, options_.lower, options_.upper)
-           : std::nullopt;
-    if (whole) {
-        write(*whole);
-    } else {
+    if (!ok || !std::isfinite(typed)) {
         showValue();
+        return;
+    }
+    namespace Rules = ostrakel::NumberFieldRules;
+    // A fraction is taken as the whole number it rounds to; beyond the range nothing is
+    // taken, and the diver is told so with the number kept.
+    const double whole = std::round(typed);
+    const Rules::Format format{.step = 1,
+                               .lower = static_cast<double>(options_.lower),
+                               .upper = static_cast<double>(options_.upper),
+                               .unit = options_.unit.toStdString(),
+                               .digits = 0};
+    const Rules::Commit commit =
+        Rules::commit(whole, value_, format, ostrakel::Units::system(), VizuUxText::table());
+    switch (commit.outcome) {
+    case Rules::Outcome::ignored:
+        showValue();
+        break;
+    case Rules::Outcome::accepted:
+        setRejected({});
+        write(Rules::wholeNumber(whole, options_.lower, options_.upper).value_or(value_));
+        break;
+    case Rules::Outcome::refused:
+        setRejected(QString::fromStdString(commit.message));
+        showValue();
+        break;
     }
 }
 

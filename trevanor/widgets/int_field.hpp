@@ -1,6 +1,7 @@
-// A whole-number field with a stepper that clamps what is typed into its range.
+// A whole-number field with a stepper that refuses, with a word, a number beyond its range.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -9,6 +10,9 @@ class QLineEdit;
 class QToolButton;
 
 namespace trevanor {
+
+class FieldNote;
+class FieldRing;
 
 class IntField : public QWidget {
     Q_OBJECT
@@ -22,11 +26,18 @@ public:
     };
 
     IntField(Options options, int value, QWidget* parent = nullptr);
+    ~IntField() override;
+    IntField(const IntField&) = delete;
+    IntField& operator=(const IntField&) = delete;
 
-    /// Names the parts "<stem>.field", ".minus", ".plus", ".help".
+    /// Names the parts "<stem>.field", ".minus", ".plus", ".err", ".help".
     void setStem(const QString& stem);
     int value() const { return value_; }
+    /// A number set by the owner; a different one clears the refusal.
     void setValue(int value);
+    /// What the field last refused (a number beyond its range, kept out with the number it
+    /// had), until a number is taken or set; empty when nothing stands refused.
+    QString rejected() const { return rejected_; }
     QLineEdit* lineEdit() const { return edit_; }
 
 signals:
@@ -37,6 +48,7 @@ private:
     void showValue();
     void commitText();
     void write(int value);
+    void setRejected(const QString& message);
 
     Options options_;
     int value_;
@@ -45,6 +57,10 @@ private:
     QToolButton* minus_;
     QToolButton* plus_;
     QToolButton* help_ = nullptr;
+    QString rejected_;
+    /// Lives on the page once shown, not under the field.
+    QPointer<FieldNote> note_;
+    FieldRing* ring_;
 };
 
 } // namespace trevanor

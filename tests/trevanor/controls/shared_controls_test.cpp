@@ -5,6 +5,7 @@
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/inline_question.hpp"
 #include "trevanor/controls/metric_card.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
@@ -274,6 +275,41 @@ private slots:
         QTRY_VERIFY(!button->isOpen());
     }
 
+    void aQuestionShowsEveryLineOfItsText() {
+        // A long question in a narrow dialog: every line of the title, the text and the
+        // answers lies inside the question's frame.
+        const QString title = QStringLiteral("Для этого этапа нужна подготовка, которой нет в "
+                                             "вашем профиле");
+        const QString text = QStringLiteral(
+            "Новый этап требует удостоверения, которого нет среди ваших карточек. Проверьте "
+            "карточки в профиле или выберите другой этап: без подходящей подготовки план "
+            "останется, но программа будет напоминать о нём при каждом изменении. Последняя "
+            "строка этого текста должна быть видна целиком.");
+        for (const int width : {240, 320, 480, 760}) {
+            QDialog host;
+            host.resize(width, 600);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            auto* question = new InlineQuestion(&host, title, text);
+            question->addButton(QStringLiteral("Всё равно оставить"));
+            question->addButton(QStringLiteral("Проверить карточки"));
+            question->ask();
+            QTRY_VERIFY(question->isVisible());
+            const QRect inside = question->contentsRect();
+            for (const char* name : {"question.title", "question.text"}) {
+                auto* label = question->findChild<QLabel*>(name);
+                const QString what = QStringLiteral("%1 at %2").arg(name).arg(width);
+                QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()),
+                             qPrintable(what));
+                QVERIFY2(inside.contains(label->geometry()), qPrintable(what));
+            }
+            for (auto* button : question->findChildren<QPushButton*>()) {
+                QVERIFY2(inside.contains(button->geometry()), qPrintable(button->text()));
+            }
+            QVERIFY(question->geometry().bottom() < host.height());
+        }
+    }
+
     void gasEditorFieldsGiveWay() {
         struct Step {
             const char* field;
@@ -287,8 +323,9 @@ private slots:
         QVERIFY(editor.findChild<QWidget*>("gas.o2.help"));
         const Step steps[] = {
             {"gas.o2.field", "80", {0.80, 0.20}, 2},  {"gas.he.field", "90", {0.10, 0.90}, 2},
-            {"gas.o2.field", "3", {0.05, 0.90}, 1},   {"gas.o2.field", "120", {1.0, 0.0}, 2},
-            {"gas.he.field", "100", {0.05, 0.95}, 2},
+            {"gas.o2.field", "3", {0.10, 0.90}, 0},   {"gas.o2.field", "5", {0.05, 0.90}, 1},
+            {"gas.o2.field", "120", {0.05, 0.90}, 0}, {"gas.o2.field", "100", {1.0, 0.0}, 2},
+            {"gas.he.field", "100", {1.0, 0.0}, 0},   {"gas.he.field", "95", {0.05, 0.95}, 2},
         };
         for (const Step& s : steps) {
             QSignalSpy edited(&editor, &GasEditor::gasEdited);

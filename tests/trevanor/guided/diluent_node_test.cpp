@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScrollArea>
 
 #include <cmath>
 
@@ -181,6 +182,100 @@ private slots:
         QVERIFY(!cave.findChild<QLineEdit*>("plan.dil.up"));
     }
 
+    // A lit chip and its field never show two figures for one answer: a number typed near a
+    // chip's depth (within what a unit's rounding would make of it) leaves the chip unlit.
+    void aLitChipReadsTheFigureOfItsField() {
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem system;
+            const char* after; ///< typed after the chip's own figure
+            bool lit;
+        };
+        const Case cases[] = {
+            {"metric, the chip's figure", ostrakel::UnitSystem::metric, "", true},
+            {"metric, near the chip", ostrakel::UnitSystem::metric, ".2", false},
+            {"imperial, the chip's figure", ostrakel::UnitSystem::imperial, "", true},
+            {"imperial, near the chip", ostrakel::UnitSystem::imperial, ".5", false},
+        };
+        for (const Case& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage("en");
+            ostrakel::Units::set(c.system);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 40;
+                a.lastStop = 6;
+                return a;
+            });
+            DiluentNode view(session->guided(), ProvMode::ccrTech);
+            auto* chip = view.findChild<QPushButton*>("plan.dil.down.chip1");
+            QTest::mouseClick(chip, Qt::LeftButton);
+            QVERIFY2(chip->isChecked(), c.name);
+            const QString figure = chip->text().section(u' ', 0, 0);
+            auto* field = view.findChild<QLineEdit*>("plan.dil.down");
+            typeAndReturn(field, figure + QString::fromLatin1(c.after));
+            QCOMPARE(field->text(), figure + QString::fromLatin1(c.after));
+            QVERIFY2(chip->isChecked() == c.lit, qPrintable(QString(c.name) + ": " + chip->text()));
+            QCOMPARE(chip->text().section(u' ', 0, 0), figure);
+        }
+    }
+
+    void messagesLieOverThePageMoveNothingAndLeaveNoGap() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        auto& model = session->guided().duzedurid();
+        model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+            a.depth = 40;
+            a.lastStop = 6;
+            return a;
+        });
+        QScrollArea area;
+        area.setWidgetResizable(true);
+        auto* view = new DiluentNode(session->guided(), ProvMode::ccrTech);
+        area.setWidget(view);
+        area.resize(760, 1000);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        const auto box = [view](const char* name) {
+            const QWidget* w = view->findChild<QWidget*>(name);
+            return QRect(w->mapTo(view, QPoint(0, 0)), w->size());
+        };
+        // No hidden line keeps room between the switch depths and the cylinder questions.
+        const QRect up = view->findChild<QLineEdit*>("plan.dil.up")->parentWidget()->geometry();
+        const QRect dilVol =
+            view->findChild<QLineEdit*>("plan.dil.dilVol")->parentWidget()->geometry();
+        QCOMPARE(dilVol.top() - up.bottom() - 1, view->layout()->spacing());
+
+        const QStringList still = {"plan.dil.spHigh.chip0", "plan.dil.down", "plan.dil.up",
+                                   "plan.dil.dilVol", "plan.dil.o2Bar"};
+        std::vector<QRect> before;
+        for (const QString& name : still) {
+            before.push_back(box(qPrintable(name)));
+        }
+        const auto nothingMovedOrHidden = [&](const char* note, const char* what) {
+            QTRY_VERIFY2(shown(*view, note), what);
+            const QRect over = view->findChild<QLabel*>(note)->geometry();
+            for (std::size_t i = 0; i < before.size(); ++i) {
+                const QString name = still[static_cast<qsizetype>(i)];
+                QVERIFY2(box(qPrintable(name)) == before[i], qPrintable(name + " moved: " + what));
+                QVERIFY2(!over.intersects(before[i]), qPrintable(name + " covered: " + what));
+            }
+        };
+        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.spLow"), "0.3");
+        nothingMovedOrHidden("plan.dil.spError", "setpoints");
+        QVERIFY(textOf(*view, "plan.dil.spError").contains("Low SP"));
+        QTest::mouseClick(view->findChild<QPushButton*>("plan.dil.down.chip1"), Qt::LeftButton);
+        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.up"), "12");
+        nothingMovedOrHidden("plan.dil.depthError", "switch order");
+        typeAndReturn(view->findChild<QLineEdit*>("plan.dil.up"), "3");
+        QVERIFY(!shown(*view, "plan.dil.depthError"));
+        nothingMovedOrHidden("plan.dil.switchNote", "shallow switch");
+    }
+
     // The cylinder fields read in the diver's language and units; in imperial units a cylinder
     // is the gas it holds at its fill, as cylinders are named there.
     void cylinderFieldsInTheDiversUnits() {
@@ -314,9 +409,10 @@ private slots:
                 QCOMPARE(state(), before);
             }
             QCOMPARE(answers().o2VolumeL, std::optional(3.0));
-            QVERIFY(chip("plan.dil.o2Vol.chip1")->isChecked());
             // The field names the gas the chosen cylinder holds at the fill picked, 3 L at
-            // 3 500 psi; a metric chip says its litres itself.
+            // 3 500 psi; a metric chip says its litres itself. A chip that reads another figure
+            // than the field stays unlit: one answer, one figure.
+            QCOMPARE(chip("plan.dil.o2Vol.chip1")->isChecked(), !imperial);
             QVERIFY(answers().o2Bar);
             const QString o2 = view.findChild<QLineEdit*>("plan.dil.o2Vol")->text();
             QCOMPARE(o2, imperial ? QString::number(std::lround(

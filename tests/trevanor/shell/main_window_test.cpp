@@ -414,6 +414,12 @@ private slots:
             QTRY_VERIFY2(bar->isVisible(), c.name);
             QCoreApplication::processEvents();
             QWidget* over = bar->parentWidget();
+            // The page's scroll bar stays whole in sight beside the bar, free to drag.
+            const QScrollBar* scroll = area->verticalScrollBar();
+            QTRY_VERIFY2(scroll->isVisible(), c.name);
+            QVERIFY2(!QRect(scroll->mapTo(over, QPoint(0, 0)), scroll->size())
+                          .intersects(bar->geometry()),
+                     c.name);
             QList<QAbstractButton*> buttons;
             for (auto* b : area->widget()->findChildren<QAbstractButton*>()) {
                 if (b->isVisibleTo(area->widget())) {

@@ -255,6 +255,17 @@ private slots:
         QTest::keyClick(o2->lineEdit(), Qt::Key_Return);
         QCOMPARE(shown(view, "tools.gasAtDepth.surface"),
                  QString::fromStdString(ostrakel::I18n::text(505, "0.17")));
+        // Beyond the range: refused in words, the last number kept, nothing recalculated.
+        o2->lineEdit()->selectAll();
+        QTest::keyClicks(o2->lineEdit(), "2000");
+        QTest::keyClick(o2->lineEdit(), Qt::Key_Return);
+        QCOMPARE(o2->value(), 17);
+        QCOMPARE(o2->lineEdit()->text(), QStringLiteral("17"));
+        QVERIFY2(o2->rejected().contains(QStringLiteral("2000")), qPrintable(o2->rejected()));
+        QVERIFY(view.findChild<QLabel*>("tools.gasAtDepth.gas.o2.err"));
+        QCOMPARE(view.findChild<QLabel*>("tools.gasAtDepth.gas.o2.err")->text(), o2->rejected());
+        QCOMPARE(shown(view, "tools.gasAtDepth.surface"),
+                 QString::fromStdString(ostrakel::I18n::text(505, "0.17")));
         // Top-up errors, each its own text.
         type(view, "tools.topUp.final", "100");
         QCOMPARE(shown(view, "tools.topUp.error"), text(2650));

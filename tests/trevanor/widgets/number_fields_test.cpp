@@ -134,17 +134,36 @@ private slots:
         QCOMPARE(edited.count(), 0);
         QCOMPARE(field.value(), 45.0);
 
-        IntField whole({.label = "O₂", .lower = 5, .upper = 100}, 21);
+        // A whole-number field refuses beyond its range as the decimal one does, in words,
+        // keeping its number; a fraction inside it is taken whole.
+        IntField whole({.label = "O₂", .lower = 5, .upper = 100, .unit = "%"}, 21);
+        whole.setStem("w");
         QSignalSpy wrote(&whole, &IntField::valueEdited);
+        type(whole.lineEdit(), "2000");
+        QCOMPARE(whole.value(), 21);
+        QCOMPARE(whole.lineEdit()->text(), QStringLiteral("21"));
+        QCOMPARE(whole.rejected(),
+                 NumField::unbroken(QStringLiteral("«2000» not accepted (allowed from 5 to "
+                                                   "100 %) — kept 21 %"),
+                                    QStringLiteral("%")));
+        auto* said = whole.findChild<QLabel*>(QStringLiteral("w.err"));
+        QVERIFY(said && said->isVisibleTo(&whole));
+        QCOMPARE(said->text(), whole.rejected());
         type(whole.lineEdit(), "99999999999999999999999");
-        QCOMPARE(whole.value(), 100);
+        QCOMPARE(whole.value(), 21);
         type(whole.lineEdit(), "-1e300");
-        QCOMPARE(whole.value(), 5);
+        QCOMPARE(whole.value(), 21);
+        QVERIFY(!whole.rejected().isEmpty());
         type(whole.lineEdit(), "nan");
-        QCOMPARE(whole.value(), 5);
+        QCOMPARE(whole.value(), 21);
         type(whole.lineEdit(), "abc");
-        QCOMPARE(whole.lineEdit()->text(), QStringLiteral("5"));
-        QCOMPARE(wrote.count(), 2);
+        QCOMPARE(whole.lineEdit()->text(), QStringLiteral("21"));
+        QCOMPARE(wrote.count(), 0);
+        type(whole.lineEdit(), "49.6");
+        QCOMPARE(whole.value(), 50);
+        QVERIFY(whole.rejected().isEmpty());
+        QVERIFY(!said->isVisibleTo(&whole));
+        QCOMPARE(wrote.count(), 1);
     }
 
     void returnPullsATinyOvershootOntoTheBound() {
@@ -349,18 +368,24 @@ private slots:
         QCOMPARE(note->text(), refused->rejected());
         QCOMPARE(where(next), nextAt);
         QCOMPARE(where(below), belowAt);
-        // Under the row, whole, inside what the view shows.
-        QVERIFY(note->geometry().top() > refused->geometry().bottom());
+        // Whole, inside what the view shows, over none of the page's controls: the next row
+        // is in the way under the field and the view's edge above it, so it goes beside.
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        auto* plus = next->findChild<QToolButton*>(QStringLiteral("b.plus"));
+        for (const QWidget* control :
+             {static_cast<QWidget*>(refused->lineEdit()), static_cast<QWidget*>(next->lineEdit()),
+              static_cast<QWidget*>(plus), static_cast<QWidget*>(below),
+              static_cast<QWidget*>(far)}) {
+            QVERIFY2(!note->geometry().intersects(QRect(
+                         control->mapTo(note->parentWidget(), QPoint(0, 0)), control->size())),
+                     qPrintable(control->objectName()));
+        }
         const QRect view(note->parentWidget()->mapFrom(scroll->viewport(), QPoint(0, 0)),
                          scroll->viewport()->size());
         QVERIFY(view.contains(note->geometry()));
         QVERIFY(refused->lineEdit()->accessibleDescription().contains(QStringLiteral("350")));
 
-        // The press goes through the note to the control under it, and the note goes.
-        auto* plus = next->findChild<QToolButton*>(QStringLiteral("b.plus"));
-        QVERIFY(note->geometry().intersects(
-            QRect(plus->mapTo(note->parentWidget(), QPoint(0, 0)), plus->size())));
+        // A press elsewhere reaches its control, and the note goes.
         QTest::mouseClick(plus, Qt::LeftButton);
         QCOMPARE(nextEdited.count(), 1);
         QVERIFY(!note->isVisible());
