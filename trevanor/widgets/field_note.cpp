@@ -9,6 +9,7 @@
 #include <QScrollArea>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace trevanor {
@@ -159,7 +160,12 @@ void FieldNote::place() {
     }
     // What the diver may read or press on the page: the note never lies over it where the
     // page has a free place beside the field.
-    std::vector<QRect> taken;
+    struct Taken {
+        QRect box;
+        /// A control the diver presses or types in weighs more hidden than a line of text.
+        long long weight;
+    };
+    std::vector<Taken> taken;
     int rowEnd = row.left();
     for (QWidget* other : page->findChildren<QWidget*>()) {
         if (other == this || !other->isVisibleTo(page) || other->width() <= 0 ||
@@ -184,17 +190,24 @@ void FieldNote::place() {
         if (!leaf) {
             continue;
         }
-        const QRect box(other->mapTo(page, QPoint(0, 0)), other->size());
+        QRect box(other->mapTo(page, QPoint(0, 0)), other->size());
+        if (label != nullptr && label->pixmap().isNull()) {
+            // A short text hides only where its words are, not the whole width it is given.
+            const int words = std::min(
+                box.width(), label->fontMetrics().horizontalAdvance(label->text()) +
+                                 2 * (label->margin() + label->indent() + label->frameWidth()));
+            const Qt::Alignment along = label->alignment() & Qt::AlignHorizontal_Mask;
+            const int left = along & Qt::AlignRight     ? box.right() + 1 - words
+                             : along & Qt::AlignHCenter ? box.center().x() - words / 2
+                                                        : box.left();
+            box = QRect(left, box.top(), words, box.height());
+        }
         if (box.top() <= row.bottom() && box.bottom() >= row.top() && box.left() >= row.left() &&
             box.right() <= row.right()) {
             rowEnd = std::max(rowEnd, box.right() + 1);
         }
-        taken.push_back(box);
+        taken.push_back({box, other->focusPolicy() == Qt::NoFocus ? 1LL : 8LL});
     }
-    const auto covers = [&](const QRect& place) {
-        return std::ranges::any_of(taken,
-                                   [&place](const QRect& box) { return box.intersects(place); });
-    };
     const auto fits = [&](const QRect& place) {
         return place.top() >= view.top() && place.bottom() <= view.bottom() &&
                place.left() >= view.left() && place.right() <= view.right();
@@ -208,48 +221,55 @@ void FieldNote::place() {
     const int gap = 2;
     const int below = row.bottom() + 1 + gap;
     const int above = row.top() - gap - height;
-    const QRect under(x, below, width, height);
-    const QRect over(x, above, width, height);
-    // Beside the row's last control, where a form leaves its right side free.
+    // Beside the row's last control, where a form leaves its right side free: within what
+    // holds the field first, then out to the view's edge.
     const int besideLeft = rowEnd + 4 * gap;
-    const int besideWidth = view.right() + 1 - besideLeft;
-    const QRect beside(besideLeft, row.top(), std::max(1, besideWidth),
-                       heightForWidth(std::max(1, besideWidth)));
-    const bool besideReadable = besideWidth >= fontMetrics().averageCharWidth() * 16;
-    QRect chosen;
-    if (fits(under) && !covers(under)) {
-        chosen = under;
-    } else if (fits(over) && !covers(over)) {
-        chosen = over;
-    } else if (besideReadable && fits(beside) && !covers(beside)) {
-        chosen = beside;
+    const int readable = fontMetrics().averageCharWidth() * 16;
+    std::vector<QRect> places{QRect(x, below, width, height), QRect(x, above, width, height)};
+    for (const int right : {row.right(), view.right()}) {
+        const int wide = right + 1 - besideLeft;
+        if (wide >= readable) {
+            places.emplace_back(besideLeft, row.top(), wide, heightForWidth(wide));
+        }
     }
-    if (chosen.isValid()) {
-        setGeometry(chosen);
-        raise();
-        show();
-        placing_ = false;
-        return;
-    }
-    // A crowded page: under the row unless the control the diver went on to is there.
+    // The first free place; on a crowded page the one that hides least (text before controls),
+    // never the control the diver went on to.
     const QWidget* focus = QApplication::focusWidget();
-    const auto hidesFocus = [&](int top) {
-        return focus != nullptr && focus != field_ && page->isAncestorOf(focus) &&
-               !holds(field_, focus) &&
-               QRect(x, top, width, height)
-                   .intersects(QRect(focus->mapTo(page, QPoint(0, 0)), focus->size()));
+    const QRect focused =
+        focus != nullptr && focus != field_ && page->isAncestorOf(focus) && !holds(field_, focus)
+            ? QRect(focus->mapTo(page, QPoint(0, 0)), focus->size())
+            : QRect();
+    const auto hidden = [&](const QRect& place) {
+        long long area = focused.intersects(place) ? 1LL << 40 : 0;
+        for (const Taken& other : taken) {
+            const QRect both = other.box & place;
+            area += other.weight * both.width() * both.height();
+        }
+        return area;
     };
-    const bool roomBelow = below + height <= view.bottom() + 1;
-    const bool roomAbove = above >= view.top();
-    int y = below;
-    if ((!roomBelow || hidesFocus(below)) && roomAbove && !hidesFocus(above)) {
-        y = above;
-    } else if (!roomBelow) {
-        y = roomAbove
-                ? above
-                : std::clamp(below, view.top(), std::max(view.top(), view.bottom() + 1 - height));
+    std::optional<QRect> chosen;
+    long long fewest = 0;
+    for (const QRect& place : places) {
+        if (!fits(place)) {
+            continue;
+        }
+        const long long area = hidden(place);
+        if (!chosen || area < fewest) {
+            chosen = place;
+            fewest = area;
+        }
+        if (area == 0) {
+            break;
+        }
     }
-    setGeometry(x, y, width, height);
+    if (chosen) {
+        setGeometry(*chosen);
+    } else {
+        // A view too small for any: under the row, kept inside the view.
+        setGeometry(x,
+                    std::clamp(below, view.top(), std::max(view.top(), view.bottom() + 1 - height)),
+                    width, height);
+    }
     raise();
     show();
     placing_ = false;

@@ -440,6 +440,51 @@ private slots:
         QVERIFY(note->geometry().top() >= 0);
     }
 
+    void onACrowdedPageARefusalHidesTextBeforeAControl() {
+        // A card with no free place: its title above, a pair of fields, another pair under it.
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->addWidget(new QLabel(QStringLiteral("Gas at depth"), page));
+        const auto pair = [page, column](const char* left, const char* right) {
+            auto* line = new QWidget(page);
+            auto* row = new QHBoxLayout(line);
+            row->setContentsMargins(0, 0, 0, 0);
+            for (const char* stem : {left, right}) {
+                auto* field = new NumField(plain(0, 300), 45, line);
+                field->setStem(QString::fromLatin1(stem));
+                row->addWidget(field);
+            }
+            column->addWidget(line);
+            return line;
+        };
+        auto* refusedRow = pair("a", "b");
+        auto* nextRow = pair("c", "d");
+        column->addStretch(1);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(340, 300);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto* refused = refusedRow->findChild<NumField*>(QStringLiteral("a"));
+        type(refused->lineEdit(), "350");
+        QLabel* note = refused->note();
+        QTRY_VERIFY(note->isVisible());
+        for (QWidget* row : {refusedRow, nextRow}) {
+            for (auto* control : row->findChildren<QWidget*>()) {
+                if (control->focusPolicy() != Qt::NoFocus && control->isVisible()) {
+                    const QRect at(control->mapTo(page, QPoint(0, 0)), control->size());
+                    QVERIFY2(!note->geometry().intersects(at), qPrintable(control->objectName()));
+                }
+            }
+        }
+        QVERIFY(note->geometry().bottom() < refused->mapTo(page, QPoint(0, 0)).y());
+    }
+
     void aRefusalNeverCoversTheFieldTheFocusWentTo() {
         QWidget window;
         auto* outer = new QVBoxLayout(&window);
