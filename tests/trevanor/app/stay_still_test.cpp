@@ -582,7 +582,7 @@ private slots:
         }
         QVERIFY2(readWhole(depth).isEmpty(), qPrintable(readWhole(depth)));
 
-        // Best mix: the message lies over END's "+", and the diver's click on it still lands.
+        // Best mix: the message leaves END's "+" in sight, and the diver's click on it lands.
         auto* mixDepth = tools.findChild<NumField*>(QStringLiteral("tools.bestMix.depth"));
         auto* end = tools.findChild<NumField*>(QStringLiteral("tools.bestMix.end"));
         QVERIFY(mixDepth && end);
@@ -599,8 +599,9 @@ private slots:
         QCOMPARE(plus->mapToGlobal(QPoint(0, 0)), plusAt);
         const QPoint aim = plus->mapTo(&tools, plus->rect().center());
         const QLabel* note = mixDepth->note();
-        QVERIFY2(QRect(note->mapTo(&tools, QPoint(0, 0)), note->size()).contains(aim),
-                 "the message does not lie over the END field's +");
+        QVERIFY2(!QRect(note->mapTo(&tools, QPoint(0, 0)), note->size())
+                      .intersects(QRect(plus->mapTo(&tools, QPoint(0, 0)), plus->size())),
+                 "the message lies over the END field's +");
         QCOMPARE(tools.childAt(aim), plus);
         const double endWas = end->value();
         // Through the window, as the platform delivers it: the press finds its widget by place.
