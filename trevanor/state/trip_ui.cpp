@@ -435,7 +435,7 @@ std::string TripUI::local(std::string_view text) {
     }
     // Wall-clock fields of the trip's zone, shown as they are.
     const QDateTime wall(QDate(int(parsed->year), int(parsed->month), int(parsed->day)),
-                         QTime(int(parsed->hour), int(parsed->minute)), QTimeZone::UTC);
+                         QTime(int(parsed->hour), int(parsed->minute)), QTimeZone::utc());
     return DateForms::dateTime(wall).toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -385,6 +386,49 @@ private slots:
         store.plans().dropPlanBeforeChange();
         store.plans().undoPlanChange();
         QCOMPARE(store.saved().size(), std::size_t{2});
+        store.kits().changeLanguage(language);
+    }
+
+    void aCavePlanSavedAgainWithOtherCaveFiguresIsAnotherVersion() {
+        Folders folders;
+        Session session(folders);
+        auto& store = *session.store;
+        const auto language = ostrakel::I18n::language();
+        store.kits().changeLanguage("en");
+        auto& model = store.guided().duzedurid();
+        model.selectMode(ProvMode::vizu);
+        model.edit(ProvMode::vizu, ostrakel::ProvNode::gas, [](ostrakel::TreeAnswers a) {
+            a.branch = ostrakel::GasBranch::calc;
+            return a;
+        });
+        const auto saved = [&](ostrakel::TurnRule rule) {
+            model.edit(ProvMode::vizu, ostrakel::ProvNode::rule, [rule](ostrakel::TreeAnswers a) {
+                a.gasRule = rule;
+                return a;
+            });
+            model.computePlan(ProvMode::vizu, true, false);
+            return store.guided().savePlan(ProvMode::vizu, "Cave line");
+        };
+        const auto replaced = [&store] {
+            return store.message().find("in place of") != std::string::npos;
+        };
+        const auto first = saved(ostrakel::TurnRule::thirds);
+        QVERIFY(first.vizu && model.tree(ProvMode::vizu).summary);
+        QVERIFY2(!replaced(), store.message().c_str());
+        // Mapped again, the line draws new point identifiers: still the same plan.
+        saved(ostrakel::TurnRule::thirds);
+        QVERIFY2(!replaced(), store.message().c_str());
+        QVERIFY(!store.showUndoMessage());
+        // Only the cave's turn rule differs: the depth, the time and the gas are the same.
+        const auto second = saved(ostrakel::TurnRule::quarter);
+        QCOMPARE(second.id, first.id);
+        QVERIFY(second.vizu && second.vizu->turnRule == ostrakel::TurnRule::quarter);
+        QVERIFY2(replaced(), store.message().c_str());
+        QVERIFY(store.showUndoMessage());
+        store.plans().undoPlanChange();
+        QCOMPARE(store.saved().size(), std::size_t{2});
+        QVERIFY(store.saved()[1].vizu &&
+                store.saved()[1].vizu->turnRule == ostrakel::TurnRule::thirds);
         store.kits().changeLanguage(language);
     }
 
