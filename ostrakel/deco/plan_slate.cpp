@@ -115,7 +115,10 @@ std::vector<std::string> groupedUsageLines(const PlanResult& result) {
         for (std::size_t i = start; i < std::min(start + chunk, groups.size()); ++i) {
             const auto& [count, usage] = groups[i];
             std::string item = count >= 2 ? std::to_string(count) + " × " : std::string();
-            item += usage.gasName + " " + Units::format(usage.barUsed, UnitQuantity::pressure);
+            // A use is a need: taken up as on every other output, so 120.4 bar never reads 120.
+            item +=
+                usage.gasName + " " +
+                GasWords::use(usage.barUsed, GasWords::Fill(usage.barUsed + usage.barRemaining));
             if (!usage.sufficient) {
                 item += " ‼";
             }

@@ -4,6 +4,7 @@
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -118,10 +119,12 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         return PT::mode(tree.mode);
     case ProvNode::dt: {
         // A route of a set penetration makes its own time; the typed one would name another dive.
-        const double minutes =
-            DuzeduridMapper::routeSetsTime(tree)
-                ? PlanFormatter::bottomTimeMinutes(DuzeduridMapper::input(tree, vm.context()))
-                : a.time;
+        // The line alone sets that time, so the base of the mapping is enough: choosing the
+        // cylinders would run a whole gas proposal on every redraw of the step.
+        const double minutes = DuzeduridMapper::routeSetsTime(tree)
+                                   ? PlanFormatter::bottomTimeMinutes(
+                                         DuzeduridMapper::proposalBase(tree, vm.context()))
+                                   : a.time;
         auto out = depth(a.depth) + std::string(dot) + decimal(minutes) + " " +
                    Units::minuteLabel() + std::string(dot) + date(a.diveDate);
         if (a.repetitive) {

@@ -327,8 +327,11 @@ void RuleNode::drawPreview() {
     const auto& summary = preview_->summary();
     const bool stale = preview_->stale();
     busy_->setVisible(!summary || stale);
-    turn_->setText(
-        turnPreview(preview_->shownRun(), store_.guided().duzedurid().tree(mode_).answers.gasRule));
+    // An older run is named with the rule it was computed with: the turn of the last rule under
+    // the name of the one just chosen would be a figure no run gave.
+    turn_->setText(turnPreview(
+        preview_->shownRun(),
+        preview_->shownRule().value_or(store_.guided().duzedurid().tree(mode_).answers.gasRule)));
     turn_->setVisible(!turn_->text().isEmpty());
     dim(turn_, stale);
 }

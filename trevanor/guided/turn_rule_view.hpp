@@ -41,6 +41,10 @@ public:
     const std::optional<ostrakel::PlanSummary>& summary() const { return summary_; }
     /// The run that summary came from; none before the first.
     const ostrakel::DuzeduridRun* shownRun() const { return shownRun_.get(); }
+    /// The turn rule that run was computed with; none before the first.
+    std::optional<ostrakel::TurnRule> shownRule() const {
+        return shownKey_ ? std::optional(shownKey_->rule) : std::nullopt;
+    }
     /// The summary shown was computed for other answers or another context than now.
     bool stale() const;
     /// Starts a run when the key changed since the last one; nothing otherwise.

@@ -16,6 +16,7 @@
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -212,7 +213,9 @@ void RecDiveCard::cards(const RecCardData& in) {
     QColor gasTint = primary;
     if (!r.gasUsage.empty()) {
         const auto& use = r.gasUsage.front();
-        gasValue = q(pressureText(use.barUsed));
+        // A use is a need, taken up as the warning below names it.
+        gasValue =
+            q(ostrakel::GasWords::use(use.barUsed, ostrakel::GasWords::Fill(in.state.pressureBar)));
         const double left = use.barRemaining;
         if (left < -0.5) {
             gasLeft = q(ostrakel::I18n::text(1747, pressureText(std::ceil(-1e-9 - left))));

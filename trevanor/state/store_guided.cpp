@@ -9,7 +9,9 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_rec.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
@@ -175,6 +177,42 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
 
 namespace {
 
+/// The cave plan with the identifiers a mapping draws (points, cylinders) replaced by their
+/// places, so two mappings of one line compare by what the diver set.
+ostrakel::VizuPlan placed(const PlanInput& plan) {
+    ostrakel::VizuPlan cave = *plan.vizu;
+    std::vector<std::string> drawn;
+    drawn.reserve(cave.points.size());
+    for (auto& point : cave.points) {
+        drawn.push_back(std::move(point.id));
+        point.id = "p" + std::to_string(drawn.size() - 1);
+    }
+    const auto pointAt = [&drawn](std::string& id) {
+        const auto at = std::find(drawn.begin(), drawn.end(), id);
+        if (at != drawn.end()) {
+            id = "p" + std::to_string(at - drawn.begin());
+        }
+    };
+    for (auto& point : cave.points) {
+        if (point.sameAs) {
+            pointAt(*point.sameAs);
+        }
+    }
+    for (auto& stage : cave.stages) {
+        if (stage.dropPointId) {
+            pointAt(*stage.dropPointId);
+        }
+        const auto id = ostrakel::Uuid::parse(stage.cylinderId);
+        for (std::size_t i = 0; id && i < plan.cylinders.size(); ++i) {
+            if (plan.cylinders[i].id == *id) {
+                stage.cylinderId = "c" + std::to_string(i);
+                break;
+            }
+        }
+    }
+    return cave;
+}
+
 /// Equal figures of two mappings of one tree; the identifiers the mapping draws are left out.
 bool sameFigures(const PlanInput& a, const PlanInput& b) {
     const auto sameCylinders =
@@ -188,10 +226,39 @@ bool sameFigures(const PlanInput& a, const PlanInput& b) {
                    [](const ostrakel::DiveLevel& x, const ostrakel::DiveLevel& y) {
                        return x.depthM == y.depthM && x.durationMin == y.durationMin;
                    });
-    return sameCylinders && sameLevels && a.settings == b.settings && a.env == b.env;
+    // A cave plan's line, rules and stages are figures of the dive as much as its levels.
+    const bool sameCave =
+        a.vizu.has_value() == b.vizu.has_value() && (!a.vizu || placed(a) == placed(b));
+    return sameCylinders && sameLevels && a.settings == b.settings && a.env == b.env && sameCave;
 }
 
 } // namespace
+
+void StoreGuided::openDuzeduridInRecPlanner() {
+    const auto tree = duzedurid().tree(ostrakel::ProvMode::rec);
+    const auto plan = ostrakel::DuzeduridMapper::input(tree, duzeduridContext());
+    RecState state = store_.recPlanner().rec();
+    if (state.dives.empty()) {
+        state.dives.emplace_back();
+    }
+    // The interview's time is the dive's typed time, as the planner's first dive seeds it.
+    state.dives.front().depthM = tree.answers.depth;
+    state.dives.front().durationMin = tree.answers.time;
+    if (!plan.cylinders.empty()) {
+        const auto& cylinder = plan.cylinders.front();
+        if (cylinder.gas.fHe <= 0 && std::isfinite(cylinder.gas.fO2)) {
+            state.gasO2 = std::llround(cylinder.gas.fO2 * 100);
+        }
+        // The fill as planned, so a 3 000 psi fill is not 200 bar shown as 2 901 psi.
+        state.cylinderL = cylinder.volumeL;
+        state.pressureBar = cylinder.startPressureBar;
+    }
+    if (tree.answers.algorithm != "vpm") {
+        state.gfLow = tree.answers.gfLow;
+        state.gfHigh = tree.answers.gfHigh;
+    }
+    store_.recPlanner().setRec(std::move(state));
+}
 
 std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() {
     std::vector<std::pair<ostrakel::ProvMode, PlanInput>> out;

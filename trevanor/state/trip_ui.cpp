@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <QTimer>
 
 #include <algorithm>
@@ -434,7 +435,7 @@ std::string TripUI::local(std::string_view text) {
     }
     // Wall-clock fields of the trip's zone, shown as they are.
     const QDateTime wall(QDate(int(parsed->year), int(parsed->month), int(parsed->day)),
-                         QTime(int(parsed->hour), int(parsed->minute)), Qt::UTC);
+                         QTime(int(parsed->hour), int(parsed->minute)), QTimeZone::utc());
     return DateForms::dateTime(wall).toStdString();
 }
 

@@ -114,6 +114,35 @@ TEST(PlanSlate, GroupedGasUseWrapsAfterFourGroups) {
     EXPECT_EQ(block[block.size() - 1], blanks + "Tx 18/45 100 bar");
 }
 
+TEST(PlanSlate, GroupedGasUseIsTakenUpAsEveryOtherGasUse) {
+    tests::ScopedLanguage en("en");
+    const std::string prefix = I18n::text(293);
+    const double psi3000 =
+        Units::metricFromDisplay(3000, UnitQuantity::pressure, UnitSystem::imperial);
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double usedBar;
+        double leftBar;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a part bar is needed whole", UnitSystem::metric, 120.2, 79.8, "Air 121 bar"},
+        {"a whole bar stays", UnitSystem::metric, 120, 80, "Air 120 bar"},
+        {"the whole fill reads as the fill", UnitSystem::metric, 200, 0, "Air 200 bar"},
+        {"psi taken up once", UnitSystem::imperial, 100, 100, "Air 1\u202f451 psi"},
+        {"a 3 000 psi fill used whole reads 3 000", UnitSystem::imperial, psi3000, 0,
+         "Air 3\u202f000 psi"},
+    };
+    for (const Case& c : cases) {
+        tests::ScopedUnits units(c.units);
+        const auto block =
+            PF::slateSchedule(result({}, {GasUsage(0, "Air", 1000, c.usedBar, c.leftBar, true)}),
+                              nullptr, GasRemaining::Scenario::plan);
+        EXPECT_EQ(block.back(), prefix + c.shown) << c.name;
+    }
+}
+
 TEST(PlanSlate, ShortLevelsAreNamed) {
     PlanInput p = plan({cylinder(Gas::air, GasRole::bottom)}, {level(30, 20)});
     p.name = "Reef";

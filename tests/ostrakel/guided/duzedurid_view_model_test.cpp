@@ -1,6 +1,7 @@
 // The guided planner model with a manual executor: creation and its one road of changes, marks,
 // the computing slot (a request while computing, edits during a run, five changed runs, the
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -678,6 +679,22 @@ TEST(DuzeduridViewModel, StepValueLines) {
                   "Repetitive dive");
     auto cave = Duzedurid::newTree(ProvMode::vizu);
     EXPECT_EQ(NodeValue::text(cave, ProvNode::dil, *rig.model).find("\u2193"), std::string::npos);
+    // A route of a set penetration names the time of the plan the mapping makes, whichever way
+    // its cylinders are chosen.
+    cave.answers.depth = 20;
+    cave.answers.routeOn = true;
+    cave.answers.routeEntry = 3;
+    cave.answers.routePenetration = 600;
+    ASSERT_TRUE(DuzeduridMapper::routeSetsTime(cave));
+    for (const auto branch : {GasBranch::calc, GasBranch::manual, GasBranch::last}) {
+        cave.answers.branch = branch;
+        const double minutes =
+            PlanFormatter::bottomTimeMinutes(DuzeduridMapper::input(cave, rig.model->context()));
+        ASSERT_GT(minutes, 0);
+        EXPECT_EQ(NodeValue::text(cave, ProvNode::dt, *rig.model),
+                  NodeValue::depth(20) + dot + I18n::number(minutes) + " min" + dot + "Today")
+            << static_cast<int>(branch);
+    }
     auto ccr = Duzedurid::newTree(ProvMode::ccrTech);
     ccr.answers.spDescentDepth.reset();
     ccr.answers.spAscentDepth.reset();

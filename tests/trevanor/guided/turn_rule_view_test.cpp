@@ -110,10 +110,15 @@ private slots:
         // Writing the rule in force again changes nothing a run reads: nothing starts.
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.thirds"), Qt::LeftButton);
         QCOMPARE(view.preview().runs(), runs);
+        const auto line = [&view] { return view.findChild<QLabel*>("plan.rule.preview")->text(); };
+        QVERIFY2(line().contains("Thirds"), qPrintable(line()));
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.quarter"), Qt::LeftButton);
         QCOMPARE(view.preview().runs(), runs + 1);
         QVERIFY(view.preview().stale());
         QVERIFY(shown(view, "plan.preview.busy"));
+        // Until the new run is in, the older turn keeps the rule it was computed with.
+        QVERIFY2(line().contains("Thirds") && !line().contains("Quarters"), qPrintable(line()));
+        QCOMPARE(view.preview().shownRule(), std::optional(TurnRule::thirds));
         // Quick changes within the pause start one computation, not one per change.
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.fifth"), Qt::LeftButton);
         QTest::mouseClick(view.findChild<QPushButton*>("plan.rule.sixth"), Qt::LeftButton);
@@ -121,6 +126,7 @@ private slots:
         QVERIFY(arrived.wait(workBoundMs));
         QCOMPARE(arrived.count(), 1);
         QVERIFY(!view.preview().stale());
+        QCOMPARE(view.preview().shownRule(), std::optional(TurnRule::sixth));
     }
 
     void previewNamesTheResultsTurnAndItsRule() {

@@ -223,6 +223,17 @@ private slots:
             QVERIFY2(metricSubtitle(view, "rec.metric.gas") == c.left,
                      qPrintable(metricSubtitle(view, "rec.metric.gas")));
         }
+        // The use is a need: taken up, as the warning under the card names it.
+        struct Use {
+            double usedBar;
+            QString shown;
+        };
+        for (const Use& u : {Use{90, "90 bar"}, Use{90.2, "91 bar"}, Use{200, "200 bar"}}) {
+            auto planned = result(0, 5, 10, 200 - u.usedBar);
+            planned.gasUsage.front().barUsed = u.usedBar;
+            RecDiveCard used(card(0, 15, 31, planned), {});
+            QCOMPARE(metricValue(used, "rec.metric.gas"), u.shown);
+        }
         RecDiveCard negative(card(0, 15, 31, result(0, -3, 80, 100)), {});
         QCOMPARE(metricValue(negative, "rec.metric.ndlAtBottom"), text(RecText::ndlGone));
         QCOMPARE(metricTint(negative, "rec.metric.ndlAtBottom"), RecText::red);

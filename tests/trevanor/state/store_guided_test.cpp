@@ -8,7 +8,9 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -386,6 +388,95 @@ private slots:
         store.plans().undoPlanChange();
         QCOMPARE(store.saved().size(), std::size_t{2});
         store.kits().changeLanguage(language);
+    }
+
+    void aCavePlanSavedAgainWithOtherCaveFiguresIsAnotherVersion() {
+        Folders folders;
+        Session session(folders);
+        auto& store = *session.store;
+        const auto language = ostrakel::I18n::language();
+        store.kits().changeLanguage("en");
+        auto& model = store.guided().duzedurid();
+        model.selectMode(ProvMode::vizu);
+        model.edit(ProvMode::vizu, ostrakel::ProvNode::gas, [](ostrakel::TreeAnswers a) {
+            a.branch = ostrakel::GasBranch::calc;
+            return a;
+        });
+        const auto saved = [&](ostrakel::TurnRule rule) {
+            model.edit(ProvMode::vizu, ostrakel::ProvNode::rule, [rule](ostrakel::TreeAnswers a) {
+                a.gasRule = rule;
+                return a;
+            });
+            model.computePlan(ProvMode::vizu, true, false);
+            return store.guided().savePlan(ProvMode::vizu, "Cave line");
+        };
+        const auto replaced = [&store] {
+            return store.message().find("in place of") != std::string::npos;
+        };
+        const auto first = saved(ostrakel::TurnRule::thirds);
+        QVERIFY(first.vizu && model.tree(ProvMode::vizu).summary);
+        QVERIFY2(!replaced(), store.message().c_str());
+        // Mapped again, the line draws new point identifiers: still the same plan.
+        saved(ostrakel::TurnRule::thirds);
+        QVERIFY2(!replaced(), store.message().c_str());
+        QVERIFY(!store.showUndoMessage());
+        // Only the cave's turn rule differs: the depth, the time and the gas are the same.
+        const auto second = saved(ostrakel::TurnRule::quarter);
+        QCOMPARE(second.id, first.id);
+        QVERIFY(second.vizu && second.vizu->turnRule == ostrakel::TurnRule::quarter);
+        QVERIFY2(replaced(), store.message().c_str());
+        QVERIFY(store.showUndoMessage());
+        store.plans().undoPlanChange();
+        QCOMPARE(store.saved().size(), std::size_t{2});
+        QVERIFY(store.saved()[1].vizu &&
+                store.saved()[1].vizu->turnRule == ostrakel::TurnRule::thirds);
+        store.kits().changeLanguage(language);
+    }
+
+    void theRecPlannerOpenedFromAGuidedPlanShowsThatDive() {
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            Folders folders;
+            Session session(folders);
+            auto& store = *session.store;
+            store.kits().setUnits(units);
+            RecState before = store.recPlanner().rec();
+            before.dives.push_back(RecDive{ostrakel::Uuid::random(), 12, 40, 90});
+            store.recPlanner().setRec(before);
+            auto& model = store.guided().duzedurid();
+            model.selectMode(ProvMode::rec);
+            model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 30;
+                a.time = 20;
+                a.gfLow = 40;
+                a.gfHigh = 85;
+                return a;
+            });
+            model.edit(ProvMode::rec, ostrakel::ProvNode::rgas, [](ostrakel::TreeAnswers a) {
+                a.recGas = "EAN32";
+                return a;
+            });
+            builtRec(store);
+            const auto plan = ostrakel::DuzeduridMapper::input(model.tree(ProvMode::rec),
+                                                               store.guided().duzeduridContext());
+            store.guided().openDuzeduridInRecPlanner();
+            const RecState& rec = store.recPlanner().rec();
+            const auto name = units == ostrakel::UnitSystem::metric ? "metric" : "imperial";
+            QVERIFY2(rec.dives.size() == 2, name);
+            QCOMPARE(rec.dives.front().depthM, 30.0);
+            QCOMPARE(rec.dives.front().durationMin, 20.0);
+            QCOMPARE(rec.dives.back(), before.dives.back());
+            QCOMPARE(rec.gasO2, std::int64_t{32});
+            QCOMPARE(rec.gfLow, std::int64_t{40});
+            QCOMPARE(rec.gfHigh, std::int64_t{85});
+            QCOMPARE(rec.cylinderL, plan.cylinders.front().volumeL);
+            // One fill, one figure: the planner's field names the fill the plan was made with.
+            QCOMPARE(rec.pressureBar, plan.cylinders.front().startPressureBar);
+            QCOMPARE(
+                QString::fromStdString(
+                    ostrakel::Units::number(rec.pressureBar, ostrakel::UnitQuantity::pressure)),
+                units == ostrakel::UnitSystem::metric ? QString("200") : QString("3\u202f000"));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void guidedTitleOnSave() {
