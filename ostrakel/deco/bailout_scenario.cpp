@@ -242,6 +242,34 @@ BailoutScenario retraceBailout(const PlanInput& plan) {
     return scenarioPlan(plan, plan.levels, depths, minutes);
 }
 
+std::optional<BailoutPoint> bailoutPoint(const PlanInput& plan) {
+    if (plan.levels.empty()) {
+        return std::nullopt;
+    }
+    const PlanSettings& s = plan.settings;
+    const bool derived = !s.bailoutTurnPoint && s.bailoutLevel < 0 && !s.bailoutAfterMinutes;
+    const bool byExit = derived && s.bailoutExitMode &&
+                        (*s.bailoutExitMode == "free" || *s.bailoutExitMode == "retrace");
+    if (!byExit && s.bailoutAtTurnPoint()) {
+        const BailoutScenario scenario = turnPointBailout(plan);
+        return BailoutPoint{
+            scenario.input.levels[static_cast<std::size_t>(scenario.ocFrom - 1)].depthM,
+            turnPointMinutes(plan)};
+    }
+    const std::int64_t index =
+        byExit ? static_cast<std::int64_t>(plan.levels.size()) - 1 : scenarioLevel(plan);
+    if (!validLevel(plan, index)) {
+        return std::nullopt;
+    }
+    // The planner ends each level on the whole minute at or after its planned end.
+    const PlanInput cut = byExit ? plan : bailoutInput(plan);
+    double end = 0;
+    for (const DiveLevel& level : cut.levels) {
+        end = std::ceil(end + level.durationMin - 1e-6);
+    }
+    return BailoutPoint{plan.levels[static_cast<std::size_t>(index)].depthM, end};
+}
+
 std::string bailoutDescription(const PlanInput& plan) {
     const PlanSettings& s = plan.settings;
     const std::optional<std::string> exit = s.bailoutExitMode;
@@ -268,10 +296,9 @@ std::string bailoutDescription(const PlanInput& plan) {
             back += scenario.input.levels[k].durationMin;
         }
         const double delay = std::max({s.bailoutDelayMinutes, s.gasSwitchMinutes, 1.0});
-        const DiveLevel& turnLevel =
-            scenario.input.levels[static_cast<std::size_t>(scenario.ocFrom - 1)];
-        return I18n::text(CcrText::turnDescription, bailoutDepthText(turnLevel.depthM),
-                          PlanFormatter::clock(turnPointMinutes(plan)),
+        const auto point = bailoutPoint(plan);
+        return I18n::text(CcrText::turnDescription, bailoutDepthText(point->depthM),
+                          PlanFormatter::clock(point->runtimeMin),
                           PlanFormatter::clock(back + delay));
     }
     const std::int64_t index = scenarioLevel(plan);

@@ -61,6 +61,17 @@ BailoutScenario turnPointBailout(const PlanInput& plan);
 /// levels: the plan unchanged, `ocFrom` 0.
 BailoutScenario retraceBailout(const PlanInput& plan);
 
+/// Where and when the loop fails in the scenario the settings ask for.
+struct BailoutPoint {
+    double depthM = 0;
+    double runtimeMin = 0; ///< into the dive, as the planner ends the levels before it
+    friend bool operator==(const BailoutPoint&, const BailoutPoint&) = default;
+};
+
+/// The point `bailoutDescription` names: the turn point, the chosen moment of a level, else the
+/// end of the level (for an exit mode the end of the bottom time). Nothing without a level.
+std::optional<BailoutPoint> bailoutPoint(const PlanInput& plan);
+
 /// One sentence that says where and when the diver bails out.
 std::string bailoutDescription(const PlanInput& plan);
 

@@ -41,7 +41,8 @@ inline constexpr TextId setApplyAll{1310};
 inline constexpr TextId setSwitchAt{1311};
 inline constexpr TextId setFromBottom{1312};
 inline constexpr TextId setSummary{1313};
-inline constexpr TextId setEnough{1314};
+inline constexpr TextId setEnough{1314};    ///< the rebreather's bailout gas
+inline constexpr TextId setEnoughOC{25050}; ///< an open-circuit plan's gas
 /// {0} name of the replaced gas.
 inline constexpr TextId setInsteadOf{1315};
 /// {0} bottom rate text; {1} deco rate text; {2} margin factor; {3} fill text; {4} reserve text.

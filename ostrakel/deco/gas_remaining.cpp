@@ -280,9 +280,7 @@ std::string reserveText(const Row& row) {
         // Litres only while the shortfall is within one fill; beyond it the cylinder count says
         // more.
         if (!(shortfall > row.startBar + 0.5)) {
-            text += " (" +
-                    Units::formatUp(positive(shortfall * row.volumeL), UnitQuantity::gasVolume) +
-                    ")";
+            text += " (" + shortfallVolumeText(shortfall, row.volumeL) + ")";
         }
         return missing(row, text);
     }
@@ -315,6 +313,10 @@ std::string reserveBarText(const Row& row) {
         return GasWords::text("BELOW_BAR", pressureText(row.reserveBar), pressureText(-above));
     }
     return GasWords::text("ABOVE_BAR", pressureText(row.reserveBar), pressureText(above));
+}
+
+std::string shortfallVolumeText(double shortfallBar, double volumeL) {
+    return Units::formatUp(positive(shortfallBar * volumeL), UnitQuantity::gasVolume);
 }
 
 std::string missing(const Row& row, const std::optional<std::string>& shortfall) {

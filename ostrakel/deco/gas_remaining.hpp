@@ -123,6 +123,9 @@ std::string reserveText(const Row& row);
 std::string usedBarText(const Row& row);
 std::string leftBarText(const Row& row);
 std::string reserveBarText(const Row& row);
+/// The gas a shortfall of `shortfallBar` in a cylinder of `volumeL` stands for, taken up to the
+/// next unit shown as the shortfall itself is; nothing below none.
+std::string shortfallVolumeText(double shortfallBar, double volumeL);
 /// The missing-gas sentence, with the shortfall given or written from the row, and how many
 /// cylinders at its fill the shortfall takes when that is more than one.
 std::string missing(const Row& row, const std::optional<std::string>& shortfall);

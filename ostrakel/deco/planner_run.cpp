@@ -157,10 +157,18 @@ void rowChecks(const Trevanorner& p, const std::vector<PlanStep>& steps,
 
 namespace Planning {
 
-PlanResult plan(const PlanInput& input) {
+namespace {
+
+PlanResult planAsSet(const PlanInput& input) {
     const Trevanorner planner(input, false, false, false, -1, std::nullopt, std::nullopt,
                               std::nullopt, std::nullopt, true, true);
     return planner.plan();
+}
+
+} // namespace
+
+PlanResult plan(const PlanInput& input) {
+    return withLastStopReason(input, planAsSet(input), planAsSet);
 }
 
 } // namespace Planning

@@ -4,7 +4,6 @@
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planner.hpp"
-#include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
@@ -30,37 +29,11 @@ PlanResult planOnBailoutAsSet(const PlanInput& input, std::int64_t ocFrom) {
 }
 
 /// The planner `plan()` builds, on open circuit from level `ocFrom` on (−1: bailout gas
-/// throughout the ascent only). A lean bailout gas can hold the slow tissues at a deep last
-/// stop so near their surface limit that the stop never ends; when the ascent ends with the
-/// last stop on the shallowest stop of the grid, that is the reason the failure gives, not the
-/// dive's depth or length.
+/// throughout the ascent only); a last stop that never ends says so.
 PlanResult planOnBailout(const PlanInput& input, std::int64_t ocFrom) {
-    PlanResult result = planOnBailoutAsSet(input, ocFrom);
-    const PlanSettings& settings = input.settings;
-    if (!result.error || *result.error != Trevanorner::failure(PlannerText::stopTimeTooLong).text ||
-        !(settings.stopIncrement > 0) ||
-        !(settings.lastStopDepth > settings.stopIncrement + 1e-6)) {
-        return result;
-    }
-    PlanInput shallow = input;
-    shallow.settings.lastStopDepth = settings.stopIncrement;
-    const PlanResult shallower = planOnBailoutAsSet(shallow, ocFrom);
-    if (shallower.error) {
-        return result;
-    }
-    // The gas breathed at the diver's own last stop depth, not at the shallower stops added.
-    const double ownLast = settings.lastStopDepth;
-    const auto lastStop = std::find_if(
-        shallower.steps.rbegin(), shallower.steps.rend(), [ownLast](const PlanStep& step) {
-            return step.kind == StepKind::stop && step.startDepth >= ownLast - 1e-6;
-        });
-    if (lastStop == shallower.steps.rend()) {
-        return result;
-    }
-    return failure(input, PlanWarning(WarningSeverity::danger, BailoutPlanText::lastStopNeverClears,
-                                      warningArgs(PlannerText::depthArg(settings.lastStopDepth),
-                                                  Trevanorner::warningGas(lastStop->gasName),
-                                                  PlannerText::depthArg(settings.stopIncrement))));
+    return withLastStopReason(
+        input, planOnBailoutAsSet(input, ocFrom),
+        [ocFrom](const PlanInput& shallow) { return planOnBailoutAsSet(shallow, ocFrom); });
 }
 
 /// The cylinder the usage names carries bailout or decompression gas.

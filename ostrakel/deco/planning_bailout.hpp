@@ -16,8 +16,6 @@ namespace ostrakel::Planning {
 namespace BailoutPlanText {
 /// {0} the decompression breathing rate used for bailout gas, with its unit.
 inline constexpr TextId sacNote{338};
-/// {0} the last stop's depth, {1} the gas breathed there, {2} the stop grid's shallowest stop.
-inline constexpr TextId lastStopNeverClears{24500};
 } // namespace BailoutPlanText
 
 /// The emergency plan of a rebreather input: for closed circuit the scenario its settings ask

@@ -111,8 +111,6 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
                     const std::vector<PlanWarning>& warnings,
                     const std::map<std::int64_t, double>& turns,
                     const std::vector<std::string>& extra);
-/// Where a bailout plan leaves the loop: (depth, run time).
-std::optional<std::pair<double, double>> bailoutFailure(const std::optional<PlanResult>& bailout);
 /// Catalogue text 2656 with the run's bottom and deco ppO₂ limits.
 std::string ppO2Line(const ModeTree& tree, const DuzeduridContext& context);
 

@@ -393,18 +393,6 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     return s;
 }
 
-std::optional<std::pair<double, double>> bailoutFailure(const std::optional<PlanResult>& bailout) {
-    if (!bailout) {
-        return std::nullopt;
-    }
-    for (const auto& step : bailout->steps) {
-        if (step.kind == StepKind::gasSwitch && !step.isLoop) {
-            return std::pair{step.startDepth, step.runtimeMin};
-        }
-    }
-    return std::nullopt;
-}
-
 std::string ppO2Line(const ModeTree& tree, const DuzeduridContext& context) {
     const auto s = settings(tree, context);
     return I18n::text(2656, I18n::decimal(s.bottomPpO2Max, Digits(1)),

@@ -158,9 +158,10 @@ void BailoutBlock::show(const ostrakel::DuzeduridRun& run, const ostrakel::ModeT
     const auto& choices = guided_.duzedurid().bailoutChoices();
     const auto at = choices.find(mode_);
     shownChoice_ = at == choices.end() ? std::nullopt : std::optional(at->second);
-    const auto failure = ostrakel::DuzeduridMapper::bailoutFailure(run.bailout);
-    const double depth = failure ? failure->first : tree.answers.depth;
-    const double minute = failure ? failure->second : tree.answers.time;
+    // The point the scenario sentence below names, also when the ascent from it failed.
+    const auto point = ostrakel::bailoutPoint(run.input);
+    const double depth = point ? point->depthM : tree.answers.depth;
+    const double minute = point ? point->runtimeMin : tree.answers.time;
     head_->setText(q(ostrakel::PT::bailoutHead(ostrakel::NodeValue::depth(depth), tenth(minute))));
     scenario_->setText(q(ostrakel::bailoutDescription(run.input)));
     const auto& b = run.summary.bailout;

@@ -9,10 +9,12 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -31,6 +33,21 @@ namespace {
 using GuidedUi::pt;
 
 constexpr std::chrono::seconds cardsTimeout{20};
+
+/// A code of the run that says a gas runs below its reserve.
+bool gasFinding(const std::string& code) {
+    if (code.starts_with("Reserve(") || code.starts_with("BailoutReserve(")) {
+        return true;
+    }
+    constexpr std::string_view danger = "PlanDanger(";
+    if (!code.starts_with(danger) || !code.ends_with(")")) {
+        return false;
+    }
+    const std::string_view argument =
+        std::string_view(code).substr(danger.size(), code.size() - danger.size() - 1);
+    return ostrakel::PlanIssues::category(ostrakel::PlannerWarningCode::text(argument)) ==
+           ostrakel::PlanIssues::Category::gas;
+}
 
 QString sizeText(double litres) {
     std::string size = ostrakel::PlanCodes::cylinderSize(litres, 200, ostrakel::PlanCodes::isRu());
@@ -219,8 +236,14 @@ void CalcCardsView::draw() {
                 }
                 line += " · " + q(ostrakel::GasWords::left(lowest, fill));
             }
-            line += " · " + (card.reserveShort() ? pt("резерв ✗", "reserve ✗")
-                                                 : pt("резерв ✓", "reserve ✓"));
+            // The reserve is blamed only when a gas runs below it: a set failed by another
+            // danger of its plan (a hypoxic gas, a failed ascent) says so, for its gas left
+            // may well be above the reserve.
+            const bool gasShort =
+                std::any_of(card.summary.warnings.begin(), card.summary.warnings.end(), gasFinding);
+            line += " · " + (gasShort              ? pt("резерв ✗", "reserve ✗")
+                             : card.reserveShort() ? pt("план ✗", "plan ✗")
+                                                   : pt("резерв ✓", "reserve ✓"));
             auto* caption = new QLabel(line, button);
             caption->setObjectName("plan.pick.line");
             caption->setWordWrap(true);

@@ -71,7 +71,15 @@ protected:
         if (!result_) {
             return;
         }
-        const auto scene = Geo::scene(*result_, input_, width(), height());
+        QFont font = this->font();
+        font.setPointSizeF(font.pointSizeF() * 0.78);
+        const auto measure = [&font](const std::string& text, bool bold) {
+            QFont f = font;
+            f.setBold(bold);
+            const QFontMetricsF m(f);
+            return Geo::TextSize{m.horizontalAdvance(q(text)), m.height()};
+        };
+        const auto scene = Geo::scene(*result_, input_, width(), height(), measure);
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const bool dark = darkScheme(palette());
@@ -124,8 +132,6 @@ protected:
             const double r = dot.diameter / 2;
             p.drawEllipse(pt(dot.centre), r, r);
         }
-        QFont font = this->font();
-        font.setPointSizeF(font.pointSizeF() * 0.78);
         for (const auto& label : scene.labels) {
             QFont f = font;
             f.setBold(label.bold);

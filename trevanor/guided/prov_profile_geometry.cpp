@@ -31,10 +31,6 @@ std::string depthLabel(double metres) {
            ostrakel::Units::label(UnitQuantity::depth);
 }
 
-std::string quantity(double value, UnitQuantity unit) {
-    return ostrakel::Units::number(value, unit) + " " + ostrakel::Units::label(unit);
-}
-
 // Whole minutes as the plan's tiles count a run time: a moment is taken up to its minute.
 std::string runMinutes(double value) {
     return ostrakel::I18n::number(
@@ -52,6 +48,86 @@ std::size_t codePoints(std::string_view text) {
     return std::size_t(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
+}
+
+struct Box {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+// Liang-Barsky: whether the segment a-b enters the box.
+bool crosses(const Point& a, const Point& b, const Box& box) {
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    double t0 = 0;
+    double t1 = 1;
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {a.x - box.left, box.right - a.x, a.y - box.top, box.bottom - a.y};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(p[i]) < 1e-12) {
+            if (q[i] < 0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+        if (t0 > t1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The centre of a `size` label near `mark`, inside the plot and clear of the profile and of
+/// the labels placed before it; the nearest candidate below the mark when none is clear.
+Point clearPlace(const Point& mark, TextSize size, const std::vector<Line>& profile,
+                 const std::vector<Box>& taken, double W, double H) {
+    // The line's own width and a little air on each side.
+    constexpr double pad = 2;
+    const double halfW = size.width / 2 + pad;
+    const double halfH = size.height / 2 + pad;
+    const double minX = halfW;
+    const double maxX = std::max(minX, W - halfW);
+    const double minY = halfH;
+    const double maxY = std::max(minY, H - 16 - halfH);
+    const auto clamped = [&](Point c) {
+        return Point{std::clamp(c.x, minX, maxX), std::clamp(c.y, minY, maxY)};
+    };
+    const auto clear = [&](const Point& c) {
+        const Box box{c.x - halfW, c.y - halfH, c.x + halfW, c.y + halfH};
+        for (const auto& line : profile) {
+            if (crosses(line.a, line.b, box)) {
+                return false;
+            }
+        }
+        return std::none_of(taken.begin(), taken.end(), [&](const Box& other) {
+            return box.left < other.right && other.left < box.right && box.top < other.bottom &&
+                   other.top < box.bottom;
+        });
+    };
+    const Point first = clamped({mark.x, mark.y + 6 + halfH});
+    // Nearest first: below, above, then to the right and the left of the mark, ever further.
+    for (double away = 6; away <= H + W; away += 6) {
+        const double dy = away + halfH;
+        const double dx = away + halfW;
+        for (const Point c : {Point{mark.x, mark.y + dy}, Point{mark.x, mark.y - dy},
+                              Point{mark.x + dx, mark.y + dy}, Point{mark.x - dx, mark.y + dy},
+                              Point{mark.x + dx, mark.y - dy}, Point{mark.x - dx, mark.y - dy},
+                              Point{mark.x + dx, mark.y}, Point{mark.x - dx, mark.y}}) {
+            const Point placed = clamped(c);
+            if (clear(placed)) {
+                return placed;
+            }
+        }
+    }
+    return first;
 }
 
 } // namespace
@@ -116,7 +192,8 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
         // A shortfall is taken up to the shown step, as the gas lines and the warnings name it.
         label =
             replaced(label, "{0}", ostrakel::Units::formatUp(shortfall, UnitQuantity::pressure));
-        label = replaced(label, "{1}", quantity(volume * shortfall, UnitQuantity::gasVolume));
+        label =
+            replaced(label, "{1}", ostrakel::GasRemaining::shortfallVolumeText(shortfall, volume));
         out.push_back({t, d, std::move(label)});
     }
     return out;
@@ -166,7 +243,7 @@ std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylin
 }
 
 Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input, double W,
-            double H) {
+            double H, const Measure& measure) {
     namespace G = ostrakel::ProfileChartGeometry;
     Scene s;
     const auto& profile = result.profile();
@@ -247,13 +324,19 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
                 {{std::min(W - 10 - w / 2, std::max(p.x, 36 + w / 2)), p.y + 11}, text});
         }
     }
+    const auto sized = [&](const std::string& text, bool bold) {
+        return measure ? measure(text, bold) : TextSize{6.5 * double(codePoints(text)), 12};
+    };
+    // A shortage is read against the line, so its label never lies over it.
+    std::vector<Box> taken;
     for (const auto& mark : shortMarks(result, input)) {
         const Point p = at(mark.t, mark.d);
         s.dots.push_back({p, 6, Ink::shortage, 0});
-        s.labels.push_back({{std::min(W - 40, std::max(66.0, p.x)), std::min(H - 20, p.y + 12)},
-                            mark.label,
-                            Ink::shortage,
-                            true});
+        const TextSize size = sized(mark.label, true);
+        const Point c = clearPlace(p, size, s.profile, taken, W, H);
+        taken.push_back({c.x - size.width / 2, c.y - size.height / 2, c.x + size.width / 2,
+                         c.y + size.height / 2});
+        s.labels.push_back({c, mark.label, Ink::shortage, true});
     }
     return s;
 }

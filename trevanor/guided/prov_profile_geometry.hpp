@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ struct Label {
     bool trailing = false; ///< `at` is the middle of the text's trailing edge, else its centre
 };
 
+/// The width and height a label's text takes on the surface.
+struct TextSize {
+    double width = 0;
+    double height = 0;
+};
+/// Measures `text`, bold or not.
+using Measure = std::function<TextSize(const std::string& text, bool bold)>;
+
 struct ShortMark {
     double t = 0;
     double d = 0;
@@ -62,8 +71,10 @@ struct Scene {
 };
 
 /// The scene of `result` on a `width` × `height` surface; `input` turns shortfalls into volumes.
+/// A shortage label is centred on its `at` in a place clear of the profile line, found with
+/// `measure` (absent: a rough width of the text).
 Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input, double width,
-            double height);
+            double height, const Measure& measure = {});
 /// Position of `cylinder` in `order`; none for a cylinder no step uses.
 std::optional<std::int64_t> slotOf(std::int64_t cylinder, const std::vector<std::int64_t>& order);
 /// One mark per insufficient gas, at the last step that breathes it, else the profile's end.

@@ -14,6 +14,7 @@
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/deco/bailout_advisor.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/error.hpp"
@@ -463,7 +464,11 @@ void GasProposalCard::buildContent(QVBoxLayout* column, const GasSetReview& r) {
             column->addWidget(all, 0, Qt::AlignLeft);
         }
     } else if (r.advice.advice && !v.proposed && !r.advice.impossible) {
-        auto* enough = proposalCaption(q(text(1314)), parent);
+        // Only a rebreather carries bailout gas; an open-circuit set is the gas breathed.
+        const bool bailout = input.isCCR() || input.settings.scr.has_value();
+        auto* enough = proposalCaption(
+            q(text(bailout ? ostrakel::CcrText::setEnough : ostrakel::CcrText::setEnoughOC)),
+            parent);
         enough->setObjectName("gasEnough");
         semibold(enough);
         column->addWidget(enough);

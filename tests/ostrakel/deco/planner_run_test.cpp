@@ -7,6 +7,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/vpmb.hpp"
 #include "ostrakel/model/scr_settings.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "planner_test_support.hpp"
@@ -757,6 +758,46 @@ TEST(PlannerRun, TheDensityNoteIsSaidOnceInEveryLanguage) {
                                          });
         EXPECT_EQ(notes, 1) << language;
     }
+}
+
+TEST(PlannerRun, AnOpenCircuitLastStopThatNeverEndsSaysSo) {
+    // The only gas Tx18/45, 50 m for 25 min, GF 30/70: from 3 m the ascent ends, from 6 m the
+    // last stop would hold for about 1,300 minutes.
+    const UnitScope metric(UnitSystem::metric);
+    const PlanInput shallow =
+        plan({cylinder(tx1845, GasRole::bottom, 24)}, {level(50, 25)}, buhlmann(30, 70));
+    ASSERT_FALSE(Planning::plan(shallow).error);
+    PlanInput deep = shallow;
+    deep.settings.lastStopDepth = 6;
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        const PlanResult stuck = Planning::plan(deep);
+        ASSERT_TRUE(stuck.error) << language;
+        EXPECT_EQ(
+            *stuck.error,
+            PlanWarning(WarningSeverity::danger, Planning::PlanningText::lastStopNeverClears,
+                        warningArgs(PlannerText::depthArg(6), Trevanorner::warningGas("Tx18/45"),
+                                    PlannerText::depthArg(3)))
+                .text)
+            << language;
+        EXPECT_NE(stuck.error->find("Tx18/45"), std::string::npos) << *stuck.error;
+        // A time the stop never reaches is no figure to read.
+        EXPECT_EQ(stuck.error->find("999"), std::string::npos) << *stuck.error;
+        ASSERT_FALSE(stuck.warnings.empty());
+        EXPECT_EQ(stuck.warnings.front().text, *stuck.error);
+    }
+
+    // A dive too long for any last stop keeps the general text, and so does a richer gas's
+    // plan that plans.
+    const tests::ScopedLanguage english("en");
+    PlanInput longer = deep;
+    longer.levels = {level(90, 120)};
+    const PlanResult tooLong = Planning::plan(longer);
+    ASSERT_TRUE(tooLong.error);
+    EXPECT_EQ(*tooLong.error, I18n::text(PlannerText::stopTimeTooLong));
+    PlanInput withDeco = deep;
+    withDeco.cylinders.push_back(cylinder(ean50, GasRole::deco, 11.1));
+    EXPECT_FALSE(Planning::plan(withDeco).error);
 }
 
 } // namespace ostrakel_tests::planner_run_test_cpp

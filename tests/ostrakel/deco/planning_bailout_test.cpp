@@ -433,7 +433,7 @@ TEST(PlanningBailout, OneLeanGasPlansOrSaysWhy) {
     // From 6 m the slow tissues, loading helium faster than they lose nitrogen, stay so near
     // their surface limit that the stop would take about 1,300 minutes: the failure names that
     // stop and what shortens it, not the depth or the bottom time.
-    const PlanWarning why(WarningSeverity::danger, Planning::BailoutPlanText::lastStopNeverClears,
+    const PlanWarning why(WarningSeverity::danger, Planning::PlanningText::lastStopNeverClears,
                           warningArgs(PlannerText::depthArg(6), Trevanorner::warningGas("Tx18/45"),
                                       PlannerText::depthArg(3)));
     EXPECT_NE(why.text.find("6 m"), std::string::npos) << why.text;

@@ -7,11 +7,17 @@
 #include "trevanor/guided/bailout_block.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <algorithm>
 
 namespace trevanor::tests::bailout_block_test {
 
@@ -117,6 +123,72 @@ private slots:
         QVERIFY2(error->text().contains("last stop at 6 m on Tx18/45"), qPrintable(error->text()));
         QVERIFY2(error->text().contains("at 3 m"), qPrintable(error->text()));
         QCOMPARE(named<QLabel>(block, "plan.bailoutAscent")->text(), QString());
+    }
+
+    void theHeadNamesTheBailoutPointTheSentenceNames() {
+        // A bailout that failed headed "minute 25", the bottom time, under a sentence that bails
+        // out at the turn after 13 min.
+        struct Case {
+            const char* name;
+            std::optional<ostrakel::BailoutWay> way;
+            bool lean; ///< one cylinder of the diluent's lean mix: the ascent fails
+            bool turn; ///< the sentence names the turn point
+        };
+        const Case cases[] = {
+            {"turn, failed", std::nullopt, true, true},
+            {"turn", std::nullopt, false, true},
+            {"turn chosen", ostrakel::BailoutWay::turn, false, true},
+            {"automatic", ostrakel::BailoutWay::automatic, false, false},
+            {"retrace, failed", ostrakel::BailoutWay::retrace, true, false},
+        };
+        for (const char* language : {"en", "ru"}) {
+            for (const auto& c : cases) {
+                LocaleGuard locale;
+                ostrakel::I18n::setLanguage(language);
+                Folders folders;
+                Session session(folders);
+                auto& model = session->guided().duzedurid();
+                model.edit(ProvMode::ccrTech, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                    a.time = 25;
+                    return a;
+                });
+                if (c.way) {
+                    model.setBailoutWay(ProvMode::ccrTech, *c.way);
+                }
+                const auto run = c.lean
+                                     ? ccrRun(*session.store,
+                                              {ostrakel::ManualGas{"Tx 18/45", {}, 11.1, 1, 200}},
+                                              "Tx 18/45", 50.0)
+                                     : ccrRun(*session.store);
+                const QString what = QString("%1 %2").arg(language, c.name);
+                QVERIFY2(run && run->summary.bailout, qPrintable(what));
+                QVERIFY2(bool(run->bailout->error) == c.lean, qPrintable(what));
+                BailoutBlock block(session->guided(), ProvMode::ccrTech);
+                block.show(*run, model.tree(ProvMode::ccrTech));
+                const auto point = ostrakel::bailoutPoint(run->input);
+                QVERIFY2(point, qPrintable(what));
+                const QString head = named<QLabel>(block, "plan.bailoutHead")->text();
+                QCOMPARE(head,
+                         q(ostrakel::PT::bailoutHead(ostrakel::NodeValue::depth(point->depthM),
+                                                     ostrakel::I18n::number(point->runtimeMin))));
+                const QString sentence = named<QLabel>(block, "plan.bailoutScenario")->text();
+                if (c.turn) {
+                    QVERIFY2(
+                        sentence.contains(q(ostrakel::PlanFormatter::clock(point->runtimeMin))),
+                        qPrintable(what + ": " + head + " / " + sentence));
+                }
+                // A bailout that plans leaves the loop at that very moment.
+                if (!c.lean) {
+                    const auto& steps = run->bailout->steps;
+                    const auto off = std::find_if(steps.begin(), steps.end(), [](const auto& st) {
+                        return st.kind == ostrakel::StepKind::gasSwitch && !st.isLoop;
+                    });
+                    QVERIFY2(off != steps.end(), qPrintable(what));
+                    QCOMPARE(off->runtimeMin, point->runtimeMin);
+                    QCOMPARE(off->startDepth, point->depthM);
+                }
+            }
+        }
     }
 
     void aChangedChoiceDimsTheBlockUntilItsRunIsBack() {

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trevanor::tests::calc_cards_view_test {
@@ -160,6 +161,57 @@ private slots:
                 }
             }
         }
+    }
+
+    void aSetFailedByAnotherDangerDoesNotBlameItsReserve() {
+        // At 62 m for 23 min every set fails by a hypoxic bottom gas and CNS 103 %, with 84 bar
+        // left above a 50 bar reserve: the caption read "reserve ✗".
+        struct Case {
+            const char* language;
+            double depthM;
+            double timeMin;
+            const char* reserveFails;
+            const char* planFails;
+        };
+        const Case cases[] = {{"ru", 62, 23, "резерв ✗", "план ✗"},
+                              {"en", 62, 23, "reserve ✗", "plan ✗"},
+                              {"en", 50, 20, "reserve ✗", "plan ✗"}};
+        bool dangerOnly = false;
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->guided().duzedurid().edit(ProvMode::ocTech, ostrakel::ProvNode::dt,
+                                               [&c](ostrakel::TreeAnswers a) {
+                                                   a.depth = c.depthM;
+                                                   a.time = c.timeMin;
+                                                   return a;
+                                               });
+            const double reserve = session->guided().duzedurid().context().settings.reserveBar;
+            CalcCardsView view(*session.store, ProvMode::ocTech);
+            QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+            QVERIFY(shown.wait(workBoundMs));
+            QVERIFY(view.cards() && !view.cards()->empty());
+            for (const auto& card : *view.cards()) {
+                const auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
+                const bool above =
+                    std::all_of(card.summary.gas.begin(), card.summary.gas.end(),
+                                [&](const auto& g) { return g.endPressure > reserve; });
+                if (!above) {
+                    continue;
+                }
+                QVERIFY2(!line.contains(QString::fromUtf8(c.reserveFails)), qPrintable(line));
+                if (card.reserveShort()) {
+                    dangerOnly = true;
+                    QVERIFY2(line.contains(QString::fromUtf8(c.planFails)), qPrintable(line));
+                }
+            }
+        }
+        QVERIFY(dangerOnly);
     }
 
     void recreationalModeHasNoSet() {

@@ -12,6 +12,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -182,6 +183,108 @@ private slots:
                      marks[1].label.find("below the 50 bar reserve") != std::string::npos &&
                      marks[1].label.find("short") == std::string::npos,
                  marks[1].label.c_str());
+    }
+
+    void aShortfallLabelNamesTheGasLeftLinesVolume() {
+        // 20.02 bar short of a 12 L cylinder is 240.24 L: the gas-left line takes it up to 241,
+        // the chart read 240.
+        LocaleGuard locale;
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        const struct {
+            double shortBar;
+            double volumeL;
+        } shortfalls[] = {{20.02, 12}, {7.3, 11.1}, {0.6, 24}, {35.04, 7}};
+        for (const char* language : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(language);
+            for (const auto units :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                ostrakel::Units::set(units);
+                for (const auto& c : shortfalls) {
+                    auto input = run->input;
+                    input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+                    input.cylinders[0].volumeL = c.volumeL;
+                    input.cylinders[0].startPressureBar = 200;
+                    auto r = run->result;
+                    r.gasUsage = {{0, input.cylinders[0].gas.name(), (200 + c.shortBar) * c.volumeL,
+                                   200 + c.shortBar, -c.shortBar, false}};
+                    const auto rows = ostrakel::GasRemaining::rows(
+                        input, r, ostrakel::GasRemaining::Scenario::plan);
+                    QVERIFY(!rows.empty());
+                    const auto line =
+                        QString::fromStdString(ostrakel::GasRemaining::reserveText(rows[0]));
+                    const auto open = line.indexOf('(');
+                    const auto close = line.indexOf(')', open);
+                    QVERIFY2(open >= 0 && close > open, qPrintable(line));
+                    const auto volume = line.mid(open + 1, close - open - 1);
+                    const auto marks = Geo::shortMarks(r, &input);
+                    QCOMPARE(marks.size(), std::size_t(1));
+                    const auto label = QString::fromStdString(marks[0].label);
+                    QVERIFY2(label.contains(volume), qPrintable(label + " / " + line));
+                }
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+
+    void aShortfallLabelLiesClearOfTheProfile() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run && !run->input.cylinders.empty());
+        auto input = run->input;
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        input.cylinders[0].volumeL = 12;
+        const auto base = threeGases(run->result);
+        // A rough font: wider than the default guess, so a place found for it is a real one.
+        const Geo::Measure measure = [](const std::string& text, bool bold) {
+            return Geo::TextSize{(bold ? 7.5 : 7.0) * double(QString::fromStdString(text).size()),
+                                 14};
+        };
+        const struct {
+            const char* name;
+            std::int64_t cylinder; ///< short; 5 is breathed by no step: the end of the profile
+        } marks[] = {{"deco stop", 0}, {"last stop", 1}, {"bottom", 2}, {"end", 5}};
+        const struct {
+            double w;
+            double h;
+        } sizes[] = {{600, 300}, {400, 150}, {320, 140}};
+        for (const auto& mark : marks) {
+            for (const auto& size : sizes) {
+                auto r = base;
+                r.gasUsage = {{mark.cylinder, "Gas", 2400.0, 220.0, -20.0, false}};
+                const auto scene = Geo::scene(r, &input, size.w, size.h, measure);
+                const auto label =
+                    std::find_if(scene.labels.begin(), scene.labels.end(),
+                                 [](const Geo::Label& l) { return l.ink == Geo::Ink::shortage; });
+                QVERIFY2(label != scene.labels.end(), mark.name);
+                const auto box = measure(label->text, label->bold);
+                const double left = label->at.x - box.width / 2;
+                const double right = label->at.x + box.width / 2;
+                const double top = label->at.y - box.height / 2;
+                const double bottom = label->at.y + box.height / 2;
+                const QString where = QString("%1 at %2×%3").arg(mark.name).arg(size.w).arg(size.h);
+                QVERIFY2(left >= 0 && right <= size.w && top >= 0 && bottom <= size.h,
+                         qPrintable(where));
+                // Walked in half-point steps, so no part of the line may enter the label.
+                for (const auto& line : scene.profile) {
+                    const double length = std::hypot(line.b.x - line.a.x, line.b.y - line.a.y);
+                    const int steps = std::max(1, int(length * 2));
+                    for (int i = 0; i <= steps; ++i) {
+                        const double f = double(i) / steps;
+                        const double x = line.a.x + f * (line.b.x - line.a.x);
+                        const double y = line.a.y + f * (line.b.y - line.a.y);
+                        QVERIFY2(!(x > left && x < right && y > top && y < bottom),
+                                 qPrintable(where));
+                    }
+                }
+            }
+        }
     }
 
     void aCylinderBreathedToNothingIsOutOfGasNotBelowItsReserve() {

@@ -14,6 +14,7 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
@@ -284,6 +285,41 @@ private slots:
                 ostrakel::I18n::text(ostrakel::GasSetText::unsuitableBecause,
                                      ostrakel::I18n::text(1398), v.rows[0].unsuitableWhy));
             QVERIFY2(title.contains(mark.toHtmlEscaped()), qPrintable(title + " / " + mark));
+        }
+        ostrakel::I18n::setLanguage(language);
+    }
+
+    void theEnoughSentenceNamesBailoutGasOnlyOnARebreather() {
+        const auto roomy = [](PlanInput plan) {
+            for (auto& cylinder : plan.cylinders) {
+                cylinder.volumeL = 24;
+            }
+            for (auto& level : plan.levels) {
+                level.durationMin = std::min(level.durationMin, 15.0);
+            }
+            return plan;
+        };
+        // An open-circuit set carries no bailout gas: its sentence is about the gas breathed.
+        const std::string language = ostrakel::I18n::language();
+        struct Case {
+            const char* name;
+            PlanInput plan;
+            ostrakel::TextId text;
+        };
+        const Case cases[] = {
+            {"open circuit", roomy(PlanInput::sampleRec()), ostrakel::CcrText::setEnoughOC},
+            {"rebreather", roomy(PlanInput::sampleCCR()), ostrakel::CcrText::setEnough},
+        };
+        for (const char* shownIn : {"en", "ru"}) {
+            ostrakel::I18n::setLanguage(shownIn);
+            for (const auto& c : cases) {
+                GasProposalCard card(pool, GasProposalCard::Actions{});
+                card.setInput(c.plan, std::nullopt);
+                QTRY_VERIFY_WITH_TIMEOUT(card.review().has_value(), workBoundMs);
+                QVERIFY2(shown(card, "gasEnough"), c.name);
+                QCOMPARE(label(card, "gasEnough"),
+                         QString::fromStdString(ostrakel::I18n::text(c.text)));
+            }
         }
         ostrakel::I18n::setLanguage(language);
     }
