@@ -117,6 +117,42 @@ TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
                          GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
 }
 
+TEST(VizuTrackText, AStageNeverDroppedIsNamedWithItsUse) {
+    const tests::ScopedLanguage english("en");
+    const struct {
+        const char* name;
+        bool in;
+        bool out;
+        std::string_view use;
+    } cases[] = {
+        {"both ways", true, true, "breathed on the way in and on the way out"},
+        {"in", true, false, "breathed on the way in"},
+        {"out", false, true, "breathed on the way out"},
+        {"reserve", false, false, "not breathed: a reserve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = fx::ocLineWithStage();
+        auto& stage = input.vizu.mutate().stages.at(0);
+        stage.dropPointId.reset();
+        stage.breatheIn = c.in;
+        stage.breatheOut = c.out;
+        const auto track = VizuTrack::of(fx::calculated(input));
+        ASSERT_TRUE(track);
+        ASSERT_FALSE(track->stages().empty());
+        const auto line = carriedStage(*track, track->stages().at(0));
+        ASSERT_TRUE(line);
+        EXPECT_NE(line->find(track->label(track->stages().at(0).cylinder)), std::string::npos)
+            << *line;
+        EXPECT_NE(line->find("carried the whole dive"), std::string::npos) << *line;
+        EXPECT_NE(line->find(c.use), std::string::npos) << *line;
+    }
+    // A dropped stage has its drop and pick-up lines instead.
+    const auto dropped = VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(carriedStage(*dropped, dropped->stages().at(0)));
+}
+
 TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
     const tests::ScopedLanguage english("en");
     const struct {
