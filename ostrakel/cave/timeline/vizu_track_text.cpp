@@ -96,10 +96,14 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
         return std::nullopt;
     }
     const VizuStage& plan = stages[static_cast<std::size_t>(stage.stage)];
-    const TextId use = plan.breatheIn && plan.breatheOut ? carriedUseBoth
-                       : plan.breatheIn                  ? carriedUseIn
-                       : plan.breatheOut                 ? carriedUseOut
-                                                         : carriedUseNone;
+    // Its use is what the calculation made of it: a stage the plan allows to breathe but the dive
+    // never draws from is carried as a reserve.
+    const bool drawn = stage.barAtEnd < track.cylinderSet(stage.cylinder).bar - 0.5;
+    const TextId use = !drawn                              ? carriedUseNone
+                       : plan.breatheIn && plan.breatheOut ? carriedUseBoth
+                       : plan.breatheIn                    ? carriedUseIn
+                       : plan.breatheOut                   ? carriedUseOut
+                                                           : carriedUseNone;
     return I18n::text(carriedStageText, track.label(stage.cylinder), I18n::text(use));
 }
 

@@ -123,12 +123,15 @@ TEST(VizuTrackText, AStageNeverDroppedIsNamedWithItsUse) {
         const char* name;
         bool in;
         bool out;
+        bool drawn;
         std::string_view use;
     } cases[] = {
-        {"both ways", true, true, "breathed on the way in and on the way out"},
-        {"in", true, false, "breathed on the way in"},
-        {"out", false, true, "breathed on the way out"},
-        {"reserve", false, false, "not breathed: a reserve"},
+        {"both ways", true, true, true, "breathed on the way in and on the way out"},
+        {"in", true, false, true, "breathed on the way in"},
+        {"out", false, true, true, "breathed on the way out"},
+        {"not allowed", false, false, false, "not breathed: a reserve"},
+        // Allowed but never drawn from by the calculation: what the dive makes of it counts.
+        {"allowed, never drawn", true, true, false, "not breathed: a reserve"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,12 +143,14 @@ TEST(VizuTrackText, AStageNeverDroppedIsNamedWithItsUse) {
         const auto track = VizuTrack::of(fx::calculated(input));
         ASSERT_TRUE(track);
         ASSERT_FALSE(track->stages().empty());
-        const auto line = carriedStage(*track, track->stages().at(0));
-        ASSERT_TRUE(line);
-        EXPECT_NE(line->find(track->label(track->stages().at(0).cylinder)), std::string::npos)
-            << *line;
-        EXPECT_NE(line->find("carried the whole dive"), std::string::npos) << *line;
-        EXPECT_NE(line->find(c.use), std::string::npos) << *line;
+        auto line = track->stages().at(0);
+        const double fill = track->cylinderSet(line.cylinder).bar;
+        line.barAtEnd = c.drawn ? fill - 50 : fill;
+        const auto text = carriedStage(*track, line);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(track->label(line.cylinder)), std::string::npos) << *text;
+        EXPECT_NE(text->find("carried the whole dive"), std::string::npos) << *text;
+        EXPECT_NE(text->find(c.use), std::string::npos) << *text;
     }
     // A dropped stage has its drop and pick-up lines instead.
     const auto dropped = VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
