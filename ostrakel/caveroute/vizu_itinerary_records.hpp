@@ -115,6 +115,9 @@ struct Check {
     std::vector<std::vector<double>> stageFloor{};       ///< [stage, end pressure]
     double imbalanceBar = 0;
     bool primaryMixed = false;
+    /// The target's distance when the dive turns short of it: the checks are of the line swum
+    /// to the target, not of the dive turned short, and their lines say so.
+    std::optional<double> targetM{};
 
     bool operator==(const Check&) const = default;
 };

@@ -188,7 +188,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             }
             const std::string rule =
                 info.ruleBar < -0.5
-                    ? GasWords::shortBy(-info.ruleBar, capFill(input))
+                    ? GasWords::shortBy(-info.ruleBar, fillOf(input, info.cylinderIndex))
                     : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex));
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));

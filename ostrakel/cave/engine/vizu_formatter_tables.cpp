@@ -57,10 +57,11 @@ std::string trimmedField(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
-/// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar.
-std::string rulePressure(const PlanInput& input, double ruleBar) {
+/// The rule pressure after "≥": a shortfall sentence for a rule below -0.5 bar, counted in
+/// fills of the stage's own cylinder (a stage filled below its rating holds less).
+std::string rulePressure(const PlanInput& input, double ruleBar, std::int64_t cylinder) {
     if (ruleBar < -0.5) {
-        return GasWords::shortBy(-ruleBar, capFill(input));
+        return GasWords::shortBy(-ruleBar, fillOf(input, cylinder));
     }
     return pressureFigure(ruleBar);
 }
@@ -234,8 +235,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         if (input.isCCR()) {
             pieces.push_back(label + " " + barL(info.actualBar, input, k));
         } else {
-            pieces.push_back(label + " ≥" + rulePressure(input, info.ruleBar) + " (" +
-                             planL(info.actualBar, input, k) + ")");
+            pieces.push_back(label + " ≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) +
+                             " (" + planL(info.actualBar, input, k) + ")");
         }
     }
     if (!input.isCCR()) {
@@ -294,7 +295,8 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
         if (info.dropPoint > 0 && !input.isCCR()) {
-            pressure = "≥" + rulePressure(input, info.ruleBar) + " (" + pressure + ")";
+            pressure =
+                "≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) + " (" + pressure + ")";
         }
         std::string pickup = "—";
         const bool passes = plan.kind() == VizuRouteKind::outAndBack ||

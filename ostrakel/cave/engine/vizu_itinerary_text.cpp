@@ -179,7 +179,9 @@ std::optional<std::string> cacheLabel(const PlanInput& input, const VizuPlan& ca
                                 cave.stages[static_cast<std::size_t>(at - stageCyl.begin())]);
 }
 
-std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check>& check) {
+namespace {
+
+std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<Check>& check) {
     std::vector<PlanWarning> out;
     if (!input.vizu || !check) {
         return out;
@@ -310,6 +312,26 @@ std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check
                  WarningArg::nested(VizuExtraText::tableName, "ED_FIELD_POINT")});
         }
         out.emplace_back(WarningSeverity::danger, std::move(deep));
+    }
+    return out;
+}
+
+constexpr TextId toTargetLine{25101};
+
+} // namespace
+
+std::vector<PlanWarning> lines(const PlanInput& input, const std::optional<Check>& check) {
+    std::vector<PlanWarning> out = checkLines(input, check);
+    if (!check || !check->targetM) {
+        return out;
+    }
+    // Checked on the whole line while the dive turns short of it: each line names that dive, so
+    // that none is read as a figure of the dive turned short.
+    for (auto& line : out) {
+        line = PlanWarning(
+            line.severity,
+            WarningArg::nested(static_cast<int>(toTargetLine),
+                               {WarningArg::format("metres", *check->targetM), line.kept()}));
     }
     return out;
 }

@@ -210,12 +210,25 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
     }
     double volume = 0;
     double fillBar = 0;
+    bool alike = true;
     for (const Cylinder* c : chosen) {
         volume += c->volumeL;
         fillBar = std::max(fillBar, c->startPressureBar);
+        alike = alike && std::fabs(c->volumeL - chosen.front()->volumeL) <= 1e-6;
     }
     WarningArg name = scenarioNameArg(cave, row);
     WarningArg gas = WarningArg::gas(row.gas.value_or(""));
+    // Several cylinders of the gas are one supply: named once with their count, the pressures
+    // in bar of each, and a further need counted in cylinders of that size rather than in sets.
+    GasWords::Fill fill = chosen.size() == 1 ? fillOf(*chosen.front()) : GasWords::Fill{fillBar};
+    if (chosen.size() >= 2) {
+        const auto n = static_cast<std::int64_t>(chosen.size());
+        gas = WarningArg::joined({plainArg(std::to_string(n) + " × "), std::move(gas)});
+        if (alike) {
+            fill = GasWords::Fill{fillBar, n, chosen.front()->volumeL,
+                                  chosen.front()->sizePressureBar()};
+        }
+    }
     WarningArg factor = WarningArg::format("factor", cave.bailout.margin);
     const double reserve = input.settings.reserveBar;
     if (volume > 1e-9) {
@@ -226,7 +239,7 @@ WarningArg bailoutShortArg(const PlanInput& input, const VizuPlan& cave, const S
                                               WarningArg::measure(need, UnitQuantity::pressure),
                                               std::move(factor),
                                               WarningArg::measure(have, UnitQuantity::pressure)}),
-            need - have, chosen.size() == 1 ? fillOf(*chosen.front()) : GasWords::Fill{fillBar});
+            need - have, fill);
     }
     return WarningArg::nested(
         VizuText::r4,

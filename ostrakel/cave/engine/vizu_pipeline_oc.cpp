@@ -258,6 +258,9 @@ void itineraryStep(Context& ctx) {
     CancellationToken::current().throwIfCancelled();
     ctx.result.stageCheck =
         VizuItinerary::check(ctx.input, ctx.prepared, ctx.cave, *ctx.run, ctx.result.points);
+    if (ctx.result.turn && ctx.result.turn->beforeTarget) {
+        ctx.result.stageCheck->targetM = ctx.target;
+    }
     for (auto& line : VizuItinerary::lines(ctx.input, ctx.result.stageCheck)) {
         if (line.severity != WarningSeverity::info) {
             ctx.warnings.push_back(std::move(line));

@@ -23,6 +23,11 @@ namespace {
 
 constexpr TextId feetGridText{17862};
 constexpr TextId lastCalculationText{21471};
+constexpr TextId carriedStageText{25102}; ///< {0} stage, {1} its use
+constexpr TextId carriedUseBoth{25103};
+constexpr TextId carriedUseIn{25104};
+constexpr TextId carriedUseOut{25105};
+constexpr TextId carriedUseNone{25106};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -82,6 +87,24 @@ Line alert(const VizuTrack& track, const VizuTrack::Alert& a) {
                 WarningSeverity::warning};
     }
     return {};
+}
+
+std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack::StageLine& stage) {
+    const auto& stages = track.vizuPlan().stages;
+    if (stage.dropPoint >= 0 || stage.stage < 0 ||
+        static_cast<std::size_t>(stage.stage) >= stages.size()) {
+        return std::nullopt;
+    }
+    const VizuStage& plan = stages[static_cast<std::size_t>(stage.stage)];
+    // Its use is what the calculation made of it: a stage the plan allows to breathe but the dive
+    // never draws from is carried as a reserve.
+    const bool drawn = stage.barAtEnd < track.cylinderSet(stage.cylinder).bar - 0.5;
+    const TextId use = !drawn                              ? carriedUseNone
+                       : plan.breatheIn && plan.breatheOut ? carriedUseBoth
+                       : plan.breatheIn                    ? carriedUseIn
+                       : plan.breatheOut                   ? carriedUseOut
+                                                           : carriedUseNone;
+    return I18n::text(carriedStageText, track.label(stage.cylinder), I18n::text(use));
 }
 
 std::vector<Line> summary(const VizuTrack& track) {

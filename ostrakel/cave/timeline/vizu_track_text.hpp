@@ -32,6 +32,10 @@ std::string nowText(const VizuTrack::CylinderState& cylinder);
 /// One line per enabled cylinder of a state.
 std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state);
 Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
+/// A stage the plan never drops, named with its use as calculated (breathed on the way in, out,
+/// both, or carried unbreathed as a reserve); nothing for a stage with a drop point or out of
+/// range.
+std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack::StageLine& stage);
 /// Back gas against its reserve, the red zone and its cause, and the stage order shift.
 std::vector<Line> summary(const VizuTrack& track);
 /// An imperial plan stops on the feet grid, its way out and the out-of-gas exit that fixes a

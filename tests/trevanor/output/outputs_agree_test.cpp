@@ -649,15 +649,63 @@ private slots:
                 QVERIFY2(QString::fromStdString(*turnLine).contains(QString::fromStdString(figure)),
                          qPrintable(QString::fromStdString(*turnLine + " / " + figure)));
             }
-            const auto lines = GasView::openCircuitLines(run.input);
+            const auto lines = GasView::openCircuitLines(run.input, &*run.vizu);
             QVERIFY2(lines, c.name);
             const auto card = QString::fromStdString(lines->second);
-            QVERIFY2(card.endsWith(QString::fromStdString(figure)),
+            // The card's figure is the calculation's turn, the one the turn line shows.
+            const std::string turned =
+                ostrakel::VizuFormat::turnPressure(named.front().turnBar, back.startPressureBar) +
+                " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+            QVERIFY2(card.endsWith(QString::fromStdString(turned)),
                      qPrintable(QString::fromUtf8(c.name) + ": " + card + " / " +
-                                QString::fromStdString(figure)));
-            const auto rule =
-                QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu));
-            QVERIFY2(card.contains(rule), qPrintable(card + " / " + rule));
+                                QString::fromStdString(turned)));
+            QVERIFY2(QString::fromStdString(*turnLine).contains(QString::fromStdString(turned)),
+                     qPrintable(QString::fromStdString(*turnLine + " / " + turned)));
+            if (run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rule) {
+                const auto rule =
+                    QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu));
+                QVERIFY2(card.contains(rule), qPrintable(card + " / " + rule));
+            }
+        }
+        // Rock bottom turns this line before the thirds do: the card names that turn and its
+        // pressure, not the thirds of the back gas alone.
+        for (const auto system : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            for (const char* lang : {"en", "ru"}) {
+                const ScopedUnits units(system);
+                const ScopedLanguage language(lang);
+                for (const auto extra : {Extra::none, Extra::farStage}) {
+                    const auto run = caveRun(system, extra);
+                    QVERIFY(run.vizu && !run.vizu->error && run.vizu->turn);
+                    const auto turnLine = ostrakel::VizuTrackText::turnLine(run.input, *run.vizu);
+                    const auto named = ostrakel::VizuTrackText::turnCylinders(*run.vizu);
+                    QVERIFY(turnLine && !named.empty());
+                    const auto& turnedCyl =
+                        run.input.cylinders[std::size_t(named.front().cylinderIndex)];
+                    const std::string turned = ostrakel::VizuFormat::turnPressure(
+                        named.front().turnBar, turnedCyl.startPressureBar);
+                    const auto lines = GasView::openCircuitLines(run.input, &*run.vizu);
+                    QVERIFY(lines);
+                    const auto card = QString::fromStdString(lines->second);
+                    const auto unit =
+                        " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+                    QVERIFY2(card.endsWith(QString::fromStdString(turned + unit)),
+                             qPrintable(card + " / " + QString::fromStdString(*turnLine)));
+                    QVERIFY2(QString::fromStdString(*turnLine).contains(
+                                 QString::fromStdString(turned + unit)),
+                             qPrintable(card + " / " + QString::fromStdString(*turnLine)));
+                    if (run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
+                        QVERIFY2(card.contains(QStringLiteral("rock bottom"), Qt::CaseInsensitive),
+                                 qPrintable(card));
+                    }
+                    // Before the calculation the card can only read the rule over the back gas.
+                    const auto before = GasView::openCircuitLines(run.input);
+                    QVERIFY(before);
+                    const auto rule =
+                        QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu));
+                    QVERIFY2(QString::fromStdString(before->second).contains(rule),
+                             qPrintable(QString::fromStdString(before->second)));
+                }
+            }
         }
         // A plan without a cave still turns by thirds of its fill.
         const ScopedLanguage language("en");

@@ -138,6 +138,13 @@ void VizuGasDetails::rebuild() {
     }
 
     for (const auto& stage : track.stages()) {
+        // A stage never dropped goes the whole dive: named with its use, never left out.
+        if (const auto carried = ostrakel::VizuTrackText::carriedStage(track, stage)) {
+            auto* label = wrapped(q(*carried), "vizu.details.stage", host);
+            TextStyles::caption(label);
+            column->addWidget(label);
+            continue;
+        }
         if (stage.dropPoint <= 0) {
             continue;
         }

@@ -4,7 +4,9 @@
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_vizu.hpp"
 
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -35,18 +37,40 @@ std::string withUnit(double value, UnitQuantity quantity) {
     return ostrakel::Units::number(value, quantity) + " " + ostrakel::Units::label(quantity);
 }
 
-/// A cave plan turns by its own rule and reserve, as its slate says; any other plan by thirds.
-std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder& bottom) {
+constexpr TextId rockBottomTurnText{25100};
+
+/// A cave plan turns where its calculation turns it (its rule over every cylinder breathed in,
+/// its reserve, rock bottom), as its slate and headline say; before that calculation, and for
+/// any other plan, by the rule over the bottom gas alone.
+std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder& bottom,
+                     const ostrakel::Vizu::VizuResult* cave) {
     const std::string gas = ostrakel::GasWords::shown(bottom.gas.name());
     const double fill = bottom.startPressureBar;
     if (!input.vizu) {
         return ostrakel::I18n::text(TextId{490}, gas,
                                     withUnit(fill - fill / 3, UnitQuantity::pressure));
     }
-    const auto& cave = *input.vizu;
-    return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(cave), gas,
-                                ostrakel::VizuFormat::turnPressure(cave.turnPressure(fill), fill) +
-                                    " " + ostrakel::Units::label(UnitQuantity::pressure));
+    const auto& plan = *input.vizu;
+    const std::string unit = " " + ostrakel::Units::label(UnitQuantity::pressure);
+    if (cave && !cave->error && cave->turn && cave->isFor(input)) {
+        const auto named = ostrakel::VizuTrackText::turnCylinders(*cave);
+        if (!named.empty() && named.front().cylinderIndex >= 0 &&
+            std::size_t(named.front().cylinderIndex) < input.cylinders.size()) {
+            const auto& turned = input.cylinders[std::size_t(named.front().cylinderIndex)];
+            const std::string name = ostrakel::GasWords::shown(turned.gas.name());
+            const std::string figure =
+                ostrakel::VizuFormat::turnPressure(named.front().turnBar, turned.startPressureBar) +
+                unit;
+            if (cave->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
+                return ostrakel::I18n::text(rockBottomTurnText, name, figure);
+            }
+            return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(plan), name,
+                                        figure);
+        }
+    }
+    return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(plan), gas,
+                                ostrakel::VizuFormat::turnPressure(plan.turnPressure(fill), fill) +
+                                    unit);
 }
 
 } // namespace
@@ -90,7 +114,8 @@ GasView::costLines(const ostrakel::PlanInput& input, const ostrakel::PlanResult&
 }
 
 std::optional<std::pair<std::string, std::string>>
-GasView::openCircuitLines(const ostrakel::PlanInput& input) {
+GasView::openCircuitLines(const ostrakel::PlanInput& input,
+                          const ostrakel::Vizu::VizuResult* cave) {
     const std::int64_t index = input.levels.empty() ? 0 : input.levels.back().cylinderIndex;
     // A level naming a cylinder the plan does not have leaves no bottom cylinder to speak of.
     if (index < 0 || std::size_t(index) >= input.cylinders.size()) {
@@ -120,7 +145,7 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input) {
                                    withUnit(minimum.bottomM, UnitQuantity::depth),
                                    withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
                                    ostrakel::GasRemaining::setName(bottom));
-    std::string second = turnLine(input, bottom);
+    std::string second = turnLine(input, bottom, cave);
     return std::pair{std::move(first), std::move(second)};
 }
 
@@ -166,7 +191,8 @@ void GasView::present(const ostrakel::PlanInput& input, const ostrakel::PlanResu
         auto* flows = caption(qs(GasView::rebreatherLine(s)), this);
         flows->setObjectName("gasView.ccr");
         column_->addWidget(flows);
-    } else if (const auto lines = openCircuitLines(input)) {
+    } else if (const auto lines = openCircuitLines(
+                   input, store_.vizu().vizuResult() ? &*store_.vizu().vizuResult() : nullptr)) {
         auto* divider = new QFrame(this);
         divider->setFrameShape(QFrame::HLine);
         column_->addWidget(divider);

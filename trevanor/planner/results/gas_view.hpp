@@ -16,6 +16,9 @@ struct PlanInput;
 struct PlanResult;
 struct GasPrices;
 struct PlanSettings;
+namespace Vizu {
+struct VizuResult;
+}
 } // namespace ostrakel
 
 namespace trevanor {
@@ -29,10 +32,12 @@ public:
     void present(const ostrakel::PlanInput& input, const ostrakel::PlanResult& result,
                  ostrakel::GasRemaining::Scenario scenario);
 
-    /// The open-circuit lines: rates and minimum gas, then thirds; none when the bottom
-    /// cylinder is not one of the plan's.
+    /// The open-circuit lines: rates and minimum gas, then the turn; none when the bottom
+    /// cylinder is not one of the plan's. A cave plan's turn is `cave`'s when that result is
+    /// the plan's own, else its rule over the bottom gas.
     static std::optional<std::pair<std::string, std::string>>
-    openCircuitLines(const ostrakel::PlanInput& input);
+    openCircuitLines(const ostrakel::PlanInput& input,
+                     const ostrakel::Vizu::VizuResult* cave = nullptr);
     /// The rebreather's oxygen and diluent flows and its loop volume, each with its unit.
     static std::string rebreatherLine(const ostrakel::PlanSettings& settings);
     /// The cost headline and its lines; none when every price is 0 or the plan has no cost.

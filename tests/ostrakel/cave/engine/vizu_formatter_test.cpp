@@ -7,6 +7,7 @@
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -233,6 +234,30 @@ TEST(VizuFormatter, ResultOfAnOlderInputIsNotShown) {
     EXPECT_EQ(linesOf(VizuFormatter::slate(edited, result, true)),
               std::vector<std::string>{I18n::text(VizuText::betaBanner)});
     EXPECT_FALSE(VizuFormatter::pointCells(edited, Vizu::plan(edited)).empty());
+}
+
+TEST(VizuFormatter, AStageShortOfItsRuleCountsItsOwnFill) {
+    const ScopedLanguage en("en");
+    PlanInput input = ocLineWithStage();
+    // The stage is filled to half the back gas: a shortfall counted in back-gas fills would
+    // name one cylinder too few.
+    input.cylinders[1].startPressureBar = 100;
+    auto result = Vizu::plan(input, {.checks = true});
+    ASSERT_FALSE(result.error);
+    ASSERT_EQ(result.stages.size(), 1u);
+    ASSERT_EQ(result.stages[0].cylinderIndex, 1);
+    result.stages[0].ruleBar = -250;
+    const std::string own = GasWords::shortBy(250, fillOf(input, 1));
+    ASSERT_NE(own, GasWords::shortBy(250, capFill(input)));
+    const auto stages = VizuFormatter::stageCells(input, result);
+    ASSERT_FALSE(stages.empty());
+    EXPECT_NE(stages[0][5].find("≥" + own), std::string::npos) << stages[0][5];
+    const auto points = VizuFormatter::pointCells(input, result);
+    ASSERT_GT(points.size(), 1u);
+    EXPECT_NE(points[1][6].find("S1 ≥" + own), std::string::npos) << points[1][6];
+    const auto turn = VizuFormatter::turnLine(input, result);
+    ASSERT_TRUE(turn);
+    EXPECT_NE(turn->find(own), std::string::npos) << *turn;
 }
 
 TEST(VizuFormatter, AnOutOfGasLineOfTwoShortfallsIsOneSentence) {

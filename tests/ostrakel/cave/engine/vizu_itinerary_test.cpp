@@ -3,7 +3,9 @@
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
 #include "ostrakel/caveplan/vizu_atlas_route_problems.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -166,6 +168,44 @@ TEST(VizuItineraryText, InboundShareSeverity) {
     VizuItinerary::Check quiet;
     quiet.decoLoss.push_back(VizuItinerary::DecoLoss{.stage = 0, .cylinder = 1, .ok = true});
     EXPECT_TRUE(VizuItinerary::lines(input, quiet).empty());
+}
+
+TEST(VizuItineraryText, ChecksOfTheWholeLineNameThatDiveWhenTheDiveTurnsShort) {
+    const ScopedLanguage en("en");
+    // Rock bottom turns this dive short of its target; the checks are made on the whole line.
+    const PlanInput shortInput = Vizu::withCompiledLevels(stageBreathedAtTheTurn(true));
+    const auto turned = calculated(shortInput);
+    ASSERT_FALSE(turned.error);
+    ASSERT_TRUE(turned.turn && turned.turn->beforeTarget);
+    ASSERT_TRUE(turned.stageCheck && turned.stageCheck->targetM);
+    EXPECT_DOUBLE_EQ(*turned.stageCheck->targetM, shortInput.vizu->points.back().distanceM);
+    const std::string head = I18n::text(TextId{25101}, VizuFormat::metres(900), "");
+    const auto lines = VizuItinerary::lines(shortInput, turned.stageCheck);
+    ASSERT_FALSE(lines.empty());
+    for (const auto& line : lines) {
+        EXPECT_TRUE(line.text.starts_with(head)) << line.text;
+    }
+    // The same lines among the plan's warnings carry the same name.
+    const std::string share = VizuAtlasRoutes::text("CHK_SHARE", "");
+    for (const auto& warning : turned.warnings) {
+        if (warning.text.find(share.substr(0, share.find("{0}"))) != std::string::npos) {
+            EXPECT_TRUE(warning.text.starts_with(head)) << warning.text;
+        }
+    }
+    // A dive that reaches its target is the dive checked: its lines stay as they are.
+    const auto reached = calculated(ocLineWithStage());
+    ASSERT_TRUE(reached.stageCheck);
+    if (!(reached.turn && reached.turn->beforeTarget)) {
+        EXPECT_FALSE(reached.stageCheck->targetM);
+    }
+    VizuItinerary::Check plain;
+    plain.inboundShare = 0.5;
+    EXPECT_EQ(VizuItinerary::lines(ocLine(), plain).at(0).text,
+              VizuAtlasRoutes::text("CHK_SHARE", "50 %"));
+    plain.targetM = 1000;
+    EXPECT_EQ(VizuItinerary::lines(ocLine(), plain).at(0).text,
+              I18n::text(TextId{25101}, VizuFormat::metres(1000),
+                         VizuAtlasRoutes::text("CHK_SHARE", "50 %")));
 }
 
 TEST(VizuItineraryText, CellsOfARow) {

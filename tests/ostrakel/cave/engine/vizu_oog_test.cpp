@@ -160,10 +160,20 @@ TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     row.gas = "EAN50";
     row.needL = 1400;
     row.haveL = 700;
-    // Two 7 L cylinders of EAN50: 1400 L is 100 bar, plus the 50 bar reserve; 700 L is 50.
-    const std::string expected = I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "EAN50",
-                                            "150 bar", VizuFormat::factor(1.5), "100 bar");
+    // Two 7 L cylinders of EAN50 are one supply named once with its count: 1400 L is 100 bar
+    // of each, plus the 50 bar reserve; 700 L is 50.
+    const std::string expected =
+        I18n::text(VizuText::r4, I18n::text(VizuText::atTarget), "2 × EAN50", "150 bar",
+                   VizuFormat::factor(1.5), "100 bar");
     EXPECT_EQ(Vizu::bailoutShortText(input, cave, row), expected);
+    // Short by two fills of the pair: four cylinders of 7 L, not two.
+    row.needL = 14 * 450;
+    const GasWords::Fill pair{200, 2, 7, input.cylinders[2].sizePressureBar()};
+    const std::string twoFills = Vizu::bailoutShortText(input, cave, row);
+    EXPECT_NE(twoFills.find(GasWords::more(400, pair)), std::string::npos) << twoFills;
+    EXPECT_EQ(twoFills.find(GasWords::more(400, 200)), std::string::npos) << twoFills;
+    EXPECT_EQ(twoFills.find("EAN50"), twoFills.rfind("EAN50")) << twoFills;
+    row.needL = 1400;
     // A gas no cylinder holds falls back to the largest candidate (the 11.1 L air), and a need
     // beyond its fill adds the more-cylinders phrase.
     row.gas = "Tx 18/45";

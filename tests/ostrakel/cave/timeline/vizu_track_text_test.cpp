@@ -117,6 +117,47 @@ TEST(VizuTrackText, ADroppedStageNamesItsPoint) {
                          GasWords::left(state.cylinders[1].bar, state.cylinders[1].startBar)));
 }
 
+TEST(VizuTrackText, AStageNeverDroppedIsNamedWithItsUse) {
+    const tests::ScopedLanguage english("en");
+    const struct {
+        const char* name;
+        bool in;
+        bool out;
+        bool drawn;
+        std::string_view use;
+    } cases[] = {
+        {"both ways", true, true, true, "breathed on the way in and on the way out"},
+        {"in", true, false, true, "breathed on the way in"},
+        {"out", false, true, true, "breathed on the way out"},
+        {"not allowed", false, false, false, "not breathed: a reserve"},
+        // Allowed but never drawn from by the calculation: what the dive makes of it counts.
+        {"allowed, never drawn", true, true, false, "not breathed: a reserve"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto input = fx::ocLineWithStage();
+        auto& stage = input.vizu.mutate().stages.at(0);
+        stage.dropPointId.reset();
+        stage.breatheIn = c.in;
+        stage.breatheOut = c.out;
+        const auto track = VizuTrack::of(fx::calculated(input));
+        ASSERT_TRUE(track);
+        ASSERT_FALSE(track->stages().empty());
+        auto line = track->stages().at(0);
+        const double fill = track->cylinderSet(line.cylinder).bar;
+        line.barAtEnd = c.drawn ? fill - 50 : fill;
+        const auto text = carriedStage(*track, line);
+        ASSERT_TRUE(text);
+        EXPECT_NE(text->find(track->label(line.cylinder)), std::string::npos) << *text;
+        EXPECT_NE(text->find("carried the whole dive"), std::string::npos) << *text;
+        EXPECT_NE(text->find(c.use), std::string::npos) << *text;
+    }
+    // A dropped stage has its drop and pick-up lines instead.
+    const auto dropped = VizuTrack::of(fx::calculated(fx::ocLineWithStage()));
+    ASSERT_TRUE(dropped);
+    EXPECT_FALSE(carriedStage(*dropped, dropped->stages().at(0)));
+}
+
 TEST(VizuTrackText, TheTurnNamesThePressureOfTheCylinderBreathedThere) {
     const tests::ScopedLanguage english("en");
     const struct {
