@@ -13,6 +13,7 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
@@ -660,11 +661,10 @@ AdviceResult AdviceRun::advise() {
     if (mainOverCap) {
         const Cylinder largest(Uuid::random(), main_, GasRole::bottom, set_.largestL(), fill_,
                                true);
-        notes_.push_back(
-            I18n::text(GasSetText::mainBeyondReserve, PlanFormatter::gasFullName(main_),
-                       volumeText(mainLitres),
-                       std::to_string(maxMainCylinders) + " × " + GasProposal::sizeText(largest),
-                       volumeText(mainCapLitres), pressureText(reserve)));
+        notes_.push_back(I18n::text(GasSetText::mainBeyondReserve,
+                                    PlanFormatter::gasFullName(main_), volumeText(mainLitres),
+                                    std::to_string(maxMainCylinders) + " × " + SetName::of(largest),
+                                    volumeText(mainCapLitres), pressureText(reserve)));
     }
     double pressure = fill_;
     if (ownSuffices) {

@@ -156,8 +156,6 @@ std::string unitSize(const Cylinder& cylinder);
 /// volume of two to four of either system's standard sizes as that many (four small ones as a
 /// pair of doubles), else 1 and the cylinder itself.
 std::pair<std::int64_t, Cylinder> setParts(const Cylinder& cylinder);
-/// A twin or triple of a standard size as a count ("2 × 12.0 L"), else the unit size.
-std::string sizeText(const Cylinder& cylinder);
 /// The enabled cylinders' gases and sizes (and a rebreather's oxygen), joined by "; ".
 std::string setSummary(const PlanInput& input);
 /// "OC" or "CCR", the maximum depth and the bottom time.

@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -110,23 +111,18 @@ std::pair<std::int64_t, Cylinder> GasProposal::setParts(const Cylinder& cylinder
     return {1, cylinder};
 }
 
-std::string GasProposal::sizeText(const Cylinder& cylinder) {
-    const auto [count, each] = setParts(cylinder);
-    return count >= 2 ? std::to_string(count) + " × " + unitSize(each) : unitSize(cylinder);
-}
-
 std::string GasProposal::setSummary(const PlanInput& input) {
     std::string text;
     for (const auto& cylinder : input.cylinders) {
         if (cylinder.enabled) {
             text += (text.empty() ? "" : "; ") + PlanFormatter::gasFullName(cylinder.gas) + " " +
-                    sizeText(cylinder);
+                    SetName::of(cylinder);
         }
     }
     if (input.isCCR()) {
         const Cylinder oxygen(Uuid::random(), Gas::oxygen, GasRole::deco,
                               input.settings.ccrO2CylinderL, input.settings.ccrO2CylinderBar, true);
-        text += (text.empty() ? "" : "; ") + std::string("O₂ ") + sizeText(oxygen);
+        text += (text.empty() ? "" : "; ") + std::string("O₂ ") + SetName::of(oxygen);
     }
     return text;
 }

@@ -8,6 +8,7 @@
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
@@ -49,16 +50,9 @@ bool sameCylinder(const Cylinder& a, const Cylinder& b) {
            a.switchPpO2 == b.switchPpO2;
 }
 
-/// The cylinder's size and its fill. An imperial size already names the pressure it is rated
-/// at, so a fill of that same figure is not written a second time.
+/// The set's name and its fill.
 std::string sizeAndFill(const Cylinder& cylinder) {
-    std::string text = sizeText(cylinder);
-    if (!Units::isImperial() ||
-        Units::number(cylinder.sizePressureBar(), UnitQuantity::pressure) !=
-            Units::number(cylinder.startPressureBar, UnitQuantity::pressure)) {
-        text += " · " + pressureText(cylinder.startPressureBar);
-    }
-    return text;
+    return SetName::of(cylinder) + " · " + pressureText(cylinder.startPressureBar);
 }
 
 bool sameMissing(const BailoutAdvice::Proposal& q, const BailoutAdvice::Proposal& p) {
@@ -462,7 +456,7 @@ std::vector<Row> ViewBuilder::missingRows() {
                 }
             } else if (replaced != in_.cylinders.end()) {
                 // The same gas in a larger set: the own one is not unsuitable, only too small.
-                replacesWhy = I18n::text(GasSetText::ownSetTooSmall, sizeText(*replaced));
+                replacesWhy = I18n::text(GasSetText::ownSetTooSmall, SetName::of(*replaced));
             }
         }
         const bool stage = p.role == GasRole::deco || p.role == GasRole::bailout;

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -222,20 +223,6 @@ std::string heading(const PlanInput& plan, Scenario scenario) {
     return {};
 }
 
-std::string setName(const Cylinder& cylinder) {
-    const auto [count, each] = GasProposal::setParts(cylinder);
-    const std::string times = count >= 2 ? std::to_string(count) + " × " : std::string();
-    if (Units::isImperial()) {
-        return times + NumberFieldRules::cylinderSizeText(each.volumeL, each.sizePressureBar());
-    }
-    // A set reads as the diver put it together, "2 × 11 L", as the imperial name does.
-    const double whole = roundHalfAway(each.volumeL);
-    return times +
-           (std::fabs(each.volumeL - whole) <= 1e-9 ? I18n::number(whole)
-                                                    : I18n::decimal(each.volumeL, Digits(1))) +
-           " " + Units::label(UnitQuantity::gasVolume);
-}
-
 std::string defaultName(const PlanInput& plan, const Row& row) {
     std::string gasPart;
     if (row.index < 0) {
@@ -250,12 +237,9 @@ std::string defaultName(const PlanInput& plan, const Row& row) {
             ? plan.cylinders[static_cast<std::size_t>(row.index)]
             : Cylinder(Uuid::random(), row.gas, row.role.value_or(GasRole::bottom), row.volumeL,
                        row.startBar, true, std::nullopt, row.workingPressureBar);
-    if (Units::isImperial()) {
-        return gasPart + " " + GasProposal::sizeText(cylinder);
-    }
     Cylinder sized = cylinder;
     sized.volumeL = row.volumeL;
-    return gasPart + " " + setName(sized);
+    return SetName::withGas(gasPart, sized);
 }
 
 std::string usedText(const Row& row) {

@@ -113,9 +113,6 @@ double reserveBar(const PlanInput& plan, std::int64_t index);
 std::vector<Group> groups(const std::vector<Row>& rows);
 std::string heading(const PlanInput& plan, Scenario scenario);
 /// The row's gas (the loop's oxygen, the diluent) and cylinder size.
-/// A cylinder or a set named by its size as its row begins: "2 × 12 L", imperial "2 × 85 cu ft"
-/// (whole cubic feet of gas at the fill of each).
-std::string setName(const Cylinder& cylinder);
 std::string defaultName(const PlanInput& plan, const Row& row);
 std::string usedText(const Row& row);
 std::string leftText(const Row& row);

@@ -6,6 +6,7 @@
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -96,12 +97,11 @@ std::vector<std::string> GasSetReview::deficitsOf(const PlanInput& input,
             const double reserve = input.settings.reserveBar;
             const double aboveReserve =
                 count * set.largestL() * std::max(set.fillBar - reserve, 0.0);
-            list.push_back(I18n::text(GasSetText::mainBeyondReserve, gasFullName(gas),
-                                      detail::volumeText(*advice->mainBeyondSetsL),
-                                      std::to_string(BailoutAdvisor::maxMainCylinders) + " × " +
-                                          GasProposal::sizeText(largest),
-                                      detail::volumeText(aboveReserve),
-                                      detail::pressureText(reserve)));
+            list.push_back(I18n::text(
+                GasSetText::mainBeyondReserve, gasFullName(gas),
+                detail::volumeText(*advice->mainBeyondSetsL),
+                std::to_string(BailoutAdvisor::maxMainCylinders) + " × " + SetName::of(largest),
+                detail::volumeText(aboveReserve), detail::pressureText(reserve)));
         }
         for (const auto& proposal : advice->missing) {
             const Cylinder* replaced =
@@ -116,8 +116,8 @@ std::vector<std::string> GasSetReview::deficitsOf(const PlanInput& input,
                     continue;
                 }
                 list.push_back(I18n::text(T::defMainShort, gasFullName(replaced->gas),
-                                          GasProposal::sizeText(*replaced),
-                                          GasProposal::sizeText(proposal.cylinder())));
+                                          SetName::of(*replaced),
+                                          SetName::of(proposal.cylinder())));
             } else {
                 list.push_back(I18n::text(T::defUnsuitable, gasFullName(replaced->gas),
                                           detail::depthText(advice->maxDepthM),

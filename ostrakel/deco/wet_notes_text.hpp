@@ -13,9 +13,8 @@ inline constexpr TextId loopSwitch{219};
 inline constexpr TextId failed{292}; ///< {0} error text
 /// Label the cylinders follow directly; also the prefix of the slate's grouped gas use.
 inline constexpr TextId cylinders{293};
-inline constexpr TextId cylinder{294}; ///< {0} gas, {1} litres, {2} whole bar
-/// {0} gas, {1} size in cubic feet, {2} pressure, each with its unit.
-inline constexpr TextId cylinderImperial{12651};
+/// {0} gas, {1} the set's name, {2} the fill with its unit.
+inline constexpr TextId cylinder{12651};
 inline constexpr TextId cylinderOff{295};
 inline constexpr TextId environment{298}; ///< {0} altitude with its unit, {1} density
 inline constexpr TextId header{299};

@@ -1,10 +1,10 @@
 // Where an open-water plan's cylinders came from, and whether its setpoints are suggested.
 #include "ostrakel/docs/ow_gas_source.hpp"
 
-#include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -13,21 +13,6 @@
 #include "ostrakel/util/numeric.hpp"
 
 namespace ostrakel::OwGasSource181 {
-
-namespace {
-
-inline constexpr TextId litreLabel{98};
-
-std::string volumeText(double litres) {
-    std::string text = I18n::localizeDecimal(fixedText(litres, 1));
-    if (text.size() >= 2 && text.back() == '0' &&
-        (text[text.size() - 2] == '.' || text[text.size() - 2] == ',')) {
-        text.resize(text.size() - 2);
-    }
-    return text;
-}
-
-} // namespace
 
 std::optional<Kind> kind(const PlanInput& input, bool openWaterUi) {
     if (!openWaterUi || input.vizu || input.settings.scr) {
@@ -57,10 +42,7 @@ std::string cylinders(const PlanInput& input) {
         if (!out.empty()) {
             out += ", ";
         }
-        // Imperial divers name a cylinder by the gas it holds, as everywhere else they look.
-        out += GasWords::shown(cylinder.gas.name()) + " " +
-               (Units::isImperial() ? GasProposal::sizeText(cylinder)
-                                    : volumeText(cylinder.volumeL) + " " + I18n::text(litreLabel));
+        out += SetName::withGas(GasWords::shown(cylinder.gas.name()), cylinder);
     }
     return out;
 }

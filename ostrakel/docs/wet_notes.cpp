@@ -8,6 +8,7 @@
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -70,17 +71,13 @@ std::string cylinderLine(const PlanInput& input) {
         if (i > 0) {
             line += " · ";
         }
-        if (Units::isImperial()) {
-            // A cylinder is named by its free gas in cubic feet, not by its water volume.
-            line += I18n::text(
-                WetNotesText::cylinderImperial, GasWords::shown(cylinder.gas.name()),
-                NumberFieldRules::cylinderSizeText(cylinder.volumeL, cylinder.sizePressureBar()),
-                Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0));
-        } else {
-            line += I18n::text(WetNotesText::cylinder, GasWords::shown(cylinder.gas.name()),
-                               WaterDensity::decimalText(cylinder.volumeL, 1),
-                               truncated(cylinder.startPressureBar));
-        }
+        const std::string fill =
+            Units::isImperial()
+                ? Units::format(cylinder.startPressureBar, UnitQuantity::pressure, 0)
+                : std::to_string(truncated(cylinder.startPressureBar)) + " " +
+                      Units::label(UnitQuantity::pressure);
+        line += I18n::text(WetNotesText::cylinder, GasWords::shown(cylinder.gas.name()),
+                           SetName::of(cylinder), fill);
         if (!cylinder.enabled) {
             line += I18n::text(WetNotesText::cylinderOff);
         }

@@ -2,6 +2,7 @@
 #include "ostrakel/guided/onboarding_seed.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -184,45 +185,17 @@ std::optional<std::pair<double, double>> sac(const OnboardingAnswers& answers) {
 
 namespace CylinderLabels {
 
-std::string size(const Cylinder& cylinder, std::string_view litre) {
-    const double v = cylinder.volumeL;
-    if (std::fabs(v - 11.1) < 0.05) {
-        return "S80";
-    }
-    if (std::fabs(v - 5.7) < 0.05) {
-        return "S40";
-    }
-    if (cylinder.role == GasRole::bottom && v >= 14) {
-        const double half = v / 2;
-        for (const double twin : twinSizes) {
-            if (std::fabs(half - twin) < 0.05) {
-                std::string twinText(1, 'D');
-                twinText += I18n::localizeDecimal(ProvChange::fmt(half));
-                return twinText;
-            }
-        }
-    }
-    return I18n::localizeDecimal(ProvChange::fmt(v)) + " " + std::string(litre);
+std::string label(const Cylinder& cylinder) {
+    return SetName::withGas(GasWords::shown(cylinder.gas.name()), cylinder);
 }
 
-std::string label(const Cylinder& cylinder, std::string_view litre) {
-    return shownSize(cylinder, litre) + " · " + cylinder.gas.name();
-}
-
-std::string shownSize(const Cylinder& cylinder, std::string_view litre) {
-    // Imperial divers name a cylinder by the gas it holds, as the rest of their screens do.
-    return Units::isImperial() ? GasProposal::sizeText(cylinder) : size(cylinder, litre);
-}
-
-std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
-                               bool ccr,
-                               const std::function<std::string(const Cylinder&)>& sizeOf) {
+std::vector<std::string> names(const std::vector<Cylinder>& cylinders, bool ccr) {
     std::vector<std::string> texts;
     texts.reserve(cylinders.size());
     for (const auto& c : cylinders) {
         const auto name = GasWords::shown(c.gas.name());
         const auto gas = ccr && c.role == GasRole::diluent ? I18n::text(336, name) : name;
-        texts.push_back((sizeOf ? sizeOf(c) : shownSize(c, litre)) + " · " + gas);
+        texts.push_back(SetName::withGas(gas, c));
     }
     std::map<std::string, int> total;
     for (const auto& t : texts) {
@@ -238,10 +211,9 @@ std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::stri
     return texts;
 }
 
-std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input,
-                                                   std::string_view litre) {
+std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input) {
     const bool ccr = input.settings.mode == BreathingMode::ccr;
-    const auto list = names(input.cylinders, litre, ccr);
+    const auto list = names(input.cylinders, ccr);
     std::map<std::string, std::string, std::less<>> keyed;
     for (std::size_t i = 0; i < list.size(); ++i) {
         keyed[tree.mode == ProvMode::rec ? std::string("duzedurid-rec")
@@ -250,7 +222,7 @@ std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const P
     if (ccr) {
         const Cylinder loop(Uuid{}, Gas::oxygen, GasRole::deco, input.settings.ccrO2CylinderL,
                             input.settings.ccrO2CylinderBar, true);
-        keyed["#-1"] = shownSize(loop, litre) + " · " + I18n::text(142);
+        keyed["#-1"] = SetName::withGas(I18n::text(142), loop);
     }
     return keyed;
 }

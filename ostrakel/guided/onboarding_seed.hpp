@@ -64,22 +64,12 @@ std::optional<std::pair<double, double>> sac(const OnboardingAnswers& answers);
 
 namespace CylinderLabels {
 
-/// Litres per cylinder of the double sets the labels recognise.
-inline constexpr std::array<double, 7> twinSizes{7, 8.5, 10, 11.1, 12, 15, 18};
-
-/// "S80", "S40", "D12" for a double set, else "15 L" with the given unit text.
-std::string size(const Cylinder& cylinder, std::string_view litre);
-std::string label(const Cylinder& cylinder, std::string_view litre);
-/// `size` in metric units; in imperial ones the gas the cylinder holds at its fill.
-std::string shownSize(const Cylinder& cylinder, std::string_view litre);
-/// "size · gas" per cylinder (a rebreather's diluent named as such), repeated texts numbered;
-/// `sizeOf` replaces `shownSize`.
-std::vector<std::string> names(const std::vector<Cylinder>& cylinders, std::string_view litre,
-                               bool ccr,
-                               const std::function<std::string(const Cylinder&)>& sizeOf = {});
+/// The cylinder's gas and set, as every output of a plan names it.
+std::string label(const Cylinder& cylinder);
+/// `label` per cylinder (a rebreather's diluent named as such), repeated texts numbered.
+std::vector<std::string> names(const std::vector<Cylinder>& cylinders, bool ccr);
 /// Names keyed by guided cylinder id, with a rebreather's loop oxygen under "#-1".
-std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input,
-                                                   std::string_view litre);
+std::map<std::string, std::string, std::less<>> of(const ModeTree& tree, const PlanInput& input);
 
 } // namespace CylinderLabels
 

@@ -69,7 +69,8 @@ bool sameDive(std::string_view a, std::string_view b);
 /// The name with the plan's deepest depth and first bottom time, its unit texts kept, cut to
 /// 80 characters; nothing for a name not of the plan-name form or a plan without usable levels.
 std::optional<std::string> retitled(std::string_view name, const PlanInput& input);
-Names cylinderNames(const ModeTree& tree, const PlanInput& input, bool ru);
+/// Each cylinder of the plan as its gas-left row names it, keyed by guided cylinder id.
+Names cylinderNames(const ModeTree& tree, const PlanInput& input);
 /// The answer as the field shows it (cubic feet in imperial units).
 std::string recCylinderField(const std::optional<std::string>& answer);
 /// The field text as the answer stores it (litres); nothing for a blank field.

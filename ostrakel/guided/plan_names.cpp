@@ -222,8 +222,8 @@ std::optional<std::string> retitled(std::string_view name, const PlanInput& inpu
     return firstGraphemes(text, 80);
 }
 
-Names cylinderNames(const ModeTree& tree, const PlanInput& input, bool ru) {
-    const auto list = CylinderLabels::names(input.cylinders, s("л", "L", {}, ru), false);
+Names cylinderNames(const ModeTree& tree, const PlanInput& input) {
+    const auto list = CylinderLabels::names(input.cylinders, false);
     Names names;
     for (std::size_t i = 0; i < list.size(); ++i) {
         names[tree.mode == ProvMode::rec ? std::string("duzedurid-rec")

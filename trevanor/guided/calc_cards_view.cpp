@@ -10,6 +10,7 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/deco/plan_issues.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -49,19 +50,11 @@ bool gasFinding(const std::string& code) {
            ostrakel::PlanIssues::Category::gas;
 }
 
-QString sizeText(double litres) {
-    std::string size = ostrakel::PlanCodes::cylinderSize(litres, 200, ostrakel::PlanCodes::isRu());
-    const auto language = ostrakel::I18n::language();
-    if (language != "en" && !language.starts_with("zh")) {
-        // Only a decimal point takes the comma: the point of a unit ("куб. фут") stays.
-        for (std::size_t i = 1; i + 1 < size.size(); ++i) {
-            const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-            if (size[i] == '.' && digit(size[i - 1]) && digit(size[i + 1])) {
-                size[i] = ',';
-            }
-        }
-    }
-    return q(size);
+/// A card's cylinder named as the plan's other outputs name it.
+QString setText(const ostrakel::CardCylinder& c) {
+    const ostrakel::Cylinder cylinder(ostrakel::Uuid::random(), ostrakel::Gas::air, c.role,
+                                      c.volumeL, c.startBar, true);
+    return q(ostrakel::SetName::withGas(c.gas, cylinder));
 }
 
 } // namespace
@@ -217,7 +210,7 @@ void CalcCardsView::draw() {
             }
             for (const auto& [count, c] : ostrakel::DuzeduridGasFork::grouped(card.cylinders)) {
                 items.push_back((count >= 2 ? QString::number(count) + " \u00d7 " : QString()) +
-                                q(c.gas) + " " + sizeText(c.volumeL));
+                                setText(c));
                 roles.push_back(c.role);
             }
             auto* chips = new FlowChips(std::move(items), std::move(roles), button);

@@ -171,8 +171,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
 
 ostrakel::GasRemaining::RowName gasName(const ostrakel::DuzeduridRun& run,
                                         const ostrakel::ModeTree& tree) {
-    const auto labels =
-        ostrakel::CylinderLabels::of(tree, run.input, PlanSummaryText::word(Word::litre));
+    const auto labels = ostrakel::CylinderLabels::of(tree, run.input);
     return [labels, tree, input = run.input](const ostrakel::GasRemaining::Row& row) {
         const std::string id = row.index < 0
                                    ? std::string(ostrakel::DuzeduridMapper::loopO2Id)
@@ -374,8 +373,7 @@ void PlanSummaryView::rebuild() {
     const ostrakel::PlanSummary& figures = run ? run->summary : summary;
     const bool isStale = tree.stale.has_value();
     const auto names =
-        run ? ostrakel::PlanCodes::cylinderNames(shown, run->input, ostrakel::PlanCodes::isRu())
-            : ostrakel::PlanCodes::Names{};
+        run ? ostrakel::PlanCodes::cylinderNames(shown, run->input) : ostrakel::PlanCodes::Names{};
     const auto split = PlanSummaryText::shortageSplit(figures, run ? &*run : nullptr, names);
 
     content_->setObjectName("plan.summary");

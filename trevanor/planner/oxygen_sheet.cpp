@@ -6,6 +6,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -36,7 +37,7 @@ std::vector<OxygenSheet::Pair> OxygenSheet::options(const ostrakel::PlanInput& i
 std::string OxygenSheet::optionLabel(const Pair& option) {
     const ostrakel::Cylinder oxygen(ostrakel::Uuid::random(), ostrakel::Gas::oxygen,
                                     ostrakel::GasRole::bailout, option.first, option.second, true);
-    std::string label = ostrakel::GasProposal::sizeText(oxygen);
+    std::string label = ostrakel::SetName::of(oxygen);
     label += " · ";
     label += ostrakel::Units::number(option.second, ostrakel::UnitQuantity::pressure);
     label += ' ';

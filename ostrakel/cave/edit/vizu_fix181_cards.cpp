@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -233,7 +234,7 @@ std::optional<GearFacts> gearFacts(const PlanInput& input, const PlanDefaults& d
             // Sized as the gas lines name cylinders: litres of water, or in imperial units the
             // cubic feet of gas at the working pressure (a water volume in cubic feet reads
             // 0.4 for a 78 cu ft stage).
-            list += name + " " + GasProposal::sizeText(c);
+            list += name + " " + SetName::of(c);
         }
         if (!list.empty()) {
             facts.decoProposed = VizuFix181Text::text("DECO_PROPOSED", list);

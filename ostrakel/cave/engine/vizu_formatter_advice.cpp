@@ -5,6 +5,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -33,8 +34,7 @@ std::string proposalText(const PlanInput& input, const VizuStageAdvisor::Proposa
             // Only a different cylinder is worth a note; another fill is not.
             if (cylinder.volumeL != p.size.volumeL || cylinder.gas.fO2 != p.gas.fO2 ||
                 cylinder.gas.fHe != p.gas.fHe) {
-                text += " · " + I18n::text(VizuText::proposalInstead, label,
-                                           VizuFormat::cylinder(cylinder));
+                text += " · " + I18n::text(VizuText::proposalInstead, label, SetName::of(cylinder));
             }
             break;
         }

@@ -11,6 +11,7 @@
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -305,7 +306,7 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             pickup = detail::vizu::slateMinutes(info.pickupRt);
         }
         rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
-                        GasWords::shown(cyl.gas.name()), VizuFormat::cylinder(cyl),
+                        GasWords::shown(cyl.gas.name()), SetName::of(cyl),
                         detail::vizu::plainPressure(cyl.startPressureBar), place, pressure,
                         pickup});
     }
@@ -315,9 +316,9 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         const std::int64_t b = VizuRoute::bottomCylinder(input, plan);
         if (validCylinder(input, b)) {
             const Cylinder& cyl = input.cylinders[static_cast<std::size_t>(b)];
-            std::string size = VizuFormat::cylinder(cyl);
+            std::string size = SetName::of(cyl);
             if (VizuRoute::sidemountPair(input, plan)) {
-                size = "2×" + size;
+                size = "2 × " + size;
             }
             std::string turnText;
             if (result.turn->beforeTarget && t.cylinderIndex != b &&

@@ -10,7 +10,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
-#include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -37,18 +37,6 @@ std::string pressureText(double bar) {
 
 std::string depthText(double metres) {
     return Units::number(metres, UnitQuantity::depth) + " " + Units::label(UnitQuantity::depth);
-}
-
-// The line gives the fill pressure beside the size, so in feet and psi the size is the cubic
-// feet the cylinder is named by without its working pressure: a full stage read
-// "78 cu ft @ 2 901 psi, 2 901 psi".
-std::string sizeText(const Cylinder& cylinder) {
-    if (!Units::isImperial()) {
-        return GasProposal::unitSize(cylinder);
-    }
-    return Units::number(cylinder.volumeL * cylinder.sizePressureBar(), UnitQuantity::gasVolume,
-                         0) +
-           " " + Units::label(UnitQuantity::gasVolume);
 }
 
 bool isBlank(std::string_view text) {
@@ -99,7 +87,7 @@ std::vector<Item> items(const PlanInput& input) {
         }
         stageCylinders.push_back(&*cylinder);
         const std::string gas = gasName(*cylinder);
-        const std::string size = sizeText(*cylinder);
+        const std::string size = SetName::of(*cylinder);
         const std::string pressure = pressureText(cylinder->startPressureBar);
         const std::int64_t i = VizuRoute::dropIndex(cave, stage);
         std::string line;
@@ -129,7 +117,7 @@ std::vector<Item> items(const PlanInput& input) {
                 continue;
             }
             out.push_back({fmt::format("deco.{}", detail::lowerIdText(cylinder.id.text())),
-                           text("CL_DECO", gasName(cylinder), sizeText(cylinder),
+                           text("CL_DECO", gasName(cylinder), SetName::of(cylinder),
                                 pressureText(cylinder.startPressureBar)),
                            true});
         }

@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/scr_settings.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
@@ -151,9 +152,9 @@ TEST(GasProposal, EachUnitSystemIsOfferedItsOwnCylinders) {
             }
             ++added;
             const double fill = Units::display(cylinder.startPressureBar, UnitQuantity::pressure);
-            EXPECT_NEAR(fill, c.fill, 1e-6) << c.name << ": " << GasProposal::sizeText(cylinder);
+            EXPECT_NEAR(fill, c.fill, 1e-6) << c.name << ": " << SetName::of(cylinder);
             EXPECT_TRUE(named(cylinder.volumeL, cylinder.startPressureBar))
-                << c.name << ": " << GasProposal::sizeText(cylinder);
+                << c.name << ": " << SetName::of(cylinder);
         }
         EXPECT_GT(added, 0u) << c.name;
         if (c.ccr) {

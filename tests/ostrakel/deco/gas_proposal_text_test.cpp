@@ -2,6 +2,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
@@ -12,22 +13,22 @@ namespace ostrakel_tests::gas_proposal_text_test_cpp {
 using namespace ostrakel;
 using namespace planner_test;
 
-TEST(GasSetTexts, SizeTextCountsStandardCylinders) {
+TEST(GasSetTexts, SetNameCountsStandardCylinders) {
     tests::ScopedLanguage en("en");
     struct Case {
         double litres;
         std::string expected;
     } cases[] = {
-        {12, "12.0 L"},       {24, "2 × 12.0 L"}, {33.3, "3 × 11.1 L"}, {16.5, "3 × 5.5 L"},
-        {14, "2 × 7.0 L"},    {36, "3 × 12.0 L"}, {60, "60.0 L"},       {15, "15.0 L"},
-        {22.2, "2 × 11.1 L"}, {48, "4 × 12.0 L"}, {3, "3.0 L"},
+        {12, "12 L"},         {24, "2 × 12 L"}, {33.3, "3 × 11.1 L"}, {16.5, "3 × 5.5 L"},
+        {14, "2 × 7 L"},      {36, "3 × 12 L"}, {60, "60 L"},         {15, "15 L"},
+        {22.2, "2 × 11.1 L"}, {48, "4 × 12 L"}, {3, "3 L"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(GasProposal::sizeText(cylinder(Gas::air, GasRole::bottom, c.litres)), c.expected)
+        EXPECT_EQ(SetName::of(cylinder(Gas::air, GasRole::bottom, c.litres)), c.expected)
             << c.litres;
     }
     tests::ScopedLanguage de("de");
-    EXPECT_EQ(GasProposal::sizeText(cylinder(Gas::air, GasRole::bottom, 11.1)), "11,1 l");
+    EXPECT_EQ(SetName::of(cylinder(Gas::air, GasRole::bottom, 11.1)), "11,1 l");
 }
 
 TEST(GasSetTexts, ImperialSizesInCubicFeetAtTheWorkingPressure) {
@@ -52,11 +53,9 @@ TEST(GasSetTexts, ImperialSizesInCubicFeetAtTheWorkingPressure) {
                                                 Units::number(232, UnitQuantity::pressure) + " " +
                                                 psi)
             << l.language;
+        // The set's name gives the cubic feet of each, as the diver names the cylinders owned.
         auto twin = cylinder(Gas::air, GasRole::bottom, 22.2, 207);
-        EXPECT_EQ(GasProposal::sizeText(twin), "2 × 81 " + l.cubicFeet + " @ " +
-                                                   Units::number(207, UnitQuantity::pressure) +
-                                                   " " + psi)
-            << l.language;
+        EXPECT_EQ(SetName::of(twin), "2 × 81 " + l.cubicFeet) << l.language;
     }
 }
 
@@ -67,37 +66,31 @@ TEST(GasSetTexts, TwinSetReadsAsEntered) {
     struct Case {
         double litres;
         std::optional<std::string> model;
-        double each;
-        int count;
+        std::string metric;
+        std::string imperial;
     } cases[] = {
-        {22.0, std::nullopt, 11.0, 2},    // 2 × 80 cu ft at 3000 psi
-        {24.0, std::nullopt, 12.0, 2},    // never 4 × 6
-        {28.0, std::nullopt, 14.0, 2},    //
-        {48.0, std::nullopt, 12.0, 4},    // a proposal of four 12 L stays four
-        {20.0, "twin-2x10-232", 10.0, 2}, // a catalogue set names its own count
-        {26.2, "twin-2xlp85", 13.1, 2},   //
-        {14.0, "twin-2x7-232", 7.0, 2},   //
+        {22.0, std::nullopt, "2 × 11 L", "2 × 80 cu ft"},
+        {24.0, std::nullopt, "2 × 12 L", "2 × 88 cu ft"}, // never 4 × 6
+        {28.0, std::nullopt, "2 × 14 L", "2 × 102 cu ft"},
+        {48.0, std::nullopt, "4 × 12 L", "4 × 88 cu ft"},    // a proposal of four 12 L stays four
+        {20.0, "twin-2x10-232", "2 × 10 L", "2 × 73 cu ft"}, // a catalogue set names its count
+        {26.2, "twin-2xlp85", "2 × 13.1 L", "2 × 96 cu ft"},
+        {14.0, "twin-2x7-232", "2 × 7 L", "2 × 51 cu ft"},
     };
+    tests::ScopedLanguage en("en");
     for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
         UnitScope units(system);
-        for (const auto* language : {"en", "ru"}) {
-            tests::ScopedLanguage scoped(language);
-            for (const auto& c : cases) {
-                auto set = cylinder(Gas::air, GasRole::bottom, c.litres, bar3000);
-                if (c.model) {
-                    set.body = CylinderBody{.modelId = c.model};
-                }
-                auto one = cylinder(Gas::air, GasRole::bottom, c.each, bar3000);
-                EXPECT_EQ(GasProposal::sizeText(set),
-                          std::to_string(c.count) + " × " + GasProposal::unitSize(one))
-                    << c.litres << " " << language;
+        for (const auto& c : cases) {
+            auto set = cylinder(Gas::air, GasRole::bottom, c.litres, bar3000);
+            if (c.model) {
+                set.body = CylinderBody{.modelId = c.model};
             }
+            EXPECT_EQ(SetName::of(set), system == UnitSystem::metric ? c.metric : c.imperial)
+                << c.litres;
         }
     }
     UnitScope imperial(UnitSystem::imperial);
-    tests::ScopedLanguage en("en");
-    EXPECT_EQ(GasProposal::sizeText(cylinder(Gas::air, GasRole::bottom, 22.0, bar3000)),
-              "2 × 80 cu ft @ " + Units::number(bar3000, UnitQuantity::pressure) + " psi");
+    EXPECT_EQ(SetName::of(cylinder(Gas::air, GasRole::bottom, 22.0, bar3000)), "2 × 80 cu ft");
 }
 
 TEST(GasSetTexts, ModeLines) {
@@ -116,14 +109,14 @@ TEST(GasSetTexts, SetSummaryLeavesOutDisabledCylinders) {
     tests::ScopedLanguage en("en");
     auto p = PlanInput::sampleTech();
     p.cylinders[2].enabled = false;
-    EXPECT_EQ(GasProposal::setSummary(p), "Trimix 21/35 2 × 12.0 L; Nitrox 50 11.1 L");
+    EXPECT_EQ(GasProposal::setSummary(p), "Trimix 21/35 2 × 12 L; Nitrox 50 11.1 L");
     auto ccr = PlanInput::sampleCCR();
     for (auto& c : ccr.cylinders) {
         c.enabled = false;
     }
-    EXPECT_EQ(GasProposal::setSummary(ccr), "O₂ 3.0 L");
+    EXPECT_EQ(GasProposal::setSummary(ccr), "O₂ 3 L");
     ccr.cylinders[0].enabled = true;
-    EXPECT_EQ(GasProposal::setSummary(ccr), "Trimix 18/45 3.0 L; O₂ 3.0 L");
+    EXPECT_EQ(GasProposal::setSummary(ccr), "Trimix 18/45 3 L; O₂ 3 L");
     p.cylinders.clear();
     EXPECT_EQ(GasProposal::setSummary(p), "");
 }

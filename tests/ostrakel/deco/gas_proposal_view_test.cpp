@@ -4,6 +4,7 @@
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_selection.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -161,7 +162,7 @@ TEST(GasProposalView, MissingRowsGroupStagesOfOneKind) {
     EXPECT_FALSE(v.rows[0].unsuitable) << "a larger cylinder of the same gas";
     // The proposal in its place is not unsuitable: it says the own set holds too little.
     EXPECT_EQ(v.missing[0].unsuitableWhy,
-              I18n::text(GasSetText::ownSetTooSmall, GasProposal::sizeText(p.cylinders[0])));
+              I18n::text(GasSetText::ownSetTooSmall, SetName::of(p.cylinders[0])));
     EXPECT_TRUE(v.missing[1].unsuitableWhy.empty()) << "a stage that replaces nothing";
     const auto& oxygen = v.missing[1];
     EXPECT_EQ(oxygen.count(), 3);
@@ -288,20 +289,19 @@ TEST(GasProposalView, AnImperialSizeNamesItsFillOnce) {
             ASSERT_EQ(v.rows.size(), 2u);
             const std::string psi = Units::label(UnitQuantity::pressure);
             const std::string fill = Units::format(psi3000, UnitQuantity::pressure);
-            EXPECT_EQ(v.rows[0].detail.rfind(GasProposal::sizeText(rated), 0), 0u)
-                << v.rows[0].detail;
+            EXPECT_EQ(v.rows[0].detail.rfind(SetName::of(rated), 0), 0u) << v.rows[0].detail;
             EXPECT_EQ(count(v.rows[0].detail, fill), 1u) << v.rows[0].detail;
             EXPECT_EQ(count(v.rows[0].detail, psi), 1u) << v.rows[0].detail;
             // A fill above the rated pressure is a second figure and stays.
             EXPECT_NE(v.rows[1].detail.find(
-                          GasProposal::sizeText(overfilled) + " · " +
+                          SetName::of(overfilled) + " · " +
                           Units::format(overfilled.startPressureBar, UnitQuantity::pressure)),
                       std::string::npos)
                 << v.rows[1].detail;
         }
         tests::ScopedUnits metric(UnitSystem::metric);
         const auto v = view(p, std::nullopt, std::nullopt);
-        EXPECT_EQ(v.rows[0].detail.rfind(GasProposal::sizeText(rated) + " · " +
+        EXPECT_EQ(v.rows[0].detail.rfind(SetName::of(rated) + " · " +
                                              Units::format(psi3000, UnitQuantity::pressure),
                                          0),
                   0u)
@@ -361,13 +361,13 @@ TEST(GasProposalView, OxygenRow) {
     EXPECT_FALSE(row->severity);
     EXPECT_FALSE(row->proposed);
     EXPECT_EQ(row->title, I18n::text(2459));
-    EXPECT_EQ(row->detail, "3.0 L · 200 bar");
+    EXPECT_EQ(row->detail, "3 L · 200 bar");
     EXPECT_EQ(row->need, I18n::text(2460, "450 L", "1 L/min", "450 L", "50 bar"));
 
     const OxygenLine shortLine{2, 200, 400, 300, 3.0};
     const auto shortRow = GasProposal::oxygenRow(ccr, shortLine);
     EXPECT_EQ(shortRow->severity, WarningSeverity::danger);
-    EXPECT_EQ(shortRow->proposed, "3.0 L · 200 bar");
+    EXPECT_EQ(shortRow->proposed, "3 L · 200 bar");
     EXPECT_EQ(view(ccr, std::nullopt, shortLine).oxygen, shortRow);
 }
 

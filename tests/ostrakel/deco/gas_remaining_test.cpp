@@ -4,6 +4,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
@@ -325,10 +326,9 @@ TEST(GasRemaining, NamesAndLines) {
     {
         tests::ScopedUnits imperial(UnitSystem::imperial);
         EXPECT_EQ(defaultName(p, list[1]),
-                  I18n::text(TextId{336}, "Tx21/35") + " " + GasProposal::sizeText(p.cylinders[0]));
+                  I18n::text(TextId{336}, "Tx21/35") + " " + SetName::of(p.cylinders[0]));
         const Cylinder oxygen(Uuid::random(), Gas::oxygen, GasRole::bottom, 3, 200, true);
-        EXPECT_EQ(defaultName(p, list[0]),
-                  I18n::text(TextId{142}) + " " + GasProposal::sizeText(oxygen));
+        EXPECT_EQ(defaultName(p, list[0]), I18n::text(TextId{142}) + " " + SetName::of(oxygen));
     }
 
     const auto out = lines(p, result, Scenario::plan);
@@ -409,7 +409,7 @@ TEST(GasRemaining, SetNameReadsAsTheRowBegins) {
         tests::ScopedUnits units(c.units);
         const Cylinder cylinder(Uuid::random(), Gas(0.21, 0.35), GasRole::bottom, c.litres, c.bar,
                                 true);
-        std::string shown = setName(cylinder);
+        std::string shown = SetName::of(cylinder);
         // Units are glued to their figure for display; the blank is what is compared here.
         for (std::size_t at = shown.find("\u00A0"); at != std::string::npos;
              at = shown.find("\u00A0")) {

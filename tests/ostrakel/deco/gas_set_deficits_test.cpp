@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/bailout_advisor.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_agency_text.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -94,17 +95,15 @@ TEST(GasSetDeficits, ReplacementsOfPlanCylinders) {
     const auto added = proposal(Gas(0.18, 0.45), 12, std::nullopt);
     const auto list = GasSetReview::deficitsOf(
         p, advice({sameGasBigger, swapped, unsuitable, elsewhere, added}, {}), std::nullopt);
-    EXPECT_EQ(
-        list,
-        (std::vector<std::string>{
-            I18n::text(T::defMainShort, gasFullName(bottom.gas), GasProposal::sizeText(bottom),
-                       GasProposal::sizeText(sameGasBigger.cylinder())),
-            I18n::text(T::defMainShort, gasFullName(bottom.gas), GasProposal::sizeText(bottom),
-                       GasProposal::sizeText(swapped.cylinder())),
-            I18n::text(T::defUnsuitable, gasFullName(bottom.gas), "60 m",
-                       gasFullName(Gas(0.18, 0.45))),
-        }));
-    EXPECT_NE(list[0].find("2 × 12.0"), std::string::npos) << list[0];
+    EXPECT_EQ(list, (std::vector<std::string>{
+                        I18n::text(T::defMainShort, gasFullName(bottom.gas), SetName::of(bottom),
+                                   SetName::of(sameGasBigger.cylinder())),
+                        I18n::text(T::defMainShort, gasFullName(bottom.gas), SetName::of(bottom),
+                                   SetName::of(swapped.cylinder())),
+                        I18n::text(T::defUnsuitable, gasFullName(bottom.gas), "60 m",
+                                   gasFullName(Gas(0.18, 0.45))),
+                    }));
+    EXPECT_NE(list[0].find("2 × 12 L"), std::string::npos) << list[0];
 }
 
 TEST(GasSetDeficits, ShortAndMissingGas) {

@@ -131,7 +131,7 @@ TEST(GasSetReview, MainGasBeyondEveryOfferedSetIsSaidPlainly) {
     const std::string reserve = Units::format(50, UnitQuantity::pressure);
     ASSERT_FALSE(r.deficits.empty());
     EXPECT_EQ(r.deficits.front(),
-              I18n::text(24900, "Trimix 19/43", need, "4 × 12.0 L", above, reserve));
+              I18n::text(24900, "Trimix 19/43", need, "4 × 12 L", above, reserve));
     for (const auto& deficit : r.deficits) {
         EXPECT_EQ(deficit.find("take"), std::string::npos) << deficit;
     }

@@ -128,8 +128,7 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
                   PlanWarning(WarningSeverity::danger, "d")};
     const auto all = lines(PF::wetNotes(p, r, nullptr));
     EXPECT_EQ(all[0], "Wall — ZHL-16C GF 30/70");
-    EXPECT_EQ(all[1], I18n::text(293) + I18n::text(294, "Air", "12.0", 200) + " · " +
-                          I18n::text(294, "EAN50", "7.0", 200) + I18n::text(295));
+    EXPECT_EQ(all[1], I18n::text(293) + "Air 12 L 200 bar · EAN50 7 L 200 bar" + I18n::text(295));
     EXPECT_TRUE(has(all, I18n::text(299)));
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 2 min | 2 min | Air"));
     EXPECT_TRUE(has(all, I18n::text(300) + " | 30→30 | 18 min | 20 min | Air"));

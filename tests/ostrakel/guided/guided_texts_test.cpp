@@ -243,8 +243,8 @@ TEST(PlanCodesNames, PlanNamesAndTheirRecognition) {
     flat.levels.clear();
     EXPECT_FALSE(PlanCodes::retitled("Reef · 18 m / 45 min", flat));
 
-    EXPECT_EQ(PlanCodes::cylinderNames(rec, input, false).size(), 1u);
-    EXPECT_TRUE(PlanCodes::cylinderNames(rec, input, false).contains("duzedurid-rec"));
+    EXPECT_EQ(PlanCodes::cylinderNames(rec, input).size(), 1u);
+    EXPECT_TRUE(PlanCodes::cylinderNames(rec, input).contains("duzedurid-rec"));
 }
 
 TEST(PlanCodesNames, DiveDayAndLogEntry) {
@@ -279,21 +279,29 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
     const auto cyl = [](double volume, GasRole role, Gas gas = Gas::air) {
         return Cylinder(Uuid::random(), gas, role, volume, 200, true);
     };
-    EXPECT_EQ(CylinderLabels::size(cyl(24, GasRole::bottom), "L"), "D12");
-    EXPECT_EQ(CylinderLabels::size(cyl(14, GasRole::bottom), "L"), "D7");
-    EXPECT_EQ(CylinderLabels::size(cyl(14, GasRole::deco), "L"), "14 L");
-    EXPECT_EQ(CylinderLabels::size(cyl(20.06, GasRole::bottom), "L"), "D10.03");
-    EXPECT_EQ(CylinderLabels::size(cyl(21, GasRole::bottom), "L"), "21 L");
-    EXPECT_EQ(CylinderLabels::size(cyl(5.7, GasRole::deco), "L"), "S40");
+    // Every label names the set as the plan's gas-left rows do: no doubles shorthand.
+    const std::string air = GasWords::shown("Air");
+    struct Case {
+        double litres;
+        GasRole role;
+        std::string expected;
+    } const cases[] = {
+        {24, GasRole::bottom, air + " 2 × 12 L"}, {14, GasRole::bottom, air + " 2 × 7 L"},
+        {15, GasRole::bottom, air + " 15 L"},     {5.7, GasRole::deco, air + " 5.7 L"},
+        {11.1, GasRole::deco, air + " 11.1 L"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CylinderLabels::label(cyl(c.litres, c.role)), c.expected) << c.litres;
+    }
     EXPECT_EQ(
-        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, "L", false),
-        (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
+        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, false),
+        (std::vector<std::string>{air + " 11.1 L (1)", air + " 11.1 L (2)"}));
     // The names stand in warnings and plates beside texts in the diver's language.
     const tests::ScopedLanguage ru("ru");
     EXPECT_EQ(
-        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(20.6, GasRole::bottom)}, "л", false),
-        (std::vector<std::string>{"S80 · " + GasWords::shown("Air"),
-                                  "20,6 л · " + GasWords::shown("Air")}));
+        CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(20.6, GasRole::bottom)}, false),
+        (std::vector<std::string>{GasWords::shown("Air") + " 11,1 л",
+                                  GasWords::shown("Air") + " 20,6 л"}));
     EXPECT_NE(GasWords::shown("Air"), "Air");
 }
 
@@ -320,7 +328,7 @@ TEST(CylinderLabels, ImperialNamesAndAdviceSpeakTheDiversUnits) {
         const tests::ScopedUnits units(c.units);
         const auto where = std::string(c.language) + " " + std::string(toString(c.units));
         const auto names =
-            CylinderLabels::names({cyl(12, GasRole::bottom), cyl(7, GasRole::deco)}, "L", false);
+            CylinderLabels::names({cyl(12, GasRole::bottom), cyl(7, GasRole::deco)}, false);
         const auto [title, why] = PT::advice(volume);
         const auto [o2Title, o2Why] = PT::advice(oxygen);
         for (const auto& text :
@@ -375,7 +383,8 @@ TEST(OnboardingSeed, CardsKitAndRates) {
     const auto kit = OnboardingSeed::kit(kitAnswers, "Twin");
     ASSERT_TRUE(kit);
     EXPECT_EQ(kit->cylinders.size(), 7u);
-    EXPECT_EQ(CylinderLabels::size(kit->cylinders[0], "L"), "D12");
+    EXPECT_EQ(CylinderLabels::label(kit->cylinders[0]),
+              GasWords::shown(kit->cylinders[0].gas.name()) + " 2 × 12 л");
     EXPECT_EQ(kit->cylinders[2].gas, Gas::oxygen);
     kitAnswers.mainCylinder = "single10";
     EXPECT_FALSE(OnboardingSeed::kit(kitAnswers, "x"));
@@ -383,8 +392,8 @@ TEST(OnboardingSeed, CardsKitAndRates) {
     kitAnswers.stages = 0;
     const auto sm = OnboardingSeed::kit(kitAnswers, "SM");
     const std::string air = GasWords::shown("Air");
-    EXPECT_EQ(CylinderLabels::names(sm->cylinders, "L", false),
-              (std::vector<std::string>{"S80 · " + air + " (1)", "S80 · " + air + " (2)"}));
+    EXPECT_EQ(CylinderLabels::names(sm->cylinders, false),
+              (std::vector<std::string>{air + " 11,1 л (1)", air + " 11,1 л (2)"}));
 }
 
 DiveLogEntry entry(double seconds, std::string site) {

@@ -5,6 +5,7 @@
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/planner_text.hpp"
 #include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -152,12 +153,7 @@ TEST(PlanFiguresAgree, ACylinderReadsOneSizeOnEveryOutput) {
             << NumberFieldRules::cylinderSizeText(litres, cylinder.sizePressureBar());
         EXPECT_TRUE(startsWith(VizuFormat::cylinder(cylinder)))
             << c.name << ": " << VizuFormat::cylinder(cylinder);
-        EXPECT_TRUE(startsWith(GasProposal::sizeText(cylinder)))
-            << c.name << ": " << GasProposal::sizeText(cylinder);
-        if (c.units == UnitSystem::imperial) {
-            EXPECT_TRUE(startsWith(CylinderLabels::shownSize(cylinder, "L")))
-                << c.name << ": " << CylinderLabels::shownSize(cylinder, "L");
-        }
+        EXPECT_TRUE(startsWith(SetName::of(cylinder))) << c.name << ": " << SetName::of(cylinder);
     }
 }
 

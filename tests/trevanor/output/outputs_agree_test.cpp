@@ -28,6 +28,7 @@
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -543,8 +544,7 @@ private slots:
                 summary.warnings.begin(), summary.warnings.end(),
                 [&](const std::string& w) { return w.starts_with("Reserve(" + line->id + ",-"); });
             QVERIFY2(code != summary.warnings.end(), c.name);
-            const auto names =
-                ostrakel::PlanCodes::cylinderNames(tree, run.input, ostrakel::PlanCodes::isRu());
+            const auto names = ostrakel::PlanCodes::cylinderNames(tree, run.input);
             const auto warning = VizuUxWarning::text(*code, names, summary.gas);
             QVERIFY2(named(warning), qPrintable(QString::fromUtf8(c.name) + ": " +
                                                 QString::fromStdString(warning) + " / " + figure));
@@ -580,7 +580,7 @@ private slots:
                     input.cylinders[std::size_t(input.levels.back().cylinderIndex)];
                 // The sample's 24 L bottom gas is a twin set: the line names it as its gas row
                 // does, never as one 24 L (170 cu ft) cylinder.
-                const auto size = QString::fromStdString(ostrakel::GasRemaining::setName(bottom));
+                const auto size = QString::fromStdString(ostrakel::SetName::of(bottom));
                 QVERIFY2(size.startsWith(QStringLiteral("2 × ")), qPrintable(size));
                 QVERIFY2(first.contains(size), qPrintable(first + " / " + size));
                 if (system == ostrakel::UnitSystem::metric) {
@@ -791,9 +791,7 @@ private slots:
                         QStringLiteral("%1 · %2 · %3").arg(plan, language).arg(int(units));
                     QVERIFY2(!run.result.error, qPrintable(name));
                     const auto split = PlanSummaryText::shortageSplit(
-                        run.summary, &run,
-                        ostrakel::PlanCodes::cylinderNames(tree, run.input,
-                                                           ostrakel::PlanCodes::isRu()));
+                        run.summary, &run, ostrakel::PlanCodes::cylinderNames(tree, run.input));
                     // The bailout runs short on both cylinders: said at the top, as an
                     // open-circuit shortage is.
                     if (run.bailout) {

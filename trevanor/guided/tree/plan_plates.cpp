@@ -118,8 +118,7 @@ DiffPlate::DiffPlate(PlanTabContext& ctx, ostrakel::ProvMode mode, QWidget* pare
 void DiffPlate::apply(const ostrakel::PlanDiff& diff) {
     auto& vm = ctx_.vm();
     const auto run = vm.cachedRun(mode_);
-    const auto names = run ? ostrakel::PlanCodes::cylinderNames(vm.shownTree(mode_), run->input,
-                                                                ostrakel::PlanCodes::isRu())
+    const auto names = run ? ostrakel::PlanCodes::cylinderNames(vm.shownTree(mode_), run->input)
                            : ostrakel::PlanCodes::Names{};
     const auto cap = run ? ostrakel::capFill(run->input) : ostrakel::GasWords::Fill{0.0};
     auto texts = StepTreeRules::diffTexts(mode_, diff, names, cap);

@@ -11,6 +11,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_cost.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/environment.hpp"
@@ -140,11 +141,11 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input,
                                    withUnit(minimum.bottomM, UnitQuantity::depth),
                                    withUnit(minimum.switchM, UnitQuantity::depth),
                                    withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                                   ostrakel::GasRemaining::setName(bottom))
+                                   ostrakel::SetName::of(bottom))
             : ostrakel::I18n::text(TextId{24252}, rates,
                                    withUnit(minimum.bottomM, UnitQuantity::depth),
                                    withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                                   ostrakel::GasRemaining::setName(bottom));
+                                   ostrakel::SetName::of(bottom));
     std::string second = turnLine(input, bottom, cave);
     return std::pair{std::move(first), std::move(second)};
 }

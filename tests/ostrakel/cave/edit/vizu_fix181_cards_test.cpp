@@ -188,15 +188,14 @@ TEST(VizuFix181Cards, ModelRebreatherAndDecoGases) {
                        cylinderOf(4, GasRole::deco, Gas::nitrox(50), 7)};
     input.cylinders[3].enabled = false;
     EXPECT_EQ(Cards::gearFacts(input, defaults)->decoProposed,
-              VizuFix181Text::text("DECO_PROPOSED", I18n::text(TextId{95}) + " 7.0 L, O2 3.0 L"));
+              VizuFix181Text::text("DECO_PROPOSED", I18n::text(TextId{95}) + " 7 L, O2 3 L"));
     {
         // In feet and psi a cylinder is named by its gas at the working pressure, as the gas
         // lines name it: a 7 L stage filled to 200 bar is 49 cu ft, not 0.2 cu ft of water.
         const tests::ScopedUnits imperial(UnitSystem::imperial);
         EXPECT_EQ(Cards::gearFacts(input, defaults)->decoProposed,
-                  VizuFix181Text::text("DECO_PROPOSED", I18n::text(TextId{95}) +
-                                                            " 49 cu ft @ 2\u202F901 psi, O2 " +
-                                                            "21 cu ft @ 2\u202F901 psi"));
+                  VizuFix181Text::text("DECO_PROPOSED",
+                                       I18n::text(TextId{95}) + " 49 cu ft, O2 21 cu ft"));
     }
     input.settings.gasSetProposed = false;
     EXPECT_FALSE(Cards::gearFacts(input, defaults)->decoProposed);

@@ -1,0 +1,19 @@
+// The one name a cylinder or a set of cylinders carries on every output of a plan.
+#pragma once
+
+#include "ostrakel/physics/cylinder.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace ostrakel::SetName {
+
+/// A set as a count of its cylinders times the size of each, "2 × 12 L", a single cylinder
+/// "12 L" ("11.1 L" when the size is not whole); in imperial units the whole cubic feet each
+/// holds at its rated pressure, "2 × 85 cu ft". A size that is not a finite positive volume
+/// reads "—".
+std::string of(const Cylinder& cylinder);
+/// The shown gas name and the set, "EAN32 2 × 12 L".
+std::string withGas(std::string_view gas, const Cylinder& cylinder);
+
+} // namespace ostrakel::SetName
