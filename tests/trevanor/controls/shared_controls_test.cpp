@@ -6,6 +6,7 @@
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/metric_card.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
 #include "trevanor/widgets/gas_editor.hpp"
@@ -25,9 +26,12 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <functional>
 
 namespace trevanor::tests::shared_controls_test {
 
@@ -256,6 +260,55 @@ private slots:
                 QVERIFY2(places() == before, c.name);
             }
         }
+    }
+
+    void aWaitingBoxGetsItsTurnHoweverTheModalGoes() {
+        struct Case {
+            const char* name;
+            bool dialog;
+            std::function<void(QWidget*)> away;
+        };
+        const Case cases[] = {
+            {"dialog finished", true, [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }},
+            {"dialog hidden", true, [](QWidget* m) { m->hide(); }},
+            {"dialog destroyed", true, [](QWidget* m) { delete m; }},
+            {"sheet hidden", false, [](QWidget* m) { m->hide(); }},
+            {"sheet destroyed", false, [](QWidget* m) { delete m; }},
+        };
+        for (const auto& c : cases) {
+            QWidget window;
+            window.resize(400, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QWidget* modal = c.dialog ? new QDialog(&window) : new QWidget(&window, Qt::Dialog);
+            modal->setWindowModality(Qt::WindowModal);
+            modal->show();
+            QTRY_COMPARE(ModalTurn::inTheWay(), modal);
+            int turns = 0;
+            QObject waiter;
+            ModalTurn::afterClosed(modal, &waiter, [&turns] { ++turns; });
+            // While the modal stands, the box waits.
+            bool marked = false;
+            QTimer::singleShot(0, &waiter, [&marked] { marked = true; });
+            QTRY_VERIFY(marked);
+            QVERIFY2(turns == 0, c.name);
+            c.away(modal);
+            QTRY_VERIFY2(turns == 1, c.name);
+            QVERIFY2(ModalTurn::inTheWay() == nullptr, c.name);
+            // Nothing later gives a second turn.
+            marked = false;
+            QTimer::singleShot(0, &waiter, [&marked] { marked = true; });
+            QTRY_VERIFY(marked);
+            QVERIFY2(turns == 1, c.name);
+        }
+        // A modal hidden before anyone waits on it is in nobody's way.
+        QWidget window;
+        window.show();
+        auto* hidden = new QWidget(&window, Qt::Dialog);
+        hidden->setWindowModality(Qt::WindowModal);
+        int turns = 0;
+        ModalTurn::afterClosed(hidden, &window, [&turns] { ++turns; });
+        QTRY_COMPARE(turns, 1);
     }
 
     void explainerSheetShowsTheParagraphsAndClosesOnOk() {
