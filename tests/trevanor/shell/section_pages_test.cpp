@@ -17,10 +17,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QScrollArea>
-#include <QApplication>
 
 #include <cstdlib>
 
