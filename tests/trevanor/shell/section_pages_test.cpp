@@ -192,6 +192,14 @@ private slots:
         QTest::keyClick(language, Qt::Key_Backtab);
         QTRY_VERIFY(!language->hasFocus());
         QVERIFY(!rows->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() != scroll);
+        // From the page's header (its back button), one Tab reaches the language.
+        auto* back = window.findChild<QWidget*>("nav.back");
+        QVERIFY(back && back->isVisible());
+        back->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(back->hasFocus());
+        QTest::keyClick(back, Qt::Key_Tab);
+        QTRY_VERIFY(language->hasFocus());
     }
 
     void everySectionOpensAScreenOfItsOwn() {
