@@ -63,6 +63,11 @@ void afterClosed(QWidget* modal, QObject* context, std::function<void()> then) {
         QObject::connect(dialog, &QDialog::finished, context, once);
     }
     QObject::connect(modal, &QObject::destroyed, context, once);
+    // An asker inside the modal goes with it; put away, the modal hides the asker too, whose
+    // box would only open over a window on its way out.
+    if (auto* inside = qobject_cast<QWidget*>(context); inside && modal->isAncestorOf(inside)) {
+        return;
+    }
     auto* watch = new HideWatch(modal, context, once);
     // The watch goes with the modal too, not only with the one waiting.
     QObject::connect(modal, &QObject::destroyed, watch, &QObject::deleteLater);

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -309,6 +310,24 @@ private slots:
         int turns = 0;
         ModalTurn::afterClosed(hidden, &window, [&turns] { ++turns; });
         QTRY_COMPARE(turns, 1);
+
+        // An asker inside the modal is not called as the modal is put away on its way out: its
+        // box would open over a window about to go.
+        auto* editor = new QDialog(&window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        auto* inside = new QWidget(editor);
+        editor->show();
+        QTRY_COMPARE(ModalTurn::inTheWay(), editor);
+        int insideTurns = 0;
+        ModalTurn::afterClosed(editor, inside, [&insideTurns] { ++insideTurns; });
+        const QPointer<QDialog> going(editor);
+        editor->reject();
+        QTRY_VERIFY(!going);
+        bool marked = false;
+        QTimer::singleShot(0, &window, [&marked] { marked = true; });
+        QTRY_VERIFY(marked);
+        QCOMPARE(insideTurns, 0);
     }
 
     void explainerSheetShowsTheParagraphsAndClosesOnOk() {
