@@ -12,7 +12,8 @@ namespace trevanor::ModalTurn {
 /// the open modal counts too: its box would be a modal over that modal.
 QWidget* inTheWay();
 
-/// Calls `then` from the event loop once `modal` has closed, unless `context` is gone first.
+/// Calls `then` from the event loop once `modal` has closed, been destroyed or been hidden (at
+/// once when it is hidden already), unless `context` is gone first.
 void afterClosed(QWidget* modal, QObject* context, std::function<void()> then);
 
 } // namespace trevanor::ModalTurn

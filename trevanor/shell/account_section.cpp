@@ -247,6 +247,8 @@ QWidget* AccountSection::buildSignedOut() {
     other->addWidget(code_);
     other->addStretch(1);
     column->addLayout(other);
+    // Tab goes along the row as it reads, though the code button was made first.
+    setTabOrder(web_, code_);
 
     for (auto* edit : {email_, password_, name_}) {
         connect(edit, &QLineEdit::textChanged, this, &AccountSection::refresh);

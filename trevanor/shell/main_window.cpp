@@ -565,6 +565,20 @@ void MainWindow::rebuildDetail() {
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
+    // The page is built after the sidebar and the header, so Tab would reach it last: it
+    // follows its header's back button, as it lies on screen, in its own order.
+    QList<QWidget*> tabbed;
+    for (QWidget* w = page_->nextInFocusChain(); w != page_ && page_->isAncestorOf(w);
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) != 0) {
+            tabbed << w;
+        }
+    }
+    QWidget* before = back_;
+    for (QWidget* w : tabbed) {
+        setTabOrder(before, w);
+        before = w;
+    }
     pageFocus_ = nullptr;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
         mark->second.restore(*page_);

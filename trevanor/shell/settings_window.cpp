@@ -50,6 +50,8 @@ void SettingsWindow::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the page's header straight to its first row; the view follows the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     content_ = scroll;
     layout_->addWidget(content_);
     auto* rows = new QWidget(scroll);

@@ -7,6 +7,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/inline_question.hpp"
 #include "trevanor/controls/metric_card.hpp"
+#include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/warnings_view.hpp"
 #include "trevanor/widgets/gas_editor.hpp"
@@ -22,13 +23,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <functional>
 
 namespace trevanor::tests::shared_controls_test {
 
@@ -257,6 +262,73 @@ private slots:
                 QVERIFY2(places() == before, c.name);
             }
         }
+    }
+
+    void aWaitingBoxGetsItsTurnHoweverTheModalGoes() {
+        struct Case {
+            const char* name;
+            bool dialog;
+            std::function<void(QWidget*)> away;
+        };
+        const Case cases[] = {
+            {"dialog finished", true, [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }},
+            {"dialog hidden", true, [](QWidget* m) { m->hide(); }},
+            {"dialog destroyed", true, [](QWidget* m) { delete m; }},
+            {"sheet hidden", false, [](QWidget* m) { m->hide(); }},
+            {"sheet destroyed", false, [](QWidget* m) { delete m; }},
+        };
+        for (const auto& c : cases) {
+            QWidget window;
+            window.resize(400, 300);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QWidget* modal = c.dialog ? new QDialog(&window) : new QWidget(&window, Qt::Dialog);
+            modal->setWindowModality(Qt::WindowModal);
+            modal->show();
+            QTRY_COMPARE(ModalTurn::inTheWay(), modal);
+            int turns = 0;
+            QObject waiter;
+            ModalTurn::afterClosed(modal, &waiter, [&turns] { ++turns; });
+            // While the modal stands, the box waits.
+            bool marked = false;
+            QTimer::singleShot(0, &waiter, [&marked] { marked = true; });
+            QTRY_VERIFY(marked);
+            QVERIFY2(turns == 0, c.name);
+            c.away(modal);
+            QTRY_VERIFY2(turns == 1, c.name);
+            QVERIFY2(ModalTurn::inTheWay() == nullptr, c.name);
+            // Nothing later gives a second turn.
+            marked = false;
+            QTimer::singleShot(0, &waiter, [&marked] { marked = true; });
+            QTRY_VERIFY(marked);
+            QVERIFY2(turns == 1, c.name);
+        }
+        // A modal hidden before anyone waits on it is in nobody's way.
+        QWidget window;
+        window.show();
+        auto* hidden = new QWidget(&window, Qt::Dialog);
+        hidden->setWindowModality(Qt::WindowModal);
+        int turns = 0;
+        ModalTurn::afterClosed(hidden, &window, [&turns] { ++turns; });
+        QTRY_COMPARE(turns, 1);
+
+        // An asker inside the modal is not called as the modal is put away on its way out: its
+        // box would open over a window about to go.
+        auto* editor = new QDialog(&window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->setWindowModality(Qt::WindowModal);
+        auto* inside = new QWidget(editor);
+        editor->show();
+        QTRY_COMPARE(ModalTurn::inTheWay(), editor);
+        int insideTurns = 0;
+        ModalTurn::afterClosed(editor, inside, [&insideTurns] { ++insideTurns; });
+        const QPointer<QDialog> going(editor);
+        editor->reject();
+        QTRY_VERIFY(!going);
+        bool marked = false;
+        QTimer::singleShot(0, &window, [&marked] { marked = true; });
+        QTRY_VERIFY(marked);
+        QCOMPARE(insideTurns, 0);
     }
 
     void explainerSheetShowsTheParagraphsAndClosesOnOk() {

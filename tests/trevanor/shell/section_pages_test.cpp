@@ -17,8 +17,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QScrollArea>
+
+#include <cstdlib>
 
 namespace trevanor::tests::section_pages_test {
 
@@ -132,6 +136,70 @@ private slots:
                      QString::fromStdString(ostrakel::I18n::text(382)));
         QCOMPARE(ostrakel::I18n::language(), std::string("ru"));
         session->kits().changeLanguage("en");
+    }
+
+    void tabWalksTheSettingsPageTopToBottom() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1024, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QAction*>("menu.settings")->trigger();
+        QCoreApplication::processEvents();
+        QWidget* page = window.currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("page.settings"));
+        auto* scroll = page->findChild<QScrollArea*>("settings.scroll");
+        QVERIFY(scroll);
+        // Places on the scrolled content: the view follows the focus.
+        QWidget* rows = scroll->widget();
+        auto* language = page->findChild<QComboBox*>("settings.language.choice");
+        // Entering the page by Tab lands on its first control, the language.
+        language->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(language->hasFocus());
+        // Each Tab goes down the page (or right along one row), never back up, and the walk
+        // comes through every control before leaving the page.
+        QList<QWidget*> seen;
+        QPoint last(-1, -1);
+        for (int i = 0; i < 400; ++i) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus == nullptr || !rows->isAncestorOf(focus) || seen.contains(focus)) {
+                break;
+            }
+            seen << focus;
+            const QPoint at = focus->mapTo(rows, QPoint(0, 0));
+            const bool down = at.y() > last.y() + 2;
+            const bool sameRow = std::abs(at.y() - last.y()) <= 2 && at.x() > last.x();
+            QVERIFY2(seen.size() == 1 || down || sameRow,
+                     qPrintable(QStringLiteral("%1 at %2,%3 after %4,%5")
+                                    .arg(focus->objectName().isEmpty()
+                                             ? QString::fromLatin1(focus->metaObject()->className())
+                                             : focus->objectName())
+                                    .arg(at.x())
+                                    .arg(at.y())
+                                    .arg(last.x())
+                                    .arg(last.y())));
+            last = at;
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        QVERIFY(seen.size() > 10);
+        QCOMPARE(seen.front(), language);
+        // Shift+Tab from the control after the language comes back to it, and from the language
+        // leaves the page: nothing of the page comes before it.
+        seen.at(1)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(seen.at(1), Qt::Key_Backtab);
+        QTRY_VERIFY(language->hasFocus());
+        QTest::keyClick(language, Qt::Key_Backtab);
+        QTRY_VERIFY(!language->hasFocus());
+        QVERIFY(!rows->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(QApplication::focusWidget() != scroll);
+        // From the page's header (its back button), one Tab reaches the language.
+        auto* back = window.findChild<QWidget*>("nav.back");
+        QVERIFY(back && back->isVisible());
+        back->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(back->hasFocus());
+        QTest::keyClick(back, Qt::Key_Tab);
+        QTRY_VERIFY(language->hasFocus());
     }
 
     void everySectionOpensAScreenOfItsOwn() {

@@ -1,9 +1,14 @@
 // Date fields take typed digits: a click into a part selects it, and typing replaces it.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/widgets/date_typing.hpp"
 
+#include "ostrakel/text/i18n.hpp"
+
+#include <QClipboard>
 #include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -59,6 +64,66 @@ private slots:
             QVERIFY2(field->dateTime() == c.expected,
                      qPrintable(QString::fromLatin1(c.name) + ": " + field->text()));
         }
+    }
+
+    void aPastedDateIsReadInTheShownFormOrIso() {
+        struct Case {
+            const char* name;
+            bool withTime;
+            QString pasted; // empty: the shown form of `expected`
+            QDateTime expected;
+        };
+        const QDateTime before(QDate(2026, 6, 1), QTime(8, 30));
+        const Case cases[] = {
+            {"iso date", false, QStringLiteral("2026-12-31"),
+             QDateTime(QDate(2026, 12, 31), QTime(8, 30))},
+            {"iso date with blanks", false, QStringLiteral(" 2026-12-31\n"),
+             QDateTime(QDate(2026, 12, 31), QTime(8, 30))},
+            {"shown date", false, {}, QDateTime(QDate(2027, 1, 2), QTime(8, 30))},
+            {"iso date into a time field keeps the time", true, QStringLiteral("2026-12-31"),
+             QDateTime(QDate(2026, 12, 31), QTime(8, 30))},
+            {"iso date and time", true, QStringLiteral("2026-12-31T21:09"),
+             QDateTime(QDate(2026, 12, 31), QTime(21, 9))},
+            {"iso with a blank", true, QStringLiteral("2026-12-31 21:09"),
+             QDateTime(QDate(2026, 12, 31), QTime(21, 9))},
+            {"shown date and time", true, {}, QDateTime(QDate(2027, 1, 2), QTime(7, 5))},
+            {"no date", false, QStringLiteral("tomorrow"), before},
+            {"no such day", false, QStringLiteral("2026-02-30"), before},
+            {"before the field's range", false, QStringLiteral("1700-01-01"), before},
+        };
+        const std::string was = ostrakel::I18n::language();
+        for (const auto& entry : ostrakel::I18n::languages) {
+            const std::string language(entry.code);
+            ostrakel::I18n::setLanguage(language);
+            for (const auto& c : cases) {
+                const QString name = QString::fromStdString(language) + QStringLiteral(": ") +
+                                     QString::fromLatin1(c.name);
+                QWidget window;
+                auto* field = new QDateTimeEdit(&window);
+                field->setTimeSpec(Qt::UTC);
+                DateForms::setUp(*field, c.withTime);
+                field->setMinimumDate(QDate(1900, 1, 1));
+                field->setDateTime(QDateTime(before.date(), before.time(), Qt::UTC));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                field->setFocus();
+                QTRY_VERIFY(field->hasFocus());
+                const QDateTime expected(c.expected.date(), c.expected.time(), Qt::UTC);
+                QString pasted = c.pasted;
+                if (pasted.isEmpty()) {
+                    pasted = c.withTime ? DateForms::dateTime(c.expected)
+                                        : DateForms::date(c.expected.date());
+                }
+                QVERIFY2(field->dateTime().time() == before.time(),
+                         qPrintable(name + field->text()));
+                QGuiApplication::clipboard()->setText(pasted);
+                QTest::keySequence(field, QKeySequence::Paste);
+                QVERIFY2(field->dateTime() == expected,
+                         qPrintable(name + QStringLiteral(" «") + pasted + QStringLiteral("»: ") +
+                                    field->text()));
+            }
+        }
+        ostrakel::I18n::setLanguage(was);
     }
 
     void aTripDateFieldKeepsWhatIsTyped() {

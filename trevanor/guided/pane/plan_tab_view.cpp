@@ -118,12 +118,7 @@ PlanTabView::PlanTabView(PlanTabSession& session, std::function<void()> openManu
     announcement_->setObjectName(QStringLiteral("plan.announcement"));
     announcement_->setWordWrap(true);
     announcement_->setAccessibleDescription(QStringLiteral("live"));
-    // Its line is kept whether shown or not, so the page below never moves under the pointer
-    // when a line comes or goes.
     announcement_->setMinimumHeight(announcement_->fontMetrics().lineSpacing());
-    QSizePolicy kept = announcement_->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    announcement_->setSizePolicy(kept);
     announcement_->hide();
     column->addWidget(announcement_);
     connect(&ctx_, &PlanTabContext::announced, this, [this](const QString& text) {
@@ -195,6 +190,12 @@ void PlanTabView::showChoice(const Choice& choice) {
     page_ = page;
     const bool scrolls = choice.page == Page::modeCards || choice.page == Page::start;
     holder_ = scrolls ? scrolled(page, this) : page;
+    // The step pages announce (the gas question of a quick computation): there the line is kept
+    // whether shown or not, so the page below never moves under the pointer when it comes or
+    // goes. Elsewhere an empty line would only stand as a blank band over the page.
+    QSizePolicy kept = announcement_->sizePolicy();
+    kept.setRetainSizeWhenHidden(choice.page == Page::tree);
+    announcement_->setSizePolicy(kept);
     body_->addWidget(holder_, 1);
     holder_->show();
 }

@@ -442,19 +442,30 @@ private slots:
         QVERIFY(rig.state() == before);
         QCOMPARE(view.shown().page, Page::start);
 
-        // A page's announcement reaches the pane's status line, whatever page made it; the
-        // line's place is kept, so the page below stays where it was.
+        // A page's announcement reaches the pane's status line, whatever page made it.
         const auto bodyTop = [&view] {
             view.layout()->activate();
             return view.layout()->itemAt(view.layout()->count() - 1)->geometry().top();
         };
-        const int top = bodyTop();
-        rig.pane.context().announce(QStringLiteral("Plan ready"));
         auto* said = view.findChild<QLabel*>("plan.announcement");
+        const auto* bar = view.findChild<QWidget*>("plan.toolbar");
+        // The start page announces nothing of its own: no empty line stands over it.
+        QCOMPARE(bodyTop(), bar->geometry().bottom() + 1);
+        rig.pane.context().announce(QStringLiteral("Plan ready"));
         QVERIFY(said->isVisible());
-        QCOMPARE(bodyTop(), top);
         QCOMPARE(said->text(), QStringLiteral("Plan ready"));
         QCOMPARE(rig.pane.context().announcements(), QStringList{"Plan ready"});
+        said->hide();
+
+        // The step page, which asks the gas question, keeps the line's place whether shown or
+        // not, so the page below stays where it was.
+        rig.update([](PlanTabState& s) { s.started = true; });
+        QTRY_COMPARE(view.shown().page, Page::tree);
+        const int top = bodyTop();
+        QVERIFY(top > bar->geometry().bottom() + 1);
+        rig.pane.context().announce(QStringLiteral("Plan ready"));
+        QVERIFY(said->isVisible());
+        QCOMPARE(bodyTop(), top);
 
         // The gas question's line stays while the question is open and goes once it is
         // answered.
