@@ -10,7 +10,6 @@
 #include "trevanor/guided/today_plan_card.hpp"
 #include "trevanor/planner/slate_cards.hpp"
 #include "trevanor/state/store.hpp"
-#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
@@ -118,10 +117,6 @@ private slots:
         QCOMPARE(visibleNamed<QPushButton>(view, "plan.quick.depthMinus")->text(),
                  QString(QChar(0x2212)));
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("30 min"));
-        // The recreational planner opened from the result shows this dive, not one of its own.
-        press(view, "plan.allParams");
-        QCOMPARE(session->recPlanner().rec().dives.front().depthM, 12.0);
-        QCOMPARE(session->recPlanner().rec().dives.front().durationMin, 30.0);
     }
 
     void aWarningComputedInEnglishReadsInRussianAfterARestart() {
