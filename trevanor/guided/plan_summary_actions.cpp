@@ -368,7 +368,6 @@ void PlanSummaryView::askFullForm() {
 
 void PlanSummaryView::openAllNow() {
     if (mode_ == ProvMode::rec) {
-        store_.guided().openDuzeduridInRecPlanner();
         if (go_) {
             go_(AppSection::noDeco);
         }

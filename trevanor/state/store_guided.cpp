@@ -9,7 +9,6 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
-#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
@@ -233,32 +232,6 @@ bool sameFigures(const PlanInput& a, const PlanInput& b) {
 }
 
 } // namespace
-
-void StoreGuided::openDuzeduridInRecPlanner() {
-    const auto tree = duzedurid().tree(ostrakel::ProvMode::rec);
-    const auto plan = ostrakel::DuzeduridMapper::input(tree, duzeduridContext());
-    RecState state = store_.recPlanner().rec();
-    if (state.dives.empty()) {
-        state.dives.emplace_back();
-    }
-    // The interview's time is the dive's typed time, as the planner's first dive seeds it.
-    state.dives.front().depthM = tree.answers.depth;
-    state.dives.front().durationMin = tree.answers.time;
-    if (!plan.cylinders.empty()) {
-        const auto& cylinder = plan.cylinders.front();
-        if (cylinder.gas.fHe <= 0 && std::isfinite(cylinder.gas.fO2)) {
-            state.gasO2 = std::llround(cylinder.gas.fO2 * 100);
-        }
-        // The fill as planned, so a 3 000 psi fill is not 200 bar shown as 2 901 psi.
-        state.cylinderL = cylinder.volumeL;
-        state.pressureBar = cylinder.startPressureBar;
-    }
-    if (tree.answers.algorithm != "vpm") {
-        state.gfLow = tree.answers.gfLow;
-        state.gfHigh = tree.answers.gfHigh;
-    }
-    store_.recPlanner().setRec(std::move(state));
-}
 
 std::vector<std::pair<ostrakel::ProvMode, PlanInput>> StoreGuided::builtPlans() {
     std::vector<std::pair<ostrakel::ProvMode, PlanInput>> out;

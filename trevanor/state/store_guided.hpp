@@ -50,10 +50,6 @@ public:
     /// Refused (text 15) when not valid; taken back out of the log when it cannot be saved.
     bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
     void openDuzeduridFullForm(ostrakel::ProvMode mode);
-    /// The guided recreational plan as the recreational planner's first dive, with its gas,
-    /// cylinder, fill and gradient factors, so the planner opened from the plan shows that dive.
-    /// The planner's other dives stay; a plan of another gas than nitrox leaves the gas as it is.
-    void openDuzeduridInRecPlanner();
     void closeDuzeduridFullForm();
     /// The guided mode whose interview saved this plan last and still holds its answers: the
     /// plan reopens there. None for a plan made or saved in another planner.

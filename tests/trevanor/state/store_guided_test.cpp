@@ -8,7 +8,6 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
-#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
@@ -431,52 +430,6 @@ private slots:
         QVERIFY(store.saved()[1].vizu &&
                 store.saved()[1].vizu->turnRule == ostrakel::TurnRule::thirds);
         store.kits().changeLanguage(language);
-    }
-
-    void theRecPlannerOpenedFromAGuidedPlanShowsThatDive() {
-        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
-            Folders folders;
-            Session session(folders);
-            auto& store = *session.store;
-            store.kits().setUnits(units);
-            RecState before = store.recPlanner().rec();
-            before.dives.push_back(RecDive{ostrakel::Uuid::random(), 12, 40, 90});
-            store.recPlanner().setRec(before);
-            auto& model = store.guided().duzedurid();
-            model.selectMode(ProvMode::rec);
-            model.edit(ProvMode::rec, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
-                a.depth = 30;
-                a.time = 20;
-                a.gfLow = 40;
-                a.gfHigh = 85;
-                return a;
-            });
-            model.edit(ProvMode::rec, ostrakel::ProvNode::rgas, [](ostrakel::TreeAnswers a) {
-                a.recGas = "EAN32";
-                return a;
-            });
-            builtRec(store);
-            const auto plan = ostrakel::DuzeduridMapper::input(model.tree(ProvMode::rec),
-                                                               store.guided().duzeduridContext());
-            store.guided().openDuzeduridInRecPlanner();
-            const RecState& rec = store.recPlanner().rec();
-            const auto name = units == ostrakel::UnitSystem::metric ? "metric" : "imperial";
-            QVERIFY2(rec.dives.size() == 2, name);
-            QCOMPARE(rec.dives.front().depthM, 30.0);
-            QCOMPARE(rec.dives.front().durationMin, 20.0);
-            QCOMPARE(rec.dives.back(), before.dives.back());
-            QCOMPARE(rec.gasO2, std::int64_t{32});
-            QCOMPARE(rec.gfLow, std::int64_t{40});
-            QCOMPARE(rec.gfHigh, std::int64_t{85});
-            QCOMPARE(rec.cylinderL, plan.cylinders.front().volumeL);
-            // One fill, one figure: the planner's field names the fill the plan was made with.
-            QCOMPARE(rec.pressureBar, plan.cylinders.front().startPressureBar);
-            QCOMPARE(
-                QString::fromStdString(
-                    ostrakel::Units::number(rec.pressureBar, ostrakel::UnitQuantity::pressure)),
-                units == ostrakel::UnitSystem::metric ? QString("200") : QString("3\u202f000"));
-        }
-        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void guidedTitleOnSave() {
