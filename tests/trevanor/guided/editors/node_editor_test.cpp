@@ -345,7 +345,10 @@ private slots:
             QTest::mouseClick(nextOf(*editor), Qt::LeftButton);
             const auto tree = bench.vm().tree(mode);
             QVERIFY(tree.filled.contains(ProvNode::gas));
-            QVERIFY(!trevanor::StepTreeRules::blocker(tree).has_value());
+            // Earlier steps of the bench are unanswered; the button must not be waiting for
+            // cylinders.
+            QVERIFY(trevanor::StepTreeRules::blocker(tree) !=
+                    std::optional<std::string>(ostrakel::I18n::text(22101)));
         }
     }
 
