@@ -88,6 +88,51 @@ std::string algo(const TreeAnswers& a) {
     return a.algorithm + ":" + std::to_string(a.gfLow) + "/" + std::to_string(a.gfHigh);
 }
 
+/// Whether the answers `node` asks for differ between `a` and `b`. The plan is made of every
+/// answer; the mode step asks none of its own.
+bool stepChanged(ProvMode mode, ProvNode node, const TreeAnswers& a, const TreeAnswers& b) {
+    switch (node) {
+    case ProvNode::plan:
+        return true;
+    case ProvNode::mode:
+        return false;
+    case ProvNode::circ:
+        return a.circuit != b.circuit;
+    case ProvNode::dt:
+        return a.depth != b.depth || a.time != b.time || a.diveDate != b.diveDate ||
+               a.repetitive != b.repetitive;
+    case ProvNode::route:
+        return a.effectiveEntry() != b.effectiveEntry() ||
+               a.effectivePenetration() != b.effectivePenetration();
+    case ProvNode::gf:
+        return a.gfLow != b.gfLow || a.gfHigh != b.gfHigh;
+    case ProvNode::env:
+        return a.water != b.water || a.altitudeM != b.altitudeM ||
+               SacAnswers::of(a).list() != SacAnswers::of(b).list() || a.reserveBar != b.reserveBar;
+    case ProvNode::rgas:
+        return a.recGas != b.recGas || a.recCylinder != b.recCylinder;
+    case ProvNode::dil:
+        return a.diluent != b.diluent || a.setpointLow != b.setpointLow ||
+               a.setpointHigh != b.setpointHigh || a.spDescentDepth != b.spDescentDepth ||
+               a.spAscentDepth != b.spAscentDepth || a.diluentVolumeL != b.diluentVolumeL ||
+               a.o2VolumeL != b.o2VolumeL || a.o2Bar != b.o2Bar || a.diluentO2 != b.diluentO2 ||
+               a.diluentHe != b.diluentHe;
+    case ProvNode::gas:
+        return (mode != ProvMode::rec && gasCode(a) != gasCode(b)) ||
+               a.ppO2Bottom != b.ppO2Bottom || a.ppO2Deco != b.ppO2Deco;
+    case ProvNode::rule:
+        return a.gasRule != b.gasRule ||
+               (b.gasRule == TurnRule::custom && a.turnFraction != b.turnFraction);
+    case ProvNode::team:
+        return a.teamOn != b.teamOn;
+    case ProvNode::opts:
+        return a.algorithm != b.algorithm || a.lastStop != b.lastStop;
+    case ProvNode::site:
+        return a.site != b.site;
+    }
+    return false;
+}
+
 } // namespace
 
 bool tracking(const ModeTree& tree) {
@@ -222,7 +267,16 @@ EditMark mark(const ModeTree& tree, ProvNode node) {
         return EditMark::edited;
     }
     const auto list = Duzedurid::nodes(tree.mode, tree.answers);
-    return position(list, *tree.stale) < position(list, node) ? EditMark::stale : EditMark::none;
+    if (position(list, *tree.stale) >= position(list, node)) {
+        return EditMark::none;
+    }
+    // A later step is out of date only where its own answers moved with the edit. An edit made
+    // outside the steps (stale from the mode on) cannot be told apart: every step is.
+    if (*tree.stale != ProvNode::mode && tree.undo &&
+        !stepChanged(tree.mode, node, sig(tree.undo->answers), sig(tree.answers))) {
+        return EditMark::none;
+    }
+    return EditMark::stale;
 }
 
 std::vector<std::pair<ProvNode, EditMark>> marks(const ModeTree& tree) {

@@ -289,8 +289,9 @@ bool hasManualWarning(const ModeTree& tree, const DuzeduridContext& context) {
 
 bool rowComplete(const ManualGas& row) {
     const bool needsSwitch = row.role && !bottomOrStageRole(row);
+    // An empty fill is the fill its field shows and the plan is made with, not a gap.
     return GasInput::parse(row.gas).has_value() && row.volumeL && *row.volumeL > 0 &&
-           row.startBar && *row.startBar > 0 && row.count > 0 &&
+           (!row.startBar || *row.startBar > 0) && row.count > 0 &&
            (!needsSwitch || row.switchDepth.has_value());
 }
 

@@ -444,9 +444,9 @@ void ManualGasView::refresh() {
         full ? pt("Не больше 20 баллонов в одном плане", "At most 20 cylinders in one plan")
              : QString());
     missing_->setVisible(ostrakel::DuzeduridGasFork::manualMissing(list));
-    missing_->setText(pt("Заполните каждый баллон — количество, объём, давление, O₂/He, роль "
+    missing_->setText(pt("Заполните каждый баллон — количество, объём, O₂/He, роль "
                          "(у деко — глубина перехода); нужен хотя бы один донный",
-                         "Fill in every cylinder — quantity, volume, fill, O₂/He, role (deco: "
+                         "Fill in every cylinder — quantity, volume, O₂/He, role (deco: "
                          "switch depth) — with at least one bottom cylinder"));
     banner_->setVisible(!warned.isEmpty());
     banner_->setText(warned.isEmpty()

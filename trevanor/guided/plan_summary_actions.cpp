@@ -28,6 +28,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
@@ -136,8 +138,14 @@ QWidget* PlanSummaryView::actions(const ostrakel::PlanSummary& summary,
     connect(change, &QPushButton::clicked, this, &PlanSummaryView::chooseStep);
     row->addWidget(change);
 
-    auto* save = actionButton(saved ? QStringLiteral("\u2713 ") + aw(Word::saved) : aw(Word::save),
-                              "plan.save", rowBox);
+    const QString toSave = aw(Word::save);
+    const QString wasSaved = QStringLiteral("\u2713 ") + aw(Word::saved);
+    auto* save = actionButton(wasSaved, "plan.save", rowBox);
+    // Saving swaps the text: the button is as wide as either, so the ones beside it stay put.
+    const int savedWidth = save->sizeHint().width();
+    save->setText(toSave);
+    save->setMinimumWidth(std::max(savedWidth, save->sizeHint().width()));
+    save->setText(saved ? wasSaved : toSave);
     save->setProperty("saved", saved);
     if (!saved) {
         save->setDefault(true);

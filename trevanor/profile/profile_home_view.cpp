@@ -360,7 +360,7 @@ QWidget* ProfileHomeView::cardsSection() {
                store_.cert().caps().grant.vizu == ostrakel::VizuLevel::none) {
         hint = both("Нет карты Cave Diver — в «Пещерах» будет предупреждение, план всё равно "
                     "посчитается.",
-                    "No Cave Diver card — «Caves» will warn, the plan is still computed.");
+                    "No Cave Diver card — “Caves” will warn, the plan is still computed.");
     }
     if (!hint.isEmpty()) {
         auto* line = homeText(hint, box);
@@ -589,7 +589,7 @@ void ProfileHomeView::recalcLater(const ostrakel::GearPending& pending) {
         open->done(QDialog::Rejected);
     }
     store_.say(Said::pair("Планы не изменены. В «Мои планы» у них метка «снаряжение изменилось».",
-                          "Plans unchanged. In «My plans» they are marked «gear changed»."));
+                          "Plans unchanged. In “My plans” they are marked “gear changed”."));
     rebuild();
 }
 

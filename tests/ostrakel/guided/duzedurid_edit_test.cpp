@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 namespace ostrakel_tests::duzedurid_edit_test_cpp {
 
@@ -72,6 +73,27 @@ TEST(DuzeduridEdit, TheEarliestEditedStepStaysStaleAndMarksFollow) {
     EXPECT_EQ(all.stale, N::mode);
     EXPECT_EQ(DuzeduridEdit::marks(all)[0].second, EditMark::edited);
     EXPECT_EQ(DuzeduridEdit::marks(all)[1].second, EditMark::stale);
+}
+
+TEST(DuzeduridEdit, OnlyStepsWhoseAnswersMovedAreMarked) {
+    const auto tree = built(ProvMode::ocTech);
+    auto edited = DuzeduridEdit::edit(tree, N::dt, set([](TreeAnswers& a) { a.time += 3; }));
+    const auto expect = [&](const char* step, std::map<N, EditMark> want) {
+        for (const auto& [node, mark] : DuzeduridEdit::marks(edited)) {
+            const auto found = want.find(node);
+            EXPECT_EQ(mark, found == want.end() ? EditMark::none : found->second)
+                << step << ": node " << static_cast<int>(node);
+        }
+    };
+    expect("time", {{N::dt, EditMark::edited}, {N::plan, EditMark::stale}});
+    edited = DuzeduridEdit::edit(edited, N::gf, set([](TreeAnswers& a) { a.gfHigh -= 5; }));
+    expect("time and GF",
+           {{N::dt, EditMark::edited}, {N::gf, EditMark::stale}, {N::plan, EditMark::stale}});
+    edited = DuzeduridEdit::edit(edited, N::site, set([](TreeAnswers& a) { a.site = "Reef"; }));
+    expect("time, GF and site", {{N::dt, EditMark::edited},
+                                 {N::gf, EditMark::stale},
+                                 {N::site, EditMark::stale},
+                                 {N::plan, EditMark::stale}});
 }
 
 TEST(DuzeduridEdit, ChangingBackClearsTheEditAndTheLegacyGateMayMarkEnv) {

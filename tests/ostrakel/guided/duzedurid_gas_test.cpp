@@ -88,9 +88,13 @@ TEST(DuzeduridGasFork, Completeness) {
     EXPECT_TRUE(DuzeduridGasFork::manualMissing({row("EAN50", {}, "stage")}));
     EXPECT_FALSE(DuzeduridGasFork::manualMissing({row("Air")}));
     EXPECT_FALSE(DuzeduridGasFork::rowComplete(row("EAN50", {}, "deco")));
+    // An empty fill is planned at the fill its field shows: no gap. A fill of nothing is one.
     auto noFill = row("Air");
     noFill.startBar.reset();
-    EXPECT_TRUE(DuzeduridGasFork::manualMissing({noFill}));
+    EXPECT_FALSE(DuzeduridGasFork::manualMissing({noFill}));
+    auto empty = row("Air");
+    empty.startBar = 0.0;
+    EXPECT_TRUE(DuzeduridGasFork::manualMissing({empty}));
 }
 
 TEST(DuzeduridGasFork, RowsFromAPlanAndFromEquipment) {

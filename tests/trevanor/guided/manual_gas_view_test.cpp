@@ -194,6 +194,7 @@ private slots:
             QCOMPARE(field(view, "plan.manual.bar.0")->text(), QString());
             QCOMPARE(plain(field(view, "plan.manual.bar.0")->placeholderText()), QString(c.hint));
             QCOMPARE(plain(view.findChild<QLabel*>("plan.manual.line.0")->text()), QString(c.line));
+            QVERIFY2(!visible(view, "plan.manual.missing"), c.name);
             const auto planned = ostrakel::DuzeduridMapper::manualInput(
                 ostrakel::PlanInput::sampleTech(), rows, false,
                 [] { return ostrakel::Uuid::random(); });

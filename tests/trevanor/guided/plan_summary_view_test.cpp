@@ -622,6 +622,31 @@ private slots:
         QVERIFY(!view.asking());
     }
 
+    void savingMovesNoButtonBesideSave() {
+        for (const char* language : {"en", "ru", "de"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(computed(*session.store, ProvMode::rec, 18, 40));
+            PlanSummaryView view(*session.store, ProvMode::rec);
+            view.resize(900, 700);
+            view.show();
+            const auto at = [&](const char* name) {
+                auto* b = visibleNamed<QPushButton>(view, name);
+                return b ? b->mapTo(&view, QPoint(0, 0)) : QPoint(-1, -1);
+            };
+            QTRY_VERIFY(at("plan.share") != QPoint(-1, -1));
+            const QPoint slate = at("plan.slate");
+            const QPoint share = at("plan.share");
+            press(view, "plan.save");
+            QTRY_VERIFY(visibleNamed<QPushButton>(view, "plan.save") &&
+                        visibleNamed<QPushButton>(view, "plan.save")->property("saved").toBool());
+            QTRY_COMPARE(at("plan.slate"), slate);
+            QCOMPARE(at("plan.share"), share);
+        }
+    }
+
     void theTodayCardOffersTodaysPlanUntilItIsLogged() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("en");

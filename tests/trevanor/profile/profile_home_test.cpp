@@ -215,7 +215,7 @@ private slots:
         QCOMPARE(sheet->ticked().size(), std::size_t{2});
         sheet->findChild<QPushButton*>(QStringLiteral("gear.later"))->click();
         QCOMPARE(session->message(),
-                 std::string("Plans unchanged. In «My plans» they are marked «gear changed»."));
+                 std::string("Plans unchanged. In “My plans” they are marked “gear changed”."));
         const auto pending = session->guided().duzedurid().gearPending();
         QVERIFY(pending);
         QTRY_VERIFY(home.findChild<QPushButton*>(QStringLiteral("profile.gearPendingRecalc")));

@@ -171,6 +171,12 @@ bool NodeEditor::blocked() const {
             const double share = a.turnFraction.value_or(1.0 / 3.0);
             return !(share >= lowestShare && share <= highestShare);
         }
+    case ProvNode::gas:
+        // A step shown done with a cylinder still to fill would leave the plan button refusing.
+        return a.branch == ostrakel::GasBranch::manual &&
+               ostrakel::DuzeduridGasFork::manualMissing(
+                   a.memory(ostrakel::GasBranch::manual)
+                       .manual.value_or(std::vector<ostrakel::ManualGas>{}));
     default:
         return false;
     }

@@ -199,7 +199,7 @@ QWidget* PlanStartPage::guidedContent() {
 
     auto* saved = StartButtons::big(
         "doc.text", startPair("Сохранённый план", "Saved plan"),
-        startPair("Открыть из «Мои планы»", "Open from «My plans»"),
+        startPair("Открыть из «Мои планы»", "Open from “My plans”"),
         [this] { ctx_.go(AppSection::plans); }, box);
     saved->setObjectName(QStringLiteral("plan.saved"));
     rows->addWidget(saved);
@@ -262,7 +262,7 @@ QWidget* PlanStartPage::caveContent() {
     };
     options.onSaved = [this] { ctx_.go(AppSection::plans); };
     options.savedLabel = startPair("Сохранённый план", "Saved plan");
-    options.savedSub = startPair("Открыть из «Мои планы»", "Open from «My plans»");
+    options.savedSub = startPair("Открыть из «Мои планы»", "Open from “My plans”");
     options.onInterview = [this] {
         ctx_.vm().newPlan(ProvMode::vizu);
         ctx_.update([](PlanTabState& state) { state.started = true; });

@@ -5,6 +5,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
@@ -325,6 +326,30 @@ private slots:
         QVERIFY(nextOf(*editor)->property("warning").toBool());
         QTest::mouseClick(nextOf(*editor), Qt::LeftButton);
         QVERIFY(bench.vm().tree(ProvMode::ocTech).filled.contains(ProvNode::gas));
+    }
+
+    void gasStepNextAgreesWithThePlanButton() {
+        // Next marks the step done; it must not while the plan button still asks for a cylinder,
+        // and an empty fill (planned at the fill its field shows) asks for nothing.
+        for (const auto mode : {ProvMode::ocTech, ProvMode::ccrTech}) {
+            EditorBench bench;
+            bench.vm().selectBranch(mode, ostrakel::GasBranch::manual);
+            bench.vm().setManual(mode, {ostrakel::ManualGas{"Tx 21/35", {}, 11.1, 1, {}},
+                                        ostrakel::ManualGas{"", 21.0, 5.6, 1, {}}});
+            bench.vm().open(mode, ProvNode::gas);
+            auto editor = bench.open(mode, ProvNode::gas);
+            QVERIFY(!nextOf(*editor)->isEnabled());
+            bench.vm().setManual(mode, {ostrakel::ManualGas{"Tx 21/35", {}, 11.1, 1, {}},
+                                        ostrakel::ManualGas{"EAN50", 21.0, 5.6, 1, {}}});
+            QTRY_VERIFY(nextOf(*editor)->isEnabled());
+            QTest::mouseClick(nextOf(*editor), Qt::LeftButton);
+            const auto tree = bench.vm().tree(mode);
+            QVERIFY(tree.filled.contains(ProvNode::gas));
+            // Earlier steps of the bench are unanswered; the button must not be waiting for
+            // cylinders.
+            QVERIFY(trevanor::StepTreeRules::blocker(tree) !=
+                    std::optional<std::string>(ostrakel::I18n::text(22101)));
+        }
     }
 
     void optionsHideTheGfButtonUnderVpmAndOpenTheGfStep() {

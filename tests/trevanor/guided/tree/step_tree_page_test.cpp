@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(page->rowsMade(), made + 1);
     }
 
-    void aChangedPlanMarksTheEditedStepAndEveryLaterOne() {
+    void aChangedPlanMarksTheEditedStepAndTheLaterOnesThatChanged() {
         TreeWorld world;
         auto& vm = world.vm();
         vm.edit(ProvMode::ocTech, ProvNode::site, [](ostrakel::TreeAnswers a) {
@@ -154,11 +154,20 @@ private slots:
         QCOMPARE(tone(*page, ProvNode::gf), QString("orange"));
         QCOMPARE(shown<QLabel>(*page, "plan.note.gf")->text(), QString("changed"));
         QVERIFY(shown<QLabel>(*page, "plan.note.dt") == nullptr);
+        // Later steps whose own answers did not move are not marked: only the GF changed.
         for (auto node : {ProvNode::env, ProvNode::gas, ProvNode::opts, ProvNode::site}) {
-            QCOMPARE(tone(*page, node), QString("yellow"));
-            QCOMPARE(shown<QLabel>(*page, "plan.note." + raw(node))->text(),
-                     QString("changed — the plan is out of date"));
+            QCOMPARE(tone(*page, node), QString("green"));
+            QVERIFY(shown<QLabel>(*page, "plan.note." + raw(node)) == nullptr);
         }
+        vm.edit(ProvMode::ocTech, ProvNode::site, [](ostrakel::TreeAnswers a) {
+            a.site = "Reef";
+            return a;
+        });
+        settle(*page);
+        QCOMPARE(tone(*page, ProvNode::site), QString("yellow"));
+        QCOMPARE(shown<QLabel>(*page, "plan.note.site")->text(),
+                 QString("changed — the plan is out of date"));
+        QCOMPARE(tone(*page, ProvNode::gas), QString("green"));
         // The plan result stays in the plan row while it is out of date.
         QCOMPARE(page->row(ProvNode::plan)->body(), StepRow::Body::summary);
         QVERIFY(shown<QWidget>(*page, "plan.stale") != nullptr);
