@@ -12,6 +12,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -114,10 +115,25 @@ double positive(double value) {
 }
 
 /// A use is gas the dive needs: taken up on every output, as the shortfall is, so that beyond
-/// the fill the use is the fill plus the missing figure. The pressure left is rounded as any
-/// pressure, so used and left may add up to one more than the fill.
+/// the fill the use is the fill plus the missing figure.
 std::string usedPressureText(const Row& row) {
     return GasWords::use(row.usedBar, rowFill(row));
+}
+
+/// The pressure left as it reads: the fill less the use as it reads, so the two add up.
+double shownLeftBar(const Row& row) {
+    return Units::shownLeft(positive(row.leftBar()), row.startBar);
+}
+
+/// The margin over the reserve (below it when negative) between the figures the row shows, so
+/// the sentence never names a difference the reader cannot take from them.
+double shownAboveBar(const Row& row) {
+    const double reserve = Units::display(row.reserveBar, UnitQuantity::pressure);
+    const double shownReserve =
+        std::isfinite(reserve)
+            ? Units::metricFromDisplay(roundHalfAway(reserve), UnitQuantity::pressure)
+            : row.reserveBar;
+    return shownLeftBar(row) - shownReserve;
 }
 
 std::string usedVolumeText(const Row& row) {
@@ -253,8 +269,8 @@ std::string usedText(const Row& row) {
 }
 
 std::string leftText(const Row& row) {
-    return I18n::text(GasLeftText::left, pressureText(positive(row.leftBar())),
-                      volumeText(positive(row.leftL())));
+    const double left = shownLeftBar(row);
+    return I18n::text(GasLeftText::left, pressureText(left), volumeText(left * row.volumeL));
 }
 
 std::string reserveText(const Row& row) {
@@ -268,7 +284,7 @@ std::string reserveText(const Row& row) {
         }
         return missing(row, text);
     }
-    const double above = row.aboveReserveBar();
+    const double above = shownAboveBar(row);
     if (above < -1e-9) {
         return I18n::text(GasLeftText::below, pressureText(row.reserveBar), pressureText(-above),
                           volumeText(-above * row.volumeL));
@@ -285,14 +301,14 @@ std::string usedBarText(const Row& row) {
 }
 
 std::string leftBarText(const Row& row) {
-    return words("LEFT_BAR", pressureText(positive(row.leftBar())));
+    return words("LEFT_BAR", pressureText(shownLeftBar(row)));
 }
 
 std::string reserveBarText(const Row& row) {
     if (row.empty()) {
         return missing(row, std::nullopt);
     }
-    const double above = row.aboveReserveBar();
+    const double above = shownAboveBar(row);
     if (above < -1e-9) {
         return GasWords::text("BELOW_BAR", pressureText(row.reserveBar), pressureText(-above));
     }

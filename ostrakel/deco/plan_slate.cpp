@@ -101,6 +101,27 @@ std::string rowTail(const std::vector<PlanStep>& display, const ScheduleTimes& t
     return gas;
 }
 
+/// The setpoints the loop runs on. Switched by depth, the low ones are breathed as well, and a
+/// bottom setpoint that is also the decompression one would name the same figure twice while
+/// leaving the low one out; so they read from the lowest up, each once.
+std::string setpointsText(const PlanSettings& s) {
+    if (!s.setpointByDepth) {
+        return I18n::decimal(s.bottomSetpoint, Digits(1)) + "/" +
+               I18n::decimal(s.decoSetpoint, Digits(1));
+    }
+    std::vector<std::string> shown;
+    std::vector<double> values{s.descentLowSetpoint, s.ascentLowSetpoint, s.bottomSetpoint,
+                               s.decoSetpoint};
+    std::sort(values.begin(), values.end());
+    for (const double value : values) {
+        std::string text = I18n::decimal(value, Digits(1));
+        if (std::find(shown.begin(), shown.end(), text) == shown.end()) {
+            shown.push_back(std::move(text));
+        }
+    }
+    return joined(shown, "/");
+}
+
 std::vector<std::string> groupedUsageLines(const PlanResult& result) {
     const auto groups = groupedUsage(result.gasUsage);
     if (groups.empty()) {
@@ -179,8 +200,7 @@ std::string levelsLine(const PlanInput& input, const std::vector<std::size_t>* r
     }
     std::string line = I18n::text(SlateText::levels) + ": " + joined(parts, " / ");
     if (input.settings.mode == BreathingMode::ccr) {
-        line += " · SP " + I18n::decimal(input.settings.bottomSetpoint, Digits(1)) + "/" +
-                I18n::decimal(input.settings.decoSetpoint, Digits(1));
+        line += " · SP " + setpointsText(input.settings);
     }
     return line;
 }

@@ -200,7 +200,17 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     const auto depthOf = [&](std::size_t i) {
         return or_(arg(i), [ru](const std::string& t) { return depthArg(t, ru); });
     };
-    const auto endBarOf = [&](std::size_t i) { return or_(arg(i), endBarArg); };
+    // Codes that carry the fill and the use name the end pressure as the gas-left lines do;
+    // older ones keep their whole bar.
+    const auto endBarOf = [&](std::size_t i) {
+        const auto fill = arg(i + 1) ? parseDouble(*arg(i + 1)) : std::nullopt;
+        const auto used = arg(i + 2) ? parseDouble(*arg(i + 2)) : std::nullopt;
+        const auto bar = arg(i) ? parseDouble(*arg(i)) : std::nullopt;
+        if (bar && fill && used && !(*bar < -0.5)) {
+            return Units::formatLeft(*fill - *used, *fill);
+        }
+        return or_(arg(i), endBarArg);
+    };
     const auto cylinderOf = [&](std::size_t i) {
         return or_(arg(i), [&names](const std::string& t) { return cylinder(t, names); });
     };

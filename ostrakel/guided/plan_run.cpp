@@ -48,6 +48,13 @@ std::string endBar(double bar) {
     return bar < -0.5 && std::isfinite(bar) ? ProvChange::fmt(bar) : wholeBar(std::max(bar, 0.0));
 }
 
+/// A shortage code's figures: the pressure at the end, then the fill and the use, so that the
+/// sentence names the end pressure as the gas-left lines do (the fill less the use as it reads).
+std::string endFigures(const GasUsage& usage) {
+    return endBar(usage.barRemaining) + "," + ProvChange::fmt(usage.barUsed + usage.barRemaining) +
+           "," + ProvChange::fmt(usage.barUsed);
+}
+
 double ruleTurn(const VizuPlan& cave, double start) {
     const double reserve = cave.turnReserveBar;
     switch (cave.turnRule) {
@@ -300,7 +307,7 @@ DuzeduridRun runMapped(const ModeTree& tree, const DuzeduridContext& c, MappedIn
         for (const auto& usage : bailout->gasUsage) {
             if (!usage.sufficient && isBailoutCylinder(input, usage.cylinderIndex)) {
                 codes.push_back("BailoutReserve(" + *cylinderId(tree, input, usage.cylinderIndex) +
-                                "," + endBar(usage.barRemaining) + ")");
+                                "," + endFigures(usage) + ")");
             }
         }
     }
@@ -382,7 +389,7 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     for (const auto& usage : result.gasUsage) {
         if (!usage.sufficient) {
             s.warnings.push_back("Reserve(" + gasId(tree, input, usage.cylinderIndex) + "," +
-                                 endBar(usage.barRemaining) + ")");
+                                 endFigures(usage) + ")");
         }
     }
     s.warnings.insert(s.warnings.end(), extra.begin(), extra.end());

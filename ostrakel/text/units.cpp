@@ -4,6 +4,7 @@
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -225,6 +226,24 @@ std::string formatUp(double metricValue, UnitQuantity quantity, std::optional<Un
     return numberUp(metricValue, quantity, chosen) + " " + label(quantity, chosen);
 }
 
+double shownLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {
+    if (!std::isfinite(leftBar) || leftBar < 0 || !std::isfinite(fillBar) || !(fillBar > 0)) {
+        return leftBar;
+    }
+    // A hair off the fill is a cylinder not breathed from, not a use taken up to a whole unit.
+    if (leftBar >= fillBar - 0.01) {
+        return fillBar;
+    }
+    const UnitSystem chosen = resolve(system);
+    const double fill = display(fillBar, UnitQuantity::pressure, chosen);
+    const double used = display(fillBar - leftBar, UnitQuantity::pressure, chosen);
+    const double scale = std::pow(10.0, defaultDigits(UnitQuantity::pressure, fill, chosen));
+    // The fill as it reads less the use as it reads (taken up), so the two add up to the fill.
+    const double shownFill = roundHalfAway(fill * scale) / scale;
+    const double shownUse = std::ceil(used * scale - 1e-9) / scale;
+    return metricFromDisplay(std::max(shownFill - shownUse, 0.0), UnitQuantity::pressure, chosen);
+}
+
 std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {
     const UnitSystem chosen = resolve(system);
     if (!std::isfinite(leftBar)) {
@@ -233,10 +252,7 @@ std::string numberLeft(double leftBar, double fillBar, std::optional<UnitSystem>
     if (leftBar < 0) {
         return number(std::ceil(leftBar - 1e-9), UnitQuantity::pressure, {}, chosen);
     }
-    if (std::isfinite(fillBar) && fillBar > 0 && leftBar > fillBar) {
-        return number(fillBar, UnitQuantity::pressure, {}, chosen);
-    }
-    return number(leftBar, UnitQuantity::pressure, {}, chosen);
+    return number(shownLeft(leftBar, fillBar, chosen), UnitQuantity::pressure, {}, chosen);
 }
 
 std::string formatLeft(double leftBar, double fillBar, std::optional<UnitSystem> system) {

@@ -21,6 +21,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -220,7 +221,9 @@ void RecDiveCard::cards(const RecCardData& in) {
         if (left < -0.5) {
             gasLeft = q(ostrakel::I18n::text(1747, pressureText(std::ceil(-1e-9 - left))));
         } else {
-            gasLeft = q(ostrakel::I18n::text(85, pressureText(std::max(left, 0.0))));
+            // The fill less the use as it reads, so the card's two figures add up.
+            gasLeft = q(ostrakel::I18n::text(85, pressureText(ostrakel::Units::shownLeft(
+                                                     std::max(left, 0.0), in.state.pressureBar))));
         }
         gasTint = use.sufficient ? primary : RecText::red;
     }

@@ -99,9 +99,12 @@ void ToolsView::refreshMinimumGas() {
     const double fill = ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
                                                       ostrakel::UnitQuantity::pressure);
     if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
+        // Turns are taken up, so the diver turns no later than the figure says.
+        const auto turn = [](double bar) {
+            return ostrakel::Units::formatUp(bar, ostrakel::UnitQuantity::pressure);
+        };
         thirds->setText(q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::pressure(fill),
-                                               ToolsText::pressure(fill * 2 / 3),
-                                               ToolsText::pressure(fill / 2))));
+                                               turn(fill * 2 / 3), turn(fill / 2))));
     }
     if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
         note->setText(Catalog::text(ToolsText::minimumGasNote));

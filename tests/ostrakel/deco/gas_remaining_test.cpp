@@ -7,6 +7,7 @@
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "tests/ostrakel/deco/planner_test_support.hpp"
 
 #include <gtest/gtest.h>
@@ -274,7 +275,8 @@ TEST(GasRemaining, TextsOfARow) {
     EXPECT_EQ(reserveBarText(normal), "50 bar above the 50 bar reserve");
 
     EXPECT_EQ(reserveBarText(row(200, 150)), words("ABOVE_BAR", "50 bar", "0 bar"));
-    EXPECT_EQ(reserveBarText(row(200, 150.4)), words("BELOW_BAR", "50 bar", "0 bar"));
+    // 150.4 bar reads 151 used and so 49 left: a bar below the reserve, as the figures say.
+    EXPECT_EQ(reserveBarText(row(200, 150.4)), words("BELOW_BAR", "50 bar", "1 bar"));
     EXPECT_EQ(reserveText(row(200, 170)),
               I18n::text(GasLeftText::below, "50 bar", "20 bar", litres(240)));
 
@@ -302,6 +304,51 @@ TEST(GasRemaining, TextsOfARow) {
     EXPECT_EQ(usedBarText(partly),
               words("GAS_USED_L", "437 bar " + GasWords::overFill(436.3, 200)));
     EXPECT_EQ(reserveBarText(partly), words("GAS_MISSING_BAR", "237 bar", "50 bar"));
+}
+
+TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
+    tests::ScopedLanguage en("en");
+    const auto words = [](std::string_view key, auto... args) {
+        return GasWords::text(key, args...);
+    };
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        Row row;
+        const char* used;
+        const char* left;
+        const char* reserve;
+        const char* margin;
+        double marginBar; ///< the margin the figures show, back in bar, for its volume
+        bool below;
+    };
+    const double psi = 1 / Units::psiPerBar;
+    const Case cases[] = {
+        {"EAN50 11.1 L", UnitSystem::metric, row(200, 107.3, 50, 11.1), "108 bar", "92 bar",
+         "50 bar", "42 bar", 42, false},
+        {"O2 11.1 L", UnitSystem::metric, row(200, 83.4, 50, 11.1), "84 bar", "116 bar", "50 bar",
+         "66 bar", 66, false},
+        {"just above the reserve", UnitSystem::metric, row(200, 149.4, 50, 11.1), "150 bar",
+         "50 bar", "50 bar", "0 bar", 0, false},
+        {"3 000 psi, 2 540.3 psi used", UnitSystem::imperial,
+         row(3000 * psi, 2540.3 * psi, 750 * psi, 11.1), "2\u202f541 psi", "459 psi", "750 psi",
+         "291 psi", 291 * psi, true},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        EXPECT_EQ(usedBarText(c.row), words("GAS_USED_L", c.used)) << c.name;
+        EXPECT_EQ(leftBarText(c.row), words("LEFT_BAR", c.left)) << c.name;
+        EXPECT_EQ(reserveBarText(c.row),
+                  words(c.below ? "BELOW_BAR" : "ABOVE_BAR", c.reserve, c.margin))
+            << c.name;
+        const auto marginText = c.below ? GasLeftText::below : GasLeftText::above;
+        EXPECT_EQ(reserveText(c.row),
+                  I18n::text(marginText, c.reserve, c.margin, litres(c.marginBar * 11.1)))
+            << c.name;
+        const double shownLeft = Units::shownLeft(c.row.leftBar(), c.row.startBar);
+        EXPECT_EQ(leftText(c.row), I18n::text(GasLeftText::left, c.left, litres(shownLeft * 11.1)))
+            << c.name;
+    }
 }
 
 TEST(GasRemaining, NamesAndLines) {

@@ -246,6 +246,24 @@ TEST(PlanSlate, TrimixCard) {
     }
 }
 
+TEST(PlanSlate, ALoopSwitchedByDepthNamesEachSetpointItRunsOn) {
+    // The guided planner sets bottom and decompression to the high setpoint and switches to the
+    // low one by depth: "SP 1.2/1.2" would hide the 0.7 the shallow stops run on.
+    tests::ScopedLanguage ru("ru");
+    PlanInput input = PlanInput::sampleCCR();
+    input.settings.bottomSetpoint = 1.2;
+    input.settings.decoSetpoint = 1.2;
+    input.settings.setpointByDepth = true;
+    input.settings.descentLowSetpoint = 0.7;
+    input.settings.ascentLowSetpoint = 0.7;
+    const PlanResult r = Planning::plan(input);
+    ASSERT_FALSE(r.error) << *r.error;
+    const auto all = lines(PF::slate(input, r, nullptr, {}));
+    ASSERT_GT(all.size(), 1u);
+    EXPECT_NE(all[1].find(" · SP 0,7/1,2"), std::string::npos) << all[1];
+    EXPECT_EQ(all[1].find("1,2/1,2"), std::string::npos) << all[1];
+}
+
 TEST(PlanSlate, RebreatherCardWithBailout) {
     tests::ScopedLanguage en("en");
     const PlanInput input = PlanInput::sampleCCR();

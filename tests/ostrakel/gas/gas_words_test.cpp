@@ -138,11 +138,12 @@ TEST(GasWords, ShortfallsAndPressuresLeft) {
     const tests::ScopedLanguage en("en");
     const tests::ScopedUnits metric(UnitSystem::metric);
     EXPECT_EQ(GasWords::left(-0.4, 200), "0 bar");
-    // Rounded as any pressure, never above the fill's own figure, as the tables read what is
-    // left: taken up it would show gas the cylinder does not hold.
+    // The fill less the use taken up, as the tables read what is left: never gas the cylinder
+    // does not hold, and with the use it adds up to the fill (142.5 used reads 143, so 57).
     EXPECT_EQ(GasWords::left(57.4, 200), "57 bar");
-    EXPECT_EQ(GasWords::left(57.5, 200), "58 bar");
-    EXPECT_EQ(GasWords::left(199.6, 200), "200 bar");
+    EXPECT_EQ(GasWords::left(57.5, 200), "57 bar");
+    EXPECT_EQ(GasWords::left(199.6, 200), "199 bar");
+    EXPECT_EQ(GasWords::left(199.995, 200), "200 bar");
     EXPECT_EQ(GasWords::left(-10.2, 200), I18n::text(GasWords::shortByText, "11 bar"));
     EXPECT_EQ(GasWords::left(-300, 200),
               I18n::text(GasWords::shortByText, "300 bar") + moreCyl(2, 200));

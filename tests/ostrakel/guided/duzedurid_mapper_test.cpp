@@ -271,9 +271,10 @@ TEST(DuzeduridRun, SummaryCodesInTheirOrder) {
                                             {WarningSeverity::warning, "w"}};
     const auto s = DuzeduridMapper::summary(tree, input, result, warnings, {{0, 140.0}}, {"X"});
     // A note is listed as the slate lists it; a cave plan's notes are shown elsewhere.
-    EXPECT_EQ(s.warnings, (std::vector<std::string>{"Error(broken)", "PlanInfo(i)", "PlanDanger(d)",
-                                                    "PlanWarning(w)", "Reserve(duzedurid-c0,38)",
-                                                    "Reserve(#-1,37)", "X"}));
+    EXPECT_EQ(s.warnings,
+              (std::vector<std::string>{"Error(broken)", "PlanInfo(i)", "PlanDanger(d)",
+                                        "PlanWarning(w)", "Reserve(duzedurid-c0,38,187.5,150)",
+                                        "Reserve(#-1,37,38.4,1)", "X"}));
     const auto cave = DuzeduridMapper::summary(Duzedurid::newTree(ProvMode::vizu), input, result,
                                                warnings, {}, {});
     EXPECT_EQ(std::count(cave.warnings.begin(), cave.warnings.end(), "PlanInfo(i)"), 0);

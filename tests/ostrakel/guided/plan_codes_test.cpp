@@ -3,6 +3,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/team_planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -73,6 +74,29 @@ TEST(PlanCodes, WarningCodesBecomeSentences) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PlanCodes::warning(c.code, names, c.ru), c.expected);
     }
+}
+
+// A cylinder short of its reserve names the end pressure as its gas-left line does: the fill
+// less the use as it reads, converted once, never a whole bar made psi.
+TEST(PlanCodes, AReserveCodeNamesTheEndPressureOfTheGasLeftLines) {
+    const tests::ScopedLanguage russian("ru");
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const double fill = 3000 / Units::psiPerBar;
+    const double used = 2540.3 / Units::psiPerBar;
+    const auto input = PlanInput::sampleTech();
+    auto result = Planning::plan(input);
+    result.gasUsage = {{0, "Air", used * 11.1, used, fill - used, false}};
+    const auto tree = Duzedurid::newTree(ProvMode::ocTech);
+    const auto summary = DuzeduridMapper::summary(tree, input, result, {}, {}, {});
+    const auto code = std::find_if(summary.warnings.begin(), summary.warnings.end(),
+                                   [](const std::string& w) { return w.starts_with("Reserve("); });
+    ASSERT_NE(code, summary.warnings.end());
+    const std::string sentence = PlanCodes::warning(*code, {}, true);
+    EXPECT_NE(sentence.find(Units::formatLeft(fill - used, fill)), std::string::npos) << sentence;
+    EXPECT_NE(sentence.find("459 psi"), std::string::npos) << sentence;
+    // A code kept before it carried the fill and the use still reads its whole bar.
+    EXPECT_NE(PlanCodes::warning("Reserve(duzedurid-c0,32)", {}, true).find(bar(32)),
+              std::string::npos);
 }
 
 // A team's gas issue is kept by its parts: shown after a change of language it reads in the new

@@ -614,11 +614,11 @@ TEST(PlanFiguresAgree, AStageNotBreathedFromReadsItsFillInEveryColumn) {
             EXPECT_GT(unbreathed, 0U) << name;
         }
     }
-    // A hair breathed off the fill never reads above it; a pressure left is rounded as any
-    // pressure, a turn pressure taken up.
+    // A hair breathed off the fill never reads above it; a pressure left is the fill less the
+    // use taken up (3 002 less 102 psi), a turn pressure taken up.
     const tests::ScopedUnits units(UnitSystem::imperial);
     EXPECT_EQ(VizuFormat::pressureLeft(206.999, 207), Units::number(207, UnitQuantity::pressure));
-    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207), Units::number(200.03, UnitQuantity::pressure));
+    EXPECT_EQ(VizuFormat::pressureLeft(200.03, 207), "2\u202f900");
     EXPECT_EQ(VizuFormat::turnPressure(200.03, 207),
               Units::numberUp(200.03, UnitQuantity::pressure));
     EXPECT_EQ(VizuFormat::pressureLeft(-0.2, 207), "0");

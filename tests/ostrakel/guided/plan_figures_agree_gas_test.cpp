@@ -85,7 +85,7 @@ TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
                                          used))
                         << which;
                 }
-                // Left is rounded as any pressure: used and left add up to the fill or one more.
+                // Left is the fill less the use as it reads: the two add up to the fill.
                 const auto figure = [](const std::string& text) {
                     std::string digits;
                     for (const char ch : text) {
@@ -99,7 +99,7 @@ TEST(PlanFiguresAgree, AUseReadsOneFigureOnTheResultTheSlateAndTheWarnings) {
                     const double sum =
                         figure(used) + figure(Units::formatLeft(r.leftBar(), r.startBar));
                     const double fill = figure(Units::format(r.startBar, UnitQuantity::pressure));
-                    EXPECT_TRUE(sum == fill || sum == fill + 1) << which << ": " << sum;
+                    EXPECT_EQ(sum, fill) << which;
                 }
             }
         }

@@ -19,6 +19,17 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
+/// The figure of a pressure text, its digit groups and unit dropped.
+double digitsOf(const std::string& text) {
+    std::string digits;
+    for (const char ch : text) {
+        if (std::isdigit(static_cast<unsigned char>(ch))) {
+            digits += ch;
+        }
+    }
+    return digits.empty() ? 0.0 : std::stod(digits);
+}
+
 const PlanWarning* warningOf(const PlanResult& result, TextId id) {
     const auto found = std::find_if(result.warnings.begin(), result.warnings.end(),
                                     [&](const PlanWarning& w) { return w.textId == id.value; });
@@ -84,9 +95,13 @@ TEST(PlanFiguresAgree, APressureLeftReadsOneFigureOnEveryOutput) {
                                       Units::label(UnitQuantity::pressure);
             EXPECT_EQ(GasWords::left(c.leftBar, c.fillBar), table) << name;
             EXPECT_EQ(Units::formatLeft(c.leftBar, c.fillBar), table) << name;
-            // Rounded as any pressure: taken up it would show gas the cylinder does not hold.
-            EXPECT_EQ(table, Units::format(std::max(c.leftBar, 0.0), UnitQuantity::pressure))
-                << name;
+            // The fill as it reads less the use taken up: the two add up to the fill.
+            if (c.leftBar >= 0 && c.leftBar < c.fillBar - 0.01) {
+                EXPECT_EQ(digitsOf(Units::numberUp(c.fillBar - c.leftBar, UnitQuantity::pressure)) +
+                              digitsOf(table),
+                          digitsOf(Units::number(c.fillBar, UnitQuantity::pressure)))
+                    << name;
+            }
             if (c.leftBar >= c.fillBar - 0.01) {
                 EXPECT_EQ(table, Units::format(c.fillBar, UnitQuantity::pressure)) << name;
             }
@@ -231,7 +246,9 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             }
             ++said;
             const std::string text = PlanCodes::warning(code, {}, I18n::language() == "ru");
-            const double endBar = std::stod(code.substr(code.rfind(',') + 1));
+            // The end pressure is the figure after the cylinder; the fill and the use follow.
+            const auto first = code.find(',') + 1;
+            const double endBar = std::stod(code.substr(first, code.find(',', first) - first));
             const std::string shortfall = Units::formatUp(-endBar, UnitQuantity::pressure);
             EXPECT_TRUE(contains(text, GasWords::shortBy(-endBar, 0)))
                 << variant.name << ": " << text;

@@ -3,6 +3,7 @@
 
 #include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -281,6 +282,47 @@ TEST(Units, DefaultsTakeTheRoundFiguresOfTheDiversUnits) {
         Units::roundDefault(std::numeric_limits<double>::quiet_NaN(), Q::pressure, imperial)));
     ScopedUnits units(imperial);
     EXPECT_EQ(Units::number(Units::roundDefault(50, Q::pressure), Q::pressure), "750");
+}
+
+TEST(Units, APressureLeftIsTheFillLessTheUseAsItReads) {
+    // A use is taken up; the left is what the fill's figure leaves of it, never the left
+    // rounded on its own, so "used 108 · left 93" of 200 bar cannot appear.
+    const double psiFill = 3000 / Units::psiPerBar;
+    struct Case {
+        const char* name;
+        UnitSystem system;
+        double fillBar;
+        double usedBar;
+        const char* used;
+        const char* left;
+    };
+    const Case cases[] = {
+        {"107.3 of 200 bar", metric, 200, 107.3, "108", "92"},
+        {"83.4 of 200 bar", metric, 200, 83.4, "84", "116"},
+        {"a whole use", metric, 200, 150, "150", "50"},
+        {"a trace", metric, 200, 0.05, "1", "199"},
+        {"nothing", metric, 200, 0, "0", "200"},
+        {"2 540.3 of 3 000 psi", imperial, psiFill, 2540.3 / Units::psiPerBar, "2\u202f541", "459"},
+        {"100 bar of a 200 bar fill", imperial, 200, 100, "1\u202f451", "1\u202f450"},
+        {"all of it", imperial, psiFill, psiFill, "3\u202f000", "0"},
+    };
+    ScopedLanguage language("en");
+    for (const auto& c : cases) {
+        const double left = c.fillBar - c.usedBar;
+        EXPECT_EQ(Units::numberUp(c.usedBar, Q::pressure, c.system), c.used) << c.name;
+        EXPECT_EQ(Units::numberLeft(left, c.fillBar, c.system), c.left) << c.name;
+        // The kept figure reads back as the same text, so margins can be taken from it.
+        EXPECT_EQ(
+            Units::number(Units::shownLeft(left, c.fillBar, c.system), Q::pressure, {}, c.system),
+            c.left)
+            << c.name;
+    }
+    // Beyond the fill the fill; short, not finite or without a fill it is left as it came.
+    EXPECT_DOUBLE_EQ(Units::shownLeft(210, 207, metric), 207);
+    EXPECT_DOUBLE_EQ(Units::shownLeft(206.999, 207, imperial), 207);
+    EXPECT_DOUBLE_EQ(Units::shownLeft(-3.5, 200, metric), -3.5);
+    EXPECT_DOUBLE_EQ(Units::shownLeft(92.7, 0, metric), 92.7);
+    EXPECT_TRUE(std::isnan(Units::shownLeft(std::nan(""), 200, metric)));
 }
 
 } // namespace

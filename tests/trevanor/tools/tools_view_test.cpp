@@ -397,7 +397,7 @@ private slots:
             {"en", metric, "tools.gasAtDepth.ppO2.label", "ppO₂ at 30 m"},
             {"en", metric, "tools.blend.check", "Adds up to 200 bar"},
             {"en", metric, "tools.minGas.thirds",
-             "Thirds from 200 bar: turn at 133 bar; halves: turn at 100 bar"},
+             "Thirds from 200 bar: turn at 134 bar; halves: turn at 100 bar"},
         };
         for (const Case& c : cases) {
             Folders folders;

@@ -48,8 +48,10 @@ std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder&
     const std::string gas = ostrakel::GasWords::shown(bottom.gas.name());
     const double fill = bottom.startPressureBar;
     if (!input.vizu) {
+        // A turn is taken up, as every turn figure is: the diver turns no later than it says.
         return ostrakel::I18n::text(TextId{490}, gas,
-                                    withUnit(fill - fill / 3, UnitQuantity::pressure));
+                                    ostrakel::VizuFormat::turnPressure(fill - fill / 3, fill) +
+                                        " " + ostrakel::Units::label(UnitQuantity::pressure));
     }
     const auto& plan = *input.vizu;
     const std::string unit = " " + ostrakel::Units::label(UnitQuantity::pressure);

@@ -48,9 +48,10 @@ TEST(VizuFormatter, PressurePhrasings) {
     EXPECT_EQ(VizuFormatter::barL(-0.5, input, 0), "0");
     EXPECT_EQ(VizuFormatter::barL(-0.6, input, 0), I18n::text(VizuText::shortBy, "1 " + bar));
     EXPECT_EQ(VizuFormatter::planL(42.0000000005, input, 0), I18n::text(VizuText::planBar, "42"));
-    // A pressure left is rounded as any pressure: taken up it would show gas that is not there.
+    // A pressure left is the fill less the use taken up, so it never shows gas that is not there
+    // and adds up with the use to the fill.
     EXPECT_EQ(VizuFormatter::planL(42.01, input, 0), I18n::text(VizuText::planBar, "42"));
-    EXPECT_EQ(VizuFormatter::planL(42.5, input, 0), I18n::text(VizuText::planBar, "43"));
+    EXPECT_EQ(VizuFormatter::planL(42.5, input, 0), I18n::text(VizuText::planBar, "42"));
     EXPECT_EQ(VizuFormatter::barL(41.49, input, 0), "41");
     EXPECT_EQ(VizuFormatter::planL(-30, input, 0), GasWords::text("PLAN_SHORT", "30 " + bar));
     EXPECT_EQ(VizuFormatter::routeErrorText(VizuDepths::Text::text("ROUTE_EMPTY")),
