@@ -202,7 +202,13 @@ std::string size(const Cylinder& cylinder, std::string_view litre) {
             }
         }
     }
-    return I18n::localizeDecimal(ProvChange::fmt(v)) + " " + std::string(litre);
+    // A size converted from the other units holds every digit of the conversion: it reads as
+    // every other volume does, to a tenth of a litre.
+    const double whole = std::round(v);
+    const std::string figure = std::fabs(v - whole) <= 1e-9
+                                   ? I18n::localizeDecimal(ProvChange::fmt(whole))
+                                   : WaterDensity::decimalText(v, 1);
+    return figure + " " + std::string(litre);
 }
 
 std::string label(const Cylinder& cylinder, std::string_view litre) {

@@ -285,6 +285,11 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
     EXPECT_EQ(CylinderLabels::size(cyl(20.06, GasRole::bottom), "L"), "D10.03");
     EXPECT_EQ(CylinderLabels::size(cyl(21, GasRole::bottom), "L"), "21 L");
     EXPECT_EQ(CylinderLabels::size(cyl(5.7, GasRole::deco), "L"), "S40");
+    // A set stored in imperial and shown in metric: the size read raw as "48.18893340045623 L".
+    EXPECT_EQ(CylinderLabels::size(cyl(48.18893340045623, GasRole::bottom), "L"), "48.2 L");
+    EXPECT_EQ(CylinderLabels::size(cyl(12.5, GasRole::deco), "L"), "12.5 L");
+    EXPECT_EQ(CylinderLabels::label(cyl(48.18893340045623, GasRole::bottom, Gas(0.32, 0)), "L"),
+              "48.2 L · EAN32");
     EXPECT_EQ(
         CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, "L", false),
         (std::vector<std::string>{"S80 · Air (1)", "S80 · Air (2)"}));
@@ -294,6 +299,7 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
         CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(20.6, GasRole::bottom)}, "л", false),
         (std::vector<std::string>{"S80 · " + GasWords::shown("Air"),
                                   "20,6 л · " + GasWords::shown("Air")}));
+    EXPECT_EQ(CylinderLabels::size(cyl(48.18893340045623, GasRole::bottom), "л"), "48,2 л");
     EXPECT_NE(GasWords::shown("Air"), "Air");
 }
 
