@@ -21,8 +21,8 @@ Cylinder sampleCylinder(Gas gas, GasRole role, double volumeL) {
 
 /// The sample plans' name words and depths. A sample is made in the diver's units: its depth
 /// and fills are the round figures of that system (45 m, 150 ft; 200 bar, 3000 psi), and its
-/// name states the depth the plan has ("Tx 45 m", "Tx 150 ft") in the unit word of the language
-/// the name is made in, as every other depth on the page reads ("Tx 45 м").
+/// name states the depth the plan has ("Tx 45 m", "Tx 150 ft"). Like "Tx", the unit symbol is
+/// the same in every language.
 struct SampleName {
     std::string_view words;
     double depthM;
@@ -35,9 +35,18 @@ double sampleDepth(const SampleName& sample, UnitSystem system) {
 
 std::string sampleName(const SampleName& sample, double depthM) {
     const UnitSystem chosen = Units::system();
+    std::string_view symbol;
+    switch (chosen) {
+    case UnitSystem::metric:
+        symbol = "m";
+        break;
+    case UnitSystem::imperial:
+        symbol = "ft";
+        break;
+    }
     return std::string(sample.words) + " " +
            Units::number(depthM, UnitQuantity::depth, std::nullopt, chosen) + " " +
-           Units::label(UnitQuantity::depth, chosen);
+           std::string(symbol);
 }
 
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,

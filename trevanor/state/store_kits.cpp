@@ -208,7 +208,6 @@ void StoreKits::changeLanguage(const std::string& code) {
     language_ = code;
     store_.publish(Field::language);
     emit store_.languageChanged();
-    store_.plans().nameSampleForDiver();
     store_.plans().recompute();
     store_.recPlanner().recomputeRec();
     // Cards of the former language would be in the wrong words.

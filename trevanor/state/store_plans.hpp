@@ -70,8 +70,8 @@ public:
     ostrakel::PlanInput freshPlan(bool ccr) const;
     /// Records the current plan as the template plan of the typical-equipment prompt.
     void markTemplate();
-    /// The current plan, while it still bears a sample plan's name, named in the current units
-    /// and language: the name was made for the diver, not typed.
+    /// The current plan, while it still bears a sample plan's name, named in the current units:
+    /// the name was made for the diver, not typed.
     void nameSampleForDiver();
     /// Two plans plan alike: equal calculation inputs once the certification
     /// acknowledgement, rebreather record and equipment choice are left out.

@@ -5,8 +5,6 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/util/json_errors.hpp"
 
-#include "tests/support/scoped_globals.hpp"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -116,7 +114,6 @@ TEST(EquipmentKit, DamagedRebreatherIsDroppedOtherDamageFails) {
 }
 
 TEST(EquipmentKit, CapturesThePlansEquipment) {
-    const tests::ScopedLanguage english("en");
     auto plan = PlanInput::sampleTech();
     plan.rebreather = Rebreather{};
     plan.cylinders[2].enabled = false;

@@ -124,7 +124,6 @@ PlanInput withVizu(PlanInput plan) {
 } // namespace
 
 TEST(PlanInput, SamplesHoldTheirTableValues) {
-    const tests::ScopedLanguage english("en");
     for (const auto& c : sampleCases()) {
         const Date before = Date::now();
         const auto plan = c.make();
@@ -143,7 +142,7 @@ TEST(PlanInput, SamplesHoldTheirTableValues) {
 }
 
 // A sample is made for the diver: its depth and fills are the round figures of the diver's
-// units, and its name states the depth it has, in the unit word of the language. A name
+// units, and its name states the depth it has, with the unit symbol of every language. A name
 // made under other units (older versions' converted "Tx 148 ft" included) is recognised and
 // named anew by the depth the plan has; a name the diver typed is none.
 TEST(PlanInput, SampleNamesInTheDiversUnits) {
@@ -157,16 +156,8 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     const Made made[] = {
         {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
         {"en", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
-        {"ru",
-         UnitSystem::metric,
-         {"Tx 45 \u043c", "CCR 60 \u043c", "Reef 24 \u043c"},
-         "45",
-         "200"},
-        {"ru",
-         UnitSystem::imperial,
-         {"Tx 150 \u0444\u0442", "CCR 200 \u0444\u0442", "Reef 80 \u0444\u0442"},
-         "150",
-         "3000"},
+        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
+        {"ru", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
     };
     const auto plain = [](std::string text) {
         std::erase(text, ' ');
@@ -235,14 +226,6 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", roundFeet), "Tx 46 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", 45.0), "Tx 45 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", 60.0), "Tx 150 ft");
-    // Made again in Russian, the name reads the unit word every other depth there reads; the
-    // name the diver took to a depth of his own stays as it is.
-    const tests::ScopedLanguage russian("ru");
-    EXPECT_EQ(PlanInput::sampleNameNow("Tx 45 m", 45.0), "Tx 45 \u043c");
-    EXPECT_EQ(PlanInput::sampleNameNow("Tx 45 m", 60.0), "Tx 45 m");
-    const tests::ScopedUnits feet(UnitSystem::imperial);
-    EXPECT_EQ(PlanInput::sampleNameNow("Tx 45 m", 45.0), "Tx 148 \u0444\u0442");
-    EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", {}), "Tx 150 \u0444\u0442");
 }
 
 TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
@@ -274,7 +257,6 @@ TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
         EXPECT_EQ(sampleNameAtDepth(c.name, c.fromM, c.toM), c.now) << c.name;
     }
     // A followed name read in the other units states the same depth there.
-    const tests::ScopedLanguage english("en");
     const tests::ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 60 m", 60.0), "Tx 197 ft");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 50 m", 60.0), std::nullopt);

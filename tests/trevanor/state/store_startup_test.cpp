@@ -249,13 +249,10 @@ private slots:
             session->kits().setUnits(ostrakel::UnitSystem::metric);
             QCOMPARE(session->tech().name, std::string("Tx 46 m"));
             QCOMPARE(session->tech().levels.front().depthM, planned);
-            // A generated name reads the unit word of the language, as every depth there does.
             session->kits().changeLanguage("ru");
-            QCOMPARE(session->tech().name, std::string("Tx 46 \u043c"));
             session->kits().setUnits(ostrakel::UnitSystem::imperial);
-            QCOMPARE(session->tech().name, std::string("Tx 150 \u0444\u0442"));
-            session->kits().changeLanguage("en");
             QCOMPARE(session->tech().name, std::string("Tx 150 ft"));
+            session->kits().changeLanguage("en");
             auto typed = session->tech();
             typed.name = "Tx 45 m at the wall";
             session->setTech(typed);
