@@ -573,17 +573,19 @@ void AscentPass::run(double& decoZoneStart) {
             nextStopCyl_ = sim_.cyl;
         }
         double next = nextStop_;
-        bool safetyDue = false;
-        if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 && next <= s_.safetyStopDepth + 1e-6 &&
-            depth > s_.safetyStopDepth + 1e-6) {
-            next = s_.safetyStopDepth;
-            safetyDue = true;
-            safetyActed_ = true;
-        }
         double rate = s_.ascentRate;
         if (depth <= s_.lastStopDepth + 1e-6 ||
             (next < 1e-9 && depth <= s_.safetyStopDepth + 1e-6)) {
             rate = s_.finalAscentRate;
+        }
+        bool safetyDue = false;
+        // The safety stop is held on the way to a depth the diver may rise to: one that must
+        // stop first stops on the grid, at the last stop he chose, never at the safety depth.
+        if (safety_ && maxDepth_ >= 10 && stopCount_ == 0 && next <= s_.safetyStopDepth + 1e-6 &&
+            depth > s_.safetyStopDepth + 1e-6 && canAscendTo(next, rate)) {
+            next = s_.safetyStopDepth;
+            safetyDue = true;
+            safetyActed_ = true;
         }
         if (onLoop_ && (stopCount_ > 0 || safetyDone_)) {
             rate = std::min(rate, s_.ccrStopsRate());

@@ -183,8 +183,12 @@ std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
     return rows;
 }
 
-std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
-                    const Vizu::PointRow& row) {
+namespace {
+
+/// The gas a point's row leads its gas cell with: the cylinder breathed on the way to the point,
+/// unless it is a stage dropped there (the drop names it).
+std::optional<std::string> breathedName(const PlanInput& input, const VizuPlan& plan,
+                                        const Vizu::VizuResult& result, const Vizu::PointRow& row) {
     const std::int64_t c = levelCylinder(result, row.index);
     std::string name;
     if (input.isCCR()) {
@@ -194,13 +198,25 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     } else {
         name = cylinderLabel(input, plan, c);
     }
+    for (const auto stage : droppedStages(row)) {
+        if (Vizu::stageLabel(input, plan, stage) == name) {
+            return std::nullopt;
+        }
+    }
+    return name;
+}
+
+} // namespace
+
+std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
+                    const Vizu::PointRow& row) {
     std::vector<std::string> labels;
     for (const auto stage : droppedStages(row)) {
         labels.push_back(Vizu::stageLabel(input, plan, stage));
     }
     std::vector<std::string> parts;
-    if (std::find(labels.begin(), labels.end(), name) == labels.end()) {
-        parts.push_back(name);
+    if (auto name = breathedName(input, plan, result, row)) {
+        parts.push_back(std::move(*name));
     }
     for (const auto& label : labels) {
         parts.push_back(I18n::text(VizuText::evDropPick, label));
@@ -241,12 +257,20 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         }
     }
     if (!input.isCCR()) {
+        // The gas column names the gas breathed: the cell's only pressure, of that cylinder,
+        // stands alone, so the row names its gas once and the table keeps to the slate's width.
+        // Beside a stage's pressure each one keeps its cylinder's name.
+        const auto breathed = breathedName(input, plan, result, row);
+        const auto named = [&](std::int64_t cylinder) {
+            const std::string label = cylinderLabel(input, plan, cylinder);
+            return pieces.empty() && breathed && *breathed == label ? std::string() : label + " ";
+        };
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
         // Turned short of the target, its row reads the plan there as every other row does.
         if (last && result.turn && !result.turn->beforeTarget) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
-                pieces.push_back(cylinderLabel(input, plan, t.cylinderIndex) + " " +
+                pieces.push_back(named(t.cylinderIndex) +
                                  VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)) +
                                  " (" + planL(t.actualBar, input, t.cylinderIndex) + ")");
             }
@@ -254,8 +278,7 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
             const std::int64_t leg = dropped.empty() ? row.index : row.index + 1;
             const std::int64_t c = levelCylinder(result, leg);
             if (c >= 0 && static_cast<std::size_t>(c) < row.barIn.size()) {
-                pieces.push_back(cylinderLabel(input, plan, c) + " " +
-                                 barL(row.barIn[static_cast<std::size_t>(c)], input, c));
+                pieces.push_back(named(c) + barL(row.barIn[static_cast<std::size_t>(c)], input, c));
             }
         }
     }

@@ -293,6 +293,10 @@ TEST(CylinderLabels, SizesAndNumberedNames) {
     for (const auto& c : cases) {
         EXPECT_EQ(CylinderLabels::label(cyl(c.litres, c.role)), c.expected) << c.litres;
     }
+    // A set stored in imperial and shown in metric once read every digit of the conversion.
+    const std::string converted = CylinderLabels::label(cyl(48.18893340045623, GasRole::bottom));
+    EXPECT_EQ(converted.find("48.18"), std::string::npos) << converted;
+    EXPECT_EQ(converted.find("12.04"), std::string::npos) << converted;
     EXPECT_EQ(
         CylinderLabels::names({cyl(11.1, GasRole::bottom), cyl(11.1, GasRole::bottom)}, false),
         (std::vector<std::string>{air + " 11.1 L (1)", air + " 11.1 L (2)"}));

@@ -16,6 +16,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
 
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
@@ -112,7 +113,8 @@ VizuCaveStep::VizuCaveStep(Store& store, VizuBoardUI& ui, VizuPageCallbacks call
 }
 
 void VizuCaveStep::setState(const VizuPageState& state) {
-    const QString name = q(state.ctx.input.name);
+    // A generated name follows the language and units of the moment; a typed one reads as typed.
+    const QString name = q(ostrakel::PlanCodes::shownName(state.ctx.input));
     // Setting the same text back would move the cursor of a diver typing.
     if (name_->text() != name) {
         name_->setText(name);

@@ -22,6 +22,7 @@
 #include "ostrakel/cave/route/vizu_steps.hpp"
 #include "ostrakel/caveplan/vizu_depths.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -225,7 +226,7 @@ void VizuResultStep::setState(const VizuPageState& state) {
     progress_->setVisible(!state.shown);
     showVerdict(verdict, state, shownFor_.lock() != state.shown);
     fix_->setVisible(verdict && (verdict->level == Level::yellow || verdict->level == Level::red));
-    name_->setText(q(ctx.input.name));
+    name_->setText(q(ostrakel::PlanCodes::shownName(ctx.input)));
 
     // A shown calculation never changes, so its rows are made once; board time ticks redraw
     // the page often.

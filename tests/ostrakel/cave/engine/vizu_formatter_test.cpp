@@ -133,7 +133,8 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
         return VizuFormatter::pointCells(input, result).back();
     };
     const std::string turnMark = I18n::text(VizuText::evTurn);
-    const std::string turnAtTarget = " " + turnPressure + " (";
+    // The cell holds the pressure alone: the gas column names the back gas.
+    const std::string turnAtTarget = turnPressure + " (";
     EXPECT_EQ(targetRow(limited)[5].find(turnMark), std::string::npos) << targetRow(limited)[5];
     EXPECT_EQ(targetRow(limited)[6].find(turnAtTarget), std::string::npos) << targetRow(limited)[6];
     // A dive that reaches its target turns there, at the reading there.
@@ -141,7 +142,7 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     reached.turn->beforeTarget = false;
     EXPECT_NE(backRow(reached).find(atTarget), std::string::npos) << backRow(reached);
     EXPECT_NE(targetRow(reached)[5].find(turnMark), std::string::npos) << targetRow(reached)[5];
-    EXPECT_NE(targetRow(reached)[6].find(turnAtTarget), std::string::npos) << targetRow(reached)[6];
+    EXPECT_TRUE(targetRow(reached)[6].starts_with(turnAtTarget)) << targetRow(reached)[6];
 }
 
 TEST(VizuFormatter, MaximumPenetrationStopsAtTheEndOfTheLine) {

@@ -13,6 +13,9 @@
 
 #include "ostrakel/cave/route/vizu_place_card.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
@@ -125,6 +128,7 @@ private slots:
     void columnKeepsItsWidth();
     void placeBlockRows();
     void logButton();
+    void aMadeNameReadsInTheLanguageAndUnitsOfTheMoment();
     void snapshots();
 };
 
@@ -312,6 +316,35 @@ void VizuResultStepTest::logButton() {
             QTest::mouseClick(push, Qt::LeftButton);
         }
         QVERIFY2(calls == (c.shown && c.enabled ? 1 : 0), c.name);
+    }
+}
+
+void VizuResultStepTest::aMadeNameReadsInTheLanguageAndUnitsOfTheMoment() {
+    // A walk read "Пещеры · 67 фт / 134 мин" over an English metric result.
+    const ostrakel::tests::ScopedLanguage english("en");
+    const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+    auto tree = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu);
+    tree.answers.depth = 20.4;
+    tree.answers.time = 134;
+    const ostrakel::DuzeduridContext made(ostrakel::PlanSettings{},
+                                          ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+    auto input = ostrakel::DuzeduridMapper::input(tree, made);
+    {
+        const ostrakel::tests::ScopedLanguage russian("ru");
+        const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
+        input.name = ostrakel::PlanCodes::planName(tree, made, true);
+    }
+    const auto shown = QString::fromStdString(ostrakel::PlanCodes::shownName(input));
+    QVERIFY2(shown.startsWith(QStringLiteral("Caves")) && shown.contains(QStringLiteral(" m / ")),
+             qPrintable(shown));
+    for (const auto& [name, expected] :
+         {std::pair{input.name, shown}, std::pair{std::string("Sump two"), QString("Sump two")}}) {
+        Rig rig;
+        auto ctx = context(rig.counts);
+        ctx.input = input;
+        ctx.input.name = name;
+        rig.set({.ctx = ctx, .shown = shownOf(false)});
+        QCOMPARE(rig.find<QLabel>("vizu.result.name")->text(), expected);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "trevanor/cave/wizard/vizu_wizard_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/planner/results/slate_view.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/store_wizard.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
@@ -20,6 +21,9 @@
 
 #include "ostrakel/cave/demo/vizu_max_demo.hpp"
 #include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/vizu_line.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/launch_environment.hpp"
@@ -215,6 +219,35 @@ private slots:
         QVERIFY(!session->wizard().vizuHistory().canUndo(session->tech().id));
         host.redrawNow();
         QCOMPARE(name->text(), QStringLiteral("Ox Bel Ha"));
+    }
+
+    void theNameFieldShowsAMadeNameInTheLanguageAndUnitsOfTheMoment() {
+        // A walk read "Пещеры · 67 фт / 134 мин" in the field of an English metric screen.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        auto tree = ostrakel::Duzedurid::newTree(ostrakel::ProvMode::vizu);
+        tree.answers.depth = 20.4;
+        tree.answers.time = 134;
+        const ostrakel::DuzeduridContext made(
+            ostrakel::PlanSettings{}, ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+        auto input = ostrakel::DuzeduridMapper::input(tree, made);
+        session->kits().changeLanguage("ru");
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        input.name = ostrakel::PlanCodes::planName(tree, made, true);
+        session->kits().changeLanguage("en");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        session->setTech(input);
+        QVERIFY(session.settled());
+        VizuWizardHost host(*session.store, Step::vizu, {});
+        host.show();
+        auto* name = host.findChild<QLineEdit*>("vizu.name");
+        QVERIFY(name);
+        const auto shown = QString::fromStdString(ostrakel::PlanCodes::shownName(session->tech()));
+        QVERIFY2(shown.startsWith(QStringLiteral("Caves")), qPrintable(shown));
+        QTRY_COMPARE_WITH_TIMEOUT(name->text(), shown, workBoundMs);
+        // Reading it does not rewrite the stored name.
+        QCOMPARE(session->tech().name, input.name);
     }
 
     void aStepChangeIsVisitedHidesTheBetaNoticeAndIsRememberedOnlyInTheLineFlow() {
