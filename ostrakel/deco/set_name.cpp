@@ -3,30 +3,33 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
-#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
-#include "ostrakel/util/numeric.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::SetName {
 
 std::string of(const Cylinder& cylinder) {
+    return of(cylinder, 1);
+}
+
+std::string of(const Cylinder& cylinder, std::int64_t alike) {
     const auto [count, each] = GasProposal::setParts(cylinder);
-    const std::string times = count >= 2 ? std::to_string(count) + " × " : std::string();
-    if (Units::isImperial()) {
-        // Cubic feet name the cylinder the diver owns, so the rated pressure is implied.
-        return times + NumberFieldRules::cylinderSizeText(each.volumeL, each.sizePressureBar());
-    }
     if (!std::isfinite(each.volumeL) || !(each.volumeL > 0)) {
         return "—";
     }
-    // A set reads as the diver put it together: "12 L", not "12.0 L".
-    const double whole = roundHalfAway(each.volumeL);
-    return times +
-           (std::fabs(each.volumeL - whole) <= 0.05 ? I18n::number(whole)
-                                                    : I18n::decimal(each.volumeL, Digits(1))) +
-           " " + Units::label(UnitQuantity::gasVolume);
+    // No plan carries anywhere near this many; the bound keeps the product in range.
+    const std::int64_t total = count * std::clamp<std::int64_t>(alike, 1, 1000);
+    // Cubic feet name the cylinder the diver owns, so the rated pressure is implied.
+    return (total >= 2 ? std::to_string(total) + " × " : std::string()) +
+           NumberFieldRules::cylinderSizeText(each.volumeL, each.sizePressureBar());
+}
+
+std::string withFill(const Cylinder& cylinder) {
+    return of(cylinder) + " \u00B7 " +
+           Units::number(cylinder.startPressureBar, UnitQuantity::pressure) + " " +
+           Units::label(UnitQuantity::pressure);
 }
 
 std::string withGas(std::string_view gas, const Cylinder& cylinder) {

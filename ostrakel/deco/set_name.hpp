@@ -3,6 +3,7 @@
 
 #include "ostrakel/physics/cylinder.hpp"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,11 @@ namespace ostrakel::SetName {
 /// holds at its rated pressure, "2 × 85 cu ft". A size that is not a finite positive volume
 /// reads "—".
 std::string of(const Cylinder& cylinder);
+/// `alike` cylinders each as `cylinder`, counted together with the cylinders of each set:
+/// two 12 L read "2 × 12 L", two twins of 2 × 12 L "4 × 12 L".
+std::string of(const Cylinder& cylinder, std::int64_t alike);
+/// The set and the pressure it is filled to, "2 × 12 L · 200 bar".
+std::string withFill(const Cylinder& cylinder);
 /// The shown gas name and the set, "EAN32 2 × 12 L".
 std::string withGas(std::string_view gas, const Cylinder& cylinder);
 

@@ -216,7 +216,11 @@ std::string cylinderSizeText(double litres, double bar) {
     if (!std::isfinite(litres)) {
         return "—";
     }
-    return WaterDensity::decimalText(litres, 1) + " " + I18n::text(litreUnit);
+    // A cylinder reads as the diver names it: "12 L", not "12.0 L".
+    const double whole = roundHalfAway(litres);
+    return (std::fabs(litres - whole) <= 0.05 ? I18n::number(whole)
+                                              : WaterDensity::decimalText(litres, 1)) +
+           " " + I18n::text(litreUnit);
 }
 
 } // namespace ostrakel::NumberFieldRules

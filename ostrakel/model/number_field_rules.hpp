@@ -88,7 +88,8 @@ double cylinderLitres(const CylinderSize& size, double typed, double fillBar, do
                       double upperLitres);
 
 /// A cylinder's size as a text: whole cubic feet of free gas in imperial units, else litres of
-/// water with one decimal and the litre label; "—" when the figure is not a finite number.
+/// water and the litre label, whole when within 0.05 L of a whole number ("12 L"), else with
+/// one decimal ("11.1 L"); "—" when the figure is not a finite number.
 std::string cylinderSizeText(double litres, double bar);
 
 } // namespace NumberFieldRules

@@ -107,7 +107,7 @@ TEST(OxygenLine, ImpossibleOnlyBeyondTheLargestProposableCylinder) {
     // Read as written, and again in the language it is shown in: its figures are kept.
     const auto written =
         GasSetImpossible::of(GasSetImpossible::Code::oxygenLimit, p,
-                             I18n::text(TextId{2457}, "500 L", "3.0 L @ 200 bar", "450 L"));
+                             I18n::text(TextId{2457}, "500 L", "3 L @ 200 bar", "450 L"));
     EXPECT_EQ(limit->text, written.text);
     EXPECT_EQ(limit->kept.shownText(), written.text);
     {
@@ -130,7 +130,7 @@ TEST(OxygenLine, ImpossibleNamesTheLargestCylinderWithItsFill) {
         double needL;
         const char* cylinder;
     } cases[] = {
-        {"metric", UnitSystem::metric, 500, "3.0 L @ 200 bar"},
+        {"metric", UnitSystem::metric, 500, "3 L @ 200 bar"},
         {"imperial", UnitSystem::imperial, 1000, "19 cu ft @ 3\u202F000 psi"},
     };
     for (const auto& c : cases) {

@@ -164,9 +164,9 @@ TEST(PlanIssues, CategoriesFromCatalogueTemplates) {
         EXPECT_EQ(PI::category(I18n::text(GasWords::overFillReserve, "Air", psi, psi, 2, psi)),
                   Category::gas);
         // A twin set's shortage names one cylinder's size, and is still a gas finding.
-        EXPECT_EQ(PI::category(
-                      I18n::text(GasWords::overFillReserveSet, "Air", psi, psi, 4, psi, "12.0 L")),
-                  Category::gas);
+        EXPECT_EQ(
+            PI::category(I18n::text(GasWords::overFillReserveSet, "Air", psi, psi, 4, psi, "12 L")),
+            Category::gas);
     }
     EXPECT_EQ(PI::category(I18n::text(1579, "thirds", "300 m", "400 m")), Category::vizu);
     EXPECT_EQ(PI::category(VizuExtraText::text("TURN_HALF15_RETIRED")), Category::vizu);

@@ -63,7 +63,7 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         std::string after; ///< what follows the count's word
     };
     const Case cases[] = {
-        {"twin 2 x 12 L", 24, 2, " of 12.0 L at 232 bar"},
+        {"twin 2 x 12 L", 24, 2, " of 12 L at 232 bar"},
         // A single cylinder reads exactly as it always did.
         {"single 15 L", 15, 1, " at 232 bar"},
     };
@@ -132,7 +132,7 @@ TEST(SetFill, ACaveLineOnATwinSetCountsCylindersOnTheSlateAndTheWarnings) {
         std::string after;
     };
     const Case cases[] = {
-        {"twin 2 x 12 L", 24, 2, " of 12.0 L at 232 bar"},
+        {"twin 2 x 12 L", 24, 2, " of 12 L at 232 bar"},
         {"single 15 L", 15, 1, " at 232 bar"},
     };
     for (const Case& c : cases) {
@@ -172,8 +172,8 @@ TEST(SetFill, ASetsCountReadsInEveryLanguageAndInImperialUnits) {
         const tests::ScopedLanguage ru("ru");
         const tests::ScopedUnits metric(UnitSystem::metric);
         // 3 fills of 200 bar: 6 cylinders, in the genitive plural.
-        EXPECT_EQ(GasWords::more(550, twin), " (это 6 баллонов по 12,0 л при 200 бар)");
-        EXPECT_EQ(GasWords::more(300, twin), " (это 4 баллона по 12,0 л при 200 бар)");
+        EXPECT_EQ(GasWords::more(550, twin), " (это 6 баллонов по 12 л при 200 бар)");
+        EXPECT_EQ(GasWords::more(300, twin), " (это 4 баллона по 12 л при 200 бар)");
     }
     {
         const tests::ScopedLanguage en("en");
@@ -194,7 +194,7 @@ TEST(SetFill, ASetsCountReadsInEveryLanguageAndInImperialUnits) {
     }
     const tests::ScopedLanguage de("de");
     const tests::ScopedUnits metric(UnitSystem::metric);
-    EXPECT_TRUE(contains(kept.rendered(), "6 Flaschen zu 12,0 l")) << kept.rendered();
+    EXPECT_TRUE(contains(kept.rendered(), "6 Flaschen zu 12 l")) << kept.rendered();
 }
 
 } // namespace

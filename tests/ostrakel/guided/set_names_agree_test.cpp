@@ -4,6 +4,7 @@
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/ow_gas_source.hpp"
 #include "ostrakel/guided/onboarding_seed.hpp"
@@ -113,6 +114,14 @@ TEST(SetNamesAgree, ATechnicalPlansTwinIsOneSetEverywhere) {
             << variant.name;
         EXPECT_TRUE(contains(GasProposal::setSummary(input), SetName::of(twin))) << variant.name;
         EXPECT_EQ(CylinderLabels::label(twin), name) << variant.name;
+        // The note that the set takes more than one fill counts cylinders, each named as the
+        // set names one of them.
+        const auto set = SetName::of(twin);
+        const auto each = set.substr(set.find(" × ") + std::string(" × ").size());
+        const auto more = GasWords::more(3 * twin.startPressureBar, fillOf(twin));
+        EXPECT_TRUE(contains(more, " 6 ")) << variant.name << ": " << more;
+        EXPECT_TRUE(contains(more, " " + each + " "))
+            << variant.name << ": " << more << " / " << set;
     }
 }
 

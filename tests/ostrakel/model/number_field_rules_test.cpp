@@ -217,6 +217,18 @@ TEST(NumberFieldRules, CylinderSizeText) {
         ScopedLanguage language(c.language);
         EXPECT_EQ(cylinderSizeText(11.1, 232).rfind(c.text, 0), 0u);
     }
+    // A size within a rounding of a whole number reads whole, as cylinders are named.
+    ScopedLanguage language("en");
+    struct Size {
+        double litres;
+        const char* text;
+    };
+    for (const Size& c :
+         {Size{12.0, "12 L"}, Size{11.96, "12 L"}, Size{12.04, "12 L"}, Size{11.94, "11.9 L"},
+          Size{0.5, "0.5 L"}, Size{3.0, "3 L"}, Size{0.0, "0 L"}}) {
+        EXPECT_EQ(cylinderSizeText(c.litres, 200), c.text) << c.litres;
+    }
+    EXPECT_EQ(cylinderSizeText(std::nan(""), 200), "—");
 }
 
 } // namespace

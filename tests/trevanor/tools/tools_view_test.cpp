@@ -134,7 +134,7 @@ private slots:
              QString::fromStdString(ostrakel::I18n::text(2648, "44 m", "7.23 g/L"))},
             {"tools.minGas.litres", QString::fromStdString(ostrakel::I18n::text(265, "1261"))},
             {"tools.minGas.bar", QString::fromStdString(ostrakel::I18n::text(
-                                     20200, "53", "24.0 L", "114", "11.1 L", "84", "15.0 L"))},
+                                     20200, "53", "24 L", "114", "11.1 L", "84", "15 L"))},
             {"tools.sac.rate", QString::fromStdString(ostrakel::I18n::text(272, "8.8"))},
             {"tools.nitrox.100.0", "5 m"},
             {"tools.nitrox.100.1", "3 m"},
@@ -312,9 +312,9 @@ private slots:
              {" л", "бар", "11,1"}},
             {"en",
              ostrakel::UnitSystem::metric,
-             {"bar", "24.0 L", "11.1 L", "15.0 L"},
+             {"bar", "24 L", "11.1 L", "15 L"},
              {"psi", "cu ft"}},
-            {"ru", ostrakel::UnitSystem::metric, {"бар", "24,0 л", "11,1 л"}, {"psi", "куб. фт"}},
+            {"ru", ostrakel::UnitSystem::metric, {"бар", "24 л", "11,1 л"}, {"psi", "куб. фт"}},
         };
         for (const Case& c : cases) {
             Folders folders;

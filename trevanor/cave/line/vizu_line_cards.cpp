@@ -10,9 +10,9 @@
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/plan_slate.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -49,10 +49,7 @@ std::vector<std::string> bailoutLines(const PlanInput& input) {
         if (c.role != ostrakel::GasRole::bailout || !c.enabled) {
             continue;
         }
-        lines.push_back(
-            c.gas.name() + " \u00B7 " + ostrakel::VizuFormat::cylinder(c) + " \u00B7 " +
-            ostrakel::Units::number(c.startPressureBar, ostrakel::UnitQuantity::pressure) + " " +
-            ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+        lines.push_back(c.gas.name() + " \u00B7 " + ostrakel::SetName::withFill(c));
     }
     return lines;
 }

@@ -17,8 +17,8 @@
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/edit/vizu_point_list.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
@@ -236,9 +236,8 @@ private:
             const bool selected =
                 stage && stage->dropPointId &&
                 q(*stage->dropPointId).compare(q(row_.id), Qt::CaseInsensitive) == 0;
-            const std::string label =
-                VizuUxText::text("PT_STAGE_HERE", cylinder.gas.name() + " " +
-                                                      ostrakel::VizuFormat::cylinder(cylinder));
+            const std::string label = VizuUxText::text(
+                "PT_STAGE_HERE", cylinder.gas.name() + " " + ostrakel::SetName::of(cylinder));
             auto* button = tall((selected ? QStringLiteral("✓ ") : QString()) + q(label),
                                 rowId("vizu.pt.stage.", row_.index), parent);
             VizuUx::tint(button, selected);

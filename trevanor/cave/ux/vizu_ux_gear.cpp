@@ -12,6 +12,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -86,19 +87,10 @@ std::string backGas(const PlanInput& input) {
     }
     std::vector<std::string> lines;
     for (const auto& [cylinder, count] : groups) {
-        const auto size = ostrakel::VizuFormat::cylinder(*cylinder);
-        const auto sized = ostrakel::VizuFormat::cylinderWithFill(*cylinder);
-        std::string sizeText;
-        if (count >= 2) {
-            sizeText = VizuUxText::text("GEAR_TWIN", count, size);
-        } else if (cylinder->volumeL == 24.0 && !ostrakel::Units::isImperial()) {
-            sizeText = VizuUxText::text("GEAR_TWINSET", size);
-        } else {
-            sizeText = size;
-        }
-        // The fill follows unless the size already names it.
-        const std::string fill = sized.substr(size.size());
-        lines.push_back(ostrakel::GasWords::shown(cylinder->gas.name()) + " " + sizeText + fill);
+        // Cylinders alike read as one set, as the plan's outputs name it.
+        lines.push_back(ostrakel::GasWords::shown(cylinder->gas.name()) + " " +
+                        ostrakel::SetName::of(*cylinder, count) + " \u00B7 " +
+                        gearPressure(cylinder->startPressureBar));
     }
     return joined(lines, " + ");
 }
@@ -116,7 +108,7 @@ std::string stages(const PlanInput& input) {
         }
         const auto& cylinder = input.cylinders[static_cast<std::size_t>(index)];
         parts.push_back(ostrakel::GasWords::shown(cylinder.gas.name()) + " " +
-                        ostrakel::VizuFormat::cylinder(cylinder));
+                        ostrakel::SetName::of(cylinder));
     }
     return joined(parts, ", ");
 }
@@ -247,9 +239,9 @@ std::string title(const PlanInput& input, const ostrakel::VizuPointList::Row& ro
             std::find_if(input.cylinders.begin(), input.cylinders.end(),
                          [&wanted](const auto& c) { return c.id.lowercaseText() == wanted; });
         if (cylinder != input.cylinders.end()) {
-            labels.push_back(VizuUxText::text("PT_STAGE_LEFT",
-                                              ostrakel::GasWords::shown(cylinder->gas.name()) +
-                                                  " " + ostrakel::VizuFormat::cylinder(*cylinder)));
+            labels.push_back(
+                VizuUxText::text("PT_STAGE_LEFT", ostrakel::GasWords::shown(cylinder->gas.name()) +
+                                                      " " + ostrakel::SetName::of(*cylinder)));
         }
     }
     if (!row.jumpIds.empty()) {

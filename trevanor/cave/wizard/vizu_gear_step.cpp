@@ -20,10 +20,10 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -174,14 +174,14 @@ QString kitId(Kit kit) {
 std::string cylinderName(const Cylinder& cylinder) {
     std::string name = ostrakel::GasWords::shown(cylinder.gas.name());
     name += ' ';
-    name += ostrakel::VizuFormat::cylinder(cylinder);
+    name += ostrakel::SetName::of(cylinder);
     return name;
 }
 
 /// Gas, size and start pressure of a cylinder as a stage row names it.
 std::string description(const Cylinder& cylinder) {
     return ostrakel::GasWords::shown(cylinder.gas.name()) + " " +
-           ostrakel::VizuFormat::cylinderWithFill(cylinder);
+           ostrakel::SetName::withFill(cylinder);
 }
 
 std::string ruleName(ostrakel::TurnRule rule) {

@@ -11,8 +11,8 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -204,8 +204,7 @@ void VizuPointMenu::rebuild() {
         const QString text =
             (here ? QStringLiteral("✓ ") : QString()) +
             q(VizuUxText::text("PT_STAGE_HERE", ostrakel::GasWords::shown(cylinder.gas.name()) +
-                                                    " " +
-                                                    ostrakel::VizuFormat::cylinder(cylinder)));
+                                                    " " + ostrakel::SetName::of(cylinder)));
         const std::optional<std::string> drop =
             here ? std::nullopt : std::optional<std::string>(point.id);
         auto* button = act(text, "vizu.menu.stage", [apply, cylinderId, drop] {

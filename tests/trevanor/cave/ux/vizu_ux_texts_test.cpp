@@ -15,6 +15,7 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -340,39 +341,37 @@ private slots:
                                fx::cylinderOf(1, GasRole::bottom, Gas::air, 12, secondBar)};
             return input;
         };
-        const auto size12 = ostrakel::VizuFormat::cylinder(twin(200).cylinders[0]);
-        QCOMPARE(VizuUxGearText::backGas(twin(200)),
-                 Gas::air.name() + " " + VizuUxText::text("GEAR_TWIN", std::int64_t{2}, size12) +
-                     " · " + pressure(200));
-        QCOMPARE(VizuUxGearText::backGas(twin(180)), Gas::air.name() + " " + size12 + " · " +
-                                                         pressure(200) + " + " + Gas::air.name() +
-                                                         " " + size12 + " · " + pressure(180));
+        // Cylinders alike are one set, named as every output of the plan names it.
+        const ostrakel::tests::ScopedLanguage english("en");
+        const ostrakel::tests::ScopedUnits metric(ostrakel::UnitSystem::metric);
+        QCOMPARE(VizuUxGearText::backGas(twin(200)), std::string("Air 2 × 12 L · 200 bar"));
+        QCOMPARE(VizuUxGearText::backGas(twin(180)),
+                 std::string("Air 12 L · 200 bar + Air 12 L · 180 bar"));
         auto single = fx::ocLine(24, 232);
-        const auto size24 = ostrakel::VizuFormat::cylinder(single.cylinders[0]);
-        QCOMPARE(VizuUxGearText::backGas(single), Gas::air.name() + " " +
-                                                      VizuUxText::text("GEAR_TWINSET", size24) +
-                                                      " · " + pressure(232));
+        QCOMPARE(VizuUxGearText::backGas(single), std::string("Air 2 × 12 L · 232 bar"));
+        auto doubles = twin(200);
+        doubles.cylinders[0].volumeL = doubles.cylinders[1].volumeL = 24;
+        QCOMPARE(VizuUxGearText::backGas(doubles), std::string("Air 4 × 12 L · 200 bar"));
         {
             const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
-            const auto sizeImperial = ostrakel::VizuFormat::cylinder(single.cylinders[0]);
-            // The imperial size names the fill it is counted at: it is not said twice.
-            QVERIFY(sizeImperial.ends_with("@ " + pressure(232)));
-            QCOMPARE(VizuUxGearText::backGas(single), Gas::air.name() + " " + sizeImperial);
+            const auto set = ostrakel::SetName::of(single.cylinders[0]);
+            QVERIFY2(set.starts_with("2 × ") && set.ends_with(" cu ft"), set.c_str());
+            QCOMPARE(VizuUxGearText::backGas(single), "Air " + set + " · " + pressure(232));
         }
         // A stage is not back gas, and a disabled cylinder is left out.
         auto staged = fx::ocLineWithStage();
         staged.cylinders[2].enabled = false;
-        QCOMPARE(VizuUxGearText::backGas(staged),
-                 Gas::air.name() + " " + ostrakel::VizuFormat::cylinder(staged.cylinders[0]) +
-                     " · " + pressure(200));
+        QCOMPARE(VizuUxGearText::backGas(staged), Gas::air.name() + " " +
+                                                      ostrakel::SetName::of(staged.cylinders[0]) +
+                                                      " · " + pressure(200));
         QCOMPARE(VizuUxGearText::stages(staged),
-                 Gas::air.name() + " " + ostrakel::VizuFormat::cylinder(staged.cylinders[1]));
+                 Gas::air.name() + " " + ostrakel::SetName::of(staged.cylinders[1]));
         QCOMPARE(VizuUxGearText::stages(ostrakel::PlanInput::sampleTech()), std::string());
         // On a rebreather the back gas is the diluent.
         const auto ccr = fx::ccrLine();
-        QCOMPARE(VizuUxGearText::backGas(ccr),
-                 ccr.cylinders[0].gas.name() + " " +
-                     ostrakel::VizuFormat::cylinder(ccr.cylinders[0]) + " · " + pressure(200));
+        QCOMPARE(VizuUxGearText::backGas(ccr), ccr.cylinders[0].gas.name() + " " +
+                                                   ostrakel::SetName::of(ccr.cylinders[0]) + " · " +
+                                                   pressure(200));
     }
 
     void reserveReadsAndSetsTheShareOfTheBackGas() {
@@ -475,8 +474,8 @@ private slots:
         const auto& stage = input.cylinders[1];
         QCOMPARE(VizuPointList::title(input, middle),
                  head("P1") + " — " +
-                     VizuUxText::text("PT_STAGE_LEFT", stage.gas.name() + " " +
-                                                           ostrakel::VizuFormat::cylinder(stage)) +
+                     VizuUxText::text("PT_STAGE_LEFT",
+                                      stage.gas.name() + " " + ostrakel::SetName::of(stage)) +
                      ", " + VizuUxText::text("PT_JUMPS", std::int64_t{2}));
         auto unknown = row(1, "P1");
         unknown.depthKnown = false;

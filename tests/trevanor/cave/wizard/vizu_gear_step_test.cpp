@@ -12,9 +12,9 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
-#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -136,9 +136,7 @@ struct Host {
 
 /// Gas, size and start pressure, as a stage row writes them.
 std::string described(const Cylinder& c) {
-    return c.gas.name() + " " + ostrakel::VizuFormat::cylinder(c) + " \u00B7 " +
-           ostrakel::Units::number(c.startPressureBar, ostrakel::UnitQuantity::pressure) + " " +
-           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+    return c.gas.name() + " " + ostrakel::SetName::withFill(c);
 }
 
 /// The board sample (four points) with one spare stage cylinder carried the whole dive.
@@ -220,8 +218,8 @@ private slots:
         QVERIFY(host.alert() && host.alert()->isVisible());
         const QString message = host.alert()->informativeText();
         const QString listed =
-            q(dropped[0].gas.name() + " " + ostrakel::VizuFormat::cylinder(dropped[0]) + ", " +
-              dropped[1].gas.name() + " " + ostrakel::VizuFormat::cylinder(dropped[1]));
+            q(dropped[0].gas.name() + " " + ostrakel::SetName::of(dropped[0]) + ", " +
+              dropped[1].gas.name() + " " + ostrakel::SetName::of(dropped[1]));
         QVERIFY2(message.contains(listed), qPrintable(message));
 
         if (answer.isEmpty()) {
