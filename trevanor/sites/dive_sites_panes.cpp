@@ -185,6 +185,10 @@ QWidget* DiveSitesView::buildSidebar() {
         site.longitude = Screen::round5(mapCenter_.second);
         showSiteEditor(site);
     });
+    // The offer comes after a search by Return: its room is kept so the rows below stay put.
+    auto keep = notFoundButton_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    notFoundButton_->setSizePolicy(keep);
     column->addWidget(notFoundButton_);
 
     // The start view's trips: a row of buttons, filled on display.

@@ -2,6 +2,7 @@
 // search, and the fallback steps of going to a named place.
 #include "tests/trevanor/sites/loopback_setup.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/site_sheets.hpp"
 #include "trevanor/state/store.hpp"
@@ -223,10 +224,27 @@ private slots:
         QVERIFY(!view.notFound());
 
         // The geocoder fails: the same service is not asked again, and the failure is told.
+        // The offer to add the place comes in its own room: the controls below stay put.
+        const auto places = [&view] {
+            QStringList out;
+            for (const char* name : {"sites.searchPublic", "sites.favoritesOnly", "sites.radius",
+                                     "sites.divedOnly", "sites.count"}) {
+                if (auto* w = view.findChild<QWidget*>(QString::fromLatin1(name))) {
+                    out << QStringLiteral("%1@%2").arg(name).arg(w->mapTo(&view, QPoint()).y());
+                }
+            }
+            return out;
+        };
         status = 503;
         view.setQuery("Nowhere");
+        settleLayouts();
+        const QStringList before = places();
+        QVERIFY(!before.isEmpty());
         view.goToPlace();
         QTRY_VERIFY_WITH_TIMEOUT(!view.geocoding(), timeoutMs);
+        QTRY_VERIFY(view.findChild<QWidget*>("sitesNotFound")->isVisible());
+        settleLayouts();
+        QCOMPARE(places(), before);
         QCOMPARE(stand.geo->searched.size(), std::size_t{1});
         QCOMPARE(view.notFound(), std::optional<std::string>("Nowhere"));
         QCOMPARE(QString::fromStdString(session.store->message()),
