@@ -226,6 +226,11 @@ QWidget* DiveSitesView::buildSidebar() {
     foundNote_->setObjectName("sites.foundFrom");
     foundNote_->setWordWrap(true);
     foundNote_->setFont(small);
+    // The note comes when a search around a place answers, long after the Return that started
+    // it: its room is kept too.
+    auto keepNote = foundNote_->sizePolicy();
+    keepNote.setRetainSizeWhenHidden(true);
+    foundNote_->setSizePolicy(keepNote);
     column->addWidget(foundNote_);
 
     // Filters, radius and count.

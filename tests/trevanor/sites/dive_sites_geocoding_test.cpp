@@ -204,6 +204,22 @@ private slots:
         DiveSitesView view(*session.store, {}, stand.setup());
         view.resize(1000, 700);
         view.show();
+        // What a lookup brings (the offer to add the place, the note of a search around it)
+        // comes in its own room: the controls below stay put.
+        const auto places = [&view] {
+            QStringList out;
+            for (const char* name : {"sites.searchPublic", "sites.favoritesOnly", "sites.radius",
+                                     "sites.divedOnly", "sites.count"}) {
+                if (auto* w = view.findChild<QWidget*>(QString::fromLatin1(name))) {
+                    out << QStringLiteral("%1@%2").arg(name).arg(w->mapTo(&view, QPoint()).y());
+                }
+            }
+            return out;
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        settleLayouts();
+        const QStringList before = places();
+        QCOMPARE(before.size(), 5);
 
         // The geocoder knows nothing; the diver's own site of that name is the place.
         view.setQuery("Blue Reef");
@@ -224,25 +240,12 @@ private slots:
         QVERIFY(!view.notFound());
 
         // The geocoder fails: the same service is not asked again, and the failure is told.
-        // The offer to add the place comes in its own room: the controls below stay put.
-        const auto places = [&view] {
-            QStringList out;
-            for (const char* name : {"sites.searchPublic", "sites.favoritesOnly", "sites.radius",
-                                     "sites.divedOnly", "sites.count"}) {
-                if (auto* w = view.findChild<QWidget*>(QString::fromLatin1(name))) {
-                    out << QStringLiteral("%1@%2").arg(name).arg(w->mapTo(&view, QPoint()).y());
-                }
-            }
-            return out;
-        };
         status = 503;
         view.setQuery("Nowhere");
-        settleLayouts();
-        const QStringList before = places();
-        QVERIFY(!before.isEmpty());
         view.goToPlace();
         QTRY_VERIFY_WITH_TIMEOUT(!view.geocoding(), timeoutMs);
         QTRY_VERIFY(view.findChild<QWidget*>("sitesNotFound")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.searchingPublic(), timeoutMs);
         settleLayouts();
         QCOMPARE(places(), before);
         QCOMPARE(stand.geo->searched.size(), std::size_t{1});
