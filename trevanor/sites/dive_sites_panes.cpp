@@ -282,6 +282,11 @@ QWidget* DiveSitesView::buildSidebar() {
         referenceName_.reset();
         refreshAll();
     });
+    // The clear button is taller than the line it ends: its room is kept while there is nothing
+    // to clear, so the list does not drop when a place is gone to.
+    auto keepClear = clearReference_->sizePolicy();
+    keepClear.setRetainSizeWhenHidden(true);
+    clearReference_->setSizePolicy(keepClear);
     referenceRow->addWidget(clearReference_);
     column->addLayout(referenceRow);
 

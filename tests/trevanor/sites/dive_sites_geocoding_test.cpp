@@ -209,7 +209,7 @@ private slots:
         const auto places = [&view] {
             QStringList out;
             for (const char* name : {"sites.searchPublic", "sites.favoritesOnly", "sites.radius",
-                                     "sites.divedOnly", "sites.count"}) {
+                                     "sites.divedOnly", "sites.count", "sites.list"}) {
                 if (auto* w = view.findChild<QWidget*>(QString::fromLatin1(name))) {
                     out << QStringLiteral("%1@%2").arg(name).arg(w->mapTo(&view, QPoint()).y());
                 }
@@ -219,7 +219,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         settleLayouts();
         const QStringList before = places();
-        QCOMPARE(before.size(), 5);
+        QCOMPARE(before.size(), 6);
 
         // The geocoder knows nothing; the diver's own site of that name is the place.
         view.setQuery("Blue Reef");
