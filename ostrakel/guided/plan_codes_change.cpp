@@ -301,7 +301,14 @@ std::string cylinderSize(double litres, double bar, bool ru) {
         return plainNumber(roundHalfAway(litres * bar / Units::litresPerCubicFoot)) + " " +
                cylinderUnit(ru);
     }
-    return plainNumber(roundHalfAway(litres * 10) / 10) + " " + cylinderUnit(ru);
+    // The figure takes the decimal mark of the language the text is written in.
+    std::string size = plainNumber(roundHalfAway(litres * 10) / 10);
+    if (ru) {
+        std::replace(size.begin(), size.end(), '.', ',');
+    } else if (detail::languageFor(false) == I18n::language()) {
+        size = I18n::localizeDecimal(size);
+    }
+    return size + " " + cylinderUnit(ru);
 }
 
 std::string recCylinder(const std::optional<std::string>& answer, bool ru) {

@@ -366,16 +366,24 @@ void VizuAtlasRecordScreen::setMore(bool more) {
 
 void VizuAtlasRecordScreen::refreshSaved() {
     const auto& saved = model_.saved();
+    // A toggle keeps the width of its longer text, so the button beside it never moves.
+    const auto show = [](QPushButton* button, bool on, const QString& onText,
+                         const QString& offText) {
+        int widest = 0;
+        for (const QString& text : {onText, offText}) {
+            button->setText(text);
+            widest = std::max(widest, button->sizeHint().width());
+        }
+        button->setMinimumWidth(widest);
+        button->setText(on ? onText : offText);
+        button->setChecked(on);
+    };
     if (favorite_) {
-        const bool on = recordHolds(saved.favorites, record_.id);
-        favorite_->setText(on ? q("\u2605 " + tx_("FAVORITE_REMOVE"))
-                              : q("\u2606 " + tx_("FAVORITE_ADD")));
-        favorite_->setChecked(on);
+        show(favorite_, recordHolds(saved.favorites, record_.id),
+             q("\u2605 " + tx_("FAVORITE_REMOVE")), q("\u2606 " + tx_("FAVORITE_ADD")));
     }
     if (trip_) {
-        const bool on = recordHolds(saved.trip, record_.id);
-        trip_->setText(q(tx_(on ? "TRIP_REMOVE" : "TRIP_ADD")));
-        trip_->setChecked(on);
+        show(trip_, recordHolds(saved.trip, record_.id), q(tx_("TRIP_REMOVE")), q(tx_("TRIP_ADD")));
     }
 }
 

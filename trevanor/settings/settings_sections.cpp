@@ -3,9 +3,9 @@
 #include "trevanor/settings/settings_sections.hpp"
 
 #include "trevanor/controls/app_links.hpp"
+#include "trevanor/controls/outside_link.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
-#include "trevanor/platform/url_opener.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -323,8 +323,11 @@ LegalSection::LegalSection(QWidget* parent) : QGroupBox(Catalog::text(legalHeade
         auto* button = new QPushButton(Catalog::text(text), this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFlat(true);
+        // A flat button centres its text in its least width: a short name would stand indented.
+        button->setStyleSheet(QStringLiteral("text-align: left;"));
         button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, [address] { openExternal(address()); });
+        connect(button, &QPushButton::clicked, this,
+                [button, address] { OutsideLink::open(button, address()); });
         auto* row = new QHBoxLayout;
         row->addWidget(button);
         row->addStretch(1);

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/app_links.hpp"
 #include "trevanor/controls/centred_column.hpp"
+#include "trevanor/controls/outside_link.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/shell/update_section.hpp"
 
@@ -98,7 +99,8 @@ AboutPage::AboutPage(Store& /*store*/, bool isolated, QWidget* parent) : QWidget
         button->setCursor(Qt::PointingHandCursor);
         button->setEnabled(isSafeExternalAddress(link.url));
         const QUrl url = link.url;
-        connect(button, &QPushButton::clicked, button, [url] { openExternal(url); });
+        connect(button, &QPushButton::clicked, button,
+                [button, url] { OutsideLink::open(button, url); });
         links->layout()->addWidget(button);
     }
     links->layout()->addWidget(

@@ -19,6 +19,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -27,12 +28,36 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
 
 namespace {
+
+/// A row's height follows its width: a wrapped subtitle's own hint guesses a narrow width and
+/// would make one row taller than its neighbours.
+class RowHeight : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize) {
+            auto* row = static_cast<QWidget*>(watched);
+            auto* layout = row->layout();
+            const int height =
+                std::max(44, layout->hasHeightForWidth() ? layout->totalHeightForWidth(row->width())
+                                                         : layout->sizeHint().height());
+            if (height != row->minimumHeight()) {
+                row->setMinimumHeight(height);
+            }
+        }
+        return false;
+    }
+};
 
 QPushButton* fourRow(const QString& title, const QString& sub, const char* icon, const char* id,
                      bool primary, QWidget* parent) {
@@ -75,6 +100,9 @@ QPushButton* fourRow(const QString& title, const QString& sub, const char* icon,
         child->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
     }
     row->setMinimumHeight(std::max(44, layout->sizeHint().height()));
+    if (!sub.isEmpty()) {
+        row->installEventFilter(new RowHeight(row));
+    }
     return row;
 }
 

@@ -3,8 +3,8 @@
 
 #include "trevanor/controls/app_links.hpp"
 #include "trevanor/controls/centred_column.hpp"
+#include "trevanor/controls/outside_link.hpp"
 #include "trevanor/controls/qt_text.hpp"
-#include "trevanor/platform/url_opener.hpp"
 
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
@@ -20,6 +20,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace trevanor {
 
@@ -194,13 +196,16 @@ TermsPage::TermsPage(QWidget* parent) : QDialog(parent) {
     }
     auto* links = new QHBoxLayout;
     links->setSpacing(16);
-    for (const auto& [id, url] :
-         {std::pair{TextId{830}, AppLinks::privacy()}, std::pair{TextId{945}, AppLinks::mail()}}) {
+    for (const auto& [id, url, name] :
+         {std::tuple{TextId{830}, AppLinks::privacy(), "terms.privacy"},
+          std::tuple{TextId{945}, AppLinks::mail(), "terms.mail"}}) {
         auto* link = new QPushButton(q(ostrakel::I18n::text(id)), content);
+        link->setObjectName(QString::fromLatin1(name));
         link->setFlat(true);
         link->setStyleSheet(QStringLiteral("color: palette(link);"));
         const QUrl target = url;
-        connect(link, &QPushButton::clicked, link, [target] { openExternal(target); });
+        connect(link, &QPushButton::clicked, link,
+                [link, target] { OutsideLink::open(link, target); });
         links->addWidget(link);
     }
     links->addStretch(1);

@@ -185,6 +185,10 @@ QWidget* DiveSitesView::buildSidebar() {
         site.longitude = Screen::round5(mapCenter_.second);
         showSiteEditor(site);
     });
+    // The offer comes after a search by Return: its room is kept so the rows below stay put.
+    auto keep = notFoundButton_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    notFoundButton_->setSizePolicy(keep);
     column->addWidget(notFoundButton_);
 
     // The start view's trips: a row of buttons, filled on display.
@@ -222,6 +226,11 @@ QWidget* DiveSitesView::buildSidebar() {
     foundNote_->setObjectName("sites.foundFrom");
     foundNote_->setWordWrap(true);
     foundNote_->setFont(small);
+    // The note comes when a search around a place answers, long after the Return that started
+    // it: its room is kept too.
+    auto keepNote = foundNote_->sizePolicy();
+    keepNote.setRetainSizeWhenHidden(true);
+    foundNote_->setSizePolicy(keepNote);
     column->addWidget(foundNote_);
 
     // Filters, radius and count.
@@ -273,6 +282,11 @@ QWidget* DiveSitesView::buildSidebar() {
         referenceName_.reset();
         refreshAll();
     });
+    // The clear button is taller than the line it ends: its room is kept while there is nothing
+    // to clear, so the list does not drop when a place is gone to.
+    auto keepClear = clearReference_->sizePolicy();
+    keepClear.setRetainSizeWhenHidden(true);
+    clearReference_->setSizePolicy(keepClear);
     referenceRow->addWidget(clearReference_);
     column->addLayout(referenceRow);
 

@@ -37,6 +37,9 @@ NumField* numberField(QWidget* parent, const QString& stem, double value, Rules:
     return field;
 }
 
+// "Sea" names 1.025 on every density chip; a site's salt water is 1.03, so its chip says salt.
+constexpr int siteSaltChip = 25500;
+
 /// A water chip's density, in the unit the field's label names.
 std::string waterChip(double densityKgL) {
     return ostrakel::WaterDensityUnits::text(densityKgL, ostrakel::Units::system());
@@ -213,7 +216,8 @@ SiteEditor::SiteEditor(ostrakel::DiveSite site,
     auto* water = new ChoiceChips(
         {{q(ostrakel::I18n::text(2636, waterChip(1.0))), static_cast<int>(WaterType::fresh)},
          {q(ostrakel::I18n::text(2637, waterChip(1.02))), static_cast<int>(WaterType::en13319)},
-         {q(ostrakel::I18n::text(2638, waterChip(1.03))), static_cast<int>(WaterType::salt)}},
+         {q(ostrakel::I18n::text(siteSaltChip, waterChip(1.03))),
+          static_cast<int>(WaterType::salt)}},
         static_cast<int>(site_.water), this);
     water->setStem("siteEditor.water");
     connect(water, &ChoiceChips::selectionWritten, this, [this, water](const QVariant& v) {

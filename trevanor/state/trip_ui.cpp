@@ -44,8 +44,8 @@ std::string shownDate(const std::string& text) {
     if (!parsed) {
         return text;
     }
-    using ostrakel::TripTime::pad;
-    return pad(parsed->day, 2) + "." + pad(parsed->month, 2) + "." + std::to_string(parsed->year);
+    const QDate day(int(parsed->year), int(parsed->month), int(parsed->day));
+    return day.isValid() ? DateForms::date(day).toStdString() : text;
 }
 
 } // namespace

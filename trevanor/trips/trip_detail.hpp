@@ -116,6 +116,9 @@ private:
     /// Suggested dives added to the trip on this page: each keeps its row among the suggestions,
     /// offering to take it out again, and the suggestions' line keeps its room when none is left.
     std::vector<std::string> added_;
+    /// Suggested dives left out of the trip on this page: the suggestions' line keeps its room
+    /// when none is left.
+    std::vector<std::string> excludedHere_;
     bool hooked_ = false;
 };
 

@@ -141,7 +141,12 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
     }
     std::stable_sort(suggested.begin(), suggested.end(),
                      [](const auto& a, const auto& b) { return a.date < b.date; });
-    if (!suggested.empty()) {
+    const auto leftOut = ostrakel::TripFix181::excludedDives(trip, ui_.log());
+    std::erase_if(excludedHere_, [&leftOut](const std::string& key) {
+        return std::none_of(leftOut.begin(), leftOut.end(),
+                            [&key](const auto& entry) { return entry.id.lowercaseText() == key; });
+    });
+    if (!suggested.empty() || !excludedHere_.empty()) {
         auto* count = secondary(q(ostrakel::I18n::counted(TripText::tripSuggestedCount,
                                                           static_cast<long long>(ids.size()))),
                                 content_, 0.9);
@@ -150,8 +155,8 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
             added_.insert(added_.end(), ids.begin(), ids.end());
             write([&] { ui_.book().link(ids, tripId); });
         });
-        // With every suggestion added the line goes blank but keeps its height, so the rows
-        // under the pointer stay where they were.
+        // With every suggestion added or left out the line goes blank but keeps its height, so
+        // the rows under the pointer stay where they were.
         for (QWidget* part : {static_cast<QWidget*>(count), static_cast<QWidget*>(all)}) {
             QSizePolicy policy = part->sizePolicy();
             policy.setRetainSizeWhenHidden(true);
@@ -172,15 +177,16 @@ void TripDetailView::buildDives(const ostrakel::Trip& trip) {
                 added_.push_back(key);
                 write([&] { ui_.book().link({key}, tripId); });
             });
-            connect(no, &QPushButton::clicked, this,
-                    [this, key, tripId] { write([&] { ui_.book().exclude(key, tripId); }); });
+            connect(no, &QPushButton::clicked, this, [this, key, tripId] {
+                excludedHere_.push_back(key);
+                write([&] { ui_.book().exclude(key, tripId); });
+            });
             line->setObjectName(q("dive-suggested-" + key));
             column_->addWidget(lineWith(line, {add, no}, content_));
         }
     }
 
-    const auto excluded = ui_.fixOn() ? ostrakel::TripFix181::excludedDives(trip, ui_.log())
-                                      : std::vector<ostrakel::DiveLogEntry>{};
+    const auto excluded = ui_.fixOn() ? leftOut : std::vector<ostrakel::DiveLogEntry>{};
     if (!excluded.empty()) {
         column_->addWidget(secondary(q(ostrakel::LogTripWebText::text("exclHead")), content_, 0.9));
         for (const auto& entry : excluded) {

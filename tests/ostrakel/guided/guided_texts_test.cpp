@@ -97,7 +97,9 @@ TEST(PlanCodesChange, UnitWordsAreTheApplicationsOwnInEveryLanguageAndSystem) {
             EXPECT_NE(cylinders.find("200 " + Units::label(UnitQuantity::pressure)),
                       std::string::npos)
                 << where << ": " << cylinders;
-            EXPECT_EQ(PlanCodes::cylinderSize(11.1, 200, ru), "11.1" + litres) << where;
+            EXPECT_EQ(PlanCodes::cylinderSize(11.1, 200, ru),
+                      I18n::localizeDecimal("11.1") + litres)
+                << where;
         }
         const tests::ScopedUnits imperial(UnitSystem::imperial);
         const auto cylinders = PlanCodes::change(ccr, ru);

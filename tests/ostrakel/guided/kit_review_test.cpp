@@ -79,6 +79,11 @@ TEST(KitReview, SeededAndAddedCylindersStartOnTheFillOfTheDiversUnits) {
     const auto size = KitReview::suggestion(seeded->cylinders.front(), Field::v);
     EXPECT_EQ(size, "88");
     EXPECT_EQ(PT::mainTitle("single12"), "Single " + size + " cu ft");
+    // A size with decimals takes the language's decimal mark.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    EXPECT_EQ(PT::mainTitle("sm"), "Sidemount 2×11.1 L");
+    const tests::ScopedLanguage ru("ru");
+    EXPECT_EQ(PT::mainTitle("sm"), "Сайдмаунт 2×11,1 л");
 }
 
 TEST(KitReview, TypedNumbers) {

@@ -1,6 +1,8 @@
 // The catalogue texts of transport failures.
 #include "ostrakel/text/network_error_text.hpp"
 
+#include "ostrakel/text/i18n.hpp"
+
 #include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -27,6 +29,16 @@ TEST(NetworkError, EveryCodeHasItsOwnText) {
     }
     EXPECT_EQ(texts.size(), std::size(codes));
     EXPECT_FALSE(texts.contains(""));
+}
+
+TEST(NetworkError, TheServersFailureReadsAsWholeSentences) {
+    // A full sentence after a colon read as a capital in mid-sentence.
+    for (const char* language : {"en", "ru", "es"}) {
+        const tests::ScopedLanguage scoped(language);
+        const auto said = I18n::text(
+            717, networkErrorText(NetworkError(NetworkError::Code::cannotFindHost, "x")));
+        EXPECT_EQ(said.find(": "), std::string::npos) << language << ": " << said;
+    }
 }
 
 } // namespace ostrakel_tests::network_error_text_test_cpp

@@ -11,6 +11,8 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include "tests/trevanor/support/wait_bounds.hpp"
+
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -391,10 +393,19 @@ private slots:
         const auto tx = f.atlas.text("en");
         QCOMPARE(fav->text(), QString::fromStdString("\u2606 " + tx("FAVORITE_ADD")));
         QVERIFY(!fav->isChecked());
+        screen->resize(700, 900);
+        screen->show();
+        QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+        trevanor::tests::settleLayouts();
+        const QPoint tripAt = trip->mapTo(screen.get(), QPoint());
         fav->click();
         QCOMPARE(f.model.saved().favorites, std::vector<std::string>{"sys"});
         QCOMPARE(fav->text(), QString::fromStdString("\u2605 " + tx("FAVORITE_REMOVE")));
         QVERIFY(fav->isChecked());
+        // The toggle's longer text was its width from the start: the trip button stays put.
+        trevanor::tests::settleLayouts();
+        QCOMPARE(trip->mapTo(screen.get(), QPoint()), tripAt);
+        QVERIFY(fav->width() >= fav->sizeHint().width());
         // A change made elsewhere shows too.
         f.model.toggleFavorite("sys");
         QCOMPARE(fav->text(), QString::fromStdString("\u2606 " + tx("FAVORITE_ADD")));

@@ -2,6 +2,7 @@
 // search, and the fallback steps of going to a named place.
 #include "tests/trevanor/sites/loopback_setup.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/site_sheets.hpp"
 #include "trevanor/state/store.hpp"
@@ -203,6 +204,22 @@ private slots:
         DiveSitesView view(*session.store, {}, stand.setup());
         view.resize(1000, 700);
         view.show();
+        // What a lookup brings (the offer to add the place, the note of a search around it)
+        // comes in its own room: the controls below stay put.
+        const auto places = [&view] {
+            QStringList out;
+            for (const char* name : {"sites.searchPublic", "sites.favoritesOnly", "sites.radius",
+                                     "sites.divedOnly", "sites.count", "sites.list"}) {
+                if (auto* w = view.findChild<QWidget*>(QString::fromLatin1(name))) {
+                    out << QStringLiteral("%1@%2").arg(name).arg(w->mapTo(&view, QPoint()).y());
+                }
+            }
+            return out;
+        };
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        settleLayouts();
+        const QStringList before = places();
+        QCOMPARE(before.size(), 6);
 
         // The geocoder knows nothing; the diver's own site of that name is the place.
         view.setQuery("Blue Reef");
@@ -227,6 +244,10 @@ private slots:
         view.setQuery("Nowhere");
         view.goToPlace();
         QTRY_VERIFY_WITH_TIMEOUT(!view.geocoding(), timeoutMs);
+        QTRY_VERIFY(view.findChild<QWidget*>("sitesNotFound")->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.searchingPublic(), timeoutMs);
+        settleLayouts();
+        QCOMPARE(places(), before);
         QCOMPARE(stand.geo->searched.size(), std::size_t{1});
         QCOMPARE(view.notFound(), std::optional<std::string>("Nowhere"));
         QCOMPARE(QString::fromStdString(session.store->message()),

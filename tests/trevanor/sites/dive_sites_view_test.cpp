@@ -336,8 +336,9 @@ private slots:
             const char* fresh;
             const char* sea;
         };
-        const Case cases[] = {{ostrakel::UnitSystem::metric, "Fresh 1.00", "Sea 1.03"},
-                              {ostrakel::UnitSystem::imperial, "Fresh 62.4", "Sea 64.3"}};
+        // "Sea" is 1.025 wherever a density is picked: a site's salt water says salt.
+        const Case cases[] = {{ostrakel::UnitSystem::metric, "Fresh 1.00", "Salt 1.03"},
+                              {ostrakel::UnitSystem::imperial, "Fresh 62.4", "Salt 64.3"}};
         for (const auto& c : cases) {
             ostrakel::Units::set(c.units);
             trevanor::SiteEditor editor(ostrakel::DiveSite{}, [](const ostrakel::DiveSite&) {});

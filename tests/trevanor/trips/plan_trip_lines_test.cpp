@@ -240,6 +240,13 @@ private slots:
         for (const auto& [trip, text] : ranges) {
             QCOMPARE(TripUI::dates(trip), text);
         }
+        // A trip's dates read as the editor shows them, in the language's own order.
+        const std::string before = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("en");
+        QCOMPARE(TripUI::dates(dated("2026-10-01", "2026-10-08")),
+                 std::string("10/01/2026 – 10/08/2026"));
+        QCOMPARE(TripUI::dates(dated("2026-02-30", "")), std::string("2026-02-30"));
+        ostrakel::I18n::setLanguage(before);
         ostrakel::Trip named;
         named.name = "   ";
         named.destination = "\tRed Sea ";

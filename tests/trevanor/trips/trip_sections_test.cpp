@@ -219,6 +219,39 @@ private slots:
         }
     }
 
+    void theLastSuggestionLeftOutKeepsTheSuggestionsLineSoNothingBelowMoves() {
+        // Leaving out the last suggested dive took the suggestions' line away: with another dive
+        // already left out, everything below the pointer moved up by that line.
+        SectionsRig rig;
+        rig.log = {loggedAt("2025-03-15T09:00"), loggedAt("2025-03-16T09:00")};
+        auto t = trip();
+        t.endDate = "2025-03-20";
+        QVERIFY(rig.book->upsert(t));
+        const std::string early = rig.log[0].id.lowercaseText();
+        const std::string late = rig.log[1].id.lowercaseText();
+        rig.book->exclude(late, "t");
+        TripDetailView page(*rig.ui, "t", {});
+        page.resize(700, 1600);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        settleLayouts();
+        auto* no = page.findChild<QPushButton*>(QString::fromStdString("dive-exclude-" + early));
+        QVERIFY(no && no->isVisible());
+        QVERIFY(page.findChild<QPushButton*>(QString::fromStdString("dive-restore-" + late)));
+        auto* below = page.findChild<QWidget*>(QStringLiteral("trip-gallery"));
+        QVERIFY(below);
+        const int belowY = below->mapTo(&page, QPoint()).y();
+        no->click();
+        QTRY_VERIFY(page.findChild<QPushButton*>(QString::fromStdString("dive-restore-" + early)));
+        settleLayouts();
+        QCOMPARE(below->mapTo(&page, QPoint()).y(), belowY);
+        // Brought back, it is a suggestion again and still nothing below moves.
+        page.findChild<QPushButton*>(QString::fromStdString("dive-restore-" + early))->click();
+        QTRY_VERIFY(page.findChild<QPushButton*>(QString::fromStdString("dive-exclude-" + early)));
+        settleLayouts();
+        QCOMPARE(below->mapTo(&page, QPoint()).y(), belowY);
+    }
+
     void aLoggedDiveShowsItsTimeInTheFormOfTheTripsOtherTimes() {
         // A logged dive reads in the form of the planned dives, flights and stays beside it.
         auto entry = loggedAt("2025-03-15T09:05");
