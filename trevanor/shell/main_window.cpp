@@ -8,6 +8,7 @@
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/sheet_below.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
 #include "trevanor/guided/pane/plan_tab_view.hpp"
@@ -294,6 +295,9 @@ void MainWindow::showLogDraft() {
         [this](const ostrakel::DiveLogEntry& entry) { store_.logDrafts().saveLogDraft(entry); },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Opened from the log, it leaves the log's toolbar in sight.
+    const auto* log = qobject_cast<DiveLogView*>(page_);
+    keepSheetBelow(sheet, log != nullptr ? log->toolbar() : nullptr);
     logEditor_ = sheet;
     logEditorDraft_ = draft->id;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
