@@ -295,8 +295,12 @@ void MainWindow::showLogDraft() {
         [this](const ostrakel::DiveLogEntry& entry) { store_.logDrafts().saveLogDraft(entry); },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
-    // Opened from the log, it leaves the log's toolbar in sight.
-    const auto* log = qobject_cast<DiveLogView*>(page_);
+    // Opened from the log (the pane, or the section under today's plan), it leaves the log's
+    // toolbar in sight.
+    const DiveLogView* log = qobject_cast<DiveLogView*>(page_);
+    if (log == nullptr && page_ != nullptr) {
+        log = page_->findChild<DiveLogView*>();
+    }
     keepSheetBelow(sheet, log != nullptr ? log->toolbar() : nullptr);
     logEditor_ = sheet;
     logEditorDraft_ = draft->id;

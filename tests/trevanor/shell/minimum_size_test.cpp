@@ -13,6 +13,7 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/launch_environment.hpp"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -194,26 +195,45 @@ private slots:
     }
 
     void theLogEditorFitsBelowTheLogToolbar() {
-        // The smallest window, and a small screen's; a new dive, and a logged one opened again.
+        // A new dive from the log pane and from the log section under today's plan, and a logged
+        // one opened again; at the smallest window, and at a small screen's.
+        struct Road {
+            const char* name;
+            const char* section;
+            bool isNew;
+        };
+        const Road roads[] = {
+            {"pane new", "", true}, {"pane edit", "", false}, {"section new", "log", true}};
         for (const bool smallest : {true, false})
-            for (const bool isNew : {true, false}) {
+            for (const Road& road : roads) {
                 const QString where = QStringLiteral("%1 %2").arg(
                     smallest ? QStringLiteral("smallest") : QStringLiteral("1024x700"),
-                    isNew ? QStringLiteral("new") : QStringLiteral("edit"));
+                    QLatin1String(road.name));
                 Folders folders;
                 Session session(folders);
-                MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+                const bool section = *road.section != '\0';
+                ostrakel::LaunchEnvironment env;
+                if (section) {
+                    env = {{"TREVANOR_SECTION", road.section}};
+                }
+                MainWindow window({.store = *session.store, .env = env, .isolated = true});
                 window.resize(smallest ? window.minimumSize() : QSize(1024, 700));
                 window.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&window));
                 QVERIFY(session.settled());
-                window.findChild<QAbstractButton*>("side.log")->click();
+                if (!section) {
+                    window.findChild<QAbstractButton*>("side.log")->click();
+                }
                 settle();
-                auto* log = qobject_cast<trevanor::DiveLogView*>(window.currentPage());
-                QVERIFY(log && log->toolbar() && log->toolbar()->isVisible());
+                auto* log = window.currentPage()->findChild<trevanor::DiveLogView*>();
+                if (log == nullptr) {
+                    log = qobject_cast<trevanor::DiveLogView*>(window.currentPage());
+                }
+                QVERIFY2(log && log->toolbar() && log->toolbar()->isVisible(), qPrintable(where));
+                QCOMPARE(log == window.currentPage(), !section);
                 QDialog* editor = nullptr;
-                if (isNew) {
-                    window.findChild<QAbstractButton*>("log.new")->click();
+                if (road.isNew) {
+                    log->findChild<QAbstractButton*>("log.new")->click();
                     QTRY_VERIFY((editor = window.logEditor()) && editor->isVisible());
                 } else {
                     log->edit(ostrakel::DiveLogEntry{});
