@@ -21,7 +21,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -251,6 +253,40 @@ private slots:
             QTest::keyClick(back, Qt::Key_Tab);
             QTRY_VERIFY(language->hasFocus());
         }
+    }
+
+    void openSettingsBuiltAnewKeepTheirPlaceInTheTabOrder() {
+        // Settings open in a window of their own follow the language change themselves.
+        Folders folders;
+        Session session(folders);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* first = new QPushButton(QStringLiteral("first"), &host);
+        column->addWidget(first);
+        auto* settings = new trevanor::SettingsWindow(*session.store, true, &host);
+        settings->setWindowFlags(Qt::Widget);
+        column->addWidget(settings, 1);
+        host.resize(700, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<QComboBox> used = settings->findChild<QComboBox*>("settings.language.choice");
+        QVERIFY(used);
+        used->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(used->hasFocus());
+        session->kits().changeLanguage("ru");
+        auto* language = settings->findChild<QComboBox*>("settings.language.choice");
+        QVERIFY(language && language != used);
+        QCOMPARE(language->currentData().toString(), QStringLiteral("ru"));
+        QTRY_VERIFY(language->hasFocus());
+        walkTopToBottom(settings->findChild<QScrollArea*>("settings.scroll")->widget(), language);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTRY_VERIFY(language->hasFocus());
+        session->kits().changeLanguage("en");
     }
 
     void everySectionOpensAScreenOfItsOwn() {
