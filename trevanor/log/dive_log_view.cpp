@@ -2,6 +2,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/sheet_below.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/log/dive_profile_sheet.hpp"
@@ -301,6 +302,7 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
     column->setSpacing(0);
 
     auto* header = new QWidget(this);
+    header_ = header;
     header->setObjectName(QStringLiteral("log.header"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(10, 10, 10, 10);
@@ -610,6 +612,7 @@ void DiveLogView::edit(const ostrakel::DiveLogEntry& entry) {
         [this](const ostrakel::DiveLogEntry& edited) { store_.diveLog().updateLog(edited); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
+    keepSheetBelow(sheet, header_);
     editor_ = sheet;
     sheet->open();
 }

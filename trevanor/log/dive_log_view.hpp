@@ -86,6 +86,9 @@ public:
     /// The editor or the profile sheet while it is open.
     DiveLogEditor* editor() const;
     DiveProfileSheet* profileSheet() const;
+    /// The row of import, new-entry and search above the table; a sheet opened here keeps it
+    /// in sight.
+    QWidget* toolbar() const { return header_; }
 
     void edit(const ostrakel::DiveLogEntry& entry);
     void showProfile(const ostrakel::DiveLogEntry& entry);
@@ -111,6 +114,7 @@ private:
     Store& store_;
     std::function<void()> openImport_;
     DiveLogModel* model_;
+    QWidget* header_ = nullptr;
     QStackedWidget* stack_;
     QTableView* table_;
     QLineEdit* search_;

@@ -8,6 +8,8 @@
 #include "trevanor/cave/photo/photo_plan_handover.hpp"
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/sheet_below.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/guided/pane/plan_tab_context.hpp"
 #include "trevanor/guided/pane/plan_tab_session.hpp"
 #include "trevanor/guided/pane/plan_tab_view.hpp"
@@ -294,6 +296,13 @@ void MainWindow::showLogDraft() {
         [this](const ostrakel::DiveLogEntry& entry) { store_.logDrafts().saveLogDraft(entry); },
         this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
+    // Opened from the log (the pane, or the section under today's plan), it leaves the log's
+    // toolbar in sight.
+    const DiveLogView* log = qobject_cast<DiveLogView*>(page_);
+    if (log == nullptr && page_ != nullptr) {
+        log = page_->findChild<DiveLogView*>();
+    }
+    keepSheetBelow(sheet, log != nullptr ? log->toolbar() : nullptr);
     logEditor_ = sheet;
     logEditorDraft_ = draft->id;
     connect(sheet, &QDialog::finished, this, [this, sheet] {
@@ -567,18 +576,7 @@ void MainWindow::rebuildDetail() {
     detailLayout_->addWidget(page_, 1);
     // The page is built after the sidebar and the header, so Tab would reach it last: it
     // follows its header's back button, as it lies on screen, in its own order.
-    QList<QWidget*> tabbed;
-    for (QWidget* w = page_->nextInFocusChain(); w != page_ && page_->isAncestorOf(w);
-         w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) != 0) {
-            tabbed << w;
-        }
-    }
-    QWidget* before = back_;
-    for (QWidget* w : tabbed) {
-        setTabOrder(before, w);
-        before = w;
-    }
+    TabChain::follow(back_, page_);
     pageFocus_ = nullptr;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
         mark->second.restore(*page_);

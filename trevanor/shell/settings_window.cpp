@@ -3,6 +3,7 @@
 #include "trevanor/shell/settings_window.hpp"
 
 #include "trevanor/controls/choice_chips.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_settings_rows.hpp"
 #include "trevanor/settings/legacy_import_section.hpp"
@@ -11,6 +12,7 @@
 #include "trevanor/shell/update_section.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/widgets/page_mark.hpp"
 
 #include "ostrakel/help/help_text.hpp"
 #include "ostrakel/text/units.hpp"
@@ -18,6 +20,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -40,8 +43,22 @@ SettingsWindow::SettingsWindow(Store& store, bool isolated, QWidget* parent)
 
 void SettingsWindow::build() {
     setWindowTitle(QString::fromStdString(ostrakel::I18n::text(TextId{400})));
+    // Rows built anew take the old ones' place in the Tab order, and the keys and the scroll
+    // come back where the diver left them.
+    QWidget* before = nullptr;
+    PageMark mark;
     if (content_ != nullptr) {
+        before = TabChain::before(content_);
+        QWidget* focus = QApplication::focusWidget();
+        mark = PageMark::of(*this, focus);
+        if (focus != nullptr && content_->isAncestorOf(focus)) {
+            // Hidden with the keys, the old rows would hand them on down the page.
+            focus->clearFocus();
+        }
         layout_->removeWidget(content_);
+        content_->hide();
+        // Out of the window at once, so that nothing finds the old rows by name.
+        content_->setParent(nullptr);
         content_->deleteLater();
     }
     // The rows scroll: together they are taller than many screens.
@@ -126,6 +143,12 @@ void SettingsWindow::build() {
     layout->addWidget(new LegacyImportSection(store_, rows));
     layout->addWidget(new LegalSection(rows));
     layout->addStretch(1);
+    if (before != nullptr) {
+        TabChain::follow(before, content_);
+    }
+    if (!mark.empty()) {
+        mark.restore(*this);
+    }
 }
 
 } // namespace trevanor

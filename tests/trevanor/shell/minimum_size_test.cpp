@@ -1,6 +1,8 @@
 // The planner, the rebreather planner, the gas set, the settings, the log editor and the classic
 // sidebar at the window's minimum size, in every language and both unit systems: no one-line text
-// is cut and no button is narrower than its words.
+// is cut and no button is narrower than its words; the log editor stays inside the window.
+#include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -11,6 +13,7 @@
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/launch_environment.hpp"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -92,6 +95,39 @@ void settle() {
     }
 }
 
+QRect onScreen(const QWidget* w) {
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+/// The editor lies inside the window and below the log's toolbar, its Apply and Cancel in sight.
+void fitsBelow(const QWidget& window, const QWidget& toolbar, const QDialog& editor,
+               const QString& where) {
+    const QRect inside = onScreen(&window);
+    const QRect frame = editor.frameGeometry();
+    const auto said = [&](const QString& what) {
+        return QStringLiteral("%1: %2; editor %3,%4 %5x%6 in window %7,%8 %9x%10")
+            .arg(where, what)
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(inside.x())
+            .arg(inside.y())
+            .arg(inside.width())
+            .arg(inside.height())
+            .toLocal8Bit();
+    };
+    QVERIFY2(inside.contains(frame), said(QStringLiteral("outside the window")).constData());
+    QVERIFY2(frame.top() > onScreen(&toolbar).bottom(),
+             said(QStringLiteral("over the toolbar")).constData());
+    for (const char* name : {"log.save", "log.cancel"}) {
+        const auto* button = editor.findChild<QAbstractButton*>(QLatin1String(name));
+        QVERIFY2(button && button->isVisible(), name);
+        QVERIFY2(onScreen(&editor).contains(onScreen(button)) && inside.contains(onScreen(button)),
+                 said(QLatin1String(name)).constData());
+    }
+}
+
 } // namespace
 
 class MinimumSizeTest : public QObject {
@@ -156,6 +192,70 @@ private slots:
                 }
             }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void theLogEditorFitsBelowTheLogToolbar() {
+        // A new dive from the log pane and from the log section under today's plan, and a logged
+        // one opened again; at the smallest window, and at a small screen's.
+        struct Road {
+            const char* name;
+            const char* section;
+            bool isNew;
+        };
+        const Road roads[] = {
+            {"pane new", "", true}, {"pane edit", "", false}, {"section new", "log", true}};
+        for (const bool smallest : {true, false})
+            for (const Road& road : roads) {
+                const QString where = QStringLiteral("%1 %2").arg(
+                    smallest ? QStringLiteral("smallest") : QStringLiteral("1024x700"),
+                    QLatin1String(road.name));
+                Folders folders;
+                Session session(folders);
+                const bool section = *road.section != '\0';
+                ostrakel::LaunchEnvironment env;
+                if (section) {
+                    env = {{"TREVANOR_SECTION", road.section}};
+                }
+                MainWindow window({.store = *session.store, .env = env, .isolated = true});
+                window.resize(smallest ? window.minimumSize() : QSize(1024, 700));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                QVERIFY(session.settled());
+                if (!section) {
+                    window.findChild<QAbstractButton*>("side.log")->click();
+                }
+                settle();
+                auto* log = window.currentPage()->findChild<trevanor::DiveLogView*>();
+                if (log == nullptr) {
+                    log = qobject_cast<trevanor::DiveLogView*>(window.currentPage());
+                }
+                QVERIFY2(log && log->toolbar() && log->toolbar()->isVisible(), qPrintable(where));
+                QCOMPARE(log == window.currentPage(), !section);
+                QDialog* editor = nullptr;
+                if (road.isNew) {
+                    log->findChild<QAbstractButton*>("log.new")->click();
+                    QTRY_VERIFY((editor = window.logEditor()) && editor->isVisible());
+                } else {
+                    log->edit(ostrakel::DiveLogEntry{});
+                    QTRY_VERIFY((editor = log->editor()) && editor->isVisible());
+                }
+                settle();
+                fitsBelow(window, *log->toolbar(), *editor, where);
+                if (QTest::currentTestFailed()) {
+                    return;
+                }
+                // The window made smaller under the open editor takes it along.
+                if (!smallest) {
+                    window.resize(window.minimumSize());
+                    QTRY_COMPARE(window.size(), window.minimumSize());
+                    settle();
+                    fitsBelow(window, *log->toolbar(), *editor, where + QStringLiteral(" shrunk"));
+                    if (QTest::currentTestFailed()) {
+                        return;
+                    }
+                }
+                editor->reject();
+            }
     }
 };
 

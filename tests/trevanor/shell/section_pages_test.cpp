@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <cstdlib>
 
@@ -45,6 +48,44 @@ void press(QWidget& window, const char* name) {
 
 template <class Page> bool showing(MainWindow& window) {
     return qobject_cast<Page*>(window.currentPage()) != nullptr;
+}
+
+/// Each Tab from the language goes down the page (or right along one row), never back up, and
+/// the walk comes through every control before leaving the page.
+void walkTopToBottom(QWidget* rows, QWidget* language) {
+    QList<QWidget*> seen;
+    QPoint last(-1, -1);
+    for (int i = 0; i < 400; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || !rows->isAncestorOf(focus) || seen.contains(focus)) {
+            break;
+        }
+        seen << focus;
+        const QPoint at = focus->mapTo(rows, QPoint(0, 0));
+        const bool down = at.y() > last.y() + 2;
+        const bool sameRow = std::abs(at.y() - last.y()) <= 2 && at.x() > last.x();
+        QVERIFY2(seen.size() == 1 || down || sameRow,
+                 qPrintable(QStringLiteral("%1 at %2,%3 after %4,%5")
+                                .arg(focus->objectName().isEmpty()
+                                         ? QString::fromLatin1(focus->metaObject()->className())
+                                         : focus->objectName())
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(last.x())
+                                .arg(last.y())));
+        last = at;
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QVERIFY(seen.size() > 10);
+    QCOMPARE(seen.front(), language);
+    // Shift+Tab from the control after the language comes back to it, and from the language
+    // leaves the page: nothing of the page comes before it.
+    seen.at(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(seen.at(1), Qt::Key_Backtab);
+    QTRY_VERIFY(language->hasFocus());
+    QTest::keyClick(language, Qt::Key_Backtab);
+    QTRY_VERIFY(!language->hasFocus());
+    QVERIFY(!rows->isAncestorOf(QApplication::focusWidget()));
 }
 
 } // namespace
@@ -157,41 +198,10 @@ private slots:
         // Entering the page by Tab lands on its first control, the language.
         language->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY(language->hasFocus());
-        // Each Tab goes down the page (or right along one row), never back up, and the walk
-        // comes through every control before leaving the page.
-        QList<QWidget*> seen;
-        QPoint last(-1, -1);
-        for (int i = 0; i < 400; ++i) {
-            QWidget* focus = QApplication::focusWidget();
-            if (focus == nullptr || !rows->isAncestorOf(focus) || seen.contains(focus)) {
-                break;
-            }
-            seen << focus;
-            const QPoint at = focus->mapTo(rows, QPoint(0, 0));
-            const bool down = at.y() > last.y() + 2;
-            const bool sameRow = std::abs(at.y() - last.y()) <= 2 && at.x() > last.x();
-            QVERIFY2(seen.size() == 1 || down || sameRow,
-                     qPrintable(QStringLiteral("%1 at %2,%3 after %4,%5")
-                                    .arg(focus->objectName().isEmpty()
-                                             ? QString::fromLatin1(focus->metaObject()->className())
-                                             : focus->objectName())
-                                    .arg(at.x())
-                                    .arg(at.y())
-                                    .arg(last.x())
-                                    .arg(last.y())));
-            last = at;
-            QTest::keyClick(focus, Qt::Key_Tab);
+        walkTopToBottom(rows, language);
+        if (QTest::currentTestFailed()) {
+            return;
         }
-        QVERIFY(seen.size() > 10);
-        QCOMPARE(seen.front(), language);
-        // Shift+Tab from the control after the language comes back to it, and from the language
-        // leaves the page: nothing of the page comes before it.
-        seen.at(1)->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(seen.at(1), Qt::Key_Backtab);
-        QTRY_VERIFY(language->hasFocus());
-        QTest::keyClick(language, Qt::Key_Backtab);
-        QTRY_VERIFY(!language->hasFocus());
-        QVERIFY(!rows->isAncestorOf(QApplication::focusWidget()));
         QVERIFY(QApplication::focusWidget() != scroll);
         // From the page's header (its back button), one Tab reaches the language.
         auto* back = window.findChild<QWidget*>("nav.back");
@@ -200,6 +210,83 @@ private slots:
         QTRY_VERIFY(back->hasFocus());
         QTest::keyClick(back, Qt::Key_Tab);
         QTRY_VERIFY(language->hasFocus());
+    }
+
+    void aLanguageSwitchKeepsTheFocusAndTheTabOrder() {
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1024, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.findChild<QAction*>("menu.settings")->trigger();
+        QCoreApplication::processEvents();
+        // There and back: the page built in Russian, then in English again.
+        for (const char* code : {"ru", "en"}) {
+            QPointer<QComboBox> used =
+                window.currentPage()->findChild<QComboBox*>("settings.language.choice");
+            QVERIFY(used);
+            used->setFocus(Qt::MouseFocusReason);
+            QTRY_VERIFY(used->hasFocus());
+            const int index = used->findData(QString::fromLatin1(code));
+            used->setCurrentIndex(index);
+            emit used->activated(index);
+            QTRY_COMPARE(session->kits().language(), std::string(code));
+            // The page is built anew in the language, the keys still on the language box.
+            QTRY_VERIFY(used.isNull() || !used->isVisible());
+            QWidget* page = window.currentPage();
+            QCOMPARE(page->objectName(), QStringLiteral("page.settings"));
+            auto* language = page->findChild<QComboBox*>("settings.language.choice");
+            QVERIFY(language);
+            QTRY_VERIFY2(language->hasFocus(),
+                         qPrintable(QApplication::focusWidget()
+                                        ? QApplication::focusWidget()->objectName()
+                                        : QStringLiteral("none")));
+            QCOMPARE(language->currentData().toString(), QString::fromLatin1(code));
+            walkTopToBottom(page->findChild<QScrollArea*>("settings.scroll")->widget(), language);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+            auto* back = window.findChild<QWidget*>("nav.back");
+            back->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(back->hasFocus());
+            QTest::keyClick(back, Qt::Key_Tab);
+            QTRY_VERIFY(language->hasFocus());
+        }
+    }
+
+    void openSettingsBuiltAnewKeepTheirPlaceInTheTabOrder() {
+        // Settings open in a window of their own follow the language change themselves.
+        Folders folders;
+        Session session(folders);
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* first = new QPushButton(QStringLiteral("first"), &host);
+        column->addWidget(first);
+        auto* settings = new trevanor::SettingsWindow(*session.store, true, &host);
+        settings->setWindowFlags(Qt::Widget);
+        column->addWidget(settings, 1);
+        host.resize(700, 700);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QPointer<QComboBox> used = settings->findChild<QComboBox*>("settings.language.choice");
+        QVERIFY(used);
+        used->setFocus(Qt::MouseFocusReason);
+        QTRY_VERIFY(used->hasFocus());
+        session->kits().changeLanguage("ru");
+        auto* language = settings->findChild<QComboBox*>("settings.language.choice");
+        QVERIFY(language && language != used);
+        QCOMPARE(language->currentData().toString(), QStringLiteral("ru"));
+        QTRY_VERIFY(language->hasFocus());
+        walkTopToBottom(settings->findChild<QScrollArea*>("settings.scroll")->widget(), language);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(first->hasFocus());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTRY_VERIFY(language->hasFocus());
+        session->kits().changeLanguage("en");
     }
 
     void everySectionOpensAScreenOfItsOwn() {
