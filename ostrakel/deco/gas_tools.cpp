@@ -158,7 +158,10 @@ double sac(double barUsed, double cylinderL, double minutes, double avgDepthM,
     if (!(minutes > 0)) {
         return 0;
     }
-    return barUsed * cylinderL / minutes / env.pressureAtDepth(avgDepthM);
+    // Litres at the surface's own pressure, as the log's gas summary counts them: dividing by
+    // the absolute pressure alone would give litres at 1 bar and a second figure for one dive.
+    return barUsed * cylinderL / minutes /
+           (env.pressureAtDepth(avgDepthM) / env.surfacePressureBar());
 }
 
 BlendResult blend(const Gas& start, double startBar, const Gas& target, double targetBar,

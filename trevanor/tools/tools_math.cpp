@@ -2,6 +2,7 @@
 // level, the two-diver minimum gas, a measured breathing rate and the blend check.
 #include "trevanor/tools/tools_math.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -45,10 +46,7 @@ double minimumGas(double depthM, double toM, double bottomRate, double ascentRat
 
 double breathingRate(double bar, double litres, double minutes, double avgDepthM,
                      const ostrakel::DiveEnvironment& env) {
-    if (!(minutes > 0)) {
-        return 0;
-    }
-    return (bar * litres / minutes) / env.pressureAtDepth(avgDepthM);
+    return ostrakel::GasTools::sac(bar, litres, minutes, avgDepthM, env);
 }
 
 bool blendAddsUp(const ostrakel::GasTools::BlendResult& blend, double startBar, double targetBar) {

@@ -67,9 +67,9 @@ TEST(GasTools, SingleGasCalculatorsMatchHandValues) {
         {"turn thirds", GasTools::turnPressure(200, 50, true), 150, 1e-12},
         {"turn halves", GasTools::turnPressure(200, 50, false), 125, 1e-12},
         {"turn thirds 230/70", GasTools::turnPressure(230, 70, true), 176.6666667, 1e-6},
-        // 100 bar × 12 L in 20 min at 2.02325 bar.
-        {"sac from the gauge", GasTools::sac(100, 12, 20, 10, sea), 29.6552576, 1e-6},
-        {"sac at the surface", GasTools::sac(50, 10, 10, 0, sea), 50 / 1.01325, 1e-12},
+        // 100 bar × 12 L in 20 min at 2.02325 bar, counted at the surface's 1.01325 bar.
+        {"sac from the gauge", GasTools::sac(100, 12, 20, 10, sea), 60 / (2.02325 / 1.01325), 1e-6},
+        {"sac at the surface", GasTools::sac(50, 10, 10, 0, sea), 50, 1e-12},
         {"sac of no time", GasTools::sac(100, 12, 0, 10, sea), 0, 0},
         {"sac of negative time", GasTools::sac(100, 12, -5, 10, sea), 0, 0},
         {"sac of an unknown time", GasTools::sac(100, 12, nan, 10, sea), 0, 0},

@@ -1,6 +1,7 @@
 // Breathing figures of a logged dive: the summary and the split along the profile.
 #include "ostrakel/divelog/gas_use.hpp"
 
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/environment.hpp"
 
@@ -83,6 +84,22 @@ TEST(GasUseSummary, OpenCircuit) {
     const auto high = GasUse::summary(cylinders, BreathingMode::oc, 50, 20, 40, lake);
     EXPECT_NEAR(*high->rmvLpm, 3100 / (50 * lake.pressureAtDepth(20) / lake.surfacePressureBar()),
                 1e-9);
+}
+
+TEST(GasUseSummary, TheToolsGiveTheSameRate) {
+    // 42 min at 14 m on a 12 L cylinder from 200 to 80 bar: 1440 L, 14.3 L/min at the surface.
+    const DiveEnvironment lake(2000, WaterType::fresh);
+    for (const DiveEnvironment* env : {&sea, &lake}) {
+        const auto s = GasUse::summary({used("Air", CylinderUse::bottom, 12, 200, 80)},
+                                       BreathingMode::oc, 42, 14, 20, *env);
+        ASSERT_TRUE(s && s->rmvLpm);
+        EXPECT_DOUBLE_EQ(s->ocLitres, 1440);
+        EXPECT_NEAR(GasTools::sac(120, 12, 42, 14, *env), *s->rmvLpm, 1e-12);
+    }
+    const auto s = GasUse::summary({used("Air", CylinderUse::bottom, 12, 200, 80)},
+                                   BreathingMode::oc, 42, 14, 20, sea);
+    EXPECT_NEAR(*s->rmvLpm, 1440 / (42 * p(14) / ps), 1e-9);
+    EXPECT_NEAR(*s->rmvLpm, 14.3, 0.05);
 }
 
 TEST(GasUseSummary, Rebreather) {
