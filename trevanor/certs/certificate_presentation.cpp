@@ -193,7 +193,7 @@ CertificatePresentation::CertificatePresentation(Store& store, ostrakel::DiverCe
     auto* note = new QLabel(text(765), this);
     TextStyles::note(note);
     footer->addWidget(note, 1);
-    auto* close = new QPushButton(text(579), this);
+    auto* close = new QPushButton(text(420), this);
     close->setObjectName(QStringLiteral("cert.presentation.close"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     footer->addWidget(close);

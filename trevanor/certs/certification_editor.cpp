@@ -183,6 +183,9 @@ void CertificationEditor::build() {
     TextStyles::note(overrideLine_);
     overrideLine_->setWordWrap(false);
     overrideLine_->setTextFormat(Qt::PlainText);
+    // The line keeps its room while the level is empty: the fields below stay where they are
+    // when the first letter typed brings it.
+    overrideLine_->setMinimumHeight(overrideLine_->fontMetrics().height());
     form->addRow(QString(), overrideLine_);
 
     number_ = RecordSheetFrame::lineField(page, "cert.editor.number", card_.number);
@@ -217,6 +220,8 @@ void CertificationEditor::build() {
     noExpiry_->setObjectName(QStringLiteral("cert.editor.noExpiry"));
     TextStyles::note(noExpiry_);
     noExpiry_->setWordWrap(false);
+    // As tall as the date it stands for, so that ticking the box changes no height.
+    noExpiry_->setMinimumHeight(expiration_->sizeHint().height());
     expiryRow->addWidget(hasExpiration_);
     expiryRow->addWidget(expiration_, 1);
     expiryRow->addWidget(noExpiry_, 1);
@@ -342,12 +347,18 @@ void CertificationEditor::refresh() {
     issue_->setEnabled(hasIssue_->isChecked());
     expiration_->setVisible(hasExpiration_->isChecked());
     noExpiry_->setVisible(!hasExpiration_->isChecked());
-    form_->setRowVisible(overrideLine_, !card_.level.empty());
-    if (!card_.level.empty()) {
-        overrideLine_->setText(
-            q(ostrakel::CertificationRules::cardLine(now, ostrakel::Date::now(), switchOn)));
-    }
+    overrideLine_->setText(card_.level.empty() ? QString()
+                                               : q(ostrakel::CertificationRules::cardLine(
+                                                     now, ostrakel::Date::now(), switchOn)));
     save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
+    // A problem line stays only while its own rule still fails; the next rule speaks at Save.
+    if (problem_) {
+        const auto still = ostrakel::CertForm::problem(agencyChosen_, now, ostrakel::Date::now());
+        if (!still || still->field != problem_->field) {
+            problem_.reset();
+            showProblem();
+        }
+    }
     refreshExpired();
     scan_->refresh();
 }

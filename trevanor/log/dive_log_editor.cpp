@@ -16,6 +16,7 @@
 #include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/dive_trip_section.hpp"
 #include "trevanor/trips/proposal_line.hpp"
+#include "trevanor/widgets/field_note.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/cylinder_log_text.hpp"
@@ -307,13 +308,9 @@ QWidget* DiveLogEditor::buildForm() {
     });
     form->addRow(rowLabel(550, body), depth);
 
-    problemLine_ = new QLabel(body);
+    // What Save refused lies over the form beside the depth: no row moves as it comes or goes.
+    problemLine_ = new FieldNote(depth);
     problemLine_->setObjectName("field-problem");
-    problemLine_->setWordWrap(true);
-    TextStyles::caption(problemLine_);
-    problemLine_->setStyleSheet(QStringLiteral("color: #d03030;"));
-    form->addRow(problemLine_);
-    form->setRowVisible(problemLine_, false);
 
     auto* average = numberField(1, 0, 400, 1, {}, ostrakel::UnitQuantity::depth,
                                 entry_.avgDepthM.value_or(0), "log.avgDepth", body);
@@ -625,7 +622,7 @@ void DiveLogEditor::edited() {
     if (saveButton_) {
         saveButton_->setEnabled(entry_.isValid());
     }
-    // A refusal the diver has since mended goes at once; its row keeps its room.
+    // A refusal the diver has since mended goes at once.
     if (problem_ && problemLine_) {
         auto found = ostrakel::LogFix181::impossible(entry_);
         if (!found && logOn_) {
@@ -633,6 +630,7 @@ void DiveLogEditor::edited() {
         }
         if (!found) {
             problem_.reset();
+            problemLine_->say(QString());
             problemLine_->clear();
         }
     }
@@ -702,8 +700,9 @@ void DiveLogEditor::save() {
     }
     if (found) {
         problem_ = found->message;
-        problemLine_->setText(q(found->message));
-        form_->setRowVisible(problemLine_, true);
+        // Said afresh at every refused Save, even when the diver had let the same words go.
+        problemLine_->say(QString());
+        problemLine_->say(q(found->message));
         return;
     }
     if (askFutureDate()) {

@@ -21,6 +21,7 @@ class QVBoxLayout;
 namespace trevanor {
 
 class ChoiceChips;
+class FieldNote;
 class GasUseSection;
 class LogUndersuitFields;
 class NumField;
@@ -90,7 +91,7 @@ private:
     QFormLayout* form_ = nullptr;
     QWidget* compareNote_ = nullptr;
     QLabel* compareNoteText_ = nullptr;
-    QLabel* problemLine_ = nullptr;
+    FieldNote* problemLine_ = nullptr;
     QLabel* wetsuitLabel_ = nullptr;
     QLabel* undersuitLabel_ = nullptr;
     QLabel* undersuitNote_ = nullptr;

@@ -56,6 +56,7 @@ constexpr int profileHelpText = 898;
 constexpr int editHelpText = 574;
 constexpr int profileBadgeText = 1016;
 constexpr int deleteAskText = ostrakel::TextId{19850};
+constexpr int deleteAskNoProfileText = ostrakel::TextId{25451};
 constexpr int deleteText = ostrakel::TextId{556};
 constexpr int cancelText = ostrakel::TextId{579};
 constexpr int heldBadgeText = 19425;
@@ -580,8 +581,10 @@ void DiveLogView::askDelete(const ostrakel::DiveLogEntry& entry) {
     if (deleteAsk_) {
         deleteAsk_->close();
     }
-    auto* box = new QMessageBox(QMessageBox::Warning, Catalog::text(deleteAskText),
-                                Catalog::text(deleteAskText), QMessageBox::NoButton, this);
+    // The question names only what the deletion takes away.
+    const QString ask = Catalog::text(
+        store_.diveLog().hasDiveProfile(entry.id) ? deleteAskText : deleteAskNoProfileText);
+    auto* box = new QMessageBox(QMessageBox::Warning, ask, ask, QMessageBox::NoButton, this);
     box->setObjectName(QStringLiteral("log.deleteAsk"));
     box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -81,6 +81,18 @@ DiveProfileChartModel::build(const ostrakel::ProfileAnalysis& analysis,
     }
     model.xMax = std::max(1.0, xMax);
     model.yMin = std::min(-1.0, yMin);
+    const double span = -model.yMin;
+    double step = 1;
+    for (double power = 1; step * 8 < span; power *= 10) {
+        for (const double f : {1.0, 2.0, 5.0, 10.0}) {
+            step = f * power;
+            if (step * 8 >= span) {
+                break;
+            }
+        }
+    }
+    model.yAxisSteps = std::max(1, static_cast<int>(std::ceil(span / step - 1e-9)));
+    model.yAxisMin = -step * model.yAxisSteps;
     if (!temperatureTenths.empty()) {
         const auto [low, high] =
             std::minmax_element(temperatureTenths.begin(), temperatureTenths.end());
@@ -195,7 +207,8 @@ void DiveProfileChart::setModel(DiveProfileChartModel model) {
     }
 
     auto* xAxis = markedAxis(0, model_.xMax, 10, false, &DiveProfileChartModel::timeMark, chart);
-    auto* yAxis = markedAxis(model_.yMin, 0, 8, false, &DiveProfileChartModel::depthMark, chart);
+    auto* yAxis = markedAxis(model_.yAxisMin, 0, model_.yAxisSteps, false,
+                             &DiveProfileChartModel::depthMark, chart);
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (auto* series : chart->series()) {

@@ -31,6 +31,10 @@ struct DiveProfileChartModel {
     std::vector<XY> plan;
     double xMax = 1;
     double yMin = -1; ///< the deepest point drawn
+    /// The depth axis ends on a gridline a whole 1, 2 or 5 × 10ⁿ steps below the surface, at
+    /// most eight of them, so that every line's label names its own depth.
+    double yAxisMin = -1;
+    int yAxisSteps = 1;
     /// "Water temperature: 18.2–21.7 °C" when the profile has temperatures.
     std::optional<std::string> temperature;
 

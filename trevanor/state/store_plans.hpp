@@ -52,6 +52,8 @@ public:
     const std::optional<ostrakel::PlanInput>& planBeforeChange() const { return planBeforeChange_; }
     /// The plan an undo offer puts back; none withdraws the offer.
     void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
+    /// The recreational planner's rate the current undo offer puts back with its plan.
+    void setRecRateBeforeChange(double sac) { recRateBeforeChange_ = sac; }
     /// The notes shown with the current plan: the certification notes of its issues (installed
     /// by the certifications; none until then).
     std::vector<std::string> planNotes() const;
@@ -99,6 +101,7 @@ private:
     std::optional<ostrakel::PlanResult> bailout_;
     bool techBusy_ = false;
     std::optional<ostrakel::PlanInput> planBeforeChange_;
+    std::optional<double> recRateBeforeChange_;
     std::optional<ostrakel::PlanInput> replacedBySave_;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;

@@ -8,6 +8,7 @@
 #include "trevanor/state/store_internal.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_rec.hpp"
 #include "trevanor/state/store_vizu.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 
@@ -284,6 +285,11 @@ void StorePlans::undoPlanChange() {
         return;
     }
     store_.setTech(*planBeforeChange_);
+    if (recRateBeforeChange_) {
+        RecState series = store_.recPlanner().rec();
+        series.sac = *recRateBeforeChange_;
+        store_.recPlanner().setRec(std::move(series));
+    }
     setPlanBeforeChange(std::nullopt);
     store_.say(restoredText);
 }
@@ -304,6 +310,7 @@ void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
         replacedBySave_.reset();
     }
     planBeforeChange_ = std::move(plan);
+    recRateBeforeChange_.reset();
     store_.publish(Field::planBeforeChange);
 }
 

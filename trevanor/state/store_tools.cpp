@@ -8,6 +8,7 @@
 #include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
+#include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -22,6 +23,8 @@ namespace {
 
 /// The notice of a mix put into the plan; {0}: the gas.
 constexpr int toolGasUsed = 14610;
+/// The notice of a measured rate taken; {0}, {1}: the technical and recreational rates.
+constexpr int toolRateTaken = 25450;
 
 } // namespace
 
@@ -39,11 +42,18 @@ void StoreKits::useToolGas(const ostrakel::Gas& gas) {
 void StoreKits::takeToolRate(double rate) {
     ostrakel::PlanInput plan = store_.tech_;
     using namespace ostrakel::DiveLog;
-    plan.settings.sacBottom = takenRate(rate, planRateLowest, techRateHighest);
+    const double tech = takenRate(rate, planRateLowest, techRateHighest);
+    plan.settings.sacBottom = tech;
+    store_.plans().setPlanBeforeChange(store_.tech_);
     store_.setTech(std::move(plan));
     RecState series = store_.recPlanner().rec();
-    series.sac = takenRate(rate, planRateLowest, recRateHighest);
+    store_.plans().setRecRateBeforeChange(series.sac);
+    const double rec = takenRate(rate, planRateLowest, recRateHighest);
+    series.sac = rec;
     store_.recPlanner().setRec(std::move(series));
+    // Two planners changed at a press: the notice names both rates and can take them back.
+    store_.sayWithUndo(toolRateTaken, ostrakel::WaterDensity::decimalText(tech, 0),
+                       ostrakel::WaterDensity::decimalText(rec, 0));
 }
 
 std::optional<double> StoreKits::logRMV() const {

@@ -279,6 +279,7 @@ private slots:
         QVERIFY(problem->isVisible());
         agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
         QCOMPARE(agency->itemText(0), QStringLiteral("PADI"));
+        QVERIFY2(!problem->isVisible(), "the agency is chosen: its problem is mended");
         auto* level = editor->findChild<QLineEdit*>(QStringLiteral("cert.editor.level"));
         QTest::keyClicks(level, QStringLiteral("Trimix"));
         auto* expiry = editor->findChild<QCheckBox*>(QStringLiteral("cert.editor.hasExpiration"));
@@ -316,7 +317,10 @@ private slots:
         QTRY_VERIFY(view.findChild<CertificatePresentation*>() != nullptr);
         auto* presentation = view.findChild<CertificatePresentation*>();
         QVERIFY(presentation->findChild<QLabel*>(QStringLiteral("cert.presentation.noScan")));
-        presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"))->click();
+        auto* close =
+            presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"));
+        QCOMPARE(close->text(), QString::fromStdString(ostrakel::I18n::text(420)));
+        close->click();
 
         view.askDelete(session->certCards().certificationCards().front());
         auto* confirm = view.findChild<QMessageBox*>(QStringLiteral("cert.deleteConfirm"));

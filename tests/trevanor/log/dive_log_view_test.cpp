@@ -271,10 +271,12 @@ private slots:
                      .toStringList(),
                  QStringList{QString::fromStdString(ostrakel::I18n::text(1016))});
         // A slip on the trash loses nothing: it asks, Return and Escape keep the dive.
-        const auto answer = [&](bool deleteIt) {
+        // The question names the profile only for a dive that has one.
+        const auto answer = [&](bool deleteIt, int asked) {
             QMessageBox* box = nullptr;
             QTRY_VERIFY((box = rig.view->findChild<QMessageBox*>("log.deleteAsk")) &&
                         box->isVisible());
+            QCOMPARE(box->text(), QString::fromStdString(ostrakel::I18n::text(asked)));
             if (deleteIt) {
                 box->findChild<QAbstractButton*>("log.deleteAsk.delete")->click();
             } else {
@@ -283,15 +285,15 @@ private slots:
             QTRY_VERIFY(!rig.view->findChild<QMessageBox*>("log.deleteAsk"));
         };
         rig.click(1, DiveLogDelegate::Action::remove);
-        answer(false);
+        answer(false, 19850);
         QCOMPARE(rig.sites(), (QStringList{"Keep", "Drop"}));
         QCOMPARE(rig.store().diveProfiles().size(), std::size_t{1});
         rig.click(1, DiveLogDelegate::Action::remove);
-        answer(true);
+        answer(true, 19850);
         QCOMPARE(rig.sites(), QStringList{"Keep"});
         QVERIFY(rig.store().diveProfiles().empty());
         rig.click(0, DiveLogDelegate::Action::remove);
-        answer(true);
+        answer(true, 25451);
         QVERIFY(rig.emptyShown());
     }
 

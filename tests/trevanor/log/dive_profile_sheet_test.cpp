@@ -16,6 +16,8 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
+#include <QCategoryAxis>
+#include <QChart>
 #include <QLabel>
 #include <QPushButton>
 
@@ -128,6 +130,39 @@ private slots:
         QCOMPARE(model.depth[1].y, -ostrakel::Units::display(30, ostrakel::UnitQuantity::depth));
         QCOMPARE(DiveProfileChartModel::depthMark(-98.4), std::string("98 ft"));
         QVERIFY(model.temperature->find("°F") != std::string::npos);
+    }
+
+    void depthLabelsNameTheirGridlines() {
+        // Each depth label must read the depth its line stands at, in metres and feet alike.
+        const double deepest[] = {1, 3.2, 7, 8, 14.8, 20, 23, 35, 41, 62, 99.5, 130, 420};
+        for (const auto system : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            ostrakel::Units::set(system);
+            const QString unit =
+                QString::fromStdString(" " + ostrakel::Units::label(ostrakel::UnitQuantity::depth));
+            for (const double metres : deepest) {
+                ostrakel::ProfileAnalysis a;
+                a.points = {{0, 0, 0}, {10, metres, 0}, {20, 0, 0}};
+                DiveProfileChart chart;
+                chart.setModel(DiveProfileChartModel::build(a, {}, {}));
+                const auto axes = chart.chart()->axes(Qt::Vertical);
+                QCOMPARE(axes.size(), 1);
+                auto* axis = qobject_cast<QCategoryAxis*>(axes.front());
+                QVERIFY(axis);
+                const QStringList labels = axis->categoriesLabels();
+                QVERIFY2(labels.size() >= 2 && labels.size() <= 9, qPrintable(labels.join('|')));
+                const double shown =
+                    ostrakel::Units::display(metres, ostrakel::UnitQuantity::depth);
+                QVERIFY2(axis->min() <= -shown, qPrintable(labels.join('|')));
+                for (const QString& label : labels) {
+                    QVERIFY2(label.endsWith(unit), qPrintable(label));
+                    bool whole = false;
+                    const int value = label.chopped(unit.size()).toInt(&whole);
+                    QVERIFY2(whole, qPrintable(label));
+                    QCOMPARE(axis->endValue(label), -double(value));
+                }
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void garminDiveDownloadAndRemove() {

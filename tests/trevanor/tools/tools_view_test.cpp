@@ -497,10 +497,23 @@ private slots:
         session->plans().undoPlanChange();
         QCOMPARE(session->tech().cylinders.front().gas, before.cylinders.front().gas);
 
+        const double recBefore = session->recPlanner().rec().sac;
         view.findChild<QPushButton*>("tools.sac.use")->click();
         QCOMPARE(session->tech().settings.sacBottom, 9.0);
         QCOMPARE(session->recPlanner().rec().sac, 9.0);
         QCOMPARE(session->tech().settings.sacDeco, before.settings.sacDeco);
+        // Both planners changed at one press: the notice says so and Undo takes both back.
+        QCOMPARE(session->message(), ostrakel::I18n::text(25450, "9", "9"));
+        QVERIFY(session->showUndoMessage());
+        session->plans().undoPlanChange();
+        QCOMPARE(session->tech().settings.sacBottom, before.settings.sacBottom);
+        QCOMPARE(session->recPlanner().rec().sac, recBefore);
+        // An offer made since by another change takes back only that change.
+        session->kits().takeToolRate(30);
+        session->kits().useToolGas(ostrakel::Gas(0.32, 0));
+        session->plans().undoPlanChange();
+        QCOMPARE(session->tech().settings.sacBottom, 30.0);
+        QCOMPARE(session->recPlanner().rec().sac, 30.0);
 
         // Whole litres, halves up, and never beyond each planner's range.
         struct Case {
