@@ -133,7 +133,13 @@ double shownAboveBar(const Row& row) {
         std::isfinite(reserve)
             ? Units::metricFromDisplay(roundHalfAway(reserve), UnitQuantity::pressure)
             : row.reserveBar;
-    return shownLeftBar(row) - shownReserve;
+    const double margin = shownLeftBar(row) - shownReserve;
+    // The side of the reserve is the plan's verdict on the real figures: rounding may bring
+    // the shown ones level, never across.
+    if (row.belowReserve()) {
+        return std::min(margin, -Units::metricFromDisplay(1, UnitQuantity::pressure));
+    }
+    return std::max(margin, 0.0);
 }
 
 std::string usedVolumeText(const Row& row) {

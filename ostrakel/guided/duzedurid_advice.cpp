@@ -72,7 +72,8 @@ void volumeAdvice(const DuzeduridRun& run, const std::vector<ManualGas>& rows,
     }
     for (const auto i : order) {
         const auto& row = rows[i];
-        if (i >= run.rowCylinders->size() || !row.volumeL || !row.startBar) {
+        // An empty fill is planned at the fill it shows, and advised on the same.
+        if (i >= run.rowCylinders->size() || !row.volumeL) {
             continue;
         }
         const auto& positions = (*run.rowCylinders)[i];
@@ -87,7 +88,7 @@ void volumeAdvice(const DuzeduridRun& run, const std::vector<ManualGas>& rows,
                 litres += usage.litres;
             }
         }
-        const double usable = *row.startBar - reserve;
+        const double usable = row.fillBar() - reserve;
         if (!used || !short_ || !(usable > 0) || !(*row.volumeL > 0)) {
             continue;
         }
@@ -106,7 +107,7 @@ void volumeAdvice(const DuzeduridRun& run, const std::vector<ManualGas>& rows,
         if (const auto size = sizeFor(needed, *row.volumeL)) {
             out.push_back({"Volume", static_cast<std::int64_t>(i),
                            GasInput::parse(row.gas).value_or(Gas::air).name(), *row.volumeL, *size,
-                           std::nullopt, *row.startBar});
+                           std::nullopt, row.fillBar()});
         }
     }
 }

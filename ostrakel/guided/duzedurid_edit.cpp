@@ -102,8 +102,9 @@ bool stepChanged(ProvMode mode, ProvNode node, const TreeAnswers& a, const TreeA
         return a.depth != b.depth || a.time != b.time || a.diveDate != b.diveDate ||
                a.repetitive != b.repetitive;
     case ProvNode::route:
-        return a.effectiveEntry() != b.effectiveEntry() ||
-               a.effectivePenetration() != b.effectivePenetration();
+        // Compared as signatures, where the route's switch is cleared and an unused route's
+        // figures with it: the raw figures are what tells.
+        return a.routeEntry != b.routeEntry || a.routePenetration != b.routePenetration;
     case ProvNode::gf:
         return a.gfLow != b.gfLow || a.gfHigh != b.gfHigh;
     case ProvNode::env:

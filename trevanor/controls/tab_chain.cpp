@@ -9,7 +9,8 @@ namespace trevanor::TabChain {
 namespace {
 
 bool tabbed(const QWidget* w) {
-    return (w->focusPolicy() & Qt::TabFocus) != 0;
+    // A part that hands its focus on (a spin box's own line) is reached through its owner.
+    return (w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr;
 }
 
 bool inside(const QWidget* root, const QWidget* w) {

@@ -433,8 +433,16 @@ void DiluentNode::refresh() {
     showSpRow(high_, a.setpointHigh);
     const auto spCode =
         Ccr::setpointError(effective(low_, a.setpointLow), effective(high_, a.setpointHigh));
+    // A fault that still stands is shown again even when a click put its note away: the step
+    // stays refused, and the diver must see why.
+    const auto standing = [](FieldNote* note, const QString& text) {
+        if (!text.isEmpty() && !note->showing()) {
+            note->say({});
+        }
+        note->say(text);
+    };
     if (spError_) {
-        spError_->say(spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
+        standing(spError_, spCode ? q(ostrakel::PT::spError(*spCode)) : QString());
     }
     if (down_ && up_) {
         const auto range = Ccr::switchRange(a.depth);
@@ -455,10 +463,10 @@ void DiluentNode::refresh() {
         const bool order =
             a.spAscentDepth && a.spDescentDepth && *a.spAscentDepth >= *a.spDescentDepth;
         if (depthError_) {
-            depthError_->say(order
-                                 ? pt("Переключение на подъёме должно быть мельче, чем на спуске",
-                                      "The ascent switch must be shallower than the descent switch")
-                                 : QString());
+            standing(depthError_,
+                     order ? pt("Переключение на подъёме должно быть мельче, чем на спуске",
+                                "The ascent switch must be shallower than the descent switch")
+                           : QString());
         }
     }
     using ostrakel::UnitQuantity;

@@ -330,6 +330,11 @@ TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {
          "66 bar", 66, false},
         {"just above the reserve", UnitSystem::metric, row(200, 149.4, 50, 11.1), "150 bar",
          "50 bar", "50 bar", "0 bar", 0, false},
+        // Rounding brings the figures level; the side of the reserve stays the plan's verdict.
+        {"thirds, a fraction above", UnitSystem::metric, row(200, 133.2, 200.0 / 3, 11.1),
+         "134 bar", "66 bar", "67 bar", "0 bar", 0, false},
+        {"a fraction below", UnitSystem::metric, row(200, 149.7, 50.4, 11.1), "150 bar", "50 bar",
+         "50 bar", "1 bar", 1, true},
         {"3 000 psi, 2 540.3 psi used", UnitSystem::imperial,
          row(3000 * psi, 2540.3 * psi, 750 * psi, 11.1), "2\u202f541 psi", "459 psi", "750 psi",
          "291 psi", 291 * psi, true},

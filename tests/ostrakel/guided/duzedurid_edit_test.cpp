@@ -96,6 +96,21 @@ TEST(DuzeduridEdit, OnlyStepsWhoseAnswersMovedAreMarked) {
                                  {N::plan, EditMark::stale}});
 }
 
+TEST(DuzeduridEdit, ARouteTurnedOnAfterAnotherEditIsMarked) {
+    auto edited =
+        DuzeduridEdit::edit(built(ProvMode::vizu), N::dt, set([](TreeAnswers& a) { a.time += 3; }));
+    edited = DuzeduridEdit::edit(edited, N::route, set([](TreeAnswers& a) {
+                                     a.routeOn = true;
+                                     a.routeEntry = 10;
+                                     a.routePenetration = 700;
+                                 }));
+    bool routeMarked = false;
+    for (const auto& [node, mark] : DuzeduridEdit::marks(edited)) {
+        routeMarked = routeMarked || (node == N::route && mark != EditMark::none);
+    }
+    EXPECT_TRUE(routeMarked);
+}
+
 TEST(DuzeduridEdit, ChangingBackClearsTheEditAndTheLegacyGateMayMarkEnv) {
     const auto tree = built(ProvMode::ocTech);
     auto edited = DuzeduridEdit::edit(tree, N::dt, set([](TreeAnswers& a) { a.depth = 50; }));
