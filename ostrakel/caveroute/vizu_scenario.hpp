@@ -32,6 +32,9 @@ struct ScenarioRow {
     /// `hazard` kept by catalogue id and figures; none for a text made elsewhere.
     std::optional<WarningArg> hazardArg{};
     std::int64_t shortCylinder = -1;
+    /// Cylinders of `shortCylinder`'s gas (stages aside) judged as one supply, the first of
+    /// them `shortCylinder`.
+    std::int64_t shortCount = 1;
     /// Run time and decompression minutes of the scenario's own run; none where it failed or
     /// the row was made without one.
     std::optional<double> runtimeMin{};

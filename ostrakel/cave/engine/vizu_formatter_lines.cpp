@@ -103,18 +103,6 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 constexpr TextId minutesLabel{10616};
 constexpr TextId carriedStageLine{24300}; ///< 1 argument
 
-/// A stage planned for a drop beyond the turn: the diver turns before reaching its drop and
-/// brings it back.
-bool unreachedDrop(const VizuPlan& plan, const Vizu::VizuResult& result,
-                   const Vizu::StageInfo& info) {
-    if (!result.turn || !result.turn->beforeTarget || info.dropPoint < 0 ||
-        static_cast<std::size_t>(info.dropPoint) >= plan.points.size()) {
-        return false;
-    }
-    return plan.points[static_cast<std::size_t>(info.dropPoint)].distanceM >
-           result.turn->maxPenetrationM + 0.5;
-}
-
 /// The rows as lines with their columns padded to the widest cell, columns `right` right-aligned
 /// (figures), the others left-aligned (words); no trailing blanks.
 std::vector<std::string> padTable(const std::vector<std::vector<std::string>>& table,
@@ -181,7 +169,7 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             if (info.dropPoint <= 0) {
                 continue;
             }
-            if (unreachedDrop(plan, result, info)) {
+            if (detail::vizu::unreachedDrop(plan, result, info)) {
                 parts.push_back(
                     I18n::text(carriedStageLine, Vizu::stageLabel(input, plan, info.stage)));
                 continue;
@@ -253,8 +241,7 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
     }
     std::optional<std::string> stageText;
     if (row.stageBar && *row.stageBar < 0) {
-        const std::string label = row.stage >= 0 ? Vizu::stageLabel(input, plan, row.stage)
-                                                 : cylinderLabel(input, plan, row.shortCylinder);
+        const std::string label = Vizu::scenarioCylinder(input, plan, row);
         stageText = I18n::text(VizuText::r3Stage, name, label,
                                GasWords::left(*row.stageBar, scenarioFill(input, plan, row)));
     }
@@ -603,3 +590,17 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
 }
 
 } // namespace ostrakel::VizuFormatter
+
+namespace ostrakel::detail::vizu {
+
+bool unreachedDrop(const VizuPlan& plan, const Vizu::VizuResult& result,
+                   const Vizu::StageInfo& info) {
+    if (!result.turn || !result.turn->beforeTarget || info.dropPoint < 0 ||
+        static_cast<std::size_t>(info.dropPoint) >= plan.points.size()) {
+        return false;
+    }
+    return plan.points[static_cast<std::size_t>(info.dropPoint)].distanceM >
+           result.turn->maxPenetrationM + 0.5;
+}
+
+} // namespace ostrakel::detail::vizu

@@ -17,6 +17,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::Vizu {
@@ -106,20 +107,47 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
             }
         }
     }
+    // Cylinders of one gas carried beside the stages are one supply: one may be breathed empty
+    // while another of the same gas still holds what it owes, so they are judged on their sum.
+    std::vector<std::vector<std::int64_t>> supplies;
     for (std::size_t c = 0; c < prepared.cylinders.size(); ++c) {
         const Cylinder& cyl = prepared.cylinders[c];
         const auto index = static_cast<std::int64_t>(c);
         if (!cyl.enabled || index == bottom) {
             continue;
         }
-        const double total = r->cylinderUntil(endOfDive, index);
+        const bool stage = std::find(stageCyl.begin(), stageCyl.end(), index) != stageCyl.end();
+        const auto same = std::find_if(supplies.begin(), supplies.end(), [&](const auto& s) {
+            const Cylinder& first = prepared.cylinders[static_cast<std::size_t>(s.front())];
+            return !stage &&
+                   std::find(stageCyl.begin(), stageCyl.end(), s.front()) == stageCyl.end() &&
+                   first.gas.name() == cyl.gas.name();
+        });
+        if (same == supplies.end()) {
+            supplies.push_back({index});
+        } else {
+            same->push_back(index);
+        }
+    }
+    for (const auto& supply : supplies) {
+        double total = 0;
+        double heldL = 0;
+        double volumeL = 0;
+        for (const std::int64_t index : supply) {
+            const Cylinder& cyl = prepared.cylinders[static_cast<std::size_t>(index)];
+            total += r->cylinderUntil(endOfDive, index);
+            heldL += cyl.startPressureBar * std::max(0.1, cyl.volumeL);
+            volumeL += std::max(0.1, cyl.volumeL);
+        }
         if (total <= 1e-9) {
             continue;
         }
-        const double end = cyl.startPressureBar - total / std::max(0.1, cyl.volumeL);
+        const double end = (heldL - total) / volumeL;
+        const std::int64_t index = supply.front();
         if (end < -1e-9 && (!row.stageBar || end < *row.stageBar)) {
             row.stageBar = end;
             row.shortCylinder = index;
+            row.shortCount = static_cast<std::int64_t>(supply.size());
             row.stage = -1;
             for (std::size_t i = 0; i < stageCyl.size(); ++i) {
                 if (stageCyl[i] == index) {
@@ -176,10 +204,20 @@ std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row) {
 }
 
 std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {
-    if (row.stage < 0) {
-        return VizuFormatter::cylinderLabel(input, cave, row.shortCylinder);
+    return scenarioCylinderArg(input, cave, row).shownText();
+}
+
+WarningArg scenarioCylinderArg(const PlanInput& input, const VizuPlan& cave,
+                               const ScenarioRow& row) {
+    if (row.stage >= 0) {
+        return stageLabelArg(input, cave, row.stage);
     }
-    return stageLabel(input, cave, row.stage);
+    WarningArg label = cylinderLabelArg(input, cave, row.shortCylinder);
+    if (row.shortCount >= 2) {
+        return WarningArg::joined(
+            {plainArg(std::to_string(row.shortCount) + " × "), std::move(label)});
+    }
+    return label;
 }
 
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row) {

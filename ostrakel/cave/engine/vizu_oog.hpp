@@ -37,7 +37,11 @@ ScenarioRow scenarioOn(const PlanInput& prepared, const VizuPlan& line, std::int
 /// Failed rows first, then failing rows, then the lowest donor pressure; the earliest on ties.
 std::optional<std::size_t> worstOcIndex(const std::vector<ScenarioRow>& rows);
 std::string scenarioName(const VizuPlan& cave, const ScenarioRow& row);
+/// The stage or cylinder a row falls short on; several cylinders of one gas named once with
+/// their count.
 std::string scenarioCylinder(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
+WarningArg scenarioCylinderArg(const PlanInput& input, const VizuPlan& cave,
+                               const ScenarioRow& row);
 /// The shortfall sentence of a rebreather bailout row, in bar of its gas's cylinders.
 std::string bailoutShortText(const PlanInput& input, const VizuPlan& cave, const ScenarioRow& row);
 /// The same kept as its figures, so that it reads in the language and units it is shown in.

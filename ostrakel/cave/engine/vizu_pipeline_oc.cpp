@@ -26,9 +26,7 @@ namespace {
 PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
     return PlanWarning(
         WarningSeverity::danger, VizuText::r3Stage,
-        warningArgs(scenarioNameArg(ctx.cave, row),
-                    row.stage < 0 ? cylinderLabelArg(ctx.input, ctx.cave, row.shortCylinder)
-                                  : stageLabelArg(ctx.input, ctx.cave, row.stage),
+        warningArgs(scenarioNameArg(ctx.cave, row), scenarioCylinderArg(ctx.input, ctx.cave, row),
                     GasWords::leftArg(*row.stageBar,
                                       VizuFormatter::scenarioFill(ctx.input, ctx.cave, row))));
 }

@@ -12,7 +12,6 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -107,8 +106,10 @@ std::string dpvVerdict(const PlanInput& input, const VizuMax::DpvRow& row) {
         parts.push_back(I18n::text(VizuMaxText::dpvRt, PlanFormatter::clock(row.runtimeMin),
                                    VizuMax::detail::whole(row.scrubberMin.value_or(0))));
     } else {
-        // What the way out leaves; a negative pressure is no pressure but a shortage.
-        const GasWords::Fill fill = capFill(input);
+        // What the way out leaves in the back gas; a negative pressure is no pressure but a
+        // shortage, counted in the back gas's own fills.
+        const GasWords::Fill fill =
+            input.vizu ? VizuFormatter::backFill(input, *input.vizu) : GasWords::Fill(0.0);
         parts.push_back(
             I18n::text(VizuMaxText::dpvSwimBar, GasWords::left(row.swimBar.value_or(0), fill)));
         parts.push_back(

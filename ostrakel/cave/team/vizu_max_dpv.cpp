@@ -1,6 +1,7 @@
 // Scooter battery allowance, failure scenarios towed and swum, and the exit gas rule.
 #include "ostrakel/cave/team/vizu_max.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
 #include "ostrakel/cave/team/vizu_scrubber.hpp"
@@ -9,7 +10,6 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
-#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -47,7 +47,11 @@ PlanWarning leftAtExit(const PlanInput& input, double leftBar, double floorBar, 
     if (leftBar < -0.5) {
         return PlanWarning(
             WarningSeverity::danger, shortfall,
-            warningArgs(where, GasWords::shortByArg(-leftBar, capFill(input)), floor));
+            warningArgs(where,
+                        GasWords::shortByArg(
+                            -leftBar, input.vizu ? VizuFormatter::backFill(input, *input.vizu)
+                                                 : GasWords::Fill(0.0)),
+                        floor));
     }
     return PlanWarning(
         WarningSeverity::danger, left,

@@ -1,6 +1,7 @@
 // The five report cards built from a calculated plan and its analysis.
 #include "ostrakel/cave/team/vizu_max_report.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/team/vizu_emergency.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/team/vizu_max_internal.hpp"
@@ -9,7 +10,6 @@
 #include "ostrakel/caveplan/vizu_max_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
-#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -51,7 +51,8 @@ std::string number(double value, UnitQuantity q) {
 /// What a failure's way out leaves, or its shortfall: a pressure is never negative.
 std::string exitPressure(const PlanInput& input, double leftBar) {
     if (leftBar < -0.5) {
-        return GasWords::shortBy(-leftBar, capFill(input));
+        return GasWords::shortBy(-leftBar, input.vizu ? VizuFormatter::backFill(input, *input.vizu)
+                                                      : GasWords::Fill(0.0));
     }
     return number(std::max(leftBar, 0.0), UnitQuantity::pressure);
 }

@@ -121,6 +121,9 @@ public:
     std::vector<double> ownerBars(double timeMin) const;
 
     const std::vector<StageLine>& stages() const;
+    /// The dive that turns short of the target, cut at the turn; nothing when the dive reaches
+    /// its target or the cut line could not be planned.
+    const VizuTrack* turnedShort() const { return turned_.get(); }
     std::optional<double> allGasRedMin() const;
     std::optional<double> redFromMin() const;
     std::optional<RedSource> redSource() const;

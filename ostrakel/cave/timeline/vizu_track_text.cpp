@@ -10,6 +10,7 @@
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -28,6 +29,8 @@ constexpr TextId carriedUseBoth{25103};
 constexpr TextId carriedUseIn{25104};
 constexpr TextId carriedUseOut{25105};
 constexpr TextId carriedUseNone{25106};
+constexpr TextId dropWord{2709};
+constexpr TextId pickupWord{2710};
 
 /// A shortage taken up to the next whole unit shown.
 std::string shortage(double bar) {
@@ -107,16 +110,35 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
     return I18n::text(carriedStageText, track.label(stage.cylinder), I18n::text(use));
 }
 
+std::vector<std::string> stageLines(const VizuTrack& track) {
+    // A dive turned short of its target makes no drop beyond its turn.
+    const VizuTrack& made = track.turnedShort() ? *track.turnedShort() : track;
+    std::vector<std::string> out;
+    for (const auto& stage : made.stages()) {
+        if (auto carried = carriedStage(made, stage)) {
+            out.push_back(std::move(*carried));
+        } else if (stage.dropPoint > 0) {
+            out.push_back(I18n::text(dropWord) + " " + made.label(stage.cylinder) + " " +
+                          PlanFormatter::clock(stage.dropMin) + " · " + I18n::text(pickupWord) +
+                          " " + PlanFormatter::clock(stage.pickupMin));
+        }
+    }
+    return out;
+}
+
 std::vector<Line> summary(const VizuTrack& track) {
     std::vector<Line> out;
-    const auto end = track.backEndBar();
-    const auto reserve = track.backReserveBar();
-    const std::int64_t back = track.backCylinder();
+    // The gas at the end is that of the dive made: turned short of the target, the dive cut
+    // at its turn, not the one swum on to the target.
+    const VizuTrack& made = track.turnedShort() ? *track.turnedShort() : track;
+    const auto end = made.backEndBar();
+    const auto reserve = made.backReserveBar();
+    const std::int64_t back = made.backCylinder();
     if (end && reserve && back >= 0) {
-        const GasWords::Fill fill = track.cylinderSet(back);
+        const GasWords::Fill fill = made.cylinderSet(back);
         const std::string endText = GasWords::left(*end, fill);
         const std::string reserveText = GasWords::left(*reserve, fill);
-        switch (track.verdict()) {
+        switch (made.verdict()) {
         case VizuTrack::Verdict::ok:
             out.push_back({I18n::text(VizuGasText::reserveKept, endText, reserveText),
                            WarningSeverity::info});
@@ -170,11 +192,11 @@ std::vector<Line> summary(const VizuTrack& track) {
         }
     }
 
-    const double shift = track.orderShiftL(std::numeric_limits<double>::max());
+    const double shift = made.orderShiftL(std::numeric_limits<double>::max());
     if (shift > 1e-6) {
         out.push_back(
             {I18n::text(VizuGasText::ownerOrder,
-                        Units::format(track.orderShiftBackBar(std::numeric_limits<double>::max()),
+                        Units::format(made.orderShiftBackBar(std::numeric_limits<double>::max()),
                                       UnitQuantity::pressure)),
              WarningSeverity::warning});
     }

@@ -273,9 +273,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     } else if (r.hazard) {
         row.reason = *r.hazard;
     } else if (r.stageBar && *r.stageBar < -1e-9) {
-        const std::string name = r.stage >= 0
-                                     ? Vizu::stageLabel(input, cave, r.stage)
-                                     : VizuFormatter::cylinderLabel(input, cave, r.shortCylinder);
+        const std::string name = Vizu::scenarioCylinder(input, cave, r);
         row.reason = GasWords::withMore(
             VizuExtraText::text("R_OOG_STAGE_SHORT", name,
                                 Units::formatUp(-*r.stageBar, UnitQuantity::pressure)),

@@ -13,7 +13,6 @@
 #include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
-#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 
@@ -137,23 +136,8 @@ void VizuGasDetails::rebuild() {
         column->addWidget(issue);
     }
 
-    for (const auto& stage : track.stages()) {
-        // A stage never dropped goes the whole dive: named with its use, never left out.
-        if (const auto carried = ostrakel::VizuTrackText::carriedStage(track, stage)) {
-            auto* label = wrapped(q(*carried), "vizu.details.stage", host);
-            TextStyles::caption(label);
-            column->addWidget(label);
-            continue;
-        }
-        if (stage.dropPoint <= 0) {
-            continue;
-        }
-        std::string text = ostrakel::I18n::text(2709);
-        text.append(" ").append(track.label(stage.cylinder)).append(" ");
-        text.append(ostrakel::PlanFormatter::clock(stage.dropMin)).append(" · ");
-        text.append(ostrakel::I18n::text(2710)).append(" ");
-        text.append(ostrakel::PlanFormatter::clock(stage.pickupMin));
-        auto* label = wrapped(q(text), "vizu.details.stage", host);
+    for (const auto& line : ostrakel::VizuTrackText::stageLines(track)) {
+        auto* label = wrapped(q(line), "vizu.details.stage", host);
         TextStyles::caption(label);
         column->addWidget(label);
     }

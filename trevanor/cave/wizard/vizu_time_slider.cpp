@@ -103,7 +103,9 @@ VizuSliderZones::Shapes VizuSliderZones::shapes(const VizuBoardData& board, doub
                                    QPointF(std::min(hx + 6, zone.right()), zone.top()));
         }
     }
-    for (const auto& stage : board.track.stages()) {
+    // A dive turned short of its target makes no drop beyond its turn.
+    const auto* turnedShort = board.track.turnedShort();
+    for (const auto& stage : (turnedShort ? *turnedShort : board.track).stages()) {
         if (stage.dropPoint <= 0) {
             continue;
         }

@@ -88,9 +88,12 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     // The stage is dropped at P1: its gas cell names the drop, its pressure cell the rule.
     EXPECT_NE(points[1][5].find(I18n::text(VizuText::evDropPick, "S1")), std::string::npos);
     EXPECT_NE(points[1][6].find("S1 ≥"), std::string::npos);
-    // The line turns short of its target, so the target's row carries no turn.
+    // The line turns short of its target: the table is of the dive turned there, its last row
+    // the turn, not the target.
     ASSERT_TRUE(result.turn && result.turn->beforeTarget);
-    EXPECT_EQ(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos);
+    EXPECT_EQ(points[3][1],
+              VizuFormat::group(Units::display(result.turn->maxPenetrationM, UnitQuantity::depth)));
+    EXPECT_NE(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos) << points[3][5];
     // One stage row and the back-gas row.
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_EQ(stages.size(), 2u);
@@ -128,14 +131,17 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
     const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
     EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
-    // Nor does the point table turn the diver at the target: its row reads the plan there.
+    // Nor does the point table turn the diver at the target: it ends at the turn, read on
+    // arriving there.
     const auto targetRow = [&input](const Vizu::VizuResult& result) {
         return VizuFormatter::pointCells(input, result).back();
     };
     const std::string turnMark = I18n::text(VizuText::evTurn);
     // The cell holds the pressure alone: the gas column names the back gas.
     const std::string turnAtTarget = turnPressure + " (";
-    EXPECT_EQ(targetRow(limited)[5].find(turnMark), std::string::npos) << targetRow(limited)[5];
+    EXPECT_NE(targetRow(limited)[1], VizuFormat::group(Units::display(
+                                         input.vizu->points.back().distanceM, UnitQuantity::depth)))
+        << targetRow(limited)[1];
     EXPECT_EQ(targetRow(limited)[6].find(turnAtTarget), std::string::npos) << targetRow(limited)[6];
     // A dive that reaches its target turns there, at the reading there.
     auto reached = limited;

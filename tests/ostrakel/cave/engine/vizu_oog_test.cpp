@@ -147,6 +147,42 @@ TEST(VizuOutOfGas, WorstRowRanksErrorsThenFailuresThenDonorPressure) {
     }
 }
 
+TEST(VizuOutOfGas, CylindersOfOneGasAreJudgedAsOneSupply) {
+    const ScopedLanguage en("en");
+    // A deco gas too small for the way out, once as one cylinder and once split in two of half
+    // its size: the pair is one supply, short as the single cylinder is, and named once.
+    const auto withDeco = [](std::vector<double> sizes) {
+        PlanInput input = ocLine();
+        std::uint8_t n = 1;
+        for (const double size : sizes) {
+            input.cylinders.push_back(cylinderOf(n++, GasRole::deco, Gas::nitrox(50), size, 200));
+        }
+        return input;
+    };
+    const PlanInput single = withDeco({0.4});
+    const PlanInput twin = withDeco({0.2, 0.2});
+    const auto one = rowsOf(single);
+    const auto two = rowsOf(twin);
+    ASSERT_EQ(one.size(), two.size());
+    std::size_t short_ = 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(one[i].stageBar.has_value(), two[i].stageBar.has_value());
+        if (!one[i].stageBar) {
+            continue;
+        }
+        EXPECT_NEAR(*two[i].stageBar, *one[i].stageBar, 1.0);
+        if (one[i].shortCylinder == 1) {
+            ++short_;
+            EXPECT_EQ(two[i].shortCylinder, 1);
+            EXPECT_EQ(two[i].shortCount, 2);
+            EXPECT_EQ(Vizu::scenarioCylinder(twin, *twin.vizu, two[i]),
+                      "2 × " + Vizu::scenarioCylinder(single, *single.vizu, one[i]));
+        }
+    }
+    EXPECT_GT(short_, 0u) << "the deco gas runs short somewhere";
+}
+
 TEST(VizuOutOfGas, BailoutShortfallInBarOfTheGasCylinders) {
     const ScopedLanguage en("en");
     PlanInput input = ccrLine();

@@ -7,6 +7,8 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_profile_text.hpp"
 #include "ostrakel/caveplan/vizu_text.hpp"
+#include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/team/vizu_max_test_support.hpp"
@@ -282,6 +284,29 @@ TEST(VizuMaxSlate, TeamTurnPressures) {
         EXPECT_EQ(lines[0], I18n::text(VizuMaxText::slTeam, VizuFormat::metres(150), "Ann",
                                        I18n::text(VizuMaxText::phGasIn)));
         EXPECT_EQ(lines[1], I18n::text(VizuMaxText::slTeamTurns, c.text));
+    }
+}
+
+TEST(VizuMaxSlate, AScooterShortfallIsCountedInTheBackGasFill) {
+    ScopedLanguage language("en");
+    // The swim and the tow figures are of the back gas: a stage filled below or above it never
+    // sets the cylinders a shortfall takes.
+    for (const double stageBar : {120.0, 300.0}) {
+        SCOPED_TRACE(stageBar);
+        PlanInput input = flatLine();
+        input.cylinders.push_back(cylinderOf(1, GasRole::bottom, Gas::nitrox(32), 11.1, stageBar));
+        input.vizu.mutate().stages = {stageOn(1, "P1")};
+        const VizuMax::DpvRow row{.towBar = -90.0, .swimBar = -250.0};
+        const std::string verdict = VizuMaxSlate::dpvVerdict(input, row);
+        for (const double bar : {250.0, 90.0}) {
+            EXPECT_NE(verdict.find(GasWords::left(-bar, fillOf(input, 0))), std::string::npos)
+                << verdict;
+        }
+        // The fullest cylinder would take fewer cylinders: the check above tells them apart.
+        if (stageBar > 200) {
+            ASSERT_NE(GasWords::left(-250.0, capFill(input)),
+                      GasWords::left(-250.0, fillOf(input, 0)));
+        }
     }
 }
 
