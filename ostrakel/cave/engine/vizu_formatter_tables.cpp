@@ -282,7 +282,7 @@ std::optional<std::string> breathedName(const PlanInput& input, const VizuPlan& 
     } else {
         name = cylinderLabel(input, plan, c);
     }
-    for (const auto stage : droppedStages(row)) {
+    for (const auto stage : droppedStages(plan, result, row)) {
         if (Vizu::stageLabel(input, plan, stage) == name) {
             return std::nullopt;
         }
