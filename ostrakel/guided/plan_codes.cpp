@@ -13,6 +13,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -203,11 +204,14 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
     // Codes that carry the fill and the use name the end pressure as the gas-left lines do;
     // older ones keep their whole bar.
     const auto endBarOf = [&](std::size_t i) {
-        const auto fill = arg(i + 1) ? parseDouble(*arg(i + 1)) : std::nullopt;
-        const auto used = arg(i + 2) ? parseDouble(*arg(i + 2)) : std::nullopt;
-        const auto bar = arg(i) ? parseDouble(*arg(i)) : std::nullopt;
-        if (bar && fill && used && !(*bar < -0.5)) {
-            return Units::formatLeft(*fill - *used, *fill);
+        if (i + 2 < pieces.size()) {
+            constexpr double none = std::numeric_limits<double>::quiet_NaN();
+            const double bar = parseDouble(pieces[i]).value_or(none);
+            const double fill = parseDouble(pieces[i + 1]).value_or(none);
+            const double used = parseDouble(pieces[i + 2]).value_or(none);
+            if (!std::isnan(bar) && !std::isnan(fill) && !std::isnan(used) && !(bar < -0.5)) {
+                return Units::formatLeft(fill - used, fill);
+            }
         }
         return or_(arg(i), endBarArg);
     };
