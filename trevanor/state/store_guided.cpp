@@ -176,6 +176,13 @@ ostrakel::DuzeduridContext StoreGuided::duzeduridContext() {
 
 namespace {
 
+/// A stand-in identifier by place: a letter and a number.
+std::string placeId(char kind, std::size_t at) {
+    std::string id(1, kind);
+    id += std::to_string(at);
+    return id;
+}
+
 /// The cave plan with the identifiers a mapping draws (points, cylinders) replaced by their
 /// places, so two mappings of one line compare by what the diver set.
 ostrakel::VizuPlan placed(const PlanInput& plan) {
@@ -184,12 +191,12 @@ ostrakel::VizuPlan placed(const PlanInput& plan) {
     drawn.reserve(cave.points.size());
     for (auto& point : cave.points) {
         drawn.push_back(std::move(point.id));
-        point.id = "p" + std::to_string(drawn.size() - 1);
+        point.id = placeId('p', drawn.size() - 1);
     }
     const auto pointAt = [&drawn](std::string& id) {
         const auto at = std::find(drawn.begin(), drawn.end(), id);
         if (at != drawn.end()) {
-            id = "p" + std::to_string(at - drawn.begin());
+            id = placeId('p', static_cast<std::size_t>(at - drawn.begin()));
         }
     };
     for (auto& point : cave.points) {
@@ -204,7 +211,7 @@ ostrakel::VizuPlan placed(const PlanInput& plan) {
         const auto id = ostrakel::Uuid::parse(stage.cylinderId);
         for (std::size_t i = 0; id && i < plan.cylinders.size(); ++i) {
             if (plan.cylinders[i].id == *id) {
-                stage.cylinderId = "c" + std::to_string(i);
+                stage.cylinderId = placeId('c', i);
                 break;
             }
         }

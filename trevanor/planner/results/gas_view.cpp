@@ -54,7 +54,8 @@ std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder&
                                         " " + ostrakel::Units::label(UnitQuantity::pressure));
     }
     const auto& plan = *input.vizu;
-    const std::string unit = " " + ostrakel::Units::label(UnitQuantity::pressure);
+    std::string unit(1, ' ');
+    unit += ostrakel::Units::label(UnitQuantity::pressure);
     if (cave && !cave->error && cave->turn && cave->isFor(input)) {
         const auto named = ostrakel::VizuTrackText::turnCylinders(*cave);
         if (!named.empty() && named.front().cylinderIndex >= 0 &&
