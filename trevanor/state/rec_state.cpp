@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/rec_basis.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/json_errors.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -117,9 +118,28 @@ RecState RecState::first(const ostrakel::Settings& defaults) {
     return state;
 }
 
+bool RecState::isRoundFill(double bar) {
+    using ostrakel::UnitQuantity;
+    using ostrakel::UnitSystem;
+    using ostrakel::Units::roundDefault;
+    return bar == roundDefault(ostrakel::Units::defaultFillBar, UnitQuantity::pressure,
+                               UnitSystem::metric) ||
+           bar == roundDefault(ostrakel::Units::defaultFillBar, UnitQuantity::pressure,
+                               UnitSystem::imperial);
+}
+
+RecState RecState::withRoundFill() const {
+    RecState state = *this;
+    if (isRoundFill(pressureBar)) {
+        state.pressureBar = ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                                          ostrakel::UnitQuantity::pressure);
+    }
+    return state;
+}
+
 RecState RecState::withPlanDefaults(const ostrakel::PlanDefaults& defaults,
                                     const std::vector<ostrakel::EquipmentKit>& kits) const {
-    RecState state = *this;
+    RecState state = withRoundFill();
     const ostrakel::PlanDefaults factory;
     if (defaults.gfLow != factory.gfLow || defaults.gfHigh != factory.gfHigh) {
         state.gfLow = defaults.gfLow;
@@ -266,6 +286,11 @@ ostrakel::PlanSettings recSettings(const RecState& state) {
     settings.sacDeco = state.sac;
     settings.sacBottomFactor = state.sacBottomFactor;
     settings.sacDecoFactor = state.sacDecoFactor;
+    // Nobody set this reserve: it is the round figure of the diver's units, as the guided
+    // planner's new plans keep it (750 psi, never 50 bar made 725 psi), so one plan has one
+    // reserve on both.
+    settings.reserveBar =
+        ostrakel::Units::roundDefault(settings.reserveBar, ostrakel::UnitQuantity::pressure);
     return ostrakel::RecBasis::settings(settings, state.timeBasis, state.descentRate);
 }
 

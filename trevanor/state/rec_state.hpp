@@ -56,12 +56,19 @@ struct RecState {
     /// The first-run state: a 12 L cylinder and one dive of 18 m for 15 min; on the bottom-time
     /// basis at 20 m/min unless the user's defaults turned new plans off it.
     static RecState first(const ostrakel::Settings& defaults);
-    /// This state with what the diver chose in the plan defaults (gradient factors and bottom
-    /// breathing rate when not the factory ones, the water) and the main kit's first enabled
-    /// bottom cylinder of nitrox; the rest unchanged.
+    /// This state with its fill as `withRoundFill` reads it and what the diver chose in the
+    /// plan defaults (gradient factors and bottom breathing rate when not the factory ones, the
+    /// water) and the main kit's first enabled bottom cylinder of nitrox; the rest unchanged.
     RecState withPlanDefaults(const ostrakel::PlanDefaults& defaults,
                               const std::vector<ostrakel::EquipmentKit>& kits) const;
 
+    /// A fill that is the round default of either unit system (200 bar, 3000 psi): nobody's
+    /// choice, as the planners start their cylinders.
+    static bool isRoundFill(double bar);
+    /// This state with a round default fill read as the round fill of the diver's units, so
+    /// that an imperial diver starts at 3000 psi rather than 200 bar made 2901 psi; any other
+    /// fill unchanged.
+    RecState withRoundFill() const;
     /// Altitude and water; a stored density counts only within 1.00 to 1.05 kg/L.
     ostrakel::DiveEnvironment env() const;
     /// The density the field shows: the valid stored one, else 1.03 (salt) or 1.00 (fresh).

@@ -229,7 +229,7 @@ void StoreKits::setUnits(ostrakel::UnitSystem units) {
     emit store_.unitsChanged();
     store_.plans().nameSampleForDiver();
     store_.plans().recompute();
-    store_.recPlanner().recomputeRec();
+    store_.recPlanner().followUnits();
     store_.account_->pushDefaults();
 }
 

@@ -50,6 +50,14 @@ void StoreRec::followPlanDefaults() {
     }
 }
 
+void StoreRec::followUnits() {
+    // Not the diver's edit: an untouched series still follows the plan defaults.
+    if (RecState state = rec_.withRoundFill(); !(state == rec_)) {
+        publishRec(std::move(state));
+    }
+    recomputeRec();
+}
+
 void StoreRec::publishRec(RecState state) {
     rec_ = std::move(state);
     store_.publish(Field::rec);

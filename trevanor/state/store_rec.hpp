@@ -38,6 +38,9 @@ public:
     /// While the diver has not used the recreational planner yet, its first dive follows the
     /// plan defaults and the main kit as they change.
     void followPlanDefaults();
+    /// After a change of units: a round default fill becomes the new units' round fill (as the
+    /// diver would have started there), then the series is recalculated.
+    void followUnits();
     const Results& recResults() const { return recResults_; }
     const std::vector<std::int64_t>& recNdls() const { return recNdls_; }
     const std::vector<std::optional<std::int64_t>>& recGasMax() const { return recGasMax_; }

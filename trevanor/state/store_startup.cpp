@@ -194,7 +194,8 @@ void Store::loadRecordFiles() {
     const auto storedRec = store.load<RecState>(
         "rec.json", recPlanner_->rec_, [](const RecState& state) { return isAcceptable(state); });
     recPlanner_->untouched_ = !storedRec;
-    recPlanner_->rec_ = storedRec.value_or(recPlanner_->rec_);
+    // The units are known by now: a stored round fill reads as the diver's units round it.
+    recPlanner_->rec_ = storedRec.value_or(recPlanner_->rec_).withRoundFill();
     advanceLoadProgress("rec.json");
     equipment_ = store.load<std::vector<ostrakel::EquipmentKit>>(RecordSnapshot::equipmentFile)
                      .value_or(std::vector<ostrakel::EquipmentKit>{});
