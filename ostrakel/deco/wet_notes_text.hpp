@@ -28,6 +28,7 @@ inline constexpr TextId diluent{306}; ///< {0} litres
 inline constexpr TextId safetyStop{385};
 inline constexpr TextId suit{541};           ///< {0} suit, {1} weights kg
 inline constexpr TextId suitImperial{12652}; ///< {0} suit, {1} weights lb
+inline constexpr TextId suitOnly{25800};     ///< {0} suit, no weights set
 inline constexpr TextId check{832};
 } // namespace WetNotesText
 

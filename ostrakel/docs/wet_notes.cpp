@@ -120,7 +120,10 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
                                    Units::format(altitude, UnitQuantity::depth, 0),
                                    WaterDensity::shortText(density)));
     }
-    if (Units::isImperial()) {
+    if (!(input.settings.weightsKg > 0)) {
+        // No weights set: a "0.0" would read as a dive without ballast.
+        lines.push_back(I18n::text(WetNotesText::suitOnly, input.settings.exposureLabel()));
+    } else if (Units::isImperial()) {
         const double pounds =
             std::floor(input.settings.weightsKg * Units::poundsPerKilogram * 10 + 0.5) / 10;
         lines.push_back(I18n::text(WetNotesText::suitImperial, input.settings.exposureLabel(),

@@ -59,8 +59,7 @@ TEST(WetNotes, EnvironmentLine) {
         if (c.line) {
             EXPECT_EQ(all[2], *c.line) << c.name;
         } else {
-            EXPECT_EQ(all[2].rfind(I18n::text(541, p.settings.exposureLabel(), "0.0"), 0), 0u)
-                << c.name;
+            EXPECT_EQ(all[2], I18n::text(25800, p.settings.exposureLabel())) << c.name;
         }
     }
 }
@@ -115,6 +114,38 @@ TEST(WetNotes, ImperialCylindersAndBallastInImperialUnits) {
                   std::string::npos)
             << language << ": " << all[2];
         EXPECT_EQ(all[2].find(I18n::text(537)), std::string::npos) << language << ": " << all[2];
+    }
+}
+
+TEST(WetNotes, WeightsOnlyWhenSetAndInTheDiversUnits) {
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+        double weightsKg;
+        std::string weights; ///< the figure and its unit; empty: no weights named
+    };
+    const Case cases[] = {
+        {"metric, none set", UnitSystem::metric, "en", 0, ""},
+        {"imperial, none set", UnitSystem::imperial, "en", 0, ""},
+        {"Russian imperial, none set", UnitSystem::imperial, "ru", 0, ""},
+        {"metric, set", UnitSystem::metric, "en", 6, "6.0 kg"},
+        {"imperial, set", UnitSystem::imperial, "en", 14 / Units::poundsPerKilogram, "14.0 lb"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        tests::ScopedLanguage scoped(c.language);
+        PlanInput p = simplePlan();
+        p.settings.weightsKg = c.weightsKg;
+        const std::string suit = lines(PF::wetNotes(p, simpleResult(), nullptr))[2];
+        if (c.weights.empty()) {
+            EXPECT_EQ(suit, I18n::text(25800, p.settings.exposureLabel())) << c.name;
+            for (const char* figure : {"0.0", "0,0", "kg", "кг", "lb", "фунт"}) {
+                EXPECT_EQ(suit.find(figure), std::string::npos) << c.name << ": " << suit;
+            }
+        } else {
+            EXPECT_NE(suit.find(c.weights), std::string::npos) << c.name << ": " << suit;
+        }
     }
 }
 
