@@ -1,8 +1,10 @@
 // The in-application help: parameter cards, glossary, tours, help screens and help texts.
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/help/help_unit_variant.hpp"
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/ordered_json.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
@@ -281,8 +283,15 @@ const Catalog::Table* Catalog::table(std::string_view language) const {
 }
 
 const std::string* Catalog::lookup(std::string_view language, std::string_view key) const {
+    const std::string variant = unitVariant(key);
     for (const std::string_view code : {language, std::string_view("en"), std::string_view("ru")}) {
         if (const auto* t = table(code)) {
+            // A language's own wording comes before another language's variant.
+            if (!variant.empty()) {
+                if (const auto found = t->find(variant); found != t->end()) {
+                    return &found->second;
+                }
+            }
             if (const auto found = t->find(std::string(key)); found != t->end()) {
                 return &found->second;
             }
@@ -419,6 +428,15 @@ const ResourceBundle& resourceBundle() {
 
 std::string vizuScreen(VizuSteps::Step step) {
     return "vizu." + std::string(rawValue(step));
+}
+
+std::string unitVariant(std::string_view key) {
+    if (!Units::isImperial()) {
+        return {};
+    }
+    std::string variant(key);
+    variant += imperialSuffix;
+    return variant;
 }
 
 std::string render(std::string_view language, std::string_view key, Args args) {

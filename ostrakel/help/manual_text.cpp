@@ -3,6 +3,7 @@
 
 #include "ostrakel/docs/deferred_features.hpp"
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/help/help_unit_variant.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "ostrakel/util/text_case.hpp"
@@ -197,8 +198,15 @@ const std::string* lookup(const Document* doc, std::string_view key, std::string
     if (doc == nullptr) {
         return nullptr;
     }
+    // The help texts' rule: an imperial wording of the language first, then its own.
+    const std::string variant = HelpText::unitVariant(key);
     for (const std::string_view code : {language, std::string_view("en")}) {
         if (const auto table = doc->text.find(code); table != doc->text.end()) {
+            if (!variant.empty()) {
+                if (const auto found = table->second.find(variant); found != table->second.end()) {
+                    return &found->second;
+                }
+            }
             if (const auto found = table->second.find(key); found != table->second.end()) {
                 return &found->second;
             }

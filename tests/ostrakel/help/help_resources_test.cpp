@@ -3,6 +3,7 @@
 #include "ostrakel/caveplan/vizu_enums.hpp"
 #include "ostrakel/help/help_impact.hpp"
 #include "ostrakel/help/help_text.hpp"
+#include "ostrakel/help/help_unit_variant.hpp"
 #include "ostrakel/help/manual_text.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -10,6 +11,7 @@
 #include "ostrakel/util/ordered_json.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "tests/support/checkout_paths.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -309,6 +311,42 @@ TEST(HelpResources, ManualIsCompleteInEveryLanguage) {
         }
     }
     EXPECT_EQ(faults, "");
+}
+
+TEST(HelpResources, ImperialProseNamesNoLitres) {
+    const auto& doc = ManualText::document();
+    ASSERT_TRUE(doc);
+    const Catalog& c = Catalog::shared();
+    const std::string suffix(HelpText::imperialSuffix);
+    // Each variant stands beside the text it replaces.
+    const std::set<std::string> declared(c.keys().begin(), c.keys().end());
+    for (const auto& key : c.keys()) {
+        if (key.ends_with(suffix)) {
+            EXPECT_TRUE(declared.contains(key.substr(0, key.size() - suffix.size()))) << key;
+        }
+    }
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    const struct {
+        const char* language;
+        std::vector<std::string> words;
+    } languages[] = {{"en", {"L/min", "litre", "Litre"}}, {"ru", {"л/мин", "литр", "Литр"}}};
+    for (const auto& l : languages) {
+        std::vector<std::pair<std::string, std::string>> shown;
+        for (const auto& key : c.keys()) {
+            shown.emplace_back(key, c.render(l.language, key, {}));
+        }
+        for (const auto& chapter : doc->chapters) {
+            for (const auto& key : ManualText::keys(chapter, &*doc)) {
+                shown.emplace_back(key, ManualText::text(&*doc, key, l.language));
+            }
+        }
+        for (const auto& [key, text] : shown) {
+            for (const auto& word : l.words) {
+                EXPECT_EQ(text.find(word), std::string::npos)
+                    << l.language << " " << key << ": " << text;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,40 @@ TEST(HelpText, LookupFallsBackByPresenceThenToTheKey) {
     EXPECT_TRUE(c.has("only.ru"));
     EXPECT_FALSE(c.has("fill"));
     EXPECT_EQ(c.languages(), (std::vector<std::string>{"ru", "en", "de", "ru"}));
+}
+
+TEST(HelpText, ProseNamingAUnitReadsInTheDiversUnits) {
+    const Catalog c = Catalog::fromBytes(R"({
+      "languages": ["ru", "en", "de"],
+      "ru": {"rate": "15 л/мин", "rate.imperial": "0,5 куб. фт/мин", "plain": "просто"},
+      "en": {"rate": "15 L/min", "rate.imperial": "0.5 cu ft/min", "plain": "plain",
+             "only.en": "{0} litres", "only.en.imperial": "{0} cu ft"},
+      "de": {"rate": "15 l/min"}
+    })",
+                                         std::nullopt);
+    struct Case {
+        UnitSystem units;
+        const char* language;
+        const char* key;
+        const char* text;
+    };
+    const Case cases[] = {
+        {UnitSystem::metric, "en", "rate", "15 L/min"},
+        {UnitSystem::imperial, "en", "rate", "0.5 cu ft/min"},
+        {UnitSystem::imperial, "ru", "rate", "0,5 куб. фт/мин"},
+        // A language's own wording before another language's imperial one.
+        {UnitSystem::imperial, "de", "rate", "15 l/min"},
+        {UnitSystem::imperial, "de", "only.en", "7 cu ft"},
+        {UnitSystem::metric, "de", "only.en", "7 litres"},
+        // A text without a variant reads the same in both systems.
+        {UnitSystem::imperial, "ru", "plain", "просто"},
+        {UnitSystem::imperial, "en", "no.such", "no.such"},
+    };
+    const HelpText::Arg seven[] = {TextArg(7)};
+    for (const auto& k : cases) {
+        const tests::ScopedUnits units(k.units);
+        EXPECT_EQ(c.render(k.language, k.key, seven), k.text) << k.language << " " << k.key;
+    }
 }
 
 TEST(HelpText, PlaceholdersTakeTheirArgumentOrVanish) {

@@ -1,6 +1,9 @@
 // The manual: strict and lenient parts of the document, chapter keys, search and fixed texts.
 #include "ostrakel/help/manual_text.hpp"
 
+#include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
+
 #include <gtest/gtest.h>
 
 namespace ostrakel_tests::manual_text_test_cpp {
@@ -128,6 +131,27 @@ TEST(ManualText, SearchPlatformsAndFallbacks) {
     EXPECT_EQ(ManualText::text(&*doc, "ch.w.summary", "de"), "ch.w.summary");
     EXPECT_EQ(ManualText::text(&*doc, "ch.w.title", "de"), "Written");
     EXPECT_EQ(ManualText::text(nullptr, "ch.w.title", "ru"), "ch.w.title");
+}
+
+TEST(ManualText, ProseNamingAUnitReadsInTheDiversUnits) {
+    std::string bytes = manualWith(written);
+    bytes.insert(
+        bytes.find(R"("ch.x.title")"),
+        R"("ch.w.s.two.text": "litres used", "ch.w.s.two.text.imperial": "cubic feet used", )");
+    const auto doc = ManualText::decode(bytes);
+    ASSERT_TRUE(doc);
+    {
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(ManualText::text(&*doc, "ch.w.s.two.text", "en"), "litres used");
+    }
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    EXPECT_EQ(ManualText::text(&*doc, "ch.w.s.two.text", "en"), "cubic feet used");
+    // Russian lacks both wordings: the English one of the diver's units.
+    EXPECT_EQ(ManualText::text(&*doc, "ch.w.s.two.text", "ru"), "cubic feet used");
+    EXPECT_EQ(ManualText::text(&*doc, "ch.w.title", "ru"), "Написано");
+    // The search reads what the diver reads.
+    EXPECT_EQ(ManualText::chapters(&*doc, "cubic feet", "en", std::nullopt).size(), 1u);
+    EXPECT_TRUE(ManualText::chapters(&*doc, "litres used", "en", std::nullopt).empty());
 }
 
 TEST(ManualText, StatusesFeaturesAndFixedTexts) {
