@@ -4,6 +4,7 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include "ostrakel/util/numeric.hpp"
 
@@ -41,7 +42,14 @@ double takenRate(double measured, double lower, double upper) {
     if (std::isnan(measured)) {
         return lower;
     }
-    return std::clamp(roundHalfAway(measured), lower, upper);
+    // The figure the diver reads is the one taken: 0.30 cu ft/min stays 0.30, not the
+    // 0.28 of 8.5 L/min made whole.
+    double taken = roundHalfAway(measured);
+    if (Units::isImperial()) {
+        const double shown = roundHalfAway(Units::display(measured, UnitQuantity::gasRate) * 100);
+        taken = Units::metricFromDisplay(shown / 100, UnitQuantity::gasRate);
+    }
+    return std::clamp(taken, lower, upper);
 }
 
 } // namespace ostrakel::DiveLog

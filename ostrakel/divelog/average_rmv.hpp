@@ -21,8 +21,9 @@ inline constexpr double planRateLowest = 5;
 inline constexpr double techRateHighest = 60;
 inline constexpr double recRateHighest = 50;
 
-/// A measured rate as a planner takes it: whole L/min (halves away from zero) held within
-/// `lower` … `upper`; no number takes `lower`.
+/// A measured rate as a planner takes it: whole L/min (halves away from zero), or in the
+/// imperial system the hundredth of a cubic foot a minute the diver reads, held within
+/// `lower` … `upper` (L/min); no number takes `lower`.
 double takenRate(double measured, double lower, double upper);
 
 } // namespace DiveLog

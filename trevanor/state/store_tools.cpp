@@ -10,6 +10,7 @@
 #include "ostrakel/divelog/average_rmv.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QDateTime>
@@ -23,8 +24,9 @@ namespace {
 
 /// The notice of a mix put into the plan; {0}: the gas.
 constexpr int toolGasUsed = 14610;
-/// The notice of a measured rate taken; {0}, {1}: the technical and recreational rates.
-constexpr int toolRateTaken = 25450;
+/// The notice of a measured rate taken; {0}: the rate as the tools' card shows it; {1}, {2}:
+/// the technical and recreational rates.
+constexpr int toolRateTaken = 25801;
 
 } // namespace
 
@@ -42,18 +44,30 @@ void StoreKits::useToolGas(const ostrakel::Gas& gas) {
 void StoreKits::takeToolRate(double rate) {
     ostrakel::PlanInput plan = store_.tech_;
     using namespace ostrakel::DiveLog;
-    const double tech = takenRate(rate, planRateLowest, techRateHighest);
+    // The card rounds the rate to one decimal and, in imperial, converts that: the planners take
+    // the figure it shows, to the hundredth of a cubic foot.
+    const bool imperial = ostrakel::Units::isImperial();
+    const double shown =
+        imperial && std::isfinite(rate) ? ostrakel::roundHalfAway(rate * 10) / 10 : rate;
+    const double tech = takenRate(shown, planRateLowest, techRateHighest);
     plan.settings.sacBottom = tech;
     store_.plans().setPlanBeforeChange(store_.tech_);
     store_.setTech(std::move(plan));
     RecState series = store_.recPlanner().rec();
     store_.plans().setRecRateBeforeChange(series.sac);
-    const double rec = takenRate(rate, planRateLowest, recRateHighest);
+    const double rec = takenRate(shown, planRateLowest, recRateHighest);
     series.sac = rec;
     store_.recPlanner().setRec(std::move(series));
-    // Two planners changed at a press: the notice names both rates and can take them back.
-    store_.sayWithUndo(toolRateTaken, ostrakel::WaterDensity::decimalText(tech, 0),
-                       ostrakel::WaterDensity::decimalText(rec, 0));
+    // Two planners changed at a press: the notice names both rates and can take them back. The
+    // measured figure reads as the card beside it reads it; a planner's rate goes to the text
+    // with the digits its conversion needs, so each reads as its field does.
+    const auto figure = [imperial](double litres) {
+        return ostrakel::WaterDensity::decimalText(litres, imperial ? 3 : 0);
+    };
+    store_.sayWithUndo(toolRateTaken,
+                       std::isfinite(rate) ? ostrakel::WaterDensity::decimalText(rate, 1)
+                                           : std::string("—"),
+                       figure(tech), figure(rec));
 }
 
 std::optional<double> StoreKits::logRMV() const {

@@ -162,6 +162,17 @@ void ToolsView::refreshBreathing() {
                  big.setPointSizeF(big.pointSizeF() * 1.2);
                  shown->setFont(big);
              });
+    // The log reads the same dive about 1 % higher: the note names its figure and why, so one
+    // dive never shows two rates unexplained.
+    if (const auto logged =
+            ToolsMath::logBreathingRate(in_.sacBar, in_.sacL, in_.sacMin, in_.sacDepth, env())) {
+        // As the log writes it: one decimal in litres, the unit's own digits in imperial.
+        const std::string figure = ostrakel::Units::format(
+            *logged, ostrakel::UnitQuantity::gasRate,
+            ostrakel::Units::isImperial() ? std::nullopt : std::optional<int>(1));
+        pad.line(q(ostrakel::I18n::text(ToolsText::logRateNote, figure)), "tools.sac.logRate",
+                 false, TextStyles::note);
+    }
     pad.block(QStringLiteral("tools.sac.useRow"), [this](QWidget* parent) {
         auto* row = new QWidget(parent);
         auto* flow = new FlowLayout(8, 6, row);

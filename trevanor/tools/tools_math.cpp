@@ -2,6 +2,8 @@
 // level, the two-diver minimum gas, a measured breathing rate and the blend check.
 #include "trevanor/tools/tools_math.hpp"
 
+#include "ostrakel/divelog/gas_use.hpp"
+#include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -49,6 +51,15 @@ double breathingRate(double bar, double litres, double minutes, double avgDepthM
         return 0;
     }
     return (bar * litres / minutes) / env.pressureAtDepth(avgDepthM);
+}
+
+std::optional<double> logBreathingRate(double bar, double litres, double minutes, double avgDepthM,
+                                       const ostrakel::DiveEnvironment& env) {
+    const ostrakel::LoggedCylinder cylinder("Air", litres, false, ostrakel::CylinderUse::bottom,
+                                            bar, 0.0, std::nullopt);
+    const auto summary = ostrakel::GasUse::summary({cylinder}, ostrakel::BreathingMode::oc, minutes,
+                                                   avgDepthM, avgDepthM, env);
+    return summary ? summary->rmvLpm : std::nullopt;
 }
 
 bool blendAddsUp(const ostrakel::GasTools::BlendResult& blend, double startBar, double targetBar) {

@@ -6,6 +6,8 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/physics/gas.hpp"
 
+#include <optional>
+
 namespace trevanor::ToolsMath {
 
 /// g/L at the depth: helium, nitrogen and oxygen at 1 bar times the ambient pressure.
@@ -27,6 +29,11 @@ double minimumGas(double depthM, double toM, double bottomRate, double ascentRat
 /// L/min at the surface from a dive's pressure drop; 0 for a time of 0 or less.
 double breathingRate(double bar, double litres, double minutes, double avgDepthM,
                      const ostrakel::DiveEnvironment& env);
+
+/// The RMV the dive log gives a dive of those figures (one open-circuit cylinder), computed as
+/// the log computes it; none where the log shows none.
+std::optional<double> logBreathingRate(double bar, double litres, double minutes, double avgDepthM,
+                                       const ostrakel::DiveEnvironment& env);
 
 /// The blend's parts add up to the target within half a bar.
 bool blendAddsUp(const ostrakel::GasTools::BlendResult& blend, double startBar, double targetBar);

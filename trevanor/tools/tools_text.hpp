@@ -44,6 +44,8 @@ inline constexpr int minimumGasValue = 265; ///< {0}: litres
 inline constexpr int sacFromDive = 268;
 inline constexpr int sacValue = 272; ///< {0}: L/min
 inline constexpr int useRate = 273;
+/// {0}: the dive log's rate for the same dive, with its unit.
+inline constexpr int logRateNote = 25802;
 inline constexpr int cylinderVolume = 442;
 inline constexpr int hypoxic = 505;     ///< {0}: ppO₂ at the surface
 inline constexpr int nitroxAlone = 506; ///< {0}: gas, {1}: END

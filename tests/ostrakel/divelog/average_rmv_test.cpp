@@ -4,6 +4,8 @@
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -50,6 +52,31 @@ TEST(AverageRmv, MeanOfQualifyingDives) {
     EXPECT_FALSE(
         DiveLog::averageRMV({wild, dive(400, 50), dive(5, 60, BreathingMode::ccr)}, since));
     EXPECT_FALSE(DiveLog::averageRMV({}, since));
+}
+
+TEST(AverageRmv, ATakenRateIsTheFigureTheDiverReads) {
+    const tests::ScopedLanguage en("en");
+    struct Case {
+        UnitSystem units;
+        double measured;
+        std::string shown; ///< the planners' field after taking it
+    };
+    const Case cases[] = {
+        {UnitSystem::metric, 8.8, "9 L/min"},
+        {UnitSystem::metric, 12.49, "12 L/min"},
+        {UnitSystem::metric, 12.5, "13 L/min"},
+        // 8.5 L/min reads 0.30 cu ft/min: taken as that, not as the 0.28 of a whole 8 L/min.
+        {UnitSystem::imperial, 8.5, "0.30 cu ft/min"},
+        {UnitSystem::imperial, 14.1, "0.50 cu ft/min"},
+        {UnitSystem::imperial, 100, "1.77 cu ft/min"}, // the planner's highest, 50 L/min
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const double taken = DiveLog::takenRate(c.measured, DiveLog::planRateLowest, 50);
+        EXPECT_EQ(Units::format(taken, UnitQuantity::gasRate), c.shown) << c.measured;
+        EXPECT_GE(taken, DiveLog::planRateLowest);
+        EXPECT_LE(taken, 50.0);
+    }
 }
 
 } // namespace ostrakel_tests::average_rmv_test_cpp

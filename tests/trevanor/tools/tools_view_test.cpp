@@ -14,6 +14,8 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/divelog/gas_use.hpp"
+#include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -167,6 +169,43 @@ private slots:
                                &column, &rs, &cs);
         QCOMPARE(row, 3);
         QCOMPARE(column, 0);
+    }
+
+    void aDivesRateNamesTheLogsFigureForTheSameDive() {
+        using ostrakel::UnitQuantity;
+        Folders folders;
+        Session session(folders);
+        ToolsView view(*session.store);
+        view.show();
+        // 60 bar of 11.1 L in 30 min at 15 m: 8.8 L/min as the planners count gas; the log,
+        // which also counts the surface pressure, reads the same dive 8.9.
+        QCOMPARE(shown(view, "tools.sac.rate"),
+                 QString::fromStdString(ostrakel::I18n::text(272, "8.8")));
+        const ostrakel::LoggedCylinder cylinder("Air", 11.1, false, ostrakel::CylinderUse::bottom,
+                                                60.0, 0.0, std::nullopt);
+        const auto logged = ostrakel::GasUse::summary({cylinder}, ostrakel::BreathingMode::oc, 30,
+                                                      15, 15, view.env());
+        QVERIFY(logged && logged->rmvLpm);
+        QCOMPARE(ostrakel::Units::format(*logged->rmvLpm, UnitQuantity::gasRate, 1),
+                 std::string("8.9 L/min"));
+        QCOMPARE(shown(view, "tools.sac.logRate"),
+                 QString::fromStdString(ostrakel::I18n::text(25802, "8.9 L/min")));
+        // In imperial the note names the log's figure as the log writes it, in its unit.
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QCoreApplication::processEvents();
+        // The untouched fields now hold the round figures of these units.
+        const auto& in = view.inputs();
+        const ostrakel::LoggedCylinder typed("Air", in.sacL, false, ostrakel::CylinderUse::bottom,
+                                             in.sacBar, 0.0, std::nullopt);
+        const auto imperial = ostrakel::GasUse::summary(
+            {typed}, ostrakel::BreathingMode::oc, in.sacMin, in.sacDepth, in.sacDepth, view.env());
+        QVERIFY(imperial && imperial->rmvLpm);
+        const QString note = shown(view, "tools.sac.logRate");
+        QVERIFY2(note.contains(QString::fromStdString(
+                     ostrakel::Units::format(*imperial->rmvLpm, UnitQuantity::gasRate))),
+                 qPrintable(note));
+        QVERIFY2(!note.contains("L/min"), qPrintable(note));
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
     }
 
     void everyCardShowsOneModForOneGas() {
@@ -502,8 +541,9 @@ private slots:
         QCOMPARE(session->tech().settings.sacBottom, 9.0);
         QCOMPARE(session->recPlanner().rec().sac, 9.0);
         QCOMPARE(session->tech().settings.sacDeco, before.settings.sacDeco);
-        // Both planners changed at one press: the notice says so and Undo takes both back.
-        QCOMPARE(session->message(), ostrakel::I18n::text(25450, "9", "9"));
+        // Both planners changed at one press: the notice says so, names the rate as the card
+        // beside it does and what each planner took, and Undo takes both back.
+        QCOMPARE(session->message(), ostrakel::I18n::text(25801, "8.8", "9", "9"));
         QVERIFY(session->showUndoMessage());
         session->plans().undoPlanChange();
         QCOMPARE(session->tech().settings.sacBottom, before.settings.sacBottom);
@@ -514,6 +554,33 @@ private slots:
         session->plans().undoPlanChange();
         QCOMPARE(session->tech().settings.sacBottom, 30.0);
         QCOMPARE(session->recPlanner().rec().sac, 30.0);
+
+        // In any units and language the notice's measured figure is the card's, to the digit.
+        const struct {
+            ostrakel::UnitSystem units;
+            const char* language;
+        } shownIn[] = {{ostrakel::UnitSystem::imperial, "en"},
+                       {ostrakel::UnitSystem::imperial, "ru"},
+                       {ostrakel::UnitSystem::metric, "de"}};
+        for (const auto& c : shownIn) {
+            session->kits().changeLanguage(c.language);
+            session->kits().setUnits(c.units);
+            QCoreApplication::processEvents();
+            const QString card = shown(view, "tools.sac.rate");
+            const QString figure = card.mid(card.indexOf(QLatin1Char(' ')) + 1);
+            view.findChild<QPushButton*>("tools.sac.use")->click();
+            const QString notice = QString::fromStdString(session->message());
+            QVERIFY2(notice.contains(figure), qPrintable(card + " | " + notice));
+            if (c.units == ostrakel::UnitSystem::imperial && QString(c.language) == "en") {
+                // The planners keep the figure the card shows, as the notice says.
+                const QString kept = QString::fromStdString(ostrakel::Units::format(
+                    session->tech().settings.sacBottom, ostrakel::UnitQuantity::gasRate));
+                QCOMPARE(kept, figure);
+                QCOMPARE(notice.count(figure), 3);
+            }
+        }
+        session->kits().changeLanguage("en");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
 
         // Whole litres, halves up, and never beyond each planner's range.
         struct Case {
