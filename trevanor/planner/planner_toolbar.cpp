@@ -58,7 +58,7 @@ PlannerToolbar::PlannerToolbar(Store& store, QWidget* parent)
     button("plan.toolbar.slate", TextId{820}, "x-office-document",
            [this] { emit slateRequested(); });
     button("plan.toolbar.new", TextId{118}, "document-new",
-           [this] { store_.plans().newTechPlan(std::nullopt); });
+           [this] { store_.plans().startNewPlan(); });
     button("vizu.menu.classic", TextId{2826}, "view-list-ordered",
            [this] { emit classicToggled(); });
     button("plan.toolbar.share", TextId{1181}, "emblem-shared", [this] { emit shareRequested(); });

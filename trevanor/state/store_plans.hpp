@@ -68,6 +68,9 @@ public:
     /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
     /// defaults and a fresh gas set within the limits.
     void newTechPlan(std::optional<bool> ccr);
+    /// `newTechPlan` asked for by the diver (toolbar, menu): a plan not saved as it stands is
+    /// kept with an offer to restore it, so a slip of the key loses nothing.
+    void startNewPlan();
     /// The plan `newTechPlan` opens, left unopened.
     ostrakel::PlanInput freshPlan(bool ccr) const;
     /// Records the current plan as the template plan of the typical-equipment prompt.

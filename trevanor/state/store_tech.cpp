@@ -55,6 +55,7 @@ constexpr int noBailoutYetText = 1;
 constexpr int newPlanNameText = 10;
 constexpr int savedText = 11;
 constexpr int restoredText = 798;
+constexpr int newPlanLeftUnsavedText = 26200;
 
 struct BailoutPair {
     PlanResult plan;
@@ -318,6 +319,16 @@ void StorePlans::newTechPlan(std::optional<bool> ccr) {
     store_.setTech(freshPlan(ccr.value_or(store_.tech_.isCCR())));
     markTemplate();
     store_.cert_->checkEquipmentPrompt();
+}
+
+void StorePlans::startNewPlan() {
+    const PlanInput left = store_.tech_;
+    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_);
+    newTechPlan(std::nullopt);
+    if (unsaved) {
+        setPlanBeforeChange(left);
+        store_.sayWithUndo(newPlanLeftUnsavedText, left.name);
+    }
 }
 
 PlanInput StorePlans::freshPlan(bool rebreather) const {

@@ -250,6 +250,33 @@ private slots:
         }
     }
 
+    void aNewPlanAskedForKeepsThePlanLeftUnsavedToRestore() {
+        Folders folders;
+        Session session(folders);
+        PlanInput mine = PlanInput::sampleTech();
+        mine.id = ostrakel::Uuid::random();
+        mine.name = "Tx 60 m";
+        mine.levels.front().depthM = 60;
+        session->setTech(mine);
+        QVERIFY(session.settled());
+
+        session->plans().startNewPlan();
+        QVERIFY(session->tech().id != mine.id);
+        QVERIFY(session->plans().planBeforeChange().has_value());
+        QVERIFY(session->showUndoMessage());
+        QVERIFY(session->message().find("Tx 60 m") != std::string::npos);
+        session->plans().undoPlanChange();
+        QCOMPARE(session->tech().id, mine.id);
+        QCOMPARE(session->tech().levels.front().depthM, 60.0);
+
+        // Saved as it stands, nothing would be lost: the new plan comes without an offer.
+        session->plans().saveCurrent();
+        session->setShowMessage(false);
+        session->plans().startNewPlan();
+        QVERIFY(session->tech().id != mine.id);
+        QVERIFY(!session->plans().planBeforeChange().has_value());
+    }
+
     void factoryDefaultsLeaveTheSamplesAsTheyWere() {
         Folders folders;
         Session session(folders);
