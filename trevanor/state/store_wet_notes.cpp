@@ -18,7 +18,8 @@ namespace {
 constexpr ostrakel::TextId headingText{14};
 constexpr ostrakel::TextId unavailableText{424};
 constexpr ostrakel::TextId bailoutHeadingText{425};
-constexpr ostrakel::TextId wetNotesCopiedText{426};
+// Named: the menu copies the planner's plan from any page, so the diver sees which plan it was.
+constexpr ostrakel::TextId wetNotesCopiedText{26201};
 
 } // namespace
 
@@ -83,7 +84,7 @@ void StorePlans::copyWetNotes() {
         clipboard->clear();
         clipboard->setText(QString::fromStdString(*text));
     }
-    store_.say(wetNotesCopiedText);
+    store_.say(wetNotesCopiedText, store_.tech_.name);
 }
 
 } // namespace trevanor
