@@ -243,8 +243,9 @@ std::vector<std::string> wrappedCell(const std::string& cell, std::size_t width)
     std::vector<std::string> out;
     std::size_t from = 0;
     while (chars.size() - from > width) {
-        std::optional<std::size_t> cut;
-        std::optional<std::size_t> first;
+        constexpr std::size_t none = std::string::npos;
+        std::size_t cut = none;
+        std::size_t first = none;
         for (std::size_t at = from + 1; at + 1 < chars.size(); ++at) {
             const bool breaks = chars[at] == " " && chars[at - 1] != " " &&
                                 !(isDigit(chars[at - 1]) && boundToFigure(chars, at + 1));
@@ -253,16 +254,16 @@ std::vector<std::string> wrappedCell(const std::string& cell, std::size_t width)
             }
             if (at - from <= width) {
                 cut = at;
-            } else if (!first) {
+            } else if (first == none) {
                 first = at;
             }
         }
-        const auto at = cut ? cut : first;
-        if (!at) {
+        const std::size_t at = cut != none ? cut : first;
+        if (at == none) {
             break;
         }
-        out.push_back(trimmedRight(chars, from, *at));
-        from = *at;
+        out.push_back(trimmedRight(chars, from, at));
+        from = at;
         while (from < chars.size() && chars[from] == " ") {
             ++from;
         }
@@ -287,7 +288,8 @@ std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t widt
     // A column is right-aligned (figures) when every cell in it ends at one place.
     std::vector<bool> right(columns, true);
     {
-        std::vector<std::optional<std::size_t>> ends(columns);
+        constexpr std::size_t unset = std::string::npos;
+        std::vector<std::size_t> ends(columns, unset);
         std::vector<std::size_t> starts;
         std::size_t widest = 0;
         for (const Chars& row : chars) {
@@ -316,7 +318,7 @@ std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t widt
                 if (last <= starts[c]) {
                     continue;
                 }
-                if (ends[c] && *ends[c] != last) {
+                if (ends[c] != unset && ends[c] != last) {
                     right[c] = false;
                 }
                 ends[c] = last;
@@ -354,16 +356,15 @@ std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t widt
     while (total() > width) {
         // The widest column that can still narrow gives up one column at a time, so that the
         // table narrows evenly rather than one cell becoming a stack of words.
-        std::optional<std::size_t> pick;
-        for (std::size_t c = 0; c < columns; ++c) {
-            if (!done[c] && (!pick || widths[c] >= widths[*pick])) {
-                pick = c;
+        std::size_t c = columns;
+        for (std::size_t k = 0; k < columns; ++k) {
+            if (!done[k] && (c == columns || widths[k] >= widths[c])) {
+                c = k;
             }
         }
-        if (!pick) {
+        if (c == columns) {
             return {};
         }
-        const std::size_t c = *pick;
         const std::size_t target = widths[c] - 1;
         for (std::size_t r = 0; r < rows.size(); ++r) {
             pieces[r][c] = wrappedCell(cells[r][c], target);
