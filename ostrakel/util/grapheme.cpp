@@ -3,6 +3,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -115,6 +116,33 @@ std::vector<std::string> splitGraphemes(std::string_view utf8) {
         at = next;
     }
     return out;
+}
+
+std::size_t characterWidth(std::string_view character) {
+    if (character.empty()) {
+        return 0;
+    }
+    if (static_cast<unsigned char>(character.front()) < 0x80) {
+        return 1;
+    }
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(
+        character.data(), static_cast<int32_t>(std::min<std::size_t>(character.size(), 16))));
+    const auto width = static_cast<UEastAsianWidth>(
+        u_getIntPropertyValue(text.char32At(0), UCHAR_EAST_ASIAN_WIDTH));
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH ? 2 : 1;
+}
+
+std::size_t displayWidth(std::string_view utf8) {
+    const bool ascii = std::all_of(utf8.begin(), utf8.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        return graphemeCount(utf8);
+    }
+    std::size_t width = 0;
+    for (const auto& character : splitGraphemes(utf8)) {
+        width += characterWidth(character);
+    }
+    return width;
 }
 
 } // namespace ostrakel

@@ -26,4 +26,11 @@ std::size_t graphemeCount(std::string_view utf8);
 /// that are not valid UTF-8 become U+FFFD; texts of 2^31 bytes or more are cut there.
 std::vector<std::string> splitGraphemes(std::string_view utf8);
 
+/// The columns a UTF-8 text takes in monospaced type: two for each character whose first code
+/// point is East Asian wide or fullwidth (CJK, kana, hangul, fullwidth forms), one for any
+/// other. Bytes that are not valid UTF-8 count as one replacement character each.
+std::size_t displayWidth(std::string_view utf8);
+/// The columns of one user-perceived character, as `displayWidth` counts them.
+std::size_t characterWidth(std::string_view character);
+
 } // namespace ostrakel

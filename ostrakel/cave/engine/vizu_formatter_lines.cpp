@@ -19,6 +19,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/grapheme.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -87,11 +88,9 @@ std::string insertMore(std::string sentence, const std::string& more) {
     return sentence + more;
 }
 
-/// Characters, not bytes, so that "—" and Cyrillic names pad like any other.
+/// Columns of monospaced type, not bytes: "—" and Cyrillic take one, a Chinese character two.
 std::size_t widthOf(const std::string& cell) {
-    return static_cast<std::size_t>(std::count_if(cell.begin(), cell.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return displayWidth(cell);
 }
 
 std::string padded(const std::string& cell, std::size_t width, bool right) {

@@ -19,6 +19,20 @@ namespace {
 
 using Chars = std::vector<std::string>;
 
+/// A text as the columns it takes in monospaced type: each character, and after a wide (CJK)
+/// one an empty second column, so that tables padded to display width line up by index.
+Chars columnsOf(const std::string& text) {
+    Chars out;
+    for (auto& character : splitGraphemes(text)) {
+        const bool wide = characterWidth(character) > 1;
+        out.push_back(std::move(character));
+        if (wide) {
+            out.emplace_back();
+        }
+    }
+    return out;
+}
+
 bool isWhite(const std::string& character) {
     std::size_t i = 0;
     return detail::isSpaceChar(detail::nextChar(character, i));
@@ -54,7 +68,7 @@ std::vector<Line> folded(const std::vector<Line>& rows, std::size_t width) {
     std::vector<Chars> cells;
     std::size_t widest = 0;
     for (const Line& row : rows) {
-        cells.push_back(splitGraphemes(row.text));
+        cells.push_back(columnsOf(row.text));
         widest = std::max(widest, cells.back().size());
     }
     // A gap begins where every row has two blanks and some row has text before it.
@@ -160,7 +174,7 @@ bool hasDigit(const std::string& text) {
 std::vector<Line> stacked(const std::vector<Line>& rows) {
     std::vector<Chars> chars;
     for (const Line& row : rows) {
-        chars.push_back(splitGraphemes(row.text));
+        chars.push_back(columnsOf(row.text));
     }
     const auto cells = cellsOf(chars);
     std::size_t heads = 0;
@@ -201,8 +215,201 @@ std::vector<Line> stacked(const std::vector<Line>& rows) {
     return out;
 }
 
-/// The lines with every run of table rows too wide for `width` folded to fit, or stacked when
-/// no fold fits.
+bool isDigit(const std::string& character) {
+    return character.size() == 1 && character[0] >= '0' && character[0] <= '9';
+}
+
+/// Whether the word at `at` goes with a figure just before it: its next digit group, or a
+/// short word without digits, its unit ("3 000", "66 ft", "10 min").
+bool boundToFigure(const Chars& chars, std::size_t at) {
+    if (at >= chars.size() || isDigit(chars[at])) {
+        return true;
+    }
+    std::size_t end = at;
+    while (end < chars.size() && chars[end] != " ") {
+        if (isDigit(chars[end]) || chars[end] == "(") {
+            return false;
+        }
+        ++end;
+    }
+    return end - at <= 4;
+}
+
+/// A cell's words cut into lines of at most `width` columns where it can be: at blanks, never
+/// inside a figure or between a figure and its unit, a word wider than `width` alone on its
+/// line.
+std::vector<std::string> wrappedCell(const std::string& cell, std::size_t width) {
+    const Chars chars = columnsOf(cell);
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    while (chars.size() - from > width) {
+        constexpr std::size_t none = std::string::npos;
+        std::size_t cut = none;
+        std::size_t first = none;
+        for (std::size_t at = from + 1; at + 1 < chars.size(); ++at) {
+            const bool breaks = chars[at] == " " && chars[at - 1] != " " &&
+                                !(isDigit(chars[at - 1]) && boundToFigure(chars, at + 1));
+            if (!breaks) {
+                continue;
+            }
+            if (at - from <= width) {
+                cut = at;
+            } else if (first == none) {
+                first = at;
+            }
+        }
+        const std::size_t at = cut != none ? cut : first;
+        if (at == none) {
+            break;
+        }
+        out.push_back(trimmedRight(chars, from, at));
+        from = at;
+        while (from < chars.size() && chars[from] == " ") {
+            ++from;
+        }
+    }
+    out.push_back(trimmedRight(chars, from, chars.size()));
+    return out;
+}
+
+/// A table too wide for `width` with its widest cells wrapped inside their columns, so that it
+/// keeps every row whole and its columns aligned; each row takes as many lines as its tallest
+/// cell. Empty when wrapping at blanks cannot bring it within `width`.
+std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t width) {
+    std::vector<Chars> chars;
+    for (const Line& row : rows) {
+        chars.push_back(columnsOf(row.text));
+    }
+    const auto cells = cellsOf(chars);
+    const std::size_t columns = cells.empty() ? 0 : cells.front().size();
+    if (columns < 2) {
+        return {};
+    }
+    // A column is right-aligned (figures) when every cell in it ends at one place.
+    std::vector<bool> right(columns, true);
+    {
+        constexpr std::size_t unset = std::string::npos;
+        std::vector<std::size_t> ends(columns, unset);
+        std::vector<std::size_t> starts;
+        std::size_t widest = 0;
+        for (const Chars& row : chars) {
+            widest = std::max(widest, row.size());
+        }
+        for (std::size_t at = 0; at + 1 < widest || at == 0; ++at) {
+            const bool gap =
+                at > 0 && std::all_of(chars.begin(), chars.end(), [at](const Chars& r) {
+                    return blankAt(r, at) && blankAt(r, at + 1);
+                });
+            const bool opens =
+                at > 0 && std::any_of(chars.begin(), chars.end(),
+                                      [at](const Chars& r) { return !blankAt(r, at - 1); });
+            if (at == 0 || (gap && opens)) {
+                starts.push_back(at);
+            }
+        }
+        for (const Chars& row : chars) {
+            for (std::size_t c = 0; c < columns && c < starts.size(); ++c) {
+                const std::size_t end =
+                    std::min(c + 1 < starts.size() ? starts[c + 1] : widest, row.size());
+                std::size_t last = end;
+                while (last > starts[c] && blankAt(row, last - 1)) {
+                    --last;
+                }
+                if (last <= starts[c]) {
+                    continue;
+                }
+                if (ends[c] != unset && ends[c] != last) {
+                    right[c] = false;
+                }
+                ends[c] = last;
+            }
+        }
+        right[0] = false;
+    }
+    std::vector<std::vector<std::vector<std::string>>> pieces(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (const auto& cell : cells[r]) {
+            pieces[r].push_back({cell});
+        }
+    }
+    const auto columnWidth = [&pieces](std::size_t c) {
+        std::size_t w = 0;
+        for (const auto& row : pieces) {
+            for (const auto& piece : row[c]) {
+                w = std::max(w, displayWidth(piece));
+            }
+        }
+        return w;
+    };
+    std::vector<std::size_t> widths(columns);
+    for (std::size_t c = 0; c < columns; ++c) {
+        widths[c] = columnWidth(c);
+    }
+    const auto total = [&widths] {
+        std::size_t sum = 2 * (widths.size() - 1);
+        for (const auto w : widths) {
+            sum += w;
+        }
+        return sum;
+    };
+    std::vector<bool> done(columns, false);
+    while (total() > width) {
+        // The widest column that can still narrow gives up one column at a time, so that the
+        // table narrows evenly rather than one cell becoming a stack of words.
+        std::size_t c = columns;
+        for (std::size_t k = 0; k < columns; ++k) {
+            if (!done[k] && (c == columns || widths[k] >= widths[c])) {
+                c = k;
+            }
+        }
+        if (c == columns) {
+            return {};
+        }
+        const std::size_t target = widths[c] - 1;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            pieces[r][c] = wrappedCell(cells[r][c], target);
+        }
+        const std::size_t narrowed = columnWidth(c);
+        if (narrowed >= widths[c] || narrowed == 0) {
+            done[c] = true;
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                pieces[r][c] = wrappedCell(cells[r][c], widths[c]);
+            }
+            continue;
+        }
+        widths[c] = narrowed;
+    }
+    std::vector<Line> out;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::size_t tall = 1;
+        for (const auto& cell : pieces[r]) {
+            tall = std::max(tall, cell.size());
+        }
+        for (std::size_t k = 0; k < tall; ++k) {
+            std::string text;
+            for (std::size_t c = 0; c < columns; ++c) {
+                const std::string piece = k < pieces[r][c].size() ? pieces[r][c][k] : "";
+                const std::size_t w = displayWidth(piece);
+                const std::string pad(widths[c] > w ? widths[c] - w : 0, ' ');
+                if (c > 0) {
+                    text += "  ";
+                }
+                text += right[c] ? pad + piece : piece + pad;
+            }
+            while (text.ends_with(' ')) {
+                text.pop_back();
+            }
+            Line line = rows[r];
+            line.text = std::move(text);
+            line.heading = rows[r].heading && k == 0;
+            out.push_back(std::move(line));
+        }
+    }
+    return out;
+}
+
+/// The lines with every run of table rows too wide for `width` wrapped inside their cells to
+/// fit, else folded at its column gaps, else stacked.
 std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t width) {
     std::vector<Line> out;
     for (std::size_t i = 0; i < lines.size();) {
@@ -213,12 +420,15 @@ std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t w
         std::size_t end = i;
         bool wide = false;
         while (end < lines.size() && lines[end].keep) {
-            wide = wide || splitGraphemes(lines[end].text).size() > width;
+            wide = wide || displayWidth(lines[end].text) > width;
             ++end;
         }
         const std::vector<Line> run(lines.begin() + static_cast<std::ptrdiff_t>(i),
                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
-        auto fold = wide ? folded(run, width) : std::vector<Line>{};
+        auto fold = wide ? wrappedInCells(run, width) : std::vector<Line>{};
+        if (wide && fold.empty()) {
+            fold = folded(run, width);
+        }
         if (wide && fold.empty()) {
             fold = stacked(run);
         }
@@ -258,7 +468,7 @@ Spec spec(VizuSlateFormat format) {
 }
 
 std::vector<Line> wrap(const Line& line, int width) {
-    const Chars all = splitGraphemes(line.text);
+    const Chars all = columnsOf(line.text);
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
     if (all.size() <= w || (line.keep && all.size() <= 2 * w)) {
         return {line};
@@ -266,10 +476,14 @@ std::vector<Line> wrap(const Line& line, int width) {
     std::vector<Line> out;
     auto begin = all.cbegin();
     bool first = true;
-    while (static_cast<std::size_t>(all.cend() - begin) > w) {
-        const std::size_t count = static_cast<std::size_t>(all.cend() - begin);
+    // A continuation's room is the width less its indent, its last piece's too.
+    const auto room = [w](bool firstPiece) {
         // At least one character per piece, so narrow widths cannot stall the loop.
-        const std::size_t avail = std::max<std::size_t>(1, first ? w : (w > 2 ? w - 2 : 0));
+        return std::max<std::size_t>(1, firstPiece ? w : (w > 2 ? w - 2 : 0));
+    };
+    while (static_cast<std::size_t>(all.cend() - begin) > room(first)) {
+        const std::size_t count = static_cast<std::size_t>(all.cend() - begin);
+        const std::size_t avail = room(first);
         std::size_t cut = avail;
         for (std::size_t l = std::min(count - 1, avail) + 1; l-- > 0;) {
             if (begin[static_cast<std::ptrdiff_t>(l)] == " ") {
@@ -278,6 +492,10 @@ std::vector<Line> wrap(const Line& line, int width) {
                 }
                 break;
             }
+        }
+        // A wide character's second column goes with it to the next piece.
+        while (cut > 1 && begin[static_cast<std::ptrdiff_t>(cut)].empty()) {
+            --cut;
         }
         auto end = begin + static_cast<std::ptrdiff_t>(cut);
         auto trimmed = end;

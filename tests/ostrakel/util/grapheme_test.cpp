@@ -27,4 +27,22 @@ TEST(Grapheme, CountsWhatAReaderSees) {
     EXPECT_EQ(firstGraphemes("↓40 m", 2), "↓4");
 }
 
+TEST(Grapheme, DisplayWidthCountsWideCharactersTwice) {
+    struct Case {
+        const char* text;
+        std::size_t width;
+    } cases[] = {
+        {"", 0},         {"Back gas", 8}, {"Основной газ", 12},
+        {"—", 1},        // an em dash is one column, as in the tables it pads
+        {"掉头", 4},     // CJK ideographs take two columns each
+        {"S1 掉头", 7},  // mixed
+        {"（", 2},       // a fullwidth bracket
+        {"e\u0301", 1},  // a combining accent adds nothing
+        {"\xff\xfe", 2}, // bytes that are not UTF-8 count one each
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(displayWidth(c.text), c.width) << c.text;
+    }
+}
+
 } // namespace ostrakel_tests::grapheme_test_cpp

@@ -715,6 +715,80 @@ private slots:
                  qPrintable(QString::fromStdString(plain->second)));
     }
 
+    void theGasCardNamesTheTurnTheHeadlineNames() {
+        // The card read "Turn rule “Thirds” for Air: turn at 163 bar", the first cylinder alone
+        // and in the rule's words, beside a headline turned by the scooter at a nearer point.
+        struct Case {
+            const char* name;
+            Extra extra;
+            double lengthM;
+        };
+        const Case cases[] = {{"rock bottom", Extra::none, 1000},
+                              {"stage at the far end", Extra::farStage, 1000},
+                              {"jump", Extra::jump, 1000},
+                              {"scooter", Extra::scooter, 1000},
+                              {"scooter on a long line", Extra::scooter, 3000}};
+        std::size_t limited = 0;
+        for (const auto& c : cases) {
+            for (const auto system :
+                 {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+                for (const char* lang : {"en", "ru"}) {
+                    const ScopedUnits units(system);
+                    const ScopedLanguage language(lang);
+                    const QString name =
+                        QString("%1 %2 %3")
+                            .arg(c.name)
+                            .arg(system == ostrakel::UnitSystem::metric ? "metric" : "imperial")
+                            .arg(lang);
+                    const auto run = caveRun(system, c.extra, c.lengthM);
+                    QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, qPrintable(name));
+                    const auto turnLine = ostrakel::VizuTrackText::turnLine(run.input, *run.vizu);
+                    const auto named = ostrakel::VizuTrackText::turnCylinders(*run.vizu);
+                    QVERIFY2(turnLine && !named.empty(), qPrintable(name));
+                    const auto lines = GasView::openCircuitLines(run.input, &*run.vizu);
+                    QVERIFY2(lines, qPrintable(name));
+                    const auto card = QString::fromStdString(lines->second);
+                    const auto headline = QString::fromStdString(*turnLine);
+                    // Every cylinder the headline turns on, with its pressure, in its words.
+                    for (const auto& turned : named) {
+                        const auto reading = QString::fromStdString(
+                            ostrakel::VizuFormatter::cylinderLabel(run.input, *run.input.vizu,
+                                                                   turned.cylinderIndex) +
+                            " " +
+                            ostrakel::VizuFormat::turnPressure(
+                                turned.turnBar,
+                                ostrakel::VizuFormatter::fill(run.input, turned.cylinderIndex)) +
+                            " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
+                        QVERIFY2(card.contains(reading),
+                                 qPrintable(name + ": " + card + " / " + reading));
+                        QVERIFY2(headline.contains(reading),
+                                 qPrintable(name + ": " + headline + " / " + reading));
+                    }
+                    // The limit that sets the turn, named where the verdict names it.
+                    const auto track = ostrakel::VizuTrack::of(*run.vizu);
+                    QVERIFY2(track, qPrintable(name));
+                    const auto rule =
+                        QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu));
+                    if (const auto label =
+                            ostrakel::VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
+                        ++limited;
+                        const auto at = QString::fromStdString(ostrakel::VizuFormat::metres(
+                            ostrakel::VizuVerdict::turnLimitM(*track, *run.vizu)));
+                        QVERIFY2(card.contains(QString::fromStdString(*label)) && card.contains(at),
+                                 qPrintable(name + ": " + card));
+                        QVERIFY2(!card.contains(rule), qPrintable(name + ": " + card));
+                    } else if (run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
+                        QVERIFY2(card.contains(QStringLiteral("rock bottom"), Qt::CaseInsensitive),
+                                 qPrintable(name + ": " + card));
+                    } else {
+                        QVERIFY2(card.contains(rule), qPrintable(name + ": " + card));
+                    }
+                }
+            }
+        }
+        QVERIFY(limited > 0);
+    }
+
     void slateTablesAreSetInTheBodyType() {
         struct Case {
             const char* name;

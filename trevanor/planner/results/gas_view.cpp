@@ -6,7 +6,10 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_vizu.hpp"
 
+#include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -38,11 +41,14 @@ std::string withUnit(double value, UnitQuantity quantity) {
     return ostrakel::Units::number(value, quantity) + " " + ostrakel::Units::label(quantity);
 }
 
-constexpr TextId rockBottomTurnText{25100};
+constexpr TextId ruleTurnText{25700};       ///< {0} the rule, {1} the cylinders turned on
+constexpr TextId rockBottomTurnText{25701}; ///< {0} the cylinders turned on
+constexpr TextId limitTurnText{25702};      ///< {0} where, {1} the limit, {2} the cylinders
 
-/// A cave plan turns where its calculation turns it (its rule over every cylinder breathed in,
-/// its reserve, rock bottom), as its slate and headline say; before that calculation, and for
-/// any other plan, by the rule over the bottom gas alone.
+/// A cave plan turns where its calculation turns it, named as its headline names it: every
+/// cylinder the turn is read on, with the limit that sets the turn (a team, scooter or current
+/// limit before the gas limits, rock bottom, or the rule). Before that calculation, and for any
+/// other plan, by the rule over the bottom gas alone.
 std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder& bottom,
                      const ostrakel::Vizu::VizuResult* cave) {
     const std::string gas = ostrakel::GasWords::shown(bottom.gas.name());
@@ -57,19 +63,37 @@ std::string turnLine(const ostrakel::PlanInput& input, const ostrakel::Cylinder&
     std::string unit(1, ' ');
     unit += ostrakel::Units::label(UnitQuantity::pressure);
     if (cave && !cave->error && cave->turn && cave->isFor(input)) {
-        const auto named = ostrakel::VizuTrackText::turnCylinders(*cave);
-        if (!named.empty() && named.front().cylinderIndex >= 0 &&
-            std::size_t(named.front().cylinderIndex) < input.cylinders.size()) {
-            const auto& turned = input.cylinders[std::size_t(named.front().cylinderIndex)];
-            const std::string name = ostrakel::GasWords::shown(turned.gas.name());
-            const std::string figure =
-                ostrakel::VizuFormat::turnPressure(named.front().turnBar, turned.startPressureBar) +
-                unit;
-            if (cave->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
-                return ostrakel::I18n::text(rockBottomTurnText, name, figure);
+        std::string cylinders;
+        for (const auto& turned : ostrakel::VizuTrackText::turnCylinders(*cave)) {
+            if (turned.cylinderIndex < 0 ||
+                std::size_t(turned.cylinderIndex) >= input.cylinders.size()) {
+                continue;
             }
-            return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(plan), name,
-                                        figure);
+            if (!cylinders.empty()) {
+                cylinders += " / ";
+            }
+            cylinders += ostrakel::VizuFormatter::cylinderLabel(input, plan, turned.cylinderIndex);
+            cylinders += ' ';
+            cylinders += ostrakel::VizuFormat::turnPressure(
+                turned.turnBar,
+                input.cylinders[std::size_t(turned.cylinderIndex)].startPressureBar);
+            cylinders += unit;
+        }
+        if (!cylinders.empty()) {
+            if (const auto track = ostrakel::VizuTrack::of(*cave); track && !cave->through) {
+                if (const auto limit = ostrakel::VizuVerdict::extendedTurnLabel(*track, *cave)) {
+                    return ostrakel::I18n::text(
+                        limitTurnText,
+                        ostrakel::VizuFormat::metres(
+                            ostrakel::VizuVerdict::turnLimitM(*track, *cave)),
+                        *limit, cylinders);
+                }
+            }
+            if (cave->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
+                return ostrakel::I18n::text(rockBottomTurnText, cylinders);
+            }
+            return ostrakel::I18n::text(ruleTurnText, ostrakel::VizuFormat::ruleName(plan),
+                                        cylinders);
         }
     }
     return ostrakel::I18n::text(TextId{24950}, ostrakel::VizuFormat::ruleName(plan), gas,

@@ -317,3 +317,75 @@ TEST(VizuSlateLayout, ATableThatCannotFoldIsStackedInTheBodyType) {
 } // namespace
 
 } // namespace ostrakel_tests::vizu_slate_layout_test_cpp
+
+namespace ostrakel_tests::vizu_slate_layout_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel::VizuSlateLayout;
+
+TEST(VizuSlateLayout, AWideTableWrapsInsideItsWordCells) {
+    // A table a little wider than the column whose last cells are words: it keeps its rows and
+    // headings whole, wrapping those cells in their columns at blanks, figures and units whole;
+    // Chinese cells are measured in the two columns each character takes.
+    struct Case {
+        const char* name;
+        std::vector<std::string> cells;
+    };
+    const Case cases[] = {
+        {"latin", {"Cairn", "492", "66", "S1 ≥2 000 (plan 2 085) · S2 ≥2 000 (plan 2 106)"}},
+        {"chinese", {"入口", "492", "66", "掉头 S1 3 000 psi，10 min · 放置 S2 3 000 psi，12 min"}},
+    };
+    for (const auto& c : cases) {
+        const Spec s = spec(VizuSlateFormat::twoColumn);
+        const std::size_t width = static_cast<std::size_t>(s.chars());
+        // Padded as the slate pads its tables: figures right, words left, two blanks between.
+        const std::vector<std::string> headings{"Point", "Dist.", "Depth", "Pressure"};
+        std::string head;
+        std::string row;
+        for (std::size_t i = 0; i < c.cells.size(); ++i) {
+            const std::size_t w = std::max(displayWidth(headings[i]), displayWidth(c.cells[i]));
+            const bool right = i == 1 || i == 2;
+            for (auto [text, line] : {std::pair{headings[i], &head}, std::pair{c.cells[i], &row}}) {
+                const std::string pad(w - displayWidth(text), ' ');
+                *line += (i ? "  " : "") + (right ? pad + text : text + pad);
+            }
+        }
+        while (head.ends_with(' ')) {
+            head.pop_back();
+        }
+        ASSERT_GT(displayWidth(row), width) << c.name;
+        const auto pages =
+            VizuSlateLayout::pages({{head, true, false, true}, {row, false, false, true}},
+                                   VizuSlateFormat::twoColumn, "t", false);
+        std::vector<std::string> lines;
+        for (const auto& item : pages.at(0).items) {
+            if (item.kind == VizuDraw::Kind::text && item.text != "t") {
+                lines.push_back(item.text);
+                EXPECT_LE(displayWidth(item.text), width) << c.name << ": " << item.text;
+            }
+        }
+        ASSERT_GE(lines.size(), 3u) << c.name;
+        EXPECT_EQ(lines[0], head) << c.name;
+        EXPECT_TRUE(lines[1].starts_with(c.cells[0])) << c.name << ": " << lines[1];
+        std::string joined;
+        for (std::size_t i = 2; i < lines.size(); ++i) {
+            // A continuation leaves the columns before the wrapped cell blank.
+            EXPECT_TRUE(lines[i].starts_with("    ")) << c.name << ": " << lines[i];
+        }
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            joined += lines[i] + "\n";
+        }
+        for (const char* whole : {"3 000", "2 000", "10 min", "492", "66"}) {
+            if (c.cells.back().find(whole) != std::string::npos || c.cells[1] == whole ||
+                c.cells[2] == whole) {
+                EXPECT_NE(joined.find(whole), std::string::npos) << c.name << ": " << whole;
+            }
+        }
+    }
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::vizu_slate_layout_test_cpp

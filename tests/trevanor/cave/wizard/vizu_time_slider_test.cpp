@@ -10,6 +10,7 @@
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 
+#include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -50,6 +51,24 @@ VizuBoardData stageBoard() {
     const auto input = ostrakel::testing::ocLineWithStage();
     VizuShown shown(input, ostrakel::testing::calculated(input), std::nullopt);
     return *VizuBoardData::of(shown, 0, false);
+}
+
+/// 1 000 m of line from 10 m down to 30 m on 24 L of air with an EAN50 stage to be dropped
+/// 300 m in: rock bottom turns the dive long before the drop, at `t` minutes.
+VizuBoardData turnedShortBoard(double t) {
+    namespace fx = ostrakel::testing;
+    auto input = fx::inputOf(
+        {fx::cylinderOf(0, ostrakel::GasRole::bottom, ostrakel::Gas::air, 24, 200),
+         fx::cylinderOf(1, ostrakel::GasRole::bottom, ostrakel::Gas::nitrox(50), 11.1, 200)},
+        fx::lineOf({{0, 10}, {300, 20}, {600, 30}, {1000, 30}}));
+    input.settings.model = ostrakel::DecoModel::buhlmannGF(50, 80);
+    input.vizu.mutate().stages = {fx::stageOn(1, "P1")};
+    input = ostrakel::Vizu::withCompiledLevels(input);
+    ostrakel::Vizu::CalcOptions options;
+    options.checks = true;
+    VizuShown shown(input, ostrakel::Vizu::plan(input, options, ostrakel::VizuFullEngine::hooks()),
+                    std::nullopt);
+    return *VizuBoardData::of(shown, t, true);
 }
 
 QStringList cylinderTexts(const QWidget& details) {
@@ -244,6 +263,35 @@ private slots:
         QVERIFY(reserve->text().startsWith(QStringLiteral("Back-gas reserve: ")));
         QCOMPARE(details.findChildren<SeverityLine*>("vizu.details.alert").size(),
                  static_cast<qsizetype>(data.state.alerts.size()));
+    }
+
+    void aDiveTurnedShortShowsTheGasOfTheDiveMade() {
+        // On the way out of a dive turned at 200 m of a 1,000 m line the list read the dive
+        // swum on to the target: still going in, its back gas far below the turn.
+        ostrakel::MemorySettings defaults;
+        VizuBoardUI ui(defaults);
+        const auto first = turnedShortBoard(0);
+        const auto* made = first.track.turnedShort();
+        QVERIFY(made);
+        for (const double share : {0.25, 0.5, 0.9}) {
+            const double t = made->turnMin() + share * (made->exitMin() - made->turnMin());
+            const auto data = turnedShortBoard(t);
+            const auto state = made->at(t);
+            QVERIFY(!state.inbound());
+            VizuGasDetails details(data, ui);
+            QStringList expected;
+            for (const auto& line : ostrakel::VizuTrackText::cylinders(*made, state)) {
+                expected << QString::fromStdString(line.breathing ? "▶ " + line.text : line.text);
+            }
+            QCOMPARE(cylinderTexts(details), expected);
+            QStringList whole;
+            for (const auto& line : ostrakel::VizuTrackText::cylinders(data.track, data.state)) {
+                whole << QString::fromStdString(line.breathing ? "▶ " + line.text : line.text);
+            }
+            QVERIFY(whole != expected);
+            QCOMPARE(details.findChildren<SeverityLine*>("vizu.details.alert").size(),
+                     static_cast<qsizetype>(state.alerts.size()));
+        }
     }
 
     void stageLinesOnlyForStagesDroppedInTheCave() {
