@@ -320,6 +320,66 @@ private slots:
         }
     }
 
+    void aNoticeLeavesTheFootButtonsOfEverySectionToPress() {
+        // The guard above over every section: a button at a page's foot, outside its scroll
+        // area, is as much the diver's to press as one inside it.
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList covered;
+        int checked = 0;
+        for (const auto section : trevanor::allSections) {
+            const QString name = QString::fromUtf8(trevanor::sectionId(section));
+            session->setShowMessage(false);
+            window.navigate([section](trevanor::Navigation& nav) { nav.setSection(section); });
+            QCoreApplication::processEvents();
+            QWidget* page = window.currentPage();
+            QVERIFY2(page, qPrintable(name));
+            session->sayAsGiven("Saved.");
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QTRY_VERIFY2(bar->isVisible(), qPrintable(name));
+            QCoreApplication::processEvents();
+            QWidget* over = bar->parentWidget();
+            for (auto* b : page->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible() || b->window() != &window || bar->isAncestorOf(b)) {
+                    continue;
+                }
+                bool scrolled = false;
+                for (QWidget* up = b->parentWidget(); up && up != page; up = up->parentWidget()) {
+                    scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+                }
+                if (scrolled) {
+                    continue;
+                }
+                ++checked;
+                const QRect at(b->mapTo(over, QPoint(0, 0)), b->size());
+                if (at.intersects(bar->geometry())) {
+                    covered.append(name + QStringLiteral(": ") + b->objectName());
+                }
+            }
+        }
+        QVERIFY(checked > 0);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
+
+        // The profile's Apply, under a notice, is pressed where the diver sees it.
+        session->setShowMessage(false);
+        window.navigate(
+            [](trevanor::Navigation& nav) { nav.setSection(trevanor::AppSection::profile); });
+        session->sayAsGiven("Saved.");
+        auto* save = window.findChild<QAbstractButton*>("profile.personal.save");
+        QTRY_VERIFY(save && save->isVisible());
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        QTRY_VERIFY(bar->isVisible());
+        QCoreApplication::processEvents();
+        const QPoint centre = save->mapTo(&window, save->rect().center());
+        QWidget* hit = window.childAt(centre);
+        QVERIFY(hit == save || save->isAncestorOf(hit));
+    }
+
     void anUndoShowsWithItsOwnNoticeOnly() {
         // A change's Undo rides on its own notice: later notices about other things carry none,
         // stepping back brings it again, and answering one notice loses none of the others.
