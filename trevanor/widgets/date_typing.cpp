@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
 
@@ -59,13 +60,53 @@ bool pasteDate(QDateTimeEdit& field) {
     return true;
 }
 
+// The field's own parser holds a typed "a" as a mere beginning of "AM": it shows it, keeps the
+// hour as it was and puts the old half of the day back when the field is left, 12 hours off
+// what was typed. A letter that begins one day half's name only is that half, at once. False
+// for any other key, which the field handles as it always did.
+bool typeDayHalf(QDateTimeEdit& field, const QString& typed) {
+    if (field.currentSection() != QDateTimeEdit::AmPmSection || typed.isEmpty() ||
+        !typed.front().isLetter()) {
+        return false;
+    }
+    const QLocale shown = field.locale();
+    const bool am = shown.amText().startsWith(typed, Qt::CaseInsensitive);
+    const bool pm = shown.pmText().startsWith(typed, Qt::CaseInsensitive);
+    if (am == pm) {
+        return false;
+    }
+    QDateTime when = field.dateTime();
+    const int hour = when.time().hour();
+    if ((hour >= 12) == pm) {
+        field.setSelectedSection(QDateTimeEdit::AmPmSection);
+        return true;
+    }
+    const int shift = pm ? 12 : -12;
+    when.setTime(QTime(hour + shift, when.time().minute(), when.time().second()));
+    if (when < field.minimumDateTime() || when > field.maximumDateTime()) {
+        return true;
+    }
+    field.setDateTime(when);
+    field.setSelectedSection(QDateTimeEdit::AmPmSection);
+    return true;
+}
+
 } // namespace
 
 bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         QDateTimeEdit* field = dateField(watched);
-        return field != nullptr && field->isEnabled() && !field->isReadOnly() && pasteDate(*field);
+        if (field == nullptr || !field->isEnabled() || field->isReadOnly()) {
+            return false;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            return pasteDate(*field);
+        }
+        if ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            return typeDayHalf(*field, key->text());
+        }
+        return false;
     }
     if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType()) {
         return false;
