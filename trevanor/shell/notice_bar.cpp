@@ -1,4 +1,4 @@
-// The window's one message bar: the newest notice over the foot of the page, a change's with its Undo.
+// The window's one message bar: the newest notice over the foot of the page, with its own Undo.
 #include "trevanor/shell/notice_bar.hpp"
 
 #include "trevanor/controls/foot_bar.hpp"

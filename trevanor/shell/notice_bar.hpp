@@ -1,4 +1,4 @@
-// The window's one message bar: the newest notice over the foot of the page, a change's with its
+// The window's one message bar: the newest notice over the foot of the page, with its Undo.
 // Undo.
 #pragma once
 

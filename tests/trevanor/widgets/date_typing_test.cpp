@@ -168,6 +168,9 @@ private slots:
                 {"pm typed into am", shown.pmText().left(1), QTime(8, 30), QTime(20, 30)},
                 {"pm typed into noon hour", shown.pmText().left(1), QTime(0, 5), QTime(12, 5)},
                 {"am typed into am", shown.amText().left(1), QTime(8, 30), QTime(8, 30)},
+                {"am spelt whole", shown.amText(), QTime(20, 30), QTime(8, 30)},
+                {"pm spelt whole, lower case", shown.pmText().toLower(), QTime(8, 30),
+                 QTime(20, 30)},
             };
             for (const auto& c : cases) {
                 const QString name = QString::fromStdString(language) + QStringLiteral(": ") +
