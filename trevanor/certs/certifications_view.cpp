@@ -9,6 +9,7 @@
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -365,6 +366,7 @@ void CertificationsView::askDelete(const ostrakel::DiverCertification& card) {
     auto* yes = box->addButton(text(556), QMessageBox::DestructiveRole);
     yes->setObjectName(QStringLiteral("cert.deleteConfirm.delete"));
     box->addButton(text(801), QMessageBox::RejectRole);
+    defaultToSafeAnswer(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, card](QAbstractButton* button) {
         if (button == yes) {
             store_.certCards().deleteCertification(card);

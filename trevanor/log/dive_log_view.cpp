@@ -2,6 +2,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/sheet_below.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
@@ -590,8 +591,9 @@ void DiveLogView::askDelete(const ostrakel::DiveLogEntry& entry) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     auto* yes = box->addButton(Catalog::text(deleteText), QMessageBox::DestructiveRole);
     yes->setObjectName(QStringLiteral("log.deleteAsk.delete"));
+    box->addButton(Catalog::text(cancelText), QMessageBox::RejectRole);
     // Return keeps the dive: the trash sits beside the pencil, a slip must lose nothing.
-    box->setDefaultButton(box->addButton(Catalog::text(cancelText), QMessageBox::RejectRole));
+    defaultToSafeAnswer(*box);
     const auto id = entry.id;
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, id](QAbstractButton* button) {
         if (button == yes) {

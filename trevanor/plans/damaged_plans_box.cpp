@@ -3,6 +3,7 @@
 #include "trevanor/plans/damaged_plans_box.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
@@ -119,6 +120,7 @@ void DamagedPlansBox::ask(const ostrakel::DamagedPlanRecord& record) {
     yes->setObjectName("plans.damaged.ask.delete");
     auto* no = box->addButton(QMessageBox::Cancel);
     no->setObjectName("plans.damaged.ask.cancel");
+    defaultToSafeAnswer(*box);
     const ostrakel::DamagedPlanRecord pending = record;
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, pending](QAbstractButton* pressed) {
         if (pressed == yes && remove_) {

@@ -6,6 +6,7 @@
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
 #include "trevanor/controls/symbols.hpp"
 #include "trevanor/planner/share_plan_sheet.hpp"
@@ -532,6 +533,7 @@ void SavedPlansView::askDelete(const ostrakel::PlanInput& plan) {
     auto* yes = box->addButton(Catalog::text(556), QMessageBox::DestructiveRole);
     yes->setObjectName("plans.deleteAsk.delete");
     box->addButton(QMessageBox::Cancel)->setObjectName("plans.deleteAsk.cancel");
+    defaultToSafeAnswer(*box);
     const ostrakel::PlanInput pending = plan;
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, pending](QAbstractButton* b) {
         if (b == yes) {

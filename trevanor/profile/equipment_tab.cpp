@@ -2,6 +2,7 @@
 #include "trevanor/profile/equipment_tab.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/profile/kit_editor.hpp"
@@ -467,6 +468,7 @@ void EquipmentTab::askDelete(const ostrakel::EquipmentKit& kit) {
     yes->setObjectName(QStringLiteral("equipment.deleteConfirm.delete"));
     auto* no = box->addButton(text(801), QMessageBox::RejectRole);
     no->setObjectName(QStringLiteral("equipment.deleteConfirm.cancel"));
+    defaultToSafeAnswer(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, kit](QAbstractButton* button) {
         if (button == yes) {
             store_.kits().deleteKit(kit);

@@ -4,6 +4,7 @@
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/record_list_parts.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/insurance_editor.hpp"
 #include "trevanor/profile/personal_tab.hpp"
@@ -162,6 +163,7 @@ void InsuranceTab::askDelete(const ostrakel::InsurancePolicy& policy) {
     yes->setObjectName(QStringLiteral("insurance.deleteConfirm.delete"));
     auto* no = box->addButton(text(801), QMessageBox::RejectRole);
     no->setObjectName(QStringLiteral("insurance.deleteConfirm.cancel"));
+    defaultToSafeAnswer(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, yes, policy](QAbstractButton* button) {
         if (button == yes) {
             store_.policies().deleteInsurance(policy);

@@ -2,6 +2,7 @@
 #include "trevanor/profile/personal_tab.hpp"
 
 #include "trevanor/certs/cert_dates.hpp"
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
@@ -124,7 +125,12 @@ PersonalTab::PersonalTab(Store& store, QWidget* parent) : QWidget(parent), store
     column->addWidget(more);
     column->addStretch(1);
 
-    auto* bottom = new QHBoxLayout;
+    // The foot stays clear of the window's notices, or Apply lies under them.
+    auto* foot = new QWidget(this);
+    foot->setObjectName(QStringLiteral("profile.personal.foot"));
+    keepNoticesAbove(foot);
+    auto* bottom = new QHBoxLayout(foot);
+    bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch(1);
     unsaved_ = new QLabel(text(804), this);
     unsaved_->setObjectName(QStringLiteral("profile.personal.unsaved"));
@@ -135,7 +141,7 @@ PersonalTab::PersonalTab(Store& store, QWidget* parent) : QWidget(parent), store
     save_->setObjectName(QStringLiteral("profile.personal.save"));
     save_->setDefault(true);
     bottom->addWidget(save_);
-    outer->addLayout(bottom);
+    outer->addWidget(foot);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     for (auto* edit : {name_, phone_, blood_, contact_, contactPhone_}) {
         connect(edit, &QLineEdit::textChanged, this, [this] { changedByHand(); });

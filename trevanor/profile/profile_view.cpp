@@ -2,6 +2,7 @@
 #include "trevanor/profile/profile_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/equipment_tab.hpp"
 #include "trevanor/profile/insurance_tab.hpp"
@@ -162,6 +163,7 @@ void ProfileView::choose(Tab tab) {
     drop->setObjectName(QStringLiteral("profile.leaveDialog.discard"));
     auto* stay = box->addButton(text(801), QMessageBox::RejectRole);
     stay->setObjectName(QStringLiteral("profile.leaveDialog.cancel"));
+    defaultToSafeAnswer(*box);
     connect(box, &QMessageBox::buttonClicked, this,
             [this, keep, drop, tab](QAbstractButton* button) {
                 if (button == keep) {
@@ -188,6 +190,7 @@ bool ProfileView::confirmLeave() {
         box.setInformativeText(text(804));
         auto* discard = box.addButton(text(800), QMessageBox::DestructiveRole);
         box.addButton(text(801), QMessageBox::RejectRole);
+        defaultToSafeAnswer(box);
         box.exec();
         drop = box.clickedButton() == discard;
     }

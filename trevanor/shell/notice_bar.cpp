@@ -1,4 +1,4 @@
-// The window's one message bar: the newest notice over the foot of the page, or a change's Undo.
+// The window's one message bar: the newest notice over the foot of the page, with its own Undo.
 #include "trevanor/shell/notice_bar.hpp"
 
 #include "trevanor/controls/foot_bar.hpp"
@@ -128,19 +128,10 @@ void NoticeBar::retranslate() {
     if (!isVisible()) {
         return;
     }
-    if (undo_->isVisible()) {
-        showUndo();
-    } else {
-        showShown();
-    }
+    showShown();
 }
 
 void NoticeBar::showNotice() {
-    // An undoable change says its message once, with its Undo beside it.
-    if (store_.showUndoMessage()) {
-        showUndo();
-        return;
-    }
     if (store_.waiting().empty()) {
         hide();
         return;
@@ -169,18 +160,8 @@ void NoticeBar::showShown() {
     newer_->setVisible(waiting > 0);
     older_->setEnabled(fromNewest_ + 1 < notices.size());
     newer_->setEnabled(fromNewest_ > 0);
-    undo_->hide();
-    show();
-    place();
-}
-
-void NoticeBar::showUndo() {
-    setFullText(q(store_.message()));
-    times_->hide();
-    more_->hide();
-    older_->hide();
-    newer_->hide();
-    undo_->show();
+    // The Undo belongs to the change its notice tells of, and shows with that notice only.
+    undo_->setVisible(shown.undo);
     show();
     place();
 }
@@ -231,29 +212,22 @@ void NoticeBar::step(int towardsOlder) {
 }
 
 void NoticeBar::close(bool undo) {
-    const bool undoable = undo_->isVisible() || store_.showUndoMessage();
-    hide();
-    if (!undoable) {
-        const auto count = store_.waiting().size();
-        if (fromNewest_ < count) {
-            store_.dismissNotice(count - 1 - fromNewest_);
-        }
-        // The next newer one, else the newest left, follows at once.
-        if (fromNewest_ > 0) {
-            --fromNewest_;
-        }
-        if (store_.showMessage()) {
-            showShown();
-        }
+    const auto count = store_.waiting().size();
+    if (fromNewest_ >= count) {
+        hide();
         return;
     }
-    store_.setShowMessage(false);
-    store_.setShowUndoMessage(false);
-    if (undo) {
-        store_.plans().undoPlanChange();
-    } else {
-        store_.plans().dropPlanBeforeChange();
+    const std::size_t index = count - 1 - fromNewest_;
+    // The next newer one, else the newest left, follows at once.
+    if (fromNewest_ > 0) {
+        --fromNewest_;
     }
+    if (store_.waiting()[index].undo) {
+        store_.settleUndo(undo);
+    } else {
+        store_.dismissNotice(index);
+    }
+    showShown();
 }
 
 bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {

@@ -1,4 +1,5 @@
-// The window's one message bar: the newest notice over the foot of the page, or a change's Undo.
+// The window's one message bar: the newest notice over the foot of the page, with its Undo.
+// Undo.
 #pragma once
 
 #include <QFrame>
@@ -29,9 +30,10 @@ class NoticeBar : public QFrame {
 public:
     NoticeBar(Store& store, QWidget* over);
 
-    /// The pending undoable change, else the newest notice; hidden when there is neither.
+    /// The newest notice; hidden when none waits.
     void showNotice();
-    /// Hides the bar and settles its change: undone, or kept for good.
+    /// Puts the notice shown away; on the one carrying the Undo, its change is undone or kept for
+    /// good. The next newer notice, else the newest left, follows.
     void close(bool undo);
 
 protected:
@@ -39,7 +41,6 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void showUndo();
     void showShown();
     void step(int towardsOlder);
     /// The text shown in full from now on, folded again if it is a new one.

@@ -1,6 +1,8 @@
 // The map source menu and the offline badge.
 #include "trevanor/sites/map_source_menu.hpp"
 
+#include "trevanor/controls/safe_question.hpp"
+
 #include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/sites/site_maps_model.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -90,6 +92,7 @@ MapSourceMenu::MapSourceMenu(ostrakel::Settings& defaults,
         box.setObjectName("mapSource.confirmDelete");
         auto* yes = box.addButton(t(1126 + which), QMessageBox::DestructiveRole);
         box.addButton(t(579), QMessageBox::RejectRole);
+        defaultToSafeAnswer(box);
         box.exec();
         return box.clickedButton() == yes;
     };

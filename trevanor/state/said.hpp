@@ -184,6 +184,9 @@ private:
 struct Notice {
     Said said;
     int times = 1;
+    /// This notice carries the Undo of the last change (`StorePlans::planBeforeChange`); no other
+    /// notice does, so its action cannot be taken from a notice about something else.
+    bool undo = false;
 
     friend bool operator==(const Notice&, const Notice&) = default;
 };

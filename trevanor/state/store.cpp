@@ -249,10 +249,15 @@ void Store::setShowMessage(bool shown) {
 }
 
 void Store::dismissNotice(std::size_t index) {
+    bool kept = false;
     if (index < notices_.size()) {
+        kept = notices_[index].undo;
         notices_.erase(notices_.begin() + static_cast<std::ptrdiff_t>(index));
     }
     setShowMessage(!notices_.empty());
+    if (kept) {
+        plans().dropPlanBeforeChange();
+    }
 }
 
 void Store::unsayOnce(std::size_t index) {
@@ -264,9 +269,29 @@ void Store::unsayOnce(std::size_t index) {
     dismissNotice(index);
 }
 
-void Store::setShowUndoMessage(bool shown) {
-    showUndoMessage_ = shown;
-    publish(Field::showUndoMessage);
+bool Store::showUndoMessage() const {
+    return std::any_of(notices_.begin(), notices_.end(),
+                       [](const Notice& notice) { return notice.undo; });
+}
+
+void Store::withdrawUndoOffer() {
+    if (std::erase_if(notices_, [](const Notice& notice) { return notice.undo; }) == 0) {
+        return;
+    }
+    showMessage_ = !notices_.empty();
+    announce({Field::showUndoMessage, Field::showMessage});
+}
+
+void Store::settleUndo(bool undo) {
+    if (!showUndoMessage()) {
+        return;
+    }
+    withdrawUndoOffer();
+    if (undo) {
+        plans().undoPlanChange();
+    } else {
+        plans().dropPlanBeforeChange();
+    }
 }
 
 std::vector<std::string> Store::notices() const {
@@ -278,25 +303,41 @@ std::vector<std::string> Store::notices() const {
     return texts;
 }
 
-void Store::say(Said said) {
+namespace {
+
+/// Queues `said` as the newest notice: said again while it waits, it comes forward and counts one
+/// time more. A full queue drops its oldest.
+void queue(std::deque<Notice>& notices, Said said, bool undo) {
     int times = 1;
-    const auto same = std::find_if(notices_.begin(), notices_.end(),
-                                   [&](const Notice& notice) { return notice.said == said; });
-    if (same != notices_.end()) {
+    const auto same = std::find_if(notices.begin(), notices.end(), [&](const Notice& notice) {
+        // A plain notice never takes over the one carrying the Undo.
+        return notice.said == said && (undo || !notice.undo);
+    });
+    if (same != notices.end()) {
         times = same->times + 1;
-        notices_.erase(same);
-    } else if (notices_.size() == maxNotices) {
-        notices_.pop_front();
+        notices.erase(same);
+    } else if (notices.size() == maxNotices) {
+        notices.pop_front();
     }
-    notices_.push_back({said, times});
-    message_ = std::move(said);
+    notices.push_back({std::move(said), times, undo});
+}
+
+} // namespace
+
+void Store::say(Said said) {
+    message_ = said;
+    queue(notices_, std::move(said), false);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});
 }
 
 void Store::sayWithUndo(Said said) {
-    message_ = std::move(said);
-    showUndoMessage_ = true;
+    // One offer at a time: Undo takes back the latest change only.
+    for (auto& notice : notices_) {
+        notice.undo = false;
+    }
+    message_ = said;
+    queue(notices_, std::move(said), true);
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
 }

@@ -78,17 +78,22 @@ public:
     /// The latest message, in the language and units of the moment.
     std::string message() const { return message_.shown(); }
     bool showMessage() const { return showMessage_; }
-    bool showUndoMessage() const { return showUndoMessage_; }
+    /// A waiting notice carries the Undo of the last change.
+    bool showUndoMessage() const;
     /// False also forgets the messages not yet read.
     void setShowMessage(bool shown);
-    void setShowUndoMessage(bool shown);
+    /// The notice carrying the Undo goes, unanswered: the plan before stays for `undoPlanChange`.
+    void withdrawUndoOffer();
+    /// The notice carrying the Undo was answered: it goes, and the change is undone or kept for
+    /// good. The other notices wait on. Without an offer nothing changes.
+    void settleUndo(bool undo);
     /// Messages not yet read, oldest first, so that none replaces another before it was seen;
     /// the bar shows the newest. The start-up message comes first.
     const std::deque<Notice>& waiting() const { return notices_; }
     /// The texts of `waiting` as they read now.
     std::vector<std::string> notices() const;
     /// The notice at `index` was read; `showMessage` becomes false once none is left. An index
-    /// past the end changes nothing.
+    /// past the end changes nothing. OK on the notice carrying the Undo keeps the change for good.
     void dismissNotice(std::size_t index);
     /// The notice at `index` counts one saying fewer, and goes with its last; an index past
     /// the end changes nothing.
@@ -101,7 +106,8 @@ public:
     template <class... A> void say(int id, const A&... args) { say(Said::text(id, args...)); }
     /// `say` of a text finished as it stands (see `Said::asGiven`).
     void sayAsGiven(std::string text) { say(Said::asGiven(std::move(text))); }
-    /// `say` with the undo offer for `plans().planBeforeChange`.
+    /// `say` with the undo offer for `plans().planBeforeChange`, on this notice alone: an earlier
+    /// notice that offered one keeps its text and loses its Undo, as the plan it took back is gone.
     void sayWithUndo(Said said);
     template <class... A> void sayWithUndo(int id, const A&... args) {
         sayWithUndo(Said::text(id, args...));

@@ -160,7 +160,7 @@ void StoreCert::setConfirmPrompt(std::optional<std::vector<CertIssue>> issues) {
 }
 
 void StoreCert::checkPrompt() {
-    if (confirmPrompt_ || equipmentPrompt_ || store_.showMessage_ || store_.showUndoMessage_ ||
+    if (confirmPrompt_ || equipmentPrompt_ || store_.showMessage_ || store_.showUndoMessage() ||
         store_.plans().techBusy() || store_.plans().result().error) {
         return;
     }

@@ -149,7 +149,6 @@ struct StoreData {
     std::function<void(std::uintmax_t, std::uintmax_t)> loadProgress_;
     std::uintmax_t loadDone_ = 0;
     std::uintmax_t loadTotal_ = 0;
-    bool showUndoMessage_ = false;
     std::unique_ptr<StoreAtlas> atlas_;
     std::unique_ptr<StoreCards> cards_;
     std::unique_ptr<StoreTrips> trips_;

@@ -2,6 +2,7 @@
 #include "trevanor/trips/editor_sheet.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/safe_question.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -102,6 +103,7 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
         confirm.setText(deleteTitle_ + "?");
         auto* remove = confirm.addButton(deleteTitle_, QMessageBox::DestructiveRole);
         confirm.addButton(q(ostrakel::I18n::text(ostrakel::TextId{579})), QMessageBox::RejectRole);
+        defaultToSafeAnswer(confirm);
         confirm.exec();
         if (confirm.clickedButton() == remove && onDelete_) {
             onDelete_();

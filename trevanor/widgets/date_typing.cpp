@@ -10,8 +10,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QTimer>
+#include <QVariant>
 
 namespace trevanor {
 
@@ -59,13 +61,65 @@ bool pasteDate(QDateTimeEdit& field) {
     return true;
 }
 
+/// The letters of the day half's name typed so far, so the rest of the name typed after it is
+/// taken as part of that name.
+constexpr const char* dayHalfTypedProperty = "trevanorDayHalfTyped";
+
+// The field's own parser holds a typed "a" as a mere beginning of "AM": it shows it, keeps the
+// hour as it was and puts the old half of the day back when the field is left, 12 hours off
+// what was typed. A letter that begins one day half's name only is that half, at once; the
+// letters after it that go on spelling that name change nothing. False for any other key,
+// which the field handles as it always did.
+bool typeDayHalf(QDateTimeEdit& field, const QString& typed) {
+    if (field.currentSection() != QDateTimeEdit::AmPmSection || typed.isEmpty() ||
+        !typed.front().isLetter()) {
+        field.setProperty(dayHalfTypedProperty, QVariant());
+        return false;
+    }
+    const QLocale shown = field.locale();
+    QDateTime when = field.dateTime();
+    const int hour = when.time().hour();
+    const QString current = hour >= 12 ? shown.pmText() : shown.amText();
+    const QString spelt = field.property(dayHalfTypedProperty).toString() + typed;
+    if (spelt.size() > typed.size() && current.startsWith(spelt, Qt::CaseInsensitive)) {
+        field.setProperty(dayHalfTypedProperty, spelt);
+        field.setSelectedSection(QDateTimeEdit::AmPmSection);
+        return true;
+    }
+    const bool am = shown.amText().startsWith(typed, Qt::CaseInsensitive);
+    const bool pm = shown.pmText().startsWith(typed, Qt::CaseInsensitive);
+    if (am == pm) {
+        field.setProperty(dayHalfTypedProperty, QVariant());
+        return false;
+    }
+    field.setProperty(dayHalfTypedProperty, typed);
+    if ((hour >= 12) != pm) {
+        when.setTime(QTime(hour + (pm ? 12 : -12), when.time().minute(), when.time().second()));
+        if (when < field.minimumDateTime() || when > field.maximumDateTime()) {
+            return true;
+        }
+        field.setDateTime(when);
+    }
+    field.setSelectedSection(QDateTimeEdit::AmPmSection);
+    return true;
+}
+
 } // namespace
 
 bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
         QDateTimeEdit* field = dateField(watched);
-        return field != nullptr && field->isEnabled() && !field->isReadOnly() && pasteDate(*field);
+        if (field == nullptr || !field->isEnabled() || field->isReadOnly()) {
+            return false;
+        }
+        if (key->matches(QKeySequence::Paste)) {
+            return pasteDate(*field);
+        }
+        if ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            return typeDayHalf(*field, key->text());
+        }
+        return false;
     }
     if (event->type() != QEvent::MouseButtonRelease || !watched->isWidgetType()) {
         return false;

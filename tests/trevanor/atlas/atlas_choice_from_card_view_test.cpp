@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(QString::fromStdString(store.message()),
                  QString::fromStdString(Choice::text("APPLIED", store.tech().name)));
         // The same route again changes nothing and offers nothing.
-        store.setShowUndoMessage(false);
+        store.withdrawUndoOffer();
         QVERIFY(!store.atlas().applyAtlasRouteToCurrent(*store.tech().vizu->atlasRoute));
         QVERIFY(!store.showUndoMessage());
 

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -321,6 +322,17 @@ private slots:
             presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"));
         QCOMPARE(close->text(), QString::fromStdString(ostrakel::I18n::text(420)));
         close->click();
+
+        // Return on the question keeps the card: only the Delete button deletes.
+        view.askDelete(session->certCards().certificationCards().front());
+        QPointer<QMessageBox> asked =
+            view.findChild<QMessageBox*>(QStringLiteral("cert.deleteConfirm"));
+        QTRY_VERIFY(asked && asked->isVisible());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget()
+                                                    : static_cast<QWidget*>(asked.data()),
+                        Qt::Key_Return);
+        QTRY_VERIFY(!asked);
+        QCOMPARE(session->certCards().certificationCards().size(), std::size_t{1});
 
         view.askDelete(session->certCards().certificationCards().front());
         auto* confirm = view.findChild<QMessageBox*>(QStringLiteral("cert.deleteConfirm"));

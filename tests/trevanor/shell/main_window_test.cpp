@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using trevanor::AppSection;
 using trevanor::MacPane;
 using trevanor::MainWindow;
@@ -316,6 +318,156 @@ private slots:
             QTRY_VERIFY(!session->showUndoMessage());
             QVERIFY(!session->plans().planBeforeChange());
         }
+    }
+
+    void aNoticeLeavesTheFootButtonsOfEverySectionToPress() {
+        // The guard above over every section: a button at a page's foot, outside its scroll
+        // area, is as much the diver's to press as one inside it.
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(900, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList covered;
+        int checked = 0;
+        for (const auto section : trevanor::allSections) {
+            const QString name = QString::fromUtf8(trevanor::sectionId(section));
+            session->setShowMessage(false);
+            window.navigate([section](trevanor::Navigation& nav) { nav.setSection(section); });
+            QCoreApplication::processEvents();
+            QWidget* page = window.currentPage();
+            QVERIFY2(page, qPrintable(name));
+            session->sayAsGiven("Saved.");
+            auto* bar = window.findChild<QFrame*>("alert.bar");
+            QTRY_VERIFY2(bar->isVisible(), qPrintable(name));
+            QCoreApplication::processEvents();
+            QWidget* over = bar->parentWidget();
+            for (auto* b : page->findChildren<QAbstractButton*>()) {
+                if (!b->isVisible() || b->window() != &window || bar->isAncestorOf(b)) {
+                    continue;
+                }
+                bool scrolled = false;
+                for (QWidget* up = b->parentWidget(); up && up != page; up = up->parentWidget()) {
+                    scrolled = scrolled || qobject_cast<QAbstractScrollArea*>(up) != nullptr;
+                }
+                if (scrolled) {
+                    continue;
+                }
+                ++checked;
+                const QRect at(b->mapTo(over, QPoint(0, 0)), b->size());
+                if (at.intersects(bar->geometry())) {
+                    covered.append(name + QStringLiteral(": ") + b->objectName());
+                }
+            }
+        }
+        QVERIFY(checked > 0);
+        QVERIFY2(covered.isEmpty(), qPrintable(covered.join(QStringLiteral(", "))));
+
+        // The profile's Apply, under a notice, is pressed where the diver sees it.
+        session->setShowMessage(false);
+        window.navigate(
+            [](trevanor::Navigation& nav) { nav.setSection(trevanor::AppSection::profile); });
+        session->sayAsGiven("Saved.");
+        auto* save = window.findChild<QAbstractButton*>("profile.personal.save");
+        QTRY_VERIFY(save && save->isVisible());
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        QTRY_VERIFY(bar->isVisible());
+        QCoreApplication::processEvents();
+        const QPoint centre = save->mapTo(&window, save->rect().center());
+        QWidget* hit = window.childAt(centre);
+        QVERIFY(hit == save || save->isAncestorOf(hit));
+    }
+
+    void anUndoShowsWithItsOwnNoticeOnly() {
+        // A change's Undo rides on its own notice: later notices about other things carry none,
+        // stepping back brings it again, and answering one notice loses none of the others.
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        session->setShowMessage(false);
+        const double rateBefore = session->tech().settings.sacBottom;
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        auto* text = window.findChild<QLabel*>("alert.bar.text");
+        auto* more = window.findChild<QLabel*>("alert.bar.more");
+        auto* undo = window.findChild<QAbstractButton*>("alert.undo.undo");
+        auto* ok = window.findChild<QAbstractButton*>("alert.bar.ok");
+        auto* older = window.findChild<QAbstractButton*>("alert.bar.older");
+        auto* newer = window.findChild<QAbstractButton*>("alert.bar.newer");
+        QVERIFY(bar && text && more && undo && ok && older && newer);
+        const auto waitingText = [](long long count) {
+            return QString::fromStdString(ostrakel::I18n::counted(
+                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}},
+                count));
+        };
+
+        session->kits().takeToolRate(30);
+        const QString taken = QString::fromStdString(session->message());
+        QTRY_VERIFY(bar->isVisible() && text->text() == taken);
+        QVERIFY(undo->isVisible());
+        session->sayAsGiven("Certificate saved.");
+        session->sayAsGiven("Nothing found.");
+        QTRY_COMPARE(text->text(), QStringLiteral("Nothing found."));
+        QVERIFY(!undo->isVisible());
+        QVERIFY(more->isVisible() && older->isVisible() && newer->isVisible());
+        QCOMPARE(more->text(), waitingText(2));
+
+        struct Step {
+            QAbstractButton* press;
+            QString text;
+            bool undo;
+        };
+        const Step steps[] = {{older, QStringLiteral("Certificate saved."), false},
+                              {older, taken, true},
+                              {newer, QStringLiteral("Certificate saved."), false},
+                              {newer, QStringLiteral("Nothing found."), false}};
+        for (const auto& step : steps) {
+            step.press->click();
+            QCOMPARE(text->text(), step.text);
+            QCOMPARE(undo->isVisible(), step.undo);
+            QVERIFY(more->isVisible());
+        }
+
+        // OK on a later notice leaves the change and its offer alone.
+        ok->click();
+        QTRY_COMPARE(session->waiting().size(), std::size_t{2});
+        QCOMPARE(session->tech().settings.sacBottom, 30.0);
+        QVERIFY(session->showUndoMessage());
+        QTRY_VERIFY(bar->isVisible() && !undo->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("Certificate saved."));
+        QCOMPARE(more->text(), waitingText(1));
+
+        // Undo on its own notice takes the change back; the other notice still waits.
+        older->click();
+        QCOMPARE(text->text(), taken);
+        QVERIFY(undo->isVisible());
+        undo->click();
+        QTRY_COMPARE(session->tech().settings.sacBottom, rateBefore);
+        QVERIFY(!session->showUndoMessage());
+        const auto left = session->notices();
+        QVERIFY(std::find(left.begin(), left.end(), "Certificate saved.") != left.end());
+        QVERIFY(std::find(left.begin(), left.end(), taken.toStdString()) == left.end());
+        QTRY_VERIFY(bar->isVisible() && !undo->isVisible());
+
+        // A newer offer takes over: the older notice keeps its text but no longer its Undo,
+        // and OK on the offer keeps the change for good.
+        session->kits().takeToolRate(30);
+        session->kits().useToolGas(ostrakel::Gas(0.32, 0));
+        QTRY_VERIFY(undo->isVisible());
+        older->click();
+        QCOMPARE(text->text(), taken);
+        QVERIFY(!undo->isVisible());
+        newer->click();
+        QVERIFY(undo->isVisible());
+        const auto before = session->waiting().size();
+        ok->click();
+        QTRY_COMPARE(session->waiting().size(), before - 1);
+        QVERIFY(!session->showUndoMessage());
+        QVERIFY(!session->plans().planBeforeChange());
+        QCOMPARE(session->tech().cylinders.front().gas, ostrakel::Gas(0.32, 0));
     }
 
     void aSaveMadeTwiceShowsThatItHappenedAgain() {

@@ -130,18 +130,22 @@ private slots:
         const auto planName = session->tech().name;
         QCOMPARE(session->message(), ostrakel::I18n::text(appliedWithDepthText, planName, "30 m"));
         QCOMPARE(texts(*session.store),
-                 std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
+                 (std::vector<std::string>{
+                     ostrakel::I18n::text(savedText, name),
+                     ostrakel::I18n::text(appliedWithDepthText, planName, "30 m")}));
 
         const auto english = texts(*session.store);
 
         // Every waiting notice and the undo message follow a switch made while they wait.
         session->kits().changeLanguage("ru");
-        QCOMPARE(texts(*session.store),
-                 std::vector<std::string>{ostrakel::I18n::text(savedText, name)});
-        QVERIFY(texts(*session.store) != english);
         const auto depth = [] {
             return ostrakel::Units::format(30, ostrakel::UnitQuantity::depth, 0);
         };
+        QCOMPARE(texts(*session.store),
+                 (std::vector<std::string>{
+                     ostrakel::I18n::text(savedText, name),
+                     ostrakel::I18n::text(appliedWithDepthText, planName, depth())}));
+        QVERIFY(texts(*session.store) != english);
         QCOMPARE(session->message(), ostrakel::I18n::text(appliedWithDepthText, planName, depth()));
         session->kits().setUnits(ostrakel::UnitSystem::imperial);
         QVERIFY(depth() != "30 м");

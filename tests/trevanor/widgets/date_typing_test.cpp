@@ -141,6 +141,80 @@ private slots:
         QCOMPARE(field.value(), std::string("2026-12-07"));
         QCOMPARE(last, std::string("2026-12-07"));
     }
+
+    void aTypedDayHalfIsTheOneKept() {
+        // A letter typed into the AM/PM part is that half of the day at once, and stays so when
+        // the field is left: in a trip's times and in a plain time field alike, in every
+        // language whose clock has such a part.
+        const std::string was = ostrakel::I18n::language();
+        int tried = 0;
+        for (const auto& entry : ostrakel::I18n::languages) {
+            const std::string language(entry.code);
+            ostrakel::I18n::setLanguage(language);
+            if (!DateForms::dateTimePattern().contains(QLatin1String("ap"), Qt::CaseInsensitive)) {
+                continue;
+            }
+            const QLocale shown = DateForms::locale();
+            struct Case {
+                const char* name;
+                QString typed;
+                QTime from;
+                QTime expected;
+            };
+            const Case cases[] = {
+                {"am typed into pm", shown.amText().left(1), QTime(20, 30), QTime(8, 30)},
+                {"am typed lower case", shown.amText().left(1).toLower(), QTime(20, 30),
+                 QTime(8, 30)},
+                {"pm typed into am", shown.pmText().left(1), QTime(8, 30), QTime(20, 30)},
+                {"pm typed into noon hour", shown.pmText().left(1), QTime(0, 5), QTime(12, 5)},
+                {"am typed into am", shown.amText().left(1), QTime(8, 30), QTime(8, 30)},
+                {"am spelt whole", shown.amText(), QTime(20, 30), QTime(8, 30)},
+                {"pm spelt whole, lower case", shown.pmText().toLower(), QTime(8, 30),
+                 QTime(20, 30)},
+            };
+            for (const auto& c : cases) {
+                const QString name = QString::fromStdString(language) + QStringLiteral(": ") +
+                                     QString::fromLatin1(c.name);
+                QWidget window;
+                auto* column = new QVBoxLayout(&window);
+                auto& trip = *new LocalDateField(QStringLiteral("Departs"), "UTC", false, &window);
+                column->addWidget(&trip);
+                auto* plain = new QDateTimeEdit(&window);
+                plain->setTimeSpec(Qt::UTC);
+                DateForms::setUp(*plain, true);
+                column->addWidget(plain);
+                auto* elsewhere = new QLineEdit(&window);
+                column->addWidget(elsewhere);
+                const QDate day(2026, 12, 29);
+                trip.setValue(day.toString(Qt::ISODate).toStdString() + "T" +
+                              c.from.toString(QStringLiteral("HH:mm")).toStdString());
+                plain->setDateTime(QDateTime(day, c.from, Qt::UTC));
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                for (QDateTimeEdit* field : {trip.picker(), plain}) {
+                    QVERIFY2(field->dateTime().time() == c.from, qPrintable(name));
+                    field->setFocus();
+                    QTRY_VERIFY(field->hasFocus());
+                    field->setCurrentSection(QDateTimeEdit::AmPmSection);
+                    QTest::keyClicks(field, c.typed);
+                    QVERIFY2(field->dateTime().time() == c.expected,
+                             qPrintable(name + QStringLiteral(": ") + field->text()));
+                    elsewhere->setFocus();
+                    QTRY_VERIFY(elsewhere->hasFocus());
+                    QVERIFY2(field->dateTime() == QDateTime(day, c.expected, Qt::UTC),
+                             qPrintable(name + QStringLiteral(" after leaving: ") + field->text()));
+                }
+                QVERIFY2(
+                    QString::fromStdString(trip.value())
+                        .startsWith(day.toString(Qt::ISODate) + QLatin1Char('T') +
+                                    c.expected.toString(QStringLiteral("HH:mm"))),
+                    qPrintable(name + QStringLiteral(": ") + QString::fromStdString(trip.value())));
+                ++tried;
+            }
+        }
+        ostrakel::I18n::setLanguage(was);
+        QVERIFY(tried > 0);
+    }
 };
 
 TREVANOR_QT_MAIN(trevanor::tests::date_typing_test::DateTypingTest)

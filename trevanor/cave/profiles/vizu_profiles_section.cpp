@@ -6,6 +6,7 @@
 #include "trevanor/cave/profiles/vizu_share_sheet.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/safe_question.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_caves.hpp"
 
@@ -332,7 +333,7 @@ void VizuProfilesSection::confirmDelete(const VizuProfile& profile) {
     remove->setObjectName("vizuProfiles.deleteConfirm.delete");
     auto* cancel = box->addButton(q(text(579)), QMessageBox::RejectRole);
     cancel->setObjectName("vizuProfiles.deleteConfirm.cancel");
-    box->setEscapeButton(cancel);
+    defaultToSafeAnswer(*box);
     connect(box, &QMessageBox::buttonClicked, this, [this, remove, profile](QAbstractButton* b) {
         if (b == remove) {
             store_.caves().deleteVizuProfile(profile);
