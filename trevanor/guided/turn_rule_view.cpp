@@ -304,10 +304,17 @@ QString RuleNode::turnPreview(const ostrakel::DuzeduridRun* run, ostrakel::TurnR
         if (!line) {
             return {};
         }
-        return q(ostrakel::PlatformWording::gasWords(*line, run->input)) +
-               QStringLiteral(" \u00b7 ") +
-               q(ostrakel::I18n::text(ostrakel::TextId{1842},
-                                      ostrakel::VizuFormat::ruleName(*run->input.vizu)));
+        QString shown = q(ostrakel::PlatformWording::gasWords(*line, run->input)) +
+                        QStringLiteral(" \u00b7 ") +
+                        q(ostrakel::I18n::text(ostrakel::TextId{1842},
+                                               ostrakel::VizuFormat::ruleName(*run->input.vizu)));
+        // The rule is the diver's choice; where rock bottom turns the dive sooner, the figure
+        // beside the rule's name is not the rule's.
+        if (!run->vizu->error && run->vizu->turn &&
+            run->vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
+            shown += QStringLiteral(" \u00b7 ") + q(ostrakel::I18n::text(ostrakel::TextId{26202}));
+        }
+        return shown;
     }
     QStringList turns;
     for (const auto& gas : run->summary.gas) {

@@ -140,6 +140,7 @@ private slots:
                               {"en", TurnRule::quarter, std::nullopt, "Turn rule: Quarters"},
                               {"ru", TurnRule::thirds, std::nullopt, "Правило разворота: Трети"},
                               {"en", TurnRule::custom, 0.2, "Turn rule: Custom"}};
+        int rockBottoms = 0;
         for (const auto& c : cases) {
             LocaleGuard locale;
             ostrakel::I18n::setLanguage(c.language);
@@ -163,7 +164,15 @@ private slots:
             QVERIFY2(shownText.contains(
                          QString::fromStdString(ostrakel::VizuFormat::ruleName(*run.input.vizu))),
                      qPrintable(shownText));
+            // A turn set by rock bottom is not read as the rule's figure.
+            const bool rockBottom = run.vizu && !run.vizu->error && run.vizu->turn &&
+                                    run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom;
+            rockBottoms += rockBottom ? 1 : 0;
+            QVERIFY2(shownText.contains(QString::fromStdString(ostrakel::I18n::text(26202))) ==
+                         rockBottom,
+                     qPrintable(shownText));
         }
+        QVERIFY(rockBottoms > 0);
     }
 
     void teamLines() {
