@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QFontDatabase>
@@ -29,6 +30,10 @@ QFont slateFont(double points) {
     font.setPointSizeF(points);
     font.setWeight(QFont::DemiBold);
     return font;
+}
+
+QString bound(const QString& text) {
+    return QString::fromStdString(ostrakel::FigureSpaces::bound(text.toStdString()));
 }
 
 QStringList toLines(const std::vector<std::string>& lines) {
@@ -133,8 +138,9 @@ QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool f
             }
         }
     }
+    // A sentence wraps at its blanks, never between a figure and its unit.
     auto* label = block.table ? new SlateTableLabel(drawn, parent)
-                              : new QLabel(lines.join(QLatin1Char('\n')), parent);
+                              : new QLabel(bound(lines.join(QLatin1Char('\n'))), parent);
     label->setTextFormat(Qt::PlainText);
     // The card chooses its size from the width offered; its lines never demand a width.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
