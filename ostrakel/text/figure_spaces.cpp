@@ -1,7 +1,6 @@
 // Figures kept on one line with their units in composed documents.
 #include "ostrakel/text/figure_spaces.hpp"
 
-#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <algorithm>
@@ -67,7 +66,7 @@ bool isWordLetter(char32_t cp) {
            (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7) || (cp >= 0x370 && cp <= 0x52F);
 }
 
-/// The unit labels of the interface language, longest first so that "min" wins over "m".
+/// The unit labels of the interface language in either unit system, and the minute label.
 std::vector<std::string> labels() {
     std::vector<std::string> out{Units::minuteLabel()};
     for (const UnitSystem system : {UnitSystem::metric, UnitSystem::imperial}) {
@@ -76,8 +75,6 @@ std::vector<std::string> labels() {
         }
     }
     std::erase_if(out, [](const std::string& l) { return l.empty(); });
-    std::ranges::sort(
-        out, [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return out;
 }
 

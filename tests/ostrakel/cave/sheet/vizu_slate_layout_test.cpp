@@ -199,7 +199,8 @@ TEST(VizuSlateLayout, AFigureAndItsUnitStayOnOneLine) {
                  {"15 L/min", "15\u00a0L/min"}};
     for (const auto& c : cases) {
         const auto drawn =
-            pages({{lead + c.figure + " to the end of the line"}}, VizuSlateFormat::a5, "", false);
+            pages({{std::string(lead).append(c.figure).append(" to the end of the line")}},
+                  VizuSlateFormat::a5, "", false);
         ASSERT_EQ(drawn.size(), 1u);
         std::vector<std::string> texts;
         for (const auto& item : ofKind(drawn[0], Kind::text)) {
@@ -207,7 +208,8 @@ TEST(VizuSlateLayout, AFigureAndItsUnitStayOnOneLine) {
         }
         ASSERT_GE(texts.size(), 2u) << c.figure;
         EXPECT_EQ(texts[0], lead.substr(0, lead.size() - 1)) << c.figure;
-        EXPECT_EQ(texts[1], "  " + c.joined + " to the end of the line") << c.figure;
+        EXPECT_EQ(texts[1], std::string("  ").append(c.joined).append(" to the end of the line"))
+            << c.figure;
     }
     // A word that only starts like a unit is not a unit, and a table row keeps its blanks.
     const auto words =
