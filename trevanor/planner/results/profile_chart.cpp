@@ -218,14 +218,17 @@ void ProfileChart::placeTags() {
             chart->mapToPosition(QPointF(model_.depth[i - 1].x, model_.depth[i - 1].y), depth),
             chart->mapToPosition(QPointF(model_.depth[i].x, model_.depth[i].y), depth));
     }
-    std::vector<QRectF> taken;
+    // Every switch's marker is kept clear, not only the one a label names, and so is the legend
+    // that lies over the chart.
+    std::vector<QPointF> at;
+    std::vector<QRectF> taken{mapToScene(legend_->geometry()).boundingRect()};
+    for (const auto& s : model_.switches) {
+        at.push_back(chart->mapToPosition(QPointF(s.t, s.depth), depth));
+        taken.emplace_back(at.back() - QPointF(5, 5), QSizeF(10, 10));
+    }
     const QRectF area = chart->plotArea();
-    for (std::size_t i = 0; i < tags_.size() && i < model_.switches.size(); ++i) {
-        const auto& s = model_.switches[i];
-        const QPointF mark = chart->mapToPosition(QPointF(s.t, s.depth), depth);
-        const QRectF marker(mark - QPointF(5, 5), QSizeF(10, 10));
-        const QRectF box = clearOf(mark, tags_[i]->boundingRect().size(), lines, taken, area);
-        taken.push_back(marker);
+    for (std::size_t i = 0; i < tags_.size() && i < at.size(); ++i) {
+        const QRectF box = clearOf(at[i], tags_[i]->boundingRect().size(), lines, taken, area);
         taken.push_back(box);
         tags_[i]->setPos(box.topLeft());
     }
