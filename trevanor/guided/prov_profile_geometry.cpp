@@ -261,19 +261,35 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
     }
     const double maxT = s.maxT;
     const double maxD = s.maxD;
+    const auto sized = [&](const std::string& text, bool bold) {
+        return measure ? measure(text, bold) : TextSize{6.5 * double(codePoints(text)), 12};
+    };
+    // The depth marks stand left of the depth axis, never across it: the axis moves right for a
+    // wide mark.
+    const std::string deepestMark = depthLabel(maxD);
+    const double left = std::max(36.0, sized(deepestMark, false).width + 10);
     const auto at = [&](double t, double d) {
-        return Point{36 + t / maxT * (W - 46), 12 + std::min(d, maxD) / maxD * (H - 28)};
+        return Point{left + t / maxT * (W - left - 10), 12 + std::min(d, maxD) / maxD * (H - 28)};
     };
     s.order = G::gasOrder(result.steps);
     const auto ink = [&](std::int64_t cylinder) {
         const auto slot = slotOf(cylinder, s.order);
         return std::pair{slot ? Ink::slot : Ink::accent, slot.value_or(0)};
     };
-    s.axes = {{36, 12}, {36, H - 16}, {W - 10, H - 16}};
-    s.labels.push_back({{28, 14}, "0", Ink::secondary});
-    s.labels.push_back({{28, H - 16}, depthLabel(maxD), Ink::secondary});
-    s.labels.push_back(
-        {{W - 10, H - 16}, "RT " + runMinutes(result.runtimeMin), Ink::secondary, false, true});
+    s.axes = {{left, 12}, {left, H - 16}, {W - 10, H - 16}};
+    // Every label lies clear of the lines and of the labels placed before it.
+    std::vector<Box> taken;
+    const auto keep = [&](const Label& label) {
+        const TextSize size = sized(label.text, label.bold);
+        const double x0 = label.trailing ? label.at.x - size.width : label.at.x - size.width / 2;
+        taken.push_back(
+            {x0, label.at.y - size.height / 2, x0 + size.width, label.at.y + size.height / 2});
+        s.labels.push_back(label);
+    };
+    keep({{left - 4, 14}, "0", Ink::secondary, false, true});
+    keep({{left - 4, H - 16}, deepestMark, Ink::secondary, false, true});
+    // Under the time axis, which would cross it at the axis's height.
+    keep({{W - 10, H - 8}, "RT " + runMinutes(result.runtimeMin), Ink::secondary, false, true});
     if (!profile.empty()) {
         s.ceiling.reserve(profile.size() + 1);
         s.ceiling.push_back(at(0, profile.front().ceilingM));
@@ -291,14 +307,17 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         s.profile.push_back({at(profile[seg.from].timeMin, profile[seg.from].depthM),
                              at(profile[seg.to].timeMin, profile[seg.to].depthM), kind, slot});
     }
+    std::vector<Line> lines = s.profile;
+    lines.push_back({s.axes[0], s.axes[1]});
+    lines.push_back({s.axes[1], s.axes[2]});
+    std::vector<std::pair<Point, std::string>> switches;
     for (const auto& mark : G::switchMarks(result.steps)) {
         const Point p = at(mark.t, mark.d);
         const auto [kind, slot] = ink(mark.cylinder);
         s.dots.push_back({p, 5, kind, slot});
         // Named as the stops table names the gas: in the language, the setpoint with its
         // decimal sign.
-        s.labels.push_back({{p.x, std::max(p.y - 12, 12.0)},
-                            shortGas(ostrakel::GasWords::label(mark.gasName, mark.loop))});
+        switches.emplace_back(p, shortGas(ostrakel::GasWords::label(mark.gasName, mark.loop)));
     }
     const std::string minutes = PlanSummaryText::word(PlanSummaryText::Word::minutes);
     // The stops as the stops table shows them: a hold without the ascent to it, its minutes
@@ -320,20 +339,20 @@ Scene scene(const ostrakel::PlanResult& result, const ostrakel::PlanInput* input
         // A rough width: the label only shows where the stop leaves room for it.
         const double w = 3.2 * double(codePoints(text));
         if (at(t1, 0).x - at(t0, 0).x >= w + 8) {
-            s.labels.push_back(
-                {{std::min(W - 10 - w / 2, std::max(p.x, 36 + w / 2)), p.y + 11}, text});
+            keep({{std::min(W - 10 - w / 2, std::max(p.x, left + w / 2)), p.y + 11}, text});
         }
     }
-    const auto sized = [&](const std::string& text, bool bold) {
-        return measure ? measure(text, bold) : TextSize{6.5 * double(codePoints(text)), 12};
-    };
+    // A switch's gas, or its setpoint, is read beside the line, never across it.
+    for (const auto& [p, text] : switches) {
+        const Point c = clearPlace(p, sized(text, false), lines, taken, W, H);
+        keep({c, text});
+    }
     // A shortage is read against the line, so its label never lies over it.
-    std::vector<Box> taken;
     for (const auto& mark : shortMarks(result, input)) {
         const Point p = at(mark.t, mark.d);
         s.dots.push_back({p, 6, Ink::shortage, 0});
         const TextSize size = sized(mark.label, true);
-        const Point c = clearPlace(p, size, s.profile, taken, W, H);
+        const Point c = clearPlace(p, size, lines, taken, W, H);
         taken.push_back({c.x - size.width / 2, c.y - size.height / 2, c.x + size.width / 2,
                          c.y + size.height / 2});
         s.labels.push_back({c, mark.label, Ink::shortage, true});

@@ -32,6 +32,7 @@ constexpr int noCeilingText = 904;
 constexpr int tissueText = 905;
 constexpr int setpointText = 906;
 constexpr int waterText = 910;
+constexpr int overlayTop = 6;
 constexpr int recordedText = 898;
 constexpr int plannedText = 909;
 constexpr int ceilingLegendText = 486;
@@ -222,6 +223,11 @@ void DiveProfileChart::setModel(DiveProfileChartModel model) {
     temperature_->setVisible(model_.temperature.has_value());
     temperature_->setText(model_.temperature ? QString::fromStdString(*model_.temperature)
                                              : QString());
+    temperature_->adjustSize();
+    // The water's temperature takes a strip of its own above the plot, so it never lies over
+    // the line that starts and ends at the surface.
+    const int strip = model_.temperature ? temperature_->height() + overlayTop : 0;
+    chart->setMargins(QMargins(8, 8 + strip, 8, 8));
     placeOverlay();
 }
 
@@ -232,7 +238,7 @@ void DiveProfileChart::resizeEvent(QResizeEvent* event) {
 
 void DiveProfileChart::placeOverlay() {
     temperature_->adjustSize();
-    temperature_->move(width() - temperature_->width() - 16, 12);
+    temperature_->move(width() - temperature_->width() - 16, overlayTop);
     temperature_->raise();
 }
 

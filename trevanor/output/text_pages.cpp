@@ -4,6 +4,7 @@
 #include "trevanor/output/pdf_export.hpp"
 
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -75,7 +76,9 @@ std::vector<QStringList> paginate(const QString& text, double bottomLimit) {
         QStringList lead; ///< the lines that lead into a table, kept with it but not repeated
     };
     std::vector<Block> blocks;
-    for (const QString& piece : text.split(QLatin1Char('\n'))) {
+    // A figure never ends a line without its unit.
+    const QString bound = QString::fromStdString(ostrakel::FigureSpaces::bound(text.toStdString()));
+    for (const QString& piece : bound.split(QLatin1Char('\n'))) {
         QStringList wrapped = PDFExport::wrap(piece, width);
         if (!isScheduleRow(piece)) {
             blocks.push_back(Block{std::move(wrapped), {}, false, {}});

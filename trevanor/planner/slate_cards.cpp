@@ -4,6 +4,7 @@
 #include "trevanor/controls/rebuild.hpp"
 
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <QFontDatabase>
@@ -22,7 +23,6 @@ namespace trevanor {
 namespace {
 
 constexpr int padding = 14;
-constexpr double shrinkFloor = 0.5;
 const QColor cream = QColor::fromRgbF(1.0F, 0.98F, 0.85F);
 
 QFont slateFont(double points) {
@@ -30,6 +30,10 @@ QFont slateFont(double points) {
     font.setPointSizeF(points);
     font.setWeight(QFont::DemiBold);
     return font;
+}
+
+QString bound(const QString& text) {
+    return QString::fromStdString(ostrakel::FigureSpaces::bound(text.toStdString()));
 }
 
 QStringList toLines(const std::vector<std::string>& lines) {
@@ -59,7 +63,7 @@ double headWidth(const QString& text, qsizetype length, const QFontMetricsF& met
     return metrics.horizontalAdvance(head);
 }
 
-// A table line too wide for the card even at its smallest size breaks where a column starts and
+// A table line too wide for the card breaks where a column starts and
 // sets the rest under that column (word by word when one cell alone is too wide), so no cell
 // runs off the card's edge.
 QStringList fitted(const QString& line, const QFontMetricsF& metrics, double room) {
@@ -117,27 +121,26 @@ void paintSlate(QWidget* widget) {
     painter.fillPath(shape, cream);
 }
 
-QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool shrink, double width,
+QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool fold, double width,
                   QWidget* parent) {
     const QStringList lines = toLines(block.lines);
-    double fontPoints = points;
-    double minimum = points;
+    // A table keeps the type of the rest of the slate: a diver reads every line at one size,
+    // so a table too wide for the card is folded at its columns, never set smaller.
     QStringList drawn = lines;
-    if (block.table && shrink) {
-        minimum = points * shrinkFloor;
+    if (block.table && fold) {
         const double ideal = idealWidth({block}, points) - 2 * padding;
         const double room = width - 2 * padding;
         if (room > 0 && ideal > room) {
-            fontPoints = std::max(minimum, points * room / ideal);
-            const QFontMetricsF metrics(slateFont(fontPoints));
+            const QFontMetricsF metrics(slateFont(points));
             drawn.clear();
             for (const QString& line : lines) {
                 drawn << fitted(line, metrics, room);
             }
         }
     }
+    // A sentence wraps at its blanks, never between a figure and its unit.
     auto* label = block.table ? new SlateTableLabel(drawn, parent)
-                              : new QLabel(lines.join(QLatin1Char('\n')), parent);
+                              : new QLabel(bound(lines.join(QLatin1Char('\n'))), parent);
     label->setTextFormat(Qt::PlainText);
     // The card chooses its size from the width offered; its lines never demand a width.
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -147,8 +150,8 @@ QLabel* blockView(const ostrakel::SlateText::Block& block, double points, bool s
     if (!block.table) {
         label->setWordWrap(true);
     }
-    label->setFont(slateFont(fontPoints));
-    slateLines(label, lines, minimum);
+    label->setFont(slateFont(points));
+    slateLines(label, lines, points);
     return label;
 }
 

@@ -40,8 +40,8 @@ private:
 };
 
 /// The plan slate; the font is 17, 15 or 13 points, the first at which every line fits the
-/// width, else 13 with wide tables scaled down as far as half size, and a line still too wide
-/// broken where a column starts, its rest set under that column.
+/// width, else 13 with a table line too wide broken where a column starts, its rest set under
+/// that column. Every block, tables included, is set in the one size.
 class SlateCard : public QWidget {
     Q_OBJECT
 public:

@@ -19,6 +19,8 @@ namespace ostrakel::VizuSheet::detail {
 namespace Id {
 using namespace VizuProfileText;
 inline constexpr TextId air{95};
+/// A name in the language's own quotation marks.
+inline constexpr TextId quoted{25950};
 } // namespace Id
 
 /// Collapses double blanks and drops a blank before a comma, so that empty arguments leave

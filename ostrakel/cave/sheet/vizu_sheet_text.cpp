@@ -156,7 +156,7 @@ std::string routeWords0(const VizuPlan& c, const VizuNav& nav) {
 } // namespace
 
 std::string lineName(const std::string& name) {
-    return isBlankText(name) ? I18n::text(Id::mainLine) : "«" + name + "»";
+    return isBlankText(name) ? I18n::text(Id::mainLine) : I18n::text(Id::quoted, name);
 }
 
 std::string routeWords(const VizuPlan& cave, const VizuNav& nav) {

@@ -4,6 +4,7 @@
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
 #include "ostrakel/caveplan/vizu_chars_internal.hpp"
 #include "ostrakel/caveplan/vizu_drawing_text.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/grapheme.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -523,7 +524,12 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                                      const std::string& title, bool pageNumbers) {
     const Spec s = spec(format);
     std::vector<Line> wrapped;
-    for (const Line& line : withTablesFolded(lines, static_cast<std::size_t>(s.chars()))) {
+    for (Line line : withTablesFolded(lines, static_cast<std::size_t>(s.chars()))) {
+        // A figure never ends a line without its unit. Table rows keep their blanks, which
+        // mark their columns.
+        if (!line.keep) {
+            line.text = FigureSpaces::bound(line.text);
+        }
         for (Line& piece : wrap(line, s.chars())) {
             wrapped.push_back(std::move(piece));
         }

@@ -94,7 +94,7 @@ TEST(AtlasPinApply, AdoptAndKeepMakeANewVersionAndLeaveTheOldOne) {
 
     // The source had no atlas plan: the adoption names the atlas route as its plan.
     EXPECT_EQ(route.source.planId, "c1/r/main");
-    EXPECT_EQ(route.source.planTitle, "Atlas route «main»");
+    EXPECT_EQ(route.source.planTitle, "Atlas route “main”");
     EXPECT_EQ(route.source.planBy, "atlas · community");
     EXPECT_EQ(route.source.planCheckedDate, "2026-12-19");
     EXPECT_EQ(route.source.planRightsKey, std::nullopt);

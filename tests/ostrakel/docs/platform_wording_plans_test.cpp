@@ -101,7 +101,7 @@ TEST(PlatformWording, PointLabelAndGearAtNameAPointOfTheLine) {
         EXPECT_EQ(PlatformWording::pointLabel(cave, c.index), c.label) << c.index;
     }
     EXPECT_EQ(PlatformWording::gearAt("EAN50 11 L", cave, 1),
-              "EAN50 11 L: leave at the point «Gate (route 120 m, depth 21 m)»");
+              "EAN50 11 L: leave at the point “Gate (route 120 m, depth 21 m)”");
 }
 
 } // namespace ostrakel_tests::platform_wording_plans_test_cpp

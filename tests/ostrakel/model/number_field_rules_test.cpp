@@ -44,7 +44,7 @@ TEST(NumberFieldRules, ImperialDepthKeepsWholeFeetInsideTheMetricRange) {
     const Commit refused = commit(985, 30, f, imperial, texts());
     EXPECT_EQ(refused.outcome, Outcome::refused);
     EXPECT_EQ(refused.message,
-              "«985» not accepted (allowed from 0 to 984 " + ft + ") — kept 98 " + ft);
+              "“985” not accepted (allowed from 0 to 984 " + ft + ") — kept 98 " + ft);
 
     // 1 m is 3.28 ft: the whole-feet range starts at 4, so 3 ft is refused.
     const Format shallow = depth(1, 300);
@@ -92,7 +92,7 @@ TEST(NumberFieldRules, MessagesWithoutUnitHaveNoTrailingBlankInEveryLanguage) {
         const char* refused;
     };
     const Case cases[] = {
-        {"en", "from 0 to 300", "«350» not accepted (allowed from 0 to 300) — kept 45"},
+        {"en", "from 0 to 300", "“350” not accepted (allowed from 0 to 300) — kept 45"},
         {"ru", "от 0 до 300", "«350» не принято (допустимо от 0 до 300) — осталось 45"},
         {"de", "von 0 bis 300", "„350“ nicht übernommen (erlaubt von 0 bis 300) – bleibt 45"},
         {"es", "de 0 a 300", "«350» no aceptado (se admite de 0 a 300): queda 45"},
@@ -120,7 +120,7 @@ TEST(NumberFieldRules, NonFiniteAndHugeNumbersAreNeverCast) {
     EXPECT_EQ(huge.outcome, Outcome::refused);
     EXPECT_EQ(huge.stored, 45);
     EXPECT_EQ(huge.message,
-              "«10000000000000000000» not accepted (allowed from 0 to 300) — kept 45");
+              "“10000000000000000000” not accepted (allowed from 0 to 300) — kept 45");
     EXPECT_EQ(numberText(-1e19, f, metric), "-10000000000000000000");
     EXPECT_EQ(numberText(std::nan(""), f, metric), "nan");
     EXPECT_EQ(numberText(inf, f, metric), "inf");

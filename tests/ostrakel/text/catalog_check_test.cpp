@@ -1,5 +1,6 @@
 // Every catalogue identifier written in code has a text in all six generated catalogues.
 #include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "tests/support/checkout_paths.hpp"
 
@@ -184,6 +185,92 @@ TEST(CatalogCheck, StagedCataloguesHoldEveryAuthoredText) {
                     faults.push_back(entry.path().filename().string() + ": id " + key + " in " +
                                      code + " is missing or stale in the staged catalogue");
                 }
+            }
+        }
+    }
+    std::string report;
+    for (const auto& f : faults) {
+        report += f + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+/// Calls `visit(language, text)` for every text under a language key of `doc`, at any depth:
+/// a row of languages or a language's keyed section.
+template <class Visit>
+void eachText(const nlohmann::json& doc, const std::string& language, const Visit& visit) {
+    if (doc.is_string()) {
+        if (!language.empty()) {
+            visit(language, doc.get<std::string>());
+        }
+        return;
+    }
+    if (doc.is_array()) {
+        for (const auto& item : doc) {
+            eachText(item, language, visit);
+        }
+        return;
+    }
+    if (!doc.is_object()) {
+        return;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        const bool isLanguage =
+            std::ranges::any_of(I18n::languages, [&](const auto& l) { return l.code == key; });
+        eachText(value, isLanguage ? key : language, visit);
+    }
+}
+
+/// Every resource document the program reads texts from, with its name.
+std::vector<std::pair<std::string, nlohmann::json>> textDocuments() {
+    std::vector<std::pair<std::string, nlohmann::json>> docs;
+    const fs::path root = fs::path(TREVANOR_SOURCE_DIR) / "resources";
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") {
+            docs.emplace_back(fs::relative(entry.path(), root).string(),
+                              nlohmann::json::parse(readAll(entry.path())));
+        }
+    }
+    docs.emplace_back("built-in wording",
+                      nlohmann::json::parse(PlatformWording::detail::document()));
+    return docs;
+}
+
+TEST(CatalogCheck, EachLanguageQuotesWithItsOwnMarks) {
+    // Guillemets are Russian and Spanish marks; in any other language they are a text copied
+    // across without its quotation marks.
+    const auto usesGuillemets = [](std::string_view code) { return code == "ru" || code == "es"; };
+    std::vector<std::string> faults;
+    std::size_t seen = 0;
+    for (const auto& [name, doc] : textDocuments()) {
+        eachText(doc, "", [&](const std::string& language, const std::string& text) {
+            ++seen;
+            const bool guillemet =
+                text.find("«") != std::string::npos || text.find("»") != std::string::npos;
+            if (guillemet && !usesGuillemets(language)) {
+                faults.push_back(name + " (" + language + "): " + text);
+            }
+        });
+    }
+    EXPECT_GT(seen, 1000u);
+    std::string report;
+    for (const auto& f : faults) {
+        report += f + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+TEST(CatalogCheck, EveryRowOfTheInterviewTableHasAllSixTexts) {
+    const auto doc = nlohmann::json::parse(
+        readAll(fs::path(TREVANOR_SOURCE_DIR) / "resources" / "duzedurid.json"));
+    ASSERT_TRUE(doc.is_array());
+    std::vector<std::string> faults;
+    for (const auto& row : doc) {
+        for (const auto& language : I18n::languages) {
+            const std::string code(language.code);
+            if (!row.contains(code) || !row.at(code).is_string() ||
+                row.at(code).get<std::string>().empty()) {
+                faults.push_back(row.value("en", row.dump()) + ": no " + code);
             }
         }
     }

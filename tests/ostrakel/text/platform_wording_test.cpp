@@ -98,8 +98,8 @@ TEST(PlatformWording, TextFollowsTheInterfaceLanguage) {
 
 TEST(PlatformWording, ArgumentsFillPlaceholdersAndMissingOnesAreLeftOut) {
     EXPECT_EQ(PlatformWording::textIn("en", "GEAR_AT", "EAN50", "B3"),
-              "EAN50: leave at the point «B3»");
-    EXPECT_EQ(PlatformWording::textIn("en", "GEAR_AT", "EAN50"), "EAN50: leave at the point «»");
+              "EAN50: leave at the point “B3”");
+    EXPECT_EQ(PlatformWording::textIn("en", "GEAR_AT", "EAN50"), "EAN50: leave at the point “”");
     EXPECT_EQ(PlatformWording::textIn("en", "MAC_JUMP_PICK", "B3"),
               "Click the second point of the jump (from B3)");
     EXPECT_EQ(PlatformWording::textIn("ru", "POINT_AT", "B3", "120 m", "30 m"),
@@ -151,7 +151,7 @@ TEST(PlatformWording, Reword) {
         {"a marker at the end takes the rest of the line only",
          "Add stage EAN50 and drop it at B3 (left)\nnext line",
          withMarkers("Add stage {0} and drop it at {1}"), 2, "FIX_STAGE",
-         "Add stage EAN50 and leave it at the point «B3 (left)»\nnext line"},
+         "Add stage EAN50 and leave it at the point “B3 (left)”\nnext line"},
         {"a group does not run across lines", "Red zone from 120\nm: the thirds rule is broken.",
          red, 2, "V_RED", "Red zone from 120\nm: the thirds rule is broken."},
         {"a template whose only marker ends it is not used", "Red zone from 120 m",

@@ -116,7 +116,7 @@ private slots:
         auto* link = host.banner->findChild<QPushButton*>("atlas-pin-link");
         QVERIFY(link);
         // "c1/r/main" sorts before "c1/r/other".
-        QCOMPARE(link->text(), QStringLiteral("Link to atlas route «main»"));
+        QCOMPARE(link->text(), QStringLiteral("Link to atlas route “main”"));
         QCOMPARE(host.banner->findChild<QLabel*>("atlas-pin-hint")->text(),
                  QStringLiteral("Linking only records which atlas data the plan is built on; "
                                 "your numbers do not change."));
@@ -146,7 +146,7 @@ private slots:
         auto model = rig.model();
         Host host(unpinnedPlan(), *model);
         auto* link = host.banner->findChild<QPushButton*>("atlas-pin-link");
-        QCOMPARE(link->text(), QStringLiteral("Link to atlas route «deep»"));
+        QCOMPARE(link->text(), QStringLiteral("Link to atlas route “deep”"));
         link->click();
         QCOMPARE(host.pinned.size(), std::size_t{1});
         QCOMPARE(host.pinned[0].source.pin->sections,
@@ -343,7 +343,7 @@ private slots:
         QVERIFY(store.tech().id != old.id);
         QCOMPARE(store.tech().vizu->atlasRoute->source.pin->seq, std::int64_t{15});
         QCOMPARE(q(store.message()),
-                 QStringLiteral("New plan version «%1» created; the previous one is kept "
+                 QStringLiteral("New plan version “%1” created; the previous one is kept "
                                 "unchanged.")
                      .arg(q(store.tech().name)));
         QVERIFY(store.showMessage());

@@ -116,7 +116,7 @@ struct English {
 bool latinWords(const QString& text) {
     // Terms a language keeps in the original stand in brackets or quotes.
     static const QRegularExpression bracketed(
-        QStringLiteral("\\([^)]*\\)|（[^）]*）|«[^»]*»|\"[^\"]*\""));
+        QStringLiteral("\\([^)]*\\)|（[^）]*）|«[^»]*»|“[^”]*”|「[^」]*」|\"[^\"]*\""));
     static const QRegularExpression words(QStringLiteral("\\b[a-z]{3,} [a-z]{3,}\\b"));
     QString plain = text;
     plain.remove(bracketed);

@@ -287,6 +287,69 @@ private slots:
         }
     }
 
+    void axisAndSwitchLabelsLieClearOfEveryLine() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        const struct {
+            const char* name;
+            double t;
+            double d;
+        } switches[] = {
+            {"on the descent", 1, 10}, {"at the bottom", 10, 40}, {"on the ascent", 30, 20}};
+        const struct {
+            double w;
+            double h;
+        } sizes[] = {{600, 300}, {400, 150}, {320, 140}};
+        for (const auto& sw : switches) {
+            for (const auto& size : sizes) {
+                auto r = run->result;
+                r.steps = {step(StepKind::descent, 40, 4, 4, 0, "Back Air"),
+                           step(StepKind::gasSwitch, sw.d, 0, sw.t, 1, "Loop SP"),
+                           step(StepKind::level, 40, 20, 24, 1, "Loop SP"),
+                           step(StepKind::ascent, 0, 36, 60, 1, "Loop SP")};
+                r.editProfile().clear();
+                for (int t = 0; t <= 60; ++t) {
+                    const double d = t < 4 ? 10.0 * t : t <= 24 ? 40 : 40 - (t - 24) * 40.0 / 36;
+                    r.editProfile().emplace_back(double(t), d, 0.0);
+                }
+                r.runtimeMin = 60;
+                r.maxDepthM = 40;
+                r.error.reset();
+                r.gasUsage.clear();
+                const auto scene = Geo::scene(r, nullptr, size.w, size.h);
+                std::vector<Geo::Line> lines = scene.profile;
+                lines.push_back({scene.axes[0], scene.axes[1]});
+                lines.push_back({scene.axes[1], scene.axes[2]});
+                const QString where = QString("%1 at %2×%3").arg(sw.name).arg(size.w).arg(size.h);
+                QVERIFY2(scene.labels.size() >= 4, qPrintable(where));
+                for (const auto& label : scene.labels) {
+                    // The scene's own estimate when no font measures: 6.5 points a character.
+                    const double w = 6.5 * double(QString::fromStdString(label.text).size());
+                    const double left = label.trailing ? label.at.x - w : label.at.x - w / 2;
+                    const double right = left + w;
+                    const double top = label.at.y - 6;
+                    const double bottom = label.at.y + 6;
+                    for (const auto& line : lines) {
+                        const double length = std::hypot(line.b.x - line.a.x, line.b.y - line.a.y);
+                        const int steps = std::max(1, int(length * 2));
+                        for (int i = 0; i <= steps; ++i) {
+                            const double f = double(i) / steps;
+                            const double x = line.a.x + f * (line.b.x - line.a.x);
+                            const double y = line.a.y + f * (line.b.y - line.a.y);
+                            QVERIFY2(!(x > left && x < right && y > top && y < bottom),
+                                     qPrintable(where + ": " + QString::fromStdString(label.text)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+
     void aCylinderBreathedToNothingIsOutOfGasNotBelowItsReserve() {
         LocaleGuard locale;
         Folders folders;

@@ -165,6 +165,28 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    void theWaterTemperatureLiesAboveThePlot() {
+        // The dive starts and ends at the surface, the plot's top edge, in the corner the
+        // temperature took.
+        ostrakel::ProfileAnalysis a;
+        a.points = {{0, 0, 0}, {5, 30, 0}, {40, 30, 0}, {45, 0, 0}};
+        const std::vector<std::int64_t> temps{217, 182};
+        for (const QSize size : {QSize(640, 320), QSize(900, 420)}) {
+            DiveProfileChart chart;
+            chart.resize(size);
+            chart.setModel(DiveProfileChartModel::build(a, {}, temps));
+            chart.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&chart));
+            const auto* label = chart.findChild<QLabel*>("profileSheet.temperature");
+            QVERIFY(label && label->isVisible());
+            QTRY_VERIFY(!chart.chart()->plotArea().isEmpty());
+            const QRect plot = chart.mapFromScene(chart.chart()->plotArea()).boundingRect();
+            QVERIFY2(!label->geometry().intersects(plot),
+                     qPrintable(QStringLiteral("%1×%2").arg(size.width()).arg(size.height())));
+            QVERIFY(chart.rect().contains(label->geometry()));
+        }
+    }
+
     void garminDiveDownloadAndRemove() {
         Folders folders;
         auto garmin = entryAt(t0, 9, 1, "Reef");

@@ -193,13 +193,13 @@ std::vector<std::pair<const char*, ostrakel::ModeTree>> walkedTechPlans() {
     return {{"rebreather with bailout", ccr}, {"open-circuit trimix", oc}};
 }
 
-/// Every text drawn on the pages, one line each.
+/// Every text drawn on the pages, one line each, a no-break space read as the blank it shows.
 QString drawn(const VizuSlatePagesView& view) {
     QStringList lines;
     for (const auto& page : view.pages()) {
         for (const auto& item : page.items) {
             if (!item.text.empty()) {
-                lines << QString::fromStdString(item.text);
+                lines << QString::fromStdString(item.text).replace(QChar(0x00A0), QLatin1Char(' '));
             }
         }
     }

@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QApplication>
 #include <QFile>
@@ -120,6 +121,30 @@ private slots:
         }
         // The pinned face gives the same columns on every machine.
         QCOMPARE(TextPages::columns(), 85);
+    }
+
+    void aFigureAndItsUnitStayOnOneLine() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        const struct {
+            const char* figure;
+            const char* joined;
+            int digits;
+        } cases[] = {
+            {"46 m", "46\u00a0m", 2}, {"200 bar", "200\u00a0bar", 3}, {"12 min", "12\u00a0min", 2}};
+        for (const auto& c : cases) {
+            // 85 columns: the blank after the figure is the last one that fits.
+            const QString lead(83 - c.digits, QLatin1Char('a'));
+            const auto pages =
+                TextPages::paginate(lead + QStringLiteral(" ") + QString::fromUtf8(c.figure) +
+                                        QStringLiteral(" and the rest"),
+                                    TextPages::plainBottom);
+            QCOMPARE(pages.size(), std::size_t{1});
+            QCOMPARE(pages.front().size(), qsizetype{2});
+            QCOMPARE(pages.front().at(0), lead);
+            QCOMPARE(pages.front().at(1), QStringLiteral("  ") + QString::fromUtf8(c.joined) +
+                                              QStringLiteral(" and the rest"));
+        }
     }
 
     void pagesHoldTheirLinesWithAndWithoutTheFooter() {

@@ -661,12 +661,18 @@ private slots:
         QTRY_VERIFY(card.shrinking());
         QTRY_VERIFY(
             (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.17.0")).isEmpty());
-        QVERIFY(!(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5")).isEmpty());
-        QVERIFY(
-            !(dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.13.0")).isEmpty());
-        const auto tables = (dropStale(), card.findChildren<QLabel*>("slate.fixedFontMinimum.6.5"));
+        // Too narrow for its table: the table keeps the type of the rest and folds instead.
+        const auto blocks = (dropStale(), card.findChildren<QLabel*>());
+        QVERIFY(blocks.size() >= 3);
+        for (const QLabel* block : blocks) {
+            QCOMPARE(block->objectName(), QStringLiteral("slate.fixedFontMinimum.13.0"));
+            QCOMPARE(block->font().pointSizeF(), 13.0);
+        }
+        const auto tables = (dropStale(), card.findChildren<SlateTableLabel*>());
+        QCOMPARE(tables.size(), qsizetype{1});
         QCOMPARE(tables.front()->property("slateLines").toStringList().front(),
                  QStringLiteral(" 12m, 3, 24, EAN50"));
+        QVERIFY(tables.front()->lines().size() > 2);
     }
 
     void teamPageFillsAnEmptyTeamAndNamesItsDivers() {

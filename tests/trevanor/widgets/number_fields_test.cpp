@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(field.value(), 45.0);
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("45"));
         QCOMPARE(field.rejected(),
-                 QStringLiteral("«350» not accepted (allowed from 0 to 300) — kept 45"));
+                 QStringLiteral("“350” not accepted (allowed from 0 to 300) — kept 45"));
         // A screen reader hears the refusal, which names the range too.
         QCOMPARE(field.lineEdit()->accessibleDescription(), field.rejected());
 
@@ -129,7 +129,7 @@ private slots:
         }
         type(field.lineEdit(), "1e30");
         QCOMPARE(field.rejected(),
-                 QStringLiteral("«1000000000000000019884624838656» not accepted (allowed from 0 "
+                 QStringLiteral("“1000000000000000019884624838656” not accepted (allowed from 0 "
                                 "to 300) — kept 45"));
         QCOMPARE(edited.count(), 0);
         QCOMPARE(field.value(), 45.0);
@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(whole.value(), 21);
         QCOMPARE(whole.lineEdit()->text(), QStringLiteral("21"));
         QCOMPARE(whole.rejected(),
-                 NumField::unbroken(QStringLiteral("«2000» not accepted (allowed from 5 to "
+                 NumField::unbroken(QStringLiteral("“2000” not accepted (allowed from 5 to "
                                                    "100 %) — kept 21 %"),
                                     QStringLiteral("%")));
         auto* said = whole.findChild<QLabel*>(QStringLiteral("w.err"));
@@ -253,7 +253,7 @@ private slots:
         QVERIFY(qAbs(field.value() - 984 * 0.3048) < 1e-9);
         type(field.lineEdit(), "985");
         // The unit stays on the number's line: a no-break space joins them.
-        QVERIFY(field.rejected().startsWith(QStringLiteral("«985» not accepted (allowed from 0 "
+        QVERIFY(field.rejected().startsWith(QStringLiteral("“985” not accepted (allowed from 0 "
                                                            "to 984\u00A0ft")));
         field.setValue(0);
         field.findChild<QToolButton*>("d.plus")->click();

@@ -8,6 +8,8 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsSimpleTextItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -60,7 +62,51 @@ QWidget* legendItem(const QString& symbol, const QColor& colour, const QString& 
     return item;
 }
 
+// Whether the segment a-b meets the rectangle.
+bool meets(const QLineF& segment, const QRectF& box) {
+    if (box.contains(segment.p1()) || box.contains(segment.p2())) {
+        return true;
+    }
+    const QLineF edges[] = {{box.topLeft(), box.topRight()},
+                            {box.topRight(), box.bottomRight()},
+                            {box.bottomRight(), box.bottomLeft()},
+                            {box.bottomLeft(), box.topLeft()}};
+    return std::any_of(std::begin(edges), std::end(edges), [&](const QLineF& edge) {
+        return segment.intersects(edge, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
 } // namespace
+
+QRectF ProfileChart::clearOf(const QPointF& mark, const QSizeF& size,
+                             const std::vector<QLineF>& lines, const std::vector<QRectF>& taken,
+                             const QRectF& area) {
+    constexpr double gap = 4;
+    const auto clear = [&](const QRectF& box) {
+        return area.contains(box) &&
+               std::none_of(lines.begin(), lines.end(),
+                            [&](const QLineF& line) { return meets(line, box); }) &&
+               std::none_of(taken.begin(), taken.end(),
+                            [&](const QRectF& other) { return other.intersects(box); });
+    };
+    // Nearest first: above, below, right and left of the mark, ever further.
+    for (double away = gap; away <= area.width() + area.height(); away += gap) {
+        const double w = size.width();
+        const double h = size.height();
+        const QPointF corners[] = {
+            {mark.x() - w / 2, mark.y() - away - h}, {mark.x() - w / 2, mark.y() + away},
+            {mark.x() + away, mark.y() - h / 2},     {mark.x() - away - w, mark.y() - h / 2},
+            {mark.x() + away, mark.y() - away - h},  {mark.x() - away - w, mark.y() - away - h},
+            {mark.x() + away, mark.y() + away},      {mark.x() - away - w, mark.y() + away}};
+        for (const QPointF& corner : corners) {
+            const QRectF box(corner, size);
+            if (clear(box)) {
+                return box;
+            }
+        }
+    }
+    return QRectF(QPointF(mark.x() - size.width() / 2, mark.y() - gap - size.height()), size);
+}
 
 ProfileChart::ProfileChart(QWidget* parent) : QChartView(parent), legend_(new QWidget(this)) {
     setObjectName("profileChart");
@@ -120,29 +166,72 @@ void ProfileChart::setResult(const ostrakel::PlanResult& result) {
         series->attachAxis(xAxis);
         series->attachAxis(yAxis);
     }
-    // A series per switch: a series carries one label text for all its points.
+    auto* marks = new QScatterSeries(chart);
+    marks->setMarkerSize(9);
+    marks->setColor(Colours::green);
+    marks->setBorderColor(Colours::green);
+    tags_.clear();
     for (const auto& s : model_.switches) {
-        auto* tag = new QScatterSeries(chart);
-        tag->append(s.t, s.depth);
-        tag->setMarkerSize(9);
-        tag->setColor(Colours::green);
-        tag->setBorderColor(Colours::green);
-        tag->setPointLabelsVisible(true);
-        tag->setPointLabelsFormat(qs(s.label));
-        tag->setPointLabelsClipping(false);
-        chart->addSeries(tag);
-        tag->attachAxis(xAxis);
-        tag->attachAxis(yAxis);
+        marks->append(s.t, s.depth);
+        // A switch's gas or setpoint is read beside the line, never across it: placed by
+        // `placeTags` once the plot has its size.
+        auto* tag = new QGraphicsSimpleTextItem(qs(s.label), chart);
+        tag->setBrush(marks->pointLabelsColor());
+        tag->setFont(marks->pointLabelsFont());
+        tag->setZValue(10);
+        tags_.push_back(tag);
     }
+    chart->addSeries(marks);
+    marks->attachAxis(xAxis);
+    marks->attachAxis(yAxis);
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeTags(); });
     QChart* old = this->chart();
     setChart(chart);
     delete old;
     placeLegend();
+    placeTags();
 }
 
 void ProfileChart::resizeEvent(QResizeEvent* event) {
     QChartView::resizeEvent(event);
     placeLegend();
+    placeTags();
+}
+
+void ProfileChart::placeTags() {
+    QChart* chart = this->chart();
+    if (!chart || chart->series().isEmpty() || tags_.empty()) {
+        return;
+    }
+    QAbstractSeries* depth = nullptr;
+    for (auto* series : chart->series()) {
+        if (series->name() == QStringLiteral("depth")) {
+            depth = series;
+        }
+    }
+    if (!depth) {
+        return;
+    }
+    std::vector<QLineF> lines;
+    for (std::size_t i = 1; i < model_.depth.size(); ++i) {
+        lines.emplace_back(
+            chart->mapToPosition(QPointF(model_.depth[i - 1].x, model_.depth[i - 1].y), depth),
+            chart->mapToPosition(QPointF(model_.depth[i].x, model_.depth[i].y), depth));
+    }
+    // Every switch's marker is kept clear, not only the one a label names, and so is the legend
+    // that lies over the chart.
+    std::vector<QPointF> at;
+    std::vector<QRectF> taken{mapToScene(legend_->geometry()).boundingRect()};
+    for (const auto& s : model_.switches) {
+        at.push_back(chart->mapToPosition(QPointF(s.t, s.depth), depth));
+        taken.emplace_back(at.back() - QPointF(5, 5), QSizeF(10, 10));
+    }
+    const QRectF area = chart->plotArea();
+    for (std::size_t i = 0; i < tags_.size() && i < at.size(); ++i) {
+        const QRectF box = clearOf(at[i], tags_[i]->boundingRect().size(), lines, taken, area);
+        taken.push_back(box);
+        tags_[i]->setPos(box.topLeft());
+    }
 }
 
 void ProfileChart::placeLegend() {

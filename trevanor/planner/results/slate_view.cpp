@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/timeline/print_fail_mark.hpp"
 #include "ostrakel/docs/slate_blocks.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/atomic_file.hpp"
@@ -182,8 +183,11 @@ QWidget* SlateView::slateCard(double size, std::optional<double> width) const {
         for (const auto& line : block.lines) {
             lines << qs(line);
         }
+        // A sentence wraps at its blanks, never between a figure and its unit.
         QLabel* body = block.table ? new SlateTableLabel(lines, card)
-                                   : new QLabel(lines.join(QLatin1Char('\n')), card);
+                                   : new QLabel(qs(ostrakel::FigureSpaces::bound(
+                                                    lines.join(QLatin1Char('\n')).toStdString())),
+                                                card);
         body->setTextFormat(Qt::PlainText);
         body->setFont(slateViewFont(size));
         colour(body, Qt::black);

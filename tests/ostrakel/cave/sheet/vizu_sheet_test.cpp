@@ -120,7 +120,16 @@ TEST_F(VizuSheetTest, NumberFormsAndLineNames) {
         EXPECT_EQ(VizuSheet::dec(12), "12.0");
     }
     EXPECT_EQ(VizuSheet::lineName("   "), t(1811));
-    EXPECT_EQ(VizuSheet::lineName(" A "), "« A »");
+    // Each language quotes a line's name with its own marks.
+    const struct {
+        const char* language;
+        const char* quoted;
+    } names[] = {{"en", "“ A ”"}, {"ru", "« A »"}, {"de", "„ A “"},
+                 {"es", "« A »"}, {"zh", "“ A ”"}, {"zh-Hant", "「 A 」"}};
+    for (const auto& c : names) {
+        ScopedLanguage scoped(c.language);
+        EXPECT_EQ(VizuSheet::lineName(" A "), c.quoted) << c.language;
+    }
 }
 
 TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd) {
@@ -128,11 +137,11 @@ TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd)
     const std::string start = I18n::text(1824, "S0", "0 m", "5 m");
     const std::string end = I18n::text(1830, cave.pointName(3), "300 m", "10 m");
     EXPECT_EQ(VizuSheet::routeWords(cave, navOf()),
-              start + " → " + I18n::text(1825, "«A»", "0", "300 m") + " → " + end);
+              start + " → " + I18n::text(1825, "“A”", "0", "300 m") + " → " + end);
     EXPECT_EQ(VizuSheet::routeWords(cave, navOf({jumpAt(VizuNavJumpKind::jump, "S2", 200)})),
-              start + " → " + I18n::text(1825, "«A»", "0", "200 m") + " → " +
-                  withoutDoubleBlanks(I18n::text(1829, "S2", "", "«B»")) + " → " +
-                  I18n::text(1825, "«A»", "200", "300 m") + " → " + end);
+              start + " → " + I18n::text(1825, "“A”", "0", "200 m") + " → " +
+                  withoutDoubleBlanks(I18n::text(1829, "S2", "", "“B”")) + " → " +
+                  I18n::text(1825, "“A”", "200", "300 m") + " → " + end);
 
     const struct {
         VizuNavJump jump;
@@ -146,7 +155,7 @@ TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd)
     };
     for (const auto& c : cases) {
         const std::string words = VizuSheet::routeWords(cave, navOf({c.jump}));
-        EXPECT_EQ(count(words, "«A»"), c.attached ? 2u : 1u) << c.jump.atName << " " << c.jump.atM;
+        EXPECT_EQ(count(words, "“A”"), c.attached ? 2u : 1u) << c.jump.atName << " " << c.jump.atM;
     }
 
     VizuNav mixed = navOf();
@@ -154,7 +163,7 @@ TEST_F(VizuSheetTest, RouteWordsGroupRunsAndAttachJumpsOnlyWhereTheyMeetARunEnd)
     mixed.runs[2].kind = VizuLegKind::gap;
     mixed.runs[2].line = "";
     EXPECT_EQ(VizuSheet::routeWords(cave, mixed),
-              start + " → " + I18n::text(1825, "«A»", "0", "100 m") + " → " +
+              start + " → " + I18n::text(1825, "“A”", "0", "100 m") + " → " +
                   I18n::text(1826, "100 m") + " → " + end);
 }
 

@@ -182,6 +182,49 @@ TEST(VizuSlateLayout, ATitleNeverEndsAColumnAboveItsLines) {
     }
 }
 
+TEST(VizuSlateLayout, AFigureAndItsUnitStayOnOneLine) {
+    tests::ScopedLanguage language("en");
+    tests::ScopedUnits units(UnitSystem::metric);
+    // A5 lines hold 73 characters: the blank after "46" is the last blank that fits.
+    std::string lead;
+    for (int i = 0; i < 7; ++i) {
+        lead += "abcdefghi ";
+    }
+    const struct {
+        std::string figure;
+        std::string joined;
+    } cases[] = {{"46 m", "46\u00a0m"},
+                 {"200 bar", "200\u00a0bar"},
+                 {"12 min", "12\u00a0min"},
+                 {"15 L/min", "15\u00a0L/min"}};
+    for (const auto& c : cases) {
+        const auto drawn =
+            pages({{std::string(lead).append(c.figure).append(" to the end of the line")}},
+                  VizuSlateFormat::a5, "", false);
+        ASSERT_EQ(drawn.size(), 1u);
+        std::vector<std::string> texts;
+        for (const auto& item : ofKind(drawn[0], Kind::text)) {
+            texts.push_back(item.text);
+        }
+        ASSERT_GE(texts.size(), 2u) << c.figure;
+        EXPECT_EQ(texts[0], lead.substr(0, lead.size() - 1)) << c.figure;
+        EXPECT_EQ(texts[1], std::string("  ").append(c.joined).append(" to the end of the line"))
+            << c.figure;
+    }
+    // A word that only starts like a unit is not a unit, and a table row keeps its blanks.
+    const auto words =
+        pages({{lead + "46 mixes and more words to wrap"}, {"Depth  46 m", false, false, true}},
+              VizuSlateFormat::a5, "", false);
+    std::vector<std::string> texts;
+    for (const auto& item : ofKind(words[0], Kind::text)) {
+        texts.push_back(item.text);
+    }
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0], lead + "46");
+    EXPECT_EQ(texts[1], "  mixes and more words to wrap");
+    EXPECT_EQ(texts[2], "Depth  46 m");
+}
+
 TEST(VizuSlateLayout, ShortPageBalancesColumnsFullPageFillsThem) {
     const auto shortPage = pages(numbered(10), VizuSlateFormat::twoColumn, "", false)[0];
     const auto texts = ofKind(shortPage, Kind::text);

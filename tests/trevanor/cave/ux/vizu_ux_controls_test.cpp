@@ -256,7 +256,7 @@ private slots:
         typeAndCommit(field, "100.00001");
         QCOMPARE(
             field.error(),
-            QStringLiteral("«100.00001» not accepted (allowed from 0.0 to 100.0 m) — kept 50.0 m"));
+            QStringLiteral("“100.00001” not accepted (allowed from 0.0 to 100.0 m) — kept 50.0 m"));
     }
 
     void numberFieldKeepsErrorsAndEmptyEntries() {

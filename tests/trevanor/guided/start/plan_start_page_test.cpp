@@ -209,7 +209,7 @@ private slots:
             QTRY_VERIFY(page.question());
             // The name shows as typed, markup and all.
             auto* message = page.question()->findChild<QLabel*>("qt_msgbox_informativelabel");
-            QVERIFY(message && message->text().contains("«Doux <b>2</b>»"));
+            QVERIFY(message && message->text().contains("“Doux <b>2</b>”"));
             QCOMPARE(message->textFormat(), Qt::PlainText);
             QCOMPARE(page.question()->findChildren<QPushButton*>().size(), qsizetype{3});
             click(*page.question(), "vizu.new.cancel");
