@@ -66,6 +66,55 @@ TEST(PlanFiguresAgree, TheNameStatesTheDepthAndBottomTimeOfTheRowsAndTheResult) 
     }
 }
 
+TEST(PlanFiguresAgree, ASamplesNameReadsInTheDiversLanguageAndUnits) {
+    // A first start named the sample before the diver chose Russian and feet: "Tx 148 ft" on a
+    // Russian screen. The stored name stays as made; it reads in the language and units of the
+    // moment, and a name the diver typed reads as typed.
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const char* stored;
+        double depthM;
+        const char* shown;
+    };
+    const double feet150 = 150 / Units::feetPerMetre;
+    const Case cases[] = {
+        {"ru", UnitSystem::metric, "Tx 45 m", 45, "Tx 45 \u043c"},
+        {"ru", UnitSystem::imperial, "Tx 45 m", 45, "Tx 148 \u0444\u0442"},
+        {"ru", UnitSystem::metric, "Tx 148 ft", 45, "Tx 45 \u043c"},
+        {"ru", UnitSystem::imperial, "Tx 150 ft", feet150, "Tx 150 \u0444\u0442"},
+        {"ru", UnitSystem::metric, "CCR 60 m", 60, "CCR 60 \u043c"},
+        {"en", UnitSystem::metric, "Tx 148 ft", 45, "Tx 45 m"},
+        {"en", UnitSystem::imperial, "Tx 45 m", 45, "Tx 148 ft"},
+        {"en", UnitSystem::metric, "Tx 45 m", 45, "Tx 45 m"},
+        // Taken to a depth of the diver's own, the name keeps its figure.
+        {"ru", UnitSystem::metric, "Tx 45 m", 60, "Tx 45 \u043c"},
+        // Typed names.
+        {"ru", UnitSystem::metric, "Tx 45 m at the wall", 45, "Tx 45 m at the wall"},
+        {"ru", UnitSystem::imperial, "Blue Spring 45 m", 45, "Blue Spring 45 m"},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language(c.language);
+        auto plan = PlanInput::sampleTech();
+        plan.name = c.stored;
+        plan.levels.front().depthM = c.depthM;
+        EXPECT_EQ(PlanCodes::shownName(plan), c.shown)
+            << c.language << " " << c.stored << " at " << c.depthM;
+    }
+    // Every language reads the sample in its own unit word, as its depths read.
+    for (const auto& language : I18n::languages) {
+        const tests::ScopedLanguage in(language.code);
+        for (const auto system : {UnitSystem::metric, UnitSystem::imperial}) {
+            const tests::ScopedUnits units(system);
+            const auto plan = PlanInput::sampleTech();
+            EXPECT_EQ(PlanCodes::shownName(plan),
+                      "Tx " + Units::format(plan.levels.front().depthM, UnitQuantity::depth))
+                << language.code;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_names_test_cpp
