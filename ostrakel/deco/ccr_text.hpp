@@ -104,6 +104,8 @@ inline constexpr TextId explainTitle{1349};
 inline constexpr TextId exDescent{1350};
 /// {0} setpoints; {1} diluent.
 inline constexpr TextId exCcr{1351};
+/// {0} bottom setpoint; {1} deco setpoint; {2} diluent.
+inline constexpr TextId exCcrSetpoints{25750};
 inline constexpr TextId exTissues{1352};
 /// {0} GF low; {1} GF high.
 inline constexpr TextId exGf{1353};

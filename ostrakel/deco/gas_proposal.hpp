@@ -158,7 +158,8 @@ std::string unitSize(const Cylinder& cylinder);
 std::pair<std::int64_t, Cylinder> setParts(const Cylinder& cylinder);
 /// The enabled cylinders' gases and sizes (and a rebreather's oxygen), joined by "; ".
 std::string setSummary(const PlanInput& input);
-/// "OC" or "CCR", the maximum depth and the bottom time.
+/// "OC" or "CCR", the maximum depth and the bottom time (descents included, as the result
+/// names it).
 std::string planName(const PlanInput& input);
 
 // Carrying a set into plans.

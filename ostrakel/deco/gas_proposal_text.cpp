@@ -7,6 +7,7 @@
 #include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/gas_set_internal.hpp"
 #include "ostrakel/deco/gas_set_text.hpp"
+#include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/deco/proposal_cylinders.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
@@ -128,19 +129,13 @@ std::string GasProposal::setSummary(const PlanInput& input) {
 }
 
 std::string GasProposal::planName(const PlanInput& input) {
-    const auto& s = input.settings;
     double maxDepth = 0;
-    double bottom = 0;
-    double previous = 0;
     for (const auto& level : input.levels) {
         maxDepth = std::max(maxDepth, level.depthM);
-        const double travel = std::fabs(level.depthM - previous) /
-                              (level.depthM >= previous ? s.descentRate : s.ascentRate);
-        bottom += std::max(0.0, level.durationMin - travel);
-        previous = level.depthM;
     }
+    // The bottom time the result, the slate and the plan list name: descents included.
     return std::string(input.isCCR() ? "CCR " : "OC ") + depthText(maxDepth) + " · " +
-           wholeText(bottom) + " " + Units::minuteLabel();
+           wholeText(PlanFormatter::bottomTimeMinutes(input)) + " " + Units::minuteLabel();
 }
 
 std::vector<std::string> GasSetExplainer::paragraphs(const PlanInput& input) {

@@ -46,10 +46,10 @@ std::vector<std::string> paragraphs(const PlanInput& input,
     std::vector<std::string> out;
     out.push_back(I18n::text(CcrText::exDescent, descentSentence(input)));
     if (ccr) {
-        out.push_back(I18n::text(CcrText::exCcr,
-                                 "SP " + I18n::decimal(s.bottomSetpoint, Digits(1)) + " / " +
-                                     I18n::decimal(s.decoSetpoint, Digits(1)),
-                                 diluentName(input)));
+        // Prose names each setpoint in full: the short "SP" belongs to the input fields.
+        out.push_back(I18n::text(CcrText::exCcrSetpoints,
+                                 I18n::decimal(s.bottomSetpoint, Digits(1)),
+                                 I18n::decimal(s.decoSetpoint, Digits(1)), diluentName(input)));
         if (const auto assumption = CcrDescent::of(s, input.env)) {
             for (std::string& sentence : CcrDescent::words(*assumption)) {
                 out.push_back(std::move(sentence));

@@ -61,8 +61,8 @@ std::string planName(const ModeTree& tree, const DuzeduridContext& context, bool
 /// The name a saved plan is listed by. A name `planName` made for this very plan (a mode's title
 /// in one of the languages, the unit words of that rule, and the plan's own deepest depth in
 /// metres or feet and its bottom time), with or without a version's " · vN", is made again in
-/// the language and units of the moment; any other name, a site's or one the diver typed, as
-/// it is.
+/// the language and units of the moment, and so is a sample plan's name ("Tx 45 м", "Tx 148
+/// ft"); any other name, a site's or one the diver typed, as it is.
 std::string shownName(const PlanInput& plan);
 /// Equal names, or names of the plan-name form with the same title.
 bool sameDive(std::string_view a, std::string_view b);

@@ -27,6 +27,7 @@ namespace {
 using detail::minuteWord;
 using detail::plainNumber;
 using detail::s;
+using detail::unitWord;
 
 constexpr std::string_view namePattern =
     "^(.*) \u00B7 ([0-9][0-9.,]*)(\\s*\\S+) / ([0-9][0-9.,]*)(\\s*\\S+)$";
@@ -45,9 +46,15 @@ std::optional<std::vector<std::string>> nameParts(std::string_view name) {
     }
 }
 
+/// A name's depth is rounded as every other depth of the plan is in that unit (46 m beside a
+/// level row of 46 m, never 45.7 m).
+std::string nameDepth(double metres, bool ru) {
+    return Units::number(metres, UnitQuantity::depth) + " " + unitWord(UnitQuantity::depth, ru);
+}
+
 std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
     const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
-    return title + " \u00B7 " + depth(tree.answers.depth, ru) + " / " + plainNumber(bottomMin) +
+    return title + " \u00B7 " + nameDepth(tree.answers.depth, ru) + " / " + plainNumber(bottomMin) +
            " " + minuteWord(ru);
 }
 
@@ -129,9 +136,33 @@ std::optional<std::pair<double, double>> namedFigures(const PlanInput& input) {
     return std::pair{deepest, minutes};
 }
 
+/// A sample plan's name as the diver reads it: the depth in the units of the moment and the unit
+/// word of the language ("Tx 45 м"). The stored name keeps the symbol every language shares, so
+/// a sample made before the diver chose a language or units still reads in those chosen.
+std::optional<std::string> shownSampleName(const PlanInput& plan) {
+    auto named = PlanInput::sampleNameNow(
+        plan.name, plan.levels.empty() ? std::nullopt : std::optional(plan.levels.front().depthM));
+    if (!named) {
+        return std::nullopt;
+    }
+    const auto blank = named->rfind(' ');
+    const std::string_view symbol = std::string_view(*named).substr(blank + 1);
+    if (symbol == "m") {
+        return named->substr(0, blank + 1) + Units::label(UnitQuantity::depth, UnitSystem::metric);
+    }
+    if (symbol == "ft") {
+        return named->substr(0, blank + 1) +
+               Units::label(UnitQuantity::depth, UnitSystem::imperial);
+    }
+    return named;
+}
+
 } // namespace
 
 std::string shownName(const PlanInput& plan) {
+    if (auto sample = shownSampleName(plan)) {
+        return std::move(*sample);
+    }
     // A later version's name is the first one's with " · vN" after it.
     std::string_view base = plan.name;
     std::string_view version;
@@ -154,19 +185,20 @@ std::string shownName(const PlanInput& plan) {
         return plan.name;
     }
     // Only the figures this plan's own name was made with: a name that reads otherwise was
-    // typed, or names another dive.
+    // typed, or names another dive. Names of earlier versions carry metres to one decimal.
     const auto [depthM, minutes] = *figures;
     const double tenths = roundHalfAway(depthM * 10) / 10;
     const std::string& depthText = (*parts)[2];
     const bool sameDepth =
         depthText == plainNumber(tenths) ||
+        depthText == Units::number(depthM, UnitQuantity::depth, {}, UnitSystem::metric) ||
         depthText == Units::number(depthM, UnitQuantity::depth, {}, UnitSystem::imperial);
     if (!sameDepth || (*parts)[4] != plainNumber(minutes)) {
         return plan.name;
     }
     const bool ru = isRu();
     std::string made = modeTitleIn(*mode, ru ? "ru" : I18n::language()) + " \u00B7 " +
-                       depth(depthM, ru) + " / " + plainNumber(minutes) + " " + minuteWord(ru);
+                       nameDepth(depthM, ru) + " / " + plainNumber(minutes) + " " + minuteWord(ru);
     made += version;
     return made;
 }
@@ -215,8 +247,7 @@ std::optional<std::string> retitled(std::string_view name, const PlanInput& inpu
     if (!(minutes > 0)) {
         return std::nullopt;
     }
-    const auto depthText =
-        Units::isImperial() ? Units::number(deepest, UnitQuantity::depth) : plainNumber(deepest);
+    const auto depthText = Units::number(deepest, UnitQuantity::depth);
     const auto text = (*parts)[1] + " \u00B7 " + depthText + (*parts)[3] + " / " +
                       plainNumber(minutes) + (*parts)[5];
     return firstGraphemes(text, 80);

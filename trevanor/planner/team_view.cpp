@@ -115,6 +115,15 @@ QString TeamView::shownName(const std::vector<TeamMember>& team, const std::stri
     return q(memberId);
 }
 
+QString TeamView::minGasText(double litres, std::optional<double> bar) {
+    // A minimum rounded down would leave the diver short of the gas the ascent needs.
+    QString value = q(Units::formatUp(litres, UnitQuantity::gasVolume));
+    if (bar) {
+        value += QStringLiteral(" = ") + q(Units::formatUp(*bar, UnitQuantity::pressure));
+    }
+    return value;
+}
+
 QString TeamView::turnText(double bar) {
     const double shown =
         ostrakel::TeamPlanning::turnShown(Units::display(bar, UnitQuantity::pressure));
@@ -337,11 +346,8 @@ void TeamView::addReport(QVBoxLayout* column) {
             "team.minGas", content_);
         auto* rows = new QFormLayout(box);
         for (const auto& gas : report.minGas) {
-            QString value = withUnit(gas.litres, UnitQuantity::gasVolume);
-            if (gas.bar) {
-                value += QStringLiteral(" = ") + withUnit(*gas.bar, UnitQuantity::pressure);
-            }
-            rows->addRow(shownName(team, gas.memberId), coloured(value, !gas.sufficient, box));
+            rows->addRow(shownName(team, gas.memberId),
+                         coloured(minGasText(gas.litres, gas.bar), !gas.sufficient, box));
         }
         column->addWidget(box);
         if (report.turnMinutes) {

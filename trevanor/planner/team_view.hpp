@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     /// A turn pressure rounded up to a whole display unit, with the unit; a dash when it cannot
     /// be written as a whole number.
     static QString turnText(double bar);
+    /// A member's minimum gas, litres and the pressure in the reference cylinder, each taken up
+    /// to the next whole display unit.
+    static QString minGasText(double litres, std::optional<double> bar);
     /// The cylinders of the plan's default team's first diver.
     static std::vector<ostrakel::TeamCylinder> planCylinders(const ostrakel::PlanInput& plan);
 

@@ -121,18 +121,18 @@ TEST(GasSetTexts, SetSummaryLeavesOutDisabledCylinders) {
     EXPECT_EQ(GasProposal::setSummary(p), "");
 }
 
-TEST(GasSetTexts, PlanNameCountsTheTimeAtDepth) {
+TEST(GasSetTexts, PlanNameCountsTheBottomTimeTheResultNames) {
     tests::ScopedLanguage en("en");
     PlanSettings settings;
     settings.descentRate = 20;
     settings.ascentRate = 10;
     const auto one = plan({cylinder(Gas::air, GasRole::bottom)}, {level(40, 25)}, settings);
-    EXPECT_EQ(GasProposal::planName(one), "OC 40 m · 23 min");
-    // Up 20 m at 10 m/min costs 2 min; a level of equal depth costs nothing.
+    // The descent is part of the bottom time, as the result, the slate and the list count it.
+    EXPECT_EQ(GasProposal::planName(one), "OC 40 m · 25 min");
     auto three = plan({cylinder(Gas::air, GasRole::bottom)},
                       {level(40, 25), level(20, 12), level(20, 5)}, settings);
     three.settings.mode = BreathingMode::ccr;
-    EXPECT_EQ(GasProposal::planName(three), "CCR 40 m · 38 min");
+    EXPECT_EQ(GasProposal::planName(three), "CCR 40 m · 42 min");
     EXPECT_EQ(GasProposal::planName(plan({}, {}, settings)), "OC 0 m · 0 min");
 }
 

@@ -263,7 +263,15 @@ TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {
     ccr.settings.bottomSetpoint = 1.3;
     ccr.settings.decoSetpoint = 1.4;
     p = PlanExplainer::paragraphs(ccr, {});
-    EXPECT_EQ(p[1], I18n::text(1351, "SP 1.3 / 1.4", I18n::text(1347)));
+    // Each setpoint is named in words, in every language: no "SP" and no slash in prose.
+    EXPECT_EQ(p[1], I18n::text(25750, "1.3", "1.4", I18n::text(1347)));
+    for (const auto& language : I18n::languages) {
+        const tests::ScopedLanguage in(language.code);
+        const auto said = PlanExplainer::paragraphs(ccr, {})[1];
+        EXPECT_EQ(said.find("SP"), std::string::npos) << language.code << ": " << said;
+        EXPECT_EQ(said.find(" / "), std::string::npos) << language.code << ": " << said;
+        EXPECT_NE(said.find(I18n::decimal(1.4, Digits(1))), std::string::npos) << said;
+    }
     const auto assumption = CcrDescent::of(ccr.settings, ccr.env);
     ASSERT_TRUE(assumption);
     const auto words = CcrDescent::words(*assumption);

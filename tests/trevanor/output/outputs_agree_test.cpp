@@ -590,6 +590,62 @@ private slots:
         }
     }
 
+    void theMinimumGasIsTakenUpInLitresAndInTheCylinder() {
+        // The line read "that is 43 bar" for 43.4 bar: a minimum rounded down leaves the diver
+        // short of the gas the ascent needs.
+        std::size_t roundedDown = 0;
+        for (const auto system : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            for (const double volumeL : {24.0, 22.2, 15.0, 11.1}) {
+                const ScopedUnits units(system);
+                const ScopedLanguage scoped("en");
+                auto input = ostrakel::PlanInput::sampleTech();
+                auto& bottom = input.cylinders[std::size_t(input.levels.back().cylinderIndex)];
+                bottom.volumeL = volumeL;
+                const auto minimum = ostrakel::GasTools::minimumGas(input);
+                const double bar = minimum.litres / volumeL;
+                const auto shown = ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure);
+                roundedDown += shown - std::floor(shown) < 0.5 ? 1 : 0;
+                const auto lines = GasView::openCircuitLines(input);
+                QVERIFY(lines);
+                const QString first = QString::fromStdString(lines->first);
+                for (const auto& figure :
+                     {ostrakel::Units::formatUp(bar, ostrakel::UnitQuantity::pressure),
+                      ostrakel::Units::formatUp(minimum.litres,
+                                                ostrakel::UnitQuantity::gasVolume)}) {
+                    QVERIFY2(first.contains(QString::fromStdString(figure)),
+                             qPrintable(first + " / " + QString::fromStdString(figure)));
+                }
+            }
+        }
+        // The table holds cylinders whose pressure ordinary rounding would take down.
+        QVERIFY(roundedDown > 0);
+    }
+
+    void myPlansRowAndTheNameStateOneDepth() {
+        // A name read "45.7 m" beside "46 m" in its own row.
+        for (const auto system : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            for (const char* language : {"en", "ru"}) {
+                const ScopedUnits units(system);
+                const ScopedLanguage scoped(language);
+                const auto tree =
+                    guidedTree(ostrakel::ProvMode::ocTech,
+                               {{"Tx21/35", {}, 24.0, 1}, {"EAN50", 21.0, 11.1, 1}}, 45.7, 18);
+                const ostrakel::DuzeduridContext context(
+                    ostrakel::Units::planningSettings({}, system),
+                    ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+                auto plan = ostrakel::DuzeduridMapper::input(tree, context);
+                plan.name = ostrakel::PlanCodes::planName(tree, context,
+                                                          std::string_view(language) == "ru");
+                const auto depth = QString::fromStdString(
+                    ostrakel::Units::format(45.7, ostrakel::UnitQuantity::depth, 0));
+                const auto row = SavedPlansView::levelsText(plan);
+                const auto name = QString::fromStdString(ostrakel::PlanCodes::shownName(plan));
+                QVERIFY2(row.contains(depth) && name.contains(depth),
+                         qPrintable(row + " / " + name + " / " + depth));
+            }
+        }
+    }
+
     void theGasCardTurnsByTheCavePlansOwnRule() {
         struct Case {
             const char* name;

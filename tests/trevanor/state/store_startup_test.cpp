@@ -10,6 +10,7 @@
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/text/i18n.hpp"
 
@@ -249,15 +250,24 @@ private slots:
             session->kits().setUnits(ostrakel::UnitSystem::metric);
             QCOMPARE(session->tech().name, std::string("Tx 46 m"));
             QCOMPARE(session->tech().levels.front().depthM, planned);
+            // Kept as made, the name reads in the unit word of the language chosen since.
             session->kits().changeLanguage("ru");
+            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()), std::string("Tx 46 \u043c"));
             session->kits().setUnits(ostrakel::UnitSystem::imperial);
             QCOMPARE(session->tech().name, std::string("Tx 150 ft"));
+            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()),
+                     std::string("Tx 150 \u0444\u0442"));
             session->kits().changeLanguage("en");
+            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()), std::string("Tx 150 ft"));
             auto typed = session->tech();
             typed.name = "Tx 45 m at the wall";
             session->setTech(typed);
             session->kits().setUnits(ostrakel::UnitSystem::metric);
             QCOMPARE(session->tech().name, std::string("Tx 45 m at the wall"));
+            session->kits().changeLanguage("ru");
+            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()),
+                     std::string("Tx 45 m at the wall"));
+            session->kits().changeLanguage("en");
         }
         {
             // A sample stored by an older version under imperial: a 45 m plan named in

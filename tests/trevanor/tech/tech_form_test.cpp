@@ -701,6 +701,15 @@ private slots:
         for (const double bad : {std::nan(""), HUGE_VAL}) {
             QCOMPARE(TeamView::turnText(bad), QStringLiteral("—"));
         }
+        // A minimum gas is taken up, as the Gas tab takes it: 84.2 bar is 85 bar.
+        const QString minimum = TeamView::minGasText(1260.4, 84.2);
+        QCOMPARE(minimum,
+                 QString::fromStdString(
+                     ostrakel::Units::format(1261, ostrakel::UnitQuantity::gasVolume) + " = " +
+                     ostrakel::Units::format(85, ostrakel::UnitQuantity::pressure)));
+        QCOMPARE(TeamView::minGasText(1260, std::nullopt),
+                 QString::fromStdString(
+                     ostrakel::Units::format(1260, ostrakel::UnitQuantity::gasVolume)));
 
         Folders folders;
         Session session(folders);

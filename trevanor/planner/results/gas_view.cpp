@@ -157,22 +157,23 @@ GasView::openCircuitLines(const ostrakel::PlanInput& input,
         ostrakel::Units::number(s.calcSacBottom(), UnitQuantity::gasRate) + "/" +
         ostrakel::Units::number(s.decoCalcOf(s.sacBottom), UnitQuantity::gasRate) + " " +
         ostrakel::Units::label(UnitQuantity::gasRate);
+    // A minimum is taken up, in litres and in the cylinder's pressure: a figure rounded down
+    // would leave the diver short of the gas the ascent needs.
+    const std::string litres = ostrakel::Units::formatUp(minimum.litres, UnitQuantity::gasVolume);
     const std::string pressure =
-        bottom.volumeL > 0 ? withUnit(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
-                           : std::string("—");
+        bottom.volumeL > 0
+            ? ostrakel::Units::formatUp(minimum.litres / bottom.volumeL, UnitQuantity::pressure)
+            : std::string("—");
     // The set is named as its row below names it: a twin is "2 × 12 L", not one 24 L cylinder.
     // Without a deco gas the ascent ends at the surface, not at a switch.
-    std::string first =
-        minimum.switchM > 0
-            ? ostrakel::I18n::text(TextId{12653}, rates,
-                                   withUnit(minimum.bottomM, UnitQuantity::depth),
-                                   withUnit(minimum.switchM, UnitQuantity::depth),
-                                   withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                                   ostrakel::SetName::of(bottom))
-            : ostrakel::I18n::text(TextId{24252}, rates,
-                                   withUnit(minimum.bottomM, UnitQuantity::depth),
-                                   withUnit(minimum.litres, UnitQuantity::gasVolume), pressure,
-                                   ostrakel::SetName::of(bottom));
+    std::string first = minimum.switchM > 0
+                            ? ostrakel::I18n::text(TextId{12653}, rates,
+                                                   withUnit(minimum.bottomM, UnitQuantity::depth),
+                                                   withUnit(minimum.switchM, UnitQuantity::depth),
+                                                   litres, pressure, ostrakel::SetName::of(bottom))
+                            : ostrakel::I18n::text(TextId{24252}, rates,
+                                                   withUnit(minimum.bottomM, UnitQuantity::depth),
+                                                   litres, pressure, ostrakel::SetName::of(bottom));
     std::string second = turnLine(input, bottom, cave);
     return std::pair{std::move(first), std::move(second)};
 }
