@@ -146,6 +146,12 @@ ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidg
     banner_ = manualLine(this, "plan.manual.warnBanner");
     banner_->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 0.12); "
                                           "border-radius: 8px; padding: 8px; }"));
+    // A line's room within its padding is kept for the warning too: it comes with a typed mix,
+    // between "+ Cylinder" and Next.
+    QSizePolicy warned = banner_->sizePolicy();
+    warned.setRetainSizeWhenHidden(true);
+    banner_->setSizePolicy(warned);
+    banner_->setMinimumHeight(banner_->fontMetrics().height() + 2 * 8);
     column->addWidget(banner_);
     connect(&guided_, &StoreGuided::changed, this, [this](int field) {
         if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {

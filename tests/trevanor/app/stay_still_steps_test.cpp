@@ -207,14 +207,15 @@ private slots:
 
     void aCylindersLinesComeInRoomKeptForThem() {
         // A cylinder filled in as a diver does, field by field, with the pointer on each: its
-        // check lines come and the line asking for the rest goes, and neither "+ Cylinder" nor
-        // Next below them moves.
+        // check lines come, a mix too rich for the depth brings its warning and takes it away,
+        // the line asking for the rest goes, and neither "+ Cylinder" nor Next below them moves.
         const struct {
             const char* field;
             const char* typed;
         } edits[] = {{"plan.manual.x1.0", nullptr}, {"plan.manual.bottom.0", nullptr},
                      {"plan.manual.vol.0", "12"},   {"plan.manual.bar.0", "200"},
-                     {"plan.manual.o2.0", "32"},    {"plan.manual.he.0", "0"}};
+                     {"plan.manual.o2.0", "50"},    {"plan.manual.o2.0", "32"},
+                     {"plan.manual.he.0", "0"}};
         for (const char* language : {"en", "ru"}) {
             for (const int height : {520, 1400}) {
                 ostrakel::tests::ScopedLanguage scoped(language);
