@@ -12,36 +12,39 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedLayout>
+
+#include <utility>
 
 namespace trevanor {
-
-namespace {} // namespace
 
 CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card, bool switchOn,
                                        std::function<void(bool)> onSet, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("cert.expired"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
     shown_ = switchOn && card.isExpired(ostrakel::Date::now());
     if (!shown_) {
         hide();
         return;
     }
-    if (card.expiredAccepted == true) {
-        auto* line = new QLabel(q(ostrakel::CertForm::acceptedLine()), this);
-        line->setObjectName(QStringLiteral("cert.expired.line"));
-        TextStyles::note(line);
-        row->addWidget(line, 1);
-        auto* undo = new QPushButton(certWebText("cpExpiredUndo"), this);
-        undo->setObjectName(QStringLiteral("cert.expired.undo"));
-        undo->setFlat(true);
-        connect(undo, &QPushButton::clicked, this, [onSet] { onSet(false); });
-        row->addWidget(undo);
-        return;
-    }
-    auto* accept = new QPushButton(certWebText("cpExpiredAccept"), this);
+    // Both states are built and stacked, so the control takes the room of the larger in
+    // either: accepting or withdrawing moves no row or column under the pointer.
+    auto* states = new QStackedLayout(this);
+    states->setContentsMargins(0, 0, 0, 0);
+    const auto page = [this] {
+        auto* widget = new QWidget(this);
+        // A hidden page counts for the stack's height at a width only while it keeps its size.
+        QSizePolicy policy = widget->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(policy);
+        auto* row = new QHBoxLayout(widget);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        return std::pair{widget, row};
+    };
+
+    const auto [offered, offeredRow] = page();
+    auto* accept = new QPushButton(certWebText("cpExpiredAccept"), offered);
     accept->setObjectName(QStringLiteral("cert.expired.accept"));
     connect(accept, &QPushButton::clicked, this, [this, onSet] {
         QMessageBox box(QMessageBox::Question, certWebText("cpExpiredAcceptTitle"),
@@ -56,8 +59,23 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
             onSet(true);
         }
     });
-    row->addWidget(accept);
-    row->addStretch(1);
+    offeredRow->addWidget(accept);
+    offeredRow->addStretch(1);
+
+    const auto [accepted, acceptedRow] = page();
+    auto* line = new QLabel(q(ostrakel::CertForm::acceptedLine()), accepted);
+    line->setObjectName(QStringLiteral("cert.expired.line"));
+    TextStyles::note(line);
+    acceptedRow->addWidget(line, 1);
+    auto* undo = new QPushButton(certWebText("cpExpiredUndo"), accepted);
+    undo->setObjectName(QStringLiteral("cert.expired.undo"));
+    undo->setFlat(true);
+    connect(undo, &QPushButton::clicked, this, [onSet] { onSet(false); });
+    acceptedRow->addWidget(undo);
+
+    states->addWidget(offered);
+    states->addWidget(accepted);
+    states->setCurrentWidget(card.expiredAccepted == true ? accepted : offered);
 }
 
 } // namespace trevanor

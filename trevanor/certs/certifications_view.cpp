@@ -23,11 +23,14 @@
 #include "ostrakel/cert/cert_summary.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -78,19 +81,26 @@ void CertLevelSummary::refresh() {
     auto* heading = plainLabel(text(1499), this);
     TextStyles::headline(heading);
     lines_->addWidget(heading);
+    // Every line is at least a line of body text high, in whatever style: a note giving way to
+    // a line (an expired card accepted) leaves the table below where it was.
+    const int lineHeight = QFontMetrics(font()).height();
+    const auto add = [this, lineHeight](QLabel* label) {
+        label->setMinimumHeight(lineHeight);
+        lines_->addWidget(label);
+    };
     const auto& caps = store_.cert().caps();
     const auto lines = ostrakel::CertificationRules::summary(caps);
     for (const auto& line : lines) {
         auto* label = plainLabel(q(line), this);
         label->setObjectName(QStringLiteral("cert.summary.line"));
-        lines_->addWidget(label);
+        add(label);
     }
     if (lines.empty()) {
         if (const auto note = ostrakel::CertCheck::note(caps)) {
             auto* label = plainLabel(q(*note), this);
             label->setObjectName(QStringLiteral("cert.summary.note"));
             TextStyles::note(label);
-            lines_->addWidget(label);
+            add(label);
         }
     }
     if (ostrakel::Fix181Gate::certOn(store_.defaults())) {
@@ -98,14 +108,14 @@ void CertLevelSummary::refresh() {
             auto* label = plainLabel(QStringLiteral("\u26a0 ") + q(*expired), this);
             label->setObjectName(QStringLiteral("cert.summary.expired"));
             label->setStyleSheet(QString::fromLatin1(infoColour));
-            lines_->addWidget(label);
+            add(label);
         }
     }
     if (!store_.cert().checkOn()) {
         auto* off = plainLabel(text(1497), this);
         off->setObjectName(QStringLiteral("cert.summary.off"));
         TextStyles::note(off);
-        lines_->addWidget(off);
+        add(off);
     }
 }
 
@@ -134,6 +144,9 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
         widths, {});
     body_ = body.stack;
     table_ = body.table;
+    // Sized by fitLevels: a stretched column shrinks below what its cells need.
+    table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    table_->viewport()->installEventFilter(this);
     outer->addWidget(body_, 1);
 
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
@@ -187,6 +200,12 @@ void CertificationsView::rebuild() {
         textCell(0, q(switchOn ? ostrakel::CertForm::agencyLabel(card) : card.agencyLabel()));
         cells.level->setText(q(card.level));
         cells.line->setText(q(ostrakel::CertificationRules::cardLine(card, now, switchOn)));
+        const bool expiredNow = switchOn && card.isExpired(now);
+        cells.lineOther->setText(
+            expiredNow ? q(ostrakel::CertificationRules::cardLine(
+                             ostrakel::CertForm::setAccepted(card, card.expiredAccepted != true),
+                             now, switchOn))
+                       : QString());
         const bool unread = card.levelOverride != ostrakel::CertificationRules::ignore &&
                             !ostrakel::CertificationRules::read(card).recognized();
         QPalette lineColours = cells.line->palette();
@@ -195,9 +214,7 @@ void CertificationsView::rebuild() {
                                     : palette().color(QPalette::PlaceholderText));
         cells.line->setPalette(lineColours);
         cells.line->setProperty("unrecognised", unread);
-        const int expiredState = !(switchOn && card.isExpired(now)) ? 0
-                                 : card.expiredAccepted == true     ? 2
-                                                                    : 1;
+        const int expiredState = !expiredNow ? 0 : card.expiredAccepted == true ? 2 : 1;
         if (!cells.expired || cells.expiredState != expiredState) {
             delete cells.expired;
             const ostrakel::Uuid id = cells.cardId;
@@ -217,6 +234,8 @@ void CertificationsView::rebuild() {
                 },
                 cells.levelBox);
             cells.levelBox->layout()->addWidget(cells.expired);
+            // Shown now rather than by the layout's later call: the row is sized below.
+            cells.expired->setVisible(cells.expired->shown());
             cells.expiredState = expiredState;
         }
         cells.badge->setStatus(card.status(now), card.expiredAccepted == true);
@@ -252,7 +271,40 @@ void CertificationsView::rebuild() {
             cells.fileShown = true;
         }
     }
-    table_->resizeRowsToContents();
+    fitLevels();
+}
+
+bool CertificationsView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_->viewport() && event->type() == QEvent::Resize) {
+        fitLevels();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CertificationsView::fitLevels() {
+    int others = 0;
+    for (int column = 0; column < table_->columnCount(); ++column) {
+        others += column == 1 ? 0 : table_->columnWidth(column);
+    }
+    // A cell's widget leaves the grid line free.
+    const int line = table_->showGrid() ? 1 : 0;
+    int needed = table_->horizontalHeader()->minimumSectionSize();
+    for (const Row& cells : rows_) {
+        needed = std::max(needed, cells.levelBox->minimumSizeHint().width() + line);
+    }
+    const int width = std::max(needed, table_->viewport()->width() - others);
+    if (table_->columnWidth(1) != width) {
+        table_->setColumnWidth(1, width);
+    }
+    for (int row = 0; row < table_->rowCount() && static_cast<std::size_t>(row) < rows_.size();
+         ++row) {
+        const int wrapped =
+            rows_[static_cast<std::size_t>(row)].levelBox->heightForWidth(width - line) + line;
+        table_->resizeRowToContents(row);
+        if (table_->rowHeight(row) < wrapped) {
+            table_->setRowHeight(row, wrapped);
+        }
+    }
 }
 
 CertificationsView::Row CertificationsView::makeRow(int row) {
@@ -263,10 +315,21 @@ CertificationsView::Row CertificationsView::makeRow(int row) {
     levelRows->setSpacing(2);
     cells.level = plainLabel(QString(), cells.levelBox);
     levelRows->addWidget(cells.level);
-    cells.line = plainLabel(QString(), cells.levelBox);
+    // The card's reading over the reading it would have once accepted or withdrawn, the latter
+    // hidden: the line keeps the room of the longer, so the control under it stays put.
+    auto* lineBox = new QWidget(cells.levelBox);
+    auto* lineStates = new QStackedLayout(lineBox);
+    cells.line = plainLabel(QString(), lineBox);
     cells.line->setObjectName(QStringLiteral("cert.row.cardLine"));
     TextStyles::caption(cells.line);
-    levelRows->addWidget(cells.line);
+    cells.lineOther = plainLabel(QString(), lineBox);
+    TextStyles::caption(cells.lineOther);
+    QSizePolicy kept = cells.lineOther->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    cells.lineOther->setSizePolicy(kept);
+    lineStates->addWidget(cells.line);
+    lineStates->addWidget(cells.lineOther);
+    levelRows->addWidget(lineBox);
     table_->setCellWidget(row, 1, cells.levelBox);
 
     auto* badgeBox = new QWidget(table_);

@@ -64,6 +64,8 @@ private:
         QWidget* levelBox = nullptr;
         QLabel* level = nullptr;
         QLabel* line = nullptr;
+        /// Hidden: the reading once accepted or withdrawn, so the line keeps room for both.
+        QLabel* lineOther = nullptr;
         CertExpiredControl* expired = nullptr;
         int expiredState = -1;
         StatusBadge* badge = nullptr;
@@ -72,7 +74,12 @@ private:
         bool fileShown = false;
     };
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void rebuild();
+    /// The Level column as wide as its widest cell needs, or the room left, and each row as
+    /// tall as its Level cell is at that width: the cell wraps, and a row sized on its
+    /// unwrapped text would cut it.
+    void fitLevels();
     Row makeRow(int row);
     const ostrakel::DiverCertification* cardWithId(const ostrakel::Uuid& id) const;
 

@@ -124,6 +124,15 @@ void ChoiceChip::paintEvent(QPaintEvent*) {
     p.setPen(label);
     p.drawText(box, Qt::AlignVCenter | (on_ ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::TextWordWrap,
                text());
+    // A chip reached by the keys says so, as every other control does: a ring inside its
+    // outline, in the label's colour on a chosen chip and the accent on another.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        QPainterPath ring;
+        ring.addRoundedRect(QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5), 8, 8);
+        p.setPen(QPen(on_ || pressed ? label : accent, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(ring);
+    }
 }
 
 ChoiceChips::ChoiceChips(std::vector<Option> options, QVariant selection, QWidget* parent)

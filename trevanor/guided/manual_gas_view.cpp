@@ -71,6 +71,14 @@ double shownFill(double bar) {
     return std::round(ostrakel::Units::display(bar, ostrakel::UnitQuantity::pressure));
 }
 
+/// `label` takes a line's room hidden or empty, as it does showing a line.
+void keepRoom(QLabel* label) {
+    QSizePolicy policy = label->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    label->setSizePolicy(policy);
+    label->setMinimumHeight(label->fontMetrics().height());
+}
+
 QLabel* manualLine(QWidget* parent, const QString& id) {
     auto* label = new QLabel(parent);
     label->setObjectName(id);
@@ -130,10 +138,20 @@ ManualGasView::ManualGasView(StoreGuided& guided, ostrakel::ProvMode mode, QWidg
     column->addWidget(limitNote_);
     missing_ = manualLine(this, "plan.manual.missing");
     GuidedUi::tone(missing_, GuidedUi::Tone::secondary);
+    // Its text never changes; the room it keeps when the set is complete holds Next still.
+    QSizePolicy kept = missing_->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    missing_->setSizePolicy(kept);
     column->addWidget(missing_);
     banner_ = manualLine(this, "plan.manual.warnBanner");
     banner_->setStyleSheet(QStringLiteral("QLabel { background: rgba(255, 149, 0, 0.12); "
                                           "border-radius: 8px; padding: 8px; }"));
+    // A line's room within its padding is kept for the warning too: it comes with a typed mix,
+    // between "+ Cylinder" and Next.
+    QSizePolicy warned = banner_->sizePolicy();
+    warned.setRetainSizeWhenHidden(true);
+    banner_->setSizePolicy(warned);
+    banner_->setMinimumHeight(banner_->fontMetrics().height() + 2 * 8);
     column->addWidget(banner_);
     connect(&guided_, &StoreGuided::changed, this, [this](int field) {
         if (field == static_cast<int>(ostrakel::DuzeduridField::file)) {
@@ -318,6 +336,11 @@ void ManualGasView::refresh() {
             GuidedUi::tone(row->decoAfterTrimix, GuidedUi::Tone::orange);
             row->mod = manualLine(row->box, "plan.manual.mod." + n);
             GuidedUi::tone(row->mod, GuidedUi::Tone::secondary);
+            // The gas's check and the switch line come with the first readable mix: their room
+            // is kept from the start, so "+ Cylinder" and Next below stay under the pointer.
+            for (auto* label : {row->check, row->mod}) {
+                keepRoom(label);
+            }
             for (auto* label : {row->line, row->check, row->icd, row->decoAfterTrimix, row->mod}) {
                 col->addWidget(label);
             }

@@ -348,6 +348,11 @@ void DiveSitesView::refreshTripTargets(bool retitle) {
         row->addWidget(button);
     }
     row->addStretch(1);
+    // A typed search leaves the start view and the trips go, but their room stays: the list
+    // below would otherwise jump up under the pointer with the first letter.
+    QSizePolicy policy = tripRow_->sizePolicy();
+    policy.setRetainSizeWhenHidden(!targets_.empty());
+    tripRow_->setSizePolicy(policy);
     tripRow_->setVisible(trimmed(query_).empty() && !targets_.empty());
 }
 

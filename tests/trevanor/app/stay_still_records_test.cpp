@@ -4,19 +4,26 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/certs/certification_editor.hpp"
+#include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace trevanor::tests::stay_still_records_test {
 
@@ -33,6 +40,14 @@ public:
         return {};
     }
 };
+
+/// Lets the posted layouts run, so the page stands as the diver sees it.
+void settleLayouts() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
 
 } // namespace
 
@@ -70,6 +85,85 @@ private slots:
             },
             [&] { return !editor.problem().has_value(); }, "log editor: the refusal mended"));
         QTRY_VERIFY(!note->isVisible());
+    }
+
+    void anExpiredCardsLevelCellIsWholeAndAcceptingMovesNoTable() {
+        const struct {
+            const char* language;
+            int width;
+        } cases[] = {{"en", 640}, {"ru", 640}, {"en", 1100}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            ostrakel::I18n::setLanguage(c.language);
+            const QString what = QStringLiteral("%1 at %2 px").arg(c.language).arg(c.width);
+            Folders folders;
+            Session session(folders);
+            ostrakel::DiverCertification card;
+            card.level = "Advanced Trimix Diver";
+            card.expirationDate =
+                ostrakel::Date{ostrakel::Date::now().secondsSince2001 - 30 * 86400};
+            session->certCards().upsertCertification(card);
+            CertificationsView view(*session.store,
+                                    [] { return std::make_shared<NoRecognizer>(); });
+            view.resize(c.width, 500);
+            view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&view));
+            auto* table = view.findChild<QTableWidget*>("cert.table");
+            QVERIFY2(table && table->rowCount() == 1, qPrintable(what));
+            // The Level cell holds what it shows: no row cut short, no button narrowed.
+            const auto cut = [&]() -> QString {
+                auto* box = table->cellWidget(0, 1);
+                if (box->width() < box->minimumSizeHint().width()) {
+                    return QStringLiteral("the column is narrower than its cell");
+                }
+                if (box->height() < box->heightForWidth(box->width())) {
+                    return QStringLiteral("the row is shorter than its cell");
+                }
+                for (auto* button : box->findChildren<QPushButton*>()) {
+                    if (button->isVisibleTo(box) &&
+                        (button->width() < button->sizeHint().width() ||
+                         !box->rect().contains(
+                             QRect(button->mapTo(box, QPoint(0, 0)), button->size())))) {
+                        return button->objectName() + QStringLiteral(" is cut");
+                    }
+                }
+                return {};
+            };
+            settleLayouts();
+            QVERIFY2(cut().isEmpty(), qPrintable(what + ", offered: " + cut()));
+            auto* accept = table->cellWidget(0, 1)->findChild<QPushButton*>("cert.expired.accept");
+            QVERIFY2(accept && accept->isVisible(), qPrintable(what));
+            const int rowHeight = table->rowHeight(0);
+            const auto controlAt = [&] {
+                return table->cellWidget(0, 1)
+                    ->findChild<QWidget*>("cert.expired")
+                    ->mapTo(table->viewport(), QPoint(0, 0));
+            };
+            const QPoint controlBefore = controlAt();
+            QVERIFY(staysStill(
+                table->horizontalHeader(),
+                [&] {
+                    QTimer::singleShot(0, [] {
+                        for (QWidget* w : QApplication::topLevelWidgets()) {
+                            if (w->objectName() == "cert.expired.confirm" && w->isVisible()) {
+                                w->findChild<QAbstractButton*>("cert.expired.confirm.accept")
+                                    ->click();
+                            }
+                        }
+                    });
+                    accept->click();
+                },
+                [&] {
+                    auto* undo =
+                        table->cellWidget(0, 1)->findChild<QPushButton*>("cert.expired.undo");
+                    return undo && undo->isVisible();
+                },
+                QStringLiteral("certifications (%1): an expired card accepted").arg(what)));
+            QVERIFY2(cut().isEmpty(), qPrintable(what + ", accepted: " + cut()));
+            // The line taking the button's place stands where the button stood.
+            QCOMPARE(controlAt(), controlBefore);
+            QCOMPARE(table->rowHeight(0), rowHeight);
+        }
     }
 
     void theCertificationSheetsLinesMoveNothing() {

@@ -19,6 +19,8 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -201,6 +203,74 @@ private slots:
             },
             [&] { return !showing("vizu.facts.backGasAccept"); },
             "cave gas step: the back gas confirmed"));
+    }
+
+    void aCylindersLinesComeInRoomKeptForThem() {
+        // A cylinder filled in as a diver does, field by field, with the pointer on each: its
+        // check lines come, a mix too rich for the depth brings its warning and takes it away,
+        // the line asking for the rest goes, and neither "+ Cylinder" nor Next below them moves.
+        const struct {
+            const char* field;
+            const char* typed;
+        } edits[] = {{"plan.manual.x1.0", nullptr}, {"plan.manual.bottom.0", nullptr},
+                     {"plan.manual.vol.0", "12"},   {"plan.manual.bar.0", "200"},
+                     {"plan.manual.o2.0", "50"},    {"plan.manual.o2.0", "32"},
+                     {"plan.manual.he.0", "0"}};
+        for (const char* language : {"en", "ru"}) {
+            for (const int height : {520, 1400}) {
+                ostrakel::tests::ScopedLanguage scoped(language);
+                TreeWorld world;
+                ostrakel::I18n::setLanguage(language);
+                world.answerDt(ProvMode::ocTech);
+                world.vm().open(ProvMode::ocTech, ProvNode::gas);
+                auto page = std::make_unique<StepTreePage>(world.ctx, ProvMode::ocTech);
+                page->resize(700, height);
+                page->show();
+                QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+                settle(*page);
+                auto* add = shown<QPushButton>(*page, "plan.manual.add");
+                QVERIFY(add);
+                QTest::mouseClick(add, Qt::LeftButton);
+                QTRY_VERIFY(shown<QWidget>(*page, "plan.manual.row.0"));
+                settle(*page);
+                auto* scroll = page->findChild<QScrollArea*>("plan.treeScroll");
+                scroll->ensureWidgetVisible(shown<QWidget>(*page, "plan.manual.row.0"), 0, 0);
+                settleLayouts();
+                auto* next = shown<QPushButton>(*page, "plan.next");
+                QVERIFY(next);
+                for (const auto& edit : edits) {
+                    const QString what = QStringLiteral("%1, %2 px, %3")
+                                             .arg(QLatin1String(language))
+                                             .arg(height)
+                                             .arg(QLatin1String(edit.field));
+                    auto* field = shown<QWidget>(*page, QLatin1String(edit.field));
+                    QVERIFY2(field, qPrintable(what));
+                    auto* line = field->findChild<QLineEdit*>();
+                    QWidget* target = line ? static_cast<QWidget*>(line) : field;
+                    const QPoint addAt = add->mapToGlobal(QPoint(0, 0));
+                    const QPoint nextAt = next->mapToGlobal(QPoint(0, 0));
+                    QVERIFY(staysStill(
+                        target,
+                        [&] {
+                            QTest::mouseClick(target, Qt::LeftButton);
+                            if (edit.typed != nullptr) {
+                                QTest::keyClicks(line, QLatin1String(edit.typed));
+                                QTest::keyClick(line, Qt::Key_Return);
+                            }
+                        },
+                        [&] { return !page->redrawPending(); }, what));
+                    QVERIFY2(add->mapToGlobal(QPoint(0, 0)) == addAt,
+                             qPrintable(what + ": + Cylinder moved"));
+                    QVERIFY2(next->mapToGlobal(QPoint(0, 0)) == nextAt,
+                             qPrintable(what + ": Next moved"));
+                }
+                // The cylinder is whole and checked: its lines say so.
+                QVERIFY2(shown<QLabel>(*page, "plan.manual.mod.0") &&
+                             !shown<QLabel>(*page, "plan.manual.missing"),
+                         language);
+                QVERIFY2(next->isEnabled(), language);
+            }
+        }
     }
 
     void aStepOpenedFromTheResultIsBroughtIntoView() {

@@ -216,6 +216,38 @@ private slots:
         QVERIFY(!chips.chip(1)->isOn());
     }
 
+    void aChipReachedByTheKeysShowsItAndTakesSpace() {
+        // Off and on, as the keys meet a row of chips: the chip the focus is on is marked, and
+        // Space chooses it.
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QLineEdit(&window);
+        column->addWidget(before);
+        auto* chips = new ChoiceChips({{"Fresh", 1}, {"Salt", 2}}, QVariant(2), &window);
+        column->addWidget(chips);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const auto picture = [](QWidget* chip) { return chip->grab().toImage(); };
+        const QImage offIdle = picture(chips->chip(0));
+        const QImage onIdle = picture(chips->chip(1));
+        before->setFocus();
+        QTRY_VERIFY(before->hasFocus());
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(chips->chip(0)->hasFocus());
+        QVERIFY2(picture(chips->chip(0)) != offIdle, "a chip not chosen shows its focus");
+        QTest::keyClick(chips->chip(0), Qt::Key_Tab);
+        QTRY_VERIFY(chips->chip(1)->hasFocus());
+        QVERIFY2(picture(chips->chip(1)) != onIdle, "the chosen chip shows its focus");
+        QCOMPARE(picture(chips->chip(0)), offIdle);
+        QSignalSpy written(chips, &ChoiceChips::selectionWritten);
+        QTest::keyClick(chips->chip(1), Qt::Key_Backtab);
+        QTRY_VERIFY(chips->chip(0)->hasFocus());
+        QTest::keyClick(chips->chip(0), Qt::Key_Space);
+        QTRY_COMPARE(written.count(), 1);
+        QCOMPARE(chips->selection(), QVariant(1));
+    }
+
     void choosingAChipMovesNoChip() {
         const struct {
             const char* name;

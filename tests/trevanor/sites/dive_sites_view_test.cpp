@@ -4,6 +4,7 @@
 #include "tests/trevanor/sites/loopback_setup.hpp"
 #include "tests/trevanor/support/dive_file_samples.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/map_source_menu.hpp"
 #include "trevanor/sites/site_list_model.hpp"
@@ -305,8 +306,39 @@ private slots:
         QCOMPARE(town->query, std::optional<std::string>("Dahab"));
         view.goToTarget(*town);
         QCOMPARE(find<QLineEdit>(view, "sites.query")->text(), QStringLiteral("Dahab"));
-        // A typed search leaves the start view: the trips make room.
+        // A typed search leaves the start view: the trips go.
         QVERIFY(!find<QWidget>(view, "sites.tripTargets")->isVisible());
+    }
+
+    void typingASearchLeavesTheListWhereItWas() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        ostrakel::Trip toReef;
+        toReef.name = "Kas week";
+        toReef.siteIds = {"0a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d"};
+        QVERIFY(session.store->trips().tripBook().upsert(toReef));
+        Stand stand;
+        stand.noWikidata();
+        DiveSitesView view(*session.store, {}, stand.setup());
+        view.resize(1000, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* trips = find<QWidget>(view, "sites.tripTargets");
+        auto* list = find<QWidget>(view, "sites.list");
+        auto* query = find<QLineEdit>(view, "sites.query");
+        QVERIFY(trips && trips->isVisible() && list && query);
+        // The first letter hides the trips; clearing the field brings them back.
+        QVERIFY(staysStill(
+            list,
+            [&] {
+                query->setFocus();
+                QTest::keyClicks(query, QStringLiteral("Re"));
+            },
+            [&] { return !trips->isVisible(); }, "sites: a search typed"));
+        QVERIFY(staysStill(
+            list, [&] { query->clear(); }, [&] { return trips->isVisible(); },
+            "sites: the search cleared"));
     }
 
     void divesHereAgreeWithTheirCount() {
