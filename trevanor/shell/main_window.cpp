@@ -575,8 +575,8 @@ void MainWindow::rebuildDetail() {
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
     // The page is built after the sidebar and the header, so Tab would reach it last: it
-    // follows its header's back button, as it lies on screen, in its own order.
-    TabChain::follow(back_, page_);
+    // follows its header, and its controls go as they stand, whatever order made them.
+    TabChain::place(page_);
     pageFocus_ = nullptr;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
         mark->second.restore(*page_);

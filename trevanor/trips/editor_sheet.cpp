@@ -2,6 +2,7 @@
 #include "trevanor/trips/editor_sheet.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -76,6 +77,9 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     stack->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
+    // The rows are filled in by each editor after the buttons below them are made: once they
+    // are, the keys reach them first, as they stand.
+    TabChain::placeSoon(holder);
 
     auto* bar = new QHBoxLayout();
     deleteButton_ = new QPushButton(this);
