@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QList>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
 #include <QTimer>
@@ -140,7 +141,7 @@ bool takesTab(const QList<QWidget*>& part) {
     });
 }
 
-void placeAmong(const QList<QWidget*>& part, QWidget* holder) {
+void placeAmong(const QList<QWidget*>& part, QWidget* holder, QWidget* after = nullptr) {
     if (holder == nullptr || !takesTab(part)) {
         return;
     }
@@ -170,8 +171,8 @@ void placeAmong(const QList<QWidget*>& part, QWidget* holder) {
     };
     // The nearest column around the part that holds another control decides: the part comes
     // after the last control above it there or, leading the column, just before its first.
-    QWidget* anchor = nullptr;
-    for (QWidget* scope = holder; scope != nullptr;
+    QWidget* anchor = after;
+    for (QWidget* scope = after != nullptr ? nullptr : holder; scope != nullptr;
          scope = scope->isWindow() ? nullptr : scope->parentWidget()) {
         const auto found = standing.at.constFind(scope);
         if (found == standing.at.cend()) {
@@ -185,6 +186,20 @@ void placeAmong(const QList<QWidget*>& part, QWidget* holder) {
             }
         }
         if (anchor != nullptr) {
+            // Controls out of sight between it and the part that already follow it in the
+            // chain are in their place: the part comes after them.
+            const int above = standing.at.value(anchor);
+            for (QWidget* w = anchor->nextInFocusChain(); w != anchor; w = w->nextInFocusChain()) {
+                if (!tabbed(w)) {
+                    continue;
+                }
+                const auto at = standing.at.constFind(w);
+                if (at == standing.at.cend() || *at <= above || *at >= first ||
+                    own[static_cast<std::size_t>(*at)]) {
+                    break;
+                }
+                anchor = w;
+            }
             break;
         }
         const bool followed =
@@ -211,10 +226,12 @@ void placeAmong(const QList<QWidget*>& part, QWidget* holder) {
     if (anchor == nullptr) {
         return;
     }
-    // Inside the part too the keys go as the controls stand, whatever order made them.
+    // Inside the part too the keys go as the controls stand, whatever order made them. A
+    // scroll area keeps its place: the keys go to the controls on its page, not to the frame.
     QList<QWidget*> chain;
     for (std::size_t j = static_cast<std::size_t>(first); j < standing.order.size(); ++j) {
-        if (own[j] && tabbed(standing.order[j])) {
+        if (own[j] && tabbed(standing.order[j]) &&
+            qobject_cast<const QScrollArea*>(standing.order[j]) == nullptr) {
             chain << standing.order[j];
         }
     }
@@ -272,6 +289,12 @@ QWidget* before(QWidget* root) {
 void place(QWidget* part) {
     if (part != nullptr && !gone(part)) {
         placeAmong({part}, part->parentWidget());
+    }
+}
+
+void place(QWidget* part, QWidget* after) {
+    if (part != nullptr && after != nullptr && tabbed(after) && after->window() == part->window()) {
+        placeAmong({part}, part->parentWidget(), after);
     }
 }
 

@@ -19,6 +19,8 @@ QWidget* before(QWidget* root);
 /// neighbours: after the control before it on screen, or, when it leads its column, before the
 /// column's first control. Nothing changes when the part has no neighbour that takes Tab.
 void place(QWidget* part);
+/// The same right after `after`, a control of the same window, wherever it stands.
+void place(QWidget* part, QWidget* after);
 /// The same for the widgets `rows` lays out, taken as one part.
 void place(QLayout* rows);
 

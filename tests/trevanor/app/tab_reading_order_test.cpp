@@ -8,6 +8,7 @@
 #include "tests/trevanor/support/wait_bounds.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/state/store_guided.hpp"
+#include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
@@ -18,7 +19,9 @@
 #include "ostrakel/trips/trip_book.hpp"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 #include <algorithm>
 #include <functional>
@@ -37,6 +40,11 @@ bool takesTab(const QWidget* w) {
            w->isEnabled();
 }
 
+/// A control of the page: a scroll area's frame, which Tab may also stop on, is not read.
+bool control(const QWidget* w) {
+    return takesTab(w) && qobject_cast<const QScrollArea*>(w) == nullptr;
+}
+
 QString nameOf(const QWidget* w) {
     QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
                                              : w->objectName();
@@ -44,6 +52,23 @@ QString nameOf(const QWidget* w) {
         name += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
     }
     return name;
+}
+
+/// Where `w` stands under `root` with every scroll area around it at its top: the order a
+/// diver reads does not change as the page scrolls.
+QRect unscrolled(const QWidget* w, const QWidget* root) {
+    QPoint at(0, 0);
+    const QWidget* from = w;
+    for (const QWidget* up = w->parentWidget(); up != nullptr && up != root;
+         up = up->parentWidget()) {
+        if (const auto* area = qobject_cast<const QScrollArea*>(up);
+            area != nullptr && area->widget() != nullptr && area->widget()->isAncestorOf(w)) {
+            at += from->mapTo(area->widget(), QPoint(0, 0));
+            from = area;
+        }
+    }
+    at += from->mapTo(root, QPoint(0, 0));
+    return {at, w->size()};
 }
 
 /// `b` comes after `a` as the diver reads: further down, or on the same line to the right.
@@ -81,18 +106,40 @@ QString walk(QWidget* root) {
     QList<QWidget*> controls;
     // Where everything stands before the walk scrolls the page.
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        places.insert(w, QRect(w->mapTo(root, QPoint(0, 0)), w->size()));
+        places.insert(w, unscrolled(w, root));
         // A sheet of its own (a dialog over the page) has its own order.
-        if (takesTab(w) && w->window() == root->window()) {
+        if (control(w) && w->window() == root->window()) {
             controls << w;
         }
     }
     if (controls.size() < 3) {
         return QStringLiteral("only %1 controls").arg(controls.size());
     }
+    // The control nothing else reads before; the top left one if the page has no such.
     QWidget* first = *std::min_element(controls.begin(), controls.end(), [&](auto* a, auto* b) {
-        return readsAfter(places.value(a), places.value(b));
+        const QRect pa = places.value(a);
+        const QRect pb = places.value(b);
+        return pa.top() != pb.top() ? pa.top() < pb.top() : pa.left() < pb.left();
     });
+    for (QWidget* each : controls) {
+        const bool lead = std::none_of(controls.begin(), controls.end(), [&](QWidget* other) {
+            return other != each && !other->isAncestorOf(each) &&
+                   readsAfter(places.value(other), places.value(each));
+        });
+        if (lead) {
+            first = each;
+            break;
+        }
+    }
+    // A box that takes the keys itself comes before what it holds.
+    for (QWidget* up = first->parentWidget(); up != nullptr && up != root;
+         up = up->parentWidget()) {
+        if (controls.contains(up)) {
+            first = up;
+        }
+    }
+    // Whatever the page still had queued (a focus handed back after a rebuild) runs first.
+    settleLayouts();
     first->setFocus(Qt::TabFocusReason);
     if (!QTest::qWaitFor([&] { return first->hasFocus(); })) {
         return QStringLiteral("no focus on ") + nameOf(first);
@@ -101,12 +148,19 @@ QString walk(QWidget* root) {
     QList<QWidget*> seen;
     const auto placeOf = [&](const QWidget* w) {
         const auto found = places.constFind(w);
-        return found != places.cend() ? *found : QRect(w->mapTo(root, QPoint(0, 0)), w->size());
+        return found != places.cend() ? *found : unscrolled(w, root);
     };
-    for (int i = 0; i <= controls.size(); ++i) {
+    QList<QWidget*> frames;
+    for (int i = 0; i <= 2 * controls.size(); ++i) {
         QWidget* focus = QApplication::focusWidget();
-        if (focus == nullptr || !root->isAncestorOf(focus) || seen.contains(focus)) {
+        if (focus == nullptr || !root->isAncestorOf(focus) || seen.contains(focus) ||
+            frames.contains(focus)) {
             break;
+        }
+        if (!control(focus)) {
+            frames << focus;
+            QTest::keyClick(focus, Qt::Key_Tab);
+            continue;
         }
         // A box that takes the keys itself comes before what it holds.
         if (!seen.isEmpty() && !seen.back()->isAncestorOf(focus)) {
@@ -149,8 +203,13 @@ QString walk(QWidget* root) {
             order << nameOf(w);
         }
         const QWidget* then = QApplication::focusWidget();
-        faults << QStringLiteral("walked: ") + order.join(QStringLiteral(", ")) +
-                      QStringLiteral(", then ") +
+        const QRect from = places.value(seen.isEmpty() ? first : seen.front());
+        faults << QStringLiteral("walked from %1,%2 %3x%4: ")
+                          .arg(from.x())
+                          .arg(from.y())
+                          .arg(from.width())
+                          .arg(from.height()) +
+                      order.join(QStringLiteral(", ")) + QStringLiteral(", then ") +
                       (then != nullptr ? nameOf(then) : QStringLiteral("nothing"));
     }
     return faults.join(QStringLiteral("\n"));
@@ -209,19 +268,23 @@ private slots:
             }
             QVERIFY(session.settled());
             settleLayouts();
-            if (std::string_view(name) == "trips") {
-                QStringList chain;
-                for (QWidget* w = window.nextInFocusChain(); w != &window;
-                     w = w->nextInFocusChain()) {
-                    if (takesTab(w))
-                        chain << nameOf(w) + QStringLiteral("@") + nameOf(w->parentWidget());
-                }
-                qWarning().noquote() << "CHAIN" << chain.join(", ");
-            }
             const QString faults = walk(window.currentPage());
             if (!faults.isEmpty()) {
                 qWarning().noquote() << name << faults;
                 all << QString::fromLatin1(name);
+            }
+            // The page and its parts built anew in other units: the keys go the same way.
+            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            QVERIFY(session.settled());
+            settleLayouts();
+            const QString again = walk(window.currentPage());
+            session->kits().setUnits(ostrakel::UnitSystem::metric);
+            QVERIFY(session.settled());
+            // The pages built over went out of the window; they go before the state does.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            if (!again.isEmpty()) {
+                qWarning().noquote() << name << "in imperial" << again;
+                all << QString::fromLatin1(name) + QStringLiteral(" in imperial");
             }
         }
         QVERIFY2(all.isEmpty(), qPrintable(all.join(QStringLiteral("\n"))));
@@ -243,6 +306,33 @@ private slots:
             if (!faults.isEmpty()) {
                 qWarning().noquote() << "step" << static_cast<int>(step) << faults;
                 all << QString::number(static_cast<int>(step));
+            }
+            // An edit of the plan rebuilds the step's parts; the keys stay on the field the
+            // diver left them on, and Tab goes through the new parts where they stand.
+            QLineEdit* field = nullptr;
+            for (auto* each : host.findChildren<QLineEdit*>()) {
+                if (field == nullptr && takesTab(each) && !each->objectName().isEmpty()) {
+                    field = each;
+                }
+            }
+            QVERIFY(field);
+            const QString held = field->objectName();
+            field->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(field->hasFocus());
+            auto input = session->tech();
+            input.vizu.mutate().swimSpeedMpm = input.vizu->swimSpeedMpm + 2;
+            session->setTech(input);
+            QVERIFY(session.settled());
+            host.redrawNow();
+            settleLayouts();
+            QTRY_VERIFY2(QApplication::focusWidget() != nullptr &&
+                             QApplication::focusWidget()->objectName() == held,
+                         qPrintable(held));
+            const QString again = walk(&host);
+            if (!again.isEmpty()) {
+                qWarning().noquote()
+                    << "step" << static_cast<int>(step) << "after an edit" << again;
+                all << QString::number(static_cast<int>(step)) + QStringLiteral(" after an edit");
             }
         }
         QVERIFY2(all.isEmpty(), qPrintable(all.join(QStringLiteral("\n"))));
