@@ -1,6 +1,8 @@
 // Helpers for controls that rebuild their rows from the state.
 #include "trevanor/controls/rebuild.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
+
 #include <QApplication>
 #include <QLayout>
 #include <QPointer>
@@ -58,6 +60,7 @@ void retire(QWidget* widget, QString& focused) {
     if (!name.isEmpty()) {
         focused = name;
     }
+    TabChain::leaving(widget);
     widget->hide();
     widget->deleteLater();
 }
@@ -73,6 +76,9 @@ void clear(QLayout* layout) {
         delete item;
     }
     restoreFocus(layout->parentWidget(), focused);
+    // The new rows are made after every other control of the window, so Tab would reach them
+    // last: once built, they take their place on screen in the order of the keys.
+    TabChain::placeSoon(layout);
 }
 
 QVBoxLayout* freshContent(QWidget* owner, QVBoxLayout* outer, QWidget*& content) {
@@ -83,6 +89,7 @@ QVBoxLayout* freshContent(QWidget* owner, QVBoxLayout* outer, QWidget*& content)
     }
     content = new QWidget(owner);
     outer->addWidget(content);
+    TabChain::placeSoon(content);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);

@@ -2,6 +2,7 @@
 #include "trevanor/guided/guided_ui.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
@@ -81,9 +82,15 @@ void retire(QWidget* widget) {
         }
         focus->clearFocus();
     }
+    TabChain::leaving(widget);
     widget->hide();
     if (next != nullptr) {
         next->setFocus(Qt::TabFocusReason);
+    }
+    // What is built in its place comes after every other control of the window: once built,
+    // the keys reach it where it stands.
+    if (QWidget* holder = widget->parentWidget()) {
+        TabChain::placeSoon(holder);
     }
     widget->setObjectName({});
     for (auto* child : widget->findChildren<QObject*>()) {

@@ -430,6 +430,8 @@ QWidget* DiveLogEditor::buildForm() {
     column->addWidget(notesLabel);
     auto* notes = new QPlainTextEdit(q(entry_.notes), body);
     notes->setObjectName("log.notes");
+    // Tab goes on to the next field, as in every other text box of the application.
+    notes->setTabChangesFocus(true);
     const int line = notes->fontMetrics().lineSpacing();
     notes->setMinimumHeight(line * 3 + 12);
     notes->setMaximumHeight(line * 6 + 12);

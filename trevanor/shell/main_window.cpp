@@ -574,9 +574,6 @@ void MainWindow::rebuildDetail() {
     pageBuilt_ = true;
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
-    // The page is built after the sidebar and the header, so Tab would reach it last: it
-    // follows its header's back button, as it lies on screen, in its own order.
-    TabChain::follow(back_, page_);
     pageFocus_ = nullptr;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
         mark->second.restore(*page_);
@@ -589,6 +586,9 @@ void MainWindow::rebuildDetail() {
         back_->setText(q(*backTitle));
         back_->setToolTip(q(*backTitle));
     }
+    // The page is built after the sidebar and the header, so Tab would reach it last: it
+    // follows its header's back button, and its controls go as they stand, whatever made them.
+    TabChain::place(page_, back_);
     std::string title;
     switch (pageShown_.kind) {
     case MacPane::Kind::old:

@@ -1,6 +1,7 @@
 // The result widgets of one gas-tools card, kept from one refresh to the next.
 #include "trevanor/tools/tools_pad.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/tools/tools_text.hpp"
 
 #include <QColor>
@@ -36,6 +37,7 @@ void ResultsPad::end() {
         if (std::find(used_.begin(), used_.end(), it->first) == used_.end()) {
             // Gone from the card at once: a search by name must no longer find it.
             it->second->setObjectName(QString());
+            TabChain::leaving(it->second);
             it->second->hide();
             it->second->deleteLater();
             it = kept_.erase(it);
@@ -50,6 +52,8 @@ void ResultsPad::place(QWidget* widget) {
     if (layout->indexOf(widget) != next_) {
         layout->removeWidget(widget);
         layout->insertWidget(next_, widget);
+        // Made after the window, or moved: the keys reach it where it now stands.
+        TabChain::placeSoon(widget);
     }
     ++next_;
 }

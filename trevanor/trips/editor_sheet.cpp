@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/safe_question.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -77,6 +78,9 @@ EditorSheet::EditorSheet(const QString& title, QWidget* parent) : QDialog(parent
     stack->addStretch(1);
     scroll->setWidget(holder);
     column->addWidget(scroll, 1);
+    // The rows are filled in by each editor after the buttons below them are made: once they
+    // are, the keys reach them first, as they stand.
+    TabChain::placeSoon(holder);
 
     auto* bar = new QHBoxLayout();
     deleteButton_ = new QPushButton(this);

@@ -2,6 +2,7 @@
 #include "trevanor/trips/trip_detail.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_gallery.hpp"
 #include "trevanor/trips/photo_viewer.hpp"
@@ -146,6 +147,7 @@ void TripDetailView::refresh() {
     // A redraw keeps the reader's place on the page.
     const int scrolled = area_->verticalScrollBar()->value();
     if (content_ != nullptr) {
+        TabChain::leaving(content_);
         content_->hide();
         content_->deleteLater();
         content_ = nullptr;
@@ -158,6 +160,8 @@ void TripDetailView::refresh() {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(6);
     outer_->insertWidget(1, content_);
+    // Made after the photos and notes below it: the keys reach it first, where it stands.
+    TabChain::placeSoon(content_);
     build(*trip);
     notes_->setStored(trip->notes);
     QTimer::singleShot(0, this,

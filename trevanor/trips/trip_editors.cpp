@@ -286,6 +286,7 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     auto* notes = new QPlainTextEdit(q(draft_.notes), this);
     notes->setObjectName("trip-notes");
     notes->setPlaceholderText(q(text(TripText::tripNotes)));
+    notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * 4 + 12);
     form()->addRow(q(text(TripText::tripNotes)), notes);
     connect(notes, &QPlainTextEdit::textChanged, this, [this, notes] {

@@ -4,6 +4,7 @@
 #include "trevanor/controls/bounded_row.hpp"
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
@@ -311,6 +312,7 @@ void TripsPage::refresh() {
     list_->setSelected(selected_);
     if (detail_ == nullptr || !ostrakel::detail::trips::sameId(detail_->tripId(), selected_)) {
         if (detail_ != nullptr) {
+            TabChain::leaving(detail_);
             detail_->hide();
             detail_->deleteLater();
         }
@@ -322,6 +324,8 @@ void TripsPage::refresh() {
             },
             detailHolder_);
         detailHolder_->layout()->addWidget(detail_);
+        // Made after the list beside it: the keys reach it after the list, where it stands.
+        TabChain::placeSoon(detail_);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "ostrakel/text/units.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -33,7 +34,9 @@ void CylinderSizeField::build() {
     const Rules::CylinderSize size =
         Rules::cylinderSize(options_.lowerLitres, options_.upperLitres, fillBar_,
                             ostrakel::Units::system(), ostrakel::I18n::text(litreUnit));
-    if (field_) {
+    const bool again = field_ != nullptr;
+    if (again) {
+        TabChain::leaving(field_);
         field_->hide();
         field_->deleteLater();
     }
@@ -46,6 +49,10 @@ void CylinderSizeField::build() {
         field_->setStem(stem_);
     }
     box_->addWidget(field_);
+    if (again) {
+        // Made after the window around it: the keys reach it where the old one stood.
+        TabChain::placeSoon(field_);
+    }
     connect(field_, &NumField::helpRequested, this, &CylinderSizeField::helpRequested);
     connect(field_, &NumField::valueEdited, this, [this, size](double typed) {
         litres_ = Rules::cylinderLitres(size, typed, fillBar_, options_.lowerLitres,

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -92,6 +93,117 @@ private slots:
             QVERIFY2(focus != nullptr, name);
             QCOMPARE(focus->objectName(), QString(name));
             QVERIFY2(focus != field, name);
+        }
+    }
+
+    void rowsBuiltAnewTakeTheirPlaceInTheTabOrder() {
+        // Each case: a column of a field, the rebuilt part and a field after it, the part built
+        // again after everything else exists; Tab must go top, the part's fields, bottom.
+        struct Case {
+            const char* name;
+            bool content;   ///< the part is a fresh content widget, not cleared rows
+            bool leading;   ///< nothing above the part in its column
+            bool hiddenTop; ///< a control put out of sight stands above the part
+            bool sideways;  ///< the column is a splitter's second side, made before the first
+        };
+        const Case cases[] = {
+            {"cleared rows between two fields", false, false, false, false},
+            {"fresh content between two fields", true, false, false, false},
+            {"cleared rows leading their column", false, true, false, false},
+            {"fresh content leading its column", true, true, false, false},
+            {"a hidden control above", false, false, true, false},
+            {"the right side of a splitter", true, false, false, true},
+        };
+        for (const Case& c : cases) {
+            QWidget window;
+            auto* outerColumn = new QVBoxLayout(&window);
+            auto* split = new QSplitter(&window);
+            outerColumn->addWidget(split);
+            auto* right = new QWidget(split);
+            auto* left = new QWidget(split);
+            auto* leftColumn = new QVBoxLayout(left);
+            auto* side = new QLineEdit(left);
+            side->setObjectName("side");
+            leftColumn->addWidget(side);
+            split->addWidget(left);
+            split->addWidget(right);
+            QWidget* holder = c.sideways ? right : &window;
+            auto* column = c.sideways ? new QVBoxLayout(right) : new QVBoxLayout;
+            if (!c.sideways) {
+                outerColumn->addLayout(column);
+            }
+            QLineEdit* top = nullptr;
+            if (!c.leading) {
+                top = new QLineEdit(holder);
+                top->setObjectName("top");
+                column->addWidget(top);
+            }
+            if (c.hiddenTop) {
+                auto* away = new QLineEdit(holder);
+                away->setObjectName("away");
+                column->addWidget(away);
+                away->hide();
+            }
+            auto* rows = new QVBoxLayout;
+            column->addLayout(rows);
+            auto* outer = new QVBoxLayout;
+            column->addLayout(outer);
+            auto* bottom = new QLineEdit(holder);
+            bottom->setObjectName("bottom");
+            column->addWidget(bottom);
+            QWidget* content = nullptr;
+            const auto build = [&] {
+                QVBoxLayout* into = rows;
+                QWidget* parent = holder;
+                if (c.content) {
+                    into = Rebuild::freshContent(holder, outer, content);
+                    parent = content;
+                } else {
+                    Rebuild::clear(rows);
+                }
+                for (int i = 0; i < 2; ++i) {
+                    auto* field = new QLineEdit(parent);
+                    field->setObjectName(QString("row.%1").arg(i));
+                    into->addWidget(field);
+                }
+            };
+            build();
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            if (c.hiddenTop) {
+                // Out of sight and moved to the chain's end, where nothing reaches it.
+                auto* away = window.findChild<QLineEdit*>("away");
+                QWidget::setTabOrder(bottom, away);
+            }
+            build();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QStringList wanted;
+            if (c.sideways) {
+                wanted << "side";
+            }
+            if (!c.leading) {
+                wanted << "top";
+            }
+            wanted << "row.0"
+                   << "row.1"
+                   << "bottom";
+            const auto chain = [&] {
+                QStringList out;
+                QWidget* from = window.findChild<QLineEdit*>(wanted.front());
+                for (QWidget* w = from; out.size() < wanted.size(); w = w->nextInFocusChain()) {
+                    if (w->isVisible() && (w->focusPolicy() & Qt::TabFocus) != 0 &&
+                        w->focusProxy() == nullptr) {
+                        out << w->objectName();
+                    }
+                    if (w->nextInFocusChain() == from) {
+                        break;
+                    }
+                }
+                return out;
+            };
+            QTRY_VERIFY2(chain() == wanted,
+                         qPrintable(QString::fromLatin1(c.name) + QStringLiteral(": ") +
+                                    chain().join(QStringLiteral(", "))));
         }
     }
 };

@@ -13,6 +13,7 @@
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/cave/wizard/vizu_entry_section.hpp"
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_atlas.hpp"
 
@@ -140,6 +141,7 @@ void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
     }
     // Deleted later: the section's own atlas sheet may be the caller, applying a route.
     if (source_) {
+        TabChain::leaving(source_);
         source_->hide();
         source_->deleteLater();
     }
@@ -151,6 +153,8 @@ void VizuCaveStep::rebuildSource(const ostrakel::PlanInput& input) {
         },
         [this] { store_.atlas().detachAtlasRoute(); }, store_.defaults(), sourceFrame_);
     sourceFrame_->layout()->addWidget(source_);
+    // Made after the rest of the step: the keys reach it where it stands.
+    TabChain::placeSoon(source_);
 }
 
 void VizuCaveStep::buildCaveSections(const VizuWizardContext& ctx) {

@@ -14,6 +14,7 @@
 #include "trevanor/cave/wizard/vizu_entry_drop_field.hpp"
 #include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -371,6 +372,7 @@ void VizuGearStep::refresh() {
             facts_->setContext(state_->ctx);
         }
     } else if (facts_) {
+        TabChain::leaving(facts_);
         facts_->hide();
         facts_->deleteLater();
         facts_ = nullptr;
@@ -409,12 +411,16 @@ void VizuGearStep::refresh() {
 
     showDefaults();
     shownInput_ = plan;
+    // The cards fill their parts at different times: once this redraw is over, the keys go
+    // through the step as its cards stand.
+    TabChain::placeSoon(column_->parentWidget());
 }
 
 void VizuGearStep::showKit() {
     const PlanInput& plan = state_->ctx.input;
     // The kit button that asked for this redraw is still on the stack.
     if (kitContent_) {
+        TabChain::leaving(kitContent_);
         kitContent_->hide();
         kitContent_->deleteLater();
     }
@@ -576,6 +582,7 @@ void VizuGearStep::showStages() {
     if (!same) {
         // A chip of an old row may have asked for this redraw; the old rows go later.
         if (rowsBox_) {
+            TabChain::leaving(rowsBox_);
             rowsBox_->hide();
             rowsBox_->deleteLater();
         }
@@ -697,6 +704,7 @@ void VizuGearStep::updateRow(Row& row) {
 void VizuGearStep::showBoard(bool wanted) {
     if (!wanted) {
         if (board_) {
+            TabChain::leaving(board_);
             board_->hide();
             board_->deleteLater();
             board_ = nullptr;

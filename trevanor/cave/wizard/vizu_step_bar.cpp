@@ -2,6 +2,7 @@
 #include "trevanor/cave/wizard/vizu_step_bar.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -304,6 +305,8 @@ void VizuStepBar::rebuild() {
         dots_->addWidget(d);
     }
     dots_->addStretch(1);
+    // Made after the bar's buttons: the keys reach the dots between them, where they stand.
+    TabChain::placeSoon(dots_);
 
     const int index = currentIndex();
     back_->setEnabled(index > 0 || state_.line);
