@@ -35,6 +35,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 using trevanor::AppSection;
 using trevanor::MacPane;
@@ -405,6 +406,9 @@ private slots:
         };
 
         session->kits().takeToolRate(30);
+        // As the units of the moment take it: whole litres, or the hundredth of a cubic foot.
+        const double rateTaken = session->tech().settings.sacBottom;
+        QVERIFY(std::abs(rateTaken - 30.0) < 0.1);
         const QString taken = QString::fromStdString(session->message());
         QTRY_VERIFY(bar->isVisible() && text->text() == taken);
         QVERIFY(undo->isVisible());
@@ -434,7 +438,7 @@ private slots:
         // OK on a later notice leaves the change and its offer alone.
         ok->click();
         QTRY_COMPARE(session->waiting().size(), std::size_t{2});
-        QCOMPARE(session->tech().settings.sacBottom, 30.0);
+        QCOMPARE(session->tech().settings.sacBottom, rateTaken);
         QVERIFY(session->showUndoMessage());
         QTRY_VERIFY(bar->isVisible() && !undo->isVisible());
         QCOMPARE(text->text(), QStringLiteral("Certificate saved."));
