@@ -399,14 +399,29 @@ AdviceResult AdviceRun::advise() {
         caps_ ? CertLimits::decoGases(decoList, *caps_, !certification_.empty()) : decoList;
     if (allowed.size() < decoList.size()) {
         std::string removed;
+        std::string carried;
         for (const auto& entry : decoList) {
             const bool kept = std::any_of(allowed.begin(), allowed.end(),
                                           [&](const auto& a) { return sameMix(a.gas, entry.gas); });
-            if (!kept) {
-                removed += (removed.empty() ? "" : ", ") + entry.gas.name();
+            if (kept) {
+                continue;
             }
+            // A gas the diver's own set still carries is planned with: saying it was removed
+            // would contradict the set on the same screen.
+            const bool inSet =
+                std::any_of(in_.cylinders.begin(), in_.cylinders.end(), [&](const auto& c) {
+                    return c.enabled && c.role != GasRole::bottom && c.role != GasRole::diluent &&
+                           sameMix(c.gas, entry.gas);
+                });
+            std::string& names = inSet ? carried : removed;
+            names += (names.empty() ? "" : ", ") + entry.gas.name();
         }
-        if (allowed.empty()) {
+        if (!carried.empty()) {
+            certification_.push_back(I18n::text(ReleaseText::certDecoCarried, carried));
+        }
+        if (removed.empty()) {
+            // Every gas beyond the certification is the diver's own: nothing was removed.
+        } else if (allowed.empty()) {
             certification_.push_back(I18n::text(ReleaseText::certDecoNone, removed));
         } else {
             std::string names;

@@ -128,6 +128,10 @@ std::string DiveLogEntry::sourceLabel() const {
     if (auto from = importedFrom()) {
         return *from;
     }
+    // Drafted from a plan is not typed in by hand, and its notes say which plan.
+    if (planId) {
+        return I18n::text(26101);
+    }
     return I18n::text(572);
 }
 

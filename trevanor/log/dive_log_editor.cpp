@@ -684,6 +684,13 @@ bool DiveLogEditor::askFutureDate() {
             futureKept_ = when;
             QTimer::singleShot(0, this, &DiveLogEditor::save);
         } else if (dateField_) {
+            // Focus alone leaves a field scrolled away where it was: the diver must see it.
+            for (QWidget* up = dateField_->parentWidget(); up != nullptr; up = up->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(up)) {
+                    area->ensureWidgetVisible(dateField_);
+                    break;
+                }
+            }
             dateField_->setFocus(Qt::OtherFocusReason);
         }
     });

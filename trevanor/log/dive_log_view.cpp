@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -353,7 +354,12 @@ DiveLogView::DiveLogView(Store& store, std::function<void()> openImport, QWidget
             edit(model_->shownRow(index.row()).entry);
         }
     });
-    table_->setSelectionMode(QAbstractItemView::NoSelection);
+    // The table is one Tab stop: the arrows walk its rows, the row's pencil and trash answer
+    // Return and Delete, and the selected row shows where the keys act.
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setTabKeyNavigation(false);
+    table_->installEventFilter(this);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSortingEnabled(false);
     table_->setWordWrap(false);
@@ -558,6 +564,27 @@ void DiveLogView::newEntry() {
     draft.entry = ostrakel::DiveLogEntry{};
     draft.fromPlan = false;
     store_.logDrafts().setLogDraft(std::move(draft));
+}
+
+bool DiveLogView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int row = table_->currentIndex().row();
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                act(row, DiveLogDelegate::Action::edit);
+                return true;
+            case Qt::Key_Delete:
+                act(row, DiveLogDelegate::Action::remove);
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DiveLogView::act(int row, DiveLogDelegate::Action action) {

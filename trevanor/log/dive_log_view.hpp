@@ -95,6 +95,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// The table's keys: Return opens the current dive, Delete asks to delete it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void reload();

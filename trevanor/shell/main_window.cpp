@@ -151,6 +151,8 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
     pageTitle_->setFont(titleFont);
     barLayout->addWidget(back_);
     barLayout->addWidget(pageTitle_, 1);
+    // The bar is as tall with the back item as without it: its coming moves no page down.
+    pageTitle_->setMinimumHeight(back_->sizeHint().height());
     detailLayout_->addWidget(bar);
     buildMessageBar();
     split->addWidget(sidebar_);
@@ -741,8 +743,14 @@ QWidget* MainWindow::buildSectionPage(AppSection section) {
     case AppSection::trips:
         return new TripsPage(store_.trips().tripUI(), detail_);
     case AppSection::importDives:
+        // The log opened from here leads back here.
         return new ImportPage(
-            store_, [goSection] { goSection(AppSection::log); }, detail_);
+            store_,
+            [this] {
+                navigate(
+                    [](Navigation& nav) { nav.goOn(AppSection::importDives, AppSection::log); });
+            },
+            detail_);
     case AppSection::sites: {
         auto* sites = new DiveSitesView(
             store_,

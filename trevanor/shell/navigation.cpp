@@ -157,6 +157,7 @@ Navigation Navigation::fromLaunch(const ostrakel::LaunchEnvironment& env, bool f
 void Navigation::setSection(std::optional<AppSection> section) {
     section_ = section;
     reachedFromMore_ = false;
+    backSection_.reset();
     if (section) {
         if (!(pane_ && *pane_ == MacPane::old(*section))) {
             pane_ = MacPane::old(*section);
@@ -169,6 +170,7 @@ void Navigation::setSection(std::optional<AppSection> section) {
 void Navigation::choose(const MacPane& pane) {
     pane_ = pane;
     reachedFromMore_ = false;
+    backSection_.reset();
     // Only the field changes here: the section rule must not move the pane picked.
     section_ = pane.isOld() ? std::optional(pane.section) : std::nullopt;
 }
@@ -240,12 +242,21 @@ void Navigation::go(GoFrom from, AppSection section) {
 }
 
 void Navigation::back() {
+    if (backSection_ && shownPane().isOld()) {
+        setSection(*backSection_);
+        return;
+    }
     if (section_ == AppSection::importDives) {
         setSection(AppSection::log);
         return;
     }
     // A back pane that is a section page (the trip list) opens with its section.
     choose(fourSection_ ? backPane_ : MacPane::plan());
+}
+
+void Navigation::goOn(AppSection from, AppSection to) {
+    setSection(to);
+    backSection_ = from;
 }
 
 void Navigation::goFromMenu(AppSection section) {
@@ -264,6 +275,9 @@ std::optional<std::string> Navigation::backTitle(std::string_view language) cons
     if (shown.section == AppSection::sites ||
         (shown.section == AppSection::trips && fourSection_)) {
         return std::nullopt;
+    }
+    if (backSection_) {
+        return MacPane::old(*backSection_).title(language);
     }
     if (shown.section == AppSection::importDives) {
         return ostrakel::I18n::text(TextId{529});

@@ -80,6 +80,7 @@ public:
     void setPane(std::optional<MacPane> pane) {
         pane_ = std::move(pane);
         reachedFromMore_ = false;
+        backSection_.reset();
     }
     /// The user picked a sidebar row.
     void choose(const MacPane& pane);
@@ -89,6 +90,8 @@ public:
     void go(GoFrom from, AppSection section);
     /// The application menu opens a section page.
     void goFromMenu(AppSection section);
+    /// A section page opens another one whose back item returns to it.
+    void goOn(AppSection from, AppSection to);
     /// The back button of a section page.
     void back();
     /// The back item's title; none where the page has no back item.
@@ -113,6 +116,8 @@ private:
     MacPane backPane_ = MacPane::plan();
     /// The page shown was opened from the More page's list, so More is its row.
     bool reachedFromMore_ = false;
+    /// The section page the shown one was opened from, where its back item returns.
+    std::optional<AppSection> backSection_;
 };
 
 } // namespace trevanor

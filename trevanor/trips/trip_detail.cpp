@@ -217,39 +217,6 @@ void TripDetailView::buildHeader(const ostrakel::Trip& trip,
         }
     }
 
-    const bool fixOn = ui_.fixOn();
-    if (fixOn && trip.timeZone.empty()) {
-        if (const auto proposal = ostrakel::TripFix181::zoneFromFlights(trip)) {
-            auto* box = new QFrame(content_);
-            box->setObjectName("trip-zone-proposal");
-            box->setStyleSheet(QStringLiteral("QFrame#trip-zone-proposal { background: "
-                                              "rgba(40,110,220,20); border-radius: 8px; }"));
-            auto* lines = new QVBoxLayout(box);
-            lines->setContentsMargins(8, 8, 8, 8);
-            const std::string label = proposal->second.label();
-            lines->addWidget(plain(
-                q(ostrakel::LogTripWebText::text("tripZoneAsk", proposal->first,
-                                                 label.empty() ? text(TripText::flight) : label)),
-                box, 0.95));
-            auto* buttons = rowOf(lines, 8);
-            auto* accept = new QPushButton(q(ostrakel::LogTripWebText::text("proposeAccept")), box);
-            accept->setObjectName("zone-accept");
-            auto* fix = new QPushButton(q(ostrakel::LogTripWebText::text("proposeFix")), box);
-            fix->setObjectName("zone-fix");
-            buttons->addWidget(accept);
-            buttons->addWidget(fix);
-            buttons->addStretch(1);
-            connect(accept, &QPushButton::clicked, this, [this, zone = proposal->first] {
-                if (auto stored = ui_.book().trip(tripId_)) {
-                    stored->timeZone = zone;
-                    ui_.save(*stored);
-                }
-            });
-            connect(fix, &QPushButton::clicked, this, &TripDetailView::openTripEditor);
-            column_->addWidget(box);
-        }
-    }
-
     auto* actions = new QHBoxLayout();
     auto* edit = new QPushButton(QStringLiteral("\u270e ") + q(text(TripText::tripEdit)), content_);
     edit->setObjectName("trip-edit");
@@ -333,6 +300,10 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
         column_->addWidget(row);
     }
 
+    // The zone the flights suggest comes under them, below the flight just applied: above the
+    // header it would push the trip's own buttons down, and leave a gap once answered.
+    buildZonePlate(trip);
+
     column_->addWidget(header(
         q(text(TripText::transfers)), q(text(TripText::transferAdd)),
         QStringLiteral("transfer-add"), [this] { addItem(Item::transfer); }, content_));
@@ -397,6 +368,40 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
         action->addStretch(1);
         connect(row, &TripRowButton::clicked, this, [this, stay] { openStay(stay, false); });
         column_->addWidget(row);
+    }
+}
+
+void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
+    if (ui_.fixOn() && trip.timeZone.empty()) {
+        if (const auto proposal = ostrakel::TripFix181::zoneFromFlights(trip)) {
+            auto* box = new QFrame(content_);
+            box->setObjectName("trip-zone-proposal");
+            box->setStyleSheet(QStringLiteral("QFrame#trip-zone-proposal { background: "
+                                              "rgba(40,110,220,20); border-radius: 8px; }"));
+            auto* lines = new QVBoxLayout(box);
+            lines->setContentsMargins(8, 8, 8, 8);
+            const std::string label = proposal->second.label();
+            lines->addWidget(plain(
+                q(ostrakel::LogTripWebText::text("tripZoneAsk", proposal->first,
+                                                 label.empty() ? text(TripText::flight) : label)),
+                box, 0.95));
+            auto* buttons = rowOf(lines, 8);
+            auto* accept = new QPushButton(q(ostrakel::LogTripWebText::text("proposeAccept")), box);
+            accept->setObjectName("zone-accept");
+            auto* fix = new QPushButton(q(ostrakel::LogTripWebText::text("proposeFix")), box);
+            fix->setObjectName("zone-fix");
+            buttons->addWidget(accept);
+            buttons->addWidget(fix);
+            buttons->addStretch(1);
+            connect(accept, &QPushButton::clicked, this, [this, zone = proposal->first] {
+                if (auto stored = ui_.book().trip(tripId_)) {
+                    stored->timeZone = zone;
+                    ui_.save(*stored);
+                }
+            });
+            connect(fix, &QPushButton::clicked, this, &TripDetailView::openTripEditor);
+            column_->addWidget(box);
+        }
     }
 }
 

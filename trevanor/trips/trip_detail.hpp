@@ -80,6 +80,8 @@ private:
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
     void buildTravel(const ostrakel::Trip& trip,
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
+    /// The offer of the zone the flights arrive in, when the trip names none.
+    void buildZonePlate(const ostrakel::Trip& trip);
     void buildDives(const ostrakel::Trip& trip);
     void buildPlanned(const ostrakel::Trip& trip,
                       const std::vector<ostrakel::TripSafety::FlightCheck>& checks);

@@ -114,6 +114,9 @@ void FieldNote::letGo() {
     }
     disconnect(focus_);
     focus_ = {};
+    if (gone_) {
+        gone_();
+    }
 }
 
 void FieldNote::place() {

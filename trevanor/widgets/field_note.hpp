@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 namespace trevanor {
 
 /// A message lying over the page in the first place that hides nothing the diver may read or
@@ -29,6 +31,8 @@ public:
     void say(const QString& text);
     /// The note is on screen for the diver.
     bool showing() const { return active_ && isVisible(); }
+    /// Called whenever the note goes, so that what marks the field goes with it.
+    void setOnGone(std::function<void()> gone) { gone_ = std::move(gone); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +49,7 @@ private:
     QString said_;
     bool active_ = false;
     bool placing_ = false;
+    std::function<void()> gone_;
 };
 
 /// A red outline drawn over `edit`'s frame; moves and sizes with it, takes no click.

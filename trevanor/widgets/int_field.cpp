@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -26,6 +27,13 @@ IntField::IntField(Options options, int value, QWidget* parent)
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new FieldNote(this)),
       ring_(new FieldRing(edit_)) {
+    // The ring marks the refusal the note tells of: once the note is let go, the field shows
+    // its own number again and nothing stands refused to the eye.
+    note_->setOnGone([ring = QPointer<QWidget>(ring_)] {
+        if (ring) {
+            ring->hide();
+        }
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
@@ -72,6 +80,7 @@ void IntField::setStem(const QString& stem) {
     edit_->setObjectName(stem + ".field");
     minus_->setObjectName(stem + ".minus");
     plus_->setObjectName(stem + ".plus");
+    ring_->setObjectName(stem + ".ring");
     if (note_) {
         note_->setObjectName(stem + ".err");
     }
@@ -96,13 +105,14 @@ void IntField::showValue() {
 
 void IntField::setRejected(const QString& message) {
     rejected_ = NumField::unbroken(message, options_.unit);
-    ring_->setVisible(!rejected_.isEmpty());
     edit_->setAccessibleDescription(rejected_);
     if (note_) {
         // A refusal said again is news again, even in the same words.
         note_->say({});
         note_->say(rejected_);
     }
+    // After the note: taking the old note away takes the ring with it.
+    ring_->setVisible(!rejected_.isEmpty());
 }
 
 void IntField::write(int value) {

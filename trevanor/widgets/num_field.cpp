@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -28,6 +29,13 @@ NumField::NumField(Options options, double value, QWidget* parent)
       edit_(new QLineEdit(this)), minus_(FieldParts::stepButton(QStringLiteral("−"), this)),
       plus_(FieldParts::stepButton(QStringLiteral("+"), this)), unit_(new QLabel(this)),
       note_(new FieldNote(this)), ring_(new FieldRing(edit_)) {
+    // The ring marks the refusal the note tells of: once the note is let go, the field shows
+    // its own number again and nothing stands refused to the eye.
+    note_->setOnGone([ring = QPointer<QWidget>(ring_)] {
+        if (ring) {
+            ring->hide();
+        }
+    });
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
@@ -68,6 +76,7 @@ void NumField::setStem(const QString& stem) {
     minus_->setObjectName(stem + ".minus");
     plus_->setObjectName(stem + ".plus");
     unit_->setObjectName(stem + ".unit");
+    ring_->setObjectName(stem + ".ring");
     if (note_) {
         note_->setObjectName(stem + ".err");
     }
@@ -200,7 +209,6 @@ void NumField::align(std::initializer_list<NumField*> fields) {
 void NumField::setRejected(const QString& message) {
     const auto units = system();
     rejected_ = unbroken(message, QString::fromStdString(Rules::unitLabel(options_.format, units)));
-    ring_->setVisible(!rejected_.isEmpty());
     edit_->setAccessibleDescription(
         rejected_.isEmpty()
             ? QString::fromStdString(Rules::rangeText(options_.format, units, VizuUxText::table()))
@@ -210,6 +218,8 @@ void NumField::setRejected(const QString& message) {
         note_->say({});
         note_->say(rejected_);
     }
+    // After the note: taking the old note away takes the ring with it.
+    ring_->setVisible(!rejected_.isEmpty());
 }
 
 void NumField::write(double stored) {

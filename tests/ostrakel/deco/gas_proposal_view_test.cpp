@@ -445,4 +445,44 @@ TEST(GasProposalView, AgencyMixNotesExplainTheirFindings) {
         << v.rows[1].why;
 }
 
+TEST(GasProposalView, TheCertificationLinesAgreeWithTheListedSet) {
+    // A nitrox card to 100 % without deco: no deco gas is allowed. A set made before the card
+    // counted still carries nitrox 50; the same set re-proposed under the card does not.
+    CertCapabilities noDeco;
+    noDeco.maxDepthM = 40;
+    noDeco.trimix = false;
+    noDeco.maxOxygenFraction = 1.0;
+    noDeco.maxDecoGases = 0;
+    noDeco.ccr = false;
+    const auto withoutLimits = *GasProposal::proposeFor(PlanInput::sampleTech(), std::nullopt);
+    const auto underTheCard = *GasProposal::proposeFor(PlanInput::sampleTech(), noDeco);
+    const std::string removed = I18n::text(2293, std::string("EAN50"));
+    const std::string carried = I18n::text(26100, std::string("EAN50"));
+    ASSERT_NE(carried.find("EAN50"), std::string::npos) << "a catalogue text, not a raw key";
+    ASSERT_NE(carried, removed);
+    struct Case {
+        const char* name;
+        const PlanInput* plan;
+        bool listed;
+    };
+    for (const Case& c : {Case{"set made before the card counted", &withoutLimits, true},
+                          Case{"set proposed under the card", &underTheCard, false}}) {
+        SCOPED_TRACE(c.name);
+        const auto advice = BailoutAdvisor::advise(*c.plan, noDeco);
+        ASSERT_TRUE(advice);
+        const auto v = view(*c.plan, advice, std::nullopt);
+        const bool listed =
+            std::any_of(v.rows.begin(), v.rows.end(), [](const GasProposal::Row& r) {
+                return r.role == GasRole::deco && BailoutAdvisor::sameMix(r.gas, Gas(0.5, 0));
+            });
+        EXPECT_EQ(listed, c.listed);
+        const auto says = [&](const std::string& line) {
+            return std::find(v.certification.begin(), v.certification.end(), line) !=
+                   v.certification.end();
+        };
+        EXPECT_EQ(says(removed), !listed) << "removed only when not listed";
+        EXPECT_EQ(says(carried), listed) << "a carried gas is named as carried";
+    }
+}
+
 } // namespace ostrakel_tests::gas_proposal_view_test_cpp

@@ -228,6 +228,11 @@ TEST(DiveLogEntrySource, ImportPrefixAndLabel) {
     entry.garminDiveNumber = 12;
     EXPECT_EQ(entry.sourceLabel(), I18n::text(573, std::int64_t{12}));
     EXPECT_EQ(DiveLogEntry{}.sourceLabel(), I18n::text(572));
+    DiveLogEntry drafted;
+    drafted.planId = Uuid::random();
+    EXPECT_EQ(drafted.sourceLabel(), I18n::text(26101)) << "a plan's draft is not entered by hand";
+    EXPECT_NE(drafted.sourceLabel(), I18n::text(572));
+    EXPECT_EQ(drafted.sourceLabel().find("26101"), std::string::npos) << "a catalogue text";
 }
 
 TEST(DiveLogEntrySidemount, SplitAndFold) {

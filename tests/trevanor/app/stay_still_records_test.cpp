@@ -7,11 +7,15 @@
 #include "trevanor/certs/certifications_view.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
+#include "trevanor/state/store_trips.hpp"
+#include "trevanor/state/trip_ui.hpp"
+#include "trevanor/trips/trip_detail.hpp"
 
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/trips/trip_book.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -24,6 +28,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <map>
 
 namespace trevanor::tests::stay_still_records_test {
 
@@ -40,6 +46,20 @@ public:
         return {};
     }
 };
+
+/// Where each named control of `page` stands on screen; a page that redraws makes new widgets,
+/// so they are found again by name.
+std::map<QString, QPoint> placesOf(QWidget& page, const QStringList& names) {
+    std::map<QString, QPoint> places;
+    for (const QString& name : names) {
+        for (auto* widget : page.findChildren<QWidget*>(name)) {
+            if (widget->isVisible()) {
+                places[name] = widget->mapToGlobal(QPoint(0, 0));
+            }
+        }
+    }
+    return places;
+}
 
 /// Lets the posted layouts run, so the page stands as the diver sees it.
 void settleLayouts() {
@@ -195,6 +215,47 @@ private slots:
         QVERIFY(staysStill(
             level, [&] { expires->click(); }, [&] { return !date->isVisible(); },
             "certification: Expires cleared"));
+    }
+
+    void theTripsZonePlateMovesNoControlAndLeavesNoGap() {
+        Folders folders;
+        Session session(folders);
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "Red Sea";
+        trip.startDate = "2030-05-01";
+        trip.endDate = "2030-05-09";
+        auto& book = session->trips().tripBook();
+        QVERIFY(book.upsert(trip));
+        TripDetailView page(session->trips().tripUI(), "t", {});
+        page.resize(800, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        settleLayouts();
+        const QStringList names{"trip-title", "trip-edit", "trip-flight-add"};
+        const auto before = placesOf(page, names);
+        QCOMPARE(before.size(), std::size_t(names.size()));
+
+        // A flight applied into Cairo: the page offers the zone.
+        ostrakel::Flight flight;
+        flight.id = "f";
+        flight.number = "MS1";
+        flight.departLocal = "2030-05-01T10:00";
+        flight.departZone = "UTC";
+        flight.arriveZone = "Africa/Cairo";
+        trip.flights = {flight};
+        QVERIFY(book.upsert(trip));
+        QTRY_VERIFY(page.findChild<QPushButton*>("zone-accept") &&
+                    page.findChild<QPushButton*>("zone-accept")->isVisible());
+        settleLayouts();
+        QCOMPARE(placesOf(page, names), before);
+
+        // Accepted: the plate goes and leaves no gap where it was.
+        page.findChild<QPushButton*>("zone-accept")->click();
+        QTRY_COMPARE(book.trip("t")->timeZone, std::string("Africa/Cairo"));
+        QTRY_VERIFY(!page.findChild<QPushButton*>("zone-accept"));
+        settleLayouts();
+        QCOMPARE(placesOf(page, names), before);
     }
 };
 

@@ -34,6 +34,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -266,9 +267,26 @@ private slots:
         QCOMPARE(ask->window(), e.sheet.get());
         QVERIFY(e.saved.empty());
         QVERIFY(e.sheet->isVisible());
-        // "Change the date" goes back to the date field.
+        // "Change the date" goes back to the date field, scrolled into sight from the foot of
+        // a short sheet.
+        auto* date = e.find<QDateTimeEdit>("log.date");
+        auto* area = date->parentWidget();
+        while (area != nullptr && !qobject_cast<QScrollArea*>(area)) {
+            area = area->parentWidget();
+        }
+        auto* scroll = qobject_cast<QScrollArea*>(area);
+        QVERIFY(scroll);
+        e.sheet->resize(e.sheet->width(), 320);
+        const auto dateInSight = [&] {
+            const QRect place(date->mapTo(scroll->viewport(), QPoint(0, 0)), date->size());
+            return scroll->viewport()->rect().contains(place);
+        };
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_VERIFY(!dateInSight());
         e.find<QPushButton>("log.future.change")->click();
-        QTRY_VERIFY(e.find<QDateTimeEdit>("log.date")->hasFocus() || !e.sheet->isActiveWindow());
+        QTRY_VERIFY(dateInSight());
+        QTRY_VERIFY(date->hasFocus() || !e.sheet->isActiveWindow());
         QVERIFY(e.saved.empty());
         // Kept, the dive saves, and the same date is not asked about again.
         e.click("log.save");

@@ -18,6 +18,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,6 +307,49 @@ private slots:
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(rig.view->editor() && rig.view->editor()->isVisible());
         rig.view->editor()->close();
+    }
+
+    void theTableIsOneTabStopAndItsRowsAnswerTheKeys() {
+        LogRig rig({entryAt(t0 + day, 20, 45, "Newer"), entryAt(t0, 9, 30, "Older")});
+        QVERIFY(QTest::qWaitForWindowExposed(rig.view.get()));
+        auto* table = rig.view->table();
+        auto* search = rig.child<QLineEdit>("log.search");
+        // Tab from the search field lands on the table, and the next Tab leaves it.
+        search->setFocus();
+        QTRY_VERIFY(search->hasFocus());
+        QWidget* reached = search;
+        for (int tabs = 0; tabs < 12 && reached != table; ++tabs) {
+            QTest::keyClick(reached, Qt::Key_Tab);
+            reached = QApplication::focusWidget();
+        }
+        QCOMPARE(reached, static_cast<QWidget*>(table));
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().row(), 1);
+        QVERIFY(table->selectionModel()->isRowSelected(1, {}));
+        QTest::keyClick(table, Qt::Key_Tab);
+        QVERIFY2(QApplication::focusWidget() != table, "Tab leaves the table, not the next cell");
+
+        // Return opens the selected dive, as a double click does.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(rig.view->editor() && rig.view->editor()->isVisible());
+        QCOMPARE(rig.view->editor()->entry().site, std::string("Older"));
+        rig.view->editor()->close();
+        QTRY_VERIFY(!rig.view->editor());
+
+        // Delete asks first, as the trash does; Escape keeps the dive.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Delete);
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = rig.view->findChild<QMessageBox*>("log.deleteAsk")) && box->isVisible());
+        QTest::keyClick(box, Qt::Key_Escape);
+        QTRY_VERIFY(!rig.view->findChild<QMessageBox*>("log.deleteAsk"));
+        QCOMPARE(rig.sites(), (QStringList{"Newer", "Older"}));
+        QTest::keyClick(table, Qt::Key_Delete);
+        QTRY_VERIFY((box = rig.view->findChild<QMessageBox*>("log.deleteAsk")) && box->isVisible());
+        box->findChild<QAbstractButton*>("log.deleteAsk.delete")->click();
+        QTRY_COMPARE(rig.sites(), QStringList{"Newer"});
     }
 
     void editorSavesThroughTheLog() {

@@ -106,8 +106,22 @@ private slots:
             {.store = *session.store, .env = {{"TREVANOR_SECTION", "import"}}, .isolated = true});
         window.show();
         QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.importDives"));
+        const int pageTop = window.currentPage()->mapTo(&window, QPoint(0, 0)).y();
         click(window, "import.openLog");
         QCOMPARE(window.navigation().section(), std::optional(AppSection::log));
+        // The log opened from the import page leads back to it, and the back item takes no
+        // room of its own: the pages start at one height with it and without it.
+        const QString importTitle = QString::fromStdString(
+            MacPane::old(AppSection::importDives).title(ostrakel::I18n::language()));
+        QCOMPARE(button(window, "nav.back")->text(), importTitle);
+        click(window, "nav.back");
+        QCOMPARE(window.navigation().section(), std::optional(AppSection::importDives));
+        QCOMPARE(window.currentPage()->objectName(), QStringLiteral("page.importDives"));
+        const int withBack = window.currentPage()->mapTo(&window, QPoint(0, 0)).y();
+        QCOMPARE(withBack, pageTop);
+        click(window, "side.log");
+        QVERIFY(!button(window, "nav.back")->isVisible());
+        QCOMPARE(window.currentPage()->mapTo(&window, QPoint(0, 0)).y(), pageTop);
     }
 
     void gasSetSectionHandsTheSetToThePlanner() {

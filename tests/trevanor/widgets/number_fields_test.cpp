@@ -87,6 +87,36 @@ private slots:
         QCOMPARE(field.lineEdit()->text(), QStringLiteral("20"));
     }
 
+    void theRefusalsRingGoesWithItsNote() {
+        QWidget page;
+        auto* column = new QVBoxLayout(&page);
+        auto* field = new NumField(plain(5, 300), 30, &page);
+        field->setStem("minutes");
+        auto* other = new QLineEdit(&page);
+        column->addWidget(field);
+        column->addWidget(other);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto* ring = field->findChild<QWidget*>(QStringLiteral("minutes.ring"));
+        auto* note = page.findChild<QLabel*>(QStringLiteral("minutes.err"));
+        QVERIFY(ring && note);
+        field->lineEdit()->setFocus();
+        type(field->lineEdit(), "999");
+        QCOMPARE(field->lineEdit()->text(), QStringLiteral("30"));
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(ring->isVisible());
+        // The diver goes on elsewhere: the note is let go, and the outline with it, since the
+        // field shows its own 30 again.
+        QTest::mouseClick(other, Qt::LeftButton);
+        QTRY_VERIFY(!note->isVisible());
+        QVERIFY(!ring->isVisible());
+        // Refused again: both come back.
+        field->lineEdit()->setFocus();
+        type(field->lineEdit(), "999");
+        QTRY_VERIFY(note->isVisible());
+        QVERIFY(ring->isVisible());
+    }
+
     void refusalKeepsTheNumberAndExplainsIt() {
         NumField field(plain(0, 300), 45);
         field.setStem("t");
