@@ -302,8 +302,12 @@ void VizuAtlasListScreen::build() {
     caption(tx("EXCHANGE_HINT"), nullptr);
     dropped_ = caption(std::string(), "atlas-dropped");
     caption(tx("OFFLINE_BUNDLE"), nullptr);
+    // The file's format names itself "<kind>/<version>"; the diver reads the version alone,
+    // under the caption's own word for it.
+    const std::string& schema = catalog.schemaVersion();
+    const auto slash = schema.rfind('/');
     caption(tx("ABOUT", ostrakel::VizuAtlas::atlasVersion, catalog.catalogVersion(),
-               catalog.schemaVersion()),
+               slash == std::string::npos ? schema : schema.substr(slash + 1)),
             "atlas-about");
     const auto& bundle = model_.bundle();
     caption(bundle.visit ? tx("VISIT_COUNT", bundle.visit->count(), bundle.visit->checkedDate)

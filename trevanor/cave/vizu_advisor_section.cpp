@@ -234,7 +234,7 @@ QWidget* VizuAdvisorSection::sizes(const std::function<Sizes()>& read,
         });
         row->addWidget(volume);
         NumField::Options fillOptions;
-        fillOptions.label = QStringLiteral("×");
+        fillOptions.label = CylinderSizeField::fillMark();
         fillOptions.format.step = 10;
         fillOptions.format.lower = 50;
         fillOptions.format.upper = 300;

@@ -181,7 +181,8 @@ CertificatePresentation::CertificatePresentation(Store& store, ostrakel::DiverCe
                                       store.timing().scanLoadTimeout, this),
                          1);
     } else {
-        auto* none = new QLabel(QStringLiteral("\u2713 ") + text(609), this);
+        // A missing scan is no success: the words alone, without a tick.
+        auto* none = new QLabel(text(609), this);
         none->setObjectName(QStringLiteral("cert.presentation.noScan"));
         none->setAlignment(Qt::AlignCenter);
         none->setMinimumSize(640, 300);

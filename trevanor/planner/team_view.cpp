@@ -236,7 +236,7 @@ void TeamView::rebuild() {
             });
             row->addWidget(size);
             NumField::Options fill;
-            fill.label = QStringLiteral("×");
+            fill.label = CylinderSizeField::fillMark();
             fill.format.step = 10;
             fill.format.lower = 1;
             fill.format.upper = 400;

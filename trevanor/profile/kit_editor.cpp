@@ -303,7 +303,7 @@ void KitEditor::rebuildCylinders() {
             cylinder.volumeL, cylinder.workingPressureBar.value_or(cylinder.startPressureBar), row);
         size->setStem(stem + QStringLiteral(".size"));
         auto* fill =
-            kitNumber(QStringLiteral("\u00d7"), 10, 30, 300, QString(), 0, 52,
+            kitNumber(CylinderSizeField::fillMark(), 10, 30, 300, QString(), 0, 52,
                       ostrakel::UnitQuantity::pressure, cylinder.startPressureBar, row, "");
         fill->setStem(stem + QStringLiteral(".fill"));
         auto* remove = new QToolButton(row);
@@ -420,8 +420,14 @@ void KitEditor::setMode(BreathingMode mode) {
 
 void KitEditor::addCylinder() {
     const bool ccr = draft_.kit.mode == BreathingMode::ccr;
-    draft_.kit.cylinders.emplace_back(ostrakel::Uuid::random(), ostrakel::Gas(0.5, 0.0),
-                                      ccr ? GasRole::bailout : GasRole::deco, 11.1, 200.0, true);
+    draft_.kit.cylinders.emplace_back(
+        ostrakel::Uuid::random(), ostrakel::Gas(0.5, 0.0), ccr ? GasRole::bailout : GasRole::deco,
+        11.1,
+        // The round fill of the diver's units: 3000 psi, not
+        // 200 bar read as 2901 psi.
+        ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                      ostrakel::UnitQuantity::pressure),
+        true);
     rebuildCylinders();
     refresh();
 }

@@ -389,7 +389,7 @@ void CylindersSection::addRow(QVBoxLayout* column, std::size_t index,
             [write](double litres) { write([&](Cylinder& c) { c.volumeL = litres; }); });
     sizeLine->addWidget(size);
 
-    auto* pressure = new NumField({.label = QStringLiteral("×"),
+    auto* pressure = new NumField({.label = CylinderSizeField::fillMark(),
                                    .format = {.step = 10,
                                               .lower = 10,
                                               .upper = 300,

@@ -38,6 +38,16 @@ ostrakel::PlanSettings minimumGasSettings(double rate) {
     return settings;
 }
 
+/// The note names the speed the figure is worked out with. Feet take a decimal: 9 m/min is
+/// 29.5 ft/min, and the rounder 30 ft/min would be a different ascent.
+QString ascentNote() {
+    const auto speed = ostrakel::UnitQuantity::speed;
+    const double metres = ToolsMath::minimumGasAscentMPerMin;
+    return q(ostrakel::I18n::text(
+        ToolsText::minimumGasNote,
+        ostrakel::Units::format(metres, speed, ostrakel::Units::isImperial() ? 1 : 0)));
+}
+
 } // namespace
 
 QWidget* ToolsView::minimumGas() {
@@ -57,7 +67,7 @@ QWidget* ToolsView::minimumGas() {
     auto* result = new QVBoxLayout;
     column->addLayout(result);
     addPad("minGas", result);
-    auto* note = line(Catalog::text(ToolsText::minimumGasNote), "tools.minGas.note", content);
+    auto* note = line(ascentNote(), "tools.minGas.note", content);
     TextStyles::note(note);
     column->addWidget(note);
     auto* rule = new QFrame(content);
@@ -107,7 +117,7 @@ void ToolsView::refreshMinimumGas() {
                                                turn(fill * 2 / 3), turn(fill / 2))));
     }
     if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
-        note->setText(Catalog::text(ToolsText::minimumGasNote));
+        note->setText(ascentNote());
     }
     pad.line(q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24), size(24),
                                     ToolsText::whole(litres / 11.1), size(11.1),

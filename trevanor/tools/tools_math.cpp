@@ -41,7 +41,7 @@ double minimumGas(double depthM, double toM, double bottomRate, double ascentRat
                   const ostrakel::DiveEnvironment& env) {
     const double atDepth = env.pressureAtDepth(depthM);
     const double atTarget = env.pressureAtDepth(toM);
-    const double ascentMin = std::max(0.0, depthM - toM) / 9.0;
+    const double ascentMin = std::max(0.0, depthM - toM) / minimumGasAscentMPerMin;
     return 2.0 * (bottomRate * atDepth + ascentMin * ((atTarget + atDepth) * 0.5 * ascentRate));
 }
 

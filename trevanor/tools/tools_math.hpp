@@ -21,8 +21,11 @@ DensityLevel densityLevel(double gramsPerLitre);
 /// 1.000 … 1.050 kg/L after rounding to three decimals, else its water type's standard one.
 double densityForField(const ostrakel::DiveEnvironment& env);
 
+/// The ascent speed of the minimum gas, metres per minute; the card names this very figure.
+inline constexpr double minimumGasAscentMPerMin = 9.0;
+
 /// Litres at the surface for two divers: one minute at the problem's depth at the bottom rate
-/// and the ascent at 9 m/min to `toM` at the mean pressure and the ascent rate.
+/// and the ascent at `minimumGasAscentMPerMin` to `toM` at the mean pressure and the ascent rate.
 double minimumGas(double depthM, double toM, double bottomRate, double ascentRate,
                   const ostrakel::DiveEnvironment& env);
 

@@ -81,6 +81,10 @@ void CylinderSizeField::setValue(double litres, double fillBar) {
     }
 }
 
+QString CylinderSizeField::fillMark() {
+    return ostrakel::Units::isImperial() ? QStringLiteral("@") : QStringLiteral("\u00d7");
+}
+
 void CylinderSizeField::refresh() {
     build();
 }

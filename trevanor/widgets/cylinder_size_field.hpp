@@ -32,6 +32,9 @@ public:
     /// Reads the unit system and the interface language again.
     void refresh();
     NumField* field() const { return field_; }
+    /// What stands between the size and its fill: litres times bar give the gas, while cubic
+    /// feet already are the gas, held at that pressure ("80 cu ft @ 3000 psi").
+    static QString fillMark();
 
 signals:
     void litresEdited(double litres);

@@ -260,6 +260,10 @@ private slots:
             {.bundle = atlas(), .defaults = settings, .embedded = true, .dialogs = dialogs(file)});
         sheet.show();
         auto& model = sheet.model();
+        // The catalogue's format is named in words and by its version, no file identifier.
+        const QString about = sheet.findChild<QLabel*>("atlas-about")->text();
+        QVERIFY2(about.endsWith(QStringLiteral("file format 1.2")), qPrintable(about));
+        QVERIFY2(!about.contains(QStringLiteral("vizu-atlas-catalog")), qPrintable(about));
         // Nothing to export: an alert and no file.
         sheet.findChild<QPushButton*>("atlas-export-trip")->click();
         QTRY_VERIFY(sheet.alertBox());

@@ -317,7 +317,10 @@ private slots:
             ->click();
         QTRY_VERIFY(view.findChild<CertificatePresentation*>() != nullptr);
         auto* presentation = view.findChild<CertificatePresentation*>();
-        QVERIFY(presentation->findChild<QLabel*>(QStringLiteral("cert.presentation.noScan")));
+        auto* noScan = presentation->findChild<QLabel*>(QStringLiteral("cert.presentation.noScan"));
+        QVERIFY(noScan);
+        // Said in words, with no success tick before it.
+        QCOMPARE(noScan->text(), QString::fromStdString(ostrakel::I18n::text(609)));
         auto* close =
             presentation->findChild<QPushButton*>(QStringLiteral("cert.presentation.close"));
         QCOMPARE(close->text(), QString::fromStdString(ostrakel::I18n::text(420)));

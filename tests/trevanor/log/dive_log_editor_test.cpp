@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -895,6 +896,47 @@ private slots:
             settle();
             const QString dashed = e.find<QLabel>("log.gas.summary")->text();
             QVERIFY2(dashed.endsWith(c.dash), qPrintable(dashed));
+            ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void sacNamesOnlyTheSurfaceRate() {
+        // SAC is litres a minute at the surface, as the glossary and the planner say; the
+        // pressure drop per minute of the bottom set goes by its own name.
+        static const QRegularExpression sacAsPressure(
+            QStringLiteral(R"(SAC\s*[\d\x{2014}][^·,，]*(bar|psi|бар)/)"));
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric},   {"ru", ostrakel::UnitSystem::metric},
+            {"de", ostrakel::UnitSystem::metric},   {"es", ostrakel::UnitSystem::metric},
+            {"zh", ostrakel::UnitSystem::metric},   {"zh-Hant", ostrakel::UnitSystem::metric},
+            {"en", ostrakel::UnitSystem::imperial}, {"ru", ostrakel::UnitSystem::imperial},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 30;
+            entry.avgDepthM = 18;
+            entry.durationMin = 50;
+            entry.cylinders = {cylinder("EAN32", 12, ostrakel::CylinderUse::bottom, 200, 50)};
+            Editor e(entry, false);
+            ostrakel::Units::set(c.units);
+            e.open(entry, false, false);
+            QStringList shown;
+            for (auto* label : e.sheet->findChildren<QLabel*>()) {
+                shown << label->text();
+            }
+            const QString all = shown.join(QStringLiteral("\n"));
+            const auto where = QString::fromLatin1(c.language) + QStringLiteral(": ") + all;
+            QVERIFY2(!sacAsPressure.match(all).hasMatch(), qPrintable(where));
+            // Where SAC is explained, it is the surface rate, never the pressure drop.
+            const QString footer = QString::fromStdString(ostrakel::I18n::text(879));
+            QVERIFY2(all.contains(footer), qPrintable(where));
+            QVERIFY2(footer.contains(QStringLiteral("RMV")), qPrintable(footer));
             ostrakel::Units::set(ostrakel::UnitSystem::metric);
         }
         ostrakel::I18n::setLanguage("en");

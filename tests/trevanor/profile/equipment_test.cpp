@@ -23,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -305,6 +306,36 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         KitEditor metric(KitDraft{kit, true}, [](const EquipmentKit&, bool) {});
         QCOMPARE(metric.findChild<NumField*>(QStringLiteral("kit.editor.weights"))->value(), 6.0);
+    }
+
+    void aCylinderRowNamesItsSetAsTheUnitsDo() {
+        // Litres times bar give the gas; cubic feet are the gas, held at the fill.
+        struct Case {
+            ostrakel::UnitSystem units;
+            const char* mark;
+            const char* addedFill;
+        };
+        const Case cases[] = {{ostrakel::UnitSystem::metric, "\u00d7", "200"},
+                              {ostrakel::UnitSystem::imperial, "@", "3000"}};
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.units);
+            KitEditor editor(KitDraft{kitNamed("Twinset", BreathingMode::oc), true},
+                             [](const EquipmentKit&, bool) {});
+            editor.addCylinder();
+            const auto last = editor.draft().kit.cylinders.size() - 1;
+            const QString stem = QStringLiteral("kit.editor.cyl%1.fill").arg(last);
+            auto* fill = editor.findChild<NumField*>(stem);
+            QVERIFY2(fill, qPrintable(stem));
+            QStringList labels;
+            for (auto* label : fill->findChildren<QLabel*>()) {
+                labels << label->text();
+            }
+            QVERIFY2(labels.contains(QString::fromUtf8(c.mark)), qPrintable(labels.join('|')));
+            QString figure = fill->findChild<QLineEdit*>()->text();
+            figure.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+            QCOMPARE(figure, QString::fromLatin1(c.addedFill));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void wetsuitFieldNamesItsUnitOnce() {

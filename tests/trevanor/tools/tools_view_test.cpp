@@ -16,6 +16,7 @@
 
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/logged_cylinder.hpp"
+#include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -381,6 +382,49 @@ private slots:
             QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
                                        ? QStringLiteral("78")
                                        : QStringLiteral("11.1"));
+        }
+    }
+
+    void theMinimumGasIsWorkedOutWithTheAscentItNames() {
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* rate;
+            double metresPerUnit;
+        };
+        // Feet keep the decimal: at a rounded 30 ft/min the same dive takes less gas.
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::imperial, "29.5 ft/min", 0.3048},
+            {"ru", ostrakel::UnitSystem::imperial, "29,5 фт/мин", 0.3048},
+            {"en", ostrakel::UnitSystem::metric, "9 m/min", 1.0},
+            {"de", ostrakel::UnitSystem::metric, "9 m/min", 1.0},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            ToolsView view(*session.store);
+            view.show();
+            const QString note = shown(view, "tools.minGas.note");
+            const QString where =
+                QStringLiteral("%1: %2").arg(QString::fromLatin1(c.language), note);
+            QVERIFY2(note.contains(QString::fromUtf8(c.rate)), qPrintable(where));
+            QString figure = QString::fromUtf8(c.rate).section(QLatin1Char(' '), 0, 0);
+            const double named = figure.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+            // By hand at the named speed, from the card's own figures (round ones of the units).
+            const auto& in = view.inputs();
+            ostrakel::PlanSettings rates;
+            rates.sacBottom = in.mgSac;
+            rates.sacDeco = in.mgSac;
+            const double pD = view.env().pressureAtDepth(in.mgDepth);
+            const double pT = view.env().pressureAtDepth(in.mgTo);
+            const double minutes = (in.mgDepth - in.mgTo) / (named * c.metresPerUnit);
+            const double litres =
+                2 * (rates.calcSacBottom() * pD + minutes * (pT + pD) * 0.5 * rates.calcSacDeco());
+            const auto expected = QString::number(qRound(litres)).toStdString();
+            QCOMPARE(shown(view, "tools.minGas.litres"),
+                     QString::fromStdString(ostrakel::I18n::text(265, expected)));
         }
     }
 
