@@ -175,13 +175,20 @@ std::string minutes(double value) {
     return std::to_string(whole) + " " + Units::minuteLabel();
 }
 
-std::string latestMinutes(double value) {
+std::string latestMinute(double value) {
     if (!std::isfinite(value)) {
         return "—";
     }
     const std::int64_t whole = clampedInt64(std::floor(std::max(value, 0.0) + 1e-9), 0,
                                             std::numeric_limits<std::int64_t>::max(), 0);
-    return std::to_string(whole) + " " + Units::minuteLabel();
+    return std::to_string(whole);
+}
+
+std::string latestMinutes(double value) {
+    if (!std::isfinite(value)) {
+        return "—";
+    }
+    return latestMinute(value) + " " + Units::minuteLabel();
 }
 
 std::string cylinder(const Cylinder& c) {

@@ -67,6 +67,8 @@ std::string minutes(double value);
 /// Whole minutes rounded down (1e-9 tolerance), a space and the minute label; "—" when not
 /// finite.
 std::string latestMinutes(double value);
+/// The figure of `latestMinutes` alone, for a table whose header names the unit.
+std::string latestMinute(double value);
 /// Litres and the volume label; imperial: cubic feet at the working (else start) pressure.
 std::string cylinder(const Cylinder& cylinder);
 /// `cylinder` followed by " · " and the fill pressure, unless the size already states that

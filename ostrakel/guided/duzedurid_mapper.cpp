@@ -5,6 +5,7 @@
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/gas/agency_standards.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -366,6 +367,18 @@ MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context) {
     return finishMapping(tree, context, std::move(out), stageIds);
 }
 
+namespace {
+
+/// Whether the cylinder `id` may be breathed down to `depthM` within the plan's bottom ppO₂.
+bool breathableTo(const PlanInput& input, std::string_view id, double depthM) {
+    const auto cylinder = std::ranges::find_if(
+        input.cylinders, [id](const Cylinder& c) { return c.id.lowercaseText() == id; });
+    return cylinder != input.cylinders.end() &&
+           GasTools::mod(cylinder->gas, input.settings.bottomPpO2Max, input.env) + 1e-9 >= depthM;
+}
+
+} // namespace
+
 MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context, MappedInput out,
                           const std::vector<std::string>& stageIds) {
     const auto& a = tree.answers;
@@ -410,8 +423,19 @@ MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context,
             } else {
                 cave.team = std::nullopt;
             }
+            // A stage the interview names is taken to be breathed: without a drop point the line
+            // would carry it unbreathed and leave the back gas short. It is left at the line's
+            // far end (a dive turned before there carries it to the turn and back), unless its
+            // gas is too rich for the line's depth: then it is only carried.
+            const std::optional<std::string> farEnd =
+                cave.points.size() >= 2 ? std::optional(cave.points.back().id) : std::nullopt;
+            double deepestM = 0;
+            for (const auto& point : cave.points) {
+                deepestM = std::max(deepestM, point.depthM);
+            }
             for (const auto& id : stageIds) {
-                p = VizuEdit::setStage(p, id, true, std::nullopt);
+                p = VizuEdit::setStage(p, id, true,
+                                       breathableTo(p, id, deepestM) ? farEnd : std::nullopt);
             }
         }
     }

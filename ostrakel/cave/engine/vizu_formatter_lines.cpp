@@ -517,7 +517,9 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     // The cells hold bare figures; a row under the header names their units, so the table
     // grows no wider.
     std::vector<std::vector<std::string>> table{header(), unitCells()};
-    for (auto& row : pointCells(input, result)) {
+    const auto turned = parts.turnCylinders ? std::optional(parts.turnCylinders(result))
+                                            : std::optional<std::vector<Vizu::CylinderTurn>>();
+    for (auto& row : pointCells(input, result, turned ? &*turned : nullptr)) {
         table.push_back(std::move(row));
     }
     addAll(padTable(table, [](std::size_t c) { return c >= 1 && c <= 4; }));
@@ -540,8 +542,6 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     if (auto line = sidemountLine(input, result)) {
         lines.push_back(std::move(*line));
     }
-    const auto turned = parts.turnCylinders ? std::optional(parts.turnCylinders(result))
-                                            : std::optional<std::vector<Vizu::CylinderTurn>>();
     const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
         // A table in columns like the point table: an empty cell keeps its column with a dash.

@@ -243,7 +243,8 @@ std::optional<std::pair<VizuPlan, Vizu::VizuResult>> turnedDive(const PlanInput&
 } // namespace
 
 std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
-                                                 const Vizu::VizuResult& result) {
+                                                 const Vizu::VizuResult& result,
+                                                 const std::vector<Vizu::CylinderTurn>* at) {
     std::vector<std::vector<std::string>> rows;
     if (!input.vizu || result.points.empty() || !result.isFor(input)) {
         return rows;
@@ -261,8 +262,21 @@ std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
             detail::vizu::slateMinutes(row.rtIn),
             outAndBack ? detail::vizu::slateMinutes(row.rtOut) : std::string("—"),
             gasCell(input, plan, shown, row),
-            pressureCell(input, plan, shown, row),
+            pressureCell(input, plan, shown, row,
+                         turned && &row == &shown.points.back()
+                             ? (at ? at : &result.turn->cylinders)
+                             : nullptr),
         });
+    }
+    if (turned && !rows.empty()) {
+        // The turn is a threshold: its row names the latest minute and the pressure taken up, as
+        // the turn line does, never the cut run's own reading rounded the other way.
+        auto& turnRow = rows.back();
+        const std::string minute = VizuFormat::latestMinute(result.turn->maxPenetrationRt);
+        turnRow[3] = minute;
+        if (outAndBack) {
+            turnRow[4] = minute;
+        }
     }
     return rows;
 }
@@ -321,7 +335,8 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
 }
 
 std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
-                         const Vizu::VizuResult& result, const Vizu::PointRow& row) {
+                         const Vizu::VizuResult& result, const Vizu::PointRow& row,
+                         const std::vector<Vizu::CylinderTurn>* turnsHere) {
     const auto stageCylinders = VizuRoute::stageCylinders(input, plan);
     const auto dropped = droppedStages(plan, result, row);
     std::vector<std::string> pieces;
@@ -352,7 +367,20 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         };
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
         // Turned short of the target, its row reads the plan there as every other row does.
-        if (last && result.turn && !result.turn->beforeTarget) {
+        if (turnsHere && !turnsHere->empty()) {
+            std::vector<std::string> figures;
+            for (const auto& t : *turnsHere) {
+                const std::string label = cylinderLabel(input, plan, t.cylinderIndex);
+                figures.push_back(
+                    (turnsHere->size() == 1 ? named(t.cylinderIndex) : label + " ") +
+                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)));
+            }
+            std::string both;
+            for (const auto& figure : figures) {
+                both += (both.empty() ? "" : " / ") + figure;
+            }
+            pieces.push_back(std::move(both));
+        } else if (last && result.turn && !result.turn->beforeTarget) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(named(t.cylinderIndex) +

@@ -137,7 +137,9 @@ std::vector<Line> summary(const VizuTrack& track) {
     if (end && reserve && back >= 0) {
         const GasWords::Fill fill = made.cylinderSet(back);
         const std::string endText = GasWords::left(*end, fill);
-        const std::string reserveText = GasWords::left(*reserve, fill);
+        // The reserve is the plan's one figure, named as the gas left and the reserve line name
+        // it; only the pressure left is rounded down.
+        const std::string reserveText = Units::format(*reserve, UnitQuantity::pressure);
         switch (made.verdict()) {
         case VizuTrack::Verdict::ok:
             out.push_back({I18n::text(VizuGasText::reserveKept, endText, reserveText),

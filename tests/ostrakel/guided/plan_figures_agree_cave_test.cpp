@@ -221,9 +221,17 @@ TEST(PlanFiguresAgree, AnOutOfGasRowNamesTheBackGasItsReasonNames) {
             }
             ++rows;
             EXPECT_NEAR(*row.backExitBar, *row.backEndBar, 1e-9) << name << ": " << row.reason;
+            // A stage that runs short when shared is the reason, by its own shortfall.
+            const auto& scenarios = *run.vizu->outOfGas;
+            const auto worst =
+                std::ranges::find_if(scenarios, [](const auto& r) { return r.worst; });
+            const auto& judged = worst == scenarios.end() ? scenarios.front() : *worst;
+            const bool stageShort = judged.stageBar && *judged.stageBar < -1e-9;
             const std::string figure =
-                *row.backExitBar < -0.5 ? Units::formatUp(-*row.backExitBar, UnitQuantity::pressure)
-                                        : VizuWhatIf::bar(*row.backExitBar);
+                stageShort ? Units::formatUp(-*judged.stageBar, UnitQuantity::pressure)
+                : *row.backExitBar < -0.5
+                    ? Units::formatUp(-*row.backExitBar, UnitQuantity::pressure)
+                    : VizuWhatIf::bar(*row.backExitBar);
             EXPECT_TRUE(contains(row.reason, figure)) << name << ": " << row.reason;
         }
     });
@@ -417,10 +425,30 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             ASSERT_TRUE(maxLine) << name;
             EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;
 
+            // The slate's point table turns on that pressure at that minute: the walk read "136"
+            // at 14 min there beside "Turn: S1 137 bar" at 13 min.
+            const auto points = VizuFormatter::pointCells(plan, *run.vizu, &named);
+            ASSERT_FALSE(points.empty()) << name;
+            const auto& turnPoint = points.back();
+            ASSERT_GE(turnPoint.size(), 7u) << name;
+            EXPECT_EQ(turnPoint[3] + " " + Units::minuteLabel(), minute) << name;
+            EXPECT_EQ(turnPoint[4] + " " + Units::minuteLabel(), minute) << name;
+            EXPECT_TRUE(contains(turnPoint[6], figure)) << name << ": " << turnPoint[6];
+
             // The cave sheet prints that row and that turn line; the slate too, with its stage
             // table when the plan has a stage.
             const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
             const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
+            // The slate prints that turn row.
+            bool printed = false;
+            for (std::size_t from = 0; from < slate.size();) {
+                const auto end = std::min(slate.find('\n', from), slate.size());
+                const std::string line = slate.substr(from, end - from);
+                printed = printed || (contains(line, " " + turnPoint[3] + " ") &&
+                                      line.ends_with(turnPoint[6]));
+                from = end + 1;
+            }
+            EXPECT_TRUE(printed) << name << "\n" << slate;
             EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;
@@ -581,7 +609,14 @@ TEST(PlanFiguresAgree, AStageNotBreathedFromReadsItsFillInEveryColumn) {
          },
          true},
         // The walked plan: a short line the back gas alone covers, the stage carried throughout.
-        {"carried and never breathed", 300, filled, false},
+        {"carried and never breathed", 300,
+         [&filled](PlanInput& input) {
+             filled(input);
+             for (auto& stage : input.vizu.mutate().stages) {
+                 stage.dropPointId.reset();
+             }
+         },
+         false},
     };
     for (const auto& c : cases) {
         for (const auto& variant : variants()) {

@@ -155,6 +155,41 @@ TEST(PlanFiguresAgree, AStageBreathedAtTheTurnIsTheTurnOfTheBackGasRow) {
     });
 }
 
+TEST(PlanFiguresAgree, AGuidedStageIsBreathed) {
+    // A walk read "not breathed, left 200 bar" for the interview's EAN32 stage beside back gas
+    // 256 bar short: the stage came into the line without a drop point.
+    struct Case {
+        const char* name;
+        double lengthM;
+    };
+    const Case cases[] = {{"turned short of the target", 1000}, {"reaching the target", 300}};
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto tree =
+                Duzedurid::setManual(caveLine(c.lengthM, 20), {row("EAN32", {}, 12.0, 2, "bottom"),
+                                                               row("EAN32", {}, 11.1, 1, "stage"),
+                                                               row("O2", 6.0, 11.1, 1, "deco")});
+            const auto run = changed([](PlanInput&) {})(tree, context(variant.units));
+            ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
+            const VizuPlan& cave = *run.input.vizu;
+            ASSERT_EQ(cave.stages.size(), 1u) << name;
+            const auto cylinders = VizuRoute::stageCylinders(run.input, cave);
+            ASSERT_EQ(cylinders.size(), 1u) << name;
+            const auto rows =
+                GasRemaining::rows(run.input, run.result, GasRemaining::Scenario::plan);
+            const auto stageRow = std::ranges::find_if(
+                rows, [&](const auto& r) { return r.index == cylinders.front(); });
+            ASSERT_NE(stageRow, rows.end()) << name;
+            EXPECT_GT(stageRow->usedBar, 1.0) << name;
+            // The way in starts on it, as the itinerary's first row says.
+            EXPECT_EQ(VizuRoute::legCylinder(run.input, cave, 1, {}), cylinders.front()) << name;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_stage_test_cpp

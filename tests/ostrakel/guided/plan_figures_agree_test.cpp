@@ -87,6 +87,14 @@ TEST(PlanFiguresAgree, OneReservePerCavePlan) {
             }
         }
         EXPECT_TRUE(judged) << name;
+        // The gas summary names that reserve as the gas left and the reserve line do: a walk read
+        // "the reserve of 66 bar is kept" beside "Back-gas reserve: 33 % (67 bar)".
+        const auto summary = VizuTrackText::summary(*track);
+        if (!summary.empty()) {
+            const std::string figure = Units::format(*reserve, UnitQuantity::pressure);
+            EXPECT_TRUE(contains(summary.front().text, figure))
+                << name << ": " << summary.front().text << " / " << figure;
+        }
     });
 }
 
@@ -431,12 +439,17 @@ TEST(PlanFiguresAgree, ARockBottomTurnIsNamedAlikeOnEveryOutput) {
         const std::string distance = VizuFormat::metres(turn.maxPenetrationM);
         const std::string time = VizuFormat::latestMinutes(turn.maxPenetrationRt);
         // The pressure of the back gas at the turn, taken up to the shown step as every turn
-        // pressure is.
+        // pressure is; of the stage when one is breathed there.
         const auto back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        const auto named = VizuTrackText::turnCylinders(*run.vizu);
+        const auto stages = VizuRoute::stageCylinders(run.input, *run.input.vizu);
+        const bool onStage = !named.empty() &&
+                             std::ranges::find(stages, named.front().cylinderIndex) != stages.end();
         const auto cylinder =
-            std::find_if(turn.cylinders.begin(), turn.cylinders.end(),
-                         [back](const auto& c) { return c.cylinderIndex == back; });
-        ASSERT_NE(cylinder, turn.cylinders.end()) << name;
+            onStage ? named.begin()
+                    : std::find_if(turn.cylinders.begin(), turn.cylinders.end(),
+                                   [back](const auto& c) { return c.cylinderIndex == back; });
+        ASSERT_NE(cylinder, onStage ? named.end() : turn.cylinders.end()) << name;
         const std::string pressure = Units::numberUp(cylinder->turnBar, UnitQuantity::pressure);
         const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
         ASSERT_TRUE(turnLine) << name;

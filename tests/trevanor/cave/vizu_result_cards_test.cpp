@@ -517,6 +517,8 @@ private slots:
                                                     ostrakel::UnitQuantity::pressure))
                               .remove(QStringLiteral(" psi"));
         plan.equipmentChoice = std::string(ostrakel::PlanInput::equipmentOwn);
+        // The interview's stage is left at the line's end and breathed; the walk had it carried.
+        plan.vizu.mutate().stages.front().dropPointId.reset();
         session->setTech(plan);
         QVERIFY(waitForVizu(session));
         // The view redraws on a zero timer after each change it hears of.

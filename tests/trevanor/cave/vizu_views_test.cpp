@@ -235,7 +235,9 @@ private slots:
         QVERIFY(points);
         auto* grid = points->findChild<VizuCellsGrid*>();
         QVERIFY(grid);
-        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result));
+        // Its turn row reads the cylinders the turn line names.
+        const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
+        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result, &turned));
 
         // The chart draws what the core's section model says for this plan and result.
         auto* chart = view.findChild<VizuSectionChart*>();
