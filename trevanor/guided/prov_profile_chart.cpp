@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 namespace {
@@ -233,7 +235,21 @@ void ProvProfileChart::rebuild() {
         delete item;
     }
     const auto order = ostrakel::ProfileChartGeometry::gasOrder(result.steps);
-    legend_->setVisible(drawn && order.size() >= 2);
+    const auto hasLegend = [](const ostrakel::PlanResult& each) {
+        return !each.error && each.profile().size() >= 2 &&
+               ostrakel::ProfileChartGeometry::gasOrder(each.steps).size() >= 2;
+    };
+    // Switching between the main plan and the bailout moves nothing below the chart: where
+    // either one has a legend, its line stays while the other is shown.
+    const bool reserve = hasLegend(main_) || (bailout_ && hasLegend(*bailout_));
+    legend_->setVisible(reserve);
+    if (reserve) {
+        QLabel sample(QStringLiteral("Ag"));
+        GuidedUi::small(&sample);
+        legend_->setMinimumHeight(std::max(10, sample.sizeHint().height()));
+    } else {
+        legend_->setMinimumHeight(0);
+    }
     if (!drawn || order.size() < 2) {
         return;
     }

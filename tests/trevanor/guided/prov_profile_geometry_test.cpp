@@ -2,6 +2,7 @@
 // shortage marks with their label rules, the legend names and the spoken summary.
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/prov_profile_chart.hpp"
@@ -11,6 +12,9 @@
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -517,6 +521,46 @@ private slots:
         QVERIFY(named<QWidget>(both, "plan.profileCanvas")->isVisible());
         QCOMPARE(named<QWidget>(both, "plan.profileCanvas")->accessibleDescription(),
                  QString::fromStdString(Geo::ariaValue(main)));
+    }
+
+    void switchingToTheBailoutMovesNothingBelowTheChart() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        Folders folders;
+        Session session(folders);
+        const auto run = computed(*session.store, ProvMode::rec, 18, 40);
+        QVERIFY(run);
+        // One gas on the main plan, three on the bailout: only the bailout has a legend.
+        const struct {
+            const char* name;
+            ostrakel::PlanResult main;
+            ostrakel::PlanResult bailout;
+        } cases[] = {
+            {"legend on the bailout only", run->result, threeGases(run->result)},
+            {"legend on the main plan only", threeGases(run->result), run->result},
+        };
+        for (const auto& c : cases) {
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* chart = new ProvProfileChart(run->input, c.main, c.bailout, &window);
+            column->addWidget(chart);
+            auto* below = new QPushButton(QStringLiteral("Save"), &window);
+            column->addWidget(below);
+            column->addStretch(1);
+            window.resize(700, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* bailout = named<QPushButton>(*chart, "plan.profToggle.bailout");
+            auto* mainPlan = named<QPushButton>(*chart, "plan.profToggle.main");
+            QVERIFY(staysStill(
+                below, [&] { QTest::mouseClick(bailout, Qt::LeftButton); },
+                [&] { return chart->showBailout(); },
+                QStringLiteral("%1: to the bailout").arg(QLatin1String(c.name))));
+            QVERIFY(staysStill(
+                below, [&] { QTest::mouseClick(mainPlan, Qt::LeftButton); },
+                [&] { return !chart->showBailout(); },
+                QStringLiteral("%1: back to the main plan").arg(QLatin1String(c.name))));
+        }
     }
 };
 

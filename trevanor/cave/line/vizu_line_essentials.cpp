@@ -11,6 +11,7 @@
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
@@ -81,6 +82,8 @@ VizuLineEssentials::~VizuLineEssentials() {
     if (penEdit_) {
         penEdit_->removeEventFilter(this);
     }
+    // The note lives on the page, which outlives the card.
+    delete penNote_.data();
 }
 
 void VizuLineEssentials::setContext(VizuWizardContext ctx) {
@@ -134,12 +137,12 @@ void VizuLineEssentials::build() {
     penEdit_->installEventFilter(this);
     connect(penEdit_, &QLineEdit::returnPressed, this, &VizuLineEssentials::commit);
     pen->addWidget(penEdit_, 0, Qt::AlignLeft);
-    penError_ = VizuUx::label({}, penBlock_);
-    penError_->setObjectName("line.penetration.error");
-    TextStyles::caption(penError_);
-    VizuUx::colour(penError_, VizuUx::red());
-    penError_->setVisible(false);
-    pen->addWidget(penError_);
+    // The refusal lies over the page: the depth below and the columns beside stay put.
+    delete penNote_.data();
+    penNote_ = new FieldNote(penEdit_);
+    penNote_->setObjectName("line.penetration.error");
+    penRing_ = new FieldRing(penEdit_);
+    penRing_->setVisible(false);
     pen->addWidget(VizuUx::label(
         text(1649) + QStringLiteral(", ") + q(Units::label(UnitQuantity::depth)), penBlock_));
     depthEdit_ = new QLineEdit(penBlock_);
@@ -366,12 +369,16 @@ void VizuLineEssentials::refuse(bool tooLong) {
 
 void VizuLineEssentials::showRefusal() {
     // Rendered afresh, so a language change reaches a standing refusal too.
-    penError_->setText(
-        !penBad_      ? QString()
-        : penTooLong_ ? q(ostrakel::I18n::text(
-                            penTooLong, Units::format(maxPenetrationM, UnitQuantity::depth, 0)))
-                      : q(VizuUxText::text("LINE_PEN_BAD")));
-    penError_->setVisible(penBad_);
+    if (penNote_) {
+        penNote_->say(!penBad_ ? QString()
+                      : penTooLong_
+                          ? q(ostrakel::I18n::text(
+                                penTooLong, Units::format(maxPenetrationM, UnitQuantity::depth, 0)))
+                          : q(VizuUxText::text("LINE_PEN_BAD")));
+    }
+    if (penRing_) {
+        penRing_->setVisible(penBad_);
+    }
 }
 
 void VizuLineEssentials::commit() {

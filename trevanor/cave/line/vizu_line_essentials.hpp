@@ -7,6 +7,7 @@
 #include "ostrakel/text/units.hpp"
 
 #include <QFrame>
+#include <QPointer>
 
 #include <optional>
 #include <string>
@@ -18,6 +19,7 @@ class QVBoxLayout;
 
 namespace trevanor {
 
+class FieldNote;
 class FlowLayout;
 class VizuNumberField;
 
@@ -69,7 +71,8 @@ private:
     QWidget* penBlock_ = nullptr;
     bool penPlaced_ = false;
     QLineEdit* penEdit_ = nullptr;
-    QLabel* penError_ = nullptr;
+    QPointer<FieldNote> penNote_;
+    QWidget* penRing_ = nullptr;
     /// The target's depth, beside its distance: both belong to the line being drawn here.
     QLineEdit* depthEdit_ = nullptr;
     VizuNumberField* hold_ = nullptr;

@@ -1,5 +1,6 @@
 // The line flow's start screen, step strip and essentials card, driven by object names.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/cave/line/vizu_line_essentials.hpp"
 #include "trevanor/cave/line/vizu_line_start.hpp"
 #include "trevanor/cave/line/vizu_line_strip.hpp"
@@ -603,7 +604,8 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(child<QLabel>(card, "line.heading")->text(), ux("LINE_ROUTE"));
         QCOMPARE(child<QLineEdit>(card, "line.penetration")->text(), QStringLiteral("far"));
-        QVERIFY(!child(card, "line.penetration.error")->isHidden());
+        // The rebuilt rows are shown by a queued call; the note comes with them.
+        QTRY_VERIFY(!child(card, "line.penetration.error")->isHidden());
         QCOMPARE(child<QLabel>(card, "line.penetration.error")->text(), ux("LINE_PEN_BAD"));
         typePenetration(card, "42,5");
         QCOMPARE(host.input.vizu->points.back().distanceM, 42.5);
@@ -637,6 +639,30 @@ private slots:
             for (auto* label : page.findChildren<QLabel*>()) {
                 QVERIFY2(!label->text().contains("LINE_") && !label->text().contains("APP_"),
                          qPrintable(label->text()));
+            }
+        }
+    }
+
+    void aRefusedPenetrationMovesNeitherTheDepthNorTheColumns() {
+        // Refused as unreadable and as longer than any line: the message lies over the page.
+        for (const char* typed : {"60000", "deep"}) {
+            Host host;
+            VizuLineEssentials card(host.context());
+            host.card = &card;
+            card.resize(900, 500);
+            card.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&card));
+            auto* edit = child<QLineEdit>(card, "line.penetration");
+            QVERIFY(edit);
+            edit->setText(QString::fromLatin1(typed));
+            for (const char* name : {"line.targetDepth", "line.hold.field", "line.swim.field"}) {
+                auto* below = child(card, QString::fromLatin1(name));
+                QVERIFY2(below, name);
+                QVERIFY(staysStill(
+                    below, [&] { QTest::keyClick(edit, Qt::Key_Return); },
+                    [&] { return child(card, "line.penetration.error")->isVisible(); },
+                    QStringLiteral("%1 refused: %2")
+                        .arg(QLatin1String(typed), QLatin1String(name))));
             }
         }
     }
