@@ -105,7 +105,9 @@ GasWords::Fill rowFill(const Row& row) {
 std::string overFillSuffix(const Row& row) {
     std::string suffix;
     if (row.usedBar > row.startBar + 0.5) {
-        suffix.append(" ").append(GasWords::overFill(row.usedBar, rowFill(row)));
+        // Counted as the shortage sentence counts it, each cylinder keeping the row's reserve.
+        suffix.append(" ").append(
+            GasWords::overFill(row.usedBar, rowFill(row).keeping(row.reserveBar)));
     }
     return suffix;
 }

@@ -29,8 +29,15 @@ std::string depthText(double depthM) {
 } // namespace
 
 std::string recStopsValue(const PlanResult& result) {
-    return I18n::text(PlanPhraseText::recStopsValue,
-                      holdPrime(ScheduleDisplay::holdMinutes(result)));
+    // The sum of the holds as the list beside it writes them, each to its second: 0:39 and
+    // 3:39 make 4:18, not the unrounded total's 4:17.
+    double seconds = 0;
+    for (const auto& hold : ScheduleDisplay::holdMinutesByDepth(result)) {
+        if (std::isfinite(hold.minutes) && hold.minutes > 0) {
+            seconds += std::round(hold.minutes * 60);
+        }
+    }
+    return I18n::text(PlanPhraseText::recStopsValue, holdPrime(seconds / 60));
 }
 
 std::string recStopsList(const PlanResult& result) {

@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
@@ -71,7 +72,8 @@ std::string usageBar(const PlanInput& input, const std::vector<GasUsage>& used) 
         }
         text += GasWords::shown(usage.gasName);
         text += ' ';
-        const auto fill = fillOf(input, usage.cylinderIndex);
+        const auto fill = fillOf(input, usage.cylinderIndex)
+                              .keeping(GasRemaining::reserveBar(input, usage.cylinderIndex));
         text += GasWords::use(usage.barUsed, fill);
         if (fill.bar > 0.5 && usage.barUsed > fill.bar + 0.5) {
             text += ' ';

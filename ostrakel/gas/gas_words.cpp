@@ -82,8 +82,11 @@ std::int64_t count(double needBar, const Fill& fill) {
     if (!(fill.bar > 0.5)) {
         return 0;
     }
+    // A reserve kept in each cylinder leaves only the rest of each fill for the need.
+    const double reserve = std::isfinite(fill.reserveBar) ? fill.reserveBar : 0.0;
+    const double usable = reserve > 0 && fill.bar - reserve > 0.5 ? fill.bar - reserve : fill.bar;
     // Each fill of a set is that many cylinders filled; the product stays within the range.
-    const std::int64_t fills = cylindersFor(needBar, fill.bar);
+    const std::int64_t fills = cylindersFor(needBar, usable);
     const std::int64_t perSet = std::clamp<std::int64_t>(fill.perSet, 1, 64);
     return std::min(fills, maxCount / perSet) * perSet;
 }
@@ -122,8 +125,12 @@ WarningArg moreArg(double needBar, const Fill& fill) {
     if (!(need > fill.bar + 0.5)) {
         return plain({});
     }
+    // The cylinder carried is short of its reserve too, and every one added keeps its own: the
+    // count is the whole need's less the cylinders carried, as the gas-left line counts it.
+    const double reserve = std::isfinite(fill.reserveBar) ? fill.reserveBar : 0.0;
+    const double kept = reserve > 0 && fill.bar - reserve > 0.5 ? reserve : 0.0;
     return WarningArg::joined(
-        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, count(need, fill), fill)});
+        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, count(need + kept, fill), fill)});
 }
 
 std::string more(double needBar, const Fill& fill) {
@@ -249,8 +256,9 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
     };
     if (std::isfinite(needBar) && fill > 0.5 && needBar > fill + 0.5) {
         // Beyond the fill the need is counted in cylinders as the gas-left lines count the use.
-        auto args = warningArgs(name, shortBarArg(needBar), pressure(fill), count(needBar, entry),
-                                pressure(reserveBar));
+        // The sentence adds the reserve to the count, so the count keeps it in every cylinder.
+        auto args = warningArgs(name, shortBarArg(needBar), pressure(fill),
+                                count(needBar, entry.keeping(reserveBar)), pressure(reserveBar));
         if (entry.isSet()) {
             args.push_back(eachSize(entry));
             return PlanWarning(severity, overFillReserveSet, std::move(args));

@@ -26,16 +26,23 @@ namespace GasWords {
 /// What a need is counted against: one cylinder entry's fill and, when the entry is a set of
 /// several cylinders ("2 × 12 L"), how many it holds and the size of one, so that every phrase
 /// counts cylinders the diver carries rather than fills of the set. A bare pressure is one
-/// cylinder; an entry's own is made where its sets are known (`fillOf`).
+/// cylinder; an entry's own is made where its sets are known (`fillOf`). With a reserve, every
+/// cylinder counted keeps it: two 200 bar cylinders do not hold 351 bar and a 50 bar reserve.
 struct Fill {
     double bar = 0;
     std::int64_t perSet = 1;
     double eachL = 0;       ///< one cylinder's water volume, for a set
     double eachSizeBar = 0; ///< the pressure its size is stated at
+    double reserveBar = 0;  ///< kept in each cylinder counted; ignored unless below the fill
     Fill(double bar_) : bar(bar_) {}
     Fill(double bar_, std::int64_t perSet_, double eachL_, double eachSizeBar_)
         : bar(bar_), perSet(perSet_), eachL(eachL_), eachSizeBar(eachSizeBar_) {}
     bool isSet() const { return perSet >= 2; }
+    Fill keeping(double reserve) const {
+        Fill kept = *this;
+        kept.reserveBar = reserve;
+        return kept;
+    }
 
     friend bool operator==(const Fill&, const Fill&) = default;
 };
@@ -90,13 +97,15 @@ std::string shown(std::string_view gasName);
 /// language's decimal sign. A label without the separator is a name alone, or on the loop
 /// (`loop`) a name and setpoint written without it, its decimal sign the language's.
 std::string label(std::string_view kept, bool loop);
-/// Cylinders that hold `needBar`: the fills of the entry it takes times the cylinders in it; 0
-/// for a fill of 0.5 bar or less.
+/// Cylinders that hold `needBar`: the fills of the entry it takes times the cylinders in it, each
+/// fill less its reserve when one is kept (a reserve within 0.5 bar of the fill is not); 0 for a
+/// fill of 0.5 bar or less.
 std::int64_t count(double needBar, const Fill& fill);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;
-/// otherwise empty (also for a fill of 0.5 bar or less).
+/// otherwise empty (also for a fill of 0.5 bar or less). With a reserve, `needBar` is a
+/// shortfall below nothing and the count the cylinders to add, each keeping the reserve.
 std::string more(double needBar, const Fill& fill);
 /// `more` kept as its figures, so that it reads in the language and units it is shown in.
 WarningArg moreArg(double needBar, const Fill& fill);

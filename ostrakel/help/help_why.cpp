@@ -2,6 +2,7 @@
 #include "ostrakel/help/help_why.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -76,7 +77,10 @@ void addGas(std::vector<Item>& items, const PlanInput& input, const PlanResult& 
         const Params& params = row.cylinderIndex < 0 ? ccrOxygen : cylinderParams;
         if (row.barRemaining < 0) {
             const double shortfall = -row.barRemaining;
-            const GasWords::Fill fill = fillOf(input, row.cylinderIndex);
+            // Counted as the gas-left line counts the use, each cylinder keeping its reserve.
+            const GasWords::Fill fill =
+                fillOf(input, row.cylinderIndex)
+                    .keeping(GasRemaining::reserveBar(input, row.cylinderIndex));
             const std::string sentence =
                 GasWords::text("WHY_GAS_SHORT", row.gasName,
                                detail::pressureText(std::ceil(shortfall - 0.000000001)));

@@ -6,6 +6,7 @@
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -132,21 +133,23 @@ std::string word(Word w, std::string_view argument) {
 }
 
 std::int64_t cylindersNeeded(std::string_view code, double margin,
-                             const ostrakel::DuzeduridRun* run) {
+                             const ostrakel::DuzeduridRun* run, std::optional<double> usedBar) {
     const auto index = cylinderIndex(code);
     if (!run || !index || *index < 0 || *index >= std::int64_t(run->input.cylinders.size())) {
         return 1;
     }
-    const double fill = run->input.cylinders[std::size_t(*index)].startPressureBar;
+    const auto& cylinder = run->input.cylinders[std::size_t(*index)];
+    const double fill = cylinder.startPressureBar;
     if (!(fill > 0.5) || !std::isfinite(margin)) {
         return 1;
     }
-    // Fills counted up, a hair under so that an exact multiple stays that many.
-    const double fills = std::ceil(-margin / fill - 1e-9);
-    if (!(fills >= 2)) {
-        return 1;
-    }
-    return fills > 1e6 ? 1000000 : std::int64_t(fills);
+    // Counted as the gas-left line and the planner's sentence count the whole need, each
+    // cylinder keeping its reserve, less the cylinders already carried: one count per plan.
+    const double used = usedBar && std::isfinite(*usedBar) ? *usedBar : fill - margin;
+    const auto entry =
+        ostrakel::fillOf(cylinder).keeping(ostrakel::GasRemaining::reserveBar(run->input, *index));
+    const std::int64_t more = ostrakel::GasWords::count(used, entry) - entry.perSet;
+    return more < 1 ? 1 : std::min<std::int64_t>(more, 1000000);
 }
 
 Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
@@ -170,7 +173,10 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                         if (*margin < 0) {
                             out.need.push_back(ostrakel::FourSectionNav::shortage(
                                 ostrakel::PlanCodes::cylinder(parts[0], names),
-                                cylindersNeeded(parts[0], *margin, run), language));
+                                cylindersNeeded(parts[0], *margin, run,
+                                                parts.size() >= 4 ? decimal(parts[3])
+                                                                  : std::nullopt),
+                                language));
                             shortage = true;
                         } else {
                             out.tight.push_back(VizuUxWarning::text(w, names, summary.gas));

@@ -73,10 +73,13 @@ struct Split {
 /// wrote for a cylinder that a shortage line already names; every other warning stays.
 Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
                     const ostrakel::PlanCodes::Names& names);
-/// Fills of the cylinder `code` (in `run`) that the shortfall `margin` (bar, negative) needs;
-/// 1 whenever the cylinder or its fill cannot be known.
+/// Cylinders beyond those carried that the cylinder `code` (in `run`) needs, ending at `margin`
+/// (bar, negative) after a use of `usedBar` (the fill less the margin when absent): the count
+/// of the gas-left line, each cylinder keeping its reserve; at least 1, also whenever the
+/// cylinder or its fill cannot be known.
 std::int64_t cylindersNeeded(std::string_view code, double margin,
-                             const ostrakel::DuzeduridRun* run);
+                             const ostrakel::DuzeduridRun* run,
+                             std::optional<double> usedBar = std::nullopt);
 
 struct Tile {
     std::string title;

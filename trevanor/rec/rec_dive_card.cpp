@@ -144,9 +144,14 @@ RecDiveCard::RecDiveCard(const RecCardData& in, std::function<void(std::int64_t)
 
 void RecDiveCard::header(const RecCardData& in) {
     auto* row = new QHBoxLayout;
-    auto* title = line(q(ostrakel::I18n::text(406, in.index + 1, RecText::whole(in.dive.depthM),
-                                              RecText::whole(in.dive.durationMin))),
-                       "rec.card.title", this);
+    // Feet are converted once from the unrounded metres, so a 60 ft dive reads 60 ft, never
+    // the whole metres converted again.
+    const ostrakel::TextArg depth = ostrakel::Units::isImperial()
+                                        ? ostrakel::TextArg(in.dive.depthM)
+                                        : ostrakel::TextArg(RecText::whole(in.dive.depthM));
+    auto* title =
+        line(q(ostrakel::I18n::text(406, in.index + 1, depth, RecText::whole(in.dive.durationMin))),
+             "rec.card.title", this);
     title->setWordWrap(false);
     QFont font = title->font();
     font.setBold(true);

@@ -292,13 +292,14 @@ TEST(GasRemaining, TextsOfARow) {
               words("GAS_MISSING_BAR", "30 bar (" + litres(360) + ")", "50 bar"));
 
     // 500 bar from 200: 300 short, more than a fill, so no litres; the one cylinder count is
-    // the used figure's, never a second one for the shortfall alone.
+    // the used figure's, never a second one for the shortfall alone, and it keeps the 50 bar
+    // reserve in each cylinder (four, not three: three give only 450 bar above it).
     const Row far = row(200, 500);
     EXPECT_EQ(GasWords::more(300, 200), " (that takes 2 cylinders at 200 bar)");
     EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve.");
     EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
     EXPECT_EQ(missing(far, std::string("X")), "X missing, plus the 50 bar reserve.");
-    EXPECT_NE(usedBarText(far).find("3 cylinders"), std::string::npos) << usedBarText(far);
+    EXPECT_NE(usedBarText(far).find("4 cylinders"), std::string::npos) << usedBarText(far);
     // A use beyond the fill is a need: taken up, so that it is the fill and the shortfall.
     const Row partly = row(200, 436.3);
     EXPECT_EQ(usedBarText(partly),

@@ -54,6 +54,29 @@ TEST(PlanPhrases, RecreationalStops) {
     EXPECT_EQ(PF::recStopsList(feet), "20 фт: 2:30, 15 фт: 3");
 }
 
+// The total beside the list is the sum of the holds as the list writes them: rounded each to
+// its second, 0:39 and 3:39 make 4:18 although the unrounded holds add up to 4:17.
+TEST(PlanPhrases, RecreationalStopsTotalIsTheSumOfThePartsShown) {
+    tests::ScopedLanguage en("en");
+    struct Case {
+        double first, second; // hold minutes
+        const char* list;
+        const char* total;
+    };
+    const Case cases[] = {
+        {38.6 / 60, 218.6 / 60, "6 m: 0:39, 3 m: 3:39", "4:18"},
+        {39.4 / 60, 219.4 / 60, "6 m: 0:39, 3 m: 3:39", "4:18"},
+        {39.6 / 60, 219.6 / 60, "6 m: 0:40, 3 m: 3:40", "4:20"},
+        {0.5, 2.5, "6 m: 0:30, 3 m: 2:30", "3"},
+    };
+    for (const auto& c : cases) {
+        const PlanResult r = result(
+            {step(StepKind::stop, 6, 6, c.first, 30), step(StepKind::stop, 3, 3, c.second, 34)});
+        EXPECT_EQ(PF::recStopsList(r), c.list);
+        EXPECT_EQ(PF::recStopsValue(r), I18n::text(413, c.total)) << c.list;
+    }
+}
+
 TEST(PlanPhrases, FirstStop) {
     tests::ScopedLanguage en("en");
     PlanResult r =

@@ -459,6 +459,45 @@ TEST(GasWords, ReserveSentence) {
     }
 }
 
+// "That takes N cylinders at the fill, plus the reserve" must hold as written: N fills carry
+// the need and a reserve kept in each of them, and the gas-left line counts the same N.
+TEST(GasWords, CylinderCountKeepsTheReserveInEveryCylinder) {
+    tests::ScopedLanguage english("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    struct Case {
+        double needBar, fillBar, reserveBar;
+        std::int64_t cylinders;
+    };
+    const Case cases[] = {
+        {351, 200, 50, 3}, // two 200 bar cylinders give 300 bar above their reserves
+        {300, 200, 50, 2}, {300.4, 200, 50, 3},  {250, 232, 50, 2}, {401, 200, 0, 3},
+        {252, 200, 67, 2}, {500, 200, 199.8, 3}, // a reserve the fill cannot keep is not counted
+    };
+    for (const auto& c : cases) {
+        const Cylinder one = cylinder(Gas::air, GasRole::bottom, 12, c.fillBar);
+        const auto entry = fillOf(one).keeping(c.reserveBar);
+        const std::int64_t n = GasWords::count(c.needBar, entry);
+        EXPECT_EQ(n, c.cylinders) << c.needBar << " / " << c.fillBar << " / " << c.reserveBar;
+        if (c.reserveBar < c.fillBar - 0.5) {
+            EXPECT_GE(double(n) * c.fillBar + 1e-6, c.needBar + double(n) * c.reserveBar)
+                << c.needBar;
+        }
+        const std::string sentence =
+            GasWords::reserveText("Air", c.needBar, fillOf(one), c.reserveBar);
+        const std::string counted = std::to_string(n) + " cylinders at";
+        EXPECT_NE(sentence.find(counted), std::string::npos) << sentence;
+        // The gas-left line's over-fill phrase names the same count.
+        EXPECT_EQ(GasWords::overFill(c.needBar, entry),
+                  GasWords::overFill(c.needBar, GasWords::Fill{c.fillBar}.keeping(c.reserveBar)));
+        EXPECT_NE(GasWords::overFill(c.needBar, entry).find(std::to_string(n) + " cylinders"),
+                  std::string::npos);
+    }
+    // A set of four counts four cylinders per fill, each keeping the reserve.
+    const GasWords::Fill set{200, 4, 12, 200};
+    EXPECT_EQ(GasWords::count(252, set.keeping(67)), 8);
+    EXPECT_EQ(GasWords::count(270, set.keeping(67)), 12);
+}
+
 TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
     const Cylinder full = cylinder(Gas::air, GasRole::bottom, 12, 200);
     struct Case {
@@ -472,11 +511,12 @@ TEST(GasWords, ShortageWarningReadsInTheLanguageAndUnitsItIsShownIn) {
         {"Air", 200.4, GasWords::reserveShort, "Air: 201 bar needed of the 200 bar fill",
          "Воздух: нужно 201 бар"},
         {"Tx18/45", 680, GasWords::overFillReserve,
-         "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 4 cylinders",
+         "Tx18/45: 680 bar needed, more than the 200 bar fill: that takes 5 cylinders",
          "Tx18/45: нужно 680 бар"},
-        // Beyond the fill the need is taken up, as the gas-left lines take it.
+        // Beyond the fill the need is taken up, as the gas-left lines take it; each cylinder
+        // counted keeps the reserve.
         {"Air", 1285.3, GasWords::overFillReserve,
-         "Air: 1\u202F286 bar needed, more than the 200 bar fill: that takes 7 cylinders",
+         "Air: 1\u202F286 bar needed, more than the 200 bar fill: that takes 9 cylinders",
          "Воздух: нужно 1\u202F286 бар"},
     };
     for (const auto& c : cases) {

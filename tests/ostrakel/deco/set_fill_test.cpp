@@ -79,8 +79,12 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const double used = usage->barUsed;
         const double shortfall = used - 232;
         ASSERT_GT(shortfall, 232) << "the plan must take more than two fills";
-        const long long usedCount = fillsOf(used, 232) * c.perSet;
-        const long long shortCount = fillsOf(shortfall, 232) * c.perSet;
+        // The use is counted in cylinders that each keep the plan's reserve.
+        const double reserve = plan.settings.reserveBar;
+        const long long usedCount = fillsOf(used, 232 - reserve) * c.perSet;
+        // The cylinders to add for the shortfall: with the one carried, the use's count.
+        const long long shortCount = fillsOf(shortfall + reserve, 232 - reserve) * c.perSet;
+        EXPECT_EQ(shortCount, fillsOf(used, 232 - reserve) * c.perSet - c.perSet);
         const std::string usedPhrase = std::to_string(usedCount) + " cylinders" + c.after;
 
         // The planner's warning and the gas-left row count the use; the help counts what is

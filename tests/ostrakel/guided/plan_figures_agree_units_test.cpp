@@ -220,8 +220,10 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             EXPECT_TRUE(contains(GasRemaining::usedText(r), need)) << which;
             EXPECT_TRUE(contains(missing, shortfall)) << which << ": " << missing;
             EXPECT_TRUE(contains(GasRemaining::reserveText(r), shortfall)) << which;
-            // One line, one number of cylinders: the one the need takes.
-            const std::int64_t count = GasWords::count(r.usedBar, r.startBar);
+            // One line, one number of cylinders: the one the need takes, each keeping the
+            // reserve, as the planner's sentence counts it.
+            const std::int64_t count =
+                GasWords::count(r.usedBar, GasWords::Fill{r.startBar}.keeping(r.reserveBar));
             ASSERT_GE(count, 2) << which;
             const GasRemaining::Group group{1, r};
             const std::string line = GasRemaining::line(group, r.gas.name());

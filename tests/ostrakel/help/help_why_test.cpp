@@ -88,14 +88,17 @@ TEST(HelpWhy, GasReasons) {
     }
 
     // A shortfall of more than a fill names the cylinders it takes, counted in the cylinders of
-    // the sample's twin set as every other output counts them.
+    // the sample's twin set as every other output counts them, each keeping the reserve: 450
+    // short of a 200 bar twin keeping 50 bar is four more fills, eight cylinders.
     Sample big;
     big.result.gasUsage[0].sufficient = false;
     big.result.gasUsage[0].barRemaining = -450;
     const std::string text = find(HelpWhy::plan(big.input, big.result), Kind::gasShort)->text;
-    EXPECT_EQ(text, GasWords::withMore(
-                        GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"),
-                        450, fillOf(big.input.cylinders[0])));
+    EXPECT_EQ(text,
+              GasWords::withMore(
+                  GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"), 450,
+                  fillOf(big.input.cylinders[0]).keeping(big.input.settings.reserveBar)));
+    EXPECT_NE(text.find("8 cylinders"), std::string::npos) << text;
     EXPECT_NE(text, GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"));
 
     Sample low;

@@ -44,6 +44,9 @@ private slots:
         for (auto& c : run->input.cylinders) {
             c.startPressureBar = 200;
         }
+        // Each cylinder counted keeps the reserve, as the gas-left line and the planner's
+        // sentence count them: 351 bar from 200 bar cylinders keeping 50 bar takes three.
+        run->input.settings.reserveBar = 50;
         struct Case {
             const char* code;
             bool withRun;
@@ -51,9 +54,12 @@ private slots:
         };
         const Case cases[] = {
             {"Reserve(duzedurid-c0,-35)", true, "1 more cylinder"},
-            {"Reserve(duzedurid-c1,-400)", true, "2 more cylinders"},
-            {"Reserve(duzedurid-c1,-401)", true, "3 more cylinders"},
-            {"Reserve(duzedurid-rec,-401)", true, "3 more cylinders"},
+            {"Reserve(duzedurid-c1,-400)", true, "3 more cylinders"},
+            {"Reserve(duzedurid-c1,-401)", true, "4 more cylinders"},
+            {"Reserve(duzedurid-rec,-401)", true, "4 more cylinders"},
+            {"Reserve(duzedurid-c0,-151,200,351)", true, "2 more cylinders"},
+            {"Reserve(duzedurid-c0,-150,200,350)", true, "2 more cylinders"},
+            {"Reserve(duzedurid-c0,-100,200,300)", true, "1 more cylinder"},
             {"Reserve(duzedurid-c7,-500)", true, "1 more cylinder"},
             {"Reserve(duzedurid-c1,-401)", false, "1 more cylinder"},
             {"Reserve(duzedurid-cX,-401)", true, "1 more cylinder"},

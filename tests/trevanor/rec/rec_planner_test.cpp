@@ -170,6 +170,27 @@ private slots:
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
+    // A depth typed in feet reads back as typed on the title and the limit message alike: 60 ft
+    // is 18.288 m, and its whole metres converted again would read 59 ft.
+    void feetTypedReadBackAsTypedOnTheCard() {
+        ostrakel::Units::set(ostrakel::UnitSystem::imperial);
+        ostrakel::I18n::setLanguage("en");
+        for (const double feet : {60.0, 100.0, 33.0, 130.0}) {
+            auto data = card(0, 45, 43, result(0, 5, 10, 100));
+            data.dive.depthM = feet / ostrakel::Units::feetPerMetre;
+            RecDiveCard view(data, {});
+            const QString typed = QString::number(feet) + " ft";
+            QVERIFY2(labelText(view, "rec.card.title").contains(typed),
+                     qPrintable(labelText(view, "rec.card.title")));
+            QVERIFY2(labelText(view, "rec.ndlExceeded").contains(typed),
+                     qPrintable(labelText(view, "rec.ndlExceeded")));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        RecDiveCard metres(card(0, 45, 43, result(0, 5, 10, 100)), {});
+        QVERIFY2(labelText(metres, "rec.card.title").contains("18 m, 45 min"),
+                 qPrintable(labelText(metres, "rec.card.title")));
+    }
+
     void everyWordOfTheNarrowestCardsShowsWhole() {
         for (const char* language : {"en", "ru", "de"}) {
             ostrakel::I18n::setLanguage(language);
