@@ -407,8 +407,7 @@ void MainWindow::buildMenus() {
     auto* newPlan = file->addAction(q(ostrakel::I18n::text(TextId{394})));
     newPlan->setObjectName(QStringLiteral("menu.new"));
     newPlan->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(newPlan, &QAction::triggered, this,
-            [this] { store_.plans().startNewPlan(); });
+    connect(newPlan, &QAction::triggered, this, [this] { store_.plans().startNewPlan(); });
     auto* save = file->addAction(q(ostrakel::I18n::text(TextId{395})));
     save->setObjectName(QStringLiteral("menu.save"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
