@@ -3,7 +3,10 @@
 
 #include "ostrakel/text/units.hpp"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace ostrakel::FigureSpaces {
@@ -37,26 +40,13 @@ char32_t codePointAt(std::string_view text, std::size_t at) {
     if (at >= text.size()) {
         return 0;
     }
-    const auto b = static_cast<unsigned char>(text[at]);
-    int length = 0;
-    if (b < 0x80) {
-        return b;
-    } else if ((b >> 5) == 0x6) {
-        length = 2;
-    } else if ((b >> 4) == 0xE) {
-        length = 3;
-    } else if ((b >> 3) == 0x1E) {
-        length = 4;
-    }
-    if (length == 0 || at + static_cast<std::size_t>(length) > text.size()) {
-        return 0;
-    }
-    char32_t cp = b & (0xFFu >> (length + 1));
-    for (int i = 1; i < length; ++i) {
-        cp =
-            (cp << 6) | (static_cast<unsigned char>(text[at + static_cast<std::size_t>(i)]) & 0x3F);
-    }
-    return cp;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + at);
+    // One sequence is at most four bytes.
+    const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size() - at, 4));
+    int32_t i = 0;
+    UChar32 cp = 0;
+    U8_NEXT(bytes, i, length, cp);
+    return cp < 0 ? 0 : static_cast<char32_t>(cp);
 }
 
 /// A letter of the alphabetic scripts the labels are written in: a label followed by one is
