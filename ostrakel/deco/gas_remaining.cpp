@@ -101,24 +101,30 @@ GasWords::Fill rowFill(const Row& row) {
             row.workingPressureBar.value_or(row.startBar)};
 }
 
-/// The over-fill phrase after a use beyond the fill, else nothing.
+bool overFilled(const Row& row) {
+    return row.usedBar > row.startBar + 0.5;
+}
+
+/// After a use beyond the fill, the cylinders the whole need takes, each keeping the row's
+/// reserve, as the shortage sentence counts them; else nothing.
 std::string overFillSuffix(const Row& row) {
-    std::string suffix;
-    if (row.usedBar > row.startBar + 0.5) {
-        // Counted as the shortage sentence counts it, each cylinder keeping the row's reserve.
-        suffix.append(" ").append(
-            GasWords::overFill(row.usedBar, rowFill(row).keeping(row.reserveBar)));
+    if (!overFilled(row)) {
+        return {};
     }
-    return suffix;
+    return " " + GasWords::overFill(row.usedBar, rowFill(row).keeping(row.reserveBar));
 }
 
 double positive(double value) {
     return value < 0 ? 0.0 : value;
 }
 
-/// A use is gas the dive needs: taken up on every output, as the shortfall is, so that beyond
-/// the fill the use is the fill plus the missing figure.
+/// A use is gas the dive needs: taken up on every output, as the shortfall is. Beyond the fill
+/// the cylinder gives its fill and the rest is a shortfall said as one: a use no cylinder holds
+/// is never written as its pressure.
 std::string usedPressureText(const Row& row) {
+    if (overFilled(row)) {
+        return GasWords::use(row.startBar, rowFill(row));
+    }
     return GasWords::use(row.usedBar, rowFill(row));
 }
 
@@ -270,8 +276,9 @@ std::string usedText(const Row& row) {
     if (!row.breathed) {
         return I18n::text(GasLeftText::idle);
     }
-    if (row.usedBar > row.startBar + 0.5) {
-        return words("GAS_USED_L", usedPressureText(row) + overFillSuffix(row));
+    if (overFilled(row)) {
+        return I18n::text(GasLeftText::used, usedPressureText(row),
+                          volumeText(row.startBar * row.volumeL));
     }
     return I18n::text(GasLeftText::used, usedPressureText(row), usedVolumeText(row));
 }
@@ -305,7 +312,7 @@ std::string usedBarText(const Row& row) {
     if (!row.breathed) {
         return I18n::text(GasLeftText::idle);
     }
-    return words("GAS_USED_L", usedPressureText(row) + overFillSuffix(row));
+    return words("GAS_USED_L", usedPressureText(row));
 }
 
 std::string leftBarText(const Row& row) {
@@ -328,11 +335,18 @@ std::string shortfallVolumeText(double shortfallBar, double volumeL) {
 }
 
 std::string missing(const Row& row, const std::optional<std::string>& shortfall) {
-    // The cylinder count is the used figure's own: a second count of the shortfall alone
-    // would name another number of cylinders on the same line.
-    return GasWords::text("GAS_MISSING_BAR",
-                          shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
-                          pressureText(row.reserveBar));
+    std::string text = GasWords::text(
+        "GAS_MISSING_BAR", shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
+        pressureText(row.reserveBar));
+    // One count, of the whole need: a second count of the shortfall alone would name another
+    // number of cylinders on the same line.
+    const std::string count = overFillSuffix(row);
+    if (!count.empty() && !text.empty() && text.back() == '.') {
+        text.insert(text.size() - 1, count);
+    } else {
+        text += count;
+    }
+    return text;
 }
 
 std::string line(const Group& group, std::string_view name) {

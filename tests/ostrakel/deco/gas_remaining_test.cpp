@@ -280,31 +280,38 @@ TEST(GasRemaining, TextsOfARow) {
     EXPECT_EQ(reserveText(row(200, 170)),
               I18n::text(GasLeftText::below, "50 bar", "20 bar", litres(240)));
 
-    // 230 bar from a 200 bar fill: 30 bar short, its litres in brackets, no more cylinders.
+    // 230 bar from a 200 bar fill: the cylinder gives its fill and 30 bar are missing, their
+    // litres in brackets; the use beyond the fill is never written as a pressure, and the one
+    // cylinder count (the whole need's, each keeping the reserve) stands with the shortfall.
     const Row over = row(200, 230);
-    EXPECT_EQ(usedBarText(over), words("GAS_USED_L", "230 bar " + GasWords::overFill(230, 200)));
-    EXPECT_NE(usedBarText(over).find("2 cylinders"), std::string::npos) << usedBarText(over);
-    EXPECT_EQ(usedText(over), usedBarText(over));
+    const std::string overCount = GasWords::overFill(230, GasWords::Fill{200}.keeping(50));
+    EXPECT_NE(overCount.find("2 cylinders"), std::string::npos) << overCount;
+    EXPECT_EQ(usedBarText(over), "used 200 bar");
+    EXPECT_EQ(usedText(over), I18n::text(GasLeftText::used, "200 bar", litres(2400)));
     EXPECT_EQ(leftText(over), I18n::text(GasLeftText::left, "0 bar", litres(0)));
     EXPECT_EQ(leftBarText(over), "left 0 bar");
-    EXPECT_EQ(reserveBarText(over), words("GAS_MISSING_BAR", "30 bar", "50 bar"));
+    EXPECT_EQ(reserveBarText(over), "30 bar missing, plus the 50 bar reserve " + overCount + ".");
     EXPECT_EQ(reserveText(over),
-              words("GAS_MISSING_BAR", "30 bar (" + litres(360) + ")", "50 bar"));
+              "30 bar (" + litres(360) + ") missing, plus the 50 bar reserve " + overCount + ".");
 
-    // 500 bar from 200: 300 short, more than a fill, so no litres; the one cylinder count is
-    // the used figure's, never a second one for the shortfall alone, and it keeps the 50 bar
-    // reserve in each cylinder (four, not three: three give only 450 bar above it).
+    // 500 bar from 200: 300 short, more than a fill, so no litres; the one cylinder count keeps
+    // the 50 bar reserve in each cylinder (four, not three: three give only 450 bar above it).
     const Row far = row(200, 500);
-    EXPECT_EQ(GasWords::more(300, 200), " (that takes 2 cylinders at 200 bar)");
-    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve.");
+    const std::string farCount = GasWords::overFill(500, GasWords::Fill{200}.keeping(50));
+    EXPECT_NE(farCount.find("4 cylinders"), std::string::npos) << farCount;
+    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve " + farCount + ".");
     EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
-    EXPECT_EQ(missing(far, std::string("X")), "X missing, plus the 50 bar reserve.");
-    EXPECT_NE(usedBarText(far).find("4 cylinders"), std::string::npos) << usedBarText(far);
+    EXPECT_EQ(missing(far, std::string("X")),
+              "X missing, plus the 50 bar reserve " + farCount + ".");
+    EXPECT_EQ(usedBarText(far), "used 200 bar");
     // A use beyond the fill is a need: taken up, so that it is the fill and the shortfall.
     const Row partly = row(200, 436.3);
-    EXPECT_EQ(usedBarText(partly),
-              words("GAS_USED_L", "437 bar " + GasWords::overFill(436.3, 200)));
-    EXPECT_EQ(reserveBarText(partly), words("GAS_MISSING_BAR", "237 bar", "50 bar"));
+    EXPECT_EQ(usedBarText(partly), "used 200 bar");
+    EXPECT_EQ(reserveBarText(partly),
+              "237 bar missing, plus the 50 bar reserve " +
+                  GasWords::overFill(436.3, GasWords::Fill{200}.keeping(50)) + ".");
+    // A use within half a bar of the fill is the fill, with no count.
+    EXPECT_EQ(reserveBarText(row(200, 200.4)), words("GAS_MISSING_BAR", "1 bar", "50 bar"));
 }
 
 TEST(GasRemaining, UsedAndLeftAddUpToTheFillAndTheMarginToTheirDifference) {

@@ -9,6 +9,7 @@
 #include "ostrakel/help/help_why.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_engine_fixture.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -102,10 +103,17 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [](const GasRemaining::Row& r) { return r.index == 0; });
         ASSERT_NE(row, rows.end());
+        // The use beyond the fill is said as the shortfall: the row uses the fill and counts the
+        // whole need beside what is missing, once.
         for (const std::string& line :
-             {GasRemaining::usedText(*row), GasRemaining::usedBarText(*row)}) {
+             {GasRemaining::reserveText(*row), GasRemaining::reserveBarText(*row)}) {
             EXPECT_TRUE(contains(line, usedPhrase)) << line;
             EXPECT_EQ(countsIn(line), (std::multiset<long long>{usedCount})) << line;
+        }
+        for (const std::string& line :
+             {GasRemaining::usedText(*row), GasRemaining::usedBarText(*row)}) {
+            EXPECT_TRUE(countsIn(line).empty()) << line;
+            EXPECT_FALSE(contains(line, Units::format(used, UnitQuantity::pressure))) << line;
         }
 
         const auto chain = HelpWhy::plan(plan, result);

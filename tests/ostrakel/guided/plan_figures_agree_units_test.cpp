@@ -216,8 +216,12 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             }
             const std::string used = GasRemaining::usedBarText(r);
             const std::string missing = GasRemaining::reserveBarText(r);
-            EXPECT_TRUE(contains(used, need)) << which << ": " << used;
-            EXPECT_TRUE(contains(GasRemaining::usedText(r), need)) << which;
+            // A use beyond the fill is never written as a pressure: the cylinder gives its fill
+            // and the rest is the shortfall, so the two add up to the need the warning names.
+            const std::string fillText = Units::formatUp(r.startBar, UnitQuantity::pressure);
+            EXPECT_TRUE(contains(used, fillText)) << which << ": " << used;
+            EXPECT_FALSE(contains(used, need)) << which << ": " << used;
+            EXPECT_FALSE(contains(GasRemaining::usedText(r), need)) << which;
             EXPECT_TRUE(contains(missing, shortfall)) << which << ": " << missing;
             EXPECT_TRUE(contains(GasRemaining::reserveText(r), shortfall)) << which;
             // One line, one number of cylinders: the one the need takes, each keeping the
