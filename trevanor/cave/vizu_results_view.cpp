@@ -426,14 +426,12 @@ void VizuResultsView::rebuild() {
             sheet_->show();
             column->addWidget(sheet);
 
-            // The turn row reads the cylinders the turn line names.
-            const auto turnedHere = ostrakel::VizuTrackText::turnCylinders(result);
             auto* points = new VizuCard(text(1677), content);
             points->setObjectName("vizuResults.points");
-            points->body()->addWidget(sideways(
-                new VizuCellsGrid(Fmt::header(), Fmt::pointCells(input, result, &turnedHere),
-                                  {1, 2, 3, 4}, {}, points),
-                points));
+            points->body()->addWidget(
+                sideways(new VizuCellsGrid(Fmt::header(), Fmt::pointCells(input, result),
+                                           {1, 2, 3, 4}, {}, points),
+                         points));
             column->addWidget(points);
 
             auto* section = new VizuCard(text(1676), content);

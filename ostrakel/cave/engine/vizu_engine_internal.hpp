@@ -4,20 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace ostrakel {
-struct VizuPlan;
-namespace Vizu {
-struct StageInfo;
-struct VizuResult;
-} // namespace Vizu
-} // namespace ostrakel
-
 namespace ostrakel::detail::vizu {
-
-/// A stage planned for a drop beyond the turn of a dive turned short of its target: the diver
-/// turns before reaching its drop and brings it back.
-bool unreachedDrop(const VizuPlan& plan, const Vizu::VizuResult& result,
-                   const Vizu::StageInfo& info);
 
 /// Whole bar (or psi) rounded up after taking off 1e-9; "—" when not finite.
 std::string pressureFigure(double bar);

@@ -48,17 +48,13 @@ std::string routeErrorText(const std::string& error);
 
 /// The point table: seven titles; one row of seven cells per point.
 std::vector<std::string> header();
-/// `turned`, when given, names the cylinders breathed at the turn, as the turn line reads them.
-/// A dive turned short of its target turns on its row at the turn line's pressure and minute.
-std::vector<std::vector<std::string>>
-pointCells(const PlanInput& input, const Vizu::VizuResult& result,
-           const std::vector<Vizu::CylinderTurn>* turned = nullptr);
+/// One row per point of the line as planned, to its target.
+std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
+                                                 const Vizu::VizuResult& result);
 std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
                     const Vizu::PointRow& row);
-/// `turnsHere`, when given, are the cylinders the dive turns on at this row.
 std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
-                         const Vizu::VizuResult& result, const Vizu::PointRow& row,
-                         const std::vector<Vizu::CylinderTurn>* turnsHere = nullptr);
+                         const Vizu::VizuResult& result, const Vizu::PointRow& row);
 /// The stage table: one row of seven cells per stage, then the back-gas row. `turned`, when
 /// given, names the cylinders breathed at the turn, as the turn line reads them.
 std::vector<std::vector<std::string>>

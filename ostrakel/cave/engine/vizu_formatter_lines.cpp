@@ -100,7 +100,6 @@ std::string padded(const std::string& cell, std::size_t width, bool right) {
 }
 
 constexpr TextId minutesLabel{10616};
-constexpr TextId carriedStageLine{24300}; ///< 1 argument
 
 /// The rows as lines with their columns padded to the widest cell, columns `right` right-aligned
 /// (figures), the others left-aligned (words); no trailing blanks.
@@ -166,11 +165,6 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
     if (!input.isCCR()) {
         for (const auto& info : result.stages) {
             if (info.dropPoint <= 0) {
-                continue;
-            }
-            if (detail::vizu::unreachedDrop(plan, result, info)) {
-                parts.push_back(
-                    I18n::text(carriedStageLine, Vizu::stageLabel(input, plan, info.stage)));
                 continue;
             }
             const std::string rule =
@@ -519,7 +513,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     std::vector<std::vector<std::string>> table{header(), unitCells()};
     const auto turned = parts.turnCylinders ? std::optional(parts.turnCylinders(result))
                                             : std::optional<std::vector<Vizu::CylinderTurn>>();
-    for (auto& row : pointCells(input, result, turned ? &*turned : nullptr)) {
+    for (auto& row : pointCells(input, result)) {
         table.push_back(std::move(row));
     }
     addAll(padTable(table, [](std::size_t c) { return c >= 1 && c <= 4; }));
@@ -589,17 +583,3 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
 }
 
 } // namespace ostrakel::VizuFormatter
-
-namespace ostrakel::detail::vizu {
-
-bool unreachedDrop(const VizuPlan& plan, const Vizu::VizuResult& result,
-                   const Vizu::StageInfo& info) {
-    if (!result.turn || !result.turn->beforeTarget || info.dropPoint < 0 ||
-        static_cast<std::size_t>(info.dropPoint) >= plan.points.size()) {
-        return false;
-    }
-    return plan.points[static_cast<std::size_t>(info.dropPoint)].distanceM >
-           result.turn->maxPenetrationM + 0.5;
-}
-
-} // namespace ostrakel::detail::vizu

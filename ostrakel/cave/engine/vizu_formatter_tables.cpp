@@ -68,41 +68,18 @@ std::string rulePressure(const PlanInput& input, double ruleBar, std::int64_t cy
     return pressureFigure(ruleBar);
 }
 
-/// The stages dropped at a row's point; a dive turned short of its target makes no drop beyond
-/// its turn.
-std::vector<std::int64_t> droppedStages(const VizuPlan& plan, const Vizu::VizuResult& result,
-                                        const Vizu::PointRow& row) {
+/// The stages dropped at a row's point.
+std::vector<std::int64_t> droppedStages(const Vizu::PointRow& row) {
     std::vector<std::int64_t> stages;
     if (row.index < 1) {
         return stages;
     }
     for (const auto& event : row.events) {
-        const bool unreached =
-            event.stage >= 0 && static_cast<std::size_t>(event.stage) < result.stages.size() &&
-            detail::vizu::unreachedDrop(plan, result,
-                                        result.stages[static_cast<std::size_t>(event.stage)]);
-        if (event.kind == Vizu::EventKind::drop && !unreached) {
+        if (event.kind == Vizu::EventKind::drop) {
             stages.push_back(event.stage);
         }
     }
     return stages;
-}
-
-/// A cylinder's pressure at the end of the dive turned short of its target; "—" without that
-/// dive.
-std::string turnedEndPressure(const PlanInput& input, const Vizu::VizuResult& result,
-                              std::int64_t cylinder) {
-    const auto& cut = result.turnRun;
-    if (!cut || cylinder < 0 || static_cast<std::size_t>(cylinder) >= cut->input.cylinders.size()) {
-        return "—";
-    }
-    const Cylinder& c = cut->input.cylinders[static_cast<std::size_t>(cylinder)];
-    if (!(c.volumeL > 0)) {
-        return "—";
-    }
-    const double bar =
-        c.startPressureBar - cut->cylinderUntil(Vizu::endOfDive, cylinder) / c.volumeL;
-    return barL(bar, input, cylinder);
 }
 
 } // namespace
@@ -192,91 +169,24 @@ std::vector<std::string> header() {
     return splitFields(I18n::text(VizuText::slateHead), '|');
 }
 
-namespace {
-
-/// The dive turned short of its target, on the line cut at its turn: the rows of its own run,
-/// drops only where the cut line still has them. Nothing when the dive reaches its target.
-std::optional<std::pair<VizuPlan, Vizu::VizuResult>> turnedDive(const PlanInput& input,
-                                                                const Vizu::VizuResult& result) {
-    const auto& cut = result.turnRun;
-    if (!cut || !cut->input.vizu || !result.turn || !result.turn->beforeTarget || result.through ||
-        input.isCCR() || cut->input.cylinders.size() != input.cylinders.size()) {
-        return std::nullopt;
-    }
-    const VizuPlan& line = *cut->input.vizu;
-    const auto last = static_cast<std::int64_t>(line.points.size()) - 1;
-    if (last < 1) {
-        return std::nullopt;
-    }
-    const auto pair = VizuRoute::sidemountPair(input, line);
-    const bool atCut = line.points.back().id == VizuRoute::cutId;
-    Vizu::VizuResult dived = result;
-    dived.points.clear();
-    for (std::int64_t p = 0; p <= last; ++p) {
-        const VizuPoint& point = line.points[static_cast<std::size_t>(p)];
-        // The cut is no point of the line: its row is named by its distance alone.
-        const std::string name = atCut && p == last ? std::string() : line.pointName(p);
-        Vizu::PointRow row{
-            p,  name, point.kind, point.distanceM, point.depthM, cut->rtIn(p), cut->rtOut(p, last),
-            {}, {},   {}};
-        row.barIn = Vizu::barsAt(input, cut->input, pair, *cut, row.rtIn);
-        row.barOut = Vizu::barsAt(input, cut->input, pair, *cut, row.rtOut);
-        // A stage the plan drops farther in is carried to the cut and back, never dropped there.
-        for (std::size_t i = 0; i < line.stages.size() && !(atCut && p == last); ++i) {
-            const VizuStage& stage = line.stages[i];
-            if (stage.dropPointId && line.pointIndex(*stage.dropPointId) == p &&
-                !stage.externalCacheDepthM) {
-                row.events.push_back({Vizu::EventKind::drop, static_cast<std::int64_t>(i)});
-                row.events.push_back({Vizu::EventKind::pickup, static_cast<std::int64_t>(i)});
-            }
-        }
-        if (p == last) {
-            row.events.push_back({Vizu::EventKind::turn, -1});
-        }
-        dived.points.push_back(std::move(row));
-    }
-    dived.plan = cut->result;
-    dived.input = cut->input;
-    return std::pair{line, std::move(dived)};
-}
-
-} // namespace
-
 std::vector<std::vector<std::string>> pointCells(const PlanInput& input,
-                                                 const Vizu::VizuResult& result,
-                                                 const std::vector<Vizu::CylinderTurn>* at) {
+                                                 const Vizu::VizuResult& result) {
     std::vector<std::vector<std::string>> rows;
     if (!input.vizu || result.points.empty() || !result.isFor(input)) {
         return rows;
     }
-    // Turned short of its target, the table is of the dive made: to the turn and back.
-    const auto turned = turnedDive(input, result);
-    const VizuPlan& plan = turned ? turned->first : *input.vizu;
-    const Vizu::VizuResult& shown = turned ? turned->second : result;
+    const VizuPlan& plan = *input.vizu;
     const bool outAndBack = plan.kind() == VizuRouteKind::outAndBack;
-    for (const auto& row : shown.points) {
+    for (const auto& row : result.points) {
         rows.push_back({
             row.name,
             VizuFormat::group(Units::display(row.distanceM, UnitQuantity::depth)),
             detail::vizu::depthFigure(row.depthM),
             detail::vizu::slateMinutes(row.rtIn),
             outAndBack ? detail::vizu::slateMinutes(row.rtOut) : std::string("—"),
-            gasCell(input, plan, shown, row),
-            pressureCell(input, plan, shown, row,
-                         turned && &row == &shown.points.back()
-                             ? (at ? at : &result.turn->cylinders)
-                             : nullptr),
+            gasCell(input, plan, result, row),
+            pressureCell(input, plan, result, row),
         });
-    }
-    if (turned && !rows.empty()) {
-        // The turn is a threshold: its row names the latest minute and the pressure taken up, as
-        // the turn line does, never the cut run's own reading rounded the other way.
-        auto& turnRow = rows.back();
-        const std::string minute = VizuFormat::latestMinute(result.turn->maxPenetrationRt);
-        turnRow[3] = minute;
-        if (outAndBack) {
-            turnRow[4] = minute;
-        }
     }
     return rows;
 }
@@ -296,7 +206,7 @@ std::optional<std::string> breathedName(const PlanInput& input, const VizuPlan& 
     } else {
         name = cylinderLabel(input, plan, c);
     }
-    for (const auto stage : droppedStages(plan, result, row)) {
+    for (const auto stage : droppedStages(row)) {
         if (Vizu::stageLabel(input, plan, stage) == name) {
             return std::nullopt;
         }
@@ -309,7 +219,7 @@ std::optional<std::string> breathedName(const PlanInput& input, const VizuPlan& 
 std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::VizuResult& result,
                     const Vizu::PointRow& row) {
     std::vector<std::string> labels;
-    for (const auto stage : droppedStages(plan, result, row)) {
+    for (const auto stage : droppedStages(row)) {
         labels.push_back(Vizu::stageLabel(input, plan, stage));
     }
     std::vector<std::string> parts;
@@ -321,8 +231,7 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     }
     // A dive turned short of its target does not turn there.
     const bool target = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
-    const bool turnsShort = target && result.turn && result.turn->beforeTarget &&
-                            plan.points.back().distanceM > result.turn->maxPenetrationM + 0.5;
+    const bool turnsShort = target && result.turn && result.turn->beforeTarget;
     if (!turnsShort && std::any_of(row.events.begin(), row.events.end(),
                                    [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
         parts.push_back(I18n::text(VizuText::evTurn));
@@ -335,10 +244,9 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
 }
 
 std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
-                         const Vizu::VizuResult& result, const Vizu::PointRow& row,
-                         const std::vector<Vizu::CylinderTurn>* turnsHere) {
+                         const Vizu::VizuResult& result, const Vizu::PointRow& row) {
     const auto stageCylinders = VizuRoute::stageCylinders(input, plan);
-    const auto dropped = droppedStages(plan, result, row);
+    const auto dropped = droppedStages(row);
     std::vector<std::string> pieces;
     for (const auto s : dropped) {
         if (s < 0 || static_cast<std::size_t>(s) >= result.stages.size()) {
@@ -367,20 +275,7 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         };
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
         // Turned short of the target, its row reads the plan there as every other row does.
-        if (turnsHere && !turnsHere->empty()) {
-            std::vector<std::string> figures;
-            for (const auto& t : *turnsHere) {
-                const std::string label = cylinderLabel(input, plan, t.cylinderIndex);
-                figures.push_back(
-                    (turnsHere->size() == 1 ? named(t.cylinderIndex) : label + " ") +
-                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)));
-            }
-            std::string both;
-            for (const auto& figure : figures) {
-                both += (both.empty() ? "" : " / ") + figure;
-            }
-            pieces.push_back(std::move(both));
-        } else if (last && result.turn && !result.turn->beforeTarget) {
+        if (last && result.turn && !result.turn->beforeTarget) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(named(t.cylinderIndex) +
@@ -422,15 +317,6 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
         std::optional<std::string> entryLabel;
         if (stage) {
             entryLabel = VizuEntryDrop::label(input, *stage);
-        }
-        if (detail::vizu::unreachedDrop(plan, result, info)) {
-            // Turned before its drop, the stage is carried out again: no drop, no pick-up, and
-            // what it holds at the end of the dive turned there.
-            rows.push_back({entryLabel ? *entryLabel : Vizu::stageLabel(input, plan, info.stage),
-                            GasWords::shown(cyl.gas.name()), VizuFormat::cylinder(cyl),
-                            detail::vizu::plainPressure(cyl.startPressureBar), "—",
-                            turnedEndPressure(input, result, info.cylinderIndex), "—"});
-            continue;
         }
         std::string place = "—";
         if (info.dropPoint >= 0 && static_cast<std::size_t>(info.dropPoint) < plan.points.size()) {

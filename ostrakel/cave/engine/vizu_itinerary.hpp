@@ -71,10 +71,8 @@ bool decoOk(std::optional<double> backAtExit, double floorBar, std::int64_t shor
 /// The itinerary: the inbound rows, the turn row, the outbound rows back to the entry and the
 /// surface row; empty without a cave plan, for a failed result or one without point rows.
 std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result);
-/// The itinerary of the dive the diver makes: when the turn comes short of the target, the rows
-/// of the result's run on the line cut at the turn (`prepared` the input that run was made
-/// from), so that the turn row stands at the limiting turn with the pressure read there and no
-/// row lies past it; else `rows` of the result.
+/// The itinerary of the dive the diver makes: `rows` of the result, the dive as planned; a turn
+/// short of the target fails the plan and cuts nothing.
 /// `nearer` is a team, scooter or current limit that turns the dive before the gas turn: the run
 /// on the line cut there, whose end then stands for the turn, named by the limit's words.
 struct NearerCut {

@@ -187,8 +187,10 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
             dropEvents(row.events, a);
         }
         if (back >= 0 && !ccr) {
+            // A turn short of the target is no pressure to turn on at the target: the row reads
+            // what the plan as written leaves there.
             std::optional<double> rule;
-            if (result.turn && !result.turn->cylinders.empty()) {
+            if (result.turn && !result.turn->beforeTarget && !result.turn->cylinders.empty()) {
                 rule = result.turn->cylinders.front().turnBar;
             }
             row.events.push_back(Ev{Kind::turn, back, bar(bars, back), rule});
@@ -259,9 +261,11 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
 
 std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
                            const Vizu::VizuResult& result, const std::optional<NearerCut>& nearer) {
-    const auto& turned = nearer ? nearer->run : result.turnRun;
-    if (!turned || !turned->input.vizu || !input.vizu || !result.turn ||
-        !(nearer || result.turn->beforeTarget) || result.error || result.through || input.isCCR()) {
+    // A turn short of the target fails the plan: its itinerary is the dive as planned, as its
+    // gas left and schedule are. A scooter, team or current limit nearer in cuts the dive there.
+    const auto& turned = nearer ? nearer->run : nullptr;
+    if (!turned || !turned->input.vizu || !input.vizu || !result.turn || result.error ||
+        result.through || input.isCCR()) {
         return rows(input, result);
     }
     const VizuPlan& cut = *turned->input.vizu;

@@ -98,15 +98,6 @@ VizuTrack::VizuTrack(PlanInput input, PlanInput planned, std::shared_ptr<const V
         turned.input = cut->input;
         turned.mainRun = cut;
         turned.turnRun.reset();
-        // The dive turned short makes no drop beyond its turn: such a stage is carried out.
-        const auto& points = input_.vizu->points;
-        for (auto& stage : turned.stages) {
-            if (within(stage.dropPoint, points.size()) &&
-                points[static_cast<std::size_t>(stage.dropPoint)].distanceM >
-                    result_.turn->maxPenetrationM + 0.5) {
-                stage.dropPoint = -1;
-            }
-        }
         turned_ = std::make_shared<const VizuTrack>(std::move(written), cut->input, cut,
                                                     std::move(turned));
     }

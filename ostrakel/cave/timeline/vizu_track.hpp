@@ -121,11 +121,9 @@ public:
     std::vector<double> ownerBars(double timeMin) const;
 
     const std::vector<StageLine>& stages() const;
-    /// The dive that turns short of the target, cut at the turn; nothing when the dive reaches
-    /// its target or the cut line could not be planned.
+    /// The dive that turns short of the target, cut at the turn, on which the red zone judges the
+    /// way out; nothing when the dive reaches its target or the cut line could not be planned.
     const VizuTrack* turnedShort() const { return turned_.get(); }
-    /// The dive made: `turnedShort` when the dive turns short of its target, else this one.
-    const VizuTrack& made() const { return turned_ ? *turned_ : *this; }
     std::optional<double> allGasRedMin() const;
     std::optional<double> redFromMin() const;
     std::optional<RedSource> redSource() const;

@@ -111,14 +111,12 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
 }
 
 std::vector<std::string> stageLines(const VizuTrack& track) {
-    // A dive turned short of its target makes no drop beyond its turn.
-    const VizuTrack& made = track.turnedShort() ? *track.turnedShort() : track;
     std::vector<std::string> out;
-    for (const auto& stage : made.stages()) {
-        if (auto carried = carriedStage(made, stage)) {
+    for (const auto& stage : track.stages()) {
+        if (auto carried = carriedStage(track, stage)) {
             out.push_back(std::move(*carried));
         } else if (stage.dropPoint > 0) {
-            out.push_back(I18n::text(dropWord) + " " + made.label(stage.cylinder) + " " +
+            out.push_back(I18n::text(dropWord) + " " + track.label(stage.cylinder) + " " +
                           PlanFormatter::clock(stage.dropMin) + " · " + I18n::text(pickupWord) +
                           " " + PlanFormatter::clock(stage.pickupMin));
         }
@@ -128,19 +126,18 @@ std::vector<std::string> stageLines(const VizuTrack& track) {
 
 std::vector<Line> summary(const VizuTrack& track) {
     std::vector<Line> out;
-    // The gas at the end is that of the dive made: turned short of the target, the dive cut
-    // at its turn, not the one swum on to the target.
-    const VizuTrack& made = track.turnedShort() ? *track.turnedShort() : track;
-    const auto end = made.backEndBar();
-    const auto reserve = made.backReserveBar();
-    const std::int64_t back = made.backCylinder();
+    // The dive as planned, to its target, as the gas left, the schedule and the what-if rows
+    // count it: a turn short of the target fails the plan, it does not make another dive.
+    const auto end = track.backEndBar();
+    const auto reserve = track.backReserveBar();
+    const std::int64_t back = track.backCylinder();
     if (end && reserve && back >= 0) {
-        const GasWords::Fill fill = made.cylinderSet(back);
+        const GasWords::Fill fill = track.cylinderSet(back);
         const std::string endText = GasWords::left(*end, fill);
         // The reserve is the plan's one figure, named as the gas left and the reserve line name
         // it; only the pressure left is rounded down.
         const std::string reserveText = Units::format(*reserve, UnitQuantity::pressure);
-        switch (made.verdict()) {
+        switch (track.verdict()) {
         case VizuTrack::Verdict::ok:
             out.push_back({I18n::text(VizuGasText::reserveKept, endText, reserveText),
                            WarningSeverity::info});
@@ -194,11 +191,11 @@ std::vector<Line> summary(const VizuTrack& track) {
         }
     }
 
-    const double shift = made.orderShiftL(std::numeric_limits<double>::max());
+    const double shift = track.orderShiftL(std::numeric_limits<double>::max());
     if (shift > 1e-6) {
         out.push_back(
             {I18n::text(VizuGasText::ownerOrder,
-                        Units::format(made.orderShiftBackBar(std::numeric_limits<double>::max()),
+                        Units::format(track.orderShiftBackBar(std::numeric_limits<double>::max()),
                                       UnitQuantity::pressure)),
              WarningSeverity::warning});
     }

@@ -36,8 +36,8 @@ Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
 /// both, or carried unbreathed as a reserve); nothing for a stage with a drop point or out of
 /// range.
 std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack::StageLine& stage);
-/// A line per stage of the dive made (on a dive turned short of its target, the dive cut at
-/// the turn): its drop and pick-up, or `carriedStage` for one never dropped.
+/// A line per stage of the planned dive: its drop and pick-up, or `carriedStage` for one never
+/// dropped.
 std::vector<std::string> stageLines(const VizuTrack& track);
 /// Back gas against its reserve, the red zone and its cause, and the stage order shift.
 std::vector<Line> summary(const VizuTrack& track);

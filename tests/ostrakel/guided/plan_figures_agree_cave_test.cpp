@@ -238,52 +238,47 @@ TEST(PlanFiguresAgree, AnOutOfGasRowNamesTheBackGasItsReasonNames) {
     EXPECT_GT(rows, 0U);
 }
 
-TEST(PlanFiguresAgree, AnItineraryTurnsWhereTheHeadlineTurns) {
+TEST(PlanFiguresAgree, AnItineraryOfADiveTurnedShortIsThePlanAsWritten) {
+    // A turn short of the target fails the plan: the itinerary told a dive cut at the turn beside
+    // a gas left, a schedule and a run time of the dive to the target. It tells the plan as
+    // written, on the point table's minutes, and names no turn pressure at a target the turn
+    // lies short of.
     std::size_t turned = 0;
     forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
-        if (!run.vizu || !run.vizu->turn || !run.vizu->turn->beforeTarget) {
+        if (!run.vizu || !run.vizu->turn || !run.vizu->turn->beforeTarget || run.vizu->through) {
             return;
         }
         const auto track = VizuTrack::of(*run.vizu);
         ASSERT_TRUE(track) << name;
-        // A nearer scooter, team or current limit is told by the verdict alone.
+        // A nearer scooter, team or current limit cuts the dive there (below).
         if (VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
             return;
         }
         ++turned;
-        const auto& turn = *run.vizu->turn;
         const auto& rows = run.vizu->itinerary;
         const auto turnRow =
             std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
         ASSERT_NE(turnRow, rows.end()) << name;
-        // The turn row stands at the limiting turn, and no row lies past it.
-        EXPECT_NEAR(turnRow->distanceM, turn.maxPenetrationM, 1e-6) << name;
-        for (const auto& row : rows) {
-            EXPECT_LE(row.distanceM, turn.maxPenetrationM + 1e-6) << name << ": " << row.name;
+        EXPECT_NEAR(turnRow->distanceM, run.input.vizu->points.back().distanceM, 1e-6) << name;
+        for (const auto& ev : turnRow->events) {
+            if (ev.kind == VizuItinerary::Kind::turn) {
+                EXPECT_FALSE(ev.ruleBar) << name;
+            }
         }
-        // Its words name the headline's distance and minute and the turn line's pressure.
         auto plan = run.input;
         plan.name = "Reference line";
         const auto cells = VizuItinerary::cells(plan, rows);
-        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
-        ASSERT_LT(at, cells.size()) << name;
-        const auto& cell = cells[at];
-        ASSERT_GE(cell.size(), 3u) << name;
-        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(turn.maxPenetrationM)))
-            << name << ": " << cell[0];
-        const std::string minute = VizuFormat::latestMinutes(turn.maxPenetrationRt);
-        EXPECT_EQ(cell[1], minute.substr(0, minute.find(' '))) << name;
-        const auto turnLine = VizuTrackText::turnLine(plan, *run.vizu);
-        ASSERT_TRUE(turnLine) << name;
-        const auto named = VizuTrackText::turnCylinders(*run.vizu);
-        ASSERT_FALSE(named.empty()) << name;
-        const std::string pressure = Units::numberUp(named.front().turnBar, UnitQuantity::pressure);
-        EXPECT_TRUE(contains(*turnLine, pressure)) << name << ": " << *turnLine;
-        EXPECT_TRUE(contains(cell[2], " " + pressure + " ")) << name << ": " << cell[2];
-        // Never a turn pressure beside it that is not the one read there.
-        const std::string planned = I18n::text(TextId{21470}, "{0}", "{1}", "{2}");
-        EXPECT_TRUE(contains(cell[2], planned.substr(0, planned.find("{0}"))))
-            << name << ": " << cell[2];
+        const auto points = VizuFormatter::pointCells(plan, *run.vizu);
+        ASSERT_EQ(points.size(), run.input.vizu->points.size()) << name;
+        for (std::size_t i = 0; i < rows.size() && i < cells.size(); ++i) {
+            const auto& row = rows[i];
+            if (row.point < 0 || static_cast<std::size_t>(row.point) >= points.size()) {
+                continue;
+            }
+            const auto& point = points[static_cast<std::size_t>(row.point)];
+            const bool in = row.leg == 0;
+            EXPECT_EQ(cells[i][1], in ? point[3] : point[4]) << name << ": " << cells[i][0];
+        }
     });
     EXPECT_GE(turned, 8u);
 }
@@ -395,7 +390,9 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             EXPECT_TRUE(contains(*turnLine, label + " " + figure + " " + unit))
                 << name << ": " << *turnLine;
 
-            // The itinerary's turn row: the turn and what the turned cylinder holds there.
+            // The itinerary is of the plan as written: its turn row at the target names no turn
+            // pressure beside the turn line's, and a label is named as it stands, never made the
+            // object of a preposition it would have to decline after ("разворот на Основной газ").
             const auto& rows = run.vizu->itinerary;
             const auto turnRow =
                 std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.leg == 1; });
@@ -403,11 +400,9 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             const auto cells = VizuItinerary::cells(plan, rows);
             const auto& cell = cells[static_cast<std::size_t>(turnRow - rows.begin())];
             ASSERT_GE(cell.size(), 5u) << name;
-            EXPECT_TRUE(contains(cell[2], " " + figure + " " + unit)) << name << ": " << cell[2];
-            EXPECT_TRUE(contains(cell[4], label + " " + figure + " " + unit))
-                << name << ": " << cell[4];
-            // A label is named as it stands, never made the object of a preposition it would
-            // have to decline after ("разворот на Основной газ").
+            for (const auto& ev : turnRow->events) {
+                EXPECT_FALSE(ev.kind == VizuItinerary::Kind::turn && ev.ruleBar) << name;
+            }
             if (std::string(variant.language) == "ru") {
                 EXPECT_FALSE(contains(cell[2], "на " + label)) << name << ": " << cell[2];
             }
@@ -425,30 +420,17 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             ASSERT_TRUE(maxLine) << name;
             EXPECT_TRUE(contains(*maxLine, minute)) << name << ": " << *maxLine;
 
-            // The slate's point table turns on that pressure at that minute: the walk read "136"
-            // at 14 min there beside "Turn: S1 137 bar" at 13 min.
-            const auto points = VizuFormatter::pointCells(plan, *run.vizu, &named);
-            ASSERT_FALSE(points.empty()) << name;
-            const auto& turnPoint = points.back();
-            ASSERT_GE(turnPoint.size(), 7u) << name;
-            EXPECT_EQ(turnPoint[3] + " " + Units::minuteLabel(), minute) << name;
-            EXPECT_EQ(turnPoint[4] + " " + Units::minuteLabel(), minute) << name;
-            EXPECT_TRUE(contains(turnPoint[6], figure)) << name << ": " << turnPoint[6];
+            // The slate's point table is of the plan as written too: its last row is the target,
+            // with no turn there.
+            const auto points = VizuFormatter::pointCells(plan, *run.vizu);
+            ASSERT_EQ(points.size(), cave.points.size()) << name;
+            EXPECT_FALSE(contains(points.back()[5], I18n::text(VizuText::evTurn)))
+                << name << ": " << points.back()[5];
 
             // The cave sheet prints that row and that turn line; the slate too, with its stage
             // table when the plan has a stage.
             const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
             const auto sheet = VizuSheet::text(VizuSheet::build(plan, *run.vizu));
-            // The slate prints that turn row.
-            bool printed = false;
-            for (std::size_t from = 0; from < slate.size();) {
-                const auto end = std::min(slate.find('\n', from), slate.size());
-                const std::string line = slate.substr(from, end - from);
-                printed = printed || (contains(line, " " + turnPoint[3] + " ") &&
-                                      line.ends_with(turnPoint[6]));
-                from = end + 1;
-            }
-            EXPECT_TRUE(printed) << name << "\n" << slate;
             EXPECT_TRUE(contains(sheet, *turnLine)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(sheet, backRow)) << name << "\n" << sheet;
             EXPECT_TRUE(contains(slate, *turnLine)) << name << "\n" << slate;

@@ -92,27 +92,43 @@ TEST(PlanFiguresAgree, TheWetNotesJudgeByTheCavePlansReserve) {
     });
 }
 
-TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsCarried) {
-    // The turn line read "drop S1 at 134" for a drop the diver turned 141 m short of.
+TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
+    // The turn line read "S1 carried, not dropped" and the stage table had no drop, beside a gas
+    // left, a schedule and a time bar that drop S1 at its point: a turn short of the target fails
+    // the plan, and every output tells the plan as written, its drop included.
     const auto dropTold = [](const PlanInput& input, const std::string& line) {
         return contains(
             line, I18n::text(VizuText::stageDropLine, Vizu::stageLabel(input, *input.vizu, 0), ""));
     };
     forEachStagedLine([&](const DuzeduridRun& run, const std::string& name) {
+        ASSERT_TRUE(run.vizu->turn && run.vizu->turn->beforeTarget) << name;
         const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
-        EXPECT_TRUE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
+        EXPECT_TRUE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
+        EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
             << name << ": " << *turnLine;
-        EXPECT_FALSE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
-        // The slate and the sheet print that line; the dived itinerary tells no drop either.
+        // The slate and the sheet print that line; the stage table, the itinerary and the
+        // details drop the stage where the plan does.
         EXPECT_TRUE(contains(VizuInventorySheet::slate(run.input, *run.vizu), *turnLine)) << name;
         EXPECT_TRUE(contains(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)), *turnLine))
             << name;
-        for (const auto& cells : VizuItinerary::cells(run.input, run.vizu->itinerary)) {
-            for (const auto& cell : cells) {
-                EXPECT_FALSE(dropTold(run.input, cell)) << name << ": " << cell;
+        const auto stages = VizuFormatter::stageCells(run.input, *run.vizu);
+        ASSERT_FALSE(stages.empty()) << name;
+        EXPECT_NE(stages.front()[4], "—") << name;
+        EXPECT_NE(stages.front()[6], "—") << name;
+        std::size_t drops = 0;
+        for (const auto& row : run.vizu->itinerary) {
+            for (const auto& ev : row.events) {
+                drops += ev.kind == VizuItinerary::Kind::drop ? 1 : 0;
             }
         }
+        EXPECT_EQ(drops, 1u) << name;
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const auto lines = VizuTrackText::stageLines(*track);
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_TRUE(contains(lines.front(), I18n::text(TextId{2709})))
+            << name << ": " << lines.front();
     });
     // A drop the diver reaches is still told as one.
     for (const auto& variant : variants()) {

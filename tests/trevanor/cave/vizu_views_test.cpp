@@ -235,9 +235,8 @@ private slots:
         QVERIFY(points);
         auto* grid = points->findChild<VizuCellsGrid*>();
         QVERIFY(grid);
-        // Its turn row reads the cylinders the turn line names.
-        const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
-        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result, &turned));
+        // The rows of the slate's point table: the plan as written.
+        QCOMPARE(grid->rows(), ostrakel::VizuFormatter::pointCells(input, result));
 
         // The chart draws what the core's section model says for this plan and result.
         auto* chart = view.findChild<VizuSectionChart*>();

@@ -3,15 +3,18 @@
 // of slate format too; and "Save as PNG" writes the file name chosen.
 #include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/cave/board/vizu_board_data.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 #include "trevanor/cave/vizu_itinerary_list.hpp"
+#include "trevanor/cave/wizard/vizu_gas_details.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/plan_summary_view.hpp"
 #include "trevanor/guided/prov_profile_geometry.hpp"
 #include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/plans/saved_plans_view.hpp"
+#include "trevanor/state/vizu_board_ui.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 
@@ -23,6 +26,8 @@
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if.hpp"
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
@@ -37,10 +42,12 @@
 #include "ostrakel/guided/node_value.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
+#include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
+#include "ostrakel/util/settings.hpp"
 
 #include <QDir>
 #include <QLabel>
@@ -283,6 +290,7 @@ private slots:
 
     void aTurnSetByALimitIsOneFigureInTheItineraryAndOnThePages() {
         // The itinerary read "turn on Back gas at 155 bar" over "Carried: Back gas 154 bar".
+        // The turn line names the turn; the itinerary the plan as written, one reading a row.
         struct Case {
             const char* name;
             ostrakel::UnitSystem units;
@@ -338,13 +346,17 @@ private slots:
                     events = texts[i];
                 }
             }
-            const QString turnFigure =
-                QString::fromStdString(" " + figure + " ") +
+            // The turn comes short of the target: the plan fails, and its itinerary is the plan
+            // as written, its turn block at the target reading what is carried there.
+            QVERIFY2(turnRow->distanceM == plan.vizu->points.back().distanceM, c.name);
+            const auto unit =
                 QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::pressure));
-            QVERIFY2(events.contains(turnFigure),
-                     qPrintable(QString::fromUtf8(c.name) + ": " + events));
-            QVERIFY2(carried.contains(reading),
-                     qPrintable(QString::fromUtf8(c.name) + ": " + carried + " / " + reading));
+            const QRegularExpression figureRe(QStringLiteral("(\\d[\\d\\x{202F}\\x{00A0} ]*) ") +
+                                              QRegularExpression::escape(unit));
+            const auto read = figureRe.match(events);
+            QVERIFY2(read.hasMatch(), qPrintable(QString::fromUtf8(c.name) + ": " + events));
+            QVERIFY2(carried.contains(read.captured(0)),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + carried + " / " + events));
 
             // The slate pages as drawn name the turn line.
             VizuSlatePagesView view(plan, *run.vizu, false, {});
@@ -352,6 +364,112 @@ private slots:
                 return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
             };
             QVERIFY2(drawn(view).contains(words(*turnLine)), c.name);
+        }
+    }
+
+    void aDiveTurnedShortIsOneDiveOnTheScreensAndThePages() {
+        // The walk: an EAN32 stage left at T1 300 m in and a jump from T1 to the target; rock
+        // bottom turns the dive long before T1. The details read the dive cut at the turn ("Back
+        // gas ends at 200 bar; the reserve is kept") while the gas summary, the time bar and the
+        // pages read the dive to the target, a stage "used 224 bar" of its 200 bar fill among it.
+        const auto walked = [](ostrakel::VizuPlan& cave) {
+            cave.points[1].distanceM = 300;
+            for (auto& stage : cave.stages) {
+                stage.dropPointId = cave.points[1].id;
+            }
+            cave.manualJumps = std::vector<ostrakel::VizuJump>{
+                {.id = "J", .fromPointId = cave.points[1].id, .toPointId = cave.points.back().id}};
+        };
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            const char* language;
+        };
+        const Case cases[] = {{"metric en", ostrakel::UnitSystem::metric, "en"},
+                              {"imperial ru", ostrakel::UnitSystem::imperial, "ru"}};
+        for (const auto& c : cases) {
+            const ScopedUnits units(c.units);
+            const ScopedLanguage language(c.language);
+            const auto run = caveRun(c.units, Extra::farStage, 1000, walked);
+            QVERIFY2(run.vizu && !run.vizu->error && run.vizu->turn, c.name);
+            QVERIFY2(run.vizu->turn->beforeTarget, c.name);
+            auto plan = run.input;
+            plan.name = "Line";
+            const auto& result = *run.vizu;
+            const auto track = ostrakel::VizuTrack::of(result);
+            QVERIFY2(track && track->backEndBar() && track->backReserveBar(), c.name);
+            const QString reserve = QString::fromStdString(ostrakel::Units::format(
+                *track->backReserveBar(), ostrakel::UnitQuantity::pressure));
+
+            // The details at the board name the end of the dive the what-if row "As planned"
+            // ends, and the one reserve figure.
+            const auto table = ostrakel::VizuWhatIf::table(plan, &result, std::nullopt);
+            const auto* base = table.base();
+            QVERIFY2(base && base->backEndBar, c.name);
+            QVERIFY2(std::abs(*base->backEndBar - *track->backEndBar()) < 1e-6, c.name);
+            ostrakel::MemorySettings defaults;
+            VizuBoardUI ui(defaults);
+            VizuShown shown(plan, result, std::nullopt);
+            const auto data = VizuBoardData::of(shown, 0, true);
+            QVERIFY2(data, c.name);
+            VizuGasDetails details(*data, ui);
+            const auto summary = ostrakel::VizuTrackText::summary(data->track);
+            QVERIFY2(!summary.empty(), c.name);
+            const auto detailTexts = labelTexts(details).join('\n');
+            const auto end = QString::fromStdString(ostrakel::GasWords::left(
+                *track->backEndBar(), track->cylinderSet(track->backCylinder())));
+            QVERIFY2(detailTexts.contains(end),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + end + "\n" + detailTexts));
+            QVERIFY2(detailTexts.contains(reserve), c.name);
+            const auto backLine = ostrakel::VizuWhatIf::backText(*base);
+            QVERIFY2(backLine && QString::fromStdString(*backLine).contains(reserve), c.name);
+
+            // The time bar's marks, the details and the stage table drop and pick up the stage
+            // at one minute each.
+            QCOMPARE(track->stages().size(), std::size_t{1});
+            const auto& stage = track->stages().front();
+            const auto legend =
+                VizuUxFix::legend(*track, track->redIntervals(0.1), track->totalMin());
+            QVERIFY2(legend, c.name);
+            const auto pickup =
+                QString::fromStdString(ostrakel::PlanFormatter::clock(stage.pickupMin));
+            const auto drop = QString::fromStdString(ostrakel::PlanFormatter::clock(stage.dropMin));
+            QVERIFY2(QString::fromStdString(*legend).contains(drop), c.name);
+            QVERIFY2(QString::fromStdString(*legend).contains(pickup), c.name);
+            const auto stageLines = details.findChildren<QLabel*>("vizu.details.stage");
+            QCOMPARE(stageLines.size(), 1);
+            QVERIFY2(stageLines.front()->text().contains(drop), c.name);
+            QVERIFY2(stageLines.front()->text().contains(pickup), c.name);
+            const auto stageCells = ostrakel::VizuFormatter::stageCells(plan, result);
+            QVERIFY2(!stageCells.empty() && stageCells.front()[4] != "—", c.name);
+            QVERIFY2(pickup.startsWith(QString::fromStdString(stageCells.front()[6]) + " "),
+                     qPrintable(pickup + " / " + QString::fromStdString(stageCells.front()[6])));
+
+            // The pages as drawn carry the gas left of that dive, and no use beyond a fill as a
+            // pressure.
+            VizuSlatePagesView view(plan, result, false, {});
+            const auto words = [&plan](const std::string& text) {
+                return QString::fromStdString(ostrakel::PlatformWording::gasWords(text, plan));
+            };
+            const auto pages = flowing(drawn(view));
+            const auto gasRows = ostrakel::GasRemaining::rows(
+                plan, result.plan, ostrakel::GasRemaining::Scenario::plan);
+            bool over = false;
+            for (const auto& row : gasRows) {
+                if (row.usedBar > row.startBar + 0.5) {
+                    over = true;
+                    const auto used = words(ostrakel::GasRemaining::usedBarText(row));
+                    QVERIFY2(!used.contains(QString::fromStdString(ostrakel::Units::formatUp(
+                                 row.usedBar, ostrakel::UnitQuantity::pressure))),
+                             qPrintable(used));
+                }
+            }
+            QVERIFY2(over, c.name);
+            for (const auto& line : ostrakel::GasRemaining::lines(
+                     plan, result.plan, ostrakel::GasRemaining::Scenario::plan)) {
+                QVERIFY2(pages.contains(flowing(words(line))),
+                         qPrintable(QString::fromUtf8(c.name) + ": " + words(line)));
+            }
         }
     }
 

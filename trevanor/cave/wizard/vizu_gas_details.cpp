@@ -114,11 +114,7 @@ void VizuGasDetails::rebuild() {
         }
     }
 
-    // On a dive turned short of its target the cylinders and alerts at the board's time are
-    // those of the dive made, cut at its turn, as its summary and stage lines are.
-    const auto& made = track.made();
-    const auto state = &made == &track ? data_.state : made.at(data_.state.timeMin);
-    for (const auto& line : ostrakel::VizuTrackText::cylinders(made, state)) {
+    for (const auto& line : ostrakel::VizuTrackText::cylinders(track, data_.state)) {
         auto* label = wrapped(q(line.breathing ? "▶ " + line.text : line.text),
                               "vizu.details.cylinder", host);
         QFont font = label->font();
@@ -133,8 +129,8 @@ void VizuGasDetails::rebuild() {
         column->addWidget(label);
     }
 
-    for (const auto& alert : state.alerts) {
-        const auto line = ostrakel::VizuTrackText::alert(made, alert);
+    for (const auto& alert : data_.state.alerts) {
+        const auto line = ostrakel::VizuTrackText::alert(track, alert);
         auto* issue = new SeverityLine(q(line.text), line.sev, false, host);
         issue->setObjectName("vizu.details.alert");
         column->addWidget(issue);

@@ -103,9 +103,7 @@ VizuSliderZones::Shapes VizuSliderZones::shapes(const VizuBoardData& board, doub
                                    QPointF(std::min(hx + 6, zone.right()), zone.top()));
         }
     }
-    // A dive turned short of its target makes no drop beyond its turn.
-    const auto* turnedShort = board.track.turnedShort();
-    for (const auto& stage : (turnedShort ? *turnedShort : board.track).stages()) {
+    for (const auto& stage : board.track.stages()) {
         if (stage.dropPoint <= 0) {
             continue;
         }

@@ -88,12 +88,12 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     // The stage is dropped at P1: its gas cell names the drop, its pressure cell the rule.
     EXPECT_NE(points[1][5].find(I18n::text(VizuText::evDropPick, "S1")), std::string::npos);
     EXPECT_NE(points[1][6].find("S1 ≥"), std::string::npos);
-    // The line turns short of its target: the table is of the dive turned there, its last row
-    // the turn, not the target.
+    // The line turns short of its target: the table is of the dive as planned, as the gas left
+    // and the schedule beside it, to the target; the diver does not turn there.
     ASSERT_TRUE(result.turn && result.turn->beforeTarget);
-    EXPECT_EQ(points[3][1],
-              VizuFormat::group(Units::display(result.turn->maxPenetrationM, UnitQuantity::depth)));
-    EXPECT_NE(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos) << points[3][5];
+    EXPECT_EQ(points[3][1], VizuFormat::group(Units::display(input.vizu->points.back().distanceM,
+                                                             UnitQuantity::depth)));
+    EXPECT_EQ(points[3][5].find(I18n::text(VizuText::evTurn)), std::string::npos) << points[3][5];
     // One stage row and the back-gas row.
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_EQ(stages.size(), 2u);
@@ -131,17 +131,18 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     EXPECT_EQ(backRow(limited), I18n::text(TextId{21410}, turnPressure, minute));
     const std::string atTarget = "at " + detail::vizu::slateMinutes(limited.times.inMin) + " min";
     EXPECT_EQ(backRow(limited).find(atTarget), std::string::npos) << backRow(limited);
-    // Nor does the point table turn the diver at the target: it ends at the turn, read on
-    // arriving there.
+    // Nor does the point table turn the diver at the target: its last row is the target of the
+    // dive as planned, with no turn there.
     const auto targetRow = [&input](const Vizu::VizuResult& result) {
         return VizuFormatter::pointCells(input, result).back();
     };
     const std::string turnMark = I18n::text(VizuText::evTurn);
     // The cell holds the pressure alone: the gas column names the back gas.
     const std::string turnAtTarget = turnPressure + " (";
-    EXPECT_NE(targetRow(limited)[1], VizuFormat::group(Units::display(
+    EXPECT_EQ(targetRow(limited)[1], VizuFormat::group(Units::display(
                                          input.vizu->points.back().distanceM, UnitQuantity::depth)))
         << targetRow(limited)[1];
+    EXPECT_EQ(targetRow(limited)[5].find(turnMark), std::string::npos) << targetRow(limited)[5];
     EXPECT_EQ(targetRow(limited)[6].find(turnAtTarget), std::string::npos) << targetRow(limited)[6];
     // A dive that reaches its target turns there, at the reading there.
     auto reached = limited;

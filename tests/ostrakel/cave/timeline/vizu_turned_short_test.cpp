@@ -1,5 +1,5 @@
-// A dive that turns short of its target: the details, the stage table and the point table are
-// of the dive turned there, not of the one swum on to the target.
+// A dive that turns short of its target fails its plan: the details, the stage table and the
+// point table tell the plan as written, to the target, as its gas left and schedule do.
 #include "ostrakel/cave/timeline/vizu_track.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
@@ -46,7 +46,7 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-TEST(VizuTurnedShort, TheDetailsAndTablesNameNoDropTheTurnedDiveDoesNotMake) {
+TEST(VizuTurnedShort, TheDetailsAndTablesTellThePlanAsWritten) {
     const tests::ScopedLanguage en("en");
     const PlanInput input = lineTurnedBeforeTheDrop();
     const auto result = calculated(input);
@@ -59,13 +59,12 @@ TEST(VizuTurnedShort, TheDetailsAndTablesNameNoDropTheTurnedDiveDoesNotMake) {
     const std::string drop = I18n::text(TextId{2709});
     const std::string pickup = I18n::text(TextId{2710});
 
-    // The details: the stage is carried the whole dive, and the gas at the end is the turned
-    // dive's (the dive to the target runs the back gas out).
+    // The details: the stage dropped where the plan drops it, and the gas at the end that of
+    // the dive to the target, never the better end of the dive cut at the turn.
     const auto stages = VizuTrackText::stageLines(*track);
     ASSERT_EQ(stages.size(), 1u);
-    EXPECT_FALSE(contains(stages[0], drop)) << stages[0];
-    EXPECT_FALSE(contains(stages[0], pickup)) << stages[0];
-    EXPECT_TRUE(contains(stages[0], "carried the whole dive")) << stages[0];
+    EXPECT_TRUE(contains(stages[0], drop)) << stages[0];
+    EXPECT_TRUE(contains(stages[0], pickup)) << stages[0];
     const auto summary = VizuTrackText::summary(*track);
     ASSERT_FALSE(summary.empty());
     const auto wholeEnd = track->backEndBar();
@@ -73,30 +72,25 @@ TEST(VizuTurnedShort, TheDetailsAndTablesNameNoDropTheTurnedDiveDoesNotMake) {
     ASSERT_TRUE(wholeEnd && turnedEnd);
     ASSERT_GT(*turnedEnd, *wholeEnd + 1);
     const auto fill = track->cylinderSet(track->backCylinder());
-    EXPECT_TRUE(contains(summary.front().text, GasWords::left(*turnedEnd, fill)))
+    EXPECT_TRUE(contains(summary.front().text, GasWords::left(*wholeEnd, fill)))
         << summary.front().text;
-    EXPECT_FALSE(contains(summary.front().text, GasWords::left(*wholeEnd, fill)))
-        << summary.front().text;
+    EXPECT_EQ(summary.front().sev, WarningSeverity::danger) << summary.front().text;
 
-    // The stage table: no drop place, no drop rule, no pick-up.
+    // The stage table: the drop place, its rule and the pick-up.
     const auto turned = VizuTrackText::turnCylinders(result);
     const auto cells = VizuFormatter::stageCells(input, result, &turned);
     ASSERT_GE(cells.size(), 1u);
-    EXPECT_EQ(cells[0][4], "—");
-    EXPECT_FALSE(contains(cells[0][5], "≥")) << cells[0][5];
-    EXPECT_EQ(cells[0][6], "—");
+    EXPECT_TRUE(contains(cells[0][4], VizuFormat::metres(300))) << cells[0][4];
+    EXPECT_TRUE(contains(cells[0][5], "≥")) << cells[0][5];
+    EXPECT_NE(cells[0][6], "—");
 
-    // The point table: to the turn and back, no drop on it.
+    // The point table: every point to the target, the drop at P1, no turn at the target.
     const auto points = VizuFormatter::pointCells(input, result);
-    ASSERT_GE(points.size(), 2u);
-    const std::string dropMark = I18n::text(VizuText::evDropPick, "S1");
-    for (const auto& row : points) {
-        EXPECT_FALSE(contains(row[5], dropMark)) << row[5];
-        EXPECT_FALSE(contains(row[6], "≥")) << row[6];
-    }
-    EXPECT_EQ(points.back()[1],
-              VizuFormat::group(Units::display(result.turn->maxPenetrationM, UnitQuantity::depth)));
-    EXPECT_TRUE(contains(points.back()[5], I18n::text(VizuText::evTurn))) << points.back()[5];
+    ASSERT_EQ(points.size(), input.vizu->points.size());
+    EXPECT_TRUE(contains(points[1][5], I18n::text(VizuText::evDropPick, "S1"))) << points[1][5];
+    EXPECT_EQ(points.back()[1], VizuFormat::group(Units::display(
+                                    input.vizu->points.back().distanceM, UnitQuantity::depth)));
+    EXPECT_FALSE(contains(points.back()[5], I18n::text(VizuText::evTurn))) << points.back()[5];
 }
 
 TEST(VizuTurnedShort, ADropBeforeTheTurnIsKept) {

@@ -265,32 +265,38 @@ private slots:
                  static_cast<qsizetype>(data.state.alerts.size()));
     }
 
-    void aDiveTurnedShortShowsTheGasOfTheDiveMade() {
-        // On the way out of a dive turned at 200 m of a 1,000 m line the list read the dive
-        // swum on to the target: still going in, its back gas far below the turn.
+    void aDiveTurnedShortShowsTheGasOfThePlanAsWritten() {
+        // The details read the dive cut at the turn ("Back gas ends at 200 bar; the reserve is
+        // kept") beside a gas left, a schedule and a time bar of the dive to the target. A turn
+        // short of the target fails the plan: at every time the details read the plan as
+        // written, as the board's own state does.
         ostrakel::MemorySettings defaults;
         VizuBoardUI ui(defaults);
         const auto first = turnedShortBoard(0);
-        const auto* made = first.track.turnedShort();
-        QVERIFY(made);
-        for (const double share : {0.25, 0.5, 0.9}) {
-            const double t = made->turnMin() + share * (made->exitMin() - made->turnMin());
+        QVERIFY(first.track.turnedShort());
+        const auto summary = ostrakel::VizuTrackText::summary(first.track);
+        QVERIFY(!summary.empty());
+        QVERIFY(summary.front().sev == ostrakel::WarningSeverity::danger);
+        for (const double share : {0.1, 0.5, 0.9}) {
+            const double t = share * first.track.exitMin();
             const auto data = turnedShortBoard(t);
-            const auto state = made->at(t);
-            QVERIFY(!state.inbound());
             VizuGasDetails details(data, ui);
             QStringList expected;
-            for (const auto& line : ostrakel::VizuTrackText::cylinders(*made, state)) {
+            for (const auto& line : ostrakel::VizuTrackText::cylinders(data.track, data.state)) {
                 expected << QString::fromStdString(line.breathing ? "▶ " + line.text : line.text);
             }
             QCOMPARE(cylinderTexts(details), expected);
-            QStringList whole;
-            for (const auto& line : ostrakel::VizuTrackText::cylinders(data.track, data.state)) {
-                whole << QString::fromStdString(line.breathing ? "▶ " + line.text : line.text);
-            }
-            QVERIFY(whole != expected);
             QCOMPARE(details.findChildren<SeverityLine*>("vizu.details.alert").size(),
-                     static_cast<qsizetype>(state.alerts.size()));
+                     static_cast<qsizetype>(data.state.alerts.size()));
+            const auto stages = details.findChildren<QLabel*>("vizu.details.stage");
+            QCOMPARE(stages.size(), 1);
+            QVERIFY(stages.front()->text().startsWith(text(2709) + " "));
+            bool named = false;
+            for (auto* line : details.findChildren<QLabel*>()) {
+                named =
+                    named || line->text().contains(QString::fromStdString(summary.front().text));
+            }
+            QVERIFY2(named, summary.front().text.c_str());
         }
     }
 
