@@ -23,6 +23,8 @@ namespace ostrakel::VizuTrackText {
 namespace {
 
 constexpr TextId feetGridText{17862};
+constexpr TextId safetyOnFiveFeetText{26450}; ///< {0} the safety stop's depth
+constexpr TextId offGridText{26451};
 constexpr TextId lastCalculationText{21471};
 constexpr TextId carriedStageText{25102}; ///< {0} stage, {1} its use
 constexpr TextId carriedUseBoth{25103};
@@ -210,7 +212,40 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
     if (!Units::isImperial() || result.error || !(result.plan.isDecoDive() || rockBottom)) {
         return std::nullopt;
     }
-    return I18n::text(feetGridText);
+    // The note names every grid the schedule holds: the safety stop keeps its own 5 ft grid,
+    // and a stop inside the cave or the switch at the exit is made where the line lies.
+    std::optional<double> safetyM;
+    bool offGrid = false;
+    for (const PlanStep& step : result.plan.steps) {
+        switch (step.kind) {
+        case StepKind::safetyStop:
+            safetyM = safetyM.value_or(step.startDepth);
+            break;
+        case StepKind::stop: {
+            const double feet10 = step.startDepth / Units::tenFeet;
+            offGrid =
+                offGrid || (step.startDepth > 1e-6 && std::abs(feet10 - std::round(feet10)) > 1e-6);
+            break;
+        }
+        case StepKind::descent:
+        case StepKind::level:
+        case StepKind::ascent:
+        case StepKind::gasSwitch:
+        case StepKind::airBreak:
+        case StepKind::check:
+            break;
+        }
+    }
+    std::string note = I18n::text(feetGridText);
+    if (safetyM) {
+        note += ' ';
+        note += I18n::text(safetyOnFiveFeetText, Units::format(*safetyM, UnitQuantity::depth));
+    }
+    if (offGrid) {
+        note += ' ';
+        note += I18n::text(offGridText);
+    }
+    return note;
 }
 
 std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {

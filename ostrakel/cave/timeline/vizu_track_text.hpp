@@ -43,8 +43,9 @@ std::vector<std::string> stageLines(const VizuTrack& track);
 std::vector<Line> summary(const VizuTrack& track);
 /// An imperial plan stops on the feet grid, its way out and the out-of-gas exit that fixes a
 /// rock-bottom turn too, so its turn, red zone and deco are not quite the metric plan's: the
-/// sentence said where they are shown, for a plan with stops or a rock-bottom turn. Nothing in
-/// metric or for a failed result.
+/// sentence said where they are shown, for a plan with stops or a rock-bottom turn. It names the
+/// safety stop's depth and says when a stop lies off the 10 ft grid (inside the cave, or the
+/// switch at the exit, where the line lies). Nothing in metric or for a failed result.
 std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 /// The turn line every output of an out-and-back dive shows: where a team, scooter or current
 /// limit turns the dive before the gas limits, the pressure of the cylinder breathed on
