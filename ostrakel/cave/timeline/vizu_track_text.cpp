@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/caveroute/vizu_stage_depth.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -31,6 +32,7 @@ constexpr TextId carriedUseBoth{25103};
 constexpr TextId carriedUseIn{25104};
 constexpr TextId carriedUseOut{25105};
 constexpr TextId carriedUseNone{25106};
+constexpr TextId carriedUnbreathable{26452}; ///< {0} gas, {1} its maximum depth, {2} the line's
 constexpr TextId dropWord{2709};
 constexpr TextId pickupWord{2710};
 
@@ -94,6 +96,18 @@ Line alert(const VizuTrack& track, const VizuTrack::Alert& a) {
     return {};
 }
 
+std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t stage) {
+    const auto unbreathable = VizuRoute::unbreathableOnLine(input, stage);
+    if (!unbreathable) {
+        return std::nullopt;
+    }
+    const Cylinder& cylinder =
+        input.cylinders[static_cast<std::size_t>(unbreathable->cylinderIndex)];
+    return I18n::text(carriedUnbreathable, GasWords::shown(cylinder.gas.name()),
+                      Units::format(unbreathable->maxDepthM, UnitQuantity::depth),
+                      Units::format(unbreathable->shallowestM, UnitQuantity::depth));
+}
+
 std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack::StageLine& stage) {
     const auto& stages = track.vizuPlan().stages;
     if (stage.dropPoint >= 0 || stage.stage < 0 ||
@@ -104,6 +118,13 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
     // Its use is what the calculation made of it: a stage the plan allows to breathe but the dive
     // never draws from is carried as a reserve.
     const bool drawn = stage.barAtEnd < track.cylinderSet(stage.cylinder).bar - 0.5;
+    // One the line never lets the diver breathe is no reserve: the line says why it is unused.
+    const auto& result = track.result();
+    if (auto why = drawn ? std::nullopt
+                         : unbreathableUse(result.source ? *result.source : result.input,
+                                           static_cast<std::size_t>(stage.stage))) {
+        return I18n::text(carriedStageText, track.label(stage.cylinder), *why);
+    }
     const TextId use = !drawn                              ? carriedUseNone
                        : plan.breatheIn && plan.breatheOut ? carriedUseBoth
                        : plan.breatheIn                    ? carriedUseIn
