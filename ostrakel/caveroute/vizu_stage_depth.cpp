@@ -30,7 +30,9 @@ std::optional<UnbreathableStage> unbreathableOnLine(const PlanInput& input, std:
         return std::nullopt;
     }
     const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
-    if (!cylinder.enabled || cylinder.role != GasRole::bottom || !(cylinder.gas.fO2 > 0)) {
+    const bool deco = cylinder.role == GasRole::deco;
+    if (!cylinder.enabled || !(deco || cylinder.role == GasRole::bottom) ||
+        !(cylinder.gas.fO2 > 0)) {
         return std::nullopt;
     }
     std::optional<double> shallowest;
@@ -39,13 +41,14 @@ std::optional<UnbreathableStage> unbreathableOnLine(const PlanInput& input, std:
             shallowest = std::min(shallowest.value_or(point.depthM), point.depthM);
         }
     }
-    const double maxDepthM =
-        input.env.depthAtPressure(input.settings.bottomPpO2Max / cylinder.gas.fO2);
+    const double limit = deco ? cylinder.switchPpO2.value_or(input.settings.decoSwitchPpO2)
+                              : input.settings.bottomPpO2Max;
+    const double maxDepthM = input.env.depthAtPressure(limit / cylinder.gas.fO2);
     // Within a centimetre the gas still serves there.
     if (!shallowest || !std::isfinite(maxDepthM) || !(*shallowest > maxDepthM + 0.01)) {
         return std::nullopt;
     }
-    return UnbreathableStage{index, maxDepthM, *shallowest};
+    return UnbreathableStage{index, maxDepthM, *shallowest, deco};
 }
 
 } // namespace ostrakel::VizuRoute

@@ -650,9 +650,10 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
 namespace {
 
 constexpr TextId unbreathableStageText{26453}; ///< stage, gas, its maximum depth, the line's
+constexpr TextId decoForTheAscentText{26458};  ///< the same for a deco gas
 
-/// A stage carried the whole dive that the line never lets the diver breathe: the plan says so
-/// rather than carry it in silence.
+/// A stage carried the whole dive that the line never lets the diver breathe in the cave: the
+/// plan says so rather than carry it in silence.
 std::vector<PlanWarning> unbreathableStageWarnings(const PlanInput& input,
                                                    const VizuResult& result) {
     std::vector<PlanWarning> out;
@@ -664,15 +665,19 @@ std::vector<PlanWarning> unbreathableStageWarnings(const PlanInput& input,
         if (!stage) {
             continue;
         }
-        const bool breathed = std::any_of(
-            result.plan.gasUsage.begin(), result.plan.gasUsage.end(), [&](const GasUsage& use) {
-                return use.cylinderIndex == stage->cylinderIndex && use.barUsed > 0.5;
-            });
+        const bool breathed =
+            !stage->deco && std::any_of(result.plan.gasUsage.begin(), result.plan.gasUsage.end(),
+                                        [&](const GasUsage& use) {
+                                            return use.cylinderIndex == stage->cylinderIndex &&
+                                                   use.barUsed > 0.5;
+                                        });
         if (breathed) {
             continue;
         }
         const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(stage->cylinderIndex)];
-        out.emplace_back(WarningSeverity::warning, unbreathableStageText.value,
+        // A deco gas still serves the ascent: a note, not a warning.
+        out.emplace_back(stage->deco ? WarningSeverity::info : WarningSeverity::warning,
+                         stage->deco ? decoForTheAscentText.value : unbreathableStageText.value,
                          warningArgs(stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
                                      WarningArg::gas(cylinder.gas.name()),
                                      WarningArg::measure(stage->maxDepthM, UnitQuantity::depth),

@@ -33,6 +33,8 @@ constexpr TextId carriedUseIn{25104};
 constexpr TextId carriedUseOut{25105};
 constexpr TextId carriedUseNone{25106};
 constexpr TextId carriedUnbreathable{26452}; ///< {0} gas, {1} its maximum depth, {2} the line's
+constexpr TextId carriedUseAfterExit{26456};
+constexpr TextId carriedAfterExitWhy{26457}; ///< as `carriedUnbreathable`
 constexpr TextId dropWord{2709};
 constexpr TextId pickupWord{2710};
 
@@ -103,7 +105,8 @@ std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t s
     }
     const Cylinder& cylinder =
         input.cylinders[static_cast<std::size_t>(unbreathable->cylinderIndex)];
-    return I18n::text(carriedUnbreathable, GasWords::shown(cylinder.gas.name()),
+    return I18n::text(unbreathable->deco ? carriedAfterExitWhy : carriedUnbreathable,
+                      GasWords::shown(cylinder.gas.name()),
                       Units::format(unbreathable->maxDepthM, UnitQuantity::depth),
                       Units::format(unbreathable->shallowestM, UnitQuantity::depth));
 }
@@ -116,16 +119,22 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
     }
     const VizuStage& plan = stages[static_cast<std::size_t>(stage.stage)];
     // Its use is what the calculation made of it: a stage the plan allows to breathe but the dive
-    // never draws from is carried as a reserve.
+    // never draws from is carried as a reserve; one drawn from only after the exit is breathed on
+    // the ascent. Where the line is too deep for its gas, the line says so.
     const bool drawn = stage.barAtEnd < track.cylinderSet(stage.cylinder).bar - 0.5;
-    // One the line never lets the diver breathe is no reserve: the line says why it is unused.
     const auto& result = track.result();
-    if (auto why = drawn ? std::nullopt
-                         : unbreathableUse(result.source ? *result.source : result.input,
-                                           static_cast<std::size_t>(stage.stage))) {
-        return I18n::text(carriedStageText, track.label(stage.cylinder), *why);
+    const bool afterExitOnly = drawn && track.litresUsed(stage.cylinder, track.exitMin()) <= 0.5 &&
+                               track.litresUsed(stage.cylinder, track.totalMin()) > 0.5;
+    const PlanInput& input = result.source ? *result.source : result.input;
+    const auto index = static_cast<std::size_t>(stage.stage);
+    if (const auto unbreathable = VizuRoute::unbreathableOnLine(input, index);
+        unbreathable && (unbreathable->deco ? afterExitOnly : !drawn)) {
+        if (auto why = unbreathableUse(input, index)) {
+            return I18n::text(carriedStageText, track.label(stage.cylinder), *why);
+        }
     }
     const TextId use = !drawn                              ? carriedUseNone
+                       : afterExitOnly                     ? carriedUseAfterExit
                        : plan.breatheIn && plan.breatheOut ? carriedUseBoth
                        : plan.breatheIn                    ? carriedUseIn
                        : plan.breatheOut                   ? carriedUseOut

@@ -22,8 +22,6 @@ using namespace ostrakel::testing;
 
 namespace {
 
-constexpr int warningText = 26453;
-
 struct Case {
     const char* name;
     std::vector<std::pair<double, double>> line; ///< distance, depth
@@ -31,7 +29,8 @@ struct Case {
     GasRole role;
     std::optional<std::string> drop;
     bool ccr;
-    bool unbreathable;
+    int warning;     ///< the plan's note of it; 0 for none
+    std::string use; ///< the end of its stage line in the result
 };
 
 PlanInput inputOf(const Case& c) {
@@ -53,76 +52,92 @@ TEST(VizuUnbreathableStage, ACarriedStageTooRichForTheLineSaysWhy) {
     const tests::ScopedLanguage en("en");
     const std::vector<std::pair<double, double>> deep{{0, 25}, {150, 30}, {300, 30}};
     const std::vector<std::pair<double, double>> shallowEntry{{0, 5}, {150, 25}, {300, 30}};
+    // EAN50 reaches 18.2 m at the bottom limit of 1.4 bar and 22.1 m at the switch limit of 1.6
+    // bar in fresh water; the deep line's shallowest point is 25 m.
     const std::vector<Case> cases{
-        {"EAN50 carried on a 25-30 m line",
+        {"EAN50 bottom gas carried on a 25-30 m line",
          deep,
          Gas::nitrox(50),
          GasRole::bottom,
          {},
          false,
-         true},
-        {"EAN50 carried, the entry at 5 m",
-         shallowEntry,
-         Gas::nitrox(50),
-         GasRole::bottom,
-         {},
-         false,
-         false},
-        {"EAN50 as a deco gas, breathed after the exit",
+         26453,
+         "not breathed: EAN50 cannot be breathed deeper than 18 m and the line lies at 25 m or "
+         "deeper, so it is carried unused."},
+        {"EAN50 deco gas carried on a 25-30 m line",
          deep,
          Gas::nitrox(50),
          GasRole::deco,
          {},
          false,
-         false},
-        {"EAN50 dropped at a point", deep, Gas::nitrox(50), GasRole::bottom, "P1", false, false},
-        {"air carried on a 30 m line", deep, Gas::air, GasRole::bottom, {}, false, false},
-        {"EAN50 bailout on a rebreather", deep, Gas::nitrox(50), GasRole::bailout, {}, true, false},
+         26458,
+         "breathed only on the ascent after the exit: EAN50 cannot be breathed deeper than 22 m "
+         "and the line lies at 25 m or deeper."},
+        {"EAN50 bottom gas, the entry at 5 m",
+         shallowEntry,
+         Gas::nitrox(50),
+         GasRole::bottom,
+         {},
+         false,
+         0,
+         "not breathed: a reserve."},
+        {"EAN50 deco gas, the entry at 5 m",
+         shallowEntry,
+         Gas::nitrox(50),
+         GasRole::deco,
+         {},
+         false,
+         0,
+         "breathed only on the ascent after the exit."},
+        {"EAN50 dropped at a point", deep, Gas::nitrox(50), GasRole::bottom, "P1", false, 0, ""},
+        {"air carried on a 30 m line",
+         deep,
+         Gas::air,
+         GasRole::bottom,
+         {},
+         false,
+         0,
+         "not breathed: a reserve."},
+        {"EAN50 bailout on a rebreather", deep, Gas::nitrox(50), GasRole::bailout, {}, true, 0, ""},
     };
     for (const Case& c : cases) {
         const PlanInput input = Vizu::withCompiledLevels(inputOf(c));
         const std::size_t stage = 0;
         const auto found = VizuRoute::unbreathableOnLine(input, stage);
-        ASSERT_EQ(found.has_value(), c.unbreathable) << c.name;
+        EXPECT_EQ(found.has_value(), c.warning != 0) << c.name;
         const auto result = Vizu::plan(input, {.checks = true});
         ASSERT_FALSE(result.error) << c.name << ": " << *result.error;
-        const auto warning =
-            std::find_if(result.warnings.begin(), result.warnings.end(),
-                         [](const PlanWarning& w) { return w.textId == warningText; });
-        EXPECT_EQ(warning != result.warnings.end(), c.unbreathable) << c.name;
-        if (!c.unbreathable) {
-            continue;
-        }
-        // EAN50 at 1.4 bar reaches 18.2 m in fresh water; the line's shallowest point is 25 m.
-        EXPECT_NEAR(found->maxDepthM, 18.22, 0.01) << c.name;
-        EXPECT_DOUBLE_EQ(found->shallowestM, 25) << c.name;
-        const std::string expected =
-            "Stage S1: EAN50 cannot be breathed deeper than 18 m, and the line lies at 25 m or "
-            "deeper: it is carried the whole dive unused.";
-        EXPECT_EQ(warning->text, expected) << c.name;
-        // The stage is really never breathed, and its line in the result says why.
-        for (const GasUsage& use : result.plan.gasUsage) {
-            if (use.cylinderIndex == found->cylinderIndex) {
-                EXPECT_LE(use.barUsed, 0.5) << c.name;
-            }
-        }
+        const auto noted =
+            std::find_if(result.warnings.begin(), result.warnings.end(), [](const PlanWarning& w) {
+                return w.textId == 26453 || w.textId == 26458;
+            });
+        const int warning = noted == result.warnings.end() ? 0 : noted->textId;
+        EXPECT_EQ(warning, c.warning) << c.name;
+        // The stage's line in the result says how the calculation used it.
         const auto track = VizuTrack::of(result);
         ASSERT_TRUE(track) << c.name;
-        const auto why = VizuTrackText::unbreathableUse(input, stage);
-        ASSERT_TRUE(why) << c.name;
         const auto lines = VizuTrackText::stageLines(*track);
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
-                                [&](const std::string& line) {
-                                    return line.ends_with(
-                                        "S1: carried the whole dive, not dropped; " + *why + ".");
-                                }))
-            << c.name << ": " << (lines.empty() ? "" : lines.front());
-        EXPECT_TRUE(contains(VizuSheet::slateOf(input, result), expected)) << c.name;
-        // Kept with its figures, the warning reads in the diver's language and units.
+        if (!c.use.empty()) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        return line.ends_with(
+                                            "S1: carried the whole dive, not dropped; " + c.use);
+                                    }))
+                << c.name << ": " << (lines.empty() ? "" : lines.front());
+        }
+        if (!found || noted == result.warnings.end()) {
+            continue;
+        }
+        // A bottom gas is never breathed; a deco gas not before the exit.
+        const double used = track->litresUsed(found->cylinderIndex, track->exitMin());
+        EXPECT_LE(used, 0.5) << c.name;
+        EXPECT_EQ(found->deco, c.role == GasRole::deco) << c.name;
+        EXPECT_TRUE(contains(VizuSheet::slateOf(input, result), noted->text)) << c.name;
+        // Kept with its figures, the note reads in the diver's language and units.
         const tests::ScopedLanguage ru("ru");
         const tests::ScopedUnits imperial(UnitSystem::imperial);
-        const std::string again = warning->rendered();
-        EXPECT_TRUE(contains(again, "60 фт")) << again;
+        const std::string again = noted->rendered();
+        EXPECT_TRUE(contains(again, "Ступень S1")) << again;
         EXPECT_TRUE(contains(again, "82 фт")) << again;
     }
 }
