@@ -26,7 +26,8 @@ inline constexpr TextId sidemount{1480};
 inline constexpr TextId drysuit{1481};
 inline constexpr TextId vizu{1482};
 inline constexpr TextId vizuPenetration{1483}; ///< {0} penetration, {1} level name
-inline constexpr TextId vizuStages{17860};     ///< {0} stages the plan carries, {1} allowed
+/// {0} stages the plan carries, {1} the cave level of the cards, {2} the stages it allows
+inline constexpr TextId vizuStages{26455};
 inline constexpr TextId vizuDpv{1485};
 inline constexpr TextId vizuNav{1486};
 inline constexpr TextId vizuDeco{1487};

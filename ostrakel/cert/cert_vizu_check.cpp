@@ -45,7 +45,10 @@ std::vector<CertIssue> vizuIssues(const CertificationCapabilities& caps, const C
     const std::int64_t limit = stageLimit(g);
     if (cave.stages > limit) {
         out.push_back({"vizuStages",
-                       I18n::text(CertText::vizuStages, cave.stages, limit),
+                       // The allowance is the level the cards give, named with its figure: a
+                       // cave training stated without its level counts as an introduction.
+                       I18n::text(CertText::vizuStages, cave.stages,
+                                  CertificationRules::vizuName(g.vizu), limit),
                        {cave.stages < 2 ? "fullVizu" : "stageVizu"}});
     }
     if (cave.stagesDropped > 0 && rank(g.vizu) >= rank(VizuLevel::full) &&

@@ -18,6 +18,7 @@
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
 #include "ostrakel/caveroute/vizu_plan_depths.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
+#include "ostrakel/caveroute/vizu_stage_depth.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -646,6 +647,47 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
     return result;
 }
 
+namespace {
+
+constexpr TextId unbreathableStageText{26453}; ///< stage, gas, its maximum depth, the line's
+constexpr TextId decoForTheAscentText{26458};  ///< the same for a deco gas
+
+/// A stage carried the whole dive that the line never lets the diver breathe in the cave: the
+/// plan says so rather than carry it in silence.
+std::vector<PlanWarning> unbreathableStageWarnings(const PlanInput& input,
+                                                   const VizuResult& result) {
+    std::vector<PlanWarning> out;
+    if (result.error || !input.vizu) {
+        return out;
+    }
+    for (std::size_t i = 0; i < input.vizu->stages.size(); ++i) {
+        const auto stage = VizuRoute::unbreathableOnLine(input, i);
+        if (!stage) {
+            continue;
+        }
+        const bool breathed =
+            !stage->deco && std::any_of(result.plan.gasUsage.begin(), result.plan.gasUsage.end(),
+                                        [&](const GasUsage& use) {
+                                            return use.cylinderIndex == stage->cylinderIndex &&
+                                                   use.barUsed > 0.5;
+                                        });
+        if (breathed) {
+            continue;
+        }
+        const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(stage->cylinderIndex)];
+        // A deco gas still serves the ascent: a note, not a warning.
+        out.emplace_back(stage->deco ? WarningSeverity::info : WarningSeverity::warning,
+                         stage->deco ? decoForTheAscentText.value : unbreathableStageText.value,
+                         warningArgs(stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
+                                     WarningArg::gas(cylinder.gas.name()),
+                                     WarningArg::measure(stage->maxDepthM, UnitQuantity::depth),
+                                     WarningArg::measure(stage->shallowestM, UnitQuantity::depth)));
+    }
+    return out;
+}
+
+} // namespace
+
 VizuResult plan(const PlanInput& input, const CalcOptions& options, const EngineHooks& hooks) {
     std::vector<PlanWarning> before = retiredRuleWarnings(input);
     if (input.vizu) {
@@ -667,6 +709,8 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
         withTeam.team = planTeam(input);
     }
     VizuResult result = planCalculated(filled, withTeam, hooks);
+    auto unbreathable = unbreathableStageWarnings(filled, result);
+    before.insert(before.end(), unbreathable.begin(), unbreathable.end());
     if (!before.empty()) {
         before.insert(before.end(), result.warnings.begin(), result.warnings.end());
         result.warnings = std::move(before);

@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/caveroute/vizu_stage_depth.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -23,12 +24,17 @@ namespace ostrakel::VizuTrackText {
 namespace {
 
 constexpr TextId feetGridText{17862};
+constexpr TextId safetyOnFiveFeetText{26450}; ///< {0} the safety stop's depth
+constexpr TextId offGridText{26451};
 constexpr TextId lastCalculationText{21471};
 constexpr TextId carriedStageText{25102}; ///< {0} stage, {1} its use
 constexpr TextId carriedUseBoth{25103};
 constexpr TextId carriedUseIn{25104};
 constexpr TextId carriedUseOut{25105};
 constexpr TextId carriedUseNone{25106};
+constexpr TextId carriedUnbreathable{26452}; ///< {0} gas, {1} its maximum depth, {2} the line's
+constexpr TextId carriedUseAfterExit{26456};
+constexpr TextId carriedAfterExitWhy{26457}; ///< as `carriedUnbreathable`
 constexpr TextId dropWord{2709};
 constexpr TextId pickupWord{2710};
 
@@ -92,6 +98,19 @@ Line alert(const VizuTrack& track, const VizuTrack::Alert& a) {
     return {};
 }
 
+std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t stage) {
+    const auto unbreathable = VizuRoute::unbreathableOnLine(input, stage);
+    if (!unbreathable) {
+        return std::nullopt;
+    }
+    const Cylinder& cylinder =
+        input.cylinders[static_cast<std::size_t>(unbreathable->cylinderIndex)];
+    return I18n::text(unbreathable->deco ? carriedAfterExitWhy : carriedUnbreathable,
+                      GasWords::shown(cylinder.gas.name()),
+                      Units::format(unbreathable->maxDepthM, UnitQuantity::depth),
+                      Units::format(unbreathable->shallowestM, UnitQuantity::depth));
+}
+
 std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack::StageLine& stage) {
     const auto& stages = track.vizuPlan().stages;
     if (stage.dropPoint >= 0 || stage.stage < 0 ||
@@ -100,9 +119,22 @@ std::optional<std::string> carriedStage(const VizuTrack& track, const VizuTrack:
     }
     const VizuStage& plan = stages[static_cast<std::size_t>(stage.stage)];
     // Its use is what the calculation made of it: a stage the plan allows to breathe but the dive
-    // never draws from is carried as a reserve.
+    // never draws from is carried as a reserve; one drawn from only after the exit is breathed on
+    // the ascent. Where the line is too deep for its gas, the line says so.
     const bool drawn = stage.barAtEnd < track.cylinderSet(stage.cylinder).bar - 0.5;
+    const auto& result = track.result();
+    const bool afterExitOnly = drawn && track.litresUsed(stage.cylinder, track.exitMin()) <= 0.5 &&
+                               track.litresUsed(stage.cylinder, track.totalMin()) > 0.5;
+    const PlanInput& input = result.source ? *result.source : result.input;
+    const auto index = static_cast<std::size_t>(stage.stage);
+    if (const auto unbreathable = VizuRoute::unbreathableOnLine(input, index);
+        unbreathable && (unbreathable->deco ? afterExitOnly : !drawn)) {
+        if (auto why = unbreathableUse(input, index)) {
+            return I18n::text(carriedStageText, track.label(stage.cylinder), *why);
+        }
+    }
     const TextId use = !drawn                              ? carriedUseNone
+                       : afterExitOnly                     ? carriedUseAfterExit
                        : plan.breatheIn && plan.breatheOut ? carriedUseBoth
                        : plan.breatheIn                    ? carriedUseIn
                        : plan.breatheOut                   ? carriedUseOut
@@ -207,7 +239,40 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
     if (!Units::isImperial() || result.error || !(result.plan.isDecoDive() || rockBottom)) {
         return std::nullopt;
     }
-    return I18n::text(feetGridText);
+    // The note names every grid the schedule holds: the safety stop keeps its own 5 ft grid,
+    // and a stop inside the cave or the switch at the exit is made where the line lies.
+    std::optional<double> safetyM;
+    bool offGrid = false;
+    for (const PlanStep& step : result.plan.steps) {
+        switch (step.kind) {
+        case StepKind::safetyStop:
+            safetyM = safetyM.value_or(step.startDepth);
+            break;
+        case StepKind::stop: {
+            const double feet10 = step.startDepth / Units::tenFeet;
+            offGrid =
+                offGrid || (step.startDepth > 1e-6 && std::abs(feet10 - std::round(feet10)) > 1e-6);
+            break;
+        }
+        case StepKind::descent:
+        case StepKind::level:
+        case StepKind::ascent:
+        case StepKind::gasSwitch:
+        case StepKind::airBreak:
+        case StepKind::check:
+            break;
+        }
+    }
+    std::string note = I18n::text(feetGridText);
+    if (safetyM) {
+        note += ' ';
+        note += I18n::text(safetyOnFiveFeetText, Units::format(*safetyM, UnitQuantity::depth));
+    }
+    if (offGrid) {
+        note += ' ';
+        note += I18n::text(offGridText);
+    }
+    return note;
 }
 
 std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {

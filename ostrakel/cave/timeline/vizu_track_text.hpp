@@ -32,6 +32,9 @@ std::string nowText(const VizuTrack::CylinderState& cylinder);
 /// One line per enabled cylinder of a state.
 std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state);
 Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
+/// Why stage `stage` of the plan, carried the whole dive, is never breathed: its gas cannot be
+/// breathed anywhere on the line (`VizuRoute::unbreathableOnLine`); nothing otherwise.
+std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t stage);
 /// A stage the plan never drops, named with its use as calculated (breathed on the way in, out,
 /// both, or carried unbreathed as a reserve); nothing for a stage with a drop point or out of
 /// range.
@@ -43,8 +46,9 @@ std::vector<std::string> stageLines(const VizuTrack& track);
 std::vector<Line> summary(const VizuTrack& track);
 /// An imperial plan stops on the feet grid, its way out and the out-of-gas exit that fixes a
 /// rock-bottom turn too, so its turn, red zone and deco are not quite the metric plan's: the
-/// sentence said where they are shown, for a plan with stops or a rock-bottom turn. Nothing in
-/// metric or for a failed result.
+/// sentence said where they are shown, for a plan with stops or a rock-bottom turn. It names the
+/// safety stop's depth and says when a stop lies off the 10 ft grid (inside the cave, or the
+/// switch at the exit, where the line lies). Nothing in metric or for a failed result.
 std::optional<std::string> feetGridNote(const Vizu::VizuResult& result);
 /// The turn line every output of an out-and-back dive shows: where a team, scooter or current
 /// limit turns the dive before the gas limits, the pressure of the cylinder breathed on

@@ -3,6 +3,8 @@
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_text.hpp"
+#include "ostrakel/guided/onboarding_answers.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -276,9 +278,50 @@ TEST(CertCheck, VizuTable) {
     }
     const auto staged = CertCheck::vizuIssues(caps({"fullVizu"}), cave(300, 2), false, 20);
     ASSERT_EQ(staged.size(), 1u);
-    EXPECT_EQ(staged[0].item, I18n::text(CertText::vizuStages, 2, 1));
+    EXPECT_EQ(staged[0].item, I18n::text(CertText::vizuStages, 2,
+                                         CertificationRules::vizuName(VizuLevel::full), 1));
     // The count is of the stages the plan carries, not of the stages the advice says are needed.
     EXPECT_NE(staged[0].item, I18n::text(TextId{1484}, 2, 1));
+}
+
+TEST(CertCheck, AStageAllowanceNamesTheLevelThatGivesIt) {
+    tests::ScopedLanguage en("en");
+    // A cave training ticked at the first run is stated as an introduction, which allows no
+    // stage: the question says so rather than leave "allowed: 0" beside the training ticked.
+    OnboardingAnswers answers;
+    answers.training = {"vizu"};
+    const auto stated = OnboardingSeed::certifications(
+        answers, [](std::string_view key) { return std::string(key); }, "", now);
+    ASSERT_EQ(stated.size(), 1u);
+    struct Case {
+        const char* name;
+        CertificationCapabilities caps;
+        std::int64_t stages;
+        std::optional<std::string> item; ///< none: one stage is covered
+    };
+    const Case cases[] = {
+        {"cave stated at the first run, one stage",
+         CertificationRules::capabilities(stated, now, true), 1,
+         "Stages in the plan: 1; allowed with Intro to Cave: 0."},
+        {"cavern, one stage", caps({"cavern"}), 1,
+         "Stages in the plan: 1; allowed with Cavern: 0."},
+        {"full cave, one stage", caps({"fullVizu"}), 1, std::nullopt},
+        {"full cave, two stages", caps({"fullVizu"}), 2,
+         "Stages in the plan: 2; allowed with Full Cave: 1."},
+        {"stage cave, six stages", caps({"stageVizu"}), 6, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        CertVizuFacts facts;
+        facts.penetrationM = 30;
+        facts.stages = c.stages;
+        std::optional<std::string> item;
+        for (const CertIssue& issue : CertCheck::vizuIssues(c.caps, facts, false, 20)) {
+            if (issue.key == "vizuStages") {
+                item = issue.item;
+            }
+        }
+        EXPECT_EQ(item, c.item) << c.name;
+    }
 }
 
 TEST(CertCheck, VizuRebreatherBailoutRates) {

@@ -413,7 +413,8 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
         if (!same) {
             // A red zone a little off the metric plan's: the line under it says why.
             ASSERT_NE(std::next(red), summary.end()) << c.name;
-            EXPECT_EQ(std::next(red)->text, note) << c.name;
+            EXPECT_EQ(std::next(red)->text, VizuTrackText::feetGridNote(*imperial.vizu)) << c.name;
+            EXPECT_TRUE(std::next(red)->text.starts_with(note)) << c.name;
             EXPECT_LE(std::abs(*it->redFromM() - *mt->redFromM()), 3.0) << c.name;
         }
         // The metric plan never carries the note.
@@ -421,7 +422,7 @@ TEST(PlanFiguresAgree, OneCaveLineTurnsAndTurnsRedAlikeInBothUnitSystems) {
                  const tests::ScopedUnits metricUnits(UnitSystem::metric);
                  return VizuTrackText::summary(*mt);
              }()) {
-            EXPECT_NE(l.text, note) << c.name;
+            EXPECT_FALSE(l.text.starts_with(note)) << c.name;
         }
     }
 }

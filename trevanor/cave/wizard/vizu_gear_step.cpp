@@ -21,9 +21,11 @@
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -661,7 +663,15 @@ void VizuGearStep::updateRow(Row& row) {
     if (!stage) {
         rowText = ostrakel::I18n::text(2824, d);
     } else if (p < 0) {
-        rowText = ostrakel::I18n::text(2810, d);
+        // A stage the line never lets the diver breathe says so where it is chosen.
+        std::optional<std::string> unused;
+        for (std::size_t i = 0; i < cave.stages.size() && !unused; ++i) {
+            if (ostrakel::VizuRoute::sameId(row.id, cave.stages[i].cylinderId)) {
+                unused = ostrakel::VizuTrackText::unbreathableUse(plan, i);
+            }
+        }
+        rowText = unused ? ostrakel::I18n::text(ostrakel::TextId{26454}, d, *unused)
+                         : ostrakel::I18n::text(2810, d);
     } else if (p > 0) {
         rowText = ostrakel::PlatformWording::gearAt(d, cave, p);
     } else if (stage->externalCacheDepthM && !ostrakel::VizuEntryDrop::stageError(plan, *stage)) {

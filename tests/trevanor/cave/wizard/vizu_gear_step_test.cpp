@@ -12,6 +12,7 @@
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
 #include "ostrakel/cave/route/vizu_kits.hpp"
+#include "ostrakel/cave/timeline/vizu_track_text.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/deco/set_name.hpp"
@@ -288,6 +289,26 @@ private slots:
         QVERIFY(host.stage(4) && !host.stage(4)->dropPointId);
         QVERIFY(!host.shown("vizu.stage.make." + QString::number(four)));
         QCOMPARE(host.edits, 2);
+    }
+
+    void aStageTheLineCannotBreatheSaysWhy() {
+        // EAN50 as a bottom gas reaches 18 m; this line lies at 25 m and deeper.
+        PlanInput input =
+            ostrakel::VizuKits::apply(caveInput({{0, 25}, {100, 30}, {200, 30}}), Kit::back);
+        input.cylinders.push_back(cylinderOf(5, GasRole::bottom, Gas::nitrox(50), 11.1));
+        input.cylinders.push_back(cylinderOf(6, GasRole::bottom, Gas::air, 11.1));
+        input.vizu.mutate().stages = {stageOn(5, std::nullopt), stageOn(6, std::nullopt)};
+        Host host(input);
+        const int rich = host.indexOf(5);
+        const auto why = ostrakel::VizuTrackText::unbreathableUse(host.plan(), 0);
+        QVERIFY(why);
+        QCOMPARE(host.rowText(rich),
+                 q(ostrakel::I18n::text(ostrakel::TextId{26454},
+                                        described(host.plan().cylinders[rich]), *why)));
+        // Air is breathable there: it reads as any stage carried the whole dive.
+        const int air = host.indexOf(6);
+        QCOMPARE(host.rowText(air),
+                 q(ostrakel::I18n::text(2810, described(host.plan().cylinders[air]))));
     }
 
     void entryStageTakesItsDepthWithoutLosingTheRow() {

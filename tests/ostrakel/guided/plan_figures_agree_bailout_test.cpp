@@ -1,0 +1,105 @@
+// One rebreather plan, one count of bailout cylinders: the same figure in the planner's warning,
+// the scenario comparison and the gas-left lines, in every language and unit system, and in a
+// kept warning shown again after a switch of either.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/deco/planning_bailout.hpp"
+#include "ostrakel/deco/set_fill.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace ostrakel_tests::plan_figures_agree_bailout_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// 60 m for 25 min on the loop, one 11.1 L of each bailout gas: both need three cylinders.
+PlanInput rebreatherPlan() {
+    const tests::ScopedUnits units(UnitSystem::metric);
+    auto tree =
+        withRows(ProvMode::ccrTech, {row("Tx 18/45", {}, 11.1), row("EAN50", 21.0, 11.1)}, 60, 25);
+    tree.answers.diluent = "Tx 18/45";
+    return DuzeduridMapper::run(tree, context(UnitSystem::metric)).input;
+}
+
+const PlanWarning* countWarning(const PlanResult& result, const std::string& gas) {
+    for (const PlanWarning& w : result.warnings) {
+        if (w.textId == GasWords::overFillReserve.value && !w.textArgs.empty() &&
+            w.textArgs.front().text == gas) {
+            return &w;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PlanFiguresAgree, ABailoutCylinderCountIsOneFigureInEveryLanguageAndUnit) {
+    const PlanInput input = rebreatherPlan();
+    ASSERT_EQ(input.settings.mode, BreathingMode::ccr);
+    // Per gas, the count each variant's outputs name, and its warning as kept.
+    std::map<std::string, std::int64_t> counted;
+    std::map<std::string, PlanWarning> kept;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto bailout = Planning::bailout(input, true);
+        ASSERT_TRUE(bailout) << variant.name;
+        std::string comparison;
+        for (const PlanWarning& w : bailout->warnings) {
+            if (w.textId == 1303) {
+                comparison = w.text;
+            }
+        }
+        ASSERT_FALSE(comparison.empty()) << variant.name;
+        std::size_t over = 0;
+        for (const auto& r : GasRemaining::rows(input, bailout, GasRemaining::Scenario::bailout)) {
+            const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(r.index)];
+            const auto fill = fillOf(cylinder).keeping(r.reserveBar);
+            if (!(r.usedBar > fill.bar + 0.5)) {
+                continue;
+            }
+            ++over;
+            const std::string gas = cylinder.gas.name();
+            const std::string which = std::string(variant.name) + " · " + gas;
+            const std::int64_t n = GasWords::count(r.usedBar, fill);
+            ASSERT_GE(n, 2) << which;
+            // The planner's sentence keeps the count it names.
+            const PlanWarning* warning = countWarning(*bailout, gas);
+            ASSERT_TRUE(warning) << which;
+            ASSERT_GE(warning->textArgs.size(), 4u) << which;
+            EXPECT_EQ(warning->textArgs[3].integer, n) << which << ": " << warning->text;
+            // The comparison and the gas-left line write the same cylinders.
+            const std::string cylinders = GasWords::overFill(r.usedBar, fill);
+            EXPECT_TRUE(contains(comparison, cylinders)) << which << ": " << comparison;
+            const GasRemaining::Group group{1, r};
+            EXPECT_TRUE(contains(GasRemaining::line(group, gas), cylinders))
+                << which << ": " << GasRemaining::line(group, gas);
+            // One figure across the variants: the imperial run stops on the feet grid and needs
+            // a few bar less (416 against 426 bar of trimix), never a cylinder less.
+            const auto [at, fresh] = counted.emplace(gas, n);
+            EXPECT_EQ(at->second, n) << which;
+            if (fresh) {
+                kept.emplace(gas, *warning);
+            }
+        }
+        EXPECT_EQ(over, 2u) << variant.name;
+    }
+    // A warning kept from the first variant reads its count again in every other.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        for (const auto& [gas, warning] : kept) {
+            const std::string again = warning.rendered();
+            const std::string count = std::to_string(counted.at(gas));
+            EXPECT_TRUE(contains(again, " " + count + " ") || contains(again, " " + count + ","))
+                << variant.name << " · " << gas << ": " << again;
+        }
+    }
+}
+
+} // namespace ostrakel_tests::plan_figures_agree_bailout_test_cpp
