@@ -571,7 +571,7 @@ QWidget* PlanSummaryView::quickEdit() {
     col->addLayout(row);
     const QString meaningText = quickTimeMeaning(tree, store_.guided().duzedurid());
     auto* meaning = plain(meaningText, "plan.quick.timeMeaning", box);
-    GuidedUi::small(meaning, true, true);
+    GuidedUi::small(meaning, false, true);
     meaning->setWordWrap(true);
     meaning->setVisible(!meaningText.isEmpty());
     col->addWidget(meaning);
