@@ -79,6 +79,22 @@ void GasSetDraftModel::set(PlanInput input, bool userEdit) {
     if (!GasProposal::isProposed(n)) {
         return;
     }
+    scheduleReproposal(n);
+}
+
+void GasSetDraftModel::setCaps(std::optional<CertCapabilities> caps) {
+    if (caps == caps_) {
+        return;
+    }
+    caps_ = std::move(caps);
+    // A set proposed under the old limits may hold a gas or a depth the diver may no longer
+    // plan, or leave out one now allowed.
+    if (GasProposal::isProposed(draft_)) {
+        scheduleReproposal(draft_);
+    }
+}
+
+void GasSetDraftModel::scheduleReproposal(const PlanInput& n) {
     cancelTask();
     const std::uint64_t generation = taskGeneration_;
     std::weak_ptr<GasSetDraftModel*> weak = self_;

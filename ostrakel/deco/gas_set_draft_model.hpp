@@ -51,8 +51,9 @@ public:
     const std::optional<std::string>& notice() const { return notice_; }
     void setNotice(std::optional<std::string> notice);
     const std::optional<CertCapabilities>& caps() const { return caps_; }
-    /// Set by the application state when the diver's certifications change.
-    void setCaps(std::optional<CertCapabilities> caps) { caps_ = std::move(caps); }
+    /// Set by the application state when the diver's certifications change; a proposed draft is
+    /// proposed again under the new limits (after the usual pause), an edited one stays as it is.
+    void setCaps(std::optional<CertCapabilities> caps);
     /// Called after every publication of `draft` or `notice`.
     void observe(std::function<void()> observer) { observers_.push_back(std::move(observer)); }
 
@@ -71,6 +72,8 @@ public:
 private:
     void publish();
     void cancelTask();
+    /// The automatic re-proposal of `n`, in place of any waiting or running one.
+    void scheduleReproposal(const PlanInput& n);
 
     PlanInput draft_;
     std::function<void(const PlanInput&)> save_;

@@ -3,6 +3,7 @@
 
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
+#include "ostrakel/model/schedule_times.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -377,9 +378,18 @@ std::vector<Row> table(const PlanResult& result, const PlanInput* input) {
 }
 
 std::vector<DepthMinutes> holdMinutesByDepth(const PlanResult& result) {
+    // A hold is what the stop rows show, the steps between their rounded run times: a sum of
+    // the unrounded minutes read 0:39 where the table beside it read 0:40.
+    const std::vector<PlanStep> shown = steps(result);
+    const ScheduleTimes times = PlanFormatter::scheduleTimes(shown);
+    double unitsPerMinute = 1;
+    if (times.exact) {
+        unitsPerMinute = 60 * std::pow(10.0, times.decimals);
+    }
     // Keyed by whole millimetres, so 6.0004 m and 6.0 m share a stop.
     std::unordered_map<std::int64_t, double> byKey;
-    for (const PlanStep& step : steps(result)) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const PlanStep& step = shown[i];
         if (!isHold(step.kind) || !hasTime(step)) {
             continue;
         }
@@ -387,7 +397,9 @@ std::vector<DepthMinutes> holdMinutesByDepth(const PlanResult& result) {
         if (!key) {
             continue; // no depth to file a non-finite hold under
         }
-        byKey[*key] += step.durationMin;
+        byKey[*key] += i < times.durationUnits.size() && std::isfinite(step.durationMin)
+                           ? static_cast<double>(times.durationUnits[i]) / unitsPerMinute
+                           : step.durationMin;
     }
     std::vector<DepthMinutes> out;
     out.reserve(byKey.size());

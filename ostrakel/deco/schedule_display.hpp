@@ -64,7 +64,9 @@ std::vector<Row> rows(const PlanResult& result, const PlanInput& input,
                       const std::vector<PlanStep>& steps);
 /// The rows with time that are no gas switch; without an input, unmarked.
 std::vector<Row> table(const PlanResult& result, const PlanInput* input);
-/// Minutes of stops, safety stops and air breaks per depth (to the millimetre), deepest first.
+/// Minutes of stops, safety stops and air breaks per depth (to the millimetre), deepest first,
+/// each as the schedule's columns show it (`PlanFormatter::scheduleTimes`), so that every hold
+/// text reads the table's figure.
 std::vector<DepthMinutes> holdMinutesByDepth(const PlanResult& result);
 double holdMinutes(const PlanResult& result);
 /// The first stop or air break below the surface outside the cave.

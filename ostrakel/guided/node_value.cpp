@@ -48,18 +48,6 @@ std::string rate(double x) {
     return Units::isImperial() ? Units::number(x, UnitQuantity::gasRate) : decimal(x);
 }
 
-double effective(const std::optional<double>& calc, double base,
-                 const std::optional<double>& factor, const std::optional<std::int64_t>& rule,
-                 double ruleFactor) {
-    if (calc) {
-        return *calc;
-    }
-    if (factor) {
-        return base * *factor;
-    }
-    return rule && *rule > 0 ? base * ruleFactor : base;
-}
-
 std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     const auto& a = tree.answers;
     const auto context = vm.context();
@@ -75,13 +63,18 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     out += dot;
     out += depth(a.altitudeM.value_or(context.env.altitudeM()));
     out += dot;
-    out += "RMV " + rate(settings.sacBottom) + "/" + rate(settings.sacDeco) + " \u2192 " +
-           rate(effective(settings.sacBottomCalc, settings.sacBottom, settings.sacBottomFactor,
-                          settings.sacRuleStored, 1.5)) +
-           "/" +
-           rate(effective(settings.sacDecoCalc, settings.sacDeco, settings.sacDecoFactor,
-                          settings.sacRuleStored, 2.0)) +
-           " " + Units::label(UnitQuantity::gasRate);
+    // Two rates, each named: the bottom's and the decompression's, each typed and then as
+    // planned with its factor ("20 → 30").
+    const auto planned = [](double typed, double used) {
+        const std::string shown = rate(typed);
+        const std::string usedText = rate(used);
+        return shown == usedText ? shown : shown + " \u2192 " + usedText;
+    };
+    const std::vector<std::string> rates{planned(settings.sacBottom, settings.calcSacBottom()),
+                                         planned(settings.sacDeco, settings.calcSacDeco()),
+                                         Units::label(UnitQuantity::gasRate)};
+    out += ProvL10n::s(ProvTemplate("RMV дно {0} · деко {1} {2}", rates),
+                       ProvTemplate("RMV bottom {0} · deco {1} {2}", rates), I18n::language());
     out += dot;
     out += pair("резерв", "reserve") + " " + pressure(settings.reserveBar);
     return out;
@@ -118,13 +111,12 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
     case ProvNode::circ:
         return PT::mode(tree.mode);
     case ProvNode::dt: {
-        // A route of a set penetration makes its own time; the typed one would name another dive.
-        // The line alone sets that time, so the base of the mapping is enough: choosing the
-        // cylinders would run a whole gas proposal on every redraw of the step.
-        const double minutes = DuzeduridMapper::routeSetsTime(tree)
-                                   ? PlanFormatter::bottomTimeMinutes(
-                                         DuzeduridMapper::proposalBase(tree, vm.context()))
-                                   : a.time;
+        // The plan's one bottom time, with the descent, as its name, the list and the print
+        // give it: the typed time is the time at depth after the descent, and a route of a set
+        // penetration makes its own. The levels alone set it, so the base of the mapping is
+        // enough: choosing the cylinders would run a whole gas proposal on every redraw.
+        const double minutes =
+            PlanFormatter::bottomTimeMinutes(DuzeduridMapper::proposalBase(tree, vm.context()));
         auto out = depth(a.depth) + std::string(dot) + decimal(minutes) + " " +
                    Units::minuteLabel() + std::string(dot) + date(a.diveDate);
         if (a.repetitive) {

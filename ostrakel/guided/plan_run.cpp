@@ -14,6 +14,7 @@
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/deco/planner.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -353,6 +354,30 @@ SummaryProvider provider(const DuzeduridContext& context) {
     return [context](const ModeTree& tree) { return summary(tree, context); };
 }
 
+namespace {
+
+/// The no-stop limit at the plan's deepest level on the gas breathed there, as the
+/// recreational planner works it out; none when it cannot be worked out.
+std::optional<std::int64_t> noStopLimit(const PlanInput& input) {
+    if (input.levels.empty() || input.cylinders.empty()) {
+        return std::nullopt;
+    }
+    const auto deepest = std::max_element(
+        input.levels.begin(), input.levels.end(),
+        [](const DiveLevel& a, const DiveLevel& b) { return a.depthM < b.depthM; });
+    const auto bottom =
+        std::find_if(input.cylinders.begin(), input.cylinders.end(),
+                     [](const Cylinder& cylinder) { return cylinder.role == GasRole::bottom; });
+    const Cylinder& breathed = bottom != input.cylinders.end() ? *bottom : input.cylinders.front();
+    std::optional<PreviousDive> previous;
+    if (input.previous) {
+        previous = *input.previous;
+    }
+    return Trevanorner::ndl(deepest->depthM, breathed.gas, input.settings, input.env, previous);
+}
+
+} // namespace
+
 PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResult& result,
                     const std::vector<PlanWarning>& warnings,
                     const std::map<std::int64_t, double>& turns,
@@ -395,6 +420,9 @@ PlanSummary summary(const ModeTree& tree, const PlanInput& input, const PlanResu
     s.warnings.insert(s.warnings.end(), extra.begin(), extra.end());
     if (tree.mode == ProvMode::rec) {
         s.ndl = result.ndlAtBottomMin;
+        if (!result.error) {
+            s.noStopLimit = noStopLimit(input);
+        }
     }
     s.sacRule = input.settings.sacRule();
     return s;

@@ -111,6 +111,9 @@ Json toJson(const PlanSummary& s) {
     if (s.sacRule) {
         o["sacRule"] = *s.sacRule;
     }
+    if (s.noStopLimit) {
+        o["noStopLimit"] = *s.noStopLimit;
+    }
     return o;
 }
 
@@ -131,6 +134,7 @@ PlanSummary fromJson(const Json& json, std::type_identity<PlanSummary>) {
     s.bailout = detail::optionalRecord<BailoutSummary>(r, "bailout");
     s.team = listOrEmpty<MemberLine>(r, "team");
     s.sacRule = r.optionalInteger("sacRule");
+    s.noStopLimit = r.optionalInteger("noStopLimit");
     return s;
 }
 
@@ -194,5 +198,6 @@ std::hash<ostrakel::PlanSummary>::operator()(const ostrakel::PlanSummary& s) con
         hashCombine(seed, std::hash<ostrakel::MemberLine>{}(line));
     }
     hashOptional(seed, s.sacRule);
+    hashOptional(seed, s.noStopLimit);
     return seed;
 }

@@ -49,11 +49,15 @@ struct PlanSummary {
     double cns;
     double otu;
     std::vector<PlanCylinderGas> gas{};
+    /// The no-stop time left at the end of the bottom, whole minutes; negative past the limit.
     std::optional<std::int64_t> ndl{};
     std::vector<std::string> warnings{}; ///< codes "Name" or "Name(arguments)"
     std::optional<BailoutSummary> bailout{};
     std::vector<MemberLine> team{};
     std::optional<std::int64_t> sacRule{}; ///< absent in summaries older than the rule version
+    /// The no-stop limit of the dive's depth and gas, whole minutes (the recreational
+    /// planner's figure); absent outside the recreational mode and in older summaries.
+    std::optional<std::int64_t> noStopLimit{};
 
     friend bool operator==(const PlanSummary&, const PlanSummary&) = default;
 };

@@ -216,8 +216,10 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
         if (summary.ndl && *summary.ndl < 0) {
             // Past the limit there is no time left to count: said in words, as a warning.
             second = {"NDL", word(Word::ndlGone), "", true};
-        } else if (summary.ndl) {
-            second.value = ostrakel::I18n::number(double(*summary.ndl));
+        } else if (summary.noStopLimit) {
+            // The limit of the depth, as the recreational planner names it; the minutes left
+            // at the end of the bottom read 0 on a dive planned to its limit.
+            second.value = ostrakel::I18n::number(double(*summary.noStopLimit));
         }
     }
     return {Tile{word(Word::runtime), minutesShown(summary.runtime), minutes}, second,

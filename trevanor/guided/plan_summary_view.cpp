@@ -113,6 +113,20 @@ QString quickTimeText(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridV
     return q(ostrakel::I18n::text(routeTimeText, ostrakel::roundedInt64(bottom).value_or(0)));
 }
 
+/// {0} the bottom time in minutes, descent included: what the typed time means.
+constexpr ostrakel::TextId timeMeaningText{20101};
+
+/// Under the typed time, what it means and the bottom time the plan's name and print give, as
+/// the time step says it; nothing on a route, whose time text says it already.
+QString quickTimeMeaning(const ostrakel::ModeTree& tree, const ostrakel::DuzeduridViewModel& vm) {
+    if (ostrakel::DuzeduridMapper::routeSetsTime(tree)) {
+        return {};
+    }
+    const double bottom = ostrakel::PlanFormatter::bottomTimeMinutes(
+        ostrakel::DuzeduridMapper::input(tree, vm.context()));
+    return q(ostrakel::I18n::text(timeMeaningText, ostrakel::roundedInt64(bottom).value_or(0)));
+}
+
 /// The time buttons change nothing on a route that sets its own time, so they are not offered.
 void showTimeButtons(QWidget& box, const ostrakel::ModeTree& tree) {
     const bool typed = !ostrakel::DuzeduridMapper::routeSetsTime(tree);
@@ -294,6 +308,11 @@ bool PlanSummaryView::answerTexts(const ostrakel::ModeTree& tree) {
     }
     depth->setText(q(ostrakel::NodeValue::depth(tree.answers.depth)));
     time->setText(quickTimeText(tree, store_.guided().duzedurid()));
+    if (auto* meaning = content_->findChild<QLabel*>(QStringLiteral("plan.quick.timeMeaning"))) {
+        const QString text = quickTimeMeaning(tree, store_.guided().duzedurid());
+        meaning->setText(text);
+        meaning->setVisible(!text.isEmpty());
+    }
     showTimeButtons(*content_, tree);
     model->setText(modelText(tree));
     ppo2->setText(ppO2Text(tree, store_.guided().duzedurid()));
@@ -550,6 +569,12 @@ QWidget* PlanSummaryView::quickEdit() {
     value(quickTimeText(tree, store_.guided().duzedurid()), "plan.quick.time");
     quick(QStringLiteral("+"), "plan.quick.timePlus", &PlanSummaryText::timeUp);
     col->addLayout(row);
+    const QString meaningText = quickTimeMeaning(tree, store_.guided().duzedurid());
+    auto* meaning = plain(meaningText, "plan.quick.timeMeaning", box);
+    GuidedUi::small(meaning, false, true);
+    meaning->setWordWrap(true);
+    meaning->setVisible(!meaningText.isEmpty());
+    col->addWidget(meaning);
     showTimeButtons(*box, tree);
     return box;
 }

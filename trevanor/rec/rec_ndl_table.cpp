@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/rec/rec_text.hpp"
+#include "trevanor/state/rec_calculation.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -25,6 +26,12 @@ namespace trevanor {
 
 std::string RecNdlTable::key(double depthM, int o2) {
     return fmt::format("{}-{}", ostrakel::truncatedInt64(depthM).value_or(0), o2);
+}
+
+std::vector<double> RecNdlTable::rows(const StoreRec& rec) {
+    // Rows and figures come from one run, so a row never shows the limit of another depth.
+    return rec.ndlTableDepths().empty() ? recTableDepths(ostrakel::Units::system())
+                                        : rec.ndlTableDepths();
 }
 
 RecNdlTable::Cell RecNdlTable::cell(const RecState& state, const StoreRec::NdlTable& table,
@@ -165,11 +172,14 @@ void RecNdlTable::rebuild() {
     const auto& table = next_ ? store_.recPlanner().ndlNextTable() : store_.recPlanner().ndlTable();
     const QFont digits = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     const QColor accent = palette().color(QPalette::Highlight);
+    const std::vector<double> depths = rows(store_.recPlanner());
     for (std::size_t r = 0; r < depths.size(); ++r) {
         const double depth = depths[r];
         const int row = static_cast<int>(r) + 1;
-        grid->addWidget(bold(q(ostrakel::Units::number(depth, ostrakel::UnitQuantity::depth))), row,
-                        0);
+        auto* depthLabel =
+            bold(q(ostrakel::Units::number(depth, ostrakel::UnitQuantity::depth, 0)));
+        depthLabel->setObjectName(base + ".depth." + QString::number(r));
+        grid->addWidget(depthLabel, row, 0);
         for (std::size_t c = 0; c < gases.size(); ++c) {
             const Cell shown = cell(state, table, busy, failure.has_value(), depth, gases[c]);
             auto* label = new QLabel(shown.text, grid_);

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <array>
+#include <vector>
 
 class QGridLayout;
 class QLabel;
@@ -20,7 +21,6 @@ class NumField;
 class RecNdlTable : public QWidget {
     Q_OBJECT
 public:
-    static constexpr std::array<double, 11> depths = {9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 40};
     static constexpr std::array<int, 5> gases = {21, 28, 32, 36, 40};
 
     /// One cell: its text, whether it is a dash, and whether it is the column of the mix in use.
@@ -36,6 +36,9 @@ public:
                      double depthM, int o2);
     /// The table's key of a depth and a mix ("18-32").
     static std::string key(double depthM, int o2);
+    /// The rows shown: those the published tables were worked out for, else (while a run is
+    /// pending) the rows of the current units.
+    static std::vector<double> rows(const StoreRec& rec);
 
     /// `next`: the table of a dive after the last one of the series.
     RecNdlTable(Store& store, bool next, QWidget* parent = nullptr);

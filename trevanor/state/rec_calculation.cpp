@@ -7,11 +7,36 @@
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/util/cancellation.hpp"
 
+#include <array>
 #include <cmath>
 
 namespace trevanor {
 
-RecOutput calculateRec(const RecState& state, const RecGasMax& gasMax) {
+namespace {
+
+/// 30 to 130 ft: the metric rows' span (9 to 40 m) in round tens of feet.
+constexpr std::array<double, 11> feetRows{30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130};
+
+} // namespace
+
+std::vector<double> recTableDepths(ostrakel::UnitSystem units) {
+    switch (units) {
+    case ostrakel::UnitSystem::metric:
+        return {ostrakel::Repetitive::tableDepths.begin(), ostrakel::Repetitive::tableDepths.end()};
+    case ostrakel::UnitSystem::imperial: {
+        std::vector<double> out;
+        out.reserve(feetRows.size());
+        for (const double feet : feetRows) {
+            out.push_back(ostrakel::Units::metricFromDisplay(feet, ostrakel::UnitQuantity::depth,
+                                                             ostrakel::UnitSystem::imperial));
+        }
+        return out;
+    }
+    }
+    return {};
+}
+
+RecOutput calculateRec(const RecState& state, const RecGasMax& gasMax, ostrakel::UnitSystem units) {
     const auto token = ostrakel::CancellationToken::current();
     const auto settings = recSettings(state);
     const auto env = state.env();
@@ -52,8 +77,8 @@ RecOutput calculateRec(const RecState& state, const RecGasMax& gasMax) {
     }
 
     token.throwIfCancelled();
-    out.table = ostrakel::Repetitive::ndlTable(settings, env, std::nullopt,
-                                               ostrakel::Repetitive::tableDepths,
+    out.tableDepthsM = recTableDepths(units);
+    out.table = ostrakel::Repetitive::ndlTable(settings, env, std::nullopt, out.tableDepthsM,
                                                ostrakel::Repetitive::tableGases)
                     .minutes;
     if (!out.results.empty() && !out.results.back().error) {
@@ -62,8 +87,7 @@ RecOutput calculateRec(const RecState& state, const RecGasMax& gasMax) {
                                     : state.nextIntervalMin;
         if (auto after = ostrakel::Repetitive::carryOver(out.results.back(), interval)) {
             token.throwIfCancelled();
-            out.nextTable = ostrakel::Repetitive::ndlTable(settings, env, after,
-                                                           ostrakel::Repetitive::tableDepths,
+            out.nextTable = ostrakel::Repetitive::ndlTable(settings, env, after, out.tableDepthsM,
                                                            ostrakel::Repetitive::tableGases)
                                 .minutes;
         }

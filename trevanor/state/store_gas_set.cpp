@@ -53,10 +53,10 @@ ostrakel::GasSetDraftRunner StoreDrafts::gasSetRunner() {
 
 ostrakel::GasSetDraftModel& StoreDrafts::gasSet() {
     if (!gasSet_) {
+        // Created with the limits of the day: a change of them later proposes the set again.
         gasSet_ = std::make_unique<ostrakel::GasSetDraftModel>(
-            gasSetDraft(), [this](const PlanInput& plan) { saveGasSetDraft(plan); }, std::nullopt,
-            gasSetRunner());
-        gasSet_->setCaps(store_.proposal().certGasLimits(store_.tech_));
+            gasSetDraft(), [this](const PlanInput& plan) { saveGasSetDraft(plan); },
+            store_.proposal().certGasLimits(store_.tech_), gasSetRunner());
         gasSet_->observe([this] { emit store_.gasSetChanged(); });
     }
     return *gasSet_;

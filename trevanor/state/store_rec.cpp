@@ -8,6 +8,7 @@
 
 #include "ostrakel/deco/repetitive.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 
@@ -75,7 +76,9 @@ void StoreRec::recomputeRec() {
     }
     recRun_.start(
         store_.timing_.calcPause, store_.timing_.planTimeout,
-        [state, gasMax](const ostrakel::CancellationToken&) { return calculateRec(state, gasMax); },
+        [state, gasMax, units = ostrakel::Units::system()](const ostrakel::CancellationToken&) {
+            return calculateRec(state, gasMax, units);
+        },
         [this](RecOutput out) {
             recResults_ = std::move(out.results);
             recNdls_ = std::move(out.ndls);
@@ -83,6 +86,7 @@ void StoreRec::recomputeRec() {
             ndlTable_ = std::move(out.table);
             recMinIntervals_ = std::move(out.minIntervals);
             ndlNextTable_ = std::move(out.nextTable);
+            ndlTableDepths_ = std::move(out.tableDepthsM);
             recBusy_ = false;
             store_.announce({Field::recResults, Field::recNdls, Field::recGasMax, Field::ndlTable,
                              Field::recMinIntervals, Field::ndlNextTable, Field::recBusy});
@@ -99,6 +103,7 @@ void StoreRec::recomputeRec() {
     ndlTable_.clear();
     recMinIntervals_.clear();
     ndlNextTable_.clear();
+    ndlTableDepths_.clear();
     recError_.reset();
     store_.persistLater();
     store_.announce({Field::recBusy, Field::recResults, Field::recNdls, Field::recGasMax,

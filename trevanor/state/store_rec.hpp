@@ -47,6 +47,8 @@ public:
     const auto& recMinIntervals() const { return recMinIntervals_; }
     const NdlTable& ndlTable() const { return ndlTable_; }
     const NdlTable& ndlNextTable() const { return ndlNextTable_; }
+    /// The rows, in metres, that both tables were worked out for; empty until a run ends.
+    const std::vector<double>& ndlTableDepths() const { return ndlTableDepths_; }
     bool recBusy() const { return recBusy_; }
     const std::optional<std::string>& recError() const { return recError_; }
     /// The plan of dive `index` with fixed identities, for help screens; none out of range.
@@ -70,6 +72,7 @@ private:
     NdlTable ndlTable_;
     std::vector<std::optional<std::int64_t>> recMinIntervals_;
     NdlTable ndlNextTable_;
+    std::vector<double> ndlTableDepths_;
     std::optional<std::string> recError_;
 };
 

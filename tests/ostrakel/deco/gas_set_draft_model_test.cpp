@@ -202,6 +202,48 @@ TEST_F(GasSetDraftModelTest, AReproposalOvertakenByAnEditIsDropped) {
     EXPECT_EQ(f.model->draft().cylinders[0].volumeL, edited.cylinders[0].volumeL);
 }
 
+TEST_F(GasSetDraftModelTest, NewCertificationLimitsProposeAProposedSetAgain) {
+    // A set proposed under the old limits stayed on the page after the limits changed.
+    CertCapabilities nitroxOnly;
+    nitroxOnly.maxOxygenFraction = 0.4;
+    const struct {
+        const char* name;
+        bool edited;
+        std::optional<CertCapabilities> caps;
+        bool proposesAgain;
+    } cases[] = {
+        {"proposed, new limits", false, nitroxOnly, true},
+        {"proposed, the same limits", false, std::nullopt, false},
+        {"edited by the diver, new limits", true, nitroxOnly, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto plan = proposedOc();
+        if (c.edited) {
+            plan = GasProposal::markEdited(plan);
+        }
+        Fixture f(plan);
+        f.model->setCaps(c.caps);
+        EXPECT_EQ(f.model->caps(), c.caps);
+        EXPECT_EQ(f.model->reproposing(), c.proposesAgain);
+        EXPECT_EQ(f.queue.fireTimers(), c.proposesAgain ? 1 : 0);
+        if (!c.proposesAgain) {
+            EXPECT_TRUE(f.queue.plans.empty());
+            EXPECT_EQ(f.model->draft(), plan);
+            continue;
+        }
+        ASSERT_EQ(f.queue.plans.size(), 1u);
+        f.queue.runPlan();
+        const auto expected = GasProposal::autoProposal(plan, c.caps);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(f.model->draft(), *expected);
+        EXPECT_NE(f.model->draft(), plan);
+        for (const auto& cylinder : f.model->draft().cylinders) {
+            EXPECT_LE(cylinder.gas.fO2, 0.4 + 1e-9);
+        }
+    }
+}
+
 TEST_F(GasSetDraftModelTest, SwitchingConfiguration) {
     auto plan = proposedOc();
     plan.settings.ocConfiguration = EquipmentConfiguration::backmount;

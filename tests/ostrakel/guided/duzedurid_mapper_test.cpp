@@ -291,6 +291,15 @@ TEST(DuzeduridRun, RunsRecreationalAndCaveTrees) {
     const auto rec = DuzeduridMapper::run(Duzedurid::newTree(ProvMode::rec), c);
     EXPECT_TRUE(rec.summary.ndl);
     EXPECT_FALSE(rec.bailout);
+    // Planned to its limit, the dive has no minutes left and still its limit.
+    ASSERT_TRUE(rec.summary.noStopLimit);
+    auto atLimit = Duzedurid::newTree(ProvMode::rec);
+    atLimit.answers.time = double(*rec.summary.noStopLimit);
+    const auto full = DuzeduridMapper::run(atLimit, c).summary;
+    EXPECT_EQ(full.noStopLimit, rec.summary.noStopLimit);
+    ASSERT_TRUE(full.ndl);
+    EXPECT_LE(*full.ndl, 1);
+    EXPECT_GE(*full.ndl, 0);
 
     auto cave = withRows(ProvMode::vizu, {row("Air", {}, 12.0, 2, "bottom")});
     cave.answers.depth = 10;

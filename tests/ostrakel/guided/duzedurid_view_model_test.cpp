@@ -8,6 +8,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -20,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <deque>
 #include <fstream>
 #include <limits>
@@ -674,8 +676,9 @@ TEST(DuzeduridViewModel, StepValueLines) {
     tree.answers.time = 25;
     tree.answers.repetitive = true;
     const std::string dot = " \u00b7 ";
+    // 25 min at depth after a descent of 1:40: a bottom time of 27 min with the descent.
     EXPECT_EQ(NodeValue::text(tree, ProvNode::dt, *rig.model),
-              NodeValue::depth(30) + dot + I18n::number(25) + " min" + dot + "Today" + dot +
+              NodeValue::depth(30) + dot + I18n::number(27) + " min" + dot + "Today" + dot +
                   "Repetitive dive");
     auto cave = Duzedurid::newTree(ProvMode::vizu);
     EXPECT_EQ(NodeValue::text(cave, ProvNode::dil, *rig.model).find("\u2193"), std::string::npos);
@@ -718,34 +721,65 @@ TEST(DuzeduridViewModel, StepValueLines) {
               "Calculate" + dot + "With reserve");
 }
 
-TEST(DuzeduridViewModel, TheEnvironmentLineGivesItsBreathingRatesAUnit) {
+TEST(DuzeduridViewModel, TheEnvironmentLineNamesEachBreathingRateAndGivesItAUnit) {
     Rig rig;
     rig.make();
     auto tree = Duzedurid::newTree(ProvMode::ocTech);
     tree.answers.depth = 30;
     tree.answers.time = 25;
     const auto settings = DuzeduridMapper::settings(tree, rig.model->context());
-    for (const char* language : {"en", "ru"}) {
+    // Two rates once read "RMV 20/20 → 30/40 L/min" with no word for which is which.
+    const struct {
+        const char* language;
+        const char* bottom;
+        const char* deco;
+    } languages[] = {{"en", "bottom", "deco"}, {"ru", "дно", "деко"}};
+    for (const auto& words : languages) {
         for (const auto units : {UnitSystem::metric, UnitSystem::imperial}) {
-            const tests::ScopedLanguage scopedLanguage(language);
+            const tests::ScopedLanguage scopedLanguage(words.language);
             const tests::ScopedUnits scopedUnits(units);
             const std::string env = NodeValue::text(tree, ProvNode::env, *rig.model);
-            SCOPED_TRACE(env);
-            const auto from = env.find("RMV ");
-            ASSERT_NE(from, std::string::npos);
-            const auto to = env.find(" \u00b7 ", from);
-            const std::string rates = env.substr(from, to - from);
-            // Both pairs share the one unit written after them, as every rate field shows it.
-            EXPECT_TRUE(rates.ends_with(" " + Units::label(UnitQuantity::gasRate))) << rates;
-            EXPECT_NE(rates.find(" \u2192 "), std::string::npos) << rates;
-            if (units == UnitSystem::imperial) {
-                EXPECT_NE(rates.find("RMV " +
-                                     Units::number(settings.sacBottom, UnitQuantity::gasRate) +
-                                     "/"),
-                          std::string::npos)
-                    << rates;
-            }
+            const auto shown = [&](double rate) {
+                return units == UnitSystem::imperial ? Units::number(rate, UnitQuantity::gasRate)
+                                                     : I18n::number(std::round(rate * 10) / 10);
+            };
+            const std::string expected =
+                std::string("RMV ") + words.bottom + " " + shown(settings.sacBottom) + " \u2192 " +
+                shown(settings.calcSacBottom()) + " \u00b7 " + words.deco + " " +
+                shown(settings.sacDeco) + " \u2192 " + shown(settings.calcSacDeco()) + " " +
+                Units::label(UnitQuantity::gasRate);
+            EXPECT_NE(env.find(expected), std::string::npos) << env << "\n" << expected;
         }
+    }
+}
+
+TEST(DuzeduridViewModel, TheDepthAndTimeStepNamesThePlansOneBottomTime) {
+    // The step read "60 m · 20 min" beside a name, a list and a print of 24 min: it gives the
+    // bottom time with the descent, the figure every other output names.
+    Rig rig;
+    rig.make();
+    const tests::ScopedLanguage en("en");
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const struct {
+        ProvMode mode;
+        double depth;
+        double time;
+        const char* minutes;
+    } cases[] = {
+        {ProvMode::ocTech, 60, 20, "24"},
+        {ProvMode::ocTech, 30, 25, "27"},
+        {ProvMode::rec, 18, 45, "46"},
+    };
+    for (const auto& c : cases) {
+        auto tree = Duzedurid::newTree(c.mode);
+        tree.answers.depth = c.depth;
+        tree.answers.time = c.time;
+        const std::string step = NodeValue::text(tree, ProvNode::dt, *rig.model);
+        const std::string minutes = std::string(c.minutes);
+        EXPECT_TRUE(step.starts_with(NodeValue::depth(c.depth) + " \u00b7 " + minutes + " min"))
+            << step;
+        const std::string name = PlanCodes::planName(tree, rig.model->context(), false);
+        EXPECT_NE(name.find("/ " + minutes + " "), std::string::npos) << name << " | " << step;
     }
 }
 

@@ -180,25 +180,30 @@ private slots:
         QCOMPARE(t[1].title, std::string("NDL"));
         QCOMPARE(t[1].value, std::string("\u2014"));
         QCOMPARE(t[1].unit, std::string("min"));
-        rec.ndl = 14;
-        QCOMPARE(PlanSummaryText::tiles(rec, ProvMode::rec)[1].value, std::string("14"));
-        // No time is left to count past the limit: a word in orange, never a negative time.
+        // The tile names the no-stop limit of the depth, the recreational planner's figure: a
+        // dive planned to its limit has 0 minutes left, not a limit of 0. Past the limit no
+        // time is left to count: a word in orange, never a negative time. A summary older
+        // than the limit it carries shows none.
         struct Ndl {
-            std::int64_t minutes;
+            std::optional<std::int64_t> left;
+            std::optional<std::int64_t> limit;
             const char* language;
             const char* value;
             const char* unit;
             bool orange;
         };
         const Ndl ndls[] = {
-            {0, "en", "0", "min", false},
-            {-1, "en", "used up", "", true},
-            {-12, "ru", "исчерпан", "", true},
-            {25, "ru", "25", "мин", false},
+            {0, 45, "en", "45", "min", false},
+            {14, 52, "en", "52", "min", false},
+            {14, std::nullopt, "en", "\u2014", "min", false},
+            {-1, 30, "en", "used up", "", true},
+            {-12, 20, "ru", "исчерпан", "", true},
+            {25, 60, "ru", "60", "мин", false},
         };
         for (const auto& c : ndls) {
             ostrakel::I18n::setLanguage(c.language);
-            rec.ndl = c.minutes;
+            rec.ndl = c.left;
+            rec.noStopLimit = c.limit;
             t = PlanSummaryText::tiles(rec, ProvMode::rec);
             QCOMPARE(t[1].value, std::string(c.value));
             QCOMPARE(t[1].unit, std::string(c.unit));

@@ -117,6 +117,13 @@ private slots:
         QCOMPARE(visibleNamed<QPushButton>(view, "plan.quick.depthMinus")->text(),
                  QString(QChar(0x2212)));
         QCOMPARE(visibleNamed<QLabel>(view, "plan.quick.time")->text(), QString("30 min"));
+        // The typed time says what it is and which bottom time the name and print give, as
+        // the time step does: the step and the name read 31 min beside the 30 typed here.
+        QVERIFY2(visibleNamed<QLabel>(view, "plan.quick.timeMeaning")
+                     ->text()
+                     .startsWith("Time at depth after the descent. Bottom time with the descent: "
+                                 "31 min"),
+                 qPrintable(visibleNamed<QLabel>(view, "plan.quick.timeMeaning")->text()));
     }
 
     void aWarningComputedInEnglishReadsInRussianAfterARestart() {

@@ -7,6 +7,7 @@
 #include "trevanor/rec/rec_planner_view.hpp"
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/rec/rmv_factor_fields.hpp"
+#include "trevanor/state/rec_calculation.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
@@ -14,6 +15,7 @@
 #include "../state/store_fixture.hpp"
 
 #include "ostrakel/deco/gas_tools.hpp"
+#include "ostrakel/deco/planner.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/physics/vpmb_params.hpp"
@@ -512,7 +514,7 @@ private slots:
         QVERIFY(session->recPlanner().recResults().back().error.has_value());
         QVERIFY(session->recPlanner().ndlNextTable().empty());
         RecNdlTable next(*session.store, true);
-        for (double depth : RecNdlTable::depths) {
+        for (double depth : recTableDepths(ostrakel::UnitSystem::metric)) {
             for (int o2 : RecNdlTable::gases) {
                 auto* cell = find<QLabel>(
                     next, QStringLiteral("rec.ndlNext.cell.%1")
@@ -521,6 +523,54 @@ private slots:
                 QCOMPARE(cell->text(), QString("—"));
             }
         }
+    }
+
+    void tableRowsAreRoundDepthsOfTheUnitsWithTheirOwnLimits() {
+        // Imperial rows once were the metric depths in feet (39, 49, 59 ft) with the limits
+        // of 12, 15 and 18 m: each row is a round depth of the units and its own limit.
+        const struct {
+            ostrakel::UnitSystem system;
+            QStringList rows;
+        } systems[] = {
+            {ostrakel::UnitSystem::metric,
+             {"9", "12", "15", "18", "21", "24", "27", "30", "33", "36", "40"}},
+            {ostrakel::UnitSystem::imperial,
+             {"30", "40", "50", "60", "70", "80", "90", "100", "110", "120", "130"}},
+        };
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        for (const auto& units : systems) {
+            ostrakel::Units::set(units.system);
+            session->recPlanner().setRec(session->recPlanner().rec());
+            QVERIFY(session.settled());
+            const auto& rec = session->recPlanner();
+            QCOMPARE(rec.ndlTableDepths(), recTableDepths(units.system));
+            RecNdlTable table(*session.store, false);
+            const auto settings = recSettings(rec.rec());
+            const auto env = rec.rec().env();
+            for (qsizetype r = 0; r < units.rows.size(); ++r) {
+                const double depthM = rec.ndlTableDepths()[std::size_t(r)];
+                QCOMPARE(labelText(table, QStringLiteral("rec.ndl.depth.%1").arg(r)),
+                         units.rows[r]);
+                for (const int o2 : {21, 32}) {
+                    const auto cell = labelText(
+                        table, QStringLiteral("rec.ndl.cell.%1")
+                                   .arg(QString::fromStdString(RecNdlTable::key(depthM, o2))));
+                    if (cell == QStringLiteral("—")) {
+                        continue; // beyond the mix's depth
+                    }
+                    const auto limit = ostrakel::Trevanorner::ndl(
+                        depthM, ostrakel::Gas(o2 / 100.0, 0), settings, env, std::nullopt);
+                    QVERIFY(limit.has_value());
+                    const QString expected =
+                        *limit >= 999 ? QStringLiteral("∞") : QString::number(*limit);
+                    QVERIFY2(cell == expected,
+                             qPrintable(units.rows[r] + ": " + cell + " / " + expected));
+                }
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void limitButtonSetsTheBottomTime() {

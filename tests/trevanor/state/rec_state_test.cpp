@@ -126,7 +126,7 @@ private slots:
                        RecDive{ostrakel::Uuid::random(), 18, 30, 30}};
         state.timeBasis = "bottom";
         state.descentRate = 20;
-        const auto out = calculateRec(state, {});
+        const auto out = calculateRec(state, {}, ostrakel::UnitSystem::metric);
         QCOMPARE(out.results.size(), std::size_t{2});
         QVERIFY(!out.results[0].error && !out.results[1].error);
         QVERIFY(!out.minIntervals[0]);
@@ -140,7 +140,7 @@ private slots:
 
         RecState none = state;
         none.dives.clear();
-        const auto empty = calculateRec(none, {});
+        const auto empty = calculateRec(none, {}, ostrakel::UnitSystem::metric);
         QVERIFY(empty.results.empty() && empty.ndls.empty() && empty.gasMax.empty());
         QVERIFY(!empty.table.empty());
         QVERIFY(empty.nextTable.empty());
@@ -149,7 +149,7 @@ private slots:
         RecState failing = state;
         failing.dives.front().depthM = -5;
         failing.dives.push_back(RecDive{});
-        const auto failed = calculateRec(failing, {});
+        const auto failed = calculateRec(failing, {}, ostrakel::UnitSystem::metric);
         QVERIFY(failed.results[0].error);
         QCOMPARE(failed.results[1].error, failed.results[0].error);
         QCOMPARE(failed.results[2].error, failed.results[0].error);

@@ -39,7 +39,8 @@ private slots:
         }
         QVERIFY(session.settled());
         QCOMPARE(finished, 1);
-        const auto expected = calculateRec(session->recPlanner().rec(), {});
+        const auto expected =
+            calculateRec(session->recPlanner().rec(), {}, ostrakel::UnitSystem::metric);
         QCOMPARE(session->recPlanner().recResults().size(), std::size_t{1});
         QCOMPARE(session->recPlanner().recResults().front().runtimeMin,
                  expected.results.front().runtimeMin);

@@ -184,10 +184,10 @@ std::string compare(std::string_view label, double before, double after, std::st
     return text;
 }
 
-std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after) {
-    // Past the limit no minutes are left to count: the word the NDL tile shows for it.
-    const auto shown = [](std::optional<std::int64_t> ndl) {
-        return ndl && *ndl < 0 ? ostrakel::I18n::text(ndlGoneText) : whole(ndl);
+std::string ndlLine(const ostrakel::PlanSummary& before, const ostrakel::PlanSummary& after) {
+    // The figure the NDL tile shows: the limit, or past it the word for no time left.
+    const auto shown = [](const ostrakel::PlanSummary& s) {
+        return s.ndl && *s.ndl < 0 ? ostrakel::I18n::text(ndlGoneText) : whole(s.noStopLimit);
     };
     return "NDL " + shown(before) + " \u2192 " + shown(after);
 }
@@ -214,7 +214,7 @@ DiffTexts diffTexts(ostrakel::ProvMode mode, const ostrakel::PlanDiff& diff,
         out.changes = StepTreeText::noChanges();
     }
     out.runtime = compare(StepTreeText::runtime(), before.runtime, after.runtime, "");
-    out.second = mode == ostrakel::ProvMode::rec ? ndlLine(before.ndl, after.ndl)
+    out.second = mode == ostrakel::ProvMode::rec ? ndlLine(before, after)
                                                  : compare("TTS", before.tts, after.tts, "");
     out.cns = compare("CNS", double(ostrakel::PlanFormatter::cnsPercent(before.cns)),
                       double(ostrakel::PlanFormatter::cnsPercent(after.cns)), "%");

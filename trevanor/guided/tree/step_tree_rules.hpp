@@ -5,6 +5,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/plan_summary.hpp"
 #include "ostrakel/guided/prov_change.hpp"
 #include "ostrakel/guided/prov_enums.hpp"
 
@@ -53,8 +54,9 @@ bool stoppedAtGas(const ostrakel::ModeTree& tree);
 /// halves away from zero, the difference taken from the exact values. A value that is not a
 /// finite whole-number value shows "—" and gives no bracket.
 std::string compare(std::string_view label, double before, double after, std::string_view unit);
-/// "NDL 12 → 9", "—" for a missing limit, the NDL tile's word for one used up.
-std::string ndlLine(std::optional<std::int64_t> before, std::optional<std::int64_t> after);
+/// "NDL 45 → 38": the no-stop limits, "—" for a missing one, the NDL tile's word for a limit
+/// used up (no time left at the end of the bottom).
+std::string ndlLine(const ostrakel::PlanSummary& before, const ostrakel::PlanSummary& after);
 /// The change sentences joined with " · "; empty for none.
 std::string joined(const std::vector<ostrakel::ProvChange>& changes);
 

@@ -61,17 +61,32 @@ private slots:
             QCOMPARE(QString::fromStdString(R::compare("X", c.before, c.after, c.unit)),
                      QString::fromUtf8(c.expected));
         }
-        QCOMPARE(QString::fromStdString(R::ndlLine(std::nullopt, 12)),
-                 QString::fromUtf8("NDL \u2014 \u2192 12"));
-        QCOMPARE(QString::fromStdString(R::ndlLine(9, std::nullopt)),
-                 QString::fromUtf8("NDL 9 \u2192 \u2014"));
-        // A used-up limit reads in the tile's word, never as a minus minute count.
+        // The line names the limit of the depth, as the tile does; a used-up limit reads in
+        // the tile's word, never as a minus minute count; a dive planned to its limit has 0
+        // minutes left but still its limit.
         const QString gone = QString::fromStdString(ostrakel::I18n::text(14600));
-        QCOMPARE(QString::fromStdString(R::ndlLine(-1, 5)),
-                 QStringLiteral("NDL %1 \u2192 5").arg(gone));
-        QCOMPARE(QString::fromStdString(R::ndlLine(3, -4)),
-                 QStringLiteral("NDL 3 \u2192 %1").arg(gone));
-        QCOMPARE(QString::fromStdString(R::ndlLine(0, 0)), QStringLiteral("NDL 0 \u2192 0"));
+        const auto figures = [](std::optional<std::int64_t> left,
+                                std::optional<std::int64_t> limit) {
+            ostrakel::PlanSummary s{0, 0, 0, 0};
+            s.ndl = left;
+            s.noStopLimit = limit;
+            return s;
+        };
+        const struct {
+            ostrakel::PlanSummary before, after;
+            QString expected;
+        } lines[] = {
+            {figures(std::nullopt, std::nullopt), figures(12, 40),
+             QString::fromUtf8("NDL \u2014 \u2192 40")},
+            {figures(9, 45), figures(std::nullopt, std::nullopt),
+             QString::fromUtf8("NDL 45 \u2192 \u2014")},
+            {figures(-1, 30), figures(5, 52), QStringLiteral("NDL %1 \u2192 52").arg(gone)},
+            {figures(3, 52), figures(-4, 30), QStringLiteral("NDL 52 \u2192 %1").arg(gone)},
+            {figures(0, 45), figures(0, 45), QStringLiteral("NDL 45 \u2192 45")},
+        };
+        for (const auto& line : lines) {
+            QCOMPARE(QString::fromStdString(R::ndlLine(line.before, line.after)), line.expected);
+        }
     }
 
     void theDifferenceTextsFollowTheModeAndTheCylinders() {
@@ -79,6 +94,7 @@ private slots:
         ostrakel::I18n::setLanguage("en");
         ostrakel::PlanDiff diff{summary(40.2, 12, 11.2), summary(44.6, 15, 14.0), {}};
         diff.before.ndl = 7;
+        diff.before.noStopLimit = 38;
         diff.before.gas = {gas("duzedurid-c1", 90), gas("duzedurid-c2", 120)};
         diff.after.gas = {gas("duzedurid-c2", 110), gas("duzedurid-c1", 70)};
         diff.before.warnings = {"NoDeco", "Cns"};
@@ -100,7 +116,7 @@ private slots:
                                                           VizuUxWarning::text("Ppo2", names)}));
 
         const auto rec = R::diffTexts(ProvMode::rec, diff, {}, 0);
-        QCOMPARE(QString::fromStdString(rec.second), QString::fromUtf8("NDL 7 \u2192 \u2014"));
+        QCOMPARE(QString::fromStdString(rec.second), QString::fromUtf8("NDL 38 \u2192 \u2014"));
 
         // Without the first cylinder in the plan after, no gas line.
         diff.after.gas = {gas("duzedurid-c2", 110)};
