@@ -27,6 +27,7 @@ inline constexpr TextId drysuit{1481};
 inline constexpr TextId vizu{1482};
 inline constexpr TextId vizuPenetration{1483}; ///< {0} penetration, {1} level name
 inline constexpr TextId vizuStages{17860};     ///< {0} stages the plan carries, {1} allowed
+inline constexpr TextId vizuNoStages{26651};   ///< {0} stages the plan carries, none allowed
 inline constexpr TextId vizuDpv{1485};
 inline constexpr TextId vizuNav{1486};
 inline constexpr TextId vizuDeco{1487};

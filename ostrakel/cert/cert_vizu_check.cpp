@@ -45,7 +45,8 @@ std::vector<CertIssue> vizuIssues(const CertificationCapabilities& caps, const C
     const std::int64_t limit = stageLimit(g);
     if (cave.stages > limit) {
         out.push_back({"vizuStages",
-                       I18n::text(CertText::vizuStages, cave.stages, limit),
+                       limit > 0 ? I18n::text(CertText::vizuStages, cave.stages, limit)
+                                 : I18n::text(CertText::vizuNoStages, cave.stages),
                        {cave.stages < 2 ? "fullVizu" : "stageVizu"}});
     }
     if (cave.stagesDropped > 0 && rank(g.vizu) >= rank(VizuLevel::full) &&
