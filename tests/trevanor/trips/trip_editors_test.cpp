@@ -334,6 +334,20 @@ private slots:
         }
     }
 
+    void aRussianScreenNamesTheAirportsCityInRussian() {
+        ostrakel::I18n::setLanguage("ru");
+        EditorRig rig;
+        rig.fixOn = false;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Flight flight;
+        FlightEditor editor(*rig.ui, "t", flight, true);
+        QTest::keyClicks(editor.findChild<QLineEdit*>("flight-from"), "ssh");
+        const QString hint = editor.zoneHint()->text();
+        ostrakel::I18n::setLanguage("en");
+        QVERIFY2(hint.contains(QStringLiteral("Шарм-эш-Шейх")), qPrintable(hint));
+        QVERIFY2(!hint.contains(QStringLiteral("Sharm")), qPrintable(hint));
+    }
+
     void anArrivalBeforeTheDepartureOnlyWarns() {
         EditorRig rig;
         QVERIFY(rig.book->upsert(stored()));
