@@ -504,9 +504,24 @@ std::vector<PageRows> laidOut(const std::vector<Line>& lines, std::size_t perCol
             }
             const std::size_t room = (perColumn - rowAt) * columns;
             const std::size_t n = std::min(room, end - i);
-            const std::size_t rows = n == room
-                                         ? perColumn - rowAt
+            std::size_t rows = n == room ? perColumn - rowAt
                                          : std::max<std::size_t>(1, (n + columns - 1) / columns);
+            if (n < room) {
+                // Shared out, a column never opens on the second line of a table row, nor
+                // ends on a title above its lines: the first column takes them.
+                const auto splits = [&](std::size_t r) {
+                    if (r == 0 || r >= n) {
+                        return false;
+                    }
+                    const Line& next = lines[i + r];
+                    const Line& last = lines[i + r - 1];
+                    return (next.keep && last.keep && next.text.starts_with(' ')) || last.bold ||
+                           last.heading;
+                };
+                while (rows < perColumn - rowAt && splits(rows)) {
+                    ++rows;
+                }
+            }
             for (std::size_t k = 0; k < n; ++k) {
                 laid.back().items.push_back({lines[i + k], rowAt + k % rows, k / rows});
             }

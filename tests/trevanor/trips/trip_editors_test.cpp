@@ -314,7 +314,8 @@ private slots:
             QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
             QCOMPARE(editor.airportProposal()->isVisibleTo(&editor), fixOn);
             QCOMPARE(editor.zoneHint()->isVisibleTo(&editor), !fixOn);
-            QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("Hurghada")));
+            QVERIFY(editor.zoneHint()->text().contains(
+                q(*ostrakel::Airports::cityIn("HRG", ostrakel::I18n::language()))));
 
             auto* to = editor.findChild<QLineEdit*>("flight-to");
             QTest::keyClicks(to, "bkkx");
@@ -335,6 +336,7 @@ private slots:
     }
 
     void aRussianScreenNamesTheAirportsCityInRussian() {
+        const std::string language = ostrakel::I18n::language();
         ostrakel::I18n::setLanguage("ru");
         EditorRig rig;
         rig.fixOn = false;
@@ -343,7 +345,7 @@ private slots:
         FlightEditor editor(*rig.ui, "t", flight, true);
         QTest::keyClicks(editor.findChild<QLineEdit*>("flight-from"), "ssh");
         const QString hint = editor.zoneHint()->text();
-        ostrakel::I18n::setLanguage("en");
+        ostrakel::I18n::setLanguage(language);
         QVERIFY2(hint.contains(QStringLiteral("Шарм-эш-Шейх")), qPrintable(hint));
         QVERIFY2(!hint.contains(QStringLiteral("Sharm")), qPrintable(hint));
     }

@@ -371,6 +371,25 @@ TEST(VizuSlateLayout, ATableTooWideForAColumnIsLaidAcrossTheTwoColumnPage) {
         }
     }
 
+    // Shared out above the table, a column never opens on the second line of a row.
+    std::vector<Line> wrapped = numbered(2);
+    wrapped.push_back({"Cairn  492  S1 >=2 000", false, false, true});
+    wrapped.push_back({"                 (plan", false, false, true});
+    wrapped.push_back({"                 2 085)", false, false, true});
+    wrapped.push_back({"between"});
+    for (const auto& row : table) {
+        wrapped.push_back({row, false, false, true});
+    }
+    const auto split = VizuSlateLayout::pages(wrapped, VizuSlateFormat::twoColumn, "t", false);
+    const auto splitTexts = ofKind(split.at(0), Kind::text);
+    const auto xOf = [&splitTexts](const std::string& text) {
+        const auto found = std::ranges::find(splitTexts, text, &Item::text);
+        return found == splitTexts.end() ? -1.0 : found->pts.at(0);
+    };
+    EXPECT_DOUBLE_EQ(xOf("                 (plan"), xOf("Cairn  492  S1 >=2 000"));
+    EXPECT_DOUBLE_EQ(xOf("                 2 085)"), xOf("Cairn  492  S1 >=2 000"));
+    EXPECT_GT(xOf("between"), xOf("Cairn  492  S1 >=2 000"));
+
     // One column of A5 has no room beside it: the same table is folded there.
     const auto a5 = VizuSlateLayout::pages(lines, VizuSlateFormat::a5, "t", false);
     for (const auto& item : ofKind(a5[0], Kind::text)) {
