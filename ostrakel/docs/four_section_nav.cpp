@@ -459,7 +459,7 @@ const BuiltInTable& table() {
          {"От 0 до 30, шаг 0,5", "From 0 to 30, step 0.5", "Von 0 bis 30, Schritt 0,5",
           "De 0 a 30, paso 0,5", "0 到 30，步长 0.5", "0 到 30，步長 0.5"}},
         {"profToggle",
-         {"Основной план или Bailout", "Main plan or Bailout", "Hauptplan oder Bailout",
+         {"Основной план или бейлаут", "Main plan or Bailout", "Hauptplan oder Bailout",
           "Plan principal o bailout", "主计划或 Bailout", "主計畫或 Bailout"}},
         {"profMain",
          {"Основной план", "Main plan", "Hauptplan", "Plan principal", "主计划", "主計畫"}},

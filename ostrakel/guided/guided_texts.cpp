@@ -52,12 +52,12 @@ std::string spNoteShallow(std::string_view switchDepth, std::string_view lastSto
 }
 
 std::string bailoutHead(std::string_view depth, std::string_view minute) {
-    return pair("Bailout · отказ на {0}, {1}-я мин", "Bailout · failure at {0}, minute {1}",
+    return pair("Бейлаут · отказ на {0}, {1}-я мин", "Bailout · failure at {0}, minute {1}",
                 {s(depth), s(minute)});
 }
 
 std::string bailoutLine(std::string_view ascentMin, std::string_view runtimeMin) {
-    return pair("Всплытие на bailout {0} мин · ран-тайм {1} мин",
+    return pair("Всплытие на бейлауте {0} мин · ран-тайм {1} мин",
                 "Ascent on bailout {0} min · runtime {1} min", {s(ascentMin), s(runtimeMin)});
 }
 
@@ -183,7 +183,7 @@ std::string modeSub(ProvMode m) {
         return pair("Деко на открытом контуре, газы и команда",
                     "Open-circuit deco, gases and team");
     case ProvMode::ccrTech:
-        return pair("Ребризер: дилюент, сетпойнты, bailout",
+        return pair("Ребризер: дилюент, сетпойнты, бейлаут",
                     "Rebreather: diluent, setpoints, bailout");
     case ProvMode::vizu:
         return pair("Правило газа, команда, OC или CCR", "Gas rule, team, OC or CCR");
@@ -216,11 +216,11 @@ std::string pick(CalcPick p) {
 }
 
 std::string cylBottom(bool bailout) {
-    return bailout ? pair("Bailout · донный", "Bailout · bottom") : pair("Донный", "Bottom");
+    return bailout ? pair("Бейлаут · донный", "Bailout · bottom") : pair("Донный", "Bottom");
 }
 
 std::string cylDeco(bool bailout) {
-    return bailout ? pair("Bailout · деко", "Bailout · deco") : pair("Деко", "Deco");
+    return bailout ? pair("Бейлаут · деко", "Bailout · deco") : pair("Деко", "Deco");
 }
 
 std::string node(ProvNode n, bool ccr) {
@@ -238,7 +238,7 @@ std::string node(ProvNode n, bool ccr) {
     case ProvNode::dil:
         return pair("Дилюент и сетпойнты", "Diluent and setpoints");
     case ProvNode::gas:
-        return ccr ? pair("Bailout-газы", "Bailout gases")
+        return ccr ? pair("Газы бейлаута", "Bailout gases")
                    : pair("Баллоны и газы", "Cylinders and gases");
     case ProvNode::rule:
         return pair("Правило газа", "Gas rule");

@@ -236,7 +236,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  "Cylinder size “{0}” cannot be read — the plan was not built", {whole}, ru);
     }
     if (name == "UnreadableSetpoint") {
-        return s("Сетпоинт «{0}» не прочитан — план не построен",
+        return s("Сетпойнт «{0}» не прочитан — план не построен",
                  "Setpoint “{0}” cannot be read — the plan was not built", {whole}, ru);
     }
     if (name == "UnreadableDepth") {
@@ -273,7 +273,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
         return s("{0}: не хватает {1}", "{0}: short by {1}", {cylinderOf(0), *missing()}, ru);
     }
     if (name == "BailoutReserve" && missing()) {
-        return s("Bailout {0}: не хватает {1}", "Bailout {0}: short by {1}",
+        return s("Бейлаут {0}: не хватает {1}", "Bailout {0}: short by {1}",
                  {cylinderOf(0), *missing()}, ru);
     }
     if (name == "Reserve") {
@@ -282,7 +282,7 @@ std::string warning(std::string_view code, const Names& names, bool ru) {
                  {cylinderOf(0), endBarOf(1)}, ru);
     }
     if (name == "BailoutReserve") {
-        return s("Bailout {0}: в конце {1}, меньше резерва",
+        return s("Бейлаут {0}: в конце {1}, меньше резерва",
                  "Bailout {0}: {1} at the end, below the reserve", {cylinderOf(0), endBarOf(1)},
                  ru);
     }

@@ -48,6 +48,22 @@ constexpr std::array<Token, 9> latinTokens = {{
     {"l", UnitQuantity::gasVolume},
 }};
 
+// Chinese writes its own unit words, and the word after one follows it without a blank.
+constexpr std::array<Token, 12> chineseTokens = {{
+    {"公尺/分鐘", UnitQuantity::speed},
+    {"公尺/分", UnitQuantity::speed},
+    {"米/分钟", UnitQuantity::speed},
+    {"米/分", UnitQuantity::speed},
+    {"公升/分鐘", UnitQuantity::gasRate},
+    {"公升/分", UnitQuantity::gasRate},
+    {"升/分钟", UnitQuantity::gasRate},
+    {"升/分", UnitQuantity::gasRate},
+    {"公尺", UnitQuantity::depth},
+    {"米", UnitQuantity::depth},
+    {"公升", UnitQuantity::gasVolume},
+    {"升", UnitQuantity::gasVolume},
+}};
+
 // Texts whose wording must stay as written (unit labels themselves, cylinder sizes).
 constexpr std::array<int, 10> untouchedIds = {59,   98,   963,  1113, 1114,
                                               1115, 1116, 1117, 1118, 1119};
@@ -180,6 +196,14 @@ bool endsWord(std::string_view rest) {
     return !(isLetter(c) || isNumber(c) || c == subscriptTwo);
 }
 
+bool isChinese(std::string_view language) {
+    return language == "zh" || language == "zh-Hant";
+}
+
+bool isChineseToken(const Token* token) {
+    return token >= chineseTokens.data() && token < chineseTokens.data() + chineseTokens.size();
+}
+
 const Token* matchToken(std::string_view text, std::string_view language) {
     const auto tryTable = [&](const auto& table) -> const Token* {
         for (const Token& token : table) {
@@ -189,7 +213,30 @@ const Token* matchToken(std::string_view text, std::string_view language) {
         }
         return nullptr;
     };
-    return language == "ru" ? tryTable(russianTokens) : tryTable(latinTokens);
+    if (language == "ru") {
+        return tryTable(russianTokens);
+    }
+    if (isChinese(language)) {
+        for (const Token& token : chineseTokens) {
+            const std::string_view rest = text.substr(std::min(text.size(), token.text.size()));
+            // Only a number may not follow: the next word comes without a blank.
+            if (text.starts_with(token.text) &&
+                (rest.empty() || !isNumber(decodeAt(rest, 0).value))) {
+                return &token;
+            }
+        }
+    }
+    return tryTable(latinTokens);
+}
+
+/// The imperial label of `token`'s quantity; a Chinese word running on into the next one gets
+/// the blank a Latin label needs before it.
+void appendLabel(std::string& out, const Token& token, std::string_view language,
+                 std::string_view after) {
+    out += imperialLabel(token.q, language);
+    if (isChineseToken(&token) && !after.empty() && isLetter(decodeAt(after, 0).value)) {
+        out += ' ';
+    }
 }
 
 /// Length of a minus ("-" or "−") at `i`, 0 when there is none.
@@ -302,7 +349,7 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
                 }
             }
             out += ' ';
-            out += imperialLabel(q, language);
+            appendLabel(out, *unit->token, language, piece.substr(end + unit->length));
             i = end + unit->length;
             continue;
         }
@@ -562,7 +609,7 @@ std::string renderImperial(std::string_view language, int id, std::string_view r
                     } else {
                         out += ' ';
                     }
-                    out += imperialLabel(q, language);
+                    appendLabel(out, *unit->token, language, rest.substr(unit->length));
                     cursor = end + unit->length;
                     pos = cursor;
                     continue;

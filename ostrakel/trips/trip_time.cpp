@@ -318,7 +318,14 @@ Local civilFromDays(std::int64_t days) {
 namespace Airports {
 namespace {
 
-using Table = std::map<std::string, std::pair<std::string, std::string>, std::less<>>;
+struct Entry {
+    std::string zone;
+    std::string city;
+    /// The city's Russian name, the entry's third text; empty where it has none.
+    std::string russianCity;
+};
+
+using Table = std::map<std::string, Entry, std::less<>>;
 
 const Table& table() {
     static const Table loaded = [] {
@@ -342,8 +349,9 @@ const Table& table() {
                     }
                 }
                 if (value.size() >= 2) {
-                    out.emplace(code, std::make_pair(value[0].get<std::string>(),
-                                                     value[1].get<std::string>()));
+                    out.emplace(code,
+                                Entry{value[0].get<std::string>(), value[1].get<std::string>(),
+                                      value.size() >= 3 ? value[2].get<std::string>() : ""});
                 }
             }
         } catch (const std::exception&) {
@@ -361,7 +369,7 @@ std::optional<std::string> zone(std::string_view code) {
     if (found == table().end()) {
         return std::nullopt;
     }
-    return found->second.first;
+    return found->second.zone;
 }
 
 std::optional<std::string> city(std::string_view code) {
@@ -369,7 +377,18 @@ std::optional<std::string> city(std::string_view code) {
     if (found == table().end()) {
         return std::nullopt;
     }
-    return found->second.second;
+    return found->second.city;
+}
+
+std::optional<std::string> cityIn(std::string_view code, std::string_view language) {
+    const auto found = table().find(detail::trips::normalizeIata(code));
+    if (found == table().end()) {
+        return std::nullopt;
+    }
+    if (language == "ru" && !found->second.russianCity.empty()) {
+        return found->second.russianCity;
+    }
+    return found->second.city;
 }
 
 std::size_t count() {

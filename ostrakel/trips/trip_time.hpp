@@ -77,6 +77,9 @@ std::optional<std::int64_t> digits(std::string_view bytes, std::size_t from, std
 namespace Airports {
 std::optional<std::string> zone(std::string_view code);
 std::optional<std::string> city(std::string_view code);
+/// The city as a screen in `language` names it: for Russian the entry's third text where it has
+/// one, else its city.
+std::optional<std::string> cityIn(std::string_view code, std::string_view language);
 std::size_t count();
 std::vector<std::string> codes();
 } // namespace Airports

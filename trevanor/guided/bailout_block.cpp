@@ -245,7 +245,7 @@ void BailoutBlock::choicesChanged() {
 void BailoutBlock::setStale(bool stale) {
     stale_ = stale;
     staleNote_->setVisible(stale);
-    staleNote_->setText(stale ? GuidedUi::pt("Пересчёт bailout…", "Recalculating the bailout…")
+    staleNote_->setText(stale ? GuidedUi::pt("Пересчёт бейлаута…", "Recalculating the bailout…")
                               : QString());
     auto* dim = new QGraphicsOpacityEffect(numbers_);
     dim->setOpacity(stale ? 0.4 : 1.0);

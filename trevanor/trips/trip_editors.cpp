@@ -482,7 +482,7 @@ void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
     if (code.size() == 3) {
         if (const auto zone = ostrakel::Airports::zone(typed)) {
             (departure ? departZone_ : arriveZone_)->setValue(*zone);
-            const auto city = ostrakel::Airports::city(typed);
+            const auto city = ostrakel::Airports::cityIn(typed, ostrakel::I18n::language());
             say(hint_,
                 text(TripText::zoneFromAirport, city ? typed + " (" + *city + ")" : typed, *zone));
             proposal_->setWhy(q(ostrakel::LogTripWebText::text(

@@ -136,6 +136,13 @@ std::vector<std::string> unitCells() {
     return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
 }
 
+/// The units of the stage table's bare figures: the fill, the pressure at the drop and the
+/// pick-up's run time.
+std::vector<std::string> stageUnitCells() {
+    const std::string pressure = Units::label(UnitQuantity::pressure);
+    return {"", "", "", pressure, "", pressure, I18n::text(minutesLabel)};
+}
+
 } // namespace
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
@@ -538,8 +545,10 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     }
     const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
-        // A table in columns like the point table: an empty cell keeps its column with a dash.
-        std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|')};
+        // A table in columns like the point table: an empty cell keeps its column with a dash,
+        // and a row under the header names the units of its bare figures.
+        std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|'),
+                                                     stageUnitCells()};
         for (auto row : stageRows) {
             for (auto& cell : row) {
                 if (cell.empty()) {

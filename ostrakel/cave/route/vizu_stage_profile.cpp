@@ -19,6 +19,7 @@ namespace ostrakel::VizuStageAdvisor {
 namespace {
 
 constexpr TextId capNoteText{1484};
+constexpr TextId capNoneText{26650};
 
 /// The first leg i whose far point lies at or beyond `d` - 1e-9; the last leg past the end.
 std::size_t legOf(const std::vector<VizuPoint>& pts, double d) {
@@ -278,7 +279,8 @@ double depthAt(const VizuPlan& vizu, double distanceM) {
 PlanWarning capNote(std::optional<std::int64_t> needed, std::int64_t cap) {
     std::string count = needed ? std::string() : std::string("> ");
     count += std::to_string(needed ? *needed : cap);
-    return PlanWarning(WarningSeverity::info, I18n::text(capNoteText, count, cap));
+    return PlanWarning(WarningSeverity::info, cap > 0 ? I18n::text(capNoteText, count, cap)
+                                                      : I18n::text(capNoneText, count));
 }
 
 PlanWarning movedNote(const Proposal& proposal) {

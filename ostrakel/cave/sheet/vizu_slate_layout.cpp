@@ -410,8 +410,10 @@ std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t widt
 }
 
 /// The lines with every run of table rows too wide for `width` wrapped inside their cells to
-/// fit, else folded at its column gaps, else stacked.
-std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t width) {
+/// fit; else, on a page of columns `span` characters wide, laid across the columns whole when it
+/// fits there; else folded at its column gaps, else stacked.
+std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t width,
+                                   std::size_t span) {
     std::vector<Line> out;
     for (std::size_t i = 0; i < lines.size();) {
         if (!lines[i].keep) {
@@ -427,6 +429,17 @@ std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t w
         const std::vector<Line> run(lines.begin() + static_cast<std::ptrdiff_t>(i),
                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
         auto fold = wide ? wrappedInCells(run, width) : std::vector<Line>{};
+        // A table folded in two is read twice over; across the page it is read once.
+        if (wide && fold.empty() && span > width &&
+            std::all_of(run.begin(), run.end(),
+                        [span](const Line& row) { return displayWidth(row.text) <= span; })) {
+            for (Line row : run) {
+                row.span = true;
+                out.push_back(std::move(row));
+            }
+            i = end;
+            continue;
+        }
         if (wide && fold.empty()) {
             fold = folded(run, width);
         }
@@ -441,6 +454,85 @@ std::vector<Line> withTablesFolded(const std::vector<Line>& lines, std::size_t w
     return out;
 }
 
+struct Placed {
+    Line line;
+    std::size_t row = 0;
+    std::size_t column = 0;
+};
+
+struct PageRows {
+    std::vector<Placed> items;
+    /// The rows [from, to) of each run of column text.
+    std::vector<std::pair<std::size_t, std::size_t>> sections;
+    bool spans = false;
+};
+
+/// The lines placed on pages of `perColumn` rows in `columns` columns: column text runs down
+/// each column in turn, a page's last run shared evenly between its columns; a table laid
+/// across the page takes whole rows below the text before it, on the next page when the rest
+/// of this one cannot hold it. At least one page.
+std::vector<PageRows> laidOut(const std::vector<Line>& lines, std::size_t perColumn,
+                              std::size_t columns) {
+    std::vector<PageRows> laid(1);
+    std::size_t rowAt = 0;
+    const auto newPage = [&laid, &rowAt] {
+        laid.emplace_back();
+        rowAt = 0;
+    };
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t end = i;
+        const bool span = lines[i].span;
+        while (end < lines.size() && lines[end].span == span) {
+            ++end;
+        }
+        if (span) {
+            if (rowAt > 0 && end - i > perColumn - rowAt) {
+                newPage();
+            }
+            for (; i < end; ++i) {
+                if (rowAt == perColumn) {
+                    newPage();
+                }
+                laid.back().items.push_back({lines[i], rowAt++, 0});
+                laid.back().spans = true;
+            }
+            continue;
+        }
+        while (i < end) {
+            if (rowAt == perColumn) {
+                newPage();
+            }
+            const std::size_t room = (perColumn - rowAt) * columns;
+            const std::size_t n = std::min(room, end - i);
+            std::size_t rows = n == room ? perColumn - rowAt
+                                         : std::max<std::size_t>(1, (n + columns - 1) / columns);
+            if (n < room) {
+                // Shared out, a column never opens on the second line of a table row, nor
+                // ends on a title above its lines: the first column takes them.
+                const auto splits = [&](std::size_t r) {
+                    if (r == 0 || r >= n) {
+                        return false;
+                    }
+                    const Line& next = lines[i + r];
+                    const Line& last = lines[i + r - 1];
+                    return (next.keep && last.keep && next.text.starts_with(' ')) || last.bold ||
+                           last.heading;
+                };
+                while (rows < perColumn - rowAt && splits(rows)) {
+                    ++rows;
+                }
+            }
+            for (std::size_t k = 0; k < n; ++k) {
+                laid.back().items.push_back({lines[i + k], rowAt + k % rows, k / rows});
+            }
+            laid.back().sections.emplace_back(rowAt, rowAt + rows);
+            rowAt += rows;
+            i += n;
+        }
+    }
+    return laid;
+}
+
 } // namespace
 
 double Spec::columnW() const {
@@ -449,6 +541,11 @@ double Spec::columnW() const {
 
 int Spec::chars() const {
     return std::max(20, clampedInt(std::floor(columnW() / (VizuDraw::charW * font)), 0, 100000, 0));
+}
+
+int Spec::pageChars() const {
+    return std::max(
+        20, clampedInt(std::floor((pageW - 2 * margin) / (VizuDraw::charW * font)), 0, 100000, 0));
 }
 
 int Spec::lines() const {
@@ -524,11 +621,16 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
                                      const std::string& title, bool pageNumbers) {
     const Spec s = spec(format);
     std::vector<Line> wrapped;
-    for (Line line : withTablesFolded(lines, static_cast<std::size_t>(s.chars()))) {
+    const std::size_t span = s.columns > 1 ? static_cast<std::size_t>(s.pageChars()) : 0;
+    for (Line line : withTablesFolded(lines, static_cast<std::size_t>(s.chars()), span)) {
         // A figure never ends a line without its unit. Table rows keep their blanks, which
         // mark their columns.
         if (!line.keep) {
             line.text = FigureSpaces::bound(line.text);
+        }
+        if (line.span) {
+            wrapped.push_back(std::move(line));
+            continue;
         }
         for (Line& piece : wrap(line, s.chars())) {
             wrapped.push_back(std::move(piece));
@@ -545,50 +647,51 @@ std::vector<VizuDraw::Drawing> pages(const std::vector<Line>& lines, VizuSlateFo
         flowed.push_back(std::move(wrapped[i]));
     }
     wrapped = std::move(flowed);
-    const std::size_t perPage = perColumn * static_cast<std::size_t>(s.columns);
-    std::vector<std::vector<Line>> chunks;
-    for (std::size_t at = 0; at < wrapped.size(); at += perPage) {
-        const auto from = wrapped.begin() + static_cast<std::ptrdiff_t>(at);
-        chunks.emplace_back(from, wrapped.begin() + static_cast<std::ptrdiff_t>(
-                                                        std::min(wrapped.size(), at + perPage)));
-    }
-    if (chunks.empty()) {
-        chunks.emplace_back();
-    }
-    const std::size_t total = chunks.size();
-    const double columnW = s.columnW();
     const std::size_t columns = static_cast<std::size_t>(s.columns);
+    const std::vector<PageRows> laid = laidOut(wrapped, perColumn, columns);
+    const std::size_t total = laid.size();
+    const double columnW = s.columnW();
     std::vector<VizuDraw::Drawing> out;
     for (std::size_t p = 0; p < total; ++p) {
-        const auto& chunk = chunks[p];
         VizuDraw::Drawing page{s.pageW, s.pageH, {}, {}};
         page.items.push_back(VizuDraw::rect(0, 0, s.pageW, s.pageH, VizuDraw::Style::fill, 0.3));
-        const std::size_t rows =
-            chunk.size() == perPage
-                ? static_cast<std::size_t>(s.lines())
-                : std::max<std::size_t>(1, (chunk.size() + columns - 1) / columns);
-        for (std::size_t i = 0; i < chunk.size(); ++i) {
-            const Line& line = chunk[i];
-            const double column = static_cast<double>(i / rows);
-            const double row = static_cast<double>(i % rows);
-            const double x = s.margin + column * (columnW + s.gutter);
-            const double y = s.margin + s.font + row * s.lineH();
-            if (line.heading && row != 0) {
+        for (const Placed& placed : laid[p].items) {
+            const Line& line = placed.line;
+            const double x = s.margin + static_cast<double>(placed.column) * (columnW + s.gutter);
+            const double y = s.margin + s.font + static_cast<double>(placed.row) * s.lineH();
+            const double ruleW = line.span ? s.pageW - 2 * s.margin : columnW;
+            if (line.heading && placed.row != 0) {
                 const double ry = y - 1.05 * s.font;
                 page.items.push_back(
-                    VizuDraw::line(x, ry, x + columnW, ry, VizuDraw::Style::ink, 0.25, false));
+                    VizuDraw::line(x, ry, x + ruleW, ry, VizuDraw::Style::ink, 0.25, false));
             }
             if (!line.text.empty()) {
-                // Every table has been folded or stacked to the column: one body type.
+                // Every table has been folded or stacked to the column, or laid across the
+                // page: one body type.
                 page.items.push_back(VizuDraw::text(x, y, line.text, s.font, VizuDraw::Style::ink,
                                                     line.bold, VizuDraw::Anchor::start));
+            }
+        }
+        // The rules between the columns stand beside the column text only, never across a
+        // table laid over the page.
+        const double bottom = s.pageH - s.margin - 1.5 * s.font;
+        std::vector<std::pair<double, double>> rules;
+        if (!laid[p].spans) {
+            rules.emplace_back(s.margin, bottom);
+        } else {
+            for (const auto& [from, to] : laid[p].sections) {
+                rules.emplace_back(
+                    s.margin + static_cast<double>(from) * s.lineH(),
+                    std::min(bottom, s.margin + static_cast<double>(to) * s.lineH()));
             }
         }
         for (std::size_t c = 1; c < columns; ++c) {
             const double xs =
                 s.margin + static_cast<double>(c) * (columnW + s.gutter) - s.gutter / 2;
-            page.items.push_back(VizuDraw::line(xs, s.margin, xs, s.pageH - s.margin - 1.5 * s.font,
-                                                VizuDraw::Style::ink, 0.2, false));
+            for (const auto& [top, end] : rules) {
+                page.items.push_back(
+                    VizuDraw::line(xs, top, xs, end, VizuDraw::Style::ink, 0.2, false));
+            }
         }
         std::string footer = title;
         if (pageNumbers) {

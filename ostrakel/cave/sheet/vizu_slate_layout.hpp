@@ -22,6 +22,8 @@ struct Spec {
     double columnW() const;
     /// Characters per line, at least 20.
     int chars() const;
+    /// Characters across the whole page, its columns and gutters together, at least 20.
+    int pageChars() const;
     /// Lines per column, at least 5.
     int lines() const;
 
@@ -35,6 +37,8 @@ struct Line {
     /// A table row: never split; a table too wide for the column is folded at its column gaps,
     /// or else stacked as one labelled line per row, always in the body type.
     bool keep = false;
+    /// A row of a table laid across every column of the page, being too wide for one.
+    bool span = false;
 
     bool operator==(const Line&) const = default;
 };

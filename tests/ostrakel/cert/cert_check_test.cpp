@@ -1,5 +1,6 @@
 // Plans checked against cards: which issues, with which covering levels, and the cave check.
 #include "ostrakel/cert/cert_check.hpp"
+#include "ostrakel/cert/cert_confirmations.hpp"
 
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/cert/cert_text.hpp"
@@ -282,6 +283,31 @@ TEST(CertCheck, VizuTable) {
                                          CertificationRules::vizuName(VizuLevel::full), 1));
     // The count is of the stages the plan carries, not of the stages the advice says are needed.
     EXPECT_NE(staged[0].item, I18n::text(TextId{1484}, 2, 1));
+
+    // A card that allows no stage says so rather than "allowed: 0", and each item reads as one
+    // clause of the confirmation's list.
+    const struct {
+        const char* language;
+        const char* card;
+        CertVizuFacts cave;
+        const char* item;
+    } wording[] = {
+        {"en", "cavern", cave(30, 1),
+         "Stages in the cave are not on your cards (the plan carries 1)"},
+        {"en", "fullVizu", cave(300, 2), "Stages in the plan: 2, more than the 1 your cards allow"},
+        {"ru", "cavern", cave(30, 1), "Стейджи в пещере не покрыты карточками (в плане: 1)"},
+        {"ru", "fullVizu", cave(300, 2),
+         "Стейджей в плане: 2 — больше, чем допускают карточки (1)"},
+    };
+    for (const auto& w : wording) {
+        const tests::ScopedLanguage language(w.language);
+        const auto issues = CertCheck::vizuIssues(caps({w.card}), w.cave, false, 20);
+        ASSERT_EQ(issues.size(), 1u) << w.language << " " << w.card;
+        EXPECT_EQ(issues[0].item, w.item);
+        const std::string prompt = CertCheck::confirmText(issues);
+        EXPECT_NE(prompt.find(std::string(w.item) + ". "), std::string::npos) << prompt;
+        EXPECT_EQ(prompt.find(".."), std::string::npos) << prompt;
+    }
 }
 
 TEST(CertCheck, AStageAllowanceNamesTheLevelThatGivesIt) {

@@ -29,7 +29,7 @@ TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
         return make();
     };
     const Case cases[] = {
-        {"ru", run("ru", [] { return PT::node(ProvNode::gas, true); }), "Bailout-газы"},
+        {"ru", run("ru", [] { return PT::node(ProvNode::gas, true); }), "Газы бейлаута"},
         {"en", run("en", [] { return PT::node(ProvNode::gas, false); }), "Cylinders and gases"},
         {"de", run("de", [] { return PT::branch(GasBranch::last); }), "Wie beim letzten Mal"},
         {"en args", run("en", [] { return PT::gfValue(30, 70); }), "GF 30/70"},
@@ -43,7 +43,7 @@ TEST(GuidedScreenTexts, PairsFollowTheLanguage) {
         {"en sp", run("en", [] { return PT::spError("other"); }), "Low SP is above high SP"},
         {"ccr short", run("ru", [] { return PT::modeShort(ProvMode::ccrTech); }), "CCR"},
         {"ru bailout", run("ru", [] { return PT::bailoutLine("38", "67"); }),
-         "Всплытие на bailout 38 мин · ран-тайм 67 мин"},
+         "Всплытие на бейлауте 38 мин · ран-тайм 67 мин"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.text, c.want) << c.language;

@@ -1,5 +1,6 @@
 // The slate pages of the reference cave plans in every language: each line as drawn fits its
-// column in monospaced columns, and the point and stage tables keep every row whole.
+// column in monospaced columns, or the page when it is a table laid across the columns, and the
+// point and stage tables keep every row whole.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/plan/vizu_draw_items.hpp"
@@ -92,34 +93,64 @@ TEST(PlanFiguresAgree, ASlatesTablesFitItsPageInEveryLanguage) {
                 const std::string slate = VizuInventorySheet::slate(plan, *run.vizu);
                 const auto stageHeader = headings(VizuText::stageHead);
                 const bool stages = contains(slate, stageHeader.back());
-                for (const auto format : {VizuSlateFormat::a5, VizuSlateFormat::twoColumn}) {
+                for (const auto format :
+                     {VizuSlateFormat::a5, VizuSlateFormat::twoColumn, VizuSlateFormat::bigFont}) {
                     const std::string name =
                         std::string(reference.name) + " · " + language +
-                        (units == UnitSystem::metric ? " metric" : " imperial") +
-                        (format == VizuSlateFormat::a5 ? " · A5" : " · two columns");
+                        (units == UnitSystem::metric ? " metric" : " imperial") + " · " +
+                        std::string(rawValue(format));
                     const auto spec = VizuSlateLayout::spec(format);
                     std::vector<std::string> drawn;
                     for (const auto& page :
                          VizuMaxSlate::pages(plan, *run.vizu, format, slate, true)) {
+                        std::vector<const VizuDraw::Item*> body;
                         for (const auto& item : page.items) {
                             if (item.kind == VizuDraw::Kind::text && item.size == spec.font) {
+                                body.push_back(&item);
                                 drawn.push_back(item.text);
-                                EXPECT_LE(displayWidth(item.text),
-                                          static_cast<std::size_t>(spec.chars()))
-                                    << name << ": " << item.text;
+                            }
+                        }
+                        // A line wider than its column is a table laid across the page: it
+                        // fits the page and shares its row with no other text.
+                        for (const auto* item : body) {
+                            const auto width = displayWidth(item->text);
+                            if (width <= static_cast<std::size_t>(spec.chars())) {
+                                continue;
+                            }
+                            EXPECT_LE(width, static_cast<std::size_t>(spec.pageChars()))
+                                << name << ": " << item->text;
+                            for (const auto* other : body) {
+                                EXPECT_TRUE(other == item || other->pts.at(1) != item->pts.at(1))
+                                    << name << ": " << other->text << " beside " << item->text;
                             }
                         }
                     }
-                    EXPECT_TRUE(headerWhole(drawn, VizuFormatter::header())) << name;
-                    if (stages && format == VizuSlateFormat::a5) {
+                    std::string page;
+                    for (const auto& line : drawn) {
+                        page += line + "\n";
+                    }
+                    // In the big type one column cannot hold a table of seven columns: it is
+                    // folded, each part under its own headings, or stacked, every figure after
+                    // the heading of its column.
+                    const auto headed = [&](const std::vector<std::string>& header) {
+                        if (format != VizuSlateFormat::bigFont) {
+                            return headerWhole(drawn, header);
+                        }
+                        return std::all_of(header.begin() + 1, header.end(),
+                                           [&page](const std::string& heading) {
+                                               return contains(page, heading);
+                                           });
+                    };
+                    EXPECT_TRUE(headed(VizuFormatter::header())) << name << ":\n" << page;
+                    if (stages) {
                         ++stageTables;
-                        EXPECT_TRUE(headerWhole(drawn, stageHeader)) << name;
+                        EXPECT_TRUE(headed(stageHeader)) << name << ":\n" << page;
                     }
                 }
             }
         }
     }
-    EXPECT_GE(stageTables, 12u);
+    EXPECT_GE(stageTables, 36u);
 }
 
 } // namespace

@@ -253,9 +253,9 @@ struct Look {
 /// other system.
 void expectReadsIn(const std::string& shown, const Look& look, const std::string& where) {
     const bool russian = std::string_view(look.language) == "ru";
-    // Names that read the same in both languages: gases, the stage labels, the oxygen units
-    // and the divers' loanword "bailout" the Russian texts keep.
-    static const std::set<std::string> names = {"EAN", "Tx", "Junction", "OTU", "ppO", "bailout"};
+    // Names that read the same in both languages: gases, the stage labels and the oxygen
+    // units and doses.
+    static const std::set<std::string> names = {"EAN", "Tx", "Junction", "OTU", "CNS", "ppO"};
     static const std::set<std::string> metric = {"m", "bar", "L", "м", "бар", "л"};
     static const std::set<std::string> imperial = {"ft", "psi", "cu", "фт", "фут", "футов", "фута"};
     for (const auto& word : words(shown)) {

@@ -9,6 +9,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/util/numeric.hpp"
 #include "ostrakel/util/ordered_json.hpp"
+#include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "tests/support/checkout_paths.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -347,6 +348,114 @@ TEST(HelpResources, ImperialProseNamesNoLitres) {
             }
         }
     }
+}
+
+/// The metric figures of a text ("30 m", "20–30 bar", "6 米"), a partial pressure below 5 bar
+/// left out: oxygen pressures read in bar in both systems. With `cubicFeetBeside`, a water
+/// volume in litres is left out where the text also names cubic feet, as the oxygen cylinder's
+/// field takes litres in both systems.
+std::vector<std::string> metricFigures(const std::string& text, bool cubicFeetBeside) {
+    static const std::string pattern =
+        R"((?<![\p{L}\p{N}.,])(\d+(?:[.,]\d+)?)(?:\s?[–-]\s?\d+(?:[.,]\d+)?)?[\s\x{00A0}]?)"
+        R"((L/min|l/min|л/мин|m/min|м/мин|米/分|公尺/分|bar|бар|°C|kg|кг|m|м|L|l|л|米|公尺|公升|升|公斤))"
+        R"((?![\p{Latin}\p{Cyrillic}\p{N}]))";
+    const bool namesCubicFeet = text.find("cu ft") != std::string::npos ||
+                                text.find("ft³") != std::string::npos ||
+                                text.find("куб. фт") != std::string::npos;
+    std::vector<std::string> figures;
+    for (const auto& found : Patterns::allMatches(pattern, text)) {
+        const std::string& unit = *found.groups[2];
+        std::string number = *found.groups[1];
+        std::replace(number.begin(), number.end(), ',', '.');
+        const bool pressure = unit == "bar" || unit == "бар";
+        const bool volume =
+            unit == "L" || unit == "l" || unit == "л" || unit == "升" || unit == "公升";
+        if (pressure && parseDouble(number).value_or(0) < 5) {
+            continue;
+        }
+        if (volume && cubicFeetBeside && namesCubicFeet) {
+            continue;
+        }
+        figures.push_back(*found.groups[0]);
+    }
+    return figures;
+}
+
+TEST(HelpResources, MetricFiguresFinderReadsEveryLanguage) {
+    const struct {
+        const char* text;
+        std::vector<std::string> figures;
+    } cases[] = {
+        {"at 30 m, 20–30 bar", {"30 m", "20–30 bar"}},
+        {"на 6 м и 15–20 л/мин", {"6 м", "15–20 л/мин"}},
+        {"在 6 米发现，9–10 公尺/分", {"6 米", "9–10 公尺/分"}},
+        {"ppO2 1.4 bar, 1,6 бар, EAN32, 5 min, 3 ft", {}},
+        {"2–3 L, 13 cu ft", {"2–3 L"}},
+        {"12 kg at 4 °C", {"12 kg", "4 °C"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(metricFigures(c.text, false), c.figures) << c.text;
+    }
+    EXPECT_TRUE(metricFigures("2–3 L, 13 cu ft", true).empty());
+}
+
+TEST(HelpResources, EveryMetricFigureHasItsImperialWording) {
+    const auto& doc = ManualText::document();
+    ASSERT_TRUE(doc);
+    const Catalog& c = Catalog::shared();
+    const std::string suffix(HelpText::imperialSuffix);
+    const std::set<std::string> helpKeys(c.keys().begin(), c.keys().end());
+    std::set<std::string> manualKeys;
+    for (const auto& chapter : doc->chapters) {
+        for (const auto& key : ManualText::keys(chapter, &*doc)) {
+            manualKeys.insert(key);
+        }
+    }
+    const auto hasVariant = [&](const std::string& key, const std::string& language) {
+        if (helpKeys.contains(key)) {
+            return helpKeys.contains(key + suffix);
+        }
+        const auto table = doc->text.find(language);
+        return table != doc->text.end() && table->second.contains(key + suffix);
+    };
+    std::string faults;
+    std::size_t checked = 0;
+    for (const auto& language : I18n::languages) {
+        const std::string code(language.code);
+        const auto shown = [&](const std::string& key) {
+            return helpKeys.contains(key) ? c.render(code, key, {})
+                                          : ManualText::text(&*doc, key, code);
+        };
+        std::vector<std::string> keys;
+        for (const auto& key : helpKeys) {
+            if (!key.ends_with(suffix)) {
+                keys.push_back(key);
+            }
+        }
+        keys.insert(keys.end(), manualKeys.begin(), manualKeys.end());
+        for (const auto& key : keys) {
+            std::string metric;
+            std::string imperial;
+            {
+                const tests::ScopedUnits units(UnitSystem::metric);
+                metric = shown(key);
+            }
+            {
+                const tests::ScopedUnits units(UnitSystem::imperial);
+                imperial = shown(key);
+            }
+            ++checked;
+            if (!metricFigures(metric, false).empty() && !hasVariant(key, code)) {
+                faults += code + " " + key + " has no imperial wording: " + metric + "\n";
+            }
+            for (const auto& figure : metricFigures(imperial, true)) {
+                faults +=
+                    code + " " + key + " reads " + figure + " in imperial: " + imperial + "\n";
+            }
+        }
+    }
+    EXPECT_GT(checked, 3000u);
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST(ManualText, ShippedManual) {
     const auto gas = ManualText::chapters("rock bottom", "en", ManualText::currentPlatform);
     ASSERT_FALSE(gas.empty());
     EXPECT_EQ(gas.front().id, "gas");
-    EXPECT_FALSE(ManualText::chapters("сетпоинт", "ru", std::nullopt).empty());
+    EXPECT_FALSE(ManualText::chapters("сетпойнт", "ru", std::nullopt).empty());
     EXPECT_FALSE(ManualText::pdfURL()) << "no PDF edition is shipped";
 }
 

@@ -1,6 +1,7 @@
 // Every catalogue identifier written in code has a text in all six generated catalogues.
 #include "ostrakel/text/catalog_table.hpp"
 #include "ostrakel/text/platform_wording.hpp"
+#include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "tests/support/checkout_paths.hpp"
 
@@ -249,6 +250,66 @@ TEST(CatalogCheck, EachLanguageQuotesWithItsOwnMarks) {
                 text.find("«") != std::string::npos || text.find("»") != std::string::npos;
             if (guillemet && !usesGuillemets(language)) {
                 faults.push_back(name + " (" + language + "): " + text);
+            }
+        });
+    }
+    EXPECT_GT(seen, 1000u);
+    std::string report;
+    for (const auto& f : faults) {
+        report += f + "\n";
+    }
+    EXPECT_TRUE(faults.empty()) << report;
+}
+
+/// Calls `visit(key, text)` for every Russian text of `doc`, `key` being the nearest object key
+/// above the language (the catalogue id, the text's key) or the language's own key.
+template <class Visit>
+void eachRussianText(const nlohmann::json& doc, bool russian, const std::string& key,
+                     const Visit& visit) {
+    if (doc.is_string()) {
+        if (russian) {
+            visit(key, doc.get<std::string>());
+        }
+    } else if (doc.is_array()) {
+        for (const auto& item : doc) {
+            eachRussianText(item, russian, key, visit);
+        }
+    } else if (doc.is_object()) {
+        for (const auto& [name, value] : doc.items()) {
+            const bool isRussian = name == "ru";
+            eachRussianText(value, russian || isRussian, isRussian ? key : name, visit);
+        }
+    }
+}
+
+TEST(CatalogCheck, RussianTextsNameEachThingOneWay) {
+    // The words the Russian screens use most; the other forms of the same thing are refused so
+    // that one screen never says "ступень" and the next "стейдж".
+    const struct {
+        const char* pattern;
+        const char* word;
+    } rejected[] = {
+        {R"((?<![а-яё])[Сс]тупен)", "стейдж"},
+        {R"([Bb]ailout)", "бейлаут"},
+        {R"((?<![а-яё])[Аа]варийн[а-яё]* (?:газ|план|баллон|сценари|расход|ступен|стейдж))",
+         "бейлаут"},
+        {R"([Бб]ейлаут-)", "газ бейлаута"},
+        {R"(ЦНС)", "CNS"},
+        {R"([Сс]етпоинт)", "сетпойнт"},
+    };
+    std::vector<std::string> faults;
+    std::size_t seen = 0;
+    for (const auto& [name, doc] : textDocuments()) {
+        eachRussianText(doc, false, "", [&](const std::string& key, const std::string& text) {
+            ++seen;
+            // A search's aliases list the words a diver may type, the refused ones included.
+            if (key.ends_with(".aliases")) {
+                return;
+            }
+            for (const auto& r : rejected) {
+                if (Patterns::find(r.pattern, text)) {
+                    faults.push_back(name + " " + key + " (say " + r.word + "): " + text);
+                }
             }
         });
     }

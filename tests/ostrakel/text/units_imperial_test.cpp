@@ -129,6 +129,28 @@ TEST(ImperialRewrite, LanguagesUnitLabelsAndFixedIdentifiers) {
     EXPECT_EQ(rewrite("{0} m", {TextArg(2.5)}, "ru"), "2.5 m"); // Latin words are not Russian
     EXPECT_EQ(rewrite("{0} l", {TextArg(2000)}, "de"), "70,6 ft³");
     EXPECT_EQ(rewrite("{0} bar", {TextArg(12.5)}, "es"), "181 psi");
+    // Chinese writes its own unit words, the next word straight after them.
+    const struct {
+        const char* language;
+        std::string_view raw;
+        std::vector<TextArg> args;
+        std::string_view expected;
+    } chinese[] = {
+        {"zh", "{0} 米", {TextArg(3)}, "10 ft"},
+        {"zh-Hant", "{0} 公尺", {TextArg(3)}, "10 ft"},
+        {"zh", "底部深度：{0} 米", {TextArg(30)}, "底部深度：98 ft"},
+        {"zh", "在 6 米检查装备", {}, "在 20 ft 检查装备"},
+        {"zh-Hant", "在 6 公尺檢查", {}, "在 20 ft 檢查"},
+        {"zh", "以 9 米/分钟上升", {}, "以 30 ft/min 上升"},
+        {"zh", "{0} 升/分钟", {TextArg(20)}, "0.71 ft³/min"},
+        {"zh", "{0} 升", {TextArg(2000)}, "70.6 ft³"},
+        {"zh", "即 24 升中 {0} bar", {TextArg(100)}, "即 24 升中 1\u202F450 psi"},
+        {"zh", "{0} m", {TextArg(3)}, "10 ft"},
+        {"zh", "米", {}, "ft"},
+    };
+    for (const auto& c : chinese) {
+        EXPECT_EQ(rewrite(c.raw, c.args, c.language), c.expected) << c.raw;
+    }
     // A text that is one unit word is its label.
     EXPECT_EQ(rewrite("m"), "ft");
     EXPECT_EQ(rewrite(" bar"), "psi");

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace ostrakel_tests::trip_time_test_cpp {
@@ -118,6 +119,27 @@ TEST(Airports, NormalisesCodesAndSkipsShortEntries) {
     EXPECT_EQ(Airports::city("xxx"), std::nullopt);
     const auto codes = Airports::codes();
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
+}
+
+TEST(Airports, ARussianScreenNamesTheCityInRussian) {
+    const struct {
+        const char* code;
+        const char* language;
+        std::optional<std::string> city;
+    } cases[] = {
+        {"SSH", "ru", "Шарм-эш-Шейх"},    {"ssh", "en", "Sharm el-Sheikh"},
+        {"SSH", "de", "Sharm el-Sheikh"}, {"SVO", "ru", "Москва"},
+        {"CUN", "ru", "Канкун"},          {"XXX", "ru", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Airports::cityIn(c.code, c.language), c.city) << c.code << " " << c.language;
+    }
+    // The city every other reader takes stays the second text.
+    EXPECT_EQ(Airports::city("SSH"), "Sharm el-Sheikh");
+    // Every code has its Russian name.
+    for (const auto& code : Airports::codes()) {
+        EXPECT_NE(Airports::cityIn(code, "ru"), Airports::city(code)) << code;
+    }
 }
 
 } // namespace ostrakel_tests::trip_time_test_cpp

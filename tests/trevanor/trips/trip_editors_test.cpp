@@ -314,7 +314,8 @@ private slots:
             QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
             QCOMPARE(editor.airportProposal()->isVisibleTo(&editor), fixOn);
             QCOMPARE(editor.zoneHint()->isVisibleTo(&editor), !fixOn);
-            QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("Hurghada")));
+            QVERIFY(editor.zoneHint()->text().contains(
+                q(*ostrakel::Airports::cityIn("HRG", ostrakel::I18n::language()))));
 
             auto* to = editor.findChild<QLineEdit*>("flight-to");
             QTest::keyClicks(to, "bkkx");
@@ -332,6 +333,21 @@ private slots:
             QTest::keyClick(to, Qt::Key_Delete);
             QVERIFY(editor.saveButton()->isEnabled()); // an empty code is allowed
         }
+    }
+
+    void aRussianScreenNamesTheAirportsCityInRussian() {
+        const std::string language = ostrakel::I18n::language();
+        ostrakel::I18n::setLanguage("ru");
+        EditorRig rig;
+        rig.fixOn = false;
+        QVERIFY(rig.book->upsert(stored()));
+        ostrakel::Flight flight;
+        FlightEditor editor(*rig.ui, "t", flight, true);
+        QTest::keyClicks(editor.findChild<QLineEdit*>("flight-from"), "ssh");
+        const QString hint = editor.zoneHint()->text();
+        ostrakel::I18n::setLanguage(language);
+        QVERIFY2(hint.contains(QStringLiteral("Шарм-эш-Шейх")), qPrintable(hint));
+        QVERIFY2(!hint.contains(QStringLiteral("Sharm")), qPrintable(hint));
     }
 
     void anArrivalBeforeTheDepartureOnlyWarns() {

@@ -199,7 +199,7 @@ QString MenuThreeActions::subtitle(const M3::Item& item) {
         return menuPair("Без деко: NDL, газ и баллон", "No-deco: NDL, gas and cylinder");
     }
     if (item.target == M3::Target(Screen::ccr)) {
-        return menuPair("Ребризер: дилюент, сетпойнты, bailout",
+        return menuPair("Ребризер: дилюент, сетпойнты, бейлаут",
                         "Rebreather: diluent, setpoints, bailout");
     }
     if (item.target == M3::Target(Screen::vizu)) {

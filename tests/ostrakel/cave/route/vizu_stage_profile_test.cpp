@@ -6,6 +6,7 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/ostrakel/cave/vizu_line_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,11 @@ TEST(VizuStageProfile, RuleBarsAndNotes) {
     EXPECT_EQ(cap.severity, WarningSeverity::info);
     EXPECT_EQ(cap.text, I18n::text(TextId{1484}, "> 2", 2));
     EXPECT_EQ(capNote(3, 2).text, I18n::text(TextId{1484}, "3", 2));
+    // No stage allowed reads as such, never "allowed: 0".
+    {
+        const tests::ScopedLanguage en("en");
+        EXPECT_EQ(capNote(1, 0).text, "Stages needed: 1; your cards allow none.");
+    }
 
     Proposal moved;
     moved.index = 1;

@@ -316,6 +316,89 @@ TEST(VizuSlateLayout, TableRowsAreNeverSplitButFoldedAtTheBodySize) {
     EXPECT_EQ(heads, columns);
 }
 
+TEST(VizuSlateLayout, ATableTooWideForAColumnIsLaidAcrossTheTwoColumnPage) {
+    // A stage table whose cells cannot wrap into one column of the two-column page: read
+    // once across the page, not folded in two.
+    const std::vector<std::string> table = {
+        "Stage     Gas    Cylinder               Fill  Drop at                  Pressure        "
+        "Pick-up",
+        "                                         psi                           psi             "
+        "    min",
+        "S1        EAN32  81 cu ft              3 000  492 ft / 66 ft           ≥2 000 (2 085)  "
+        "    127",
+        "S2        EAN32  81 cu ft @ 3 000 psi  3 000  —                        1 673           "
+        "      —",
+        "Back gas  Air    2 × 88 cu ft          3 000  turn S2 3 000 at 10 min  —               "
+        "      —",
+    };
+    std::vector<Line> lines = numbered(6);
+    for (const auto& row : table) {
+        lines.push_back({row, false, false, true});
+    }
+    lines.push_back({"after"});
+    const Spec s = spec(VizuSlateFormat::twoColumn);
+    ASSERT_GT(displayWidth(table[0]), static_cast<std::size_t>(s.chars()));
+    const auto pages = VizuSlateLayout::pages(lines, VizuSlateFormat::twoColumn, "t", false);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto texts = ofKind(pages[0], Kind::text);
+    const auto at = [&texts](const std::string& text) {
+        const auto found = std::ranges::find(texts, text, &Item::text);
+        return found == texts.end() ? std::optional<std::pair<double, double>>()
+                                    : std::pair{found->pts.at(0), found->pts.at(1)};
+    };
+    // The six lines before it share the two columns above it, three rows each.
+    ASSERT_TRUE(at("line 0") && at("line 3"));
+    EXPECT_DOUBLE_EQ(at("line 0")->second, at("line 3")->second);
+    EXPECT_GT(at("line 3")->first, at("line 0")->first);
+    double previous = at("line 2")->second;
+    for (const auto& row : table) {
+        const auto place = at(row);
+        ASSERT_TRUE(place) << "drawn whole: " << row;
+        EXPECT_DOUBLE_EQ(place->first, s.margin) << row;
+        EXPECT_NEAR(place->second - previous, s.lineH(), 1e-9) << row;
+        previous = place->second;
+    }
+    ASSERT_TRUE(at("after"));
+    EXPECT_NEAR(at("after")->second - previous, s.lineH(), 1e-9);
+    // The rules between the columns stop above the table and start again below it.
+    const double top = at(table[0])->second - s.font;
+    const double bottom = at(table.back())->second;
+    for (const auto& rule : ofKind(pages[0], Kind::line)) {
+        const bool vertical = rule.pts.at(0) == rule.pts.at(2);
+        if (vertical) {
+            EXPECT_TRUE(rule.pts.at(3) <= top + 1e-9 || rule.pts.at(1) >= bottom - 1e-9)
+                << rule.pts.at(1) << " to " << rule.pts.at(3);
+        }
+    }
+
+    // Shared out above the table, a column never opens on the second line of a row.
+    std::vector<Line> wrapped = numbered(2);
+    wrapped.push_back({"Cairn  492  S1 >=2 000", false, false, true});
+    wrapped.push_back({"                 (plan", false, false, true});
+    wrapped.push_back({"                 2 085)", false, false, true});
+    wrapped.push_back({"between"});
+    for (const auto& row : table) {
+        wrapped.push_back({row, false, false, true});
+    }
+    const auto split = VizuSlateLayout::pages(wrapped, VizuSlateFormat::twoColumn, "t", false);
+    const auto splitTexts = ofKind(split.at(0), Kind::text);
+    const auto xOf = [&splitTexts](const std::string& text) {
+        const auto found = std::ranges::find(splitTexts, text, &Item::text);
+        return found == splitTexts.end() ? -1.0 : found->pts.at(0);
+    };
+    EXPECT_DOUBLE_EQ(xOf("                 (plan"), xOf("Cairn  492  S1 >=2 000"));
+    EXPECT_DOUBLE_EQ(xOf("                 2 085)"), xOf("Cairn  492  S1 >=2 000"));
+    EXPECT_GT(xOf("between"), xOf("Cairn  492  S1 >=2 000"));
+
+    // One column of A5 has no room beside it: the same table is folded there.
+    const auto a5 = VizuSlateLayout::pages(lines, VizuSlateFormat::a5, "t", false);
+    for (const auto& item : ofKind(a5[0], Kind::text)) {
+        EXPECT_LE(displayWidth(item.text),
+                  static_cast<std::size_t>(spec(VizuSlateFormat::a5).chars()))
+            << item.text;
+    }
+}
+
 TEST(VizuSlateLayout, ATableThatCannotFoldIsStackedInTheBodyType) {
     const Spec s = spec(VizuSlateFormat::bigFont);
     const auto chars = static_cast<std::size_t>(s.chars());
