@@ -32,8 +32,9 @@ std::string nowText(const VizuTrack::CylinderState& cylinder);
 /// One line per enabled cylinder of a state.
 std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::State& state);
 Line alert(const VizuTrack& track, const VizuTrack::Alert& alert);
-/// Why stage `stage` of the plan, carried the whole dive, is never breathed: its gas cannot be
-/// breathed anywhere on the line (`VizuRoute::unbreathableOnLine`); nothing otherwise.
+/// Why stage `stage` of the plan, carried the whole dive, is never breathed in the cave: its gas
+/// cannot be breathed anywhere on the line (`VizuRoute::unbreathableOnLine`), so a bottom gas is
+/// carried unused and a deco gas serves only the ascent after the exit; nothing otherwise.
 std::optional<std::string> unbreathableUse(const PlanInput& input, std::size_t stage);
 /// A stage the plan never drops, named with its use as calculated (breathed on the way in, out,
 /// both, or carried unbreathed as a reserve); nothing for a stage with a drop point or out of
