@@ -340,15 +340,16 @@ private slots:
             QStringList present;
             QStringList absent;
         };
-        // Imperial cylinders are named by the gas they hold at their working pressure.
+        // Imperial cylinders are named by the gas they hold at their rated pressure, 3000 psi,
+        // which the line states: 11.1 L is 81 cu ft there (78 cu ft would be its gas at 200 bar).
         const Case cases[] = {
             {"en",
              ostrakel::UnitSystem::imperial,
-             {"psi", "170 cu ft", "78 cu ft", "106 cu ft"},
-             {" L", "bar", "11.1"}},
+             {"psi", "175 cu ft @ 3", "81 cu ft @ 3", "110 cu ft @ 3"},
+             {" L", "bar", "11.1", "78 cu ft"}},
             {"ru",
              ostrakel::UnitSystem::imperial,
-             {"psi", "170 куб. фт", "78 куб. фт"},
+             {"psi", "175 куб. фт @ 3", "81 куб. фт @ 3"},
              {" л", "бар", "11,1"}},
             {"en",
              ostrakel::UnitSystem::metric,
@@ -380,7 +381,7 @@ private slots:
             QVERIFY2(size, qPrintable(where));
             // Fields take and show a full stop in every language.
             QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
-                                       ? QStringLiteral("78")
+                                       ? QStringLiteral("81")
                                        : QStringLiteral("11.1"));
         }
     }
