@@ -195,9 +195,11 @@ void BreathingSection::refresh() {
     const auto rateText = [](double litres) {
         return ostrakel::Units::format(litres, ostrakel::UnitQuantity::gasRate);
     };
-    planners_->setText(
+    // A figure and its unit stay on one line ("0.32 cu ft/min" broke at the slash).
+    planners_->setText(NumField::unbroken(
         q(ostrakel::I18n::text(plannersRates, rateText(store_.tech().settings.sacBottom),
-                               rateText(store_.recPlanner().rec().sac))));
+                               rateText(store_.recPlanner().rec().sac))),
+        q(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate))));
     const auto rate = store_.kits().logRMV();
     measuredRow_->setVisible(rate.has_value());
     if (rate) {

@@ -108,7 +108,12 @@ void ToolsView::refreshMinimumGas() {
             name += " @ ";
             name += ToolsText::pressure(fill);
         }
-        return name;
+        // One name, one line: the line breaks between cylinders, not inside one.
+        std::string unbroken;
+        for (const char c : name) {
+            unbroken += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+        }
+        return unbroken;
     };
     if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
         // Turns are taken up, so the diver turns no later than the figure says.

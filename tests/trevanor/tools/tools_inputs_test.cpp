@@ -105,9 +105,10 @@ private slots:
         view.show();
         const QString thinSpace(QChar(0x202f));
         // 11.1 L holds 81 cu ft at 3000 psi (78 cu ft is its gas at 200 bar).
-        QVERIFY2(
-            shown(view, "tools.minGas.bar").contains("in 81 cu ft @ 3" + thinSpace + "000 psi"),
-            qPrintable(shown(view, "tools.minGas.bar")));
+        QVERIFY2(shown(view, "tools.minGas.bar")
+                     .replace(QChar(0x00a0), QLatin1Char(' '))
+                     .contains("in 81 cu ft @ 3" + thinSpace + "000 psi"),
+                 qPrintable(shown(view, "tools.minGas.bar")));
         QCOMPARE(field(view, "tools.sac.litres"), QString("81"));
         auto* unit = view.findChild<QWidget*>("tools.sac.litres");
         QVERIFY(unit);
@@ -186,15 +187,20 @@ private slots:
         QCOMPARE(session->tech().settings.sacBottom, 9.0);
         // The defaults stay 20 L/min, and the section says so beside the planners' 9.
         QCOMPARE(field(breathing, "settings.sacBottom"), QString("20"));
-        const QString line = shown(breathing, "settings.plannersRates");
+        const auto plain = [](QString text) {
+            return text.remove(QChar(0x2060)).replace(QChar(0x00a0), ' ');
+        };
+        const QString line = plain(shown(breathing, "settings.plannersRates"));
         const std::string litres = ostrakel::Units::format(9, ostrakel::UnitQuantity::gasRate);
         QCOMPARE(line, QString::fromStdString(ostrakel::I18n::text(26751, litres, litres)));
         QVERIFY(line.contains("9 L/min"));
         session->kits().setUnits(ostrakel::UnitSystem::imperial);
         const std::string rate = ostrakel::Units::format(9, ostrakel::UnitQuantity::gasRate);
-        QTRY_COMPARE(shown(breathing, "settings.plannersRates"),
+        QTRY_COMPARE(plain(shown(breathing, "settings.plannersRates")),
                      QString::fromStdString(ostrakel::I18n::text(26751, rate, rate)));
         QVERIFY(!shown(breathing, "settings.plannersRates").contains("L/min"));
+        // The unit never breaks from its figure, nor at its slash.
+        QVERIFY(!shown(breathing, "settings.plannersRates").contains(" cu ft/min"));
     }
 };
 

@@ -136,8 +136,10 @@ private slots:
             {"tools.topUp.atMod",
              QString::fromStdString(ostrakel::I18n::text(2648, "44 m", "7.23 g/L"))},
             {"tools.minGas.litres", QString::fromStdString(ostrakel::I18n::text(265, "1261"))},
-            {"tools.minGas.bar", QString::fromStdString(ostrakel::I18n::text(
-                                     20200, "53", "24 L", "114", "11.1 L", "84", "15 L"))},
+            // Each cylinder's name holds together on one line.
+            {"tools.minGas.bar",
+             QString::fromStdString(ostrakel::I18n::text(20200, "53", "24\u00a0L", "114",
+                                                         "11.1\u00a0L", "84", "15\u00a0L"))},
             {"tools.sac.rate", QString::fromStdString(ostrakel::I18n::text(272, "8.8"))},
             {"tools.nitrox.100.0", "5 m"},
             {"tools.nitrox.100.1", "3 m"},
@@ -364,7 +366,7 @@ private slots:
             ostrakel::Units::set(c.units);
             ToolsView view(*session.store);
             view.show();
-            const QString line = shown(view, "tools.minGas.bar");
+            const QString line = shown(view, "tools.minGas.bar").replace(QChar(0x00a0), ' ');
             const auto units = ostrakel::toString(c.units);
             const QString where =
                 QStringLiteral("%1 %2: %3")
