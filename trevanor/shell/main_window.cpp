@@ -452,6 +452,7 @@ void MainWindow::buildSidebar() {
         }
         delete item;
     }
+    TabChain::placeSoon(sidebarLayout_);
     delete sideButtons_;
     sideButtons_ = new QButtonGroup(this);
     sideButtons_->setExclusive(true);
