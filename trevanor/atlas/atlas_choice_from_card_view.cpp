@@ -8,6 +8,7 @@
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
@@ -236,6 +237,7 @@ void AtlasChoiceFromCardView::showConfirm() {
     const ostrakel::PlanInput plan = setup_.input();
     const auto applied = Choice::apply(plan, *confirming_);
     confirmPage_ = new QWidget(pages_);
+    TabChain::placeSoon(confirmPage_);
     confirmPage_->setObjectName("atlasChoiceConfirm");
     auto* column = new QVBoxLayout(confirmPage_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "trevanor/atlas/atlas_route_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_actions.hpp"
@@ -201,6 +202,7 @@ void AtlasRouteActionsStep::present(const ostrakel::VizuAtlasRoute& route) {
 AtlasRouteActionsStep::Row AtlasRouteActionsStep::makeRow(const VizuAtlasAction& action) {
     Row row;
     row.box = new QWidget(this);
+    TabChain::placeSoon(row.box);
     auto* column = new QVBoxLayout(row.box);
     column->setContentsMargins(0, 4, 0, 4);
     column->setSpacing(4);

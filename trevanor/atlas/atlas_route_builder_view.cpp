@@ -10,6 +10,7 @@
 #include "trevanor/atlas/vizu_schematic_view.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_hazards.hpp"
@@ -321,6 +322,7 @@ void AtlasRouteBuilderView::buildSchematics(const std::string& recordId) {
         SchematicPart part;
         part.schematic = std::move(schematic);
         part.box = new QGroupBox(routeText("SCHEMA_PICK"), content_);
+        TabChain::placeSoon(part.box);
         part.box->setObjectName(q("atlas-route-schematic-box-" + part.schematic.id));
         auto* column = new QVBoxLayout(part.box);
         part.drawing = new QVBoxLayout;

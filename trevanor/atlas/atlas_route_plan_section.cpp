@@ -10,6 +10,7 @@
 #include "trevanor/atlas/vizu_schematic_view.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cave/network/vizu_atlas_route_display.hpp"
@@ -84,6 +85,7 @@ void AtlasRoutePlanSection::setInput(const ostrakel::PlanInput& input) {
         options.viewer = viewer;
         schemeProfile_ = new AtlasSchemeProfileFor(route.source.recordId, route.source.placeName,
                                                    std::move(options), this);
+        TabChain::placeSoon(schemeProfile_);
     } else {
         schemeProfile_->refresh();
     }

@@ -10,6 +10,7 @@
 #include "trevanor/atlas/atlas_section_editor.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_route_edit.hpp"
@@ -228,6 +229,7 @@ void AtlasRouteStep::showEntrances(const std::vector<std::string>& names) {
         }
         delete item;
     }
+    TabChain::placeSoon(entranceList_);
     entrances_->setVisible(!names.empty());
     if (names.empty()) {
         return;
@@ -257,6 +259,7 @@ void AtlasRouteStep::showEntrances(const std::vector<std::string>& names) {
 AtlasRouteStep::Row AtlasRouteStep::makeRow(const std::string& id) {
     Row row;
     row.box = new QWidget(this);
+    TabChain::placeSoon(row.box);
     auto* column = new QVBoxLayout(row.box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -318,6 +321,7 @@ void AtlasRouteStep::showRows(bool hasPlan, const std::optional<std::string>& op
             row.editor = new AtlasSectionEditor(
                 route_, index, hasPlan,
                 [this](ostrakel::VizuAtlasRoute r) { commit(std::move(r)); }, fields_, row.box);
+            TabChain::placeSoon(row.editor);
             row.body->addWidget(row.editor);
         } else if (expanded) {
             row.editor->setRoute(route_, index, hasPlan);
@@ -349,6 +353,7 @@ void AtlasRouteStep::showState() {
         state_ = ready;
     } else {
         auto* box = new QWidget(this);
+        TabChain::placeSoon(box);
         box->setObjectName("atlas-route-missing");
         auto* column = new QVBoxLayout(box);
         column->setContentsMargins(0, 0, 0, 0);

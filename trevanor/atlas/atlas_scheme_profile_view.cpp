@@ -4,6 +4,7 @@
 
 #include "trevanor/atlas/vizu_schematic_store.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
@@ -209,6 +210,7 @@ void AtlasSchemeProfileFor::show(const ostrakel::VizuAtlasSchemeProfile::SchemeP
         };
     }
     view_ = new AtlasSchemeProfileView(sp, std::move(inApp), options_.openUrl, this);
+    TabChain::placeSoon(view_);
     column_->addWidget(view_);
 }
 

@@ -1,5 +1,6 @@
 // A segmented choice: a row of joined toggle buttons of which at most one is on.
 #include "trevanor/atlas/atlas_segments.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -24,6 +25,7 @@ void AtlasSegments::build() {
         b->deleteLater();
     }
     buttons_.clear();
+    TabChain::placeSoon(row);
     for (const auto& [label, value] : options_) {
         auto* b = new QToolButton(this);
         b->setText(label);

@@ -5,6 +5,7 @@
 #include "trevanor/atlas/atlas_labels.hpp"
 #include "trevanor/atlas/vizu_atlas_model.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_catalog_reader.hpp"
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
@@ -402,6 +403,7 @@ void VizuAtlasListScreen::refreshRows() {
         }
         delete child;
     }
+    TabChain::placeSoon(rowsLayout_);
     if (items.empty()) {
         const char* key = model_.view() == VizuAtlasListView::favorites ? "EMPTY_FAVORITES"
                           : model_.view() == VizuAtlasListView::trip    ? "EMPTY_TRIP"

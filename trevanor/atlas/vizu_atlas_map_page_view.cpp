@@ -3,6 +3,7 @@
 // photo-to-plan wizard.
 #include "trevanor/atlas/vizu_atlas_map_page_view.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 #include "trevanor/texts/date_forms.hpp"
 
@@ -230,6 +231,7 @@ void VizuAtlasMapPageView::rebuild() {
     delete content_;
     canvas_ = nullptr;
     content_ = new QWidget(this);
+    TabChain::placeSoon(content_);
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

@@ -7,6 +7,7 @@
 #include "trevanor/atlas/vizu_atlas_thumb.hpp"
 #include "trevanor/atlas/vizu_atlas_visit_section.hpp"
 #include "trevanor/atlas/vizu_schematic_store.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_country.hpp"
 #include "ostrakel/atlas/vizu_atlas_facts.hpp"
@@ -404,6 +405,7 @@ void VizuAtlasRecordScreen::openDestination() {
         return;
     }
     destination_ = screen;
+    TabChain::placeSoon(destination_);
     pages_->addWidget(screen);
     pages_->setCurrentWidget(screen);
 }

@@ -15,6 +15,7 @@
 #include "trevanor/cave/vizu_stage_table.hpp"
 #include "trevanor/controls/explainer_button.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/results/runtime_table.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
@@ -459,6 +460,7 @@ void VizuResultsView::rebuild() {
     }
     column->addStretch(1);
     setWidget(content);
+    TabChain::placeSoon(content);
     showsResult_ = found && input.vizu && !store_.vizu().vizuBusy();
     verticalScrollBar()->setValue(resultScroll_);
 }

@@ -9,6 +9,7 @@
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/places/own_place_sheet.hpp"
 #include "trevanor/places/place_search_box.hpp"
 #include "trevanor/sites/site_map_card.hpp"
@@ -416,6 +417,7 @@ void CavesPage::fillPicked() {
         column->addWidget(button, 0, Qt::AlignLeft);
     }
     pickedGroup_ = group;
+    TabChain::placeSoon(group);
     column_->insertWidget(3, group);
 }
 
@@ -444,6 +446,7 @@ void CavesPage::fillMine() {
     connect(add, &QPushButton::clicked, this, [this] { startCreating({}); });
     column->addWidget(add, 0, Qt::AlignLeft);
     mineGroup_ = group;
+    TabChain::placeSoon(group);
     column_->insertWidget(pickedGroup_ ? 4 : 3, group);
 }
 
@@ -465,6 +468,7 @@ void CavesPage::fillPlans() {
         column->addWidget(button);
     }
     plansGroup_ = group;
+    TabChain::placeSoon(group);
     column_->insertWidget(pickedGroup_ ? 5 : 4, group);
 }
 

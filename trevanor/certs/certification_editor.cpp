@@ -9,6 +9,7 @@
 #include "trevanor/certs/scan_rows.hpp"
 #include "trevanor/certs/status_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
@@ -371,6 +372,7 @@ void CertificationEditor::refreshExpired() {
         }
         delete item;
     }
+    TabChain::placeSoon(layout);
     auto* control = new CertExpiredControl(
         current(), ostrakel::Fix181Gate::certOn(store_.defaults()),
         [this](bool accepted) {

@@ -10,6 +10,7 @@
 #include "trevanor/controls/held_badge.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/safe_question.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
@@ -57,6 +58,7 @@ void clearLayout(QLayout* layout) {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(layout);
 }
 
 constexpr const char* infoColour = "color: #1f6fc5;";

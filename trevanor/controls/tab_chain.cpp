@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -110,6 +112,9 @@ struct Standing {
             for (int side = 0; side < split->count(); ++side) {
                 kids << split->widget(side);
             }
+        } else if (const auto* tabs = qobject_cast<const QTabWidget*>(widget)) {
+            // Its tabs stand above the pages they open, whatever order it made them in.
+            kids << tabs->tabBar();
         } else if (QLayout* layout = widget->layout()) {
             laidOut(layout, kids);
         }
@@ -220,6 +225,12 @@ void placeAmong(const QList<QWidget*>& part, QWidget* holder, QWidget* after = n
             if (neighbour(w)) {
                 anchor = w;
             }
+        }
+        // A column built anew as well may not be in its place yet: when the key before its
+        // first control stands below the part, the column around it decides instead.
+        if (anchor != nullptr && standing.at.value(anchor, -1) > first) {
+            anchor = nullptr;
+            continue;
         }
         break;
     }

@@ -2,6 +2,7 @@
 #include "trevanor/guided/diluent_node.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 #include "trevanor/guided/opt_number_field.hpp"
 #include "trevanor/state/store.hpp"
@@ -487,6 +488,7 @@ void DiluentNode::refresh() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(checks_);
     for (const auto& code : Ccr::setpointChecks(a, context.env)) {
         auto* row = warningRow(this, "plan.dil.check");
         setWarning(row, true,

@@ -2,6 +2,7 @@
 #include "trevanor/guided/gas_left_block.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -40,6 +41,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(column_);
     entries_ = 0;
     const auto rows = GR::rows(input, result, scenario);
     setVisible(!rows.empty());

@@ -8,6 +8,7 @@
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/work_pool.hpp"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ void HelpImpactBlock::clearColumn() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(column_);
 }
 
 void HelpImpactBlock::start() {
@@ -261,6 +263,7 @@ void HelpCardView::openTerm(const std::string& term) {
         glossary_->deleteLater();
     }
     glossary_ = new QWidget;
+    TabChain::placeSoon(glossary_);
     glossary_->setObjectName(QStringLiteral("help.card.glossary"));
     auto* column = new QVBoxLayout(glossary_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_debug.hpp"
 
 #include "ostrakel/help/help_text.hpp"
@@ -161,6 +162,7 @@ void HelpGlossaryView::rebuild() {
         }
         delete item;
     }
+    TabChain::placeSoon(cards_);
     const auto terms = ostrakel::HelpText::Catalog::shared().search(search_->text().toStdString(),
                                                                     ostrakel::I18n::language());
     for (const auto& term : terms) {

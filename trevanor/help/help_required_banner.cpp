@@ -2,6 +2,7 @@
 #include "trevanor/help/help_required_banner.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
 #include "ostrakel/help/help_text.hpp"
@@ -132,6 +133,7 @@ void HelpRequiredBanner::rebuild() {
         }
         delete item;
     }
+    TabChain::placeSoon(column_);
     rows_ = shown(needs_);
     if (rows_.empty()) {
         hide();

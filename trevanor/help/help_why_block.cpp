@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_debug.hpp"
 #include "trevanor/help/help_info.hpp"
 
@@ -94,6 +95,7 @@ void HelpWhyBlock::rebuild() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(rows_);
     list_->setVisible(any && open_);
     if (!any || !open_) {
         return;

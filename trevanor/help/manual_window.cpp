@@ -4,6 +4,7 @@
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_card.hpp"
 #include "trevanor/help/help_glossary.hpp"
 
@@ -296,6 +297,7 @@ bool ManualWindow::openChapter(const std::string& id) {
     column->addStretch(1);
     chapterTitle_ = title->text();
     chapter_ = centredScroll(content, 800, pages_);
+    TabChain::placeSoon(chapter_);
     chapter_->setObjectName(QStringLiteral("manual.page.") + q(id));
     pages_->addWidget(chapter_);
     pages_->setCurrentWidget(chapter_);
@@ -318,6 +320,7 @@ void ManualWindow::openGlossary(std::optional<std::string> term) {
         glossary_->deleteLater();
     }
     glossary_ = new QWidget;
+    TabChain::placeSoon(glossary_);
     glossary_->setObjectName(QStringLiteral("manual.glossaryPage"));
     auto* column = new QVBoxLayout(glossary_);
     column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/safe_question.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/profile/kit_editor.hpp"
@@ -141,6 +142,7 @@ void PlanDefaultsSection::placeDensity() {
         save(next);
     });
     densityBox_->addWidget(density_);
+    TabChain::placeSoon(density_);
 }
 
 void PlanDefaultsSection::build() {
@@ -363,6 +365,7 @@ void EquipmentTab::rebuildKits() {
         }
         delete item;
     }
+    TabChain::placeSoon(kits_);
     auto* group = kits_->parentWidget();
     const auto& kits = store_.equipment();
     if (kits.empty()) {

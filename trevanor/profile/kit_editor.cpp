@@ -2,6 +2,7 @@
 #include "trevanor/profile/kit_editor.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/profile/rebreather_fields.hpp"
 #include "trevanor/widgets/cylinder_size_field.hpp"
@@ -265,6 +266,7 @@ void KitEditor::rebuildCylinders() {
         }
         delete item;
     }
+    TabChain::placeSoon(cylinders_);
     const bool ccr = draft_.kit.mode == BreathingMode::ccr;
     for (std::size_t i = 0; i < draft_.kit.cylinders.size(); ++i) {
         const auto& cylinder = draft_.kit.cylinders[i];

@@ -4,6 +4,7 @@
 #include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/certificate_presentation.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/nav/route_link.hpp"
 #include "trevanor/output/pdf_export.hpp"
@@ -266,6 +267,7 @@ void ProfileHomeView::rebuild() {
         }
         delete item;
     }
+    TabChain::placeSoon(column_);
     auto* title = homeText(both("Профиль", "Profile"), this);
     QFont big = title->font();
     big.setBold(true);
@@ -413,6 +415,7 @@ QWidget* ProfileHomeView::cardStrip(const std::vector<ostrakel::DiverCertificati
         });
         stripRow_->insertWidget(static_cast<int>(index), tile);
         tiles_.push_back(tile);
+        TabChain::placeSoon(tile);
     }
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto& card = cards[i];
@@ -504,6 +507,7 @@ QWidget* ProfileHomeView::gearRows(const std::vector<ostrakel::DuzeduridGear::Re
         });
         gearColumn_->addWidget(row);
         gearButtons_.push_back(row);
+        TabChain::placeSoon(row);
     }
     const std::string language = ostrakel::I18n::language();
     const bool imperial = ostrakel::Units::isImperial();

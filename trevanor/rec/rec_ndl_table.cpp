@@ -3,6 +3,7 @@
 #include "trevanor/rec/rec_ndl_table.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/rec/rec_text.hpp"
 #include "trevanor/state/rec_calculation.hpp"
@@ -152,6 +153,7 @@ void RecNdlTable::rebuild() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(grid);
     const QString base = objectName();
     const auto bold = [this](const QString& text) {
         auto* label = new QLabel(text, grid_);

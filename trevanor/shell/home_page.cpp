@@ -121,7 +121,10 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
         store_.requests().setScrollToPlanDefaults(true);
         store_.requests().setOpenEquipmentRequest(true);
     });
-    lead->addWidget(name);
+    // The language shares the title's line: it reads before the defaults line under both.
+    auto* top = new QHBoxLayout;
+    top->addWidget(name, 1);
+    lead->addLayout(top);
     lead->addWidget(defaults);
     headerRow->addLayout(lead, 1);
 
@@ -148,7 +151,7 @@ HomePage::HomePage(Store& store, Go go, std::function<void()> openManual, QWidge
                 [this, code] { store_.kits().changeLanguage(code); });
     }
     language->setMenu(menu);
-    headerRow->addWidget(language, 0, Qt::AlignTop);
+    top->addWidget(language, 0, Qt::AlignTop);
     stack->addWidget(header);
     stack->addWidget(new SignInNudgeCard(
         store_, [this] { go_(AppSection::settings); }, content_));

@@ -452,6 +452,7 @@ void MainWindow::buildSidebar() {
         }
         delete item;
     }
+    TabChain::placeSoon(sidebarLayout_);
     delete sideButtons_;
     sideButtons_ = new QButtonGroup(this);
     sideButtons_->setExclusive(true);
@@ -633,7 +634,7 @@ QWidget* MainWindow::buildPane(const MacPane& pane) {
         holder->setObjectName(QStringLiteral("page.plan"));
         auto* column = new QVBoxLayout(holder);
         column->setContentsMargins(16, 2, 16, 0);
-        column->addWidget(TermsPlate::inRoom(store_.defaults(), holder, &termsRoom_));
+        column->addWidget(TermsPlate::inRoom(store_.defaults(), holder));
         column->addWidget(new PlanTabView(
                               planSession(), [this] { openManual(); }, holder),
                           1);

@@ -109,8 +109,6 @@ private:
     Store& store_;
     QPointer<QDialog> garminSheet_;
     bool isolated_;
-    /// The terms plate's room once it closed: the plan pane built again keeps it.
-    int termsRoom_ = 0;
     Navigation nav_;
     bool fourSection_;
 

@@ -14,10 +14,8 @@
 #include "ostrakel/util/settings.hpp"
 
 #include <QDialogButtonBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -27,45 +25,6 @@ namespace trevanor {
 
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
-
-namespace {
-
-/// The closed plate's room lasts while the pointer stays on the page it heads: once the pointer
-/// leaves, the room goes, and a page built again keeps none.
-class RoomUntilLeft : public QObject {
-public:
-    RoomUntilLeft(QWidget* room, QWidget* page, int* kept)
-        : QObject(room), room_(room), page_(page), kept_(kept) {
-        page_->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == page_ && event->type() == QEvent::Leave) {
-            page_->removeEventFilter(this);
-            if (kept_ != nullptr) {
-                *kept_ = 0;
-            }
-            room_->setMinimumHeight(0);
-            room_->setMaximumHeight(QWIDGETSIZE_MAX);
-            room_->hide();
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QWidget* room_;
-    QPointer<QWidget> page_;
-    int* kept_;
-};
-
-void keepUntilLeft(QWidget* room, int* kept) {
-    if (QWidget* page = room->parentWidget()) {
-        new RoomUntilLeft(room, page, kept);
-    }
-}
-
-} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {
@@ -116,29 +75,17 @@ TermsPlate::TermsPlate(ostrakel::Settings& defaults, QWidget* parent)
     setVisible(wanted(defaults_));
 }
 
-QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent, int* kept) {
+QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent) {
     auto* room = new QWidget(parent);
     room->setObjectName(QStringLiteral("terms.room"));
     auto* column = new QVBoxLayout(room);
     column->setContentsMargins(0, 0, 0, 0);
     auto* plate = new TermsPlate(defaults, room);
     column->addWidget(plate);
-    const bool shown = wanted(defaults);
-    if (!shown && kept != nullptr && *kept > 0) {
-        plate->hide();
-        room->setFixedHeight(*kept);
-        room->show();
-        keepUntilLeft(room, kept);
-    } else {
-        room->setVisible(shown);
-    }
-    connect(plate, &TermsPlate::closing, room, [room, kept] {
-        room->setFixedHeight(room->height());
-        if (kept != nullptr) {
-            *kept = room->height();
-        }
-        keepUntilLeft(room, kept);
-    });
+    room->setVisible(wanted(defaults));
+    // Answered by a press on the plate itself, which is all that leaves the pointer: its room
+    // goes with it, and no blank band stays above the page.
+    connect(plate, &TermsPlate::closing, room, &QWidget::hide);
     return room;
 }
 

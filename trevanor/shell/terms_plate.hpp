@@ -21,12 +21,9 @@ public:
 
     /// The plate is to be shown.
     static bool wanted(const ostrakel::Settings& defaults);
-    /// The plate inside a room that keeps its height once the plate closes, so the page below
-    /// stays under the pointer, until the pointer leaves the room's parent page; hidden when the
-    /// plate is not wanted. With `kept` (the owner's, outliving the page) the height is noted
-    /// there once the plate closes, and a room built again before the pointer left takes it, so
-    /// the page built anew lies where it lay.
-    static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent, int* kept = nullptr);
+    /// The plate inside a room that goes with it once it is answered; hidden when the plate is
+    /// not wanted.
+    static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent);
 
 signals:
     /// Accepted or put off: the plate is about to go.

@@ -4,6 +4,7 @@
 #include "trevanor/sites/list_detail_layout.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/places/place_runner.hpp"
 #include "trevanor/places/vizu_position_locator.hpp"
 #include "trevanor/platform/network_watch_qt.hpp"
@@ -336,6 +337,7 @@ void DiveSitesView::refreshTripTargets(bool retitle) {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(row);
     auto* heading = new QLabel(q(ostrakel::I18n::text(ostrakel::TripText::trips)), tripRow_);
     heading->setObjectName("sites.tripTargets.title");
     row->addWidget(heading);

@@ -2,6 +2,7 @@
 #include "trevanor/sites/promo_cards_view.hpp"
 
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/url_opener.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_promos.hpp"
@@ -63,6 +64,7 @@ void PromoCardsView::rebuild() {
         }
         delete item;
     }
+    TabChain::placeSoon(column);
     for (const auto& card : store_.promoCards().promos()) {
         column->addWidget(new PromoCardWidget(store_, card, open_, this));
     }

@@ -2,6 +2,7 @@
 // of logged dives, with the briefing and the dives block.
 #include "trevanor/cards/vizu_card_browser.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/sites/dive_sites_view.hpp"
 #include "trevanor/sites/list_detail_layout.hpp"
 #include "trevanor/sites/site_plan_buttons.hpp"
@@ -216,6 +217,7 @@ void DiveSitesView::rebuildDetail() {
     detailArea_->setVisible(pane != nullptr);
     if (pane) {
         detailArea_->setWidget(pane);
+        TabChain::placeSoon(pane);
         // The detail's share of the column follows its content, also when it grows later.
         pane->installEventFilter(this);
     }

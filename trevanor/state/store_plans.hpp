@@ -83,6 +83,9 @@ public:
     static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);
     /// Identity and cylinders of the sample plan opened on a first start.
     const auto& templatePlan() const { return templatePlan_; }
+    /// `plan` is the sample or new plan opened last, as it was opened: the diver has changed
+    /// nothing in it (its sample name put in other units is not a change).
+    bool untouched(const ostrakel::PlanInput& plan) const;
 
     /// Assigns the saved plans; their atlas routes are sealed.
     void setSaved(std::vector<ostrakel::PlanInput> plans);
@@ -107,6 +110,9 @@ private:
     std::optional<double> recRateBeforeChange_;
     std::optional<ostrakel::PlanInput> replacedBySave_;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
+    /// The sample or new plan as it was opened: left as it stands, it is no plan of the
+    /// diver's to lose.
+    std::optional<ostrakel::PlanInput> opened_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
     std::function<std::vector<std::string>()> planNotesSource_;
 };

@@ -181,6 +181,9 @@ void Store::loadStartingPlan() {
             tech_.levels.empty() ? std::nullopt : std::optional(tech_.levels.front().depthM))) {
         tech_.name = std::move(*named);
     }
+    if (!stored) {
+        plans_->opened_ = tech_;
+    }
     // A damaged plan file is replaced only by a plan the diver changed, never by the sample.
     storage_->standIn(currentFile, tech_);
 }

@@ -321,9 +321,21 @@ void StorePlans::newTechPlan(std::optional<bool> ccr) {
     store_.cert_->checkEquipmentPrompt();
 }
 
+bool StorePlans::untouched(const PlanInput& plan) const {
+    if (!opened_ || opened_->id != plan.id || !sameCalculation(plan, *opened_)) {
+        return false;
+    }
+    if (plan.name == opened_->name) {
+        return true;
+    }
+    const auto sample = PlanInput::sampleNameNow(plan.name);
+    return sample && sample == PlanInput::sampleNameNow(opened_->name);
+}
+
 void StorePlans::startNewPlan() {
     const PlanInput left = store_.tech_;
-    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_);
+    // A sample or new plan the diver never changed is not a plan lost.
+    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left);
     newTechPlan(std::nullopt);
     if (unsaved) {
         setPlanBeforeChange(left);
@@ -358,6 +370,7 @@ PlanInput StorePlans::freshPlan(bool rebreather) const {
 
 void StorePlans::markTemplate() {
     templatePlan_ = std::make_pair(store_.tech_.id, store_.tech_.cylinders);
+    opened_ = store_.tech_;
 }
 
 void StorePlans::nameSampleForDiver() {

@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/symbol_icon.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_sync.hpp"
@@ -160,6 +161,7 @@ void SyncConflictView::buildMain() {
     }
     QVBoxLayout* column = nullptr;
     mainPage_ = page(column, pages_);
+    TabChain::placeSoon(mainPage_);
     auto* content = column->parentWidget();
 
     auto* title = wrapped(T("conflictTitle"), content);
@@ -282,6 +284,7 @@ void SyncConflictView::buildChoices() {
     }
     QVBoxLayout* column = nullptr;
     choicePage_ = page(column, pages_);
+    TabChain::placeSoon(choicePage_);
     auto* content = column->parentWidget();
 
     auto* title = wrapped(T("conflictMergeTitle"), content);

@@ -2,6 +2,7 @@
 // plan in the cave wizard unless the classic form is chosen.
 #include "trevanor/tech/tech_planner_view.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour.hpp"
 #include "trevanor/help/help_ui.hpp"
@@ -278,6 +279,8 @@ void TechPlannerView::arrange(bool sideBySide) {
         tabs_->addTab(results_, QString::fromStdString(ostrakel::I18n::text(TextId{953})));
         stack_->setCurrentIndex(1);
     }
+    // The form and the results moved to other holders, which puts them last in the Tab order.
+    TabChain::placeSoon(sideBySide ? wide_ : static_cast<QWidget*>(tabs_));
 }
 
 } // namespace trevanor

@@ -9,6 +9,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/warnings_view.hpp"
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/plan_issues_button.hpp"
@@ -120,6 +121,7 @@ TechResults::TechResults(Store& store, QWidget* parent) : QWidget(parent), store
 void TechResults::build() {
     stale_.fill(true);
     body_ = new QWidget(this);
+    TabChain::placeSoon(body_);
     layout()->addWidget(body_);
     auto* outerColumn = new QVBoxLayout(body_);
     outerColumn->setContentsMargins(12, 12, 12, 12);
@@ -578,6 +580,7 @@ void TechResults::refreshTab() {
             tissuesColumn_->insertWidget(tissuesColumn_->indexOf(tissueGraph_), map);
         }
         tissueHeatMap_ = map;
+        TabChain::placeSoon(map);
         tissuePressure_->setResult(r);
         tissueGraph_->setResult(r);
         break;

@@ -15,6 +15,7 @@
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_settings.hpp"
+#include "ostrakel/text/figure_spaces.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QFrame>
@@ -38,13 +39,15 @@ ostrakel::PlanSettings minimumGasSettings(double rate) {
 }
 
 /// The note names the speed the figure is worked out with. Feet take a decimal: 9 m/min is
-/// 29.5 ft/min, and the rounder 30 ft/min would be a different ascent.
+/// 29.5 ft/min, and the rounder 30 ft/min would be a different ascent. On the narrow card the
+/// speed stays on one line: tied to its figure, and never broken after the unit's slash.
 QString ascentNote() {
     const auto speed = ostrakel::UnitQuantity::speed;
     const double metres = ToolsMath::minimumGasAscentMPerMin;
-    return q(ostrakel::I18n::text(
-        ToolsText::minimumGasNote,
+    QString figure = q(ostrakel::FigureSpaces::bound(
         ostrakel::Units::format(metres, speed, ostrakel::Units::isImperial() ? 1 : 0)));
+    figure.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+    return q(ostrakel::I18n::text(ToolsText::minimumGasNote, figure.toStdString()));
 }
 
 } // namespace

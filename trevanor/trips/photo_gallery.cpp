@@ -2,6 +2,7 @@
 #include "trevanor/trips/photo_gallery.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/photo_thumb.hpp"
@@ -242,6 +243,7 @@ void PhotoGallery::refresh() {
     while (layout->count() > 0) {
         delete layout->takeAt(0);
     }
+    TabChain::placeSoon(layout);
     for (const auto& record : records) {
         PhotoThumb* thumb = nullptr;
         if (const auto found = thumbs_.find(record.id); found != thumbs_.end()) {

@@ -2,6 +2,7 @@
 #include "trevanor/trips/plan_trip_lines.hpp"
 
 #include "trevanor/controls/rebuild.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 
@@ -170,6 +171,7 @@ void PlanTripLines::refresh() {
         }
         delete item;
     }
+    TabChain::placeSoon(lines_);
     const std::string deviceZone = ostrakel::TripTime::deviceZone();
     const std::string language = ostrakel::I18n::language();
     QPalette amber = palette();

@@ -6,7 +6,11 @@
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "tests/trevanor/support/wait_bounds.hpp"
+#include "trevanor/caves/caves_page.hpp"
 #include "trevanor/log/dive_log_editor.hpp"
+#include "trevanor/profile/equipment_tab.hpp"
+#include "trevanor/profile/profile_home_view.hpp"
+#include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_trips.hpp"
@@ -15,6 +19,8 @@
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/model/equipment_kit.hpp"
+#include "ostrakel/profile/diver_profile.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 
@@ -22,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -142,7 +149,11 @@ QString walk(QWidget* root) {
     settleLayouts();
     first->setFocus(Qt::TabFocusReason);
     if (!QTest::qWaitFor([&] { return first->hasFocus(); })) {
-        return QStringLiteral("no focus on ") + nameOf(first);
+        const QWidget* modal = QApplication::activeModalWidget();
+        const QWidget* focus = QApplication::focusWidget();
+        return QStringLiteral("no focus on ") + nameOf(first) + QStringLiteral(", modal ") +
+               (modal ? nameOf(modal) : QStringLiteral("none")) + QStringLiteral(", focus ") +
+               (focus ? nameOf(focus) : QStringLiteral("none"));
     }
     QStringList faults;
     QList<QWidget*> seen;
@@ -238,56 +249,147 @@ class TabReadingOrderTest : public QObject {
 private slots:
     void init() { ostrakel::I18n::setLanguage("en"); }
 
+    void everySectionPageTabsInReadingOrder_data() {
+        QTest::addColumn<QString>("family");
+        for (const auto& family : screenFamilies()) {
+            QTest::newRow(family.name) << QString::fromLatin1(family.name);
+        }
+        QTest::newRow("guided result") << QStringLiteral("guided result");
+    }
+
     void everySectionPageTabsInReadingOrder() {
+        QFETCH(QString, family);
+        const std::string name = family.toStdString();
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 800);
+        QVERIFY(active(window));
+        if (name == "guided result") {
+            QVERIFY(computed(*session.store, ostrakel::ProvMode::ocTech, 45, 30));
+            session->guided().duzedurid().savePlan(ostrakel::ProvMode::ocTech, "Reef");
+            window.navigate([](Navigation& nav) { nav.setSection(AppSection::plans); });
+            QAbstractButton* open = nullptr;
+            QTRY_VERIFY((open = window.findChild<QAbstractButton*>("plans.row.0.open")));
+            open->click();
+            QTRY_VERIFY(window.findChild<QWidget*>("plan.treeScroll") &&
+                        window.findChild<QWidget*>("plan.treeScroll")->isVisible());
+        } else {
+            if (name == "trips") {
+                ostrakel::Trip trip;
+                trip.id = "t";
+                trip.name = "Red Sea";
+                trip.startDate = "2030-05-01";
+                trip.endDate = "2030-05-09";
+                QVERIFY(session->trips().tripBook().upsert(trip));
+            }
+            openFamily(window, familyNamed(name));
+        }
+        QVERIFY(session.settled());
+        // A question the page opens first (the rebreather's equipment) has keys of its own.
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->close();
+            QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+            QVERIFY(active(window));
+        }
+        settleLayouts();
         QStringList all;
-        for (const char* name : {"tools", "settings", "trips", "log", "guided result"}) {
+        if (const QString faults = walk(window.currentPage()); !faults.isEmpty()) {
+            all << QStringLiteral("as opened:\n") + faults;
+        }
+        // The page and its parts built anew in other units, then in another language: the keys
+        // go the same way.
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        QVERIFY(session.settled());
+        settleLayouts();
+        if (const QString faults = walk(window.currentPage()); !faults.isEmpty()) {
+            all << QStringLiteral("in imperial:\n") + faults;
+        }
+        session->kits().changeLanguage("de");
+        QVERIFY(session.settled());
+        settleLayouts();
+        if (const QString faults = walk(window.currentPage()); !faults.isEmpty()) {
+            all << QStringLiteral("in German:\n") + faults;
+        }
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+        session->kits().changeLanguage("en");
+        QVERIFY(session.settled());
+        // The pages built over went out of the window; they go before the state does.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The framework cuts long messages: the walks go to the log whole.
+        for (const QString& each : all) {
+            qWarning().noquote() << family << each;
+        }
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QStringLiteral("\n")).left(300)));
+    }
+
+    void aPartBuiltAgainTabsWhereItStands() {
+        // Screens that build rows of their own again after a change: the new rows come where
+        // they stand, not after every other control of the window.
+        struct Case {
+            const char* name;
+            std::function<QWidget*(Session&, QWidget*)> make;
+            std::function<void(Session&)> change;
+        };
+        const auto kit = [](const char* name) {
+            auto made = ostrakel::EquipmentKit::captured(ostrakel::PlanInput::sampleTech());
+            made.id = ostrakel::Uuid::random();
+            made.name = name;
+            return made;
+        };
+        const Case cases[] = {
+            {"equipment kits",
+             [](Session& s, QWidget* host) { return new EquipmentTab(*s.store, host); },
+             [&kit](Session& s) {
+                 s->kits().upsertKit(kit("Twinset"), true);
+                 s->kits().upsertKit(kit("Sidemount"), false);
+             }},
+            {"profile home",
+             [](Session& s, QWidget* host) {
+                 return new ProfileHomeView(
+                     *s.store, [](ProfileHomeView::Route) {}, host);
+             },
+             [&kit](Session& s) {
+                 ostrakel::DiverProfile profile = s->profile();
+                 profile.name = "Anna";
+                 s->certCards().saveProfile(profile);
+                 s->kits().upsertKit(kit("Twinset"), true);
+             }},
+            {"caves",
+             [](Session& s, QWidget* host) {
+                 return new CavesPage(
+                     *s.store, [](AppSection) {}, host);
+             },
+             [](Session& s) { s->kits().setUnits(ostrakel::UnitSystem::imperial); }},
+        };
+        QStringList all;
+        for (const Case& c : cases) {
             Folders folders;
             Session session(folders);
-            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
-            window.resize(1200, 800);
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            // A control on either side: the page lies among others, as in the window.
+            column->addWidget(new QPushButton(QStringLiteral("Above"), &window));
+            auto* scroll = new QScrollArea(&window);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(c.make(session, scroll));
+            column->addWidget(scroll, 1);
+            column->addWidget(new QPushButton(QStringLiteral("Below"), &window));
+            window.resize(1000, 900);
             QVERIFY(active(window));
-            if (std::string_view(name) == "guided result") {
-                QVERIFY(computed(*session.store, ostrakel::ProvMode::ocTech, 45, 30));
-                session->guided().duzedurid().savePlan(ostrakel::ProvMode::ocTech, "Reef");
-                window.navigate([](Navigation& nav) { nav.setSection(AppSection::plans); });
-                QAbstractButton* open = nullptr;
-                QTRY_VERIFY((open = window.findChild<QAbstractButton*>("plans.row.0.open")));
-                open->click();
-                QTRY_VERIFY(window.findChild<QWidget*>("plan.treeScroll") &&
-                            window.findChild<QWidget*>("plan.treeScroll")->isVisible());
-            } else {
-                if (std::string_view(name) == "trips") {
-                    ostrakel::Trip trip;
-                    trip.id = "t";
-                    trip.name = "Red Sea";
-                    trip.startDate = "2030-05-01";
-                    trip.endDate = "2030-05-09";
-                    QVERIFY(session->trips().tripBook().upsert(trip));
-                }
-                openFamily(window, familyNamed(name));
-            }
             QVERIFY(session.settled());
             settleLayouts();
-            const QString faults = walk(window.currentPage());
-            if (!faults.isEmpty()) {
-                qWarning().noquote() << name << faults;
-                all << QString::fromLatin1(name);
-            }
-            // The page and its parts built anew in other units: the keys go the same way.
-            session->kits().setUnits(ostrakel::UnitSystem::imperial);
+            c.change(session);
             QVERIFY(session.settled());
             settleLayouts();
-            const QString again = walk(window.currentPage());
+            if (const QString faults = walk(&window); !faults.isEmpty()) {
+                qWarning().noquote() << c.name << faults;
+                all << QString::fromLatin1(c.name);
+            }
             session->kits().setUnits(ostrakel::UnitSystem::metric);
-            QVERIFY(session.settled());
-            // The pages built over went out of the window; they go before the state does.
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (!again.isEmpty()) {
-                qWarning().noquote() << name << "in imperial" << again;
-                all << QString::fromLatin1(name) + QStringLiteral(" in imperial");
-            }
         }
-        QVERIFY2(all.isEmpty(), qPrintable(all.join(QStringLiteral("\n"))));
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(QStringLiteral(", "))));
     }
 
     void theCaveStepsTabInReadingOrder() {

@@ -5,12 +5,15 @@
 #include "trevanor/certs/certification_editor.hpp"
 #include "trevanor/profile/personal_tab.hpp"
 #include "trevanor/profile/profile_view.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/shell/navigation.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_links.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -226,6 +229,41 @@ private slots:
         };
         for (const auto& c : cases) {
             QCOMPARE(telURL(c.typed), c.url);
+        }
+    }
+
+    void returnOnAFocusedApplySaves() {
+        // In the window as the diver has it, keys and all: Return on Apply applies, with no
+        // question on the way and the diver left on the page.
+        Folders folders;
+        Session session(folders);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 800);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.navigate([](Navigation& nav) { nav.setSection(AppSection::profile); });
+        QLineEdit* name = nullptr;
+        QTRY_VERIFY(
+            (name = window.findChild<QLineEdit*>(QStringLiteral("profile.personal.name"))) &&
+            name->isVisible());
+        auto* save = window.findChild<QPushButton*>(QStringLiteral("profile.personal.save"));
+        QVERIFY(save);
+        for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            const QString typed =
+                key == Qt::Key_Return ? QStringLiteral("Anna") : QStringLiteral("Bea");
+            name->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(name->hasFocus());
+            name->selectAll();
+            QTest::keyClicks(name, typed);
+            QTRY_VERIFY(save->isEnabled());
+            save->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(save->hasFocus());
+            QTest::keyClick(save, static_cast<Qt::Key>(key));
+            QTRY_COMPARE(session->profile().name, typed.toStdString());
+            QVERIFY(QApplication::activeModalWidget() == nullptr);
+            QVERIFY(window.findChild<QMessageBox*>() == nullptr);
+            QVERIFY(name->isVisible());
         }
     }
 };

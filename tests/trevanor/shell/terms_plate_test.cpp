@@ -1,6 +1,10 @@
 // The terms notice: accept, later, the full page, and when it stays away.
 #include "trevanor/shell/terms_plate.hpp"
 
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "trevanor/guided/pane/plan_tab_view.hpp"
+#include "trevanor/shell/main_window.hpp"
+#include "trevanor/shell/navigation.hpp"
 #include "trevanor/state/defaults.hpp"
 
 #include "ostrakel/sync/terms_consent.hpp"
@@ -64,12 +68,16 @@ private slots:
         QCOMPARE(again.boolValue(trevanor::TermsPlate::laterKey), std::optional(true));
     }
 
-    void closingLeavesThePageBelowWhereItWas() {
+    void answeringThePlateTakesItsRoomAlong() {
+        // Pressed on the plate, the plate is all that leaves the pointer: the page below comes
+        // up by the plate's room and no further, and no blank band stays.
         for (const char* answer : {"terms.accept", "terms.later"}) {
             QTemporaryDir config;
             trevanor::Defaults defaults(config.path().toStdString());
             QWidget host;
             auto* column = new QVBoxLayout(&host);
+            auto* heading = new QPushButton(QStringLiteral("Plan"), &host);
+            column->addWidget(heading);
             auto* room = trevanor::TermsPlate::inRoom(defaults, &host);
             column->addWidget(room);
             // What the page shows under the plate, as the onboarding's Skip.
@@ -79,16 +87,18 @@ private slots:
             host.resize(700, 600);
             host.show();
             QVERIFY(QTest::qWaitForWindowExposed(&host));
+            trevanor::tests::settleLayouts();
             auto* plate = room->findChild<trevanor::TermsPlate*>();
             QVERIFY(plate && plate->isVisible());
-            const QPoint before = below->mapToGlobal(QPoint(0, 0));
-            plate->findChild<QAbstractButton*>(answer)->click();
-            for (int pass = 0; pass < 3; ++pass) {
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-            }
-            QVERIFY2(!plate->isVisible(), answer);
-            QCOMPARE(below->mapToGlobal(QPoint(0, 0)), before);
+            const QPoint headingAt = heading->mapTo(&host, QPoint(0, 0));
+            const int roomTop = room->mapTo(&host, QPoint(0, 0)).y();
+            auto* button = plate->findChild<QAbstractButton*>(answer);
+            QTest::mouseMove(button, button->rect().center());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            trevanor::tests::settleLayouts();
+            QVERIFY2(!plate->isVisible() && !room->isVisible(), answer);
+            QTRY_COMPARE(below->mapTo(&host, QPoint(0, 0)).y(), roomTop);
+            QCOMPARE(heading->mapTo(&host, QPoint(0, 0)), headingAt);
             // The page built again has no room for a plate that is not wanted.
             QWidget again;
             auto* next = trevanor::TermsPlate::inRoom(defaults, &again);
@@ -97,85 +107,51 @@ private slots:
         }
     }
 
-    void aPageBuiltAgainKeepsTheClosedPlatesRoom() {
-        QTemporaryDir config;
-        trevanor::Defaults defaults(config.path().toStdString());
-        int kept = 0;
-        // The page as its owner builds it, with what lies under the plate.
-        const auto build = [&](QWidget& host) {
-            auto* column = new QVBoxLayout(&host);
-            column->addWidget(trevanor::TermsPlate::inRoom(defaults, &host, &kept));
-            auto* below = new QPushButton(QStringLiteral("Skip"), &host);
-            column->addWidget(below);
-            column->addStretch(1);
-            host.resize(700, 600);
-            host.show();
-            return below;
+    void theStartPageKeepsNoBandOnceAnswered() {
+        // Where the start page's content lies with no plate at all: once the plate is
+        // answered, at once and when the page comes back, it lies there too.
+        const auto contentTop = [](trevanor::MainWindow& window) {
+            QWidget* page = window.currentPage();
+            auto* pane = page != nullptr ? page->findChild<trevanor::PlanTabView*>() : nullptr;
+            return pane != nullptr ? pane->mapTo(&window, QPoint(0, 0)).y() : -1;
         };
-        QWidget host;
-        auto* below = build(host);
-        QVERIFY(QTest::qWaitForWindowExposed(&host));
-        trevanor::tests::settleLayouts();
-        const QPoint before = below->mapTo(&host, QPoint(0, 0));
-        host.findChild<QAbstractButton*>("terms.accept")->click();
-        trevanor::tests::settleLayouts();
-        QVERIFY(kept > 0);
-        // Built again (a language switch, a page coming back): the page lies where it lay, the
-        // room empty.
-        for (int again = 0; again < 2; ++again) {
-            QWidget rebuilt;
-            auto* next = build(rebuilt);
-            QVERIFY(QTest::qWaitForWindowExposed(&rebuilt));
-            trevanor::tests::settleLayouts();
-            QCOMPARE(next->mapTo(&rebuilt, QPoint(0, 0)), before);
-            auto* plate = rebuilt.findChild<trevanor::TermsPlate*>();
-            QVERIFY(plate && !plate->isVisible());
-        }
-    }
-
-    void theRoomGoesOnceThePointerLeavesThePage() {
-        // Accepted under the pointer, the page holds still; once the pointer is elsewhere the
-        // blank room goes, and the page built again (another tab, a page coming back) has none.
-        QTemporaryDir config;
-        trevanor::Defaults defaults(config.path().toStdString());
-        int kept = 0;
-        const auto build = [&](QWidget& window) {
-            auto* row = new QHBoxLayout(&window);
-            auto* side = new QPushButton(QStringLiteral("Log"), &window);
-            side->setObjectName(QStringLiteral("side"));
-            row->addWidget(side, 0, Qt::AlignTop);
-            auto* page = new QWidget(&window);
-            auto* column = new QVBoxLayout(page);
-            column->addWidget(trevanor::TermsPlate::inRoom(defaults, page, &kept));
-            auto* below = new QPushButton(QStringLiteral("Dive plan"), page);
-            column->addWidget(below);
-            column->addStretch(1);
-            row->addWidget(page, 1);
-            window.resize(800, 600);
+        const auto open = [](trevanor::MainWindow& window) {
+            window.resize(1200, 800);
             window.show();
-            return below;
+            return QTest::qWaitForWindowExposed(&window);
         };
-        QWidget window;
-        auto* below = build(window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        trevanor::tests::settleLayouts();
-        const QPoint before = below->mapTo(&window, QPoint(0, 0));
-        auto* accept = window.findChild<QAbstractButton*>("terms.accept");
-        QTest::mouseMove(accept, accept->rect().center());
-        QTest::mouseClick(accept, Qt::LeftButton, {}, accept->rect().center());
-        trevanor::tests::settleLayouts();
-        QCOMPARE(below->mapTo(&window, QPoint(0, 0)), before);
-        QVERIFY(kept > 0);
-        auto* side = window.findChild<QWidget*>("side");
-        QTest::mouseMove(side, side->rect().center());
-        QTRY_VERIFY(below->mapTo(&window, QPoint(0, 0)).y() < before.y());
-        QCOMPARE(kept, 0);
-        const int open = below->mapTo(&window, QPoint(0, 0)).y();
-        QWidget rebuilt;
-        auto* next = build(rebuilt);
-        QVERIFY(QTest::qWaitForWindowExposed(&rebuilt));
-        trevanor::tests::settleLayouts();
-        QCOMPARE(next->mapTo(&rebuilt, QPoint(0, 0)).y(), open);
+        int bare = -1;
+        {
+            trevanor::tests::Folders folders;
+            trevanor::tests::Session session(folders);
+            session->defaults().setBool(trevanor::TermsPlate::laterKey, true);
+            trevanor::MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            QVERIFY(open(window));
+            trevanor::tests::settleLayouts();
+            bare = contentTop(window);
+            QVERIFY(bare >= 0);
+        }
+        for (const char* answer : {"terms.accept", "terms.later"}) {
+            trevanor::tests::Folders folders;
+            trevanor::tests::Session session(folders);
+            trevanor::MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            QVERIFY(open(window));
+            trevanor::tests::settleLayouts();
+            QAbstractButton* button = nullptr;
+            QTRY_VERIFY((button = window.findChild<QAbstractButton*>(answer)) &&
+                        button->isVisible());
+            QVERIFY2(contentTop(window) > bare, answer);
+            QTest::mouseMove(button, button->rect().center());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            QTRY_COMPARE(contentTop(window), bare);
+            window.navigate(
+                [](trevanor::Navigation& nav) { nav.setSection(trevanor::AppSection::log); });
+            window.navigate(
+                [](trevanor::Navigation& nav) { nav.setPane(trevanor::MacPane::plan()); });
+            QTRY_VERIFY(contentTop(window) >= 0);
+            trevanor::tests::settleLayouts();
+            QCOMPARE(contentTop(window), bare);
+        }
     }
 };
 

@@ -277,6 +277,60 @@ private slots:
         QVERIFY(!session->plans().planBeforeChange().has_value());
     }
 
+    void onlyAPlanTheDiverChangedIsOfferedBack() {
+        // A sample or new plan left as it was opened is no plan lost; any edit makes it one.
+        struct Case {
+            const char* name;
+            bool freshFirst;                         ///< "New plan" once before
+            std::function<void(Session&)> meanwhile; ///< what the diver does to the plan
+            bool offered;
+        };
+        const auto deeper = [](Session& s) {
+            auto plan = s->tech();
+            plan.levels.front().depthM += 3;
+            s->setTech(plan);
+        };
+        const auto renamed = [](Session& s) {
+            auto plan = s->tech();
+            plan.name = "Wreck";
+            s->setTech(plan);
+        };
+        const auto imperial = [](Session& s) {
+            s->kits().setUnits(ostrakel::UnitSystem::imperial);
+            s->plans().nameSampleForDiver();
+        };
+        const Case cases[] = {
+            {"the first sample as opened", false, {}, false},
+            {"the first sample named in feet", false, imperial, false},
+            {"the first sample made deeper", false, deeper, true},
+            {"the first sample renamed", false, renamed, true},
+            {"a new plan as opened", true, {}, false},
+            {"a new plan made deeper", true, deeper, true},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            if (c.freshFirst) {
+                session->plans().startNewPlan();
+                QVERIFY(session.settled());
+                session->setShowMessage(false);
+                session->plans().setPlanBeforeChange(std::nullopt);
+            }
+            if (c.meanwhile) {
+                c.meanwhile(session);
+                QVERIFY(session.settled());
+            }
+            const auto left = session->tech();
+            session->plans().startNewPlan();
+            QVERIFY2(session->tech().id != left.id, c.name);
+            QVERIFY2(session->plans().planBeforeChange().has_value() == c.offered, c.name);
+            const bool said = session->showUndoMessage() &&
+                              session->message().find(left.name) != std::string::npos;
+            QVERIFY2(said == c.offered, c.name);
+        }
+    }
+
     void factoryDefaultsLeaveTheSamplesAsTheyWere() {
         Folders folders;
         Session session(folders);

@@ -27,6 +27,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 namespace trevanor::tests::tools_view_test {
 
@@ -409,9 +410,37 @@ private slots:
             ostrakel::Units::set(c.units);
             ToolsView view(*session.store);
             view.show();
-            const QString note = shown(view, "tools.minGas.note");
+            QString note = shown(view, "tools.minGas.note");
             const QString where =
                 QStringLiteral("%1: %2").arg(QString::fromLatin1(c.language), note);
+            // However narrow the card, the speed is never broken across lines.
+            auto* label = view.findChild<QLabel*>(QStringLiteral("tools.minGas.note"));
+            QVERIFY(label);
+            for (int width = 40; width <= 420; width += 4) {
+                QTextLayout layout(note, label->font());
+                QTextOption option;
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
+                layout.beginLayout();
+                QList<int> starts;
+                for (QTextLine line = layout.createLine(); line.isValid();
+                     line = layout.createLine()) {
+                    line.setLineWidth(width);
+                    starts << line.textStart();
+                }
+                layout.endLayout();
+                QString plain = note;
+                plain.replace(QChar(0x2060), QChar(0x7f)).replace(QChar(0xa0), QLatin1Char(' '));
+                QString rate = QString::fromUtf8(c.rate);
+                rate.replace(QLatin1Char('/'), QStringLiteral("/\x7f"));
+                const int from = plain.indexOf(rate);
+                QVERIFY2(from >= 0, qPrintable(where));
+                for (const int start : starts) {
+                    QVERIFY2(start <= from || start >= from + rate.size(),
+                             qPrintable(QStringLiteral("%1 at %2 px").arg(where).arg(width)));
+                }
+            }
+            note.remove(QChar(0x2060)).replace(QChar(0xa0), QLatin1Char(' '));
             QVERIFY2(note.contains(QString::fromUtf8(c.rate)), qPrintable(where));
             QString figure = QString::fromUtf8(c.rate).section(QLatin1Char(' '), 0, 0);
             const double named = figure.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();

@@ -5,6 +5,7 @@
 #include "trevanor/cave/fix/vizu_fix_card_frame.hpp"
 #include "trevanor/cave/fix/vizu_proposed_card.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/cave/edit/vizu_fix181.hpp"
 #include "ostrakel/cave/edit/vizu_fix181_cards.hpp"
@@ -120,6 +121,7 @@ void VizuRouteAsks::expand(bool expanded) {
     cards->addWidget(env_);
     cards->addWidget(proposed_);
     scroll_ = content;
+    TabChain::placeSoon(scroll_);
     scroll_->setObjectName("vizu.asks.scroll");
     layout()->addWidget(scroll_);
     // A child added to a shown panel would otherwise appear only after the next event round.

@@ -2,6 +2,7 @@
 #include "trevanor/cave/line/vizu_line_start.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -137,6 +138,7 @@ void VizuLineStart::setTarget(std::optional<Line::Continue> target) {
                                   options_.onContinue(*options_.target);
                               }
                           });
+    TabChain::placeSoon(continue_);
     // Between the new-plan and the my-plans buttons.
     column_->removeWidget(continue_);
     column_->insertWidget(3, continue_);

@@ -1,6 +1,7 @@
 // After a retrace, the photo plan's points held back only by values awaiting confirmation, each
 // with its confirm button.
 #include "trevanor/cave/photo/photo_plan_confirm_rows.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
@@ -45,6 +46,7 @@ void PhotoPlanConfirmRows::setInput(const ostrakel::PlanInput& input) {
         }
         delete item;
     }
+    TabChain::placeSoon(rows_);
     std::vector<const PP::Problem*> shown;
     if (input.vizu && input.vizu->photoPlan) {
         const auto problems = PP::planBlockers(*input.vizu);

@@ -5,6 +5,7 @@
 #include "trevanor/cave/photo/photo_profile_flow.hpp"
 #include "trevanor/cave/photo/photo_reserved_row.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/widgets/photo_canvas.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_map_text.hpp"
@@ -605,6 +606,7 @@ void PhotoPlanWizard::refreshOffers() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(offersRow_);
     const std::string language = ostrakel::I18n::language();
     const bool point = language == "en" || language.starts_with("zh");
     const auto number = [point](double value) {
@@ -689,6 +691,7 @@ void dropRows(QVBoxLayout* rows) {
         }
         delete item;
     }
+    TabChain::placeSoon(rows);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ostrakel/util/atomic_file.hpp"
 #include "trevanor/cave/vizu_map_body.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/output/plan_print_drawings.hpp"
 #include "trevanor/texts/vizu_playback_text.hpp"
@@ -186,6 +187,7 @@ void VizuSlatePagesView::rebuild() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(previews_);
     frames_.clear();
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         auto* frame = new QFrame(this);

@@ -8,6 +8,7 @@
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
@@ -382,6 +383,7 @@ void VizuRouteNativeView::showTexts() {
         which_->setSelection(choosingEntrance_);
     });
     delete layout()->replaceWidget(which_, fresh);
+    TabChain::placeSoon(fresh);
     which_->deleteLater();
     which_ = fresh;
 
@@ -405,6 +407,7 @@ void VizuRouteNativeView::showTexts() {
                                          schedule();
                                      }},
                                 primariesLabel_->parentWidget());
+    TabChain::placeSoon(cap_);
     // The stepper spreads over the row it gets; kept beside its label instead.
     cap_->setMaximumWidth(std::max(320, cap_->sizeHint().width()));
     primariesLabel_->parentWidget()->layout()->addWidget(cap_);
@@ -434,6 +437,7 @@ void VizuRouteNativeView::showTexts() {
     }
     stations_ = disclosureGroup(q(text("UI_ENTRANCE") + " / " + text("UI_TARGET")),
                                 "route.stations", stationsOpen_, body, this);
+    TabChain::placeSoon(stations_);
     stationsHolder_->addWidget(stations_);
     rebuildDepths();
     rebuildStatus();
@@ -453,6 +457,7 @@ void VizuRouteNativeView::rebuildDepths() {
         }
         delete item;
     }
+    TabChain::placeSoon(depthFields_);
     if (!unknown) {
         return;
     }
@@ -595,6 +600,7 @@ void VizuRouteNativeView::rebuildStatus() {
     }
     statusColumn_->addWidget(body);
     statusBody_ = body;
+    TabChain::placeSoon(statusBody_);
 }
 
 void VizuRouteNativeView::changeEvent(QEvent* event) {

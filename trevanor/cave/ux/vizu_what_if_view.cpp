@@ -4,6 +4,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/severity_line.hpp"
 #include "trevanor/controls/sized_label.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/platform/off_main_run.hpp"
 
@@ -257,6 +258,7 @@ void VizuWhatIfView::rebuild() {
         delete item->widget();
         delete item;
     }
+    TabChain::placeSoon(column_);
     using ostrakel::VizuExtraText::text;
     if (!table_) {
         auto* working = new QWidget(content_);

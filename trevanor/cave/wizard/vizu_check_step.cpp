@@ -37,6 +37,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/error.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/platform/work_pool.hpp"
 
 #include <QAccessible>
@@ -573,6 +574,7 @@ void VizuCheckStep::updateVerdictCard(const VizuBoardData& board,
     }
     delete verdictCard_;
     verdictCard_ = new VizuVerdictCard(verdict, true, reason, assumptions, panelBody_);
+    TabChain::placeSoon(verdictCard_);
     verdictCard_->setProperty("reason", q(reason.value_or("")));
     verdictCard_->setProperty("assumptions", static_cast<int>(assumptions.size()));
     verdictRow_->insertWidget(0, verdictCard_, 1);

@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_depth_views.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/cave/edit/vizu_free.hpp"
 #include "ostrakel/cave/network/vizu_entry.hpp"
@@ -226,6 +227,7 @@ void VizuEntrySection::showChips(const VizuProfile& profile,
         chips_->deleteLater();
     }
     chips_ = new QWidget(box_);
+    TabChain::placeSoon(chips_);
     chipsHost_->addWidget(chips_);
     auto* flow = new FlowLayout(6, 4, chips_);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -251,6 +253,7 @@ void VizuEntrySection::showDepthRows(const VizuProfile& profile,
     while (depthRows_->count() > 0) {
         delete depthRows_->takeAt(0);
     }
+    TabChain::placeSoon(depthRows_);
     std::map<std::string, QWidget*> kept;
     for (const auto& station : missing) {
         QWidget* row = nullptr;

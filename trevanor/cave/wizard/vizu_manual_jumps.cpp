@@ -5,6 +5,7 @@
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_free.hpp"
@@ -77,6 +78,7 @@ void VizuManualJumps::rebuild() {
         content_->deleteLater();
     }
     content_ = new QWidget(this);
+    TabChain::placeSoon(content_);
     outer_->addWidget(content_);
     auto* stack = new QVBoxLayout(content_);
     stack->setContentsMargins(0, 0, 0, 0);

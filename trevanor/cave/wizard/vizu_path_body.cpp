@@ -9,6 +9,7 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/cave/wizard/vizu_manual_jumps.hpp"
 #include "trevanor/cave/wizard/vizu_point_menu.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_tour_store.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
@@ -464,6 +465,7 @@ void VizuPathBody::ensureBoard() {
     boardAtlas_ = atlas();
     board_ = new VizuBoardMaps(data_, *ui_, atlas() ? VizuBoardMode::select : VizuBoardMode::edit,
                                forwarded(), QStringLiteral("edit"), mapArea_);
+    TabChain::placeSoon(board_);
     board_->setMinimumHeight(boardMinHeight);
     QPointer<VizuBoardUI> ui = ui_;
     board_->setCorner([ui](QWidget* parent) -> QWidget* {
@@ -536,6 +538,7 @@ void VizuPathBody::ensureList(bool on) {
             }
         },
         nullptr, this);
+    TabChain::placeSoon(list_);
     list_->setObjectName("vizu.pointList");
     column_->insertWidget(column_->indexOf(coachCard_), list_, 1);
 }
@@ -554,6 +557,7 @@ void VizuPathBody::syncMenu(bool dataChanged) {
     }
     if (selection && ui_) {
         menu_ = new VizuPointMenu(data_, *ui_, forwarded(), *selection, !atlas(), lowerContent_);
+        TabChain::placeSoon(menu_);
         menu_->installEventFilter(this);
         lowerColumn_->insertWidget(0, menu_);
     }

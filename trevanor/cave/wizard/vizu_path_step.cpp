@@ -14,6 +14,7 @@
 #include "trevanor/cave/wizard/vizu_path_body.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -205,6 +206,7 @@ private:
         retrace_ = nullptr;
         confirm_ = nullptr;
         content_ = new QWidget(this);
+        TabChain::placeSoon(content_);
         auto* column = new QVBoxLayout(content_);
         column->setContentsMargins(0, 0, 0, 0);
 
@@ -570,6 +572,7 @@ void VizuPathStep::refreshDepthRow() {
         depthChoice_->setFont(callout);
         depthGroup_ = disclosureGroup(q(*label), "vizu.path.depthAssumption", depthOpen_,
                                       depthChoice_, depthRow_);
+        TabChain::placeSoon(depthGroup_);
         depthRowLayout_->addWidget(depthGroup_);
     } else {
         depthChoice_->setInput(ctx.input);

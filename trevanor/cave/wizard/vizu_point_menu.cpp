@@ -5,6 +5,7 @@
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/flow_layout.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
@@ -110,6 +111,7 @@ void VizuPointMenu::rebuild() {
         return;
     }
     content_ = new QWidget(this);
+    TabChain::placeSoon(content_);
     layout()->addWidget(content_);
     const auto& point = cave.points[static_cast<std::size_t>(index_)];
     const std::int64_t index = index_;

@@ -15,6 +15,7 @@
 #include "trevanor/controls/centred_column.hpp"
 #include "trevanor/controls/mail_share.hpp"
 #include "trevanor/controls/plan_totals_view.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/help/help_why_block.hpp"
 #include "trevanor/planner/results/tissue_pressure_chart.hpp"
@@ -277,9 +278,11 @@ void VizuResultStep::showVerdict(const std::optional<ostrakel::VizuVerdict::Verd
         delete verdictCard_;
         delete noLine_;
         verdictCard_ = new VizuVerdictCard(*verdict, false, reason, assumptions, verdictBlock_);
+        TabChain::placeSoon(verdictCard_);
         assumptionsShown_ = std::move(assumptions);
         verdictCards_->addWidget(verdictCard_);
         noLine_ = new VizuNoLineBanner(input, verdictBlock_);
+        TabChain::placeSoon(noLine_);
         verdictCards_->addWidget(noLine_);
         verdictShown_ = verdict;
         reasonShown_ = reason;
@@ -301,6 +304,7 @@ void VizuResultStep::showLinePrint(const VizuPageState& state) {
         return;
     }
     print_ = new VizuLinePrintButton(state.ctx, state.shown, slateNote_->parentWidget());
+    TabChain::placeSoon(print_);
     column_->insertWidget(column_->indexOf(slateNote_) + 1, print_);
 }
 

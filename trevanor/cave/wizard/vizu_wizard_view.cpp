@@ -18,6 +18,7 @@
 #include "trevanor/controls/modal_turn.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/severity_line.hpp"
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/help/help_info.hpp"
 #include "trevanor/help/help_required_banner.hpp"
 #include "trevanor/help/help_tour.hpp"
@@ -722,6 +723,7 @@ void VizuWizardView::fillDetails(const std::optional<VizuBoardData>& board) {
     }
     delete detailsGas_;
     detailsGas_ = gasDetails(*board, *ui_);
+    TabChain::placeSoon(detailsGas_);
     if (detailsGas_) {
         detailsGroup_->layout()->addWidget(detailsGas_);
     }

@@ -1,6 +1,7 @@
 // Small shared pieces of the result tabs.
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/physics/vpmb_params.hpp"
@@ -51,6 +52,7 @@ void clear(QLayout* layout) {
         }
         delete item;
     }
+    TabChain::placeSoon(layout);
 }
 
 QFont monospaced(const QFont& base) {

@@ -2,6 +2,7 @@
 // taking a weight into the plan or the dive log.
 #include "trevanor/planner/weights/weights_card.hpp"
 
+#include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/planner/cylinder_choices.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/weights/cyl_decimal_field.hpp"
@@ -370,6 +371,7 @@ void WeightsCard::openAdjust() {
                                        p.settings.weightsKg = std::clamp(kg, 0.0, maxWeightKg);
                                    });
                                });
+        TabChain::placeSoon(adjustPrompt_);
     }
     adjustPrompt_->findChild<QLineEdit*>("cylw.kgText")
         ->setText(qs(CylUI::displayForm(CylUI::weightShown(plan_.settings.weightsKg))));
@@ -385,6 +387,7 @@ void WeightsCard::openToLog() {
     }
     logPrompt_ = prompt("cylw.logPrompt", cyl("TO_LOG"), cylShown("LOG_WEIGHTS_ASK"), message,
                         cyl("TO_LOG"), [this](double kg) { toLog_(kg); });
+    TabChain::placeSoon(logPrompt_);
     logPrompt_->findChild<QLineEdit*>("cylw.kgText")
         ->setText(planKg > 0 ? qs(CylUI::displayForm(CylUI::weightShown(planKg))) : QString());
     logPrompt_->open();
