@@ -4,6 +4,7 @@
 
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
