@@ -284,20 +284,18 @@ TEST(CertCheck, VizuTable) {
     // The count is of the stages the plan carries, not of the stages the advice says are needed.
     EXPECT_NE(staged[0].item, I18n::text(TextId{1484}, 2, 1));
 
-    // A card that allows no stage says so rather than "allowed: 0", and each item reads as one
-    // clause of the confirmation's list.
+    // The allowance names the level it comes from, and each item reads as one clause of the
+    // confirmation's list.
     const struct {
         const char* language;
         const char* card;
         CertVizuFacts cave;
         const char* item;
     } wording[] = {
-        {"en", "cavern", cave(30, 1),
-         "Stages in the cave are not on your cards (the plan carries 1)"},
-        {"en", "fullVizu", cave(300, 2), "Stages in the plan: 2, more than the 1 your cards allow"},
-        {"ru", "cavern", cave(30, 1), "Стейджи в пещере не покрыты карточками (в плане: 1)"},
-        {"ru", "fullVizu", cave(300, 2),
-         "Стейджей в плане: 2 — больше, чем допускают карточки (1)"},
+        {"en", "cavern", cave(30, 1), "Stages in the plan: 1; allowed with Cavern: 0"},
+        {"en", "fullVizu", cave(300, 2), "Stages in the plan: 2; allowed with Full Cave: 1"},
+        {"ru", "cavern", cave(30, 1), "Стейджей в плане: 1; с уровнем «Каверн» допустимо: 0"},
+        {"ru", "fullVizu", cave(300, 2), "Стейджей в плане: 2; с уровнем «Full Cave» допустимо: 1"},
     };
     for (const auto& w : wording) {
         const tests::ScopedLanguage language(w.language);
@@ -328,12 +326,12 @@ TEST(CertCheck, AStageAllowanceNamesTheLevelThatGivesIt) {
     const Case cases[] = {
         {"cave stated at the first run, one stage",
          CertificationRules::capabilities(stated, now, true), 1,
-         "Stages in the plan: 1; allowed with Intro to Cave: 0."},
+         "Stages in the plan: 1; allowed with Intro to Cave: 0"},
         {"cavern, one stage", caps({"cavern"}), 1,
-         "Stages in the plan: 1; allowed with Cavern: 0."},
+         "Stages in the plan: 1; allowed with Cavern: 0"},
         {"full cave, one stage", caps({"fullVizu"}), 1, std::nullopt},
         {"full cave, two stages", caps({"fullVizu"}), 2,
-         "Stages in the plan: 2; allowed with Full Cave: 1."},
+         "Stages in the plan: 2; allowed with Full Cave: 1"},
         {"stage cave, six stages", caps({"stageVizu"}), 6, std::nullopt},
     };
     for (const Case& c : cases) {
