@@ -137,7 +137,7 @@ TEST(VizuUnbreathableStage, ACarriedStageTooRichForTheLineSaysWhy) {
         const tests::ScopedLanguage ru("ru");
         const tests::ScopedUnits imperial(UnitSystem::imperial);
         const std::string again = noted->rendered();
-        EXPECT_TRUE(contains(again, "Ступень S1")) << again;
+        EXPECT_TRUE(contains(again, "Стейдж S1")) << again;
         EXPECT_TRUE(contains(again, "82 фт")) << again;
     }
 }
