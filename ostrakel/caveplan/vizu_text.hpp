@@ -29,9 +29,11 @@ inline constexpr TextId errDropOrder{1574};
 inline constexpr TextId errOog{1575};
 inline constexpr TextId errBailout{1576};
 inline constexpr TextId errMarks{1577};
-inline constexpr TextId errGas{1578};  ///< the plan has no back gas cylinder
-inline constexpr TextId r1{1579};      ///< 3 arguments
-inline constexpr TextId r2{1580};      ///< 6 arguments
+inline constexpr TextId errGas{1578}; ///< the plan has no back gas cylinder
+inline constexpr TextId r1{1579};     ///< 3 arguments
+inline constexpr TextId r2{1580};     ///< 6 arguments
+/// `r2` for a use beyond the stage's fill, said as the gas missing: 7 arguments
+inline constexpr TextId r2Missing{26851};
 inline constexpr TextId r3{1581};      ///< 3 arguments
 inline constexpr TextId r3Stage{1582}; ///< 3 arguments
 inline constexpr TextId r4{1583};      ///< 5 arguments

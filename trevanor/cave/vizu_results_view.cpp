@@ -342,7 +342,8 @@ void VizuResultsView::rebuild() {
                     }
                     // Never scrolled, whose bar hid the last row and columns, nor wrapped
                     // inside words: a card too narrow for the columns gets a block per stage.
-                    auto* table = new VizuStageTable(std::move(header), std::move(cells), c);
+                    auto* table = new VizuStageTable(std::move(header), Fmt::stageUnits(),
+                                                     std::move(cells), c);
                     table->setObjectName("vizuResults.stages.table");
                     c->body()->addWidget(table);
                 }

@@ -3,6 +3,8 @@
 
 #include "trevanor/planner/results/result_widgets.hpp"
 
+#include "ostrakel/text/i18n.hpp"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -13,6 +15,9 @@ namespace trevanor {
 using namespace ResultWidgets;
 
 namespace {
+
+/// "{0} ({1})": a column's name with its unit.
+constexpr ostrakel::TextId namedWithUnit{26850};
 
 /// The column holding pressures of a fill, set flush right as numbers are.
 constexpr std::size_t fillColumn = 3;
@@ -41,7 +46,7 @@ QLabel* heading(const std::string& text, QWidget* parent) {
 }
 
 /// Every text on one line: the form is chosen only where all of it fits whole.
-QWidget* columnsOf(const std::vector<std::string>& header,
+QWidget* columnsOf(const std::vector<std::string>& header, const std::vector<std::string>& units,
                    const std::vector<std::vector<std::string>>& rows, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName("vizuStages.columns");
@@ -55,11 +60,23 @@ QWidget* columnsOf(const std::vector<std::string>& header,
     for (std::size_t c = 0; c < header.size(); ++c) {
         grid->addWidget(heading(header[c], box), 0, int(c), align(c));
     }
+    // Under the headings, as the slate has them, so that no heading grows wider than its
+    // column.
+    const bool unitRow = std::ranges::any_of(units, [](const auto& u) { return !u.empty(); });
+    for (std::size_t c = 0; unitRow && c < units.size(); ++c) {
+        if (!units[c].empty()) {
+            grid->addWidget(heading(units[c], box), 1, int(c), align(c));
+        }
+    }
+    const int first = unitRow ? 2 : 1;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::size_t own = ownCells(rows[r]);
         for (std::size_t c = 0; c < own; ++c) {
+            if (rows[r][c].empty()) {
+                continue;
+            }
             const int span = c + 1 == own ? int(std::max(rows[r].size(), header.size()) - c) : 1;
-            grid->addWidget(figure(rows[r][c], box, false, r, c), int(r) + 1, int(c), 1, span,
+            grid->addWidget(figure(rows[r][c], box, false, r, c), int(r) + first, int(c), 1, span,
                             align(c));
         }
     }
@@ -69,7 +86,7 @@ QWidget* columnsOf(const std::vector<std::string>& header,
 
 /// A stage's name over its figures, each beside the name of its column; one grid for all the
 /// stages, so that their figures start at one edge.
-QWidget* blocksOf(const std::vector<std::string>& header,
+QWidget* blocksOf(const std::vector<std::string>& header, const std::vector<std::string>& units,
                   const std::vector<std::vector<std::string>>& rows, QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName("vizuStages.blocks");
@@ -91,23 +108,28 @@ QWidget* blocksOf(const std::vector<std::string>& header,
         bold.setWeight(QFont::DemiBold);
         stage->setFont(bold);
         grid->addWidget(stage, line++, 0, 1, 2);
-        for (std::size_t c = 1; c < own; ++c, ++line) {
+        for (std::size_t c = 1; c < own; ++c) {
+            if (rows[r][c].empty()) {
+                continue;
+            }
             auto* value = figure(rows[r][c], box, true, r, c);
             // Filling their cells, as an aligned label would keep its one-line height.
             value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            if (c + 1 == own && own < rows[r].size()) {
-                // Standing across columns not its own, the figure is named by its own words.
-                grid->addWidget(value, line, 0, 1, 2);
+            if (c >= header.size() || header[c].empty()) {
+                grid->addWidget(value, line++, 0, 1, 2);
                 continue;
             }
             // At the size of the figure beside it, so that the two lines stand on one baseline.
-            auto* name = label(qs(c < header.size() ? header[c] : std::string()), box, true);
+            const bool unit = c < units.size() && !units[c].empty();
+            auto* name = label(
+                qs(unit ? ostrakel::I18n::text(namedWithUnit, header[c], units[c]) : header[c]),
+                box, true);
             colour(name, secondary(box));
             name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             const int drop = value->fontMetrics().ascent() - name->fontMetrics().ascent();
             name->setContentsMargins(0, std::max(0, drop), 0, 0);
             grid->addWidget(name, line, 0);
-            grid->addWidget(value, line, 1);
+            grid->addWidget(value, line++, 1);
         }
     }
     grid->setColumnStretch(1, 1);
@@ -116,10 +138,10 @@ QWidget* blocksOf(const std::vector<std::string>& header,
 
 } // namespace
 
-VizuStageTable::VizuStageTable(std::vector<std::string> header,
+VizuStageTable::VizuStageTable(std::vector<std::string> header, std::vector<std::string> units,
                                std::vector<std::vector<std::string>> rows, QWidget* parent)
-    : QWidget(parent), rows_(std::move(rows)), columns_(columnsOf(header, rows_, this)),
-      blocks_(blocksOf(header, rows_, this)) {
+    : QWidget(parent), rows_(std::move(rows)), columns_(columnsOf(header, units, rows_, this)),
+      blocks_(blocksOf(header, units, rows_, this)) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     blocks_->hide();
 }

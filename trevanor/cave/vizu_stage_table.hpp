@@ -11,10 +11,12 @@ namespace trevanor {
 class VizuStageTable : public QWidget {
     Q_OBJECT
 public:
-    /// `header` names the columns of `rows`; a row's trailing empty cells belong to the last
-    /// filled one, which stands across them (in a block, on a line of its own without a name).
-    VizuStageTable(std::vector<std::string> header, std::vector<std::vector<std::string>> rows,
-                   QWidget* parent = nullptr);
+    /// `header` names the columns of `rows` and `units` the unit of each column's bare figures
+    /// ("" for none): under the headings in columns, beside the name in a block. A row's
+    /// trailing empty cells belong to the last filled one, which stands across them, and an
+    /// empty cell between is left out (in a block, every figure is named by its column).
+    VizuStageTable(std::vector<std::string> header, std::vector<std::string> units,
+                   std::vector<std::vector<std::string>> rows, QWidget* parent = nullptr);
 
     const std::vector<std::vector<std::string>>& rows() const { return rows_; }
     /// Whether the stages stand in columns at the present width (else in blocks).

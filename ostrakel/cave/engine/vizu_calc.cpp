@@ -380,12 +380,9 @@ void stageTable(Context& ctx) {
         if (!ctx.ccr && d >= 1) {
             const WarningArg label = stageLabelArg(ctx.input, cave, info.stage);
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
-                auto used = GasWords::usedOfArgs(s - info.actualBar, fillOf(cyl));
-                ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r2,
-                                    warningArgs(label, pointNameArg(cave, d), std::move(used.at(0)),
-                                                std::move(used.at(1)),
-                                                plainArg(VizuFormat::shareName(cave, stage)),
-                                                WarningArg::format("pressureUp", info.ruleBar))));
+                ctx.add(overBreathedStage(label, pointNameArg(cave, d), s - info.actualBar, cyl,
+                                          plainArg(VizuFormat::shareName(cave, stage)),
+                                          WarningArg::format("pressureUp", info.ruleBar)));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
                 ctx.add(

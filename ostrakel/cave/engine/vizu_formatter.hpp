@@ -60,6 +60,9 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 std::vector<std::vector<std::string>>
 stageCells(const PlanInput& input, const Vizu::VizuResult& result,
            const std::vector<Vizu::CylinderTurn>* turned = nullptr);
+/// The units of the stage table's bare figures, one per column ("" where a cell names its own):
+/// the fill, the pressures and the pick-up's run time.
+std::vector<std::string> stageUnits();
 /// The scenario table: five cells per out-of-gas or bailout row.
 std::vector<std::vector<std::string>> scenarioCells(const PlanInput& input,
                                                     const std::vector<Vizu::ScenarioRow>& rows);

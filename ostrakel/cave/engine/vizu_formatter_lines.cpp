@@ -136,14 +136,12 @@ std::vector<std::string> unitCells() {
     return {"", depth, depth, minutes, minutes, "", Units::label(UnitQuantity::pressure)};
 }
 
-/// The units of the stage table's bare figures: the fill, the pressure at the drop and the
-/// pick-up's run time.
-std::vector<std::string> stageUnitCells() {
+} // namespace
+
+std::vector<std::string> stageUnits() {
     const std::string pressure = Units::label(UnitQuantity::pressure);
     return {"", "", "", pressure, "", pressure, I18n::text(minutesLabel)};
 }
-
-} // namespace
 
 std::string title(const PlanInput& input, const Vizu::VizuResult& result) {
     if (!input.vizu) {
@@ -548,7 +546,7 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
         // A table in columns like the point table: an empty cell keeps its column with a dash,
         // and a row under the header names the units of its bare figures.
         std::vector<std::vector<std::string>> stages{split(I18n::text(VizuText::stageHead), '|'),
-                                                     stageUnitCells()};
+                                                     stageUnits()};
         for (auto row : stageRows) {
             for (auto& cell : row) {
                 if (cell.empty()) {

@@ -383,8 +383,9 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                barL(t.actualBar, input, t.cylinderIndex),
                                detail::vizu::slateMinutes(result.times.inMin));
             }
+            // The back gas is never dropped: its turn is a pressure, read in the pressure column.
             rows.push_back({I18n::text(VizuText::bottomName), GasWords::shown(cyl.gas.name()), size,
-                            detail::vizu::plainPressure(cyl.startPressureBar), turnText, "", ""});
+                            detail::vizu::plainPressure(cyl.startPressureBar), "", turnText, ""});
         }
     }
     return rows;

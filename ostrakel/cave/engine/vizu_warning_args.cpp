@@ -7,7 +7,10 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_scenario.hpp"
+#include "ostrakel/deco/set_fill.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -134,6 +137,25 @@ WarningArg ruleNameArg(const VizuPlan& cave) {
 
 WarningArg stageRuleNameArg(StageRule rule) {
     return WarningArg::nested(VizuFormat::stageRuleTextId(rule));
+}
+
+PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
+                              const Cylinder& cylinder, const WarningArg& share,
+                              const WarningArg& floor) {
+    const GasWords::Fill fill = fillOf(cylinder);
+    const double fillBar = cylinder.startPressureBar;
+    if (fill.bar > 0.5 && usedBar > fillBar + 0.5) {
+        const double missing = usedBar - fillBar;
+        return PlanWarning(WarningSeverity::danger, VizuText::r2Missing,
+                           warningArgs(label, point, GasWords::useArg(fillBar, fill),
+                                       GasWords::leftArg(0.0, fill),
+                                       WarningArg::joined({GasWords::shortBarArg(missing),
+                                                           GasWords::moreArg(missing, fill)}),
+                                       share, floor));
+    }
+    auto used = GasWords::usedOfArgs(usedBar, fill);
+    return PlanWarning(WarningSeverity::danger, VizuText::r2,
+                       warningArgs(label, point, used.at(0), used.at(1), share, floor));
 }
 
 } // namespace ostrakel::Vizu

@@ -11,6 +11,7 @@
 
 namespace ostrakel {
 
+struct Cylinder;
 struct PlanInput;
 struct VizuPlan;
 struct VizuStage;
@@ -39,6 +40,12 @@ WarningArg scenarioNameArg(const VizuPlan& cave, std::int64_t point, bool inboun
 /// `VizuFormat::ruleName` and `VizuFormat::stageRuleName` kept.
 WarningArg ruleNameArg(const VizuPlan& cave);
 WarningArg stageRuleNameArg(StageRule rule);
+/// The danger that stage `label` is breathed below its `share` (`floor` the pressure to drop it
+/// with) by `usedBar` of `cylinder` before its drop at `point`. A use beyond the fill is said
+/// as the gas missing, as the gas-left rows say it: no cylinder gives more than its fill.
+PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
+                              const Cylinder& cylinder, const WarningArg& share,
+                              const WarningArg& floor);
 
 } // namespace Vizu
 

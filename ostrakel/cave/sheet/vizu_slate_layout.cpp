@@ -325,7 +325,8 @@ std::vector<Line> wrappedInCells(const std::vector<Line>& rows, std::size_t widt
                 ends[c] = last;
             }
         }
-        right[0] = false;
+        // The first column is judged as the others: a schedule's depths stand flush right, as
+        // they do in a table narrow enough not to wrap.
     }
     std::vector<std::vector<std::vector<std::string>>> pieces(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {

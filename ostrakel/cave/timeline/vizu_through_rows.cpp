@@ -133,12 +133,10 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             continue;
         }
         if (stage.breatheIn && info.overBreathed()) {
-            auto used = GasWords::usedOfArgs(start - info.actualBar, fillOf(cyl));
-            out.notes.emplace_back(WarningSeverity::danger, VizuText::r2,
-                                   warningArgs(label, Vizu::pointNameArg(cave, d),
-                                               std::move(used.at(0)), std::move(used.at(1)),
-                                               Vizu::plainArg(VizuFormat::shareName(cave, stage)),
-                                               WarningArg::format("shortfall", info.ruleBar)));
+            out.notes.push_back(
+                Vizu::overBreathedStage(label, Vizu::pointNameArg(cave, d), start - info.actualBar,
+                                        cyl, Vizu::plainArg(VizuFormat::shareName(cave, stage)),
+                                        WarningArg::format("shortfall", info.ruleBar)));
         }
         if (p == -1) {
             kind(WarningSeverity::warning, "STAGE_LEFT", {label, Vizu::pointNameArg(cave, d)});

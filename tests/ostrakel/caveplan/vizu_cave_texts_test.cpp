@@ -375,6 +375,7 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
     } cases[] = {
         {VizuText::r1, 3},
         {VizuText::r2, 6},
+        {VizuText::r2Missing, 7},
         {VizuText::r3, 3},
         {VizuText::r3Stage, 3},
         {VizuText::r4, 5},

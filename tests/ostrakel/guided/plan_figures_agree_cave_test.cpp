@@ -412,7 +412,7 @@ TEST(PlanFiguresAgree, ATurnSetByALimitIsOneFigureOnEveryOutput) {
             const auto stages = VizuFormatter::stageCells(plan, *run.vizu, &named);
             ASSERT_FALSE(stages.empty()) << name;
             const std::string minute = VizuFormat::latestMinutes(run.vizu->turn->maxPenetrationRt);
-            const std::string backRow = stages.back()[4];
+            const std::string backRow = stages.back()[5];
             EXPECT_EQ(backRow, turnCase.stage ? I18n::text(TextId{24301}, label, figure, minute)
                                               : I18n::text(TextId{21410}, figure, minute))
                 << name;

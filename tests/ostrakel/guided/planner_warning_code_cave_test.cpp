@@ -119,9 +119,9 @@ std::vector<Case> cases() {
          caveLine(600, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 11.1, 1, "stage")}),
          {},
          "W_RB_TURN"},
-        {"a stage dropped past its rule",
+        {"a stage breathed beyond its fill before its drop",
          caveLine(900, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 3.0, 1, "stage")}),
-         droppedAt(700), idOf(VizuText::r2)},
+         droppedAt(700), idOf(VizuText::r2Missing)},
         {"a jump", caveLine(800, 18, twins()),
          [](PlanInput& input) {
              auto& cave = input.vizu.mutate();

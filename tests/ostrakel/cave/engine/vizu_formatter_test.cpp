@@ -98,7 +98,9 @@ TEST(VizuFormatter, TablesOfACalculatedDive) {
     const auto stages = VizuFormatter::stageCells(input, result);
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_EQ(stages[1][0], I18n::text(VizuText::bottomName));
-    EXPECT_EQ(stages[1][5], "");
+    // The back gas is never dropped: its turn stands under the pressures, not under the drops.
+    EXPECT_EQ(stages[1][4], "");
+    EXPECT_TRUE(stages[1][5].starts_with(I18n::text(VizuText::evTurn))) << stages[1][5];
     const auto scenarios = VizuFormatter::scenarioCells(input, *result.outOfGas);
     ASSERT_EQ(scenarios.size(), result.outOfGas->size());
     std::size_t worst = 0;
@@ -118,7 +120,7 @@ TEST(VizuFormatter, BackGasRowNamesTheTurnTheHeadlineNames) {
     ASSERT_TRUE(limited.turn && !limited.turn->cylinders.empty());
     const auto backRow = [&input](const Vizu::VizuResult& result) {
         const auto stages = VizuFormatter::stageCells(input, result);
-        return stages.empty() ? std::string() : stages.back()[4];
+        return stages.empty() ? std::string() : stages.back()[5];
     };
     // This line turns short of its target: the row names the turn's minute and pressure, as the
     // headline does, and no planned reading at a target the diver never reaches.

@@ -512,6 +512,36 @@ TEST(VizuSlateLayout, AWideTableWrapsInsideItsWordCells) {
     }
 }
 
+TEST(VizuSlateLayout, AWrappedTableKeepsItsFiguresFlushRight) {
+    // A stop table whose first row carries a long note: wrapped inside that cell, the depths
+    // stay flush right in every language, as in a table that needs no wrapping.
+    const Spec s = spec(VizuSlateFormat::twoColumn);
+    const std::size_t width = static_cast<std::size_t>(s.chars());
+    std::string note = "O2 ⚠ Переход на O2 · Переключить газ на дайв-компьютере";
+    while (displayWidth(note) <= 2 * width) {
+        note += " · Переключить газ";
+    }
+    const std::vector<Line> rows{{"  м  мин:с   Время  Газ", true, false, true},
+                                 {"  5   1:00  134:37  " + note, false, false, true},
+                                 {" ↑3   0:13  134:50  O2", false, false, true},
+                                 {"  3   0:10  135:00  O2", false, false, true}};
+    ASSERT_GT(displayWidth(rows[1].text), width);
+    const auto pages = VizuSlateLayout::pages(rows, VizuSlateFormat::twoColumn, "t", false);
+    std::vector<std::string> lines;
+    for (const auto& item : pages.at(0).items) {
+        if (item.kind == VizuDraw::Kind::text && item.text != "t") {
+            lines.push_back(item.text);
+            EXPECT_LE(displayWidth(item.text), width) << item.text;
+        }
+    }
+    // The rows as padded, less the one blank every row leads with.
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], rows[0].text.substr(1));
+    EXPECT_TRUE(lines[1].starts_with(" 5   1:00  134:37  O2")) << lines[1];
+    EXPECT_EQ(lines[lines.size() - 2], rows[2].text.substr(1));
+    EXPECT_EQ(lines.back(), rows[3].text.substr(1));
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::vizu_slate_layout_test_cpp

@@ -183,23 +183,49 @@ TEST(VizuThroughRows, TraverseStagesStayWhereTheyAreDropped) {
 }
 
 TEST(VizuThroughRows, StageBreathedPastItsRuleIsReportedBeforeItsDropNote) {
-    // 800 L of 10 L × 200 bar leaves 120 bar, below the thirds drop pressure of 133.3 bar.
-    const Traverse t(800);
-    const auto rows = t.rows();
-    ASSERT_EQ(rows.stages.size(), 3u);
-    EXPECT_NEAR(rows.stages[0].actualBar, 120.0, 1e-9);
-    const VizuPlan& cave = *t.input.vizu;
-    const auto used = GasWords::usedOf(80, fillOf(t.input.cylinders[1]));
-    const std::string overBreathed =
-        I18n::text(VizuText::r2, t.label(0), cave.pointName(1), used.at(0), used.at(1),
-                   VizuFormat::shareName(cave, cave.stages[0]), detail::vizu::pressureText(134));
-    const auto all = texts(rows.notes);
-    const auto at = std::find(all.begin(), all.end(), overBreathed);
-    ASSERT_NE(at, all.end());
-    ASSERT_NE(at + 1, all.end());
-    EXPECT_EQ(*(at + 1), VizuRouteKinds::text("STAGE_LEFT", t.label(0), cave.pointName(1)));
-    EXPECT_EQ(rows.notes[static_cast<std::size_t>(at - all.begin())].severity,
-              WarningSeverity::danger);
+    // Of 10 L × 200 bar: 800 L leaves 120 bar, below the thirds drop pressure of 133.3 bar;
+    // 2 600 L is more than the stage holds, said as the gas missing and never as a use of
+    // 260 bar of a 200 bar fill.
+    struct Case {
+        const char* name;
+        double litres;
+        double actualBar;
+        bool beyondFill;
+    } const cases[] = {
+        {"below its rule", 800, 120, false},
+        {"beyond its fill", 2600, -60, true},
+    };
+    for (const auto& c : cases) {
+        const Traverse t(c.litres);
+        const auto rows = t.rows();
+        ASSERT_EQ(rows.stages.size(), 3u) << c.name;
+        EXPECT_NEAR(rows.stages[0].actualBar, c.actualBar, 1e-9) << c.name;
+        const VizuPlan& cave = *t.input.vizu;
+        const auto fill = fillOf(t.input.cylinders[1]);
+        const std::string share = VizuFormat::shareName(cave, cave.stages[0]);
+        const std::string floor = detail::vizu::pressureText(134);
+        std::string overBreathed;
+        if (c.beyondFill) {
+            overBreathed =
+                I18n::text(VizuText::r2Missing, t.label(0), cave.pointName(1),
+                           GasWords::use(200, fill), GasWords::left(0, fill),
+                           GasWords::shortBar(60, 0) + GasWords::more(60, fill), share, floor);
+        } else {
+            const auto used = GasWords::usedOf(80, fill);
+            overBreathed = I18n::text(VizuText::r2, t.label(0), cave.pointName(1), used.at(0),
+                                      used.at(1), share, floor);
+        }
+        const auto all = texts(rows.notes);
+        const auto at = std::find(all.begin(), all.end(), overBreathed);
+        ASSERT_NE(at, all.end()) << c.name << ": " << overBreathed;
+        EXPECT_EQ(at->find(GasWords::use(260, fill)), std::string::npos) << *at;
+        ASSERT_NE(at + 1, all.end()) << c.name;
+        EXPECT_EQ(*(at + 1), VizuRouteKinds::text("STAGE_LEFT", t.label(0), cave.pointName(1)))
+            << c.name;
+        EXPECT_EQ(rows.notes[static_cast<std::size_t>(at - all.begin())].severity,
+                  WarningSeverity::danger)
+            << c.name;
+    }
 }
 
 /// A circuit P0, P1, P2 (the place of P1 again), P3 (the entry again), with the same reels.
