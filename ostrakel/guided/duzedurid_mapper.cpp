@@ -3,6 +3,7 @@
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/edit/vizu_stage_edit.hpp"
+#include "ostrakel/cave/route/vizu_stage_advisor.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
@@ -377,6 +378,58 @@ bool breathableTo(const PlanInput& input, std::string_view id, double depthM) {
            GasTools::mod(cylinder->gas, input.settings.bottomPpO2Max, input.env) + 1e-9 >= depthM;
 }
 
+/// `input` with the stages `ids` (in the order they are breathed) dropped where their stage rule
+/// leaves them, as the stage advice would place them. Without a drop a stage is only carried,
+/// so each is left on the line where its share of the way in runs out: a drop at the line's far
+/// end had the diver breathe it the whole dive and never touch the back gas. Stages the line
+/// cannot place (too small to get past the entry) stay carried.
+PlanInput withStageDrops(PlanInput input, const std::vector<std::string>& ids) {
+    if (ids.empty() || !input.vizu || input.vizu->points.size() < 2) {
+        return input;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const PlanSettings& s = input.settings;
+    const VizuStageAdvisor::InProfile profile(input, cave, s.bottomCalcOf(s.sacBottom));
+    std::vector<const Cylinder*> cylinders;
+    std::vector<StageSize> sizes;
+    for (const auto& id : ids) {
+        const auto cylinder = std::ranges::find_if(
+            input.cylinders, [&id](const Cylinder& c) { return c.id.lowercaseText() == id; });
+        if (cylinder == input.cylinders.end()) {
+            break;
+        }
+        cylinders.push_back(&*cylinder);
+        sizes.push_back(StageSize{cylinder->volumeL, cylinder->startPressureBar});
+    }
+    // Only the drops are read here; the back gas's reach does not move them.
+    std::optional<VizuStageAdvisor::Layout> laid;
+    while (!sizes.empty() && !laid) {
+        laid = VizuStageAdvisor::layout(profile, cave, sizes, cave.stageRule, 0);
+        if (!laid) {
+            sizes.pop_back();
+        }
+    }
+    if (!laid) {
+        return input;
+    }
+    std::vector<VizuStageAdvisor::Proposal> proposals;
+    for (std::size_t i = 0; i < laid->drops.size(); ++i) {
+        const Cylinder& cylinder = *cylinders[i];
+        VizuStageAdvisor::Proposal proposal;
+        proposal.index = static_cast<std::int64_t>(i);
+        proposal.size = sizes[i];
+        proposal.gas = cylinder.gas;
+        proposal.role = cylinder.role;
+        proposal.distanceM = laid->drops[i];
+        proposal.depthM = VizuStageAdvisor::depthAt(cave, laid->drops[i]);
+        proposal.replacesCylinderId = ids[i];
+        proposals.push_back(std::move(proposal));
+    }
+    for (const auto& proposal : proposals) {
+        input = VizuStageAdvisor::apply(proposal, input, false);
+    }
+    return input;
+}
 } // namespace
 
 MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context, MappedInput out,
@@ -423,20 +476,18 @@ MappedInput finishMapping(const ModeTree& tree, const DuzeduridContext& context,
             } else {
                 cave.team = std::nullopt;
             }
-            // A stage the interview names is taken to be breathed: without a drop point the line
-            // would carry it unbreathed and leave the back gas short. It is left at the line's
-            // far end (a dive turned before there carries it to the turn and back), unless its
-            // gas is too rich for the line's depth: then it is only carried.
-            const std::optional<std::string> farEnd =
-                cave.points.size() >= 2 ? std::optional(cave.points.back().id) : std::nullopt;
             double deepestM = 0;
             for (const auto& point : cave.points) {
                 deepestM = std::max(deepestM, point.depthM);
             }
+            std::vector<std::string> breathed;
             for (const auto& id : stageIds) {
-                p = VizuEdit::setStage(p, id, true,
-                                       breathableTo(p, id, deepestM) ? farEnd : std::nullopt);
+                p = VizuEdit::setStage(p, id, true, std::nullopt);
+                if (breathableTo(p, id, deepestM)) {
+                    breathed.push_back(id);
+                }
             }
+            p = withStageDrops(p, breathed);
         }
     }
     if (const auto found = context.bailoutChoices.find(tree.mode);

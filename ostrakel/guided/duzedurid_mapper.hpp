@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,8 @@ std::pair<double, double> ppO2Limits(const ModeTree& tree, const DuzeduridContex
 /// "UnreadableCylinder(..)", "UnreadableDiluent(..)", "UnreadableSetpoint(..)",
 /// "UnreadableDepth(..)", "UnreadableTime(..)", "UnreadableWater(..)", "UnreadableAlgorithm(..)".
 std::vector<std::string> unreadableAnswers(const ModeTree& tree);
+/// The steps of the tree that hold one of its `unreadableAnswers`: none of them is complete.
+std::set<ProvNode> unreadableSteps(const ModeTree& tree);
 /// The finished plan input with where each hand-entered row went.
 MappedInput mapped(const ModeTree& tree, const DuzeduridContext& context);
 PlanInput input(const ModeTree& tree, const DuzeduridContext& context);

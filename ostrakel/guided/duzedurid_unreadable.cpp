@@ -91,4 +91,33 @@ std::vector<std::string> unreadableAnswers(const ModeTree& tree) {
     return codes;
 }
 
+std::set<ProvNode> unreadableSteps(const ModeTree& tree) {
+    const auto steps = Duzedurid::nodes(tree.mode, tree.answers);
+    const auto listed = [&steps](ProvNode node) {
+        return std::find(steps.begin(), steps.end(), node) != steps.end();
+    };
+    std::set<ProvNode> out;
+    for (const auto& code : unreadableAnswers(tree)) {
+        const std::string_view name = std::string_view(code).substr(0, code.find('('));
+        std::vector<ProvNode> homes;
+        if (name == "UnreadableDepth" || name == "UnreadableTime") {
+            homes = {ProvNode::dt};
+        } else if (name == "UnreadableWater") {
+            homes = {ProvNode::env, ProvNode::opts};
+        } else if (name == "UnreadableAlgorithm") {
+            homes = {ProvNode::opts, ProvNode::gf};
+        } else if (name == "UnreadableDiluent" || name == "UnreadableSetpoint") {
+            homes = {ProvNode::dil};
+        } else {
+            homes = {ProvNode::rgas, ProvNode::gas};
+        }
+        // The first of its homes the tree lists is the step where it was typed.
+        const auto home = std::ranges::find_if(homes, listed);
+        if (home != homes.end()) {
+            out.insert(*home);
+        }
+    }
+    return out;
+}
+
 } // namespace ostrakel::DuzeduridMapper

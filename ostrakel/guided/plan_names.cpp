@@ -4,6 +4,7 @@
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_calendar.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
@@ -52,8 +53,22 @@ std::string nameDepth(double metres, bool ru) {
     return Units::number(metres, UnitQuantity::depth) + " " + unitWord(UnitQuantity::depth, ru);
 }
 
+/// The title of a recreational plan that ran past its no-stop limit: a dive with stops is never
+/// named a no-stop dive.
+std::string decoTitleIn(std::string_view language) {
+    return FourSectionNav::text("gKindDeco", language);
+}
+
+/// Whether the tree's computed plan is a recreational dive past its no-stop limit.
+bool pastNoStop(const ModeTree& tree) {
+    return tree.mode == ProvMode::rec && tree.summary && tree.summary->ndl &&
+           *tree.summary->ndl < 0;
+}
+
 std::string namedWith(const ModeTree& tree, double bottomMin, bool ru) {
-    const auto title = tree.answers.site ? *tree.answers.site : modeTitle(tree.mode, ru);
+    const auto title = tree.answers.site  ? *tree.answers.site
+                       : pastNoStop(tree) ? decoTitleIn(ru ? "ru" : I18n::language())
+                                          : modeTitle(tree.mode, ru);
     return title + " \u00B7 " + nameDepth(tree.answers.depth, ru) + " / " + plainNumber(bottomMin) +
            " " + minuteWord(ru);
 }
@@ -179,7 +194,14 @@ std::string shownName(const PlanInput& plan) {
     if (!parts || !figures) {
         return plan.name;
     }
-    const auto mode = modeTitled((*parts)[1]);
+    std::optional<ProvMode> mode = modeTitled((*parts)[1]);
+    bool deco = false;
+    for (const auto& language : I18n::languages) {
+        deco = deco || (*parts)[1] == decoTitleIn(language.code);
+    }
+    if (deco) {
+        mode = ProvMode::rec;
+    }
     const auto trimmed = [](const std::string& word) { return trimmedBlanks(word); };
     if (!mode || !ruleWord(trimmed((*parts)[3]), false) || !ruleWord(trimmed((*parts)[5]), true)) {
         return plan.name;
@@ -197,7 +219,8 @@ std::string shownName(const PlanInput& plan) {
         return plan.name;
     }
     const bool ru = isRu();
-    std::string made = modeTitleIn(*mode, ru ? "ru" : I18n::language()) + " \u00B7 " +
+    const std::string language = ru ? std::string("ru") : std::string(I18n::language());
+    std::string made = (deco ? decoTitleIn(language) : modeTitleIn(*mode, language)) + " \u00B7 " +
                        nameDepth(depthM, ru) + " / " + plainNumber(minutes) + " " + minuteWord(ru);
     made += version;
     return made;

@@ -4,6 +4,8 @@
 #include "ostrakel/guided/guided_json_internal.hpp"
 #include "ostrakel/util/hash.hpp"
 
+#include <algorithm>
+
 namespace ostrakel {
 
 namespace {
@@ -115,6 +117,11 @@ Json toJson(const PlanSummary& s) {
         o["noStopLimit"] = *s.noStopLimit;
     }
     return o;
+}
+
+bool notPlanned(const PlanSummary& summary) {
+    return std::ranges::any_of(
+        summary.warnings, [](const std::string& code) { return code.starts_with("Unreadable"); });
 }
 
 PlanSummary fromJson(const Json& json, std::type_identity<PlanSummary>) {

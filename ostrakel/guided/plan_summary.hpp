@@ -62,6 +62,10 @@ struct PlanSummary {
     friend bool operator==(const PlanSummary&, const PlanSummary&) = default;
 };
 
+/// A summary of a tree that was not planned because an answer could not be read: its figures
+/// are placeholders, never to be shown as the dive's.
+bool notPlanned(const PlanSummary& summary);
+
 /// Writing throws `EncodingError` on a number that is not finite; reading throws
 /// `DecodingError` naming the path of the first bad key.
 nlohmann::json toJson(const PlanCylinderGas& line);

@@ -222,6 +222,12 @@ std::array<Tile, 4> tiles(const ostrakel::PlanSummary& summary, ostrakel::ProvMo
             second.value = ostrakel::I18n::number(double(*summary.noStopLimit));
         }
     }
+    if (ostrakel::notPlanned(summary)) {
+        // A plan stopped at an answer it cannot read has no figures: zeros would read as a dive.
+        const std::string none = "\u2014";
+        return {Tile{word(Word::runtime), none, minutes}, Tile{second.title, none, minutes},
+                Tile{"CNS", none, "%"}, Tile{"OTU", none, ""}};
+    }
     return {Tile{word(Word::runtime), minutesShown(summary.runtime), minutes}, second,
             Tile{"CNS", std::to_string(ostrakel::PlanFormatter::cnsPercent(summary.cns)), "%",
                  summary.cns > 40},

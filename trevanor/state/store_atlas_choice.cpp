@@ -41,7 +41,7 @@ void StoreAtlas::newAtlasRoutePlan(const ostrakel::VizuAtlasRoute& route, bool s
         store_.plans().saveCurrent();
     }
     const ostrakel::PlanInput before = store_.tech_;
-    store_.plans().newTechPlan(false);
+    store_.plans().newTechPlan(false, false);
     ostrakel::PlanInput plan =
         ostrakel::VizuAtlasRoutes::applyTo(ostrakel::VizuEdit::enable(store_.tech_), route);
     plan.name = ostrakel::firstGraphemes(route.source.placeName, maxPlanName);

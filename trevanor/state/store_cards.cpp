@@ -66,7 +66,7 @@ void StoreCards::calculateCard(const ostrakel::VizuCard& card,
     // circuit of the open plan: nothing of the open plan's provenance (a photo draft, an atlas
     // route) comes with it.
     ostrakel::PlanInput base = ostrakel::VizuKits::forNewPlan(
-        ostrakel::VizuEdit::empty(store_.plans().freshPlan(store_.tech_.isCCR())));
+        ostrakel::VizuEdit::empty(store_.plans().freshPlan(store_.tech_.isCCR(), false)));
     store_.runDetached(
         store_.timing_.cardTimeout,
         [base = std::move(base), card, targetId, withStages](const ostrakel::CancellationToken&) {

@@ -126,8 +126,9 @@ void StoreDrafts::enterPlanner(bool ccr) {
     plan.name = ostrakel::I18n::text(draftPlanNameText);
     plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
-    // The diver's main kit is their own gas: no proposal takes its cylinders away.
-    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn) {
+    // The diver's main kit is their own gas: no proposal takes its cylinders away, unless its
+    // gas cannot be breathed at the new plan's depth.
+    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn || !breathedWithin(plan)) {
         plan.settings.gasSetProposed = true;
         plan.settings.gasSetAccepted.reset();
         if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {

@@ -20,6 +20,9 @@ std::string syncFailureNow(const std::exception_ptr& error);
 Said syncFailure(const std::exception_ptr& error);
 /// `describe` kept, so that it reads in the language it is shown in.
 Said described(const std::exception_ptr& error);
+/// Whether every level's open-circuit gas stays within the plan's bottom ppO₂ at its depth: a
+/// kit whose gas does not is no new plan to start from.
+bool breathedWithin(const ostrakel::PlanInput& plan);
 /// The whole cave engine the app runs: rock-bottom turn, through-trips and the extended-limits
 /// analysis.
 ostrakel::Vizu::EngineHooks vizuEngineHooks();

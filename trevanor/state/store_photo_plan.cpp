@@ -60,7 +60,7 @@ void StorePhotoPlan::newPhotoPlan(const ostrakel::VizuPhotoPlan::Built& built, c
     constexpr std::size_t maxNameChars = 80;
     store_.plans().saveCurrent();
     ostrakel::PlanInput before = store_.tech_;
-    store_.plans().newTechPlan(false);
+    store_.plans().newTechPlan(false, false);
     ostrakel::PlanInput plan = ostrakel::VizuEdit::enable(store_.tech_);
     // A sheet without a title would leave the plan nameless in the list of plans.
     const bool titled = source && source->title.find_first_not_of(" \t\n") != std::string::npos;

@@ -66,13 +66,15 @@ public:
     /// Puts `wetNotesText` on the clipboard and says so; says why not when there is none.
     void copyWetNotes();
     /// A new plan of the circuit asked for (none: the current plan's) from the samples, the plan
-    /// defaults and a fresh gas set within the limits.
-    void newTechPlan(std::optional<bool> ccr);
+    /// defaults and a fresh gas set within the limits. `sampleDepth`: the plan is dived at the
+    /// sample's depth, not turned into a cave line; a main kit whose gas cannot be breathed
+    /// there gives way to the fresh gas set.
+    void newTechPlan(std::optional<bool> ccr, bool sampleDepth = true);
     /// `newTechPlan` asked for by the diver (toolbar, menu): a plan not saved as it stands is
     /// kept with an offer to restore it, so a slip of the key loses nothing.
     void startNewPlan();
     /// The plan `newTechPlan` opens, left unopened.
-    ostrakel::PlanInput freshPlan(bool ccr) const;
+    ostrakel::PlanInput freshPlan(bool ccr, bool sampleDepth = true) const;
     /// Records the current plan as the template plan of the typical-equipment prompt.
     void markTemplate();
     /// The current plan, while it still bears a sample plan's name, named in the current units:

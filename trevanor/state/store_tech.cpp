@@ -17,6 +17,7 @@
 #include "ostrakel/caveroute/vizu_identity.hpp"
 #include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/gas_proposal.hpp"
+#include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/ow_handed.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
 #include "ostrakel/deco/planning.hpp"
@@ -315,8 +316,8 @@ void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
     store_.publish(Field::planBeforeChange);
 }
 
-void StorePlans::newTechPlan(std::optional<bool> ccr) {
-    store_.setTech(freshPlan(ccr.value_or(store_.tech_.isCCR())));
+void StorePlans::newTechPlan(std::optional<bool> ccr, bool sampleDepth) {
+    store_.setTech(freshPlan(ccr.value_or(store_.tech_.isCCR()), sampleDepth));
     markTemplate();
     store_.cert_->checkEquipmentPrompt();
 }
@@ -343,7 +344,22 @@ void StorePlans::startNewPlan() {
     }
 }
 
-PlanInput StorePlans::freshPlan(bool rebreather) const {
+bool breathedWithin(const PlanInput& plan) {
+    if (plan.isCCR()) {
+        return true;
+    }
+    return std::ranges::all_of(plan.levels, [&plan](const ostrakel::DiveLevel& level) {
+        if (level.cylinderIndex < 0 ||
+            static_cast<std::size_t>(level.cylinderIndex) >= plan.cylinders.size()) {
+            return true;
+        }
+        const auto& gas = plan.cylinders[static_cast<std::size_t>(level.cylinderIndex)].gas;
+        return ostrakel::GasTools::mod(gas, plan.settings.bottomPpO2Max, plan.env) + 1e-6 >=
+               level.depthM;
+    });
+}
+
+PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {
     PlanInput plan = rebreather ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
@@ -355,8 +371,10 @@ PlanInput StorePlans::freshPlan(bool rebreather) const {
     }
     plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
-    // The diver's main kit is their own gas: no proposal takes its cylinders away.
-    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn) {
+    // The diver's main kit is their own gas: no proposal takes its cylinders away, unless its
+    // gas cannot be breathed at the depth the new plan is dived at.
+    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn ||
+        (sampleDepth && !breathedWithin(plan))) {
         plan.settings.gasSetProposed = true;
         plan.settings.gasSetAccepted.reset();
         // The limits of the plan being replaced: the new one has none of its own yet.

@@ -53,7 +53,7 @@ void StorePlace::newVizuPlan(const ostrakel::DiveSite& site, bool saveFirst) {
     }
     const ostrakel::PlanInput before = store_.tech_;
     const auto kept = keepVizuSite(site);
-    store_.plans().newTechPlan(false);
+    store_.plans().newTechPlan(false, false);
     // The new plan comes from the samples, so it never carries an earlier cave line.
     ostrakel::PlanInput plan = store_.tech_;
     plan.vizu.reset();

@@ -151,7 +151,7 @@ StoreWizard::planProfileFor(const std::optional<std::string>& siteId) const {
 }
 
 void StoreWizard::newVizuWizardPlan(bool ccr) {
-    store_.plans().newTechPlan(ccr);
+    store_.plans().newTechPlan(ccr, false);
     std::vector<std::string> taken;
     taken.reserve(store_.saved_.size() + store_.drafts().vizuDrafts().size());
     for (const auto& plan : store_.saved_) {

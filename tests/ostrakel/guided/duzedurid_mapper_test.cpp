@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace ostrakel_tests::duzedurid_mapper_test_cpp {
 
@@ -329,37 +330,38 @@ TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
         ProvMode mode;
         std::function<void(ModeTree&)> set;
         std::string code;
+        ProvNode step; ///< where it was typed: that step is never shown as complete
     };
     const std::vector<Case> cases{
         {"rec gas", ProvMode::rec, [](ModeTree& t) { t.answers.recGas = "xyz"; },
-         "UnreadableGas(xyz)"},
+         "UnreadableGas(xyz)", ProvNode::rgas},
         {"rec cylinder", ProvMode::rec, [](ModeTree& t) { t.answers.recCylinder = "twelve"; },
-         "UnreadableCylinder(twelve)"},
+         "UnreadableCylinder(twelve)", ProvNode::rgas},
         {"rec cylinder nan", ProvMode::rec, [](ModeTree& t) { t.answers.recCylinder = "nan"; },
-         "UnreadableCylinder(nan)"},
+         "UnreadableCylinder(nan)", ProvNode::rgas},
         {"row gas", ProvMode::ocTech,
          [](ModeTree& t) {
              t = withRows(ProvMode::ocTech, {row("Air"), row("foo", 21.0)});
          },
-         "UnreadableGas(foo)"},
+         "UnreadableGas(foo)", ProvNode::gas},
         {"diluent", ProvMode::ccrTech,
          [](ModeTree& t) {
              t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 11.1)});
              t.answers.diluent = "dil?";
          },
-         "UnreadableDiluent(dil?)"},
+         "UnreadableDiluent(dil?)", ProvNode::dil},
         {"setpoint", ProvMode::ccrTech,
          [](ModeTree& t) {
              t = withRows(ProvMode::ccrTech, {row("Tx 21/35", {}, 11.1)});
              t.answers.setpointHigh = 0;
          },
-         "UnreadableSetpoint(0)"},
+         "UnreadableSetpoint(0)", ProvNode::dil},
         {"depth", ProvMode::ocTech, [](ModeTree& t) { t.answers.depth = -5; },
-         "UnreadableDepth(-5)"},
+         "UnreadableDepth(-5)", ProvNode::dt},
         {"water", ProvMode::ocTech, [](ModeTree& t) { t.answers.water = "lake"; },
-         "UnreadableWater(lake)"},
+         "UnreadableWater(lake)", ProvNode::env},
         {"algorithm", ProvMode::ocTech, [](ModeTree& t) { t.answers.algorithm = "VPM"; },
-         "UnreadableAlgorithm(VPM)"},
+         "UnreadableAlgorithm(VPM)", ProvNode::opts},
     };
     const auto c = context();
     for (const auto& k : cases) {
@@ -371,6 +373,8 @@ TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
         EXPECT_EQ(run.summary.runtime, 0) << k.name;
         EXPECT_TRUE(run.summary.gas.empty()) << k.name;
         EXPECT_FALSE(run.summary.ndl) << k.name;
+        EXPECT_TRUE(notPlanned(run.summary)) << k.name;
+        EXPECT_EQ(DuzeduridMapper::unreadableSteps(tree), std::set<ProvNode>{k.step}) << k.name;
     }
     // What the step holds is what it plans: a readable gas is planned as typed.
     auto rec = Duzedurid::newTree(ProvMode::rec);
@@ -378,6 +382,8 @@ TEST(DuzeduridRun, UnreadableAnswersStopTheRunInsteadOfADefault) {
     const auto planned = DuzeduridMapper::run(rec, c);
     EXPECT_FALSE(planned.result.error);
     EXPECT_EQ(planned.input.cylinders[0].gas, Gas::nitrox(36));
+    EXPECT_FALSE(notPlanned(planned.summary));
+    EXPECT_TRUE(DuzeduridMapper::unreadableSteps(rec).empty());
     rec.answers.recGas = "  ";
     EXPECT_FALSE(DuzeduridMapper::run(rec, c).result.error);
 }

@@ -66,6 +66,34 @@ TEST(PlanFiguresAgree, TheNameStatesTheDepthAndBottomTimeOfTheRowsAndTheResult) 
     }
 }
 
+TEST(PlanFiguresAgree, ADiveWithStopsIsNotNamedANoStopDive) {
+    // A 45 min recreational dive to 18 m with stops at 6 m and 3 m was named "NDL · 18 m / 46 min".
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const bool ru = std::string_view(variant.language) == "ru";
+        for (const auto& [timeMin, pastLimit] : {std::pair{45.0, true}, std::pair{20.0, false}}) {
+            auto tree = Duzedurid::newTree(ProvMode::rec);
+            tree.answers.depth = 18;
+            tree.answers.time = timeMin;
+            const auto run = DuzeduridMapper::run(tree, context(variant.units));
+            ASSERT_FALSE(run.result.error) << variant.name;
+            ASSERT_TRUE(run.summary.ndl) << variant.name;
+            ASSERT_EQ(*run.summary.ndl < 0, pastLimit) << variant.name << " " << timeMin;
+            tree.summary = run.summary;
+            const auto title = PlanCodes::planName(tree, context(variant.units), ru);
+            EXPECT_EQ(title.starts_with("NDL "), !pastLimit) << variant.name << ": " << title;
+            // Read back, in another language too, it keeps saying so.
+            auto plan = run.input;
+            plan.name = title;
+            EXPECT_EQ(PlanCodes::shownName(plan), title) << variant.name;
+            const tests::ScopedLanguage other(ru ? "en" : "ru");
+            EXPECT_EQ(PlanCodes::shownName(plan).starts_with("NDL "), !pastLimit)
+                << variant.name << ": " << PlanCodes::shownName(plan);
+        }
+    }
+}
+
 TEST(PlanFiguresAgree, ASamplesNameReadsInTheDiversLanguageAndUnits) {
     // A first start named the sample before the diver chose Russian and feet: "Tx 148 ft" on a
     // Russian screen. The stored name stays as made; it reads in the language and units of the

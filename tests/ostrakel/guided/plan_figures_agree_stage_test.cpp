@@ -269,6 +269,67 @@ TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
     }
 }
 
+TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
+    // A walk's 30 m / 50 min cave plan breathed the stage the whole dive ("used 503 bar") and
+    // left the doubles "not breathed", beside "carried, not dropped" and "drop at Target".
+    struct Case {
+        const char* name;
+        double depthM;
+        double timeMin;
+    };
+    const Case cases[] = {{"the walk's plan, turned before the drop", 30, 50},
+                          {"a shallower plan", 21, 60},
+                          {"a short plan, dropped on the way in", 30, 25}};
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const auto tree =
+                withRows(ProvMode::vizu,
+                         {row("EAN32", {}, 12.0, 2, "bottom"), row("EAN32", {}, 11.1, 1, "stage"),
+                          row("O2", 6.0, 11.1, 1)},
+                         c.depthM, c.timeMin);
+            const auto run = changed([](PlanInput&) {})(tree, context(variant.units));
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->turn) << name;
+            const VizuPlan& cave = *run.input.vizu;
+            ASSERT_EQ(run.vizu->stages.size(), 1u) << name;
+            const auto& stage = run.vizu->stages.front();
+            const std::int64_t back = VizuRoute::bottomCylinder(run.input, cave);
+            const auto rows =
+                GasRemaining::rows(run.input, run.result, GasRemaining::Scenario::plan);
+            const auto rowOf = [&](std::int64_t index) {
+                return std::ranges::find_if(rows, [&](const auto& r) { return r.index == index; });
+            };
+            const auto backRow = rowOf(back);
+            const auto stageRow = rowOf(stage.cylinderIndex);
+            ASSERT_NE(backRow, rows.end()) << name;
+            ASSERT_NE(stageRow, rows.end()) << name;
+            // Both are breathed, neither beyond its fill.
+            EXPECT_GT(backRow->usedBar, 1.0) << name;
+            EXPECT_GT(stageRow->usedBar, 1.0) << name;
+            EXPECT_FALSE(stageRow->empty()) << name << ": stage used " << stageRow->usedBar;
+            EXPECT_FALSE(backRow->empty()) << name << ": back gas used " << backRow->usedBar;
+            // The stage is left on the line within its share of the way in.
+            ASSERT_GE(stage.dropPoint, 1) << name;
+            EXPECT_FALSE(stage.overBreathed())
+                << name << ": " << stage.actualBar << " against " << stage.ruleBar;
+            for (const auto& warning : run.vizu->warnings) {
+                EXPECT_NE(warning.textId, VizuText::r2.value) << name << ": " << warning.text;
+            }
+            // The turn line tells the drop when the diver reaches it, else that it is carried.
+            const bool reached = cave.points[static_cast<std::size_t>(stage.dropPoint)].distanceM <=
+                                 run.vizu->turn->maxPenetrationM + 1e-6;
+            const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
+            ASSERT_TRUE(turnLine) << name;
+            EXPECT_NE(contains(*turnLine, I18n::text(TextId{24300}, "S1")), reached)
+                << name << ": " << *turnLine;
+            EXPECT_EQ(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")), reached)
+                << name << ": " << *turnLine;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_figures_agree_stage_test_cpp

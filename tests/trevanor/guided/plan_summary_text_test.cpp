@@ -4,9 +4,12 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
 #include "trevanor/guided/plan_summary_text.hpp"
+#include "trevanor/guided/tree/step_tree_rules.hpp"
 
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
@@ -213,6 +216,45 @@ private slots:
         t = PlanSummaryText::tiles(rec, ProvMode::rec);
         QCOMPARE(t[0].title, std::string("Ран-тайм"));
         QCOMPARE(t[0].unit, std::string("мин"));
+    }
+
+    void aPlanStoppedAtAnUnreadableAnswerShowsNoFigures() {
+        // "xyz" as the gas read "Runtime 0 min, CNS 0, OTU 0" beside "not recognised", under a
+        // green step.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        auto tree = ostrakel::Duzedurid::newTree(ProvMode::rec);
+        tree.answers.recGas = "xyz";
+        for (const auto node : ostrakel::Duzedurid::nodes(tree)) {
+            tree.filled.insert(node);
+        }
+        tree.current = ostrakel::ProvNode::plan;
+        const ostrakel::DuzeduridContext context(
+            ostrakel::PlanSettings{}, ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt));
+        const auto run = ostrakel::DuzeduridMapper::run(tree, context);
+        QVERIFY(run.result.error);
+        for (const auto mode : {ProvMode::rec, ProvMode::ocTech}) {
+            for (const auto& tile : PlanSummaryText::tiles(run.summary, mode)) {
+                QCOMPARE(tile.value, std::string("\u2014"));
+                QVERIFY(!tile.warn);
+            }
+        }
+        const auto colourOf = [&tree](ostrakel::ProvNode node) {
+            for (const auto& row : StepTreeRules::rows(tree, std::nullopt)) {
+                if (row.node == node) {
+                    return row.colour;
+                }
+            }
+            return StepTreeRules::Colour::secondary;
+        };
+        QCOMPARE(colourOf(ostrakel::ProvNode::rgas), StepTreeRules::Colour::red);
+        QCOMPARE(colourOf(ostrakel::ProvNode::dt), StepTreeRules::Colour::green);
+        // Read, the gas plans its dive and the step is complete again.
+        tree.answers.recGas = "EAN32";
+        const auto planned = ostrakel::DuzeduridMapper::run(tree, context);
+        QVERIFY(!planned.result.error);
+        QVERIFY(PlanSummaryText::tiles(planned.summary, ProvMode::rec)[0].value != "\u2014");
+        QCOMPARE(colourOf(ostrakel::ProvNode::rgas), StepTreeRules::Colour::green);
     }
 
     void quickEditKeepsItsBoundsInBothUnitSystems() {

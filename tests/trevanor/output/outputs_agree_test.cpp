@@ -66,6 +66,7 @@ namespace trevanor::tests::outputs_agree_test {
 using namespace trevanor;
 using ostrakel::tests::ScopedLanguage;
 using ostrakel::tests::ScopedUnits;
+using namespace std::string_view_literals;
 
 using namespace outputs_agree_fixture;
 
@@ -125,6 +126,33 @@ private slots:
             view.setPlan(edited, *run.vizu);
             QVERIFY2(drawn(view).contains(title), c.name);
             QVERIFY2(drawn(view).contains(turn), c.name);
+        }
+    }
+
+    void thePagesAreTitledWithTheNameTheScreensShow() {
+        // The imperial slate read "Tx 5 ft" (metres under a feet label) beside "Tx 16 ft" on
+        // screen, the Russian one "Tx 5 m" beside "Tx 5 м".
+        for (const auto units : {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
+            for (const char* code : {"en", "ru"}) {
+                const ScopedUnits scopedUnits(units);
+                const ScopedLanguage language(code);
+                auto plan = caveRun(units).input;
+                QVERIFY(!plan.levels.empty());
+                plan.name = "Tx " +
+                            ostrakel::Units::number(plan.levels.front().depthM,
+                                                    ostrakel::UnitQuantity::depth, std::nullopt,
+                                                    ostrakel::UnitSystem::metric) +
+                            (units == ostrakel::UnitSystem::metric ? " m" : " ft");
+                const auto run = caveRun(units);
+                VizuSlatePagesView view(plan, *run.vizu, true, {});
+                const QString shown = q(ostrakel::PlanCodes::shownName(plan));
+                const QString where = QStringLiteral("%1 %2: %3").arg(int(units)).arg(code, shown);
+                QVERIFY2(drawn(view).contains(shown + QStringLiteral(" \u00B7 ")),
+                         qPrintable(where));
+                const bool renamed = units == ostrakel::UnitSystem::imperial || code != "en"sv;
+                QVERIFY2((shown != q(plan.name)) == renamed, qPrintable(where));
+                QVERIFY2(!renamed || !drawn(view).contains(q(plan.name)), qPrintable(where));
+            }
         }
     }
 

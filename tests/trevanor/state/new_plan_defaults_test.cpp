@@ -135,7 +135,7 @@ private slots:
         struct Case {
             const char* name;
             std::function<PlanInput(Session&)> make;
-            bool kit; ///< an open-circuit kit fits the plan
+            bool kit; ///< an open-circuit kit fits the plan, its gas breathable at its depth
         };
         const Case cases[] = {
             {"technical",
@@ -143,14 +143,14 @@ private slots:
                  s->plans().newTechPlan(false);
                  return s->tech();
              },
-             true},
+             false},
             {"entering the technical planner",
              [](Session& s) {
                  s->plans().newTechPlan(true);
                  s->drafts().enterPlanner(false);
                  return s->tech();
              },
-             true},
+             false},
             {"rebreather",
              [](Session& s) {
                  s->plans().newTechPlan(true);
@@ -209,6 +209,42 @@ private slots:
         other.gfLow = 45;
         session->kits().savePlanDefaults(other);
         QCOMPARE(session->recPlanner().rec().gfLow, std::int64_t{35});
+    }
+
+    void aNewTechnicalPlanIsBreathableAtItsDepth() {
+        // The EAN32 kit made a 45 m new plan of ppO₂ 1.76 and CNS 121 %: a kit too rich for the
+        // depth gives way to gases proposed for it; one that fits is kept.
+        struct Case {
+            const char* name;
+            ostrakel::Gas bottom;
+            bool kept;
+        };
+        const Case cases[] = {{"EAN32, too rich for 45 m", ostrakel::Gas(0.32, 0), false},
+                              {"air, breathable at 45 m", ostrakel::Gas::air, true}};
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            auto kit = divedKit();
+            kit.cylinders.front().gas = c.bottom;
+            session->kits().upsertKit(kit, true);
+            ostrakel::PlanDefaults defaults = session->kits().planDefaults();
+            defaults.mainKitId = kit.id;
+            session->kits().savePlanDefaults(defaults);
+            session->plans().startNewPlan();
+            const PlanInput& plan = session->tech();
+            QVERIFY2(!plan.levels.empty(), c.name);
+            for (const auto& level : plan.levels) {
+                const auto& gas = plan.cylinders.at(std::size_t(level.cylinderIndex)).gas;
+                const double ppO2 = gas.fO2 * plan.env.pressureAtDepth(level.depthM);
+                QVERIFY2(ppO2 <= plan.settings.bottomPpO2Max + 1e-6,
+                         qPrintable(QStringLiteral("%1: ppO2 %2 at %3 m")
+                                        .arg(c.name)
+                                        .arg(ppO2)
+                                        .arg(level.depthM)));
+            }
+            QVERIFY2((plan.cylinders.front().gas == c.bottom) == c.kept, c.name);
+            QVERIFY2(plan.settings.gasSetProposed.value_or(false) != c.kept, c.name);
+        }
     }
 
     void everyGuidedModeStartsFromTheDefaults() {

@@ -8,6 +8,7 @@
 #include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
 #include "ostrakel/docs/platform_wording_plans.hpp"
 #include "ostrakel/drawing/vizu_draw_render.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/atomic_file.hpp"
@@ -125,7 +126,7 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     auto* pdf = new QPushButton(t(pdfTitle), this);
     pdf->setObjectName("vizu.slate.pdf");
     connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString suggested = q(fileBase(input_.name) + ".pdf");
+        const QString suggested = q(fileBase(shownInput().name) + ".pdf");
         const QString path = QFileDialog::getSaveFileName(this, t(pdfTitle), suggested,
                                                           QStringLiteral("PDF (*.pdf)"));
         if (!path.isEmpty()) {
@@ -136,7 +137,7 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     png->setObjectName("vizu.slate.png");
     connect(png, &QPushButton::clicked, this, [this] {
         // A file name, as for the PDF: a folder chooser refuses a name it does not know yet.
-        const QString suggested = q(fileBase(input_.name) + ".png");
+        const QString suggested = q(fileBase(shownInput().name) + ".png");
         const QString path = QFileDialog::getSaveFileName(this, t(pngTitle), suggested,
                                                           QStringLiteral("PNG (*.png)"));
         if (!path.isEmpty()) {
@@ -176,10 +177,12 @@ void VizuSlatePagesView::rebuild() {
     format_->setCurrentIndex(format_->findData(int(format)));
     emergency_->setChecked(currentEmergency(input_));
 
+    // The pages carry the plan's name as the screens show it: in the diver's units and words.
+    const ostrakel::PlanInput named = shownInput();
     const std::string slate = ostrakel::PlatformWording::gasWords(
-        ostrakel::VizuInventorySheet::slate(input_, result_), input_);
+        ostrakel::VizuInventorySheet::slate(named, result_), named);
     pages_ = ostrakel::PrintFailMark::drawings(
-        ostrakel::VizuMaxSlate::pages(input_, result_, format, slate, true),
+        ostrakel::VizuMaxSlate::pages(named, result_, format, slate, true),
         ostrakel::PrintFailMark::fails(result_));
     count_->setText(q(ostrakel::I18n::text(pageCount, std::int64_t(pages_.size()))));
 
@@ -259,6 +262,12 @@ std::string VizuSlatePagesView::fileBase(const std::string& name) {
     return base + "-slate";
 }
 
+ostrakel::PlanInput VizuSlatePagesView::shownInput() const {
+    ostrakel::PlanInput named = input_;
+    named.name = ostrakel::PlanCodes::shownName(input_);
+    return named;
+}
+
 void VizuSlatePagesView::say(const QString& text, bool failed) {
     QPalette p = message_->palette();
     p.setColor(QPalette::WindowText,
@@ -289,7 +298,7 @@ bool VizuSlatePagesView::exportPdf(const std::filesystem::path& path) {
 }
 
 bool VizuSlatePagesView::exportPng(const std::filesystem::path& folder) {
-    return writePngs(folder, fileBase(input_.name), false);
+    return writePngs(folder, fileBase(shownInput().name), false);
 }
 
 bool VizuSlatePagesView::exportPngAs(const std::filesystem::path& file) {
@@ -341,7 +350,7 @@ bool VizuSlatePagesView::writePngs(const std::filesystem::path& folder, const st
 
 void VizuSlatePagesView::print() {
     try {
-        PlanPrint::printDrawings(pages_, input_.name, false, this);
+        PlanPrint::printDrawings(pages_, shownInput().name, false, this);
     } catch (const std::exception& e) {
         PlanPrint::alert(e.what(), this);
     }

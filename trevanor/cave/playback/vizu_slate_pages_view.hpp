@@ -63,6 +63,9 @@ private:
     void say(const QString& text, bool failed);
     bool writePngs(const std::filesystem::path& folder, const std::string& base, bool single);
 
+    /// The plan with its name as the screens show it.
+    ostrakel::PlanInput shownInput() const;
+
     ostrakel::PlanInput input_;
     ostrakel::Vizu::VizuResult result_;
     bool readOnly_;

@@ -9,6 +9,7 @@
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_edit.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
+#include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -16,6 +17,7 @@
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace trevanor::StepTreeRules {
 
@@ -56,7 +58,7 @@ bool warnsFilled(const ostrakel::ModeTree& tree, ProvNode node) {
 }
 
 Colour colourOf(const ostrakel::ModeTree& tree, const RowLook& row) {
-    if (row.needsGas) {
+    if (row.needsGas || row.unreadable) {
         return Colour::red;
     }
     if (row.state == ProvNodeState::filled && warnsFilled(tree, row.node)) {
@@ -109,6 +111,7 @@ std::string_view colourName(Colour colour) {
 std::vector<RowLook> rows(const ostrakel::ModeTree& tree,
                           std::optional<ostrakel::ProvMode> gasAsk) {
     const auto states = ostrakel::Duzedurid::states(tree);
+    const auto unreadable = ostrakel::DuzeduridMapper::unreadableSteps(tree);
     std::vector<RowLook> out;
     out.reserve(states.size());
     for (std::size_t i = 0; i < states.size(); ++i) {
@@ -122,6 +125,7 @@ std::vector<RowLook> rows(const ostrakel::ModeTree& tree,
         row.optional = ostrakel::Duzedurid::isOptional(tree, row.node);
         row.needsGas =
             gasAsk == tree.mode && row.node == ProvNode::gas && tree.current == ProvNode::gas;
+        row.unreadable = unreadable.contains(row.node);
         row.colour = colourOf(tree, row);
         out.push_back(row);
     }
@@ -145,7 +149,13 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
         return std::string(ostrakel::FourSectionNav::text(id, ostrakel::I18n::language()));
     };
     const auto steps = ostrakel::Duzedurid::nodes(tree.mode, tree.answers);
-    const bool needDt = holds(steps, ProvNode::dt) && !tree.filled.contains(ProvNode::dt);
+    const auto& a = tree.answers;
+    // The open step shows its depth and time, and the quick road plans them as shown: they are
+    // given even before the diver moves on from the step.
+    const bool dtShown = tree.current == ProvNode::dt && std::isfinite(a.depth) && a.depth > 0 &&
+                         std::isfinite(a.time) && a.time > 0;
+    const bool needDt =
+        holds(steps, ProvNode::dt) && !tree.filled.contains(ProvNode::dt) && !dtShown;
     if (needDt) {
         return nav("gCalcNeedDt");
     }
@@ -154,7 +164,6 @@ std::optional<std::string> blocker(const ostrakel::ModeTree& tree) {
     }
     // Cylinders that cannot be planned yet: the computation would only stop at them. From an
     // earlier step the quick road still runs, and asks for the gases when it gets there.
-    const auto& a = tree.answers;
     if (holds(steps, ProvNode::gas) && !a.branch && tree.current == ProvNode::gas) {
         return VizuUxText::text("FAST_NEEDS_GAS");
     }

@@ -29,6 +29,8 @@ struct RowLook {
     bool optional = false;
     /// The quick computation of this mode stopped here, at the gas step.
     bool needsGas = false;
+    /// The step holds an answer the planner cannot read.
+    bool unreadable = false;
     Colour colour = Colour::secondary;
     friend bool operator==(const RowLook&, const RowLook&) = default;
 };

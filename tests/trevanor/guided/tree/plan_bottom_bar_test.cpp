@@ -37,8 +37,16 @@ private slots:
         auto page = openPage(world, ProvMode::rec);
         auto* fast = shown<QPushButton>(*page, "plan.fast");
         QVERIFY(fast && !fast->isEnabled());
+        // The open step shows its depth and time: they are not what is missing.
+        QCOMPARE(world.tree(ProvMode::rec).current, ProvNode::dt);
+        QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
+                 QString("A decompression model (GF) is needed"));
+        world.vm().open(ProvMode::rec, ProvNode::gf);
+        settle(*page);
+        QVERIFY(!fast->isEnabled());
         QCOMPARE(shown<QLabel>(*page, "plan.fastHint")->text(),
                  QString("Depth and time are needed"));
+        world.vm().open(ProvMode::rec, ProvNode::dt);
         world.answerDt(ProvMode::rec);
         settle(*page);
         QVERIFY(!fast->isEnabled());

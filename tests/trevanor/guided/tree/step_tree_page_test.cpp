@@ -191,8 +191,10 @@ private slots:
             const char* envTone;
         } cases[] = {
             {"no site, no water", std::nullopt, std::nullopt, "orange", "orange"},
-            {"empty site", std::string(), std::string("sea"), "orange", "green"},
-            {"named site", std::string("Blue Hole"), std::string("sea"), "green", "green"},
+            {"empty site", std::string(), std::string("salt"), "orange", "green"},
+            {"named site", std::string("Blue Hole"), std::string("salt"), "green", "green"},
+            // A water the planner cannot read stops the plan: its step is not complete.
+            {"unreadable water", std::string("Blue Hole"), std::string("sea"), "green", "red"},
         };
         for (const auto& c : cases) {
             world.vm().update(ProvMode::rec, [&](ostrakel::ModeTree t) {
