@@ -62,6 +62,17 @@ std::string label(double km, std::optional<UnitSystem> system) {
     return rendered(chosen(milesText, kilometresText, km, system), figure(km, system));
 }
 
+std::string wholeLabel(double km, std::optional<UnitSystem> system) {
+    const bool miles = imperial(system);
+    const double value = miles ? km / kmPerMile : km;
+    if (!std::isfinite(value)) {
+        return label(km, system);
+    }
+    const double whole = roundHalfAway(value);
+    const TextId id = miles ? milesText.of(figureForm(I18n::language(), whole, 0)) : kilometresText;
+    return rendered(id, Units::figure(whole, 0));
+}
+
 std::string shortLabel(double km, std::optional<UnitSystem> system) {
     if (!std::isfinite(km)) {
         return label(km, system);

@@ -14,6 +14,9 @@ namespace ostrakel::DistanceText {
 std::string figure(double km, std::optional<UnitSystem> system = {});
 /// `figure` with its unit word in the form the figure asks for ("3,1 мили", "21 миля").
 std::string label(double km, std::optional<UnitSystem> system = {});
+/// `label` with the figure whole in the diver's units ("5 mi", "25 km"): for a step that is a
+/// round figure of its own units.
+std::string wholeLabel(double km, std::optional<UnitSystem> system = {});
 /// `label`, but a distance below 1 km reads in metres (to 10 m), one below 0.1 mi in feet (to
 /// 10 ft); never below 10 of either.
 std::string shortLabel(double km, std::optional<UnitSystem> system = {});

@@ -10,6 +10,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_kits.hpp"
+#include "trevanor/state/store_rec.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "ostrakel/divelog/average_rmv.hpp"
@@ -37,6 +38,9 @@ namespace {
 
 constexpr int breathHeader = 974;
 constexpr int measuredText = 975; ///< {0}: L/min
+/// What the rates above are, and the rates the planners' current plans breathe; {0}: the
+/// technical plan's bottom rate, {1}: the recreational planner's rate.
+constexpr int plannersRates = 26751;
 constexpr int takeMeasured = 976;
 constexpr int certSwitch = 1496;
 constexpr int certNote = 1497;
@@ -131,6 +135,14 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     decoRow->addWidget(deco_);
     decoRow->addStretch(1);
     column->addLayout(decoRow);
+    // The defaults and the planners' rates differ once a plan took a rate of its own (the
+    // tools' measured rate, a plan opened): the section names both, so no figure reads as
+    // another's.
+    planners_ = new QLabel(this);
+    planners_->setObjectName("settings.plannersRates");
+    planners_->setWordWrap(true);
+    TextStyles::note(planners_);
+    column->addWidget(planners_);
     if (ow) {
         factors_ = new RmvFactorFields(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom, this);
         connect(factors_, &RmvFactorFields::bottomEdited, this,
@@ -161,7 +173,8 @@ BreathingSection::BreathingSection(Store& store, QWidget* parent)
     row->addWidget(take);
     column->addWidget(measuredRow_);
     connect(&store_, &Store::changed, this, [this](Store::Field f) {
-        if (f == Store::Field::planDefaults || f == Store::Field::log) {
+        if (f == Store::Field::planDefaults || f == Store::Field::log || f == Store::Field::tech ||
+            f == Store::Field::rec) {
             refresh();
         }
     });
@@ -179,6 +192,14 @@ void BreathingSection::refresh() {
     if (factors_) {
         factors_->setValues(d.sacBottomFactor, d.sacDecoFactor, d.sacBottom);
     }
+    const auto rateText = [](double litres) {
+        return ostrakel::Units::format(litres, ostrakel::UnitQuantity::gasRate);
+    };
+    // A figure and its unit stay on one line ("0.32 cu ft/min" broke at the slash).
+    planners_->setText(NumField::unbroken(
+        q(ostrakel::I18n::text(plannersRates, rateText(store_.tech().settings.sacBottom),
+                               rateText(store_.recPlanner().rec().sac))),
+        q(ostrakel::Units::label(ostrakel::UnitQuantity::gasRate))));
     const auto rate = store_.kits().logRMV();
     measuredRow_->setVisible(rate.has_value());
     if (rate) {

@@ -33,6 +33,7 @@ private:
     NumField* bottom_;
     NumField* deco_;
     RmvFactorFields* factors_ = nullptr;
+    QLabel* planners_;
     QLabel* measured_;
     QWidget* measuredRow_;
 };

@@ -108,6 +108,33 @@ visibleFoundCenters(const std::vector<ostrakel::DiveCenter>& found,
     return ostrakel::DiveSites::nearCenters(kept, origin.first, origin.second, 0);
 }
 
+std::vector<double> radiiKm(bool imperial) {
+    constexpr double kmPerMile = 1.609344;
+    std::vector<double> steps{5, 10, 25, 50, 100};
+    if (imperial) {
+        for (double& step : steps) {
+            step *= kmPerMile;
+        }
+    }
+    return steps;
+}
+
+double sameStep(double radiusKm, bool imperial) {
+    const std::vector<double> wanted = radiiKm(imperial);
+    const std::vector<double> other = radiiKm(!imperial);
+    std::size_t best = 0;
+    double nearest = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < wanted.size(); ++i) {
+        for (const double step : {wanted[i], other[i]}) {
+            if (std::fabs(step - radiusKm) < nearest) {
+                nearest = std::fabs(step - radiusKm);
+                best = i;
+            }
+        }
+    }
+    return wanted[best];
+}
+
 double spanMeters(double radiusKm) {
     return radiusKm <= 10 ? 22'000 : 2'200 * radiusKm;
 }

@@ -45,6 +45,13 @@ std::vector<ostrakel::DiveSites::NearCenter>
 visibleFoundCenters(const std::vector<ostrakel::DiveCenter>& found,
                     const std::vector<ostrakel::DiveCenter>& own, Coordinate origin);
 
+/// The radius steps of the search, in km: 5, 10, 25, 50 and 100 of the diver's units, whole
+/// kilometres or whole miles.
+std::vector<double> radiiKm(bool imperial);
+/// The step of `imperial`'s list that stands where `radiusKm` stands in the other list; the
+/// nearest step for a radius of neither.
+double sameStep(double radiusKm, bool imperial);
+
 /// The square shown around a point the screen moves to: 22 km up to a radius of 10 km.
 double spanMeters(double radiusKm);
 /// The square around a selected record: 11 km up to a radius of 5 km.

@@ -29,6 +29,7 @@
 #include "ostrakel/places/place_ui_text.hpp"
 #include "ostrakel/sites/site_maps.hpp"
 #include "ostrakel/sync/deep_link.hpp"
+#include "ostrakel/text/distance_text.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_text.hpp"
@@ -569,18 +570,20 @@ void DiveSitesView::updateControls() {
     favorites_->setText(tx(646));
     dived_->setText(tx(1046));
     arrangeFilters(sideWidth - 20);
-    // The radii stay whole kilometres; in imperial units they read as the miles they are.
-    const auto radiusText = [](double km) {
-        return ostrakel::Units::isImperial() ? q(Screen::distanceLabel(km))
-                                             : tx(647, static_cast<int>(km));
-    };
-    if (radius_->count() < 2 || radius_->itemText(0) != tx(702) ||
-        radius_->itemText(1) != radiusText(5)) {
+    // The radii are round figures of the diver's units: 5 … 100 km, or 5 … 100 mi. A change
+    // of units keeps the step the diver chose.
+    const std::vector<double> steps = Screen::radiiKm(ostrakel::Units::isImperial());
+    if (radius_->count() != static_cast<int>(steps.size()) + 1 || radius_->itemText(0) != tx(702) ||
+        radius_->itemData(1).toDouble() != steps.front() ||
+        radius_->itemText(1) != q(ostrakel::DistanceText::wholeLabel(steps.front()))) {
         radius_->clear();
         radius_->addItem(tx(702), 0.0);
-        for (const double km : {5.0, 10.0, 25.0, 50.0, 100.0}) {
-            radius_->addItem(radiusText(km), km);
+        for (const double km : steps) {
+            radius_->addItem(q(ostrakel::DistanceText::wholeLabel(km)), km);
         }
+    }
+    if (radiusKm_ > 0 && radius_->findData(radiusKm_) < 0) {
+        radiusKm_ = Screen::sameStep(radiusKm_, ostrakel::Units::isImperial());
     }
     radius_->setCurrentIndex(std::max(0, radius_->findData(radiusKm_)));
     const auto at = origin();

@@ -122,7 +122,10 @@ bool isReturn(QEvent* event) {
 SiteEditor::SiteEditor(ostrakel::DiveSite site,
                        std::function<void(const ostrakel::DiveSite&)> onSave, QWidget* parent)
     : QDialog(parent), site_(std::move(site)), onSave_(std::move(onSave)),
-      hasDepth_(site_.maxDepthM.has_value()), depth_(site_.maxDepthM.value_or(30)) {
+      hasDepth_(site_.maxDepthM.has_value()),
+      // A depth not yet given starts on a round figure of the diver's units: 30 m or 100 ft.
+      depth_(site_.maxDepthM.value_or(
+          ostrakel::Units::roundDefault(30, ostrakel::UnitQuantity::depth))) {
     setObjectName("siteEditor");
     setWindowTitle(text(630));
     setFixedWidth(560);

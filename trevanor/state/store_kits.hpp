@@ -3,6 +3,8 @@
 // switches.
 #pragma once
 
+#include "trevanor/state/tools_inputs.hpp"
+
 #include "ostrakel/gas/gas_prices.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/team_member.hpp"
@@ -56,6 +58,8 @@ public:
     void useToolGas(const ostrakel::Gas& gas);
     /// A measured rate, whole and held within each planner's range, for `tech` and the series.
     void takeToolRate(double rate);
+    /// What the diver typed into the gas tools this session.
+    ToolsInputs& toolsInputs() { return toolsInputs_; }
     /// The average breathing rate of the logged dives of the last year, L/min; none without one.
     std::optional<double> logRMV() const;
     const std::string& language() const { return language_; }
@@ -96,6 +100,7 @@ private:
     // Read on first use.
     std::optional<std::vector<ostrakel::TeamMember>> teamStore_;
     std::optional<ostrakel::GasPrices> gasPricesStore_;
+    ToolsInputs toolsInputs_;
 };
 
 } // namespace trevanor

@@ -11,7 +11,6 @@
 #include "trevanor/widgets/cylinder_size_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
-#include "ostrakel/deco/typical_equipment.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
@@ -99,15 +98,23 @@ void ToolsView::refreshMinimumGas() {
                  big.setPointSizeF(big.pointSizeF() * 1.2);
                  total->setFont(big);
              });
-    // Each cylinder is named as the diver's units name it: litres of water, or the cubic feet it
-    // holds at its working pressure.
-    const auto size = [](double cylinderL) {
-        return ostrakel::NumberFieldRules::cylinderSizeText(cylinderL,
-                                                            ostrakel::TypicalEquipment::fillBar);
-    };
     // The fill a diver of these units takes: 200 bar, or 3000 psi.
-    const double fill = ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
-                                                      ostrakel::UnitQuantity::pressure);
+    const double fill = ratedBar();
+    // Each cylinder is named as the diver's units name it: litres of water, or the cubic feet it
+    // holds at its rated pressure, which the name then states ("81 cu ft @ 3000 psi").
+    const auto size = [fill](double cylinderL) {
+        std::string name = ostrakel::NumberFieldRules::cylinderSizeText(cylinderL, fill);
+        if (ostrakel::Units::isImperial()) {
+            name += " @ ";
+            name += ToolsText::pressure(fill);
+        }
+        // One name, one line: the line breaks between cylinders, not inside one.
+        std::string unbroken;
+        for (const char c : name) {
+            unbroken += c == ' ' ? std::string("\u00a0") : std::string(1, c);
+        }
+        return unbroken;
+    };
     if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
         // Turns are taken up, so the diver turns no later than the figure says.
         const auto turn = [](double bar) {
@@ -124,6 +131,11 @@ void ToolsView::refreshMinimumGas() {
                                     ToolsText::whole(litres / 15), size(15))),
              "tools.minGas.bar");
     pad.end();
+}
+
+double ToolsView::ratedBar() {
+    return ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                         ostrakel::UnitQuantity::pressure);
 }
 
 double ToolsView::measuredRate() const {
@@ -143,7 +155,8 @@ QWidget* ToolsView::breathing() {
                                       .upperLitres = 40,
                                       .width = 64,
                                       .help = {}},
-                                     in_.sacL, ostrakel::TypicalEquipment::fillBar, content);
+                                     in_.sacL, ratedBar(), content);
+    sacSize_->setNamesFill(true);
     sacSize_->setStem("tools.sac.litres");
     connect(sacSize_, &CylinderSizeField::litresEdited, this, [this](double litres) {
         in_.sacL = litres;

@@ -38,7 +38,8 @@ namespace trevanor {
 using ostrakel::UnitQuantity;
 namespace Colours = ResultWidgets::Colours;
 
-ToolsView::ToolsView(Store& store, QWidget* parent) : QWidget(parent), store_(store) {
+ToolsView::ToolsView(Store& store, QWidget* parent)
+    : QWidget(parent), store_(store), in_(store.kits().toolsInputs()), typed_(in_.typed) {
     setObjectName("page.tools");
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -266,6 +267,7 @@ void ToolsView::refresh() {
     }
     density_->setDensity(ToolsMath::densityForField(env()));
     fillSize_->refresh();
+    sacSize_->setValue(in_.sacL, ratedBar());
     sacSize_->refresh();
     refreshCards(allBits);
 }

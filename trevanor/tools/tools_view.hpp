@@ -3,6 +3,7 @@
 #pragma once
 
 #include "trevanor/state/store.hpp"
+#include "trevanor/state/tools_inputs.hpp"
 
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/physics/gas.hpp"
@@ -35,33 +36,8 @@ class WaterDensityField;
 class ToolsView : public QWidget {
     Q_OBJECT
 public:
-    /// What the diver typed; metric units, percent for the top-up card. Never saved.
-    struct Inputs {
-        double fillL = 12;
-        ostrakel::Gas gas{0.21, 0.35};
-        double depth = 40;
-        double ppO2 = 1.4;
-        double endTarget = 30;
-        ostrakel::Gas startGas{0.21, 0};
-        double startBar = 50;
-        ostrakel::Gas targetGas{0.21, 0.35};
-        double targetBar = 200;
-        int topO2 = 21;
-        double mgDepth = 45;
-        double mgTo = 21;
-        double mgSac = 20;
-        double sacBar = 60;
-        double sacL = 11.1;
-        double sacMin = 30;
-        double sacDepth = 15;
-        double tuO2 = 21;
-        double tuHe = 35;
-        double tuBar = 100;
-        double tuAddO2 = 21;
-        double tuAddHe = 0;
-        double tuFinal = 200;
-        std::optional<double> density{};
-    };
+    /// What the diver typed; kept by the state, so a rebuilt page shows it again.
+    using Inputs = ToolsInputs;
 
     explicit ToolsView(Store& store, QWidget* parent = nullptr);
     ~ToolsView() override;
@@ -71,6 +47,9 @@ public:
     ostrakel::DiveEnvironment env() const;
     /// The best mix the best-mix card shows now.
     ostrakel::Gas bestMix() const;
+    /// The pressure a cylinder without one of its own is named at: the fill of the diver's
+    /// units (200 bar, 3000 psi), as the dive log names a cylinder not yet given a fill.
+    static double ratedBar();
     /// The breathing rate the breathing-rate card shows now, L/min.
     double measuredRate() const;
 
@@ -122,7 +101,7 @@ private:
     void addPad(const char* card, QVBoxLayout* column);
 
     Store& store_;
-    Inputs in_;
+    Inputs& in_;
     QScrollArea* scroll_ = nullptr;
     QGridLayout* grid_ = nullptr;
     std::vector<QWidget*> cards_;
@@ -132,7 +111,7 @@ private:
     std::vector<std::pair<NumField*, double Inputs::*>> bound_;
     /// Inputs in a unit quantity: until typed they hold the round default of the diver's units.
     std::vector<std::pair<double Inputs::*, ostrakel::UnitQuantity>> defaults_;
-    std::vector<double Inputs::*> typed_;
+    std::vector<double Inputs::*>& typed_;
     std::map<std::string, std::unique_ptr<ResultsPad>, std::less<>> results_;
     CylinderSizeField* fillSize_ = nullptr;
     CylinderSizeField* sacSize_ = nullptr;

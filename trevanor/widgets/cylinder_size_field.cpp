@@ -31,9 +31,14 @@ CylinderSizeField::CylinderSizeField(Options options, double litres, double fill
 }
 
 void CylinderSizeField::build() {
-    const Rules::CylinderSize size =
+    Rules::CylinderSize size =
         Rules::cylinderSize(options_.lowerLitres, options_.upperLitres, fillBar_,
                             ostrakel::Units::system(), ostrakel::I18n::text(litreUnit));
+    if (size.cubicFeet && namesFill_) {
+        const auto pressure = ostrakel::UnitQuantity::pressure;
+        size.format.unit += " @ " + ostrakel::Units::number(fillBar_, pressure) + " " +
+                            ostrakel::Units::label(pressure);
+    }
     const bool again = field_ != nullptr;
     if (again) {
         TabChain::leaving(field_);
@@ -83,6 +88,13 @@ void CylinderSizeField::setValue(double litres, double fillBar) {
 
 QString CylinderSizeField::fillMark() {
     return ostrakel::Units::isImperial() ? QStringLiteral("@") : QStringLiteral("\u00d7");
+}
+
+void CylinderSizeField::setNamesFill(bool names) {
+    if (names != namesFill_) {
+        namesFill_ = names;
+        build();
+    }
 }
 
 void CylinderSizeField::refresh() {

@@ -29,6 +29,9 @@ public:
     double fillBar() const { return fillBar_; }
     /// New litres or fill pressure from the owner; the field is rebuilt for them.
     void setValue(double litres, double fillBar);
+    /// Cubic feet say the pressure they are counted at ("cu ft @ 3000 psi"), for a size whose
+    /// fill stands nowhere beside it.
+    void setNamesFill(bool names);
     /// Reads the unit system and the interface language again.
     void refresh();
     NumField* field() const { return field_; }
@@ -46,6 +49,7 @@ private:
     Options options_;
     double litres_;
     double fillBar_;
+    bool namesFill_ = false;
     QString stem_;
     QVBoxLayout* box_;
     NumField* field_ = nullptr;

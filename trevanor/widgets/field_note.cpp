@@ -252,17 +252,50 @@ void FieldNote::place() {
     };
     std::optional<QRect> chosen;
     long long fewest = 0;
-    for (const QRect& place : places) {
-        if (!fits(place)) {
-            continue;
+    const auto consider = [&](const std::vector<QRect>& list) {
+        for (const QRect& place : list) {
+            if (!fits(place)) {
+                continue;
+            }
+            const long long area = hidden(place);
+            if (!chosen || area < fewest) {
+                chosen = place;
+                fewest = area;
+            }
+            if (area == 0) {
+                return;
+            }
         }
-        const long long area = hidden(place);
-        if (!chosen || area < fewest) {
-            chosen = place;
-            fewest = area;
+    };
+    consider(places);
+    if (!chosen || fewest > 0) {
+        // Beside the row every place hides something: a title or the result the diver is
+        // reading is no place for it either. The nearest gap a few rows off, under or over
+        // what stands there, hides nothing; nearer gaps are tried first.
+        const int reach = 8 * std::max(row.height(), height);
+        std::vector<QRect> further;
+        for (const Taken& other : taken) {
+            if (other.box.bottom() > row.bottom() && other.box.bottom() <= row.bottom() + reach) {
+                further.emplace_back(x, other.box.bottom() + 1 + gap, width, height);
+            }
+            if (other.box.top() < row.top() && other.box.top() >= row.top() - reach) {
+                further.emplace_back(x, other.box.top() - gap - height, width, height);
+            }
         }
-        if (area == 0) {
-            break;
+        const auto away = [&row](const QRect& place) {
+            return place.top() > row.bottom() ? place.top() - row.bottom()
+                                              : row.top() - place.bottom();
+        };
+        std::sort(further.begin(), further.end(),
+                  [&away](const QRect& a, const QRect& b) { return away(a) < away(b); });
+        std::optional<QRect> near = chosen;
+        const long long nearHidden = fewest;
+        chosen.reset();
+        consider(further);
+        // Only a place that hides nothing is worth the distance.
+        if (!chosen || fewest > 0) {
+            chosen = near;
+            fewest = nearHidden;
         }
     }
     if (chosen) {

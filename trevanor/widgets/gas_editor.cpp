@@ -6,14 +6,24 @@
 
 #include "ostrakel/gas/gas_preset.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/text/i18n.hpp"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
+
+#include <string>
 
 namespace trevanor {
 
 using ostrakel::Gas;
 namespace Edit = ostrakel::GasPercentEdit;
+
+namespace {
+
+/// {0}: the fraction that gave way ("O₂", "He"), {1}: its new percentage.
+constexpr int gaveWay = 26750;
+
+} // namespace
 
 GasEditor::GasEditor(Gas gas, bool help, QWidget* parent)
     : QWidget(parent), gas_(gas), name_(new ShrinkingLabel({}, 0.8, this)),
@@ -40,9 +50,9 @@ GasEditor::GasEditor(Gas gas, bool help, QWidget* parent)
     row->addWidget(he_);
     row->addStretch(1);
     connect(o2_, &IntField::valueEdited, this,
-            [this](int percent) { apply(Edit::withOxygen(gas_, percent)); });
+            [this](int percent) { apply(Edit::withOxygen(gas_, percent), he_); });
     connect(he_, &IntField::valueEdited, this,
-            [this](int percent) { apply(Edit::withHelium(gas_, percent)); });
+            [this](int percent) { apply(Edit::withHelium(gas_, percent), o2_); });
     connect(o2_, &IntField::helpRequested, this, &GasEditor::helpRequested);
     connect(he_, &IntField::helpRequested, this, &GasEditor::helpRequested);
     showGas();
@@ -64,12 +74,20 @@ QString GasEditor::nameText() const {
     return name_->text();
 }
 
-void GasEditor::apply(const std::vector<Gas>& writes) {
+void GasEditor::apply(const std::vector<Gas>& writes, IntField* other) {
     for (const Gas& write : writes) {
         gas_ = write;
         emit gasEdited(gas_);
     }
     showGas();
+    // The edited fraction wins and the other gives way: the diver did not touch that one, so
+    // its field says what it became and why.
+    if (writes.size() > 1) {
+        const bool oxygen = other == o2_;
+        other->tell(QString::fromStdString(
+            ostrakel::I18n::text(gaveWay, oxygen ? "O₂" : "He",
+                                 std::to_string(Edit::percent(oxygen ? gas_.fO2 : gas_.fHe)))));
+    }
 }
 
 void GasEditor::showGas() {

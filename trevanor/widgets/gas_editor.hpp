@@ -25,12 +25,12 @@ public:
 
 signals:
     /// Each write of the mix; an edit that pushes the sum above 1 writes twice, the other
-    /// fraction giving way in the second.
+    /// fraction giving way in the second, and that fraction's field then says so.
     void gasEdited(const ostrakel::Gas& gas);
     void helpRequested(const QString& id);
 
 private:
-    void apply(const std::vector<ostrakel::Gas>& writes);
+    void apply(const std::vector<ostrakel::Gas>& writes, IntField* other);
     void showGas();
 
     ostrakel::Gas gas_;

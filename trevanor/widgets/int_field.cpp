@@ -115,6 +115,17 @@ void IntField::setRejected(const QString& message) {
     ring_->setVisible(!rejected_.isEmpty());
 }
 
+void IntField::tell(const QString& message) {
+    if (note_) {
+        note_->say({});
+        note_->say(NumField::unbroken(message, options_.unit));
+    }
+}
+
+QString IntField::noteText() const {
+    return note_ && note_->showing() ? note_->text() : QString();
+}
+
 void IntField::write(int value) {
     if (value != value_) {
         setRejected({});

@@ -39,6 +39,11 @@ public:
     /// had), until a number is taken or set; empty when nothing stands refused.
     QString rejected() const { return rejected_; }
     QLineEdit* lineEdit() const { return edit_; }
+    /// Says beside the field what became of its number (the owner changed it as a consequence
+    /// of another edit); the number stands, so no ring. Goes as a refusal's note goes.
+    void tell(const QString& message);
+    /// What the field's note says now; empty when it shows none.
+    QString noteText() const;
 
 signals:
     void valueEdited(int value);

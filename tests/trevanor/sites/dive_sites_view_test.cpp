@@ -178,8 +178,21 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         auto* radius = find<QComboBox>(view, "sites.radius");
         QTRY_VERIFY(radius->count() == 6);
-        QCOMPARE(radius->itemText(1), QString("3.1 mi"));
-        QCOMPARE(radius->itemData(1).toDouble(), 5.0);
+        // The steps are round miles, not converted kilometres; a change of units keeps the
+        // step chosen.
+        const char* const miles[] = {"5 mi", "10 mi", "25 mi", "50 mi", "100 mi"};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(radius->itemText(i + 1), QString(miles[i]));
+        }
+        QCOMPARE(radius->itemData(1).toDouble(), 5 * 1.609344);
+        QCOMPARE(Screen::sameStep(25, true), 25 * 1.609344);
+        QCOMPARE(Screen::sameStep(25 * 1.609344, false), 25.0);
+        {
+            SiteEditor editor(ostrakel::DiveSite(), {});
+            auto* depth = editor.findChild<QLineEdit*>("siteEditor.depth.field");
+            QVERIFY(depth);
+            QCOMPARE(depth->text(), QString("100"));
+        }
         view.selectSite(*ostrakel::Uuid::parse(wreckId));
         QLabel* position = nullptr;
         QTRY_VERIFY((position = view.findChild<QLabel*>("sitesDetail.position")) != nullptr);

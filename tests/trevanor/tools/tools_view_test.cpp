@@ -136,8 +136,10 @@ private slots:
             {"tools.topUp.atMod",
              QString::fromStdString(ostrakel::I18n::text(2648, "44 m", "7.23 g/L"))},
             {"tools.minGas.litres", QString::fromStdString(ostrakel::I18n::text(265, "1261"))},
-            {"tools.minGas.bar", QString::fromStdString(ostrakel::I18n::text(
-                                     20200, "53", "24 L", "114", "11.1 L", "84", "15 L"))},
+            // Each cylinder's name holds together on one line.
+            {"tools.minGas.bar",
+             QString::fromStdString(ostrakel::I18n::text(20200, "53", "24\u00a0L", "114",
+                                                         "11.1\u00a0L", "84", "15\u00a0L"))},
             {"tools.sac.rate", QString::fromStdString(ostrakel::I18n::text(272, "8.8"))},
             {"tools.nitrox.100.0", "5 m"},
             {"tools.nitrox.100.1", "3 m"},
@@ -340,15 +342,16 @@ private slots:
             QStringList present;
             QStringList absent;
         };
-        // Imperial cylinders are named by the gas they hold at their working pressure.
+        // Imperial cylinders are named by the gas they hold at their rated pressure, 3000 psi,
+        // which the line states: 11.1 L is 81 cu ft there (78 cu ft would be its gas at 200 bar).
         const Case cases[] = {
             {"en",
              ostrakel::UnitSystem::imperial,
-             {"psi", "170 cu ft", "78 cu ft", "106 cu ft"},
-             {" L", "bar", "11.1"}},
+             {"psi", "175 cu ft @ 3", "81 cu ft @ 3", "110 cu ft @ 3"},
+             {" L", "bar", "11.1", "78 cu ft"}},
             {"ru",
              ostrakel::UnitSystem::imperial,
-             {"psi", "170 куб. фт", "78 куб. фт"},
+             {"psi", "175 куб. фт @ 3", "81 куб. фт @ 3"},
              {" л", "бар", "11,1"}},
             {"en",
              ostrakel::UnitSystem::metric,
@@ -363,7 +366,7 @@ private slots:
             ostrakel::Units::set(c.units);
             ToolsView view(*session.store);
             view.show();
-            const QString line = shown(view, "tools.minGas.bar");
+            const QString line = shown(view, "tools.minGas.bar").replace(QChar(0x00a0), ' ');
             const auto units = ostrakel::toString(c.units);
             const QString where =
                 QStringLiteral("%1 %2: %3")
@@ -380,7 +383,7 @@ private slots:
             QVERIFY2(size, qPrintable(where));
             // Fields take and show a full stop in every language.
             QCOMPARE(size->text(), c.units == ostrakel::UnitSystem::imperial
-                                       ? QStringLiteral("78")
+                                       ? QStringLiteral("81")
                                        : QStringLiteral("11.1"));
         }
     }

@@ -471,14 +471,16 @@ private slots:
     }
 
     void onACrowdedPageARefusalHidesTextBeforeAControl() {
-        // A card with no free place: its title above, a pair of fields, another pair under it.
+        // A card with no free place beside the field: its title above, a pair of fields,
+        // another pair under it.
         QWidget window;
         auto* outer = new QVBoxLayout(&window);
         auto* scroll = new QScrollArea(&window);
         scroll->setWidgetResizable(true);
         auto* page = new QWidget;
         auto* column = new QVBoxLayout(page);
-        column->addWidget(new QLabel(QStringLiteral("Gas at depth"), page));
+        auto* title = new QLabel(QStringLiteral("Gas at depth"), page);
+        column->addWidget(title);
         const auto pair = [page, column](const char* left, const char* right) {
             auto* line = new QWidget(page);
             auto* row = new QHBoxLayout(line);
@@ -512,7 +514,83 @@ private slots:
                 }
             }
         }
+        // Nor the title: the free place under the rows, a row off, hides nothing.
+        QVERIFY(!note->geometry().intersects(
+            QRect(title->mapTo(page, QPoint(0, 0)), title->sizeHint())));
+        QVERIFY(note->geometry().top() > nextRow->geometry().bottom());
+
+        // With no free place within reach it hides the title rather than a control.
+        window.resize(340, nextRow->geometry().bottom() + 4);
+        type(refused->lineEdit(), "351");
+        QTRY_VERIFY(note->isVisible());
         QVERIFY(note->geometry().bottom() < refused->mapTo(page, QPoint(0, 0)).y());
+    }
+
+    void aRefusalKeepsOffTheResultsItsCardShows() {
+        // A tools card: the gas row above, the depth row, then result rows to the card's foot
+        // and a free gap under them before the next card.
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        column->setSpacing(4);
+        auto* title = new QLabel(QStringLiteral("Gas at depth"), page);
+        column->addWidget(title);
+        auto* gasRow = new QWidget(page);
+        auto* gasLine = new QHBoxLayout(gasRow);
+        gasLine->setContentsMargins(0, 0, 0, 0);
+        for (const char* stem : {"o2", "he"}) {
+            auto* f = new NumField(plain(0, 100), 21, gasRow);
+            f->setStem(QString::fromLatin1(stem));
+            gasLine->addWidget(f);
+        }
+        column->addWidget(gasRow);
+        auto* depthRow = new QWidget(page);
+        auto* depthLine = new QHBoxLayout(depthRow);
+        depthLine->setContentsMargins(0, 0, 0, 0);
+        auto* refused = new NumField(plain(0, 200), 40, depthRow);
+        refused->setStem("depth");
+        depthLine->addWidget(refused);
+        auto* ppO2 = new NumField(plain(0, 2), 1, depthRow);
+        ppO2->setStem("ppO2");
+        depthLine->addWidget(ppO2);
+        column->addWidget(depthRow);
+        std::vector<QLabel*> results;
+        for (const char* text : {"MOD at ppO2 1.4   55 m", "ppO2 at 40 m   1.06", "END   22 m",
+                                 "EAD   18 m", "Density   4.61 g/L"}) {
+            results.push_back(new QLabel(QString::fromLatin1(text), page));
+            column->addWidget(results.back());
+        }
+        column->addSpacing(60);
+        column->addWidget(new QLabel(QStringLiteral("Partial-pressure blending"), page));
+        column->addStretch(1);
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(420, 520);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        for (const QString& typed : {QStringLiteral("400"), QStringLiteral("150")}) {
+            NumField* field = typed == "400" ? refused : gasRow->findChild<NumField*>("o2");
+            type(field->lineEdit(), typed);
+            QLabel* note = field->note();
+            QTRY_VERIFY(note->isVisible());
+            for (QLabel* kept : results) {
+                const QRect at(kept->mapTo(page, QPoint(0, 0)), kept->sizeHint());
+                QVERIFY2(!note->geometry().intersects(at), qPrintable(typed + ": " + kept->text()));
+            }
+            QVERIFY2(!note->geometry().intersects(
+                         QRect(title->mapTo(page, QPoint(0, 0)), title->sizeHint())),
+                     qPrintable(typed));
+            for (auto* control : page->findChildren<QLineEdit*>()) {
+                QVERIFY(!note->geometry().intersects(
+                    QRect(control->mapTo(page, QPoint(0, 0)), control->size())));
+            }
+            QTest::mouseClick(title, Qt::LeftButton);
+            QTRY_VERIFY(!note->isVisible());
+        }
     }
 
     void aRefusalNeverCoversTheFieldTheFocusWentTo() {
