@@ -20,6 +20,7 @@
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
+#include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -465,6 +466,15 @@ void PlanSummaryView::rebuild() {
         auto* left = new GasLeftBlock(result);
         left->show(run->input, run->result, ostrakel::GasRemaining::Scenario::plan, name, true);
         block->addWidget(left);
+        // The planners start from different rates: the gas is named with the one it took.
+        if (run->input.settings.mode == ostrakel::BreathingMode::oc && !run->vizu &&
+            !run->result.gasUsage.empty()) {
+            auto* rates = plain(q(ostrakel::NoDecoLines::rmvLine(run->input.settings)),
+                                "plan.gasRates", result);
+            GuidedUi::small(rates);
+            GuidedUi::tone(rates, GuidedUi::Tone::secondary);
+            block->addWidget(rates);
+        }
         if (run->vizu) {
             for (const auto& line : PlanSummaryText::caveTurnLines(*run)) {
                 auto* turn = plain(q(line), "plan.turn", result);

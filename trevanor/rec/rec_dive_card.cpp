@@ -71,6 +71,18 @@ std::string pressureText(double bar) {
            ostrakel::Units::label(UnitQuantity::pressure);
 }
 
+/// The shortfall as the card's figures read it: the need taken up less the fill as it reads, so
+/// that the fill and the shortfall add up to the need beside them in either unit system.
+double shownShortfallBar(double usedBar, double fillBar) {
+    const double used = std::max(ostrakel::Units::display(usedBar, UnitQuantity::pressure), 0.0);
+    const double fill = ostrakel::Units::display(fillBar, UnitQuantity::pressure);
+    const double scale =
+        std::pow(10.0, ostrakel::Units::defaultDigits(UnitQuantity::pressure, used));
+    const double shortfall =
+        std::ceil(used * scale - 1e-9) / scale - std::round(fill * scale) / scale;
+    return ostrakel::Units::metricFromDisplay(std::max(shortfall, 0.0), UnitQuantity::pressure);
+}
+
 } // namespace
 
 bool recHasStops(const ostrakel::PlanResult& result) {
@@ -224,7 +236,9 @@ void RecDiveCard::cards(const RecCardData& in) {
             q(ostrakel::GasWords::use(use.barUsed, ostrakel::GasWords::Fill(in.state.pressureBar)));
         const double left = use.barRemaining;
         if (left < -0.5) {
-            gasLeft = q(ostrakel::I18n::text(1747, pressureText(std::ceil(-1e-9 - left))));
+            gasLeft = q(ostrakel::I18n::text(
+                1747, pressureText(
+                          shownShortfallBar(in.state.pressureBar - left, in.state.pressureBar))));
         } else {
             // The fill less the use as it reads, so the card's two figures add up.
             gasLeft = q(ostrakel::I18n::text(85, pressureText(ostrakel::Units::shownLeft(
@@ -353,14 +367,22 @@ void RecDiveCard::details(const RecCardData& in) {
         line(q(ostrakel::I18n::text(414, WD::decimalText(gasDensity(fO2, depth, env), 1))),
              "rec.density", this);
     auto* deco =
-        line(q(ostrakel::I18n::text(415, ostrakel::PlanFormatter::minutes(in.result.decoTimeMin))),
-             "rec.deco", this);
+        // The ascent of a no-stop dive is no decompression, as the slate counts it.
+        line(
+            q(ostrakel::I18n::text(415, ostrakel::PlanFormatter::minutes(
+                                            recHasStops(in.result) ? in.result.decoTimeMin : 0.0))),
+            "rec.deco", this);
     for (QLabel* label : {ppLabel, ead, density, deco}) {
         label->setWordWrap(false);
         row->addWidget(label);
     }
     row->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
+    // The gas figure is only as good as the rate it was planned at, and the planners start
+    // from different rates: the card names its own.
+    auto* rates = line(q(ostrakel::NoDecoLines::rmvLine(recSettings(in.state))), "rec.rates", this);
+    TextStyles::note(rates);
+    static_cast<QVBoxLayout*>(layout())->addWidget(rates);
 }
 
 } // namespace trevanor

@@ -137,9 +137,24 @@ RecState RecState::withRoundFill() const {
     return state;
 }
 
+RecState RecState::withRoundDepth() const {
+    using ostrakel::UnitQuantity;
+    using ostrakel::Units::roundDefault;
+    constexpr double firstDepthM = 18;
+    RecState state = *this;
+    for (RecDive& dive : state.dives) {
+        if (dive.depthM == firstDepthM ||
+            dive.depthM ==
+                roundDefault(firstDepthM, UnitQuantity::depth, ostrakel::UnitSystem::imperial)) {
+            dive.depthM = roundDefault(firstDepthM, UnitQuantity::depth);
+        }
+    }
+    return state;
+}
+
 RecState RecState::withPlanDefaults(const ostrakel::PlanDefaults& defaults,
                                     const std::vector<ostrakel::EquipmentKit>& kits) const {
-    RecState state = withRoundFill();
+    RecState state = withRoundFill().withRoundDepth();
     const ostrakel::PlanDefaults factory;
     if (defaults.gfLow != factory.gfLow || defaults.gfHigh != factory.gfHigh) {
         state.gfLow = defaults.gfLow;

@@ -58,7 +58,8 @@ struct RecState {
     static RecState first(const ostrakel::Settings& defaults);
     /// This state with its fill as `withRoundFill` reads it and what the diver chose in the
     /// plan defaults (gradient factors and bottom breathing rate when not the factory ones, the
-    /// water) and the main kit's first enabled bottom cylinder of nitrox; the rest unchanged.
+    /// water), the main kit's first enabled bottom cylinder of nitrox and its depths as
+    /// `withRoundDepth` reads them; the rest unchanged.
     RecState withPlanDefaults(const ostrakel::PlanDefaults& defaults,
                               const std::vector<ostrakel::EquipmentKit>& kits) const;
 
@@ -69,6 +70,11 @@ struct RecState {
     /// that an imperial diver starts at 3000 psi rather than 200 bar made 2901 psi; any other
     /// fill unchanged.
     RecState withRoundFill() const;
+    /// This state with every dive at the first run's depth (18 m, or the 60 ft it reads as in
+    /// imperial) at the round depth of the diver's units, so that a new imperial series starts
+    /// at 60 ft rather than 18 m made 59 ft; other depths unchanged. Only for a series nobody
+    /// edited: a depth the diver typed stays as typed.
+    RecState withRoundDepth() const;
     /// Altitude and water; a stored density counts only within 1.00 to 1.05 kg/L.
     ostrakel::DiveEnvironment env() const;
     /// The density the field shows: the valid stored one, else 1.03 (salt) or 1.00 (fresh).

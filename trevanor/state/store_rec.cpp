@@ -53,7 +53,11 @@ void StoreRec::followPlanDefaults() {
 
 void StoreRec::followUnits() {
     // Not the diver's edit: an untouched series still follows the plan defaults.
-    if (RecState state = rec_.withRoundFill(); !(state == rec_)) {
+    RecState state = rec_.withRoundFill();
+    if (untouched_) {
+        state = state.withRoundDepth();
+    }
+    if (!(state == rec_)) {
         publishRec(std::move(state));
     }
     recomputeRec();

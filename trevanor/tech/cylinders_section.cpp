@@ -180,9 +180,14 @@ void CylindersSection::rebuild() {
         add->setObjectName("plan.cyl.add");
         connect(add, &QPushButton::clicked, this, [this, bailout] {
             ostrakel::PlanInput next = store_.tech();
-            next.cylinders.emplace_back(ostrakel::Uuid::random(), bailout ? Gas::air : Gas{0.5, 0},
-                                        bailout ? GasRole::bailout : GasRole::deco, 11.1, 200.0,
-                                        true);
+            // At the diver's standard fill, as the sample's own deco cylinders: an imperial
+            // diver adds 81 cu ft at 3000 psi, not 11.1 L at 200 bar read as 2901 psi.
+            next.cylinders.emplace_back(
+                ostrakel::Uuid::random(), bailout ? Gas::air : Gas{0.5, 0},
+                bailout ? GasRole::bailout : GasRole::deco, 11.1,
+                ostrakel::Units::roundDefault(ostrakel::Units::defaultFillBar,
+                                              ostrakel::UnitQuantity::pressure),
+                true);
             store_.setTech(std::move(next));
         });
         auto* row = new QHBoxLayout;

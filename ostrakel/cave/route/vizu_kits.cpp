@@ -1,5 +1,5 @@
-// Standard back-gas kits of a cave plan: one 24 L cylinder, a 12 L sidemount pair, or the
-// rebreather's own set.
+// Standard back-gas kits of a cave plan: a twinset, a sidemount pair, or the rebreather's own
+// set.
 #include "ostrakel/cave/route/vizu_kits.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -50,6 +50,11 @@ EquipmentConfiguration configurationOf(Kit kit) {
 
 } // namespace
 
+Sizes sizes(std::optional<UnitSystem> system) {
+    return Sizes{24, 12,
+                 Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure, system)};
+}
+
 std::string_view rawValue(Kit kit) {
     switch (kit) {
     case Kit::back:
@@ -90,14 +95,19 @@ bool isStandard(const PlanInput& input) {
         return true;
     }
     const auto found = backs(input);
-    const auto is = [&input](std::size_t i, double volumeL) {
-        const Cylinder& c = input.cylinders[i];
-        return c.volumeL == volumeL && c.startPressureBar == fillBar;
+    const bool side = input.settings.ocConfiguration == EquipmentConfiguration::sidemount;
+    const auto standardIn = [&](UnitSystem system) {
+        const Sizes kit = sizes(system);
+        const auto is = [&](std::size_t i, double volumeL) {
+            const Cylinder& c = input.cylinders[i];
+            return c.volumeL == volumeL && c.startPressureBar == kit.fillBar;
+        };
+        if (side) {
+            return found.size() == 2 && is(found[0], kit.sideL) && is(found[1], kit.sideL);
+        }
+        return found.size() == 1 && is(found[0], kit.twinL);
     };
-    if (input.settings.ocConfiguration == EquipmentConfiguration::sidemount) {
-        return found.size() == 2 && is(found[0], sideL) && is(found[1], sideL);
-    }
-    return found.size() == 1 && is(found[0], twinL);
+    return standardIn(UnitSystem::metric) || standardIn(UnitSystem::imperial);
 }
 
 PlanInput apply(const PlanInput& input, Kit kit) {
@@ -121,11 +131,13 @@ PlanInput apply(const PlanInput& input, Kit kit) {
             }
         }
         std::vector<Cylinder> cylinders;
+        const Sizes standard = sizes();
         const std::size_t count = kit == Kit::back ? 1 : 2;
         for (std::size_t k = 0; k < count; ++k) {
             const Uuid id = k < found.size() ? b.cylinders[found[k]].id : Uuid::random();
-            cylinders.emplace_back(id, gas, GasRole::bottom, kit == Kit::back ? twinL : sideL,
-                                   fillBar, true);
+            cylinders.emplace_back(id, gas, GasRole::bottom,
+                                   kit == Kit::back ? standard.twinL : standard.sideL,
+                                   standard.fillBar, true);
         }
         cylinders.insert(cylinders.end(), kept.begin(), kept.end());
         s.cylinders = std::move(cylinders);

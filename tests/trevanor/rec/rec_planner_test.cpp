@@ -16,6 +16,7 @@
 
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/planner.hpp"
+#include "ostrakel/docs/no_deco_lines.hpp"
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/physics/vpmb_params.hpp"
@@ -267,6 +268,51 @@ private slots:
         RecDiveCard stops(card(0, 15, 31, result(3, 0, 10, 100)), {});
         QCOMPARE(labelText(stops, "rec.card.verdict"), text(74));
         QVERIFY(find(stops, "rec.stops"));
+    }
+
+    void aShortfallAndTheFillAddUpToTheNeedInEitherUnit() {
+        // 283 bar read 4 105 psi beside "short by 1 117 psi" with a 3 000 psi fill: the
+        // shortfall was taken up in bar before it was converted.
+        struct Case {
+            const char* name;
+            ostrakel::UnitSystem units;
+            double fillBar;
+            double usedBar;
+            QString need;
+            QString shortBy;
+        } const cases[] = {
+            {"imperial", ostrakel::UnitSystem::imperial, 3000 / ostrakel::Units::psiPerBar, 283.0,
+             QStringLiteral("4 105 psi"), QStringLiteral("short by 1 105 psi")},
+            {"metric", ostrakel::UnitSystem::metric, 200, 280.2, QStringLiteral("281 bar"),
+             QStringLiteral("short by 81 bar")},
+        };
+        for (const Case& c : cases) {
+            ostrakel::Units::set(c.units);
+            auto planned = result(0, 5, 10, c.fillBar - c.usedBar);
+            planned.gasUsage.front().barUsed = c.usedBar;
+            auto data = card(0, 15, 31, planned);
+            data.state.pressureBar = c.fillBar;
+            RecDiveCard view(data, {});
+            QCOMPARE(metricValue(view, "rec.metric.gas").replace(QChar(0x202F), u' '), c.need);
+            QCOMPARE(metricSubtitle(view, "rec.metric.gas").replace(QChar(0x202F), u' '),
+                     c.shortBy);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        // The ascent of a no-stop dive is no decompression; the stops of one are.
+        auto noStop = result(0, 5, 10, 100);
+        noStop.decoTimeMin = 7;
+        RecDiveCard plain(card(0, 15, 31, noStop), {});
+        QCOMPARE(labelText(plain, "rec.deco"),
+                 QString::fromStdString(ostrakel::I18n::text(415, "0")));
+        auto stops = result(3, 0, 10, 100);
+        stops.decoTimeMin = 7;
+        RecDiveCard deco(card(0, 15, 31, stops), {});
+        QCOMPARE(labelText(deco, "rec.deco"),
+                 QString::fromStdString(ostrakel::I18n::text(415, "7")));
+        // The card names the rates its gas was planned at.
+        QCOMPARE(labelText(plain, "rec.rates"),
+                 QString::fromStdString(
+                     ostrakel::NoDecoLines::rmvLine(recSettings(card(0, 15, 31, noStop).state))));
     }
 
     void repeatBlock() {
