@@ -15,6 +15,7 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_setup.hpp"
 #include "trevanor/widgets/date_typing.hpp"
+#include "trevanor/widgets/focus_ring.hpp"
 #include "trevanor/widgets/stay_still.hpp"
 #include "trevanor/widgets/wheel_guard.hpp"
 #include "trevanor/widgets/window_keys.hpp"
@@ -121,6 +122,7 @@ int main(int argc, char* argv[]) {
     trevanor::chooseStartLanguage(defaults, dir, preferred, defaults.damage().has_value());
     trevanor::QtDialogTexts::follow(ostrakel::I18n::language());
     applyShotAppearance(env);
+    trevanor::FocusRingStyle::install();
 
     // The one argument the program takes is a link handed over by the desktop.
     std::optional<std::string> link;

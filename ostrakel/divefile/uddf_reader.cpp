@@ -123,6 +123,15 @@ public:
             } else if (inBeforeDive_ > 0) {
                 diveLinks_.before.push_back(std::move(ref));
             }
+        } else if (name == "switchmix" && inDive_ > 0) {
+            // A dive without tank data still names what it breathed in its samples; each mix
+            // once, so a long profile's switches cannot grow the list.
+            std::string ref(attributes.find("ref").value_or(""));
+            auto& mixes = diveLinks_.tanks;
+            if (!ref.empty() && mixes.size() < maxDiveGases &&
+                std::find(mixes.begin(), mixes.end(), ref) == mixes.end()) {
+                mixes.push_back(std::move(ref));
+            }
         } else if (name == "waypoint") {
             wpT_.reset();
             wpD_.reset();

@@ -5,6 +5,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_result.hpp"
 #include "ostrakel/physics/gas.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/numeric.hpp"
 
@@ -68,7 +69,7 @@ std::optional<PlanCost> plan(const PlanInput& input, const PlanResult& result,
 }
 
 std::string format(double amount, const GasPrices& prices) {
-    return fixedText(amount, 2) + " " + prices.currency;
+    return Units::figure(amount, 2) + " " + prices.currency;
 }
 
 } // namespace ostrakel::GasCost

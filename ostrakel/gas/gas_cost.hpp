@@ -81,7 +81,8 @@ std::optional<double> fill(const GasTools::BlendResult& blend, double volumeL,
 /// failed plan; an empty cost when no gas was used.
 std::optional<PlanCost> plan(const PlanInput& input, const PlanResult& result,
                              const GasPrices& prices);
-/// "12.50 EUR": two decimals with a point, a blank, the currency.
+/// "12.50 EUR" ("12,50 EUR" in Russian): two decimals written as every figure on screen is, a
+/// blank, the currency. For display only.
 std::string format(double amount, const GasPrices& prices);
 
 } // namespace GasCost

@@ -88,7 +88,18 @@ ManualWindow::ManualWindow(bool isolated, SavePicker picker, QWidget* parent)
     search_->setObjectName(QStringLiteral("manual.search"));
     search_->setPlaceholderText(manual("ui.search"));
     search_->setClearButtonEnabled(true);
-    connect(search_, &QLineEdit::textChanged, this, [this] { rebuildList(); });
+    // The search answers from every page: with a chapter or the glossary open the words
+    // typed would otherwise only change a list nobody sees.
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& words) {
+        rebuildList();
+        if (!words.trimmed().isEmpty()) {
+            showList();
+        }
+    });
+    connect(search_, &QLineEdit::returnPressed, this, [this] {
+        rebuildList();
+        showList();
+    });
     bar->addWidget(search_, 1);
     if (mt::pdfURL()) {
         auto* pdf = new QPushButton(symbolIcon("document-save"), manual("ui.pdf"), this);
@@ -118,6 +129,11 @@ ManualWindow::ManualWindow(bool isolated, SavePicker picker, QWidget* parent)
     });
     connect(list_, &QTreeWidget::itemClicked, list_, &QTreeWidget::itemActivated);
     pages_->addWidget(list_);
+    none_ = new QLabel(q(ostrakel::I18n::text(ostrakel::TextId{1888})), this);
+    none_->setObjectName(QStringLiteral("manual.none"));
+    none_->setForegroundRole(QPalette::PlaceholderText);
+    none_->hide();
+    layout->addWidget(none_);
     layout->addWidget(pages_, 1);
     rebuildList();
 }
@@ -178,10 +194,16 @@ void ManualWindow::rebuildList() {
         }
     }
     list_->expandAll();
+    none_->setVisible(found.empty());
 }
 
 void ManualWindow::showList() {
     pages_->setCurrentWidget(list_);
+    if (glossary_) {
+        pages_->removeWidget(glossary_);
+        glossary_->deleteLater();
+        glossary_ = nullptr;
+    }
     if (chapter_) {
         pages_->removeWidget(chapter_);
         chapter_->deleteLater();

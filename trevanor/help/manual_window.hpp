@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+class QLabel;
 class QLineEdit;
 class QStackedWidget;
 class QTreeWidget;
@@ -50,6 +51,8 @@ private:
     QLineEdit* search_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QTreeWidget* list_ = nullptr;
+    /// Says a search found nothing, above the empty list.
+    QLabel* none_ = nullptr;
     QWidget* chapter_ = nullptr;
     QString chapterTitle_;
     QWidget* glossary_ = nullptr;

@@ -73,6 +73,9 @@ NumField* numberField(double step, double lower, double upper, int digits, std::
     return field;
 }
 
+// The breathing mode's name as the plan list's filter writes it; "CCR" reads alike everywhere.
+constexpr int openCircuitText = 1026;
+
 QLabel* rowLabel(int id, QWidget* parent) {
     return new QLabel(q(text(id)), parent);
 }
@@ -346,7 +349,7 @@ QWidget* DiveLogEditor::buildForm() {
     form->addRow(rowLabel(588, body), duration);
 
     auto* mode =
-        new ChoiceChips({{QStringLiteral("OC"), static_cast<int>(ostrakel::BreathingMode::oc)},
+        new ChoiceChips({{q(text(openCircuitText)), static_cast<int>(ostrakel::BreathingMode::oc)},
                          {QStringLiteral("CCR"), static_cast<int>(ostrakel::BreathingMode::ccr)}},
                         static_cast<int>(entry_.mode), body);
     mode->setObjectName("log.mode");

@@ -102,14 +102,17 @@ QString gasesCell(const ostrakel::DiveLogEntry& entry) {
     return out;
 }
 
-std::optional<QString> sourceBadge(const ostrakel::DiveLogEntry& entry) {
+std::optional<QString> sourceBadge(const ostrakel::DiveLogEntry& entry, bool hasProfile) {
     if (entry.garminActivityId) {
         return QStringLiteral("Garmin");
     }
     if (const auto source = entry.importedFrom()) {
         return fromStd(*source);
     }
-    return std::nullopt;
+    if (hasProfile) {
+        return std::nullopt;
+    }
+    return fromStd(entry.sourceLabel());
 }
 
 } // namespace trevanor::DiveLogRows

@@ -40,7 +40,9 @@ QString timeCell(const ostrakel::DiveLogEntry& entry);
 QString temperatureCell(const ostrakel::DiveLogEntry& entry);
 /// "CCR · " for a rebreather dive, then the gases joined by " · ".
 QString gasesCell(const ostrakel::DiveLogEntry& entry);
-/// "Garmin" for an entry from Garmin Connect, else the source its import line names.
-std::optional<QString> sourceBadge(const ostrakel::DiveLogEntry& entry);
+/// "Garmin" for an entry from Garmin Connect, else the source its import line names. An entry
+/// with neither and no profile (`hasProfile`) was typed in: it says so as its editor does, by
+/// hand or drafted from a plan. Nothing for a profile's dive whose program is not named.
+std::optional<QString> sourceBadge(const ostrakel::DiveLogEntry& entry, bool hasProfile);
 
 } // namespace trevanor::DiveLogRows

@@ -162,7 +162,7 @@ QVariant DiveLogModel::data(const QModelIndex& index, int role) const {
     }
     if (role == badgesRole && index.column() == Column::source) {
         QStringList badges;
-        if (const auto badge = DiveLogRows::sourceBadge(r.entry)) {
+        if (const auto badge = DiveLogRows::sourceBadge(r.entry, r.hasProfile)) {
             badges.append(*badge);
         }
         if (r.hasProfile) {

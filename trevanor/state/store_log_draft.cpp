@@ -10,6 +10,7 @@
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/store/record_coding.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -55,9 +56,13 @@ bool StoreLogDraft::openLogDraftFromPlan(std::optional<double> weightsKg) {
     if (!store_.plans().techBusy() && !store_.plans().result().error) {
         runtime = store_.plans().result().runtimeMin;
     }
+    // The draft's notes quote the plan by the name its screens show: in the diver's language
+    // and units, not the words it was first saved with.
+    auto named = store_.tech_;
+    named.name = ostrakel::PlanCodes::shownName(store_.tech_);
     LogDraft draft;
-    draft.entry = ostrakel::LogFix181::fromPlan(
-        store_.tech_, runtime, store_.wizard().vizuSiteName(), weightsKg, ostrakel::Date::now());
+    draft.entry = ostrakel::LogFix181::fromPlan(named, runtime, store_.wizard().vizuSiteName(),
+                                                weightsKg, ostrakel::Date::now());
     draft.fromPlan = true;
     setLogDraft(std::move(draft));
     return true;

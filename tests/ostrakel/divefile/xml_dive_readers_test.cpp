@@ -104,6 +104,54 @@ TEST(UddfDives, SamplesTemperaturesAndStart) {
     EXPECT_FALSE(d.detail);
 }
 
+// The mixes a dive breathed are named whether its tank data links them or only its samples'
+// switches do; each once, in the order first met, and a link to nothing adds nothing.
+TEST(UddfDives, GasesFromTanksAndSwitches) {
+    const std::string mixes = "<gasdefinitions>"
+                              "<mix id=\"air\"><name>Air</name><o2>0.21</o2><he>0</he></mix>"
+                              "<mix id=\"n50\"><o2>50</o2></mix>"
+                              "<mix id=\"tx\"><o2>0.18</o2><he>0.45</he></mix>"
+                              "</gasdefinitions>";
+    const auto at = [](int s, const std::string& extra) {
+        return waypoint("<divetime>" + std::to_string(s) + "</divetime><depth>10</depth>" + extra);
+    };
+    const auto tank = [](const char* ref) {
+        return std::string("<tankdata><link ref=\"") + ref + "\"/></tankdata>";
+    };
+    const auto swap = [](const char* ref) {
+        return std::string("<switchmix ref=\"") + ref + "\"/>";
+    };
+    struct Case {
+        const char* name;
+        std::string tanks;
+        std::string samples;
+        std::vector<std::string> gases;
+    };
+    const Case cases[] = {
+        {"switch only", "", at(0, swap("air")) + at(60, ""), {"Air"}},
+        {"switches, each once",
+         "",
+         at(0, swap("tx")) + at(60, swap("n50")) + at(120, swap("tx")) + at(180, swap("n50")),
+         {"Tx18/45", "EAN50"}},
+        {"tank and switch alike", tank("air"), at(0, swap("air")) + at(60, ""), {"Air"}},
+        {"tank then another switch",
+         tank("tx"),
+         at(0, swap("n50")) + at(60, ""),
+         {"Tx18/45", "EAN50"}},
+        {"unknown mix", "", at(0, swap("nothing")) + at(60, ""), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dive = "<dive>" + c.tanks +
+                                 "<informationbeforedive><datetime>2024-03-01T10:00:00Z</datetime>"
+                                 "</informationbeforedive><samples>" +
+                                 c.samples + "</samples></dive>";
+        const auto dives = Import::uddf(bytesOf(uddf(dive, mixes)));
+        ASSERT_EQ(dives.size(), 1u);
+        EXPECT_EQ(dives[0].gases, c.gases);
+    }
+}
+
 TEST(UddfDives, FloatingStartsAndDroppedDives) {
     const auto one = waypoint("<divetime>1</divetime><depth>3</depth>");
     const auto doc =

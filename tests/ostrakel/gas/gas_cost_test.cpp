@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <unordered_set>
 
 namespace ostrakel_tests::gas_cost_test_cpp {
@@ -148,21 +149,25 @@ TEST(GasCost, PlanWithoutCost) {
     EXPECT_EQ(nothingUsed->total, 0);
 }
 
+// An amount is written as every other figure of the screen it stands on: the language's
+// decimal sign and the same digit groups.
 TEST(GasCost, AmountTexts) {
-    tests::ScopedLanguage german("de"); // never a decimal comma
     struct Case {
+        const char* language;
         double amount;
         const char* currency;
         const char* text;
     };
     const Case cases[] = {
-        {12.5, "EUR", "12.50 EUR"},   {1234.5, "EUR", "1234.50 EUR"},
-        {0, "CHF", "0.00 CHF"},       {0.125, "USD", "0.12 USD"},
-        {2.675, "€", "2.67 €"},       {1e6, "RUB", "1000000.00 RUB"},
-        {-3.456, "EUR", "-3.46 EUR"},
+        {"en", 12.5, "EUR", "12.50 EUR"},     {"en", 1234.5, "EUR", "1\u202F234.50 EUR"},
+        {"en", 0, "CHF", "0.00 CHF"},         {"en", -3.456, "EUR", "-3.46 EUR"},
+        {"ru", 47.65, "EUR", "47,65 EUR"},    {"ru", 1e6, "RUB", "1\u202F000\u202F000,00 RUB"},
+        {"de", 2.5, "\u20AC", "2,50 \u20AC"}, {"es", 0.5, "EUR", "0,50 EUR"},
+        {"zh", 47.65, "CNY", "47.65 CNY"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        tests::ScopedLanguage language(c.language);
         EXPECT_EQ(GasCost::format(c.amount, GasPrices{c.currency, 0, 0, 0, 0}), c.text);
     }
 }

@@ -6,12 +6,15 @@
 
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -75,6 +78,39 @@ private slots:
         QVERIFY(back);
         back->click();
         QVERIFY(window.findChild<QTreeWidget*>("manual.list")->isVisible());
+    }
+
+    // Typed words answer on every page: an open chapter or glossary gives way to the results,
+    // and a search that finds nothing says so.
+    void searchAnswersFromEveryPage() {
+        trevanor::ManualWindow window(true);
+        window.show();
+        auto* search = window.findChild<QLineEdit*>("manual.search");
+        auto* list = window.findChild<QTreeWidget*>("manual.list");
+        auto* none = window.findChild<QLabel*>("manual.none");
+        QVERIFY(search && list && none);
+        const auto first = mt::chapters("", "en", mt::currentPlatform).front();
+        const std::vector<std::function<void()>> opens = {
+            [&] { QVERIFY(window.openChapter(first.id)); },
+            [&] { window.openGlossary(std::nullopt); },
+        };
+        for (const auto& open : opens) {
+            search->clear();
+            open();
+            QVERIFY(!list->isVisible());
+            search->setFocus();
+            QTest::keyClicks(search, QStringLiteral("turn"));
+            QTest::keyClick(search, Qt::Key_Return);
+            QTRY_VERIFY(list->isVisible());
+            QVERIFY(chapterRows(list) >= 1);
+            QVERIFY(!none->isVisible());
+            open();
+            QTest::keyClick(search, Qt::Key_Return);
+            QTRY_VERIFY(list->isVisible());
+        }
+        search->setText(QStringLiteral("zzqqxx-no-such-words"));
+        QVERIFY(none->isVisible());
+        QCOMPARE(none->text(), QStringLiteral("Nothing found."));
     }
 
     void pdfCopyReplacesOnlyWithAWholeCopy() {

@@ -14,10 +14,12 @@
 #include "trevanor/widgets/wheel_guard.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/divelog/log_fix181.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/gas/cylinder_catalog.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
@@ -199,6 +201,34 @@ private slots:
         QVERIFY(!session->logDrafts().logDraft());
         QVERIFY(session->log().empty());
         QVERIFY(!folders.exists("log.json") || session->diveLog().logEntries().empty());
+    }
+
+    void aDraftQuotesThePlanInTheDiversWords() {
+        Folders folders;
+        Session session{folders};
+        QVERIFY(session.settled());
+        session->kits().setUnits(ostrakel::UnitSystem::imperial);
+        session->kits().changeLanguage("ru");
+        const auto shown = ostrakel::PlanCodes::shownName(session->tech());
+        QVERIFY2(shown.ends_with(" \u0444\u0442"), shown.c_str());
+        QVERIFY(session->logDrafts().openLogDraftFromPlan(std::nullopt));
+        const auto notes = session->logDrafts().logDraft()->entry.notes;
+        QVERIFY2(notes.find("\u00ab" + shown + "\u00bb") != std::string::npos, notes.c_str());
+        QVERIFY2(notes.find(" ft\u00bb") == std::string::npos, notes.c_str());
+        session->kits().changeLanguage("en");
+        session->kits().setUnits(ostrakel::UnitSystem::metric);
+    }
+
+    void theModeIsNamedInTheDiversLanguage() {
+        for (const char* language : {"en", "ru"}) {
+            const ostrakel::tests::ScopedLanguage chosen(language);
+            Editor e;
+            auto* open = e.find<QAbstractButton>("log.mode.0");
+            QVERIFY(open);
+            QVERIFY2(open->text().contains(QString::fromStdString(ostrakel::I18n::text(1026))),
+                     qPrintable(open->text()));
+            QVERIFY(e.find<QAbstractButton>("log.mode.1")->text().contains(QStringLiteral("CCR")));
+        }
     }
 
     void aCaveOrSwitchedOffLogIsLoggedDirectly() {

@@ -16,6 +16,7 @@
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "ostrakel/util/uuid.hpp"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -167,7 +168,9 @@ private slots:
         garmin.garminActivityId = 77;
         const auto imported =
             withGases(entryAt(t0, 12, 30, "Lake"), {}, ostrakel::I18n::text(917, "Perdix") + "\n");
-        LogRig rig({ccr, garmin, imported});
+        auto drafted = entryAt(t0 - day, 18, 40, "Pier");
+        drafted.planId = ostrakel::Uuid::random();
+        LogRig rig({ccr, garmin, imported, drafted});
         QCOMPARE(rig.cell(0, DiveLogModel::gases), QStringLiteral("CCR · Air · O2"));
         QCOMPARE(rig.cell(0, DiveLogModel::depth), QStringLiteral("42.3 m"));
         QCOMPARE(rig.cell(0, DiveLogModel::temperature), QStringLiteral("18 °C"));
@@ -179,7 +182,10 @@ private slots:
                 .data(DiveLogModel::badgesRole)
                 .toStringList();
         };
-        QCOMPARE(badges(0), QStringList());
+        // A dive typed in says so, as its editor does, by hand or drafted from a plan.
+        const auto said = [](int id) { return QString::fromStdString(ostrakel::I18n::text(id)); };
+        QCOMPARE(badges(0), QStringList{said(572)});
+        QCOMPARE(badges(3), QStringList{said(26101)});
         // Garmin wins over the import line of the notes.
         QCOMPARE(badges(1), QStringList{"Garmin"});
         QCOMPARE(badges(2), QStringList{"Perdix"});

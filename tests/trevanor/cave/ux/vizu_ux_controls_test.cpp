@@ -632,6 +632,29 @@ private slots:
         QVERIFY(!child<QAbstractButton>(card, name)->isChecked());
     }
 
+    // The words of the field's button are whole, with the room a button keeps round its text, in
+    // the language with the longest of them.
+    void unknownDepthFieldShowsItsButtonWhole() {
+        for (const char* language : {"en", "ru", "de", "es"}) {
+            ScopedLanguage chosen(language);
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            column->addWidget(new VizuUnknownDepthField(0, 300, "u", [](double) { return true; }));
+            window.resize(800, 200);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            flush();
+            auto* apply = child<QPushButton>(window, "u.apply");
+            const int words = apply->fontMetrics().horizontalAdvance(apply->text());
+            QVERIFY2(apply->width() >= apply->sizeHint().width(), language);
+            QVERIFY2(apply->width() >= words + 12, language);
+            auto* field = child<QLineEdit>(window, "u.field");
+            QVERIFY2(field->width() >=
+                         field->fontMetrics().horizontalAdvance(field->placeholderText()) + 8,
+                     language);
+        }
+    }
+
     void unknownDepthFieldAppliesTypedDepths() {
         ScopedLanguage english("en");
         struct Case {
