@@ -185,11 +185,16 @@ MainWindow::MainWindow(Setup setup, QWidget* parent)
         case Store::Field::showMessage:
             if (store_.showMessage()) {
                 bar_->showNotice();
+            } else {
+                bar_->reread();
             }
             break;
         case Store::Field::showUndoMessage:
+            // An Undo withdrawn leaves its notice without the button.
             if (store_.showUndoMessage()) {
                 bar_->showNotice();
+            } else {
+                bar_->reread();
             }
             break;
         case Store::Field::accountSwitchPrompt:

@@ -141,6 +141,12 @@ void NoticeBar::showNotice() {
     showShown();
 }
 
+void NoticeBar::reread() {
+    if (!isHidden() || !store_.waiting().empty()) {
+        showShown();
+    }
+}
+
 void NoticeBar::showShown() {
     const auto& notices = store_.waiting();
     if (notices.empty()) {

@@ -32,6 +32,9 @@ public:
 
     /// The newest notice; hidden when none waits.
     void showNotice();
+    /// The notice shown read again as the store has it now (its Undo may have gone); hidden when
+    /// none waits.
+    void reread();
     /// Puts the notice shown away; on the one carrying the Undo, its change is undone or kept for
     /// good. The next newer notice, else the newest left, follows.
     void close(bool undo);

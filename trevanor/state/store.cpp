@@ -336,10 +336,24 @@ void Store::sayWithUndo(Said said) {
     for (auto& notice : notices_) {
         notice.undo = false;
     }
+    // A change that changed nothing has nothing to take back.
+    const bool offered = plans_->undoChangesAnything();
+    plans_->undoOffered_ = offered;
     message_ = said;
-    queue(notices_, std::move(said), true);
+    queue(notices_, std::move(said), offered);
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
+}
+
+void Store::dropUndoButtons() {
+    bool dropped = false;
+    for (auto& notice : notices_) {
+        dropped = dropped || notice.undo;
+        notice.undo = false;
+    }
+    if (dropped) {
+        announce({Field::showUndoMessage, Field::showMessage});
+    }
 }
 
 void Store::saySettingsWriteFailed(const std::exception_ptr& error) {

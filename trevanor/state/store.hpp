@@ -84,6 +84,8 @@ public:
     void setShowMessage(bool shown);
     /// The notice carrying the Undo goes, unanswered: the plan before stays for `undoPlanChange`.
     void withdrawUndoOffer();
+    /// The notices keep their texts and lose their Undo: nothing is left for it to take back.
+    void dropUndoButtons();
     /// The notice carrying the Undo was answered: it goes, and the change is undone or kept for
     /// good. The other notices wait on. Without an offer nothing changes.
     void settleUndo(bool undo);

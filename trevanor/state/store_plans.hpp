@@ -54,6 +54,8 @@ public:
     void setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan);
     /// The recreational planner's rate the current undo offer puts back with its plan.
     void setRecRateBeforeChange(double sac) { recRateBeforeChange_ = sac; }
+    /// Undo would put back something: a plan or rate other than the current, or a replaced one.
+    bool undoChangesAnything() const;
     /// The notes shown with the current plan: the certification notes of its issues (installed
     /// by the certifications; none until then).
     std::vector<std::string> planNotes() const;
@@ -109,6 +111,8 @@ private:
     std::optional<ostrakel::PlanInput> planBeforeChange_;
     std::optional<double> recRateBeforeChange_;
     std::optional<ostrakel::PlanInput> replacedBySave_;
+    /// The offer was said on a notice: a change taken back otherwise from then on ends it.
+    bool undoOffered_ = false;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
     /// The sample or new plan as it was opened: left as it stands, it is no plan of the
     /// diver's to lose.

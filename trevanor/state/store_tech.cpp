@@ -82,6 +82,10 @@ void Store::setTech(PlanInput plan) {
     ++techHookDepth_;
     techHook(old);
     --techHookDepth_;
+    // The change a notice offers to undo was taken back another way: its offer ends with it.
+    if (techHookDepth_ == 0 && plans_->undoOffered_ && !plans_->undoChangesAnything()) {
+        plans_->dropPlanBeforeChange();
+    }
 }
 
 void Store::writeTechInternally(PlanInput plan) {
@@ -285,6 +289,7 @@ void StorePlans::undoPlanChange() {
     if (!planBeforeChange_) {
         return;
     }
+    undoOffered_ = false;
     store_.setTech(*planBeforeChange_);
     if (recRateBeforeChange_) {
         RecState series = store_.recPlanner().rec();
@@ -310,9 +315,26 @@ void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
     if (plan) {
         replacedBySave_.reset();
     }
+    const bool withdrawn = !plan && !replacedBySave_;
     planBeforeChange_ = std::move(plan);
     recRateBeforeChange_.reset();
+    undoOffered_ = false;
     store_.publish(Field::planBeforeChange);
+    // Nothing is left to take back: a notice's Undo would do nothing.
+    if (withdrawn) {
+        store_.dropUndoButtons();
+    }
+}
+
+bool StorePlans::undoChangesAnything() const {
+    if (replacedBySave_) {
+        return true;
+    }
+    if (!planBeforeChange_) {
+        return false;
+    }
+    return !(*planBeforeChange_ == store_.tech_) ||
+           (recRateBeforeChange_ && *recRateBeforeChange_ != store_.recPlanner().rec().sac);
 }
 
 void StorePlans::newTechPlan(std::optional<bool> ccr) {

@@ -30,10 +30,12 @@ constexpr int toolRateTaken = 25801;
 
 } // namespace
 
-void StoreKits::useToolGas(const ostrakel::Gas& gas) {
+void StoreKits::useToolGas(const ostrakel::Gas& asked) {
     if (store_.tech_.cylinders.empty()) {
         return;
     }
+    // A copy: the gas asked for may be the plan's own, which the change replaces.
+    const ostrakel::Gas gas = asked;
     ostrakel::PlanInput plan = store_.tech_;
     plan.cylinders.front().gas = gas;
     store_.plans().setPlanBeforeChange(store_.tech_);

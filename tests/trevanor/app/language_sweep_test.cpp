@@ -333,6 +333,9 @@ private slots:
         QTRY_VERIFY(!bar->isVisible());
         session->kits().changeLanguage("en");
         session->plans().setPlanBeforeChange(session->tech());
+        auto renamed = session->tech();
+        renamed.name = "Renamed";
+        session->setTech(std::move(renamed));
         session->sayWithUndo(restoredText);
         QTRY_VERIFY(bar->isVisible());
         auto* undo = window.findChild<QAbstractButton*>("alert.undo.undo");

@@ -319,8 +319,11 @@ private slots:
         QTRY_VERIFY(!bar->isVisible());
         QCOMPARE(page->mapToGlobal(QPoint(0, 0)), before);
 
+        // A change with something to take back: the plan left for a new one.
+        const auto left = session->tech();
         session->plans().newTechPlan(std::nullopt);
         QVERIFY(session.settled());
+        session->plans().setPlanBeforeChange(left);
         session->sayWithUndo(trevanor::Said::asGiven("Replaced."));
         // One message for one change: the text once, with its Undo beside it.
         QTRY_VERIFY(bar->isVisible());
@@ -679,6 +682,28 @@ private slots:
             QCOMPARE(text->text().isEmpty(), false);
         }
         ostrakel::I18n::setLanguage("en");
+    }
+
+    void anUndoTakenBackByHandLeavesTheBar() {
+        // The gas a tool gave, put back in the planner by hand: the notice stays to be read, its
+        // Undo, which would do nothing now, goes from the bar at once.
+        Folders folders;
+        Session session(folders);
+        session->kits().changeLanguage("en");
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->setShowMessage(false);
+        const auto before = session->tech();
+        auto* bar = window.findChild<QFrame*>("alert.bar");
+        auto* undo = window.findChild<QAbstractButton*>("alert.undo.undo");
+        session->kits().useToolGas(ostrakel::Gas::nitrox(36));
+        QTRY_VERIFY(bar->isVisible() && undo->isVisible());
+        auto plan = session->tech();
+        plan.cylinders.front().gas = before.cylinders.front().gas;
+        session->setTech(std::move(plan));
+        QTRY_VERIFY(!undo->isVisible());
+        QVERIFY(bar->isVisible());
     }
 
     void aNoticeStaysOverThePagesOpenedAfterIt() {

@@ -28,6 +28,8 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/secret_store.hpp"
 
+#include <functional>
+
 namespace trevanor::tests::store_notices_test {
 
 using namespace trevanor;
@@ -402,6 +404,65 @@ private slots:
         QVERIFY2(imperial.find(longestInFeet) != std::string::npos, imperial.c_str());
         QVERIFY2(imperial.find(longest) == std::string::npos, imperial.c_str());
         QVERIFY(session.settled());
+    }
+
+    void anUndoGoesOnceItsChangeIsTakenBackAnotherWay() {
+        // The gas of a tool taken into the plan, then put back by hand or the offer ended by
+        // another road: the notice stays, its Undo goes. An edit that takes nothing back keeps
+        // the Undo, and the Undo still puts the plan back.
+        struct Case {
+            const char* what;
+            std::function<void(Session&, const ostrakel::PlanInput& before)> meanwhile;
+            bool undoStays;
+        };
+        const Case cases[] = {
+            {"the gas set back by hand",
+             [](Session& session, const ostrakel::PlanInput& before) {
+                 auto plan = session->tech();
+                 plan.cylinders.front().gas = before.cylinders.front().gas;
+                 session->setTech(std::move(plan));
+             },
+             false},
+            {"the offer withdrawn by another road",
+             [](Session& session, const ostrakel::PlanInput&) {
+                 session->plans().setPlanBeforeChange(std::nullopt);
+             },
+             false},
+            {"another edit",
+             [](Session& session, const ostrakel::PlanInput&) {
+                 auto plan = session->tech();
+                 plan.name = "Another name";
+                 session->setTech(std::move(plan));
+             },
+             true},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->setShowMessage(false);
+            const ostrakel::PlanInput before = session->tech();
+            QVERIFY2(!(before.cylinders.front().gas == ostrakel::Gas::nitrox(36)), c.what);
+            session->kits().useToolGas(ostrakel::Gas::nitrox(36));
+            QVERIFY2(session->showUndoMessage(), c.what);
+            c.meanwhile(session, before);
+            QCOMPARE(session->showUndoMessage(), c.undoStays);
+            QVERIFY2(session->waiting().size() == 1, c.what);
+            if (c.undoStays) {
+                session->settleUndo(true);
+                QVERIFY2(session->tech().cylinders.front().gas == before.cylinders.front().gas,
+                         c.what);
+            }
+        }
+        // A change that changed nothing offers nothing to take back.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setShowMessage(false);
+        const ostrakel::Gas same = session->tech().cylinders.front().gas;
+        session->kits().useToolGas(same);
+        QVERIFY(session->showMessage());
+        QVERIFY(!session->showUndoMessage());
     }
 
     void aFullQueueDropsItsOldest() {

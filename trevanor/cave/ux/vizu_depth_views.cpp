@@ -149,7 +149,8 @@ void VizuUnknownDepthField::applyTyped() {
     refused_ = !taken;
     if (taken) {
         edit_->clear();
-        if (hadFocus && next) {
+        // A control of the rows the depth rebuilt is gone: the rebuild hands the focus on.
+        if (hadFocus && next && next->isVisible()) {
             next->setFocus(Qt::TabFocusReason);
         }
     }
