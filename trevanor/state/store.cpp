@@ -339,6 +339,12 @@ void Store::sayWithUndo(Said said) {
     // A change that changed nothing has nothing to take back.
     const bool offered = plans_->undoChangesAnything();
     plans_->undoOffered_ = offered;
+    if (offered) {
+        plans_->planAfterChange_ = tech_;
+        if (plans_->recRateBeforeChange_) {
+            plans_->recRateAfterChange_ = recPlanner().rec().sac;
+        }
+    }
     message_ = said;
     queue(notices_, std::move(said), offered);
     showMessage_ = true;

@@ -115,6 +115,9 @@ private:
     std::optional<ostrakel::PlanInput> replacedBySave_;
     /// The offer was said on a notice: a change taken back otherwise from then on ends it.
     bool undoOffered_ = false;
+    /// The plan and rate as the offer was said: edits made since are not lost to its Undo.
+    std::optional<ostrakel::PlanInput> planAfterChange_;
+    std::optional<double> recRateAfterChange_;
     std::optional<std::pair<ostrakel::Uuid, std::vector<ostrakel::Cylinder>>> templatePlan_;
     /// The sample or new plan as it was opened: left as it stands, it is no plan of the
     /// diver's to lose.

@@ -57,6 +57,7 @@ constexpr int newPlanNameText = 10;
 constexpr int savedText = 11;
 constexpr int restoredText = 798;
 constexpr int newPlanLeftUnsavedText = 26200;
+constexpr int restoredEditsKeptText = 27000;
 
 struct BailoutPair {
     PlanResult plan;
@@ -291,14 +292,30 @@ void StorePlans::undoPlanChange() {
         return;
     }
     undoOffered_ = false;
+    // Edits made since the offer would go with the plan they were made to: the Undo keeps them
+    // for an Undo of its own.
+    const double laterRate = store_.recPlanner().rec().sac;
+    const bool editedSince =
+        (planAfterChange_ && !(*planAfterChange_ == store_.tech_)) ||
+        (recRateBeforeChange_ && recRateAfterChange_ && *recRateAfterChange_ != laterRate);
+    PlanInput later = store_.tech_;
+    const bool rateTaken = recRateBeforeChange_.has_value();
     store_.setTech(*planBeforeChange_);
     if (recRateBeforeChange_) {
         RecState series = store_.recPlanner().rec();
         series.sac = *recRateBeforeChange_;
         store_.recPlanner().setRec(std::move(series));
     }
-    setPlanBeforeChange(std::nullopt);
-    store_.say(restoredText);
+    if (!editedSince) {
+        setPlanBeforeChange(std::nullopt);
+        store_.say(restoredText);
+        return;
+    }
+    setPlanBeforeChange(std::move(later));
+    if (rateTaken) {
+        setRecRateBeforeChange(laterRate);
+    }
+    store_.sayWithUndo(restoredEditsKeptText);
 }
 
 void StorePlans::dropPlanBeforeChange() {
@@ -320,6 +337,8 @@ void StorePlans::setPlanBeforeChange(std::optional<ostrakel::PlanInput> plan) {
     planBeforeChange_ = std::move(plan);
     recRateBeforeChange_.reset();
     undoOffered_ = false;
+    planAfterChange_.reset();
+    recRateAfterChange_.reset();
     store_.publish(Field::planBeforeChange);
     // Nothing is left to take back: a notice's Undo would do nothing.
     if (withdrawn) {

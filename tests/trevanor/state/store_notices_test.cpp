@@ -40,6 +40,7 @@ namespace {
 constexpr int savedText = 11;
 constexpr int appliedWithDepthText = 699;
 constexpr int restoredText = 798;
+constexpr int restoredEditsKeptText = 27000;
 
 std::vector<std::string> texts(const Store& store) {
     return store.notices();
@@ -463,6 +464,109 @@ private slots:
         session->kits().useToolGas(same);
         QVERIFY(session->showMessage());
         QVERIFY(!session->showUndoMessage());
+    }
+
+    void anUndoAfterLaterEditsKeepsThemForAnUndoOfTheirOwn() {
+        // Undo puts back what its change replaced; edits made since to the same plan or rate go
+        // with it only onto a notice of their own that can bring them back. An edit elsewhere
+        // leaves nothing to keep.
+        struct Case {
+            const char* what;
+            std::function<void(Session&)> change;    ///< makes the change offered for Undo
+            std::function<void(Session&)> meanwhile; ///< what the diver does next
+            bool putsPlanBack;                       ///< Undo restores the plan before the change
+            bool laterKept;                          ///< a second Undo brings the later state back
+        };
+        const auto unsavedPlanReplaced = [](Session& session) {
+            auto mine = ostrakel::PlanInput::sampleTech();
+            mine.id = ostrakel::Uuid::random();
+            mine.name = "Tx 60 m";
+            mine.levels.front().depthM = 60;
+            session->setTech(mine);
+            QVERIFY(session.settled());
+        };
+        const auto newPlan = [](Session& session) { session->plans().startNewPlan(); };
+        const auto padded = [](Session& session) {
+            auto plan = session->tech();
+            plan.settings = plan.settings.withPadding(6, 3);
+            session->setTech(std::move(plan));
+        };
+        const auto renamed = [](Session& session) {
+            auto plan = session->tech();
+            plan.name = "Another name";
+            session->setTech(std::move(plan));
+        };
+        const auto recRate = [](Session& session) {
+            RecState series = session->recPlanner().rec();
+            series.sac = 20;
+            session->recPlanner().setRec(std::move(series));
+        };
+        const auto recAltitude = [](Session& session) {
+            RecState series = session->recPlanner().rec();
+            series.altitudeM = 900;
+            session->recPlanner().setRec(std::move(series));
+        };
+        const auto toolGas = [](Session& session) {
+            session->kits().useToolGas(ostrakel::Gas::nitrox(36));
+        };
+        const auto savedOverEarlier = [](Session& session) {
+            auto earlier = session->tech();
+            earlier.name = "Earlier version";
+            session->plans().offerReplacedBack(std::move(earlier));
+            session->sayWithUndo(restoredText);
+        };
+        const Case cases[] = {
+            {"a new plan, then stop padding", newPlan, padded, true, true},
+            {"a new plan left as it came", newPlan, {}, true, false},
+            {"a tool's gas, then a rename", toolGas, renamed, true, true},
+            {"a tool's rate, then the recreational rate",
+             [](Session& s) { s->kits().takeToolRate(12); }, recRate, true, true},
+            {"a tool's gas, then the recreational planner", toolGas, recAltitude, true, false},
+            {"a save over an earlier version, then an edit of the plan", savedOverEarlier, renamed,
+             false, false},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            unsavedPlanReplaced(session);
+            session->setShowMessage(false);
+            const ostrakel::PlanInput before = session->tech();
+            const double sacBefore = session->recPlanner().rec().sac;
+            c.change(session);
+            QVERIFY2(session->showUndoMessage(), c.what);
+            if (c.meanwhile) {
+                c.meanwhile(session);
+            }
+            QVERIFY2(session.settled(), c.what);
+            QVERIFY2(session->showUndoMessage(), c.what);
+            const ostrakel::PlanInput later = session->tech();
+            const RecState laterRec = session->recPlanner().rec();
+            const auto savedCount = session->saved().size();
+
+            session->settleUndo(true);
+            QVERIFY2(session.settled(), c.what);
+            if (c.putsPlanBack) {
+                QVERIFY2(session->tech() == before, c.what);
+                QVERIFY2(session->recPlanner().rec().sac == sacBefore, c.what);
+            } else {
+                QVERIFY2(session->tech() == later, c.what);
+                QVERIFY2(session->saved().size() == savedCount + 1, c.what);
+            }
+            QVERIFY2(session->showUndoMessage() == c.laterKept, c.what);
+            if (!c.laterKept) {
+                QVERIFY2(!(session->message() == ostrakel::I18n::text(restoredEditsKeptText)),
+                         c.what);
+                continue;
+            }
+            QCOMPARE(session->message(), ostrakel::I18n::text(restoredEditsKeptText));
+            session->settleUndo(true);
+            QVERIFY2(session.settled(), c.what);
+            QVERIFY2(session->tech() == later, c.what);
+            QVERIFY2(session->recPlanner().rec() == laterRec, c.what);
+            // Back where the diver left it, nothing more is offered.
+            QVERIFY2(!session->showUndoMessage(), c.what);
+        }
     }
 
     void aFullQueueDropsItsOldest() {
