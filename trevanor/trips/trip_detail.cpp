@@ -12,6 +12,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/log_trip_web_text.hpp"
 #include "ostrakel/trips/trip_book.hpp"
@@ -49,8 +50,9 @@ constexpr int copiedMs = 1400;
 constexpr std::size_t maxAtlas = 500;
 
 QString priceText(double price, const std::string& currency) {
+    // In the language's figures, as every other amount on screen.
     const bool whole = std::floor(price) == price && std::abs(price) < 1e15;
-    QString out = whole ? QString::number(price, 'f', 0) : QString::number(price, 'f', 2);
+    QString out = q(Units::figure(price, whole ? 0 : 2));
     if (!currency.empty()) {
         out += QStringLiteral(" ") + q(currency);
     }

@@ -317,14 +317,13 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
             for (const auto& warning : run.vizu->warnings) {
                 EXPECT_NE(warning.textId, VizuText::r2.value) << name << ": " << warning.text;
             }
-            // The turn line tells the drop when the diver reaches it, else that it is carried.
-            const bool reached = cave.points[static_cast<std::size_t>(stage.dropPoint)].distanceM <=
-                                 run.vizu->turn->maxPenetrationM + 1e-6;
+            // The turn line tells the drop as the plan writes it, also on a dive turned before
+            // it: one dive on every output, never "carried" beside "drop at".
             const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
             ASSERT_TRUE(turnLine) << name;
-            EXPECT_NE(contains(*turnLine, I18n::text(TextId{24300}, "S1")), reached)
+            EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
                 << name << ": " << *turnLine;
-            EXPECT_EQ(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")), reached)
+            EXPECT_TRUE(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")))
                 << name << ": " << *turnLine;
         }
     }

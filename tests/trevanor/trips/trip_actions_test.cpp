@@ -10,6 +10,7 @@
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
@@ -143,6 +144,31 @@ private slots:
         calls.front()->click();
         QCOMPARE(rig.opened.size(), std::size_t{1});
         QCOMPARE(rig.opened.front(), QUrl(QStringLiteral("tel:+905551234567")));
+    }
+
+    void aTransfersPriceReadsInTheLanguagesFigures() {
+        // "47.65 EUR" stood beside figures written with a decimal comma on a Russian screen.
+        const struct {
+            const char* language;
+            const char* shown;
+        } cases[] = {{"en", "47.65 EUR"}, {"ru", "47,65 EUR"}, {"de", "47,65 EUR"}};
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            ActionRig rig;
+            auto trip = *rig.book->trip("t");
+            ostrakel::Transfer transfer;
+            transfer.id = "a";
+            transfer.price = 47.65;
+            transfer.currency = "EUR";
+            trip.transfers = {transfer};
+            QVERIFY(rig.book->upsert(trip));
+            TripDetailView page(*rig.ui, "t", {});
+            bool found = false;
+            for (const auto* label : page.findChildren<QLabel*>()) {
+                found = found || label->text().contains(QString::fromUtf8(c.shown));
+            }
+            QVERIFY2(found, c.language);
+        }
     }
 
     void aPlannedDiveSaysWhichFlightLeavesTooSoon() {

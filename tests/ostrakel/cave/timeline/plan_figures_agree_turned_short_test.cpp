@@ -24,7 +24,11 @@ DuzeduridRun walkedLine(UnitSystem units, std::optional<double> reserve = std::n
     const auto c = context(units);
     auto mapped = DuzeduridMapper::mapped(tree, c);
     auto& cave = mapped.input.vizu.mutate();
-    EXPECT_EQ(cave.points.size(), 3u);
+    // The guided mapping leaves the stage at a point of its own; the walk's line had three.
+    EXPECT_GE(cave.points.size(), 3u);
+    if (cave.points.size() > 3) {
+        cave.points.erase(cave.points.begin() + 2, cave.points.end() - 1);
+    }
     cave.points[1].distanceM = 300;
     cave.backReserveFraction = reserve;
     for (auto& stage : cave.stages) {
