@@ -75,53 +75,6 @@ void splitSidemount(const PlanInput& plan, std::map<std::int64_t, GasUsage>& map
     map.emplace(pair->second, second);
 }
 
-/// A cave plan may book more on a stage than it holds: the stage gives its fill and the back gas
-/// breathes the rest, as the cave details account it, so that no output reads the back gas as
-/// unbreathed while the details say it runs out.
-void carryStageOverflow(const PlanInput& plan, std::map<std::int64_t, GasUsage>& map) {
-    if (!plan.vizu || plan.isCCR()) {
-        return;
-    }
-    const std::int64_t back = VizuRoute::bottomCylinder(plan, *plan.vizu);
-    if (!validIndex(plan, back)) {
-        return;
-    }
-    double overL = 0;
-    for (const std::int64_t c : VizuRoute::stageCylinders(plan, *plan.vizu)) {
-        const auto entry = map.find(c);
-        if (c == back || !validIndex(plan, c) || entry == map.end()) {
-            continue;
-        }
-        const Cylinder& stage = plan.cylinders[static_cast<std::size_t>(c)];
-        const double holdsL = stage.startPressureBar * stage.volumeL;
-        if (entry->second.litres > holdsL + 1e-9) {
-            overL += entry->second.litres - holdsL;
-            entry->second.litres = holdsL;
-            entry->second.barUsed = stage.startPressureBar;
-            entry->second.barRemaining = 0;
-        }
-    }
-    if (!(overL > 1e-9)) {
-        return;
-    }
-    const double backL = plan.cylinders[static_cast<std::size_t>(back)].volumeL;
-    const double bar = overL / (backL > 0.1 ? backL : 0.1);
-    std::vector<std::int64_t> carriers{back};
-    if (const auto pair = VizuRoute::sidemountPair(plan, *plan.vizu);
-        pair && validIndex(plan, pair->second) && pair->second != back) {
-        carriers.push_back(pair->second);
-    }
-    for (const std::int64_t c : carriers) {
-        const Cylinder& carrier = plan.cylinders[static_cast<std::size_t>(c)];
-        auto& use =
-            map.try_emplace(c, c, carrier.gas.name(), 0.0, 0.0, carrier.startPressureBar, true)
-                .first->second;
-        use.barUsed += bar;
-        use.barRemaining -= bar;
-        use.litres += bar * carrier.volumeL;
-    }
-}
-
 bool takesPart(const Cylinder& cylinder, bool ccr, Scenario scenario, bool hasUse) {
     if (!ccr) {
         return cylinder.enabled;
@@ -248,7 +201,6 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
     auto use = usageByCylinder(*result);
     if (scenario == Scenario::plan) {
         splitSidemount(plan, use);
-        carryStageOverflow(plan, use);
     }
     const auto& s = plan.settings;
     const bool ccr = plan.isCCR();
