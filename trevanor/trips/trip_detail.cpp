@@ -52,7 +52,7 @@ constexpr std::size_t maxAtlas = 500;
 QString priceText(double price, const std::string& currency) {
     // In the language's figures, as every other amount on screen.
     const bool whole = std::floor(price) == price && std::abs(price) < 1e15;
-    QString out = q(Units::figure(price, whole ? 0 : 2));
+    QString out = q(ostrakel::Units::figure(price, whole ? 0 : 2));
     if (!currency.empty()) {
         out += QStringLiteral(" ") + q(currency);
     }
