@@ -8,7 +8,6 @@
 #include "trevanor/trips/photo_viewer.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
-#include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -375,14 +374,6 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
 }
 
 void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
-    if (zoneRoom_ > 0 && !trip.timeZone.empty()) {
-        auto* room = new QWidget(content_);
-        room->setObjectName("trip-zone-room");
-        room->setFixedHeight(zoneRoom_);
-        column_->addWidget(room);
-        zoneSpacer_ = room;
-        return;
-    }
     if (ui_.fixOn() && trip.timeZone.empty()) {
         if (const auto proposal = ostrakel::TripFix181::zoneFromFlights(trip)) {
             auto* box = new QFrame(content_);
@@ -404,9 +395,8 @@ void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
             buttons->addWidget(accept);
             buttons->addWidget(fix);
             buttons->addStretch(1);
-            connect(accept, &QPushButton::clicked, this, [this, box, zone = proposal->first] {
+            connect(accept, &QPushButton::clicked, this, [this, zone = proposal->first] {
                 if (auto stored = ui_.book().trip(tripId_)) {
-                    zoneRoom_ = box->height();
                     stored->timeZone = zone;
                     ui_.save(*stored);
                 }
@@ -677,32 +667,6 @@ void TripDetailView::openPlacePicker(Places kind) {
             return ui_.save(*stored);
         },
         this));
-}
-
-void TripDetailView::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    releaseZoneRoom();
-}
-
-void TripDetailView::leaveEvent(QEvent* event) {
-    QWidget::leaveEvent(event);
-    // Once the pointer's move out has reached everyone: the application's keep-still filter
-    // still counts the pointer on the page until then, and would hold the page's top instead.
-    QTimer::singleShot(0, this, [this] {
-        if (!underMouse()) {
-            releaseZoneRoom();
-        }
-    });
-}
-
-void TripDetailView::releaseZoneRoom() {
-    // Nothing is under the pointer now: what lay below the answered plate may close up.
-    zoneRoom_ = 0;
-    if (zoneSpacer_) {
-        // Closing up on purpose: the control last under the pointer no longer holds the page.
-        StayStill::letGo(area_);
-        zoneSpacer_->hide();
-    }
 }
 
 void TripDetailView::showEvent(QShowEvent* event) {

@@ -72,8 +72,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void refreshSoon();
@@ -82,11 +80,8 @@ private:
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
     void buildTravel(const ostrakel::Trip& trip,
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
-    /// The offer of the zone the flights arrive in, when the trip names none; once answered, its
-    /// room while the pointer stays on the page.
+    /// The offer of the zone the flights arrive in, when the trip names none.
     void buildZonePlate(const ostrakel::Trip& trip);
-    /// The answered plate's room goes: the pointer left the page, or the page went.
-    void releaseZoneRoom();
     void buildDives(const ostrakel::Trip& trip);
     void buildPlanned(const ostrakel::Trip& trip,
                       const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
@@ -123,10 +118,6 @@ private:
     /// Suggested dives added to the trip on this page: each keeps its row among the suggestions,
     /// offering to take it out again, and the suggestions' line keeps its room when none is left.
     std::vector<std::string> added_;
-    /// The height of the zone plate just answered: kept empty in its place, so that what lies
-    /// below does not rise under the pointer; 0 when nothing is kept.
-    int zoneRoom_ = 0;
-    QPointer<QWidget> zoneSpacer_;
     /// Suggested dives left out of the trip on this page: the suggestions' line keeps its room
     /// when none is left.
     std::vector<std::string> excludedHere_;
