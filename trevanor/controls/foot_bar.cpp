@@ -12,6 +12,8 @@ namespace trevanor {
 namespace {
 
 constexpr const char* footBarProperty = "trevanorFootBar";
+/// Set by the notice bar on itself: the room it keeps at its window's foot.
+constexpr const char* noticeRoomProperty = "trevanorSheetRoom";
 
 /// Asks the window's notice bar to place itself again when its foot bar changes. The bar is
 /// found by name so this low layer needs nothing of the shell.
@@ -49,6 +51,14 @@ void keepNoticesAbove(QWidget* bar) {
 
 bool isFootBar(const QWidget* widget) {
     return widget->property(footBarProperty).toBool();
+}
+
+int noticeRoom(const QWidget* window) {
+    if (window == nullptr) {
+        return 0;
+    }
+    const auto* notices = window->findChild<QWidget*>(QStringLiteral("alert.bar"));
+    return notices != nullptr ? notices->property(noticeRoomProperty).toInt() : 0;
 }
 
 } // namespace trevanor

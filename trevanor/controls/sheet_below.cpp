@@ -1,6 +1,8 @@
 // A sheet held inside the window it belongs to, below the bar of the page that opened it.
 #include "trevanor/controls/sheet_below.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
+
 #include <QDialog>
 #include <QEvent>
 #include <QPointer>
@@ -46,7 +48,7 @@ private:
         if (bar_ && bar_->isVisible() && bar_->window() == host_) {
             room.setTop(std::max(room.top(), bar_->mapToGlobal(QPoint(0, bar_->height())).y()));
         }
-        room.setBottom(room.bottom() - bottomGap);
+        room.setBottom(room.bottom() - std::max(bottomGap, noticeRoom(host_)));
         // A window system's title bar counts against the room as well.
         const int frame = std::max(0, sheet_->frameGeometry().height() - sheet_->height());
         const int least = sheet_->minimumSizeHint().height();

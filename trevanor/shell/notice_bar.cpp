@@ -11,6 +11,8 @@
 #include "ostrakel/text/text_id.hpp"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +41,8 @@ constexpr ostrakel::CountedText noticeTimes{TextId{22400}, TextId{22401}, TextId
 constexpr int noticeEdge = 8;
 /// The room an area holds of the bar's, beside any margins of its own.
 constexpr const char* roomProperty = "trevanorNoticeRoom";
+/// The room the bar keeps at its window's foot, read by the sheets through noticeRoom().
+constexpr const char* sheetRoomProperty = "trevanorSheetRoom";
 
 /// The viewport margins are the area's own; the bar only adds its room at the foot.
 struct ViewportMargins : QAbstractScrollArea {
@@ -125,6 +129,12 @@ void NoticeBar::retranslate() {
     newer_->setToolTip(q(ostrakel::I18n::text(newerNoticeTip)));
     undo_->setText(q(ostrakel::I18n::text(noticeUndoText)));
     details_->setText(q(ostrakel::I18n::text(expanded_ ? showLessText : showAllText)));
+    // The room the sheets leave at the window's foot: the bar with one line of text.
+    const QMargins inside = layout()->contentsMargins();
+    const int line = std::max({ok_->sizeHint().height(), undo_->sizeHint().height(),
+                               older_->sizeHint().height(), text_->fontMetrics().height()});
+    setProperty(sheetRoomProperty,
+                line + inside.top() + inside.bottom() + 2 * frameWidth() + 2 * noticeEdge);
     if (!isVisible()) {
         return;
     }
@@ -271,29 +281,15 @@ void NoticeBar::place() {
     if (!over) {
         return;
     }
-    // The scroll bar of a page under the bar stays in sight and in reach of the pointer.
-    int right = over->width() - noticeEdge;
-    for (const auto* area : over->findChildren<QAbstractScrollArea*>()) {
-        if (!area->isVisible() || area->window() != over->window() || !outermost(area, over) ||
-            area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
-            continue;
-        }
-        const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
-        if (box.bottom() < over->height() * 2 / 3 || box.right() < right - noticeEdge) {
-            continue;
-        }
-        // The bar's room may bring the scroll bar up: its place is kept either way.
-        const QScrollBar* scroll = area->verticalScrollBar();
-        const int left =
-            scroll->isVisible()
-                ? scroll->mapTo(over, QPoint(0, 0)).x()
-                : box.right() + 1 -
-                      area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
-        right = std::min(right, left - noticeEdge / 2);
+    // One place on every page: the page's whole width within the same edges, whatever scrolls
+    // under it; a scroll bar under it is cut short above it instead (see makeRoom).
+    const int width = std::max(0, over->width() - 2 * noticeEdge);
+    // While a sheet lies over the page the bar keeps to the room the sheets leave free.
+    int cap = std::max(over->height() / 3, 1);
+    if (sheetOpen()) {
+        cap = std::max(1, std::min(cap, property(sheetRoomProperty).toInt() - 2 * noticeEdge));
     }
-    const int width = std::max(0, right - noticeEdge);
-    const int height = std::min(fitText(width, std::max(over->height() / 3, 1)),
-                                std::max(0, over->height() - 2 * noticeEdge));
+    const int height = std::min(fitText(width, cap), std::max(0, over->height() - 2 * noticeEdge));
     // A page's own buttons at its foot stay free to press.
     int bottom = over->height();
     for (const auto* foot : over->findChildren<QWidget*>()) {
@@ -305,6 +301,17 @@ void NoticeBar::place() {
     raise();
     makeRoom();
     placeCoaches();
+}
+
+bool NoticeBar::sheetOpen() const {
+    const QWidget* window = this->window();
+    for (const auto* top : QApplication::topLevelWidgets()) {
+        if (top != window && top->isVisible() && top->parentWidget() != nullptr &&
+            top->parentWidget()->window() == window && qobject_cast<const QDialog*>(top)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void NoticeBar::hideEvent(QHideEvent* event) {
@@ -336,6 +343,7 @@ void NoticeBar::makeRoom() {
         }
     }
     const QRect bar = geometry();
+    shortenScrollBars(covering);
     for (auto* area : areas) {
         int target = 0;
         // A dialog's scroll area lies in its own window, not under the bar.
@@ -351,6 +359,58 @@ void NoticeBar::makeRoom() {
     std::erase_if(roomed_, [](const QPointer<QScrollArea>& held) {
         return !held || held->property(roomProperty).toInt() == 0;
     });
+}
+
+void NoticeBar::shortenScrollBars(bool covering) {
+    auto* over = parentWidget();
+    std::vector<QAbstractScrollArea*> areas;
+    if (covering) {
+        for (auto* area : over->findChildren<QAbstractScrollArea*>()) {
+            if (area->isVisible() && area->window() == over->window()) {
+                areas.push_back(area);
+            }
+        }
+    }
+    const QRect bar = geometry();
+    std::vector<const QWidget*> cut;
+    for (auto* area : areas) {
+        const QRect box(area->mapTo(over, QPoint(0, 0)), area->size());
+        // An area wholly under the bar keeps its scroll bar as it is: nothing of it is left
+        // above the bar to hold one.
+        const int least = 2 * style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        const int covered = box.intersects(bar) && box.top() < bar.top()
+                                ? std::min(box.bottom() + 1 - bar.top(), box.height() - least)
+                                : 0;
+        if (covered <= 0) {
+            continue;
+        }
+        auto held = std::find_if(spares_.begin(), spares_.end(),
+                                 [area](const Spare& spare) { return spare.area == area; });
+        if (held == spares_.end()) {
+            auto* spare = new QWidget();
+            spare->setObjectName(QStringLiteral("alert.bar.spare"));
+            area->addScrollBarWidget(spare, Qt::AlignBottom);
+            // Inside an area that scrolls with its page it moves under the bar as the page does.
+            for (QWidget* up = area->parentWidget(); up && up != over; up = up->parentWidget()) {
+                if (auto* outer = qobject_cast<QAbstractScrollArea*>(up)) {
+                    connect(outer->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                            &NoticeBar::scrolled, Qt::UniqueConnection);
+                }
+            }
+            spares_.push_back({area, spare});
+            held = std::prev(spares_.end());
+        }
+        held->spare->setFixedHeight(covered);
+        held->spare->show();
+        cut.push_back(held->spare.data());
+    }
+    // A scroll bar no longer under the bar has its whole length again.
+    for (auto& spare : spares_) {
+        if (spare.spare && std::find(cut.begin(), cut.end(), spare.spare.data()) == cut.end()) {
+            spare.spare->hide();
+        }
+    }
+    std::erase_if(spares_, [](const Spare& spare) { return !spare.area || !spare.spare; });
 }
 
 void NoticeBar::setRoom(QScrollArea* area, int target) {
@@ -386,6 +446,10 @@ void NoticeBar::scrolled() {
     // Room kept after the notice went is given back as the diver scrolls up.
     if (isHidden()) {
         makeRoom();
+    } else if (!placeQueued_) {
+        // An inner scroll area moved under the bar with its page.
+        placeQueued_ = true;
+        QMetaObject::invokeMethod(this, "place", Qt::QueuedConnection);
     }
 }
 

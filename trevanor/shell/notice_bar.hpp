@@ -1,5 +1,4 @@
 // The window's one message bar: the newest notice over the foot of the page, with its Undo.
-// Undo.
 #pragma once
 
 #include <QFrame>
@@ -10,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QAbstractScrollArea;
 class QScrollArea;
 class QToolButton;
 
@@ -18,12 +18,15 @@ namespace trevanor {
 class Store;
 
 /// Lies over the bottom edge of `over` rather than in its layout, so a notice that comes or
-/// goes never moves the page under the pointer; it stops short of the page's scroll bar, and
-/// the page's scroll areas under it get room at their foot as tall as the part it covers, so
-/// their last controls scroll clear of it. Shows the newest notice with how many more wait; the
-/// arrows step through the older ones, OK puts the one shown away. A notice said again while it
-/// waits comes forward with how many times it was said. A long text shows whole lines only: as many
-/// as a third of the page holds, the rest behind a button that shows all of it.
+/// goes never moves the page under the pointer. It has one place on every page: the page's
+/// width within the same edges, above the page's foot bar if it has one. A scroll bar under it
+/// stops above it, and the page's scroll areas under it get room at their foot as tall as the
+/// part it covers, so their last controls scroll clear of it. The sheets laid over the window
+/// leave its room at the foot free (noticeRoom), so it is never under one. Shows the newest notice
+/// with how many more wait; the arrows step through the older ones, OK puts the one shown away. A
+/// notice said again while it waits comes forward with how many times it was said. A long text
+/// shows whole lines only: as many as a third of the page holds, the rest behind a button that
+/// shows all of it.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -57,6 +60,10 @@ private:
     /// needed is taken back only as far as that leaves the content where it is.
     void makeRoom();
     void setRoom(QScrollArea* area, int target);
+    /// Cuts each scroll bar under the bar short above it, or gives it its length back.
+    void shortenScrollBars(bool covering);
+    /// Whether a sheet or dialog of the window is open over it.
+    bool sheetOpen() const;
     void scrolled();
     /// A coach card of a page lies above the bar: it is placed again whenever the bar is.
     void placeCoaches();
@@ -75,6 +82,12 @@ private:
     std::size_t fromNewest_ = 0;
     /// The scroll areas holding room of the bar's.
     std::vector<QPointer<QScrollArea>> roomed_;
+    /// The blank piece at the foot of a scroll bar that the bar lies over.
+    struct Spare {
+        QPointer<QAbstractScrollArea> area;
+        QPointer<QWidget> spare;
+    };
+    std::vector<Spare> spares_;
     bool placeQueued_ = false;
     /// The notice's whole text; a long one may show folded.
     QString full_;

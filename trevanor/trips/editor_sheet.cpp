@@ -1,6 +1,7 @@
 // The trip screens' editing sheet frame.
 #include "trevanor/trips/editor_sheet.hpp"
 
+#include "trevanor/controls/foot_bar.hpp"
 #include "trevanor/controls/rebuild.hpp"
 #include "trevanor/controls/safe_question.hpp"
 #include "trevanor/controls/tab_chain.hpp"
@@ -140,7 +141,12 @@ void EditorSheet::showEvent(QShowEvent* event) {
     // The sheet lies over the whole page it belongs to: a narrower window left the page's text
     // showing beside it, cut off at its edge as if it were part of the form.
     if (auto* page = parentWidget()) {
-        const QRect area(page->mapToGlobal(QPoint()), page->size());
+        QRect area(page->mapToGlobal(QPoint()), page->size());
+        // The window's notice room at its foot stays free: a notice said while the sheet is
+        // open shows whole beside it.
+        const QWidget* window = page->window();
+        const int foot = window->mapToGlobal(QPoint(0, window->height())).y() - noticeRoom(window);
+        area.setBottom(std::min(area.bottom(), foot - 1));
         setFixedWidth(std::max(sheetWidth, area.width()));
         setMaximumHeight(std::max(sheetMaxHeight, area.height()));
         resize(width(), std::clamp(area.height(), minimumHeight(), maximumHeight()));
