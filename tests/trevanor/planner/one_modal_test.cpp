@@ -8,6 +8,7 @@
 #include "trevanor/log/dive_log_view.hpp"
 #include "trevanor/shell/main_window.hpp"
 #include "trevanor/shell/navigation.hpp"
+#include "trevanor/state/divelog/store_dive_log.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_plans.hpp"
