@@ -335,7 +335,9 @@ void VizuResultsView::rebuild() {
                     c->body()->addWidget(subheading(text(1741), c));
                 }
                 const auto turned = ostrakel::VizuTrackText::turnCylinders(result);
-                if (auto cells = Fmt::stageCells(input, result, &turned); !cells.empty()) {
+                if (auto cells = Fmt::stageCells(input, result, &turned,
+                                                 ostrakel::VizuTrackText::nearerTurnMin(result));
+                    !cells.empty()) {
                     std::vector<std::string> header;
                     for (const auto& part : text(1635).split('|')) {
                         header.push_back(part.toStdString());

@@ -183,8 +183,6 @@ namespace {
 constexpr TextId reserveTakesFillText{17861};
 /// {0} minutes the longest stretch takes; {1} the most a stretch may last.
 constexpr TextId swimTooLong{20100};
-/// What turns a dive the red zone turns short of its gas turn, in the itinerary's turn row.
-constexpr TextId redZoneStartText{22201};
 
 using detail::Context;
 
@@ -503,32 +501,6 @@ RunPtr turnedRun(const Context& ctx, bool ndl) {
     return turned->result.error ? nullptr : turned;
 }
 
-/// The run of the dive the one limiting turn (a team, scooter or current limit, or the start of
-/// the red zone) turns before the gas turn, on the line cut there; nothing when the gas turn
-/// or the target comes first (half a metre either way is the same turn) or the cut line cannot
-/// be planned.
-std::optional<VizuItinerary::NearerCut> nearerCut(const Context& ctx, const VizuResult& result,
-                                                  bool ndl) {
-    if (ctx.ccr) {
-        return std::nullopt;
-    }
-    const auto red = ctx.hooks.redZoneFrom ? ctx.hooks.redZoneFrom(result) : std::nullopt;
-    const auto limit =
-        VizuMax::limitingTurn(result.max, VizuMax::gasLimitM(ctx.target, result.turn, red));
-    const double turnM = VizuMax::gasLimitM(ctx.target, result.turn, std::nullopt);
-    if (!(limit.atM > 1e-9) || limit.atM >= turnM - 0.5) {
-        return std::nullopt;
-    }
-    const VizuPlan cut = VizuRoute::truncate(ctx.cave, limit.atM);
-    PlanInput input = ctx.prepared;
-    input.vizu = cut;
-    RunPtr turned = run(input, VizuRoute::compile(input, cut), {.ndl = ndl});
-    if (turned->result.error) {
-        return std::nullopt;
-    }
-    return VizuItinerary::NearerCut{std::move(turned), limit.label.value_or(redZoneStartText)};
-}
-
 } // namespace
 
 VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
@@ -635,9 +607,9 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         partial.mainRun = ctx.run;
         partial.turnRun = turnedRun(ctx, options.ndl);
         partial.source = input;
-        // The itinerary shown is the dive made: on a dive turned short, the line cut at the turn.
-        partial.itinerary = VizuItinerary::divedRows(input, ctx.prepared, partial,
-                                                     nearerCut(ctx, partial, options.ndl));
+        // Again with the analysis's limits: one nearer than the target names no turn pressure
+        // at the target, whose row the plan as written still reaches.
+        partial.itinerary = VizuItinerary::rows(input, partial);
         return std::move(ctx.result);
     }();
     result.inputHash = inputHash;

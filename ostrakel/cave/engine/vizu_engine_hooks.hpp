@@ -64,15 +64,12 @@ struct MaxQuery {
 
 /// Seams to the through-trip planner, the rock-bottom search, the maximum analysis and the time
 /// track. An empty seam leaves its step out: a through line fails with a clear text, the turn
-/// stays as the rule sets it, no analysis is attached, no red zone cuts the itinerary.
+/// stays as the rule sets it, no analysis is attached.
 struct EngineHooks {
     std::function<VizuResult(const ThroughQuery&)> throughPlan{};
     std::function<std::optional<double>(const RockBottomQuery&)> rockBottomTurn{};
     std::function<TurnInfo(const RockBottomApplyQuery&)> rockBottomApply{};
     std::function<VizuMax::Result(const MaxQuery&)> maxAnalyze{};
-    /// Where the red zone of an assembled result starts, in metres from the entry, as its
-    /// headline reads it: the itinerary is cut there when the red zone comes first.
-    std::function<std::optional<double>(const VizuResult&)> redZoneFrom{};
 };
 
 } // namespace ostrakel::Vizu

@@ -2,6 +2,8 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveroute/vizu_max_turn.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -15,6 +17,13 @@ namespace ostrakel::detail::vizu {
 namespace {
 constexpr TextId airName{95};
 } // namespace
+
+bool turnsShort(const Vizu::VizuResult& result, double targetM) {
+    if (!result.turn || result.through) {
+        return false;
+    }
+    return result.turn->beforeTarget || VizuMax::limitingTurn(result.max, targetM).label;
+}
 
 std::string pressureFigure(double bar) {
     return VizuFormat::pressureFigure(bar);

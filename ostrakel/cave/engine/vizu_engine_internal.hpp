@@ -4,7 +4,18 @@
 #include <string>
 #include <string_view>
 
+namespace ostrakel {
+namespace Vizu {
+struct VizuResult;
+} // namespace Vizu
+} // namespace ostrakel
+
 namespace ostrakel::detail::vizu {
+
+/// The dive turns short of its target `targetM` from the entry, by its gas or by a nearer team,
+/// scooter or current limit of the result's analysis: the plan fails, and no output turns at
+/// the target.
+bool turnsShort(const Vizu::VizuResult& result, double targetM);
 
 /// Whole bar (or psi) rounded up after taking off 1e-9; "—" when not finite.
 std::string pressureFigure(double bar);

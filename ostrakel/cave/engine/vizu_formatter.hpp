@@ -56,10 +56,13 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
 std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                          const Vizu::VizuResult& result, const Vizu::PointRow& row);
 /// The stage table: one row of seven cells per stage, then the back-gas row. `turned`, when
-/// given, names the cylinders breathed at the turn, as the turn line reads them.
+/// given, names the cylinders breathed at the turn, as the turn line reads them; `turnMin`, the
+/// run time a team, scooter or current limit nearer than the gas limits is reached, which the
+/// back-gas row then turns at.
 std::vector<std::vector<std::string>>
 stageCells(const PlanInput& input, const Vizu::VizuResult& result,
-           const std::vector<Vizu::CylinderTurn>* turned = nullptr);
+           const std::vector<Vizu::CylinderTurn>* turned = nullptr,
+           std::optional<double> turnMin = std::nullopt);
 /// The units of the stage table's bare figures, one per column ("" where a cell names its own):
 /// the fill, the pressures and the pick-up's run time.
 std::vector<std::string> stageUnits();
@@ -94,6 +97,9 @@ struct SlateParts {
     std::function<std::optional<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnLine{};
     /// The cylinders breathed at the turn, for the stage table; absent: the turn record's.
     std::function<std::vector<Vizu::CylinderTurn>(const Vizu::VizuResult&)> turnCylinders{};
+    /// The run time a limit nearer than the gas limits is reached, for the stage table; absent:
+    /// the turn record's.
+    std::function<std::optional<double>(const Vizu::VizuResult&)> turnMin{};
     /// Lines under the turn: a limit other than the gas rules that turns the dive earlier, and
     /// what the team's own turn pressures are.
     std::function<std::vector<std::string>(const PlanInput&, const Vizu::VizuResult&)> turnNotes{};

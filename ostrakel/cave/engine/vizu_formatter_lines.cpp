@@ -541,7 +541,8 @@ std::string slate(const PlanInput& input, const Vizu::VizuResult& result, bool b
     if (auto line = sidemountLine(input, result)) {
         lines.push_back(std::move(*line));
     }
-    const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr);
+    const auto stageRows = stageCells(input, result, turned ? &*turned : nullptr,
+                                      parts.turnMin ? parts.turnMin(result) : std::nullopt);
     if (stageRows.size() > 1 || (stageRows.size() == 1 && !result.turn)) {
         // A table in columns like the point table: an empty cell keeps its column with a dash,
         // and a row under the header names the units of its bare figures.

@@ -231,7 +231,8 @@ std::string gasCell(const PlanInput& input, const VizuPlan& plan, const Vizu::Vi
     }
     // A dive turned short of its target does not turn there.
     const bool target = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
-    const bool turnsShort = target && result.turn && result.turn->beforeTarget;
+    const bool turnsShort =
+        target && detail::vizu::turnsShort(result, plan.points.back().distanceM);
     if (!turnsShort && std::any_of(row.events.begin(), row.events.end(),
                                    [](const auto& e) { return e.kind == Vizu::EventKind::turn; })) {
         parts.push_back(I18n::text(VizuText::evTurn));
@@ -275,7 +276,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         };
         const bool last = row.index == static_cast<std::int64_t>(plan.points.size()) - 1;
         // Turned short of the target, its row reads the plan there as every other row does.
-        if (last && result.turn && !result.turn->beforeTarget) {
+        if (last && result.turn &&
+            !detail::vizu::turnsShort(result, plan.points.back().distanceM)) {
             if (!result.turn->cylinders.empty()) {
                 const auto& t = result.turn->cylinders.front();
                 pieces.push_back(named(t.cylinderIndex) +
@@ -299,7 +301,8 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
 
 std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                                                  const Vizu::VizuResult& result,
-                                                 const std::vector<Vizu::CylinderTurn>* turned) {
+                                                 const std::vector<Vizu::CylinderTurn>* turned,
+                                                 std::optional<double> turnMin) {
     std::vector<std::vector<std::string>> rows;
     if (!input.vizu || !result.isFor(input)) {
         return rows;
@@ -352,21 +355,22 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
                 size = "2 × " + size;
             }
             std::string turnText;
-            if (result.turn->beforeTarget && t.cylinderIndex != b &&
-                validCylinder(input, t.cylinderIndex)) {
+            // Turned short of the target, by the gas or by a nearer limit: the turn the headline
+            // names, at the minute it is reached, never the reading at a target the diver does
+            // not reach.
+            const bool turnsShort = turnMin || result.turn->beforeTarget;
+            const std::string minute =
+                VizuFormat::latestMinutes(turnMin.value_or(result.turn->maxPenetrationRt));
+            if (turnsShort && t.cylinderIndex != b && validCylinder(input, t.cylinderIndex)) {
                 // A stage still breathed at the turn: the back gas makes no turn of its own, so
                 // its row names the stage's, as the turn line does.
-                turnText =
-                    I18n::text(turnOnStageRow, cylinderLabel(input, plan, t.cylinderIndex),
-                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
-            } else if (result.turn->beforeTarget) {
-                // Turned short of the target: the turn the headline names, never the reading
-                // at a target the diver does not reach.
-                turnText =
-                    I18n::text(turnBeforeTargetRow,
-                               VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)),
-                               VizuFormat::latestMinutes(result.turn->maxPenetrationRt));
+                turnText = I18n::text(
+                    turnOnStageRow, cylinderLabel(input, plan, t.cylinderIndex),
+                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
+            } else if (turnsShort) {
+                turnText = I18n::text(
+                    turnBeforeTargetRow,
+                    VizuFormat::turnPressure(t.turnBar, fill(input, t.cylinderIndex)), minute);
             } else if (t.actualBar < -0.5) {
                 const double s = -t.actualBar;
                 // One key cannot read right with one argument (the lost-stage lines) and with

@@ -68,20 +68,10 @@ bool usableOnAscent(const Gas& gas, double depthM, const PlanInput& input);
 bool decoOk(std::optional<double> backAtExit, double floorBar, std::int64_t shortCylinder,
             bool ascentOk);
 
-/// The itinerary: the inbound rows, the turn row, the outbound rows back to the entry and the
-/// surface row; empty without a cave plan, for a failed result or one without point rows.
+/// The itinerary of the plan as written: the inbound rows, the turn row at the target, the
+/// outbound rows back to the entry and the surface row; empty without a cave plan, for a failed
+/// result or one without point rows. A turn short of the target fails the plan and cuts nothing.
 std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result);
-/// The itinerary of the dive the diver makes: `rows` of the result, the dive as planned; a turn
-/// short of the target fails the plan and cuts nothing.
-/// `nearer` is a team, scooter or current limit that turns the dive before the gas turn: the run
-/// on the line cut there, whose end then stands for the turn, named by the limit's words.
-struct NearerCut {
-    std::shared_ptr<const Vizu::Run> run;
-    TextId label{};
-};
-std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
-                           const Vizu::VizuResult& result,
-                           const std::optional<NearerCut>& nearer = std::nullopt);
 /// The cylinders the itinerary may list as carried, in index order: the enabled ones that are
 /// not diluents, and the back cylinder `back` even when disabled.
 std::vector<std::int64_t> candidates(const PlanInput& input, std::int64_t back);

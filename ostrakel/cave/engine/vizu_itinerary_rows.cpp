@@ -1,6 +1,7 @@
 // The cylinder-by-cylinder itinerary of a calculated out-and-back cave dive.
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 
+#include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
@@ -187,10 +188,12 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
             dropEvents(row.events, a);
         }
         if (back >= 0 && !ccr) {
-            // A turn short of the target is no pressure to turn on at the target: the row reads
-            // what the plan as written leaves there.
+            // A turn short of the target, by the gas or by a team, scooter or current limit, is
+            // no pressure to turn on at the target: the row reads what the plan as written
+            // leaves there.
             std::optional<double> rule;
-            if (result.turn && !result.turn->beforeTarget && !result.turn->cylinders.empty()) {
+            if (result.turn && !detail::vizu::turnsShort(result, cave.points.back().distanceM) &&
+                !result.turn->cylinders.empty()) {
                 rule = result.turn->cylinders.front().turnBar;
             }
             row.events.push_back(Ev{Kind::turn, back, bar(bars, back), rule});
@@ -256,88 +259,6 @@ std::vector<Row> rows(const PlanInput& input, const Vizu::VizuResult& result) {
         surface.carried.push_back(Carried{c, surfaceBar(input, result, pair, c)});
     }
     out.push_back(std::move(surface));
-    return out;
-}
-
-std::vector<Row> divedRows(const PlanInput& input, const PlanInput& prepared,
-                           const Vizu::VizuResult& result, const std::optional<NearerCut>& nearer) {
-    // A turn short of the target fails the plan: its itinerary is the dive as planned, as its
-    // gas left and schedule are. A scooter, team or current limit nearer in cuts the dive there.
-    const auto& turned = nearer ? nearer->run : nullptr;
-    if (!turned || !turned->input.vizu || !input.vizu || !result.turn || result.error ||
-        result.through || input.isCCR()) {
-        return rows(input, result);
-    }
-    const VizuPlan& cut = *turned->input.vizu;
-    const auto last = static_cast<std::int64_t>(cut.points.size()) - 1;
-    if (last < 1 || prepared.cylinders.size() != input.cylinders.size()) {
-        return rows(input, result);
-    }
-    PlanInput on = input;
-    on.vizu = cut;
-    const Pair pair = VizuRoute::sidemountPair(input, cut);
-    const bool atCut = cut.points.back().id == VizuRoute::cutId;
-    Vizu::VizuResult dived = result;
-    dived.points.clear();
-    for (std::int64_t p = 0; p <= last; ++p) {
-        const VizuPoint& point = cut.points[static_cast<std::size_t>(p)];
-        // The cut is no point of the line: its row is named by its distance alone.
-        Vizu::PointRow row{p,
-                           atCut && p == last ? std::string() : cut.pointName(p),
-                           point.kind,
-                           point.distanceM,
-                           point.depthM,
-                           turned->rtIn(p),
-                           turned->rtOut(p, last),
-                           {},
-                           {},
-                           {}};
-        row.barIn = Vizu::barsAt(input, prepared, pair, *turned, row.rtIn);
-        row.barOut = Vizu::barsAt(input, prepared, pair, *turned, row.rtOut);
-        dived.points.push_back(std::move(row));
-    }
-    dived.plan = turned->result;
-    dived.input = turned->input;
-    std::vector<Row> out = rows(on, dived);
-    const auto turnRow =
-        std::find_if(out.begin(), out.end(), [](const Row& row) { return row.leg == 1; });
-    if (turnRow == out.end() || turnRow == out.begin()) {
-        return out;
-    }
-    // Stages the plan drops farther in are carried to the turn and back: nothing is dropped or
-    // picked up where the line is cut.
-    if (atCut) {
-        std::erase_if(turnRow->events, [](const Ev& ev) {
-            return ev.kind == Kind::drop || ev.kind == Kind::pickup;
-        });
-    }
-    const auto& recorded = result.turn->cylinders;
-    const auto onRecord = [&](std::int64_t c) {
-        return std::ranges::any_of(recorded, [&](const Vizu::CylinderTurn& t) {
-            return t.cylinderIndex == c || (pair && t.cylinderIndex == pair->first &&
-                                            (c == pair->first || c == pair->second));
-        });
-    };
-    // The gas breathed on arriving at the turn, as the turn line names it.
-    const std::int64_t arriving = std::prev(turnRow)->breathing;
-    const auto& bars = dived.points.back().barOut;
-    for (Ev& ev : turnRow->events) {
-        if (ev.kind != Kind::turn) {
-            continue;
-        }
-        if (nearer) {
-            ev.limitLabel = nearer->label;
-        } else {
-            ev.limit = result.turn->limit;
-        }
-        // Short of the gas turn the diver reads the gas breathed there, whatever the record holds.
-        if (arriving >= 0 && (nearer || !onRecord(arriving)) &&
-            static_cast<std::size_t>(arriving) < bars.size()) {
-            ev.cylinder = arriving;
-            ev.bar = bars[static_cast<std::size_t>(arriving)];
-            ev.ruleBar.reset();
-        }
-    }
     return out;
 }
 

@@ -244,14 +244,12 @@ void turnSection(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& r
             sheet.turn.push_back(std::move(*note));
         }
         sheet.turnM = t.maxPenetrationM;
-        // A team, scooter or current limit nearer than the gas limits turns the dive: the sheet
-        // names it and turns where the verdict does.
+        // A team, scooter or current limit nearer than the gas limits fails the plan: the sheet
+        // names it in the verdict's words and turns where the verdict does.
         if (const auto track = VizuTrack::of(result); track && !result.through) {
-            if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
-                const double limit = VizuVerdict::turnLimitM(*track, result);
-                sheet.turn.push_back(
-                    VizuExtraText::text("V_TURN_EXTENDED", VizuFormat::metres(limit), *label));
-                sheet.turnM = limit;
+            if (auto headline = VizuVerdict::limitHeadline(*track, result)) {
+                sheet.turn.push_back(std::move(*headline));
+                sheet.turnM = VizuVerdict::turnLimitM(*track, result);
                 sheet.turnOk = false;
             }
         }
@@ -338,40 +336,37 @@ Sheet build(const PlanInput& input, const Vizu::VizuResult& result,
 
 VizuFormatter::SlateParts slateParts() {
     // The slate goes underwater: without its stops it is no slate.
-    return {
-        .schedule =
-            [](const PlanResult& plan, const PlanInput& input) {
-                return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
-            },
-        .turnLine = VizuTrackText::turnLine,
-        .turnCylinders = VizuTrackText::turnCylinders,
-        .turnNotes =
-            [](const PlanInput& input, const Vizu::VizuResult& result) {
-                // The slate names the turn the verdict names, and says whose rule the
-                // team's own turn pressures follow.
-                std::vector<std::string> notes;
-                if (const auto track = VizuTrack::of(result); track && !result.through) {
-                    // The headline's own words when it judges the dive: a rock-bottom or
-                    // team limit before the rule's turn reads on the slate as on screen.
-                    const auto verdict = VizuVerdict::of(*track, result);
-                    if (!verdict.gated && verdict.level != VizuVerdict::Level::unknown) {
-                        notes.push_back(verdict.headline);
-                    } else if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
-                        notes.push_back(VizuExtraText::text(
-                            "V_TURN_EXTENDED",
-                            VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)), *label));
+    return {.schedule =
+                [](const PlanResult& plan, const PlanInput& input) {
+                    return PlanFormatter::slateSchedule(plan, &input, GasRemaining::Scenario::plan);
+                },
+            .turnLine = VizuTrackText::turnLine,
+            .turnCylinders = VizuTrackText::turnCylinders,
+            .turnMin = VizuTrackText::nearerTurnMin,
+            .turnNotes =
+                [](const PlanInput& input, const Vizu::VizuResult& result) {
+                    // The slate names the turn the verdict names, and says whose rule the
+                    // team's own turn pressures follow.
+                    std::vector<std::string> notes;
+                    if (const auto track = VizuTrack::of(result); track && !result.through) {
+                        // The headline's own words when it judges the dive: a rock-bottom or
+                        // team limit before the rule's turn reads on the slate as on screen.
+                        // A team, scooter or current limit short of the target is such a verdict.
+                        const auto verdict = VizuVerdict::of(*track, result);
+                        if (!verdict.gated && verdict.level != VizuVerdict::Level::unknown) {
+                            notes.push_back(verdict.headline);
+                        }
                     }
-                }
-                if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
-                    notes.push_back(std::move(*note));
-                }
-                if (auto note = VizuTrackText::feetGridNote(result)) {
-                    notes.push_back(std::move(*note));
-                }
-                return notes;
-            },
-        .extraLines = VizuMaxSlate::extraLines,
-        .emergencyLines = VizuEmergency::lines};
+                    if (auto note = VizuRockBottom::teamRuleNote(input, result)) {
+                        notes.push_back(std::move(*note));
+                    }
+                    if (auto note = VizuTrackText::feetGridNote(result)) {
+                        notes.push_back(std::move(*note));
+                    }
+                    return notes;
+                },
+            .extraLines = VizuMaxSlate::extraLines,
+            .emergencyLines = VizuEmergency::lines};
 }
 
 std::string slateOf(const PlanInput& input, const Vizu::VizuResult& result) {

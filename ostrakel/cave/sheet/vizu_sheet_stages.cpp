@@ -82,7 +82,8 @@ void stageLines(Sheet& sheet, const PlanInput& input, const Vizu::VizuResult& re
                 const VizuPlan& pc, double lineM, const VizuRules::Spec* limits,
                 const VizuStageAdvisor::StageAdvice* advice, const std::vector<TeamMember>* team) {
     const auto turned = VizuTrackText::turnCylinders(result);
-    for (const auto& row : VizuFormatter::stageCells(input, result, &turned)) {
+    for (const auto& row :
+         VizuFormatter::stageCells(input, result, &turned, VizuTrackText::nearerTurnMin(result))) {
         std::vector<std::string> cells;
         for (const auto& cell : row) {
             if (!cell.empty()) {

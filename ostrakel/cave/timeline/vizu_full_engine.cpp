@@ -4,17 +4,11 @@
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
 #include "ostrakel/cave/team/vizu_max.hpp"
 #include "ostrakel/cave/timeline/vizu_through.hpp"
-#include "ostrakel/cave/timeline/vizu_track.hpp"
 
 namespace ostrakel::VizuFullEngine {
 
 Vizu::EngineHooks hooks() {
-    auto hooks = VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
-    hooks.redZoneFrom = [](const Vizu::VizuResult& result) -> std::optional<double> {
-        const auto track = VizuTrack::of(result);
-        return track ? track->redFromM() : std::nullopt;
-    };
-    return hooks;
+    return VizuMax::withAnalysis(VizuRockBottom::withSearch(VizuThrough::withPlanner()));
 }
 
 } // namespace ostrakel::VizuFullEngine

@@ -2,6 +2,8 @@
 #include "ostrakel/cave/timeline/vizu_through_text.hpp"
 
 #include "ostrakel/cave/route/vizu_rock_bottom.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_line.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -86,6 +88,15 @@ namespace ostrakel::VizuRouteKinds {
 std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result) {
     if (result.through) {
         return VizuThrough::checkLine(input, result);
+    }
+    // A team, scooter or current limit nearer than the gas limits turns the dive, never the rule
+    // or rock bottom farther in.
+    if (const auto track = VizuTrack::of(result)) {
+        if (const auto label = VizuVerdict::extendedTurnLabel(*track, result)) {
+            return VizuExtraText::text("V_TURN_EXTENDED",
+                                       VizuFormat::metres(VizuVerdict::turnLimitM(*track, result)),
+                                       *label);
+        }
     }
     return VizuRockBottom::checkLine(input, result);
 }

@@ -28,7 +28,8 @@ std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuRes
 
 namespace VizuRouteKinds {
 /// The check line of any computed cave plan: the through-trip line when the result carries
-/// through-trip information, else the rock-bottom line.
+/// through-trip information, else the team, scooter or current limit that turns the dive before
+/// the gas limits, else the rock-bottom line.
 std::optional<std::string> checkLine(const PlanInput& input, const Vizu::VizuResult& result);
 } // namespace VizuRouteKinds
 

@@ -275,42 +275,73 @@ std::optional<std::string> feetGridNote(const Vizu::VizuResult& result) {
     return note;
 }
 
-std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
-    if (!result.turn) {
-        return {};
+namespace {
+
+/// The turn distance every output names when it lies short of the gas turn's record, with the
+/// track it is read on; nothing when the record names the turn.
+struct ShortTurn {
+    std::optional<VizuTrack> track;
+    double limitM = 0;
+    bool extended = false; ///< a team, scooter or current limit or the red zone sets it
+};
+
+ShortTurn shortTurn(const Vizu::VizuResult& result) {
+    ShortTurn out;
+    if (!result.turn || result.through) {
+        return out;
     }
-    const auto& recorded = result.turn->cylinders;
-    const auto track = VizuTrack::of(result);
-    if (!track || result.through) {
-        return recorded;
+    out.track = VizuTrack::of(result);
+    if (!out.track) {
+        return out;
     }
-    const double limitM = VizuVerdict::turnLimitM(*track, result);
-    // A team, scooter or current limit or the red zone that turns the dive before the gas turn
-    // names the pressures read there, whatever the gas turn's record holds.
-    const auto& points = track->vizuPlan().points;
+    out.limitM = VizuVerdict::turnLimitM(*out.track, result);
+    const auto& points = out.track->vizuPlan().points;
     const double gasTurnM =
         VizuMax::gasLimitM(points.empty() ? 0 : points.back().distanceM, result.turn, std::nullopt);
-    const bool extended = limitM < gasTurnM - 0.5;
-    // The engine's turn pressures are those of the cylinders it turns on; a dive turned short
-    // of the target while another cylinder (a stage not yet dropped) is breathed names that one.
-    if (!extended && !result.turn->beforeTarget) {
-        return recorded;
-    }
-    // The way in moves away from the entry until the turn: the first moment at the limit.
+    out.extended = out.limitM < gasTurnM - 0.5;
+    return out;
+}
+
+/// The first moment of the way in at `limitM`: the way in moves away from the entry until the
+/// turn.
+double reachedMin(const VizuTrack& track, double limitM) {
     double before = 0;
-    double reached = track->turnMin();
+    double reached = track.turnMin();
     for (int step = 0; step < 64 && reached - before > 1e-6; ++step) {
         const double mid = (before + reached) / 2;
-        const auto state = track->at(mid);
+        const auto state = track.at(mid);
         if (state.inbound() && state.distanceM < limitM) {
             before = mid;
         } else {
             reached = mid;
         }
     }
-    const auto state = track->at(reached);
+    return reached;
+}
+
+} // namespace
+
+std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
+    if (!result.turn) {
+        return {};
+    }
+    const auto& recorded = result.turn->cylinders;
+    const auto turn = shortTurn(result);
+    if (!turn.track) {
+        return recorded;
+    }
+    const bool extended = turn.extended;
+    // A team, scooter or current limit or the red zone that turns the dive before the gas turn
+    // names the pressures read there, whatever the gas turn's record holds. The engine's turn
+    // pressures are those of the cylinders it turns on; a dive turned short of the target while
+    // another cylinder (a stage not yet dropped) is breathed names that one.
+    if (!extended && !result.turn->beforeTarget) {
+        return recorded;
+    }
+    const auto& track = *turn.track;
+    const auto state = track.at(reachedMin(track, turn.limitM));
     std::vector<Vizu::CylinderTurn> breathed;
-    for (const auto& cylinder : track->shown(state)) {
+    for (const auto& cylinder : track.shown(state)) {
         if (cylinder.breathing) {
             breathed.push_back(
                 Vizu::CylinderTurn::make(cylinder.index, cylinder.bar, cylinder.bar));
@@ -325,6 +356,14 @@ std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result) {
         return recorded;
     }
     return breathed;
+}
+
+std::optional<double> nearerTurnMin(const Vizu::VizuResult& result) {
+    const auto turn = shortTurn(result);
+    if (!turn.track || !turn.extended) {
+        return std::nullopt;
+    }
+    return reachedMin(*turn.track, turn.limitM);
 }
 
 std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResult& result) {

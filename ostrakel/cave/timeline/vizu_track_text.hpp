@@ -59,6 +59,10 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
 /// scooter or current limit, or on reaching a turn short of the target while a cylinder the turn
 /// record does not hold is breathed; else the turn record's. Empty without a turn.
 std::vector<Vizu::CylinderTurn> turnCylinders(const Vizu::VizuResult& result);
+/// The run time, in minutes, at which the way in first reaches a team, scooter or current limit
+/// (or the red zone) that turns the dive before the gas limits; nothing when the gas limits or
+/// the target set the turn.
+std::optional<double> nearerTurnMin(const Vizu::VizuResult& result);
 /// The turn line a card keeps while its plan is calculated again: `turnLine` of a result made
 /// for `input`; of a result made for an earlier state of the plan, that plan's own turn line,
 /// marked as the last calculation's, until the new result comes. Nothing without a turn line.

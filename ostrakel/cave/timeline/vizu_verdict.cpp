@@ -20,6 +20,8 @@ namespace ostrakel::VizuVerdict {
 
 namespace {
 
+constexpr TextId limitTurnText{27100}; ///< the limit's distance, its name, the target's
+
 /// An absent pressure is written as 0.
 std::string pressure(std::optional<double> bar) {
     return Units::number(bar.value_or(0), UnitQuantity::pressure) + " " +
@@ -81,6 +83,16 @@ std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
     return label ? std::optional(I18n::text(*label)) : std::nullopt;
 }
 
+std::optional<std::string> limitHeadline(const VizuTrack& track, const Vizu::VizuResult& result) {
+    const auto label = extendedTurnLabel(track, result);
+    const auto& points = track.vizuPlan().points;
+    if (!label || result.through || points.empty()) {
+        return std::nullopt;
+    }
+    return I18n::text(limitTurnText, VizuFormat::metres(turnLimitM(track, result)), *label,
+                      VizuFormat::metres(points.back().distanceM));
+}
+
 Level level(const VizuTrack& track) {
     switch (track.verdict()) {
     case VizuTrack::Verdict::notApplicable:
@@ -126,7 +138,10 @@ Gate gate(const VizuTrack& track, const Vizu::VizuResult& result) {
 }
 
 Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) {
-    const Level plain = level(track);
+    // A team, scooter or current limit short of the target fails the plan as a gas turn there
+    // does: the dive as written does not hold.
+    const bool limited = !result.through && extendedTurnLabel(track, result).has_value();
+    const Level plain = limited ? Level::red : level(track);
     Verdict v;
     switch (g) {
     case Gate::demo:
@@ -174,12 +189,10 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     }
     const auto& through = result.through;
     // A team, scooter or current limit that comes before every gas limit sets the turn: the
-    // headline names it and its distance, not a gas limit farther in.
-    if (!through && v.level != Level::unknown) {
-        if (const auto label = extendedTurnLabel(track, result)) {
-            v.headline = VizuExtraText::text("V_TURN_EXTENDED", m, *label);
-            return v;
-        }
+    // headline names it and where it is reached, not a gas limit farther in.
+    if (limited) {
+        v.headline = *limitHeadline(track, result);
+        return v;
     }
     switch (v.level) {
     case Level::green:

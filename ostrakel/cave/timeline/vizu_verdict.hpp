@@ -47,8 +47,11 @@ double turnLimitM(const VizuTrack& track, const Vizu::VizuResult& result);
 /// comes before every gas limit; else nothing.
 std::optional<std::string> extendedTurnLabel(const VizuTrack& track,
                                              const Vizu::VizuResult& result);
+/// The failing verdict's headline of a dive that such a limit turns short of its target: the
+/// limit's distance, its name and the target's; nothing without one, or for a through-trip.
+std::optional<std::string> limitHeadline(const VizuTrack& track, const Vizu::VizuResult& result);
 
-/// The level of a track alone.
+/// The level of a track alone; `verdict` makes a plan with a `limitHeadline` red too.
 Level level(const VizuTrack& track);
 Gate gate(const VizuTrack& track, const Vizu::VizuResult& result);
 /// The verdict under `gate`.

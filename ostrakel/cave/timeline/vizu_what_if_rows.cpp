@@ -56,9 +56,13 @@ std::string withDanger(std::string reason, const std::optional<std::string>& dan
 
 std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
                       const VizuTrack* track, VizuVerdict::Level level) {
-    (void)result;
     if (!track || track->verdict() == VizuTrack::Verdict::notApplicable) {
         return VizuExtraText::text("R_NA");
+    }
+    // A team, scooter or current limit short of the target fails the row as it fails the
+    // headline, in the headline's words.
+    if (auto limited = VizuVerdict::limitHeadline(*track, result)) {
+        return std::move(*limited);
     }
     if (track->verdict() == VizuTrack::Verdict::outOfGas) {
         return VizuExtraText::text("R_EMPTY");
@@ -151,7 +155,7 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
 
     const auto track = VizuTrack::of(*result);
     const VizuTrack* t = track ? &*track : nullptr;
-    row.level = t ? VizuVerdict::level(*t) : Level::unknown;
+    row.level = t ? VizuVerdict::of(*t, *result).level : Level::unknown;
     row.turnM = turnOf(target, *result, t);
     row.reason = input.vizu ? gasReason(input, *result, t, row.level) : VizuExtraText::text("R_NA");
     if (t) {

@@ -242,16 +242,10 @@ TEST(PlanFiguresAgree, AnItineraryOfADiveTurnedShortIsThePlanAsWritten) {
     // A turn short of the target fails the plan: the itinerary told a dive cut at the turn beside
     // a gas left, a schedule and a run time of the dive to the target. It tells the plan as
     // written, on the point table's minutes, and names no turn pressure at a target the turn
-    // lies short of.
+    // lies short of, whether the gas or a nearer scooter limit turns it.
     std::size_t turned = 0;
     forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
         if (!run.vizu || !run.vizu->turn || !run.vizu->turn->beforeTarget || run.vizu->through) {
-            return;
-        }
-        const auto track = VizuTrack::of(*run.vizu);
-        ASSERT_TRUE(track) << name;
-        // A nearer scooter, team or current limit cuts the dive there (below).
-        if (VizuVerdict::extendedTurnLabel(*track, *run.vizu)) {
             return;
         }
         ++turned;
@@ -281,54 +275,6 @@ TEST(PlanFiguresAgree, AnItineraryOfADiveTurnedShortIsThePlanAsWritten) {
         }
     });
     EXPECT_GE(turned, 8u);
-}
-
-TEST(PlanFiguresAgree, AnItineraryTurnsAtANearerScooterTeamOrCurrentLimit) {
-    std::size_t turned = 0;
-    forEachRun([&turned](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
-        if (!run.vizu || !run.vizu->turn || run.vizu->through) {
-            return;
-        }
-        const auto track = VizuTrack::of(*run.vizu);
-        ASSERT_TRUE(track) << name;
-        const auto label = VizuVerdict::extendedTurnLabel(*track, *run.vizu);
-        if (!label) {
-            return;
-        }
-        ++turned;
-        const double limitM = VizuVerdict::turnLimitM(*track, *run.vizu);
-        const auto& rows = run.vizu->itinerary;
-        const auto turnRow =
-            std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
-        ASSERT_NE(turnRow, rows.end()) << name;
-        // The turn row stands where the headline turns, short of the gas turn, and no row lies
-        // past it.
-        EXPECT_NEAR(turnRow->distanceM, limitM, 1e-6) << name;
-        for (const auto& row : rows) {
-            EXPECT_LE(row.distanceM, limitM + 1e-6) << name << ": " << row.name;
-        }
-        auto plan = run.input;
-        plan.name = "Reference line";
-        const auto cells = VizuItinerary::cells(plan, rows);
-        const auto at = static_cast<std::size_t>(turnRow - rows.begin());
-        ASSERT_LT(at, cells.size()) << name;
-        const auto& cell = cells[at];
-        ASSERT_GE(cell.size(), 3u) << name;
-        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(limitM))) << name << ": " << cell[0];
-        // It names the limit, and the pressure the turn line names, within one shown step.
-        EXPECT_TRUE(contains(cell[2], *label)) << name << ": " << cell[2];
-        const auto named = VizuTrackText::turnCylinders(*run.vizu);
-        ASSERT_FALSE(named.empty()) << name;
-        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
-        bool same = false;
-        for (const double bar :
-             {named.front().turnBar - step, named.front().turnBar, named.front().turnBar + step}) {
-            same = same || contains(cell[2], " " + Units::numberUp(bar, UnitQuantity::pressure) +
-                                                 " " + Units::label(UnitQuantity::pressure));
-        }
-        EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
-    });
-    EXPECT_GE(turned, variants().size());
 }
 
 /// Turns set by a limit short of a 1,000 m line at 20 m: rock bottom on the back gas, the Thirds
@@ -523,15 +469,18 @@ TEST(PlanFiguresAgree, ARedZoneBeforeACurrentTurnTurnsEveryOutputThere) {
         const std::string distance = VizuFormat::metres(redM);
         EXPECT_TRUE(contains(headline, distance)) << name << ": " << headline;
 
-        // So does the itinerary: its turn row stands there, named by the red zone, and no row
-        // lies past it.
+        // The itinerary is the plan as written, as the gas left and the schedule are: its turn
+        // row stands at the target and names no turn pressure, no red zone and no current there;
+        // the turn line names the turn.
         const auto& rows = run.vizu->itinerary;
         const auto turnRow =
             std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.leg == 1; });
         ASSERT_NE(turnRow, rows.end()) << name;
-        EXPECT_NEAR(turnRow->distanceM, redM, 0.05) << name;
-        for (const auto& row : rows) {
-            EXPECT_LE(row.distanceM, redM + 0.05) << name << ": " << row.name;
+        const double targetM = run.input.vizu->points.back().distanceM;
+        EXPECT_NEAR(turnRow->distanceM, targetM, 1e-6) << name;
+        for (const auto& ev : turnRow->events) {
+            EXPECT_FALSE(ev.kind == VizuItinerary::Kind::turn && (ev.ruleBar || ev.limitLabel))
+                << name;
         }
         auto plan = run.input;
         plan.name = "Reference line";
@@ -540,21 +489,10 @@ TEST(PlanFiguresAgree, ARedZoneBeforeACurrentTurnTurnsEveryOutputThere) {
         ASSERT_LT(at, cells.size()) << name;
         const auto& cell = cells[at];
         ASSERT_GE(cell.size(), 3u) << name;
-        EXPECT_TRUE(contains(cell[0], distance)) << name << ": " << cell[0];
-        EXPECT_TRUE(contains(cell[2], I18n::text(TextId{22201}))) << name << ": " << cell[2];
+        EXPECT_TRUE(contains(cell[0], VizuFormat::metres(targetM))) << name << ": " << cell[0];
+        EXPECT_FALSE(contains(cell[2], I18n::text(TextId{22201}))) << name << ": " << cell[2];
         EXPECT_FALSE(contains(cell[2], I18n::text(VizuMaxText::mapCurrentTurn)))
             << name << ": " << cell[2];
-        // The pressure it names is the turn line's, within one shown step.
-        const auto named = VizuTrackText::turnCylinders(*run.vizu);
-        ASSERT_FALSE(named.empty()) << name;
-        const double step = Units::isImperial() ? 1 / 14.5038 : 1;
-        bool same = false;
-        for (const double bar :
-             {named.front().turnBar - step, named.front().turnBar, named.front().turnBar + step}) {
-            same = same || contains(cell[2], " " + Units::numberUp(bar, UnitQuantity::pressure) +
-                                                 " " + Units::label(UnitQuantity::pressure));
-        }
-        EXPECT_TRUE(same) << name << ": " << cell[2] << " / " << named.front().turnBar;
 
         // The slate and the cave sheet name the headline's turn, never the current's.
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
