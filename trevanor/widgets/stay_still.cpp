@@ -376,6 +376,13 @@ void StayStill::settle() {
     if (showPending(held->widget())) {
         return;
     }
+    // A layout pass still waiting would move the anchor again: where it stands before that pass
+    // is no place to hold. Its request reaches this filter and asks for another look.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    held = area();
+    if (held == nullptr || held->widget() == nullptr) {
+        return;
+    }
     // The control itself, or its replacement after a rebuild, else the nearest row that held it.
     QWidget* at = nullptr;
     int was = 0;

@@ -87,10 +87,19 @@ private slots:
         QTRY_COMPARE(buttons[20]->mapTo(area.viewport(), QPoint(0, 0)).y(), before);
     }
 
-    void aBlockRebuiltUnderThePointerWaitsForItsShow() {
-        // A page that draws a block anew: the old one hides at once, the new one, of the same
-        // height, is shown by Qt on a later turn, and a layout pass already waiting runs in
-        // between. What stood below must not count as moved up before the new block shows.
+    void aBlockRebuiltUnderThePointerIsHeldOnceLaidOut_data() {
+        QTest::addColumn<bool>("shownAtOnce");
+        // Qt shows a widget put into a shown page's layout on a later turn.
+        QTest::newRow("shown by Qt") << false;
+        // Shown at once, its room comes with the layout pass that follows.
+        QTest::newRow("shown by the page") << true;
+    }
+
+    void aBlockRebuiltUnderThePointerIsHeldOnceLaidOut() {
+        // A page draws a block anew: the old one hides at once, and a layout pass runs before
+        // the new one, of the same height, has its room. What stood below must not count as
+        // moved up: the page would keep room at its top, and everything above would drop.
+        QFETCH(bool, shownAtOnce);
         QScrollArea area;
         auto* page = new QWidget;
         auto* rows = new QVBoxLayout(page);
@@ -123,12 +132,20 @@ private slots:
         const int tailAt = tail->mapToGlobal(QPoint(0, 0)).y();
 
         RoomWatch watch(*page);
-        QCoreApplication::postEvent(page, new QEvent(QEvent::LayoutRequest));
         old->hide();
         old->deleteLater();
         QWidget* again = block();
         again->findChild<QPushButton*>(QStringLiteral("answer"))->setObjectName(QString());
-        rows->insertWidget(1, again);
+        if (shownAtOnce) {
+            // The pass runs with neither block, then the new one shows and asks for another.
+            QCoreApplication::sendPostedEvents(page, QEvent::LayoutRequest);
+            rows->insertWidget(1, again);
+            again->show();
+        } else {
+            // A pass already asked for runs before Qt shows the new block.
+            QCoreApplication::postEvent(page, new QEvent(QEvent::LayoutRequest));
+            rows->insertWidget(1, again);
+        }
         QTRY_VERIFY(again->isVisible());
         QTRY_COMPARE(tail->mapToGlobal(QPoint(0, 0)).y(), tailAt);
         QCOMPARE(title->mapToGlobal(QPoint(0, 0)).y(), titleAt);
