@@ -204,7 +204,10 @@ TripDetailView::heldChecks(const ostrakel::Trip& trip) const {
     for (const auto& check : drawnChecks_) {
         const auto flight = std::find_if(trip.flights.begin(), trip.flights.end(),
                                          [&](const auto& f) { return f.id == check.flightId; });
-        if (flight != trip.flights.end() && flight->departAt(device) == check.departAt) {
+        if (flight == trip.flights.end()) {
+            continue;
+        }
+        if (const auto departs = flight->departAt(device); departs && *departs == check.departAt) {
             held.push_back(check);
         }
     }

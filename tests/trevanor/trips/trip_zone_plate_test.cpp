@@ -55,7 +55,9 @@ template <class W = QWidget> W* shown(const QWidget& page, const QString& name) 
 /// one left there.
 class Watch : public QObject {
 public:
-    Watch(QWidget& page, Places places) : page_(page), places_(std::move(places)) {
+    Watch(QWidget& page, Places places)
+        : page_(page), scrolled_(*page.findChild<QScrollArea*>("tripDetail.scroll")->widget()),
+          places_(std::move(places)) {
         qApp->installEventFilter(this);
     }
     ~Watch() override { qApp->removeEventFilter(this); }
@@ -68,10 +70,8 @@ protected:
         if (widget == nullptr || !page_.isAncestorOf(widget)) {
             return false;
         }
-        if (const auto* area = page_.findChild<QScrollArea*>("tripDetail.scroll");
-            area != nullptr && area->widget() != nullptr) {
-            mostRoom_ = std::max(mostRoom_, area->widget()->contentsMargins().top() - 14);
-        }
+        // The keep-still filter keeps its room as the scrolled page's own top margin.
+        mostRoom_ = std::max(mostRoom_, scrolled_.contentsMargins().top());
         const auto at = places_.find(widget->objectName());
         if (event->type() == QEvent::Paint && at != places_.end()) {
             const int y = widget->mapToGlobal(QPoint(0, 0)).y();
@@ -87,6 +87,7 @@ protected:
 
 private:
     QWidget& page_;
+    const QWidget& scrolled_;
     Places places_;
     QStringList strays_;
     int mostRoom_ = 0;
@@ -106,7 +107,7 @@ private slots:
         QTest::addColumn<bool>("plannedDive");
         // The fly-after-dive line above the buttons is worked out again for the new zone.
         QTest::newRow("a flight alone") << false;
-        QTest::newRow("a dive before the flight") << true;
+        QTest::newRow("a dive planned before the flight") << true;
     }
 
     void anAnsweredZoneKeepsEveryControlStill() {
@@ -154,8 +155,9 @@ private slots:
         };
         const auto shownAccept = [&] { return shown<QPushButton>(page, "zone-accept"); };
         QTRY_VERIFY(drawn() && shownAccept() != nullptr);
+        QVERIFY(poolDrained());
+        settleLayouts();
         QTest::mouseMove(shownAccept(), shownAccept()->rect().center());
-        QTRY_VERIFY(drawn() && shownAccept() != nullptr);
         const auto aboveBefore = placesOf(page, above);
         const auto belowBefore = placesOf(page, below);
         Places all = aboveBefore;
@@ -165,10 +167,13 @@ private slots:
             Watch watch(page, all);
             QTest::mouseClick(shownAccept(), Qt::LeftButton, {}, shownAccept()->rect().center());
             QTRY_COMPARE(book.trip("t")->timeZone, std::string("Africa/Cairo"));
-            QTRY_VERIFY(drawn() && shownAccept() == nullptr &&
-                        shown(page, "trip-zone-room") != nullptr);
-            QTRY_COMPARE(placesOf(page, above), aboveBefore);
-            QTRY_COMPARE(placesOf(page, below), belowBefore);
+            // The checks for the new zone are worked out and drawn, and what the page and the
+            // keep-still filter posted meanwhile has run.
+            QVERIFY(poolDrained());
+            settleLayouts();
+            QVERIFY(drawn() && shownAccept() == nullptr);
+            QCOMPARE(placesOf(page, above), aboveBefore);
+            QCOMPARE(placesOf(page, below), belowBefore);
             QVERIFY2(watch.strays().isEmpty(),
                      qPrintable(watch.strays().join(QStringLiteral("; "))));
             QCOMPARE(watch.mostRoom(), 0);
