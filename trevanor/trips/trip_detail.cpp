@@ -8,6 +8,7 @@
 #include "trevanor/trips/photo_viewer.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
@@ -35,6 +36,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
+#include <utility>
 
 namespace trevanor {
 
@@ -148,13 +150,16 @@ void TripDetailView::refresh() {
     tail_->setVisible(trip.has_value());
     // A redraw keeps the reader's place on the page.
     const int scrolled = area_->verticalScrollBar()->value();
-    if (content_ != nullptr) {
-        TabChain::leaving(content_);
-        content_->hide();
-        content_->deleteLater();
-        content_ = nullptr;
-    }
+    QWidget* old = std::exchange(content_, nullptr);
+    const auto drop = [old] {
+        if (old != nullptr) {
+            TabChain::leaving(old);
+            old->hide();
+            old->deleteLater();
+        }
+    };
     if (!trip) {
+        drop();
         return;
     }
     content_ = new QWidget(missing_->parentWidget());
@@ -165,6 +170,11 @@ void TripDetailView::refresh() {
     // Made after the photos and notes below it: the keys reach it first, where it stands.
     TabChain::placeSoon(content_);
     build(*trip);
+    // Shown and laid out in the turn the old drawing goes: Qt would show it a turn later, and
+    // a page drawn once with neither, or with the new one not yet in its place, jumps.
+    drop();
+    content_->show();
+    outer_->activate();
     notes_->setStored(trip->notes);
     QTimer::singleShot(0, this,
                        [this, scrolled] { area_->verticalScrollBar()->setValue(scrolled); });
@@ -172,12 +182,36 @@ void TripDetailView::refresh() {
 
 void TripDetailView::build(const ostrakel::Trip& trip) {
     // Asked once per drawing and shared by the header, the rows and the planned dives.
-    const auto checks = ui_.checks(trip);
+    auto checks = ui_.checks(trip);
+    if (checks.empty() && ui_.checking(trip)) {
+        checks = heldChecks(trip);
+    }
+    drawnChecks_ = checks;
     buildHeader(trip, checks);
     buildTravel(trip, checks);
     buildDives(trip);
     buildPlanned(trip, checks);
     buildPlaces(trip);
+}
+
+std::vector<ostrakel::TripSafety::FlightCheck>
+TripDetailView::heldChecks(const ostrakel::Trip& trip) const {
+    // Lines that went for the one drawing before the new checks come would pull everything
+    // below them up under the pointer, and back. Only a flight still leaving when it did keeps
+    // its line: any other may now be judged otherwise.
+    const std::string device = ostrakel::TripTime::deviceZone();
+    std::vector<ostrakel::TripSafety::FlightCheck> held;
+    for (const auto& check : drawnChecks_) {
+        const auto flight = std::find_if(trip.flights.begin(), trip.flights.end(),
+                                         [&](const auto& f) { return f.id == check.flightId; });
+        if (flight == trip.flights.end()) {
+            continue;
+        }
+        if (const auto departs = flight->departAt(device); departs && *departs == check.departAt) {
+            held.push_back(check);
+        }
+    }
+    return held;
 }
 
 void TripDetailView::buildHeader(const ostrakel::Trip& trip,
@@ -374,6 +408,14 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
 }
 
 void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
+    if (zoneRoom_ > 0 && !trip.timeZone.empty()) {
+        auto* room = new QWidget(content_);
+        room->setObjectName("trip-zone-room");
+        room->setFixedHeight(zoneRoom_);
+        column_->addWidget(room);
+        zoneSpacer_ = room;
+        return;
+    }
     if (ui_.fixOn() && trip.timeZone.empty()) {
         if (const auto proposal = ostrakel::TripFix181::zoneFromFlights(trip)) {
             auto* box = new QFrame(content_);
@@ -395,8 +437,9 @@ void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
             buttons->addWidget(accept);
             buttons->addWidget(fix);
             buttons->addStretch(1);
-            connect(accept, &QPushButton::clicked, this, [this, zone = proposal->first] {
+            connect(accept, &QPushButton::clicked, this, [this, box, zone = proposal->first] {
                 if (auto stored = ui_.book().trip(tripId_)) {
+                    zoneRoom_ = box->height();
                     stored->timeZone = zone;
                     ui_.save(*stored);
                 }
@@ -667,6 +710,32 @@ void TripDetailView::openPlacePicker(Places kind) {
             return ui_.save(*stored);
         },
         this));
+}
+
+void TripDetailView::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    releaseZoneRoom();
+}
+
+void TripDetailView::leaveEvent(QEvent* event) {
+    QWidget::leaveEvent(event);
+    // Once the pointer's move out has reached everyone: the application's keep-still filter
+    // still counts the pointer on the page until then, and would hold the page's top instead.
+    QTimer::singleShot(0, this, [this] {
+        if (!underMouse()) {
+            releaseZoneRoom();
+        }
+    });
+}
+
+void TripDetailView::releaseZoneRoom() {
+    // Nothing is under the pointer now: what lay below the answered plate may close up.
+    zoneRoom_ = 0;
+    if (zoneSpacer_) {
+        // Closing up on purpose: the control last under the pointer no longer holds the page.
+        StayStill::letGo(area_);
+        zoneSpacer_->hide();
+    }
 }
 
 void TripDetailView::showEvent(QShowEvent* event) {

@@ -72,16 +72,23 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void refreshSoon();
     void build(const ostrakel::Trip& trip);
+    /// The checks last drawn that still stand for `trip`, while its own are worked out anew.
+    std::vector<ostrakel::TripSafety::FlightCheck> heldChecks(const ostrakel::Trip& trip) const;
     void buildHeader(const ostrakel::Trip& trip,
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
     void buildTravel(const ostrakel::Trip& trip,
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
-    /// The offer of the zone the flights arrive in, when the trip names none.
+    /// The offer of the zone the flights arrive in, when the trip names none; once answered, its
+    /// room while the pointer stays on the page.
     void buildZonePlate(const ostrakel::Trip& trip);
+    /// The answered plate's room goes: the pointer left the page, or the page went.
+    void releaseZoneRoom();
     void buildDives(const ostrakel::Trip& trip);
     void buildPlanned(const ostrakel::Trip& trip,
                       const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
@@ -118,9 +125,15 @@ private:
     /// Suggested dives added to the trip on this page: each keeps its row among the suggestions,
     /// offering to take it out again, and the suggestions' line keeps its room when none is left.
     std::vector<std::string> added_;
+    /// The height of the zone plate just answered: kept empty in its place, so that what lies
+    /// below does not rise under the pointer; 0 when nothing is kept.
+    int zoneRoom_ = 0;
+    QPointer<QWidget> zoneSpacer_;
     /// Suggested dives left out of the trip on this page: the suggestions' line keeps its room
     /// when none is left.
     std::vector<std::string> excludedHere_;
+    /// The fly-after-dive checks of the last drawing.
+    std::vector<ostrakel::TripSafety::FlightCheck> drawnChecks_;
     bool hooked_ = false;
 };
 

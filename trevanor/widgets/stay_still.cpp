@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QInputEvent>
+#include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWidget>
@@ -39,6 +40,31 @@ QString nameOf(const QWidget* widget) {
     return widget->objectName().isEmpty()
                ? QStringLiteral("<%1>").arg(QLatin1String(widget->metaObject()->className()))
                : widget->objectName();
+}
+
+bool holds(const QLayout* layout, const QWidget* widget) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && holds(item->layout(), widget))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// A widget put into the layout of a shown parent is shown by Qt on a later turn, and a layout
+/// pass that runs before then gives it no room: what lies below it stands, for that turn, where
+/// it will not stay.
+bool showPending(const QWidget* page) {
+    for (const QWidget* each : page->findChildren<QWidget*>()) {
+        const QWidget* parent = each->parentWidget();
+        if (each->isHidden() && !each->testAttribute(Qt::WA_WState_ExplicitShowHide) &&
+            !each->isWindow() && parent != nullptr && parent->isVisible() &&
+            parent->layout() != nullptr && holds(parent->layout(), each)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool over(const QWidget* widget, const QPoint& global) {
@@ -343,6 +369,17 @@ void StayStill::settle() {
     scheduled_ = false;
     ranging_ = false;
     QScrollArea* held = area();
+    if (held == nullptr || held->widget() == nullptr) {
+        return;
+    }
+    // Its show comes as an event on the page, and the anchor is looked for again then.
+    if (showPending(held->widget())) {
+        return;
+    }
+    // A layout pass still waiting would move the anchor again: where it stands before that pass
+    // is no place to hold. Its request reaches this filter and asks for another look.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    held = area();
     if (held == nullptr || held->widget() == nullptr) {
         return;
     }

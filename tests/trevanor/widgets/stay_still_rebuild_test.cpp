@@ -4,16 +4,43 @@
 #include "trevanor/widgets/stay_still.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace trevanor::tests::stay_still_rebuild_test {
+
+namespace {
+
+/// The most room the page ever kept at its top, seen on every event that reaches it or its
+/// widgets: a room taken for one turn only is still the page jumping under the pointer.
+class RoomWatch : public QObject {
+public:
+    explicit RoomWatch(QWidget& page) : page_(page) { qApp->installEventFilter(this); }
+    ~RoomWatch() override { qApp->removeEventFilter(this); }
+    int most() const { return most_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent*) override {
+        if (watched == &page_ || page_.isAncestorOf(qobject_cast<QWidget*>(watched))) {
+            most_ = std::max(most_, page_.contentsMargins().top());
+        }
+        return false;
+    }
+
+private:
+    QWidget& page_;
+    int most_ = 0;
+};
+
+} // namespace
 
 class StayStillRebuildTest : public QObject {
     Q_OBJECT
@@ -58,6 +85,71 @@ private slots:
         buttons[4]->hide();
         buttons[5]->hide();
         QTRY_COMPARE(buttons[20]->mapTo(area.viewport(), QPoint(0, 0)).y(), before);
+    }
+
+    void aBlockRebuiltUnderThePointerIsHeldOnceLaidOut_data() {
+        QTest::addColumn<bool>("shownAtOnce");
+        // Qt shows a widget put into a shown page's layout on a later turn.
+        QTest::newRow("shown by Qt") << false;
+        // Shown at once, its room comes with the layout pass that follows.
+        QTest::newRow("shown by the page") << true;
+    }
+
+    void aBlockRebuiltUnderThePointerIsHeldOnceLaidOut() {
+        // A page draws a block anew: the old one hides at once, and a layout pass runs before
+        // the new one, of the same height, has its room. What stood below must not count as
+        // moved up: the page would keep room at its top, and everything above would drop.
+        QFETCH(bool, shownAtOnce);
+        QScrollArea area;
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        auto* title = new QLabel(QStringLiteral("Title"), page);
+        rows->addWidget(title);
+        const auto block = [page] {
+            auto* made = new QWidget(page);
+            made->setFixedHeight(120);
+            auto* inside = new QVBoxLayout(made);
+            auto* answer = new QPushButton(QStringLiteral("Accept"), made);
+            answer->setObjectName(QStringLiteral("answer"));
+            inside->addWidget(answer);
+            return made;
+        };
+        QWidget* old = block();
+        rows->addWidget(old);
+        auto* tail = new QPushButton(QStringLiteral("Below"), page);
+        rows->addWidget(tail);
+        rows->addStretch(1);
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, 400);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto* answer = old->findChild<QPushButton*>(QStringLiteral("answer"));
+        QTRY_VERIFY(answer->isVisible());
+        QTest::mouseMove(answer, answer->rect().center());
+        QTest::mouseClick(answer, Qt::LeftButton, {}, answer->rect().center());
+        const int titleAt = title->mapToGlobal(QPoint(0, 0)).y();
+        const int tailAt = tail->mapToGlobal(QPoint(0, 0)).y();
+
+        RoomWatch watch(*page);
+        old->hide();
+        old->deleteLater();
+        QWidget* again = block();
+        again->findChild<QPushButton*>(QStringLiteral("answer"))->setObjectName(QString());
+        if (shownAtOnce) {
+            // The pass runs with neither block, then the new one shows and asks for another.
+            QCoreApplication::sendPostedEvents(page, QEvent::LayoutRequest);
+            rows->insertWidget(1, again);
+            again->show();
+        } else {
+            // A pass already asked for runs before Qt shows the new block.
+            QCoreApplication::postEvent(page, new QEvent(QEvent::LayoutRequest));
+            rows->insertWidget(1, again);
+        }
+        QTRY_VERIFY(again->isVisible());
+        QTRY_COMPARE(tail->mapToGlobal(QPoint(0, 0)).y(), tailAt);
+        QCOMPARE(title->mapToGlobal(QPoint(0, 0)).y(), titleAt);
+        QCOMPARE(watch.most(), 0);
     }
 
     void aFocusedControlThatGoesScrollsNoPage() {
