@@ -5,6 +5,7 @@
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/guided/guided_ui.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -22,6 +23,33 @@ QLabel* gasLeftLine(QWidget* parent, const std::string& text) {
     label->setWordWrap(true);
     GuidedUi::small(label);
     return label;
+}
+
+ostrakel::GasWords::Fill setFill(const ostrakel::GasRemaining::Row& row, std::int64_t sets) {
+    const std::int64_t perSet = std::max<std::int64_t>(row.perSet, 1);
+    if (perSet * sets < 2) {
+        return {row.startBar};
+    }
+    return {row.startBar, perSet * sets, row.volumeL / static_cast<double>(perSet),
+            row.workingPressureBar.value_or(row.startBar)};
+}
+
+// Cylinders of one kind share their use evenly, so beyond the fill their need is counted for
+// all of them together, as the shortage banner and the technical planner count a twin set:
+// "each … 3 cylinders" read as a third figure beside "6 cylinders of 12 L".
+std::string groupCounted(const ostrakel::GasRemaining::Group& group, std::string text) {
+    const auto& row = group.row;
+    if (group.count < 2 || !(row.usedBar > row.startBar + 0.5)) {
+        return text;
+    }
+    const std::string own =
+        ostrakel::GasWords::overFill(row.usedBar, setFill(row, 1).keeping(row.reserveBar));
+    const std::string all = ostrakel::GasWords::overFill(
+        row.usedBar, setFill(row, group.count).keeping(row.reserveBar));
+    if (const auto at = text.find(own); !own.empty() && at != std::string::npos) {
+        text.replace(at, own.size(), all);
+    }
+    return text;
 }
 
 } // namespace
@@ -71,7 +99,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         GuidedUi::small(title, true);
         title->setObjectName(prefix + ".title");
         lines->addWidget(title);
-        lines->addWidget(gasLeftLine(entry, GR::usedText(row)));
+        lines->addWidget(gasLeftLine(entry, groupCounted(group, GR::usedText(row))));
         std::string left = GR::leftText(row);
         if (group.count > 1 && row.breathed) {
             const double volume = static_cast<double>(group.count) *
@@ -85,7 +113,7 @@ void GasLeftBlock::show(const ostrakel::PlanInput& input,
         auto* leftLine = gasLeftLine(entry, left);
         leftLine->setObjectName(prefix + ".left");
         lines->addWidget(leftLine);
-        auto* reserve = gasLeftLine(entry, GR::reserveText(row));
+        auto* reserve = gasLeftLine(entry, groupCounted(group, GR::reserveText(row)));
         reserve->setObjectName(prefix + ".reserve");
         const double leftBar = row.startBar - row.usedBar;
         const double margin = leftBar - row.reserveBar;

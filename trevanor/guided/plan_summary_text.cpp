@@ -14,6 +14,7 @@
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_texts.hpp"
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -132,24 +133,53 @@ std::string word(Word w, std::string_view argument) {
     return ostrakel::I18n::text(int(w), std::string(argument));
 }
 
-std::int64_t cylindersNeeded(std::string_view code, double margin,
-                             const ostrakel::DuzeduridRun* run, std::optional<double> usedBar) {
+namespace {
+
+/// The cylinders beyond those carried, unclamped; absent when the cylinder or its fill cannot
+/// be known.
+std::optional<std::int64_t> moreCylinders(std::string_view code, double margin,
+                                          const ostrakel::DuzeduridRun* run,
+                                          std::optional<double> usedBar) {
     const auto index = cylinderIndex(code);
     if (!run || !index || *index < 0 || *index >= std::int64_t(run->input.cylinders.size())) {
-        return 1;
+        return std::nullopt;
     }
     const auto& cylinder = run->input.cylinders[std::size_t(*index)];
     const double fill = cylinder.startPressureBar;
     if (!(fill > 0.5) || !std::isfinite(margin)) {
-        return 1;
+        return std::nullopt;
     }
     // Counted as the gas-left line and the planner's sentence count the whole need, each
     // cylinder keeping its reserve, less the cylinders already carried: one count per plan.
     const double used = usedBar && std::isfinite(*usedBar) ? *usedBar : fill - margin;
     const auto entry =
         ostrakel::fillOf(cylinder).keeping(ostrakel::GasRemaining::reserveBar(run->input, *index));
-    const std::int64_t more = ostrakel::GasWords::count(used, entry) - entry.perSet;
+    return ostrakel::GasWords::count(used, entry) - entry.perSet;
+}
+
+std::int64_t atLeastOne(std::int64_t more) {
     return more < 1 ? 1 : std::min<std::int64_t>(more, 1000000);
+}
+
+/// Two cylinders of one kind (a twin set entered as two, sharing its use evenly): the same
+/// gas, size, fill and role.
+bool alike(const ostrakel::PlanInput& input, std::int64_t a, std::int64_t b) {
+    const auto n = std::int64_t(input.cylinders.size());
+    if (a < 0 || b < 0 || a >= n || b >= n) {
+        return false;
+    }
+    const auto& x = input.cylinders[std::size_t(a)];
+    const auto& y = input.cylinders[std::size_t(b)];
+    return x.enabled && y.enabled && x.gas == y.gas && x.role == y.role && x.volumeL == y.volumeL &&
+           x.startPressureBar == y.startPressureBar && x.sizePressureBar() == y.sizePressureBar();
+}
+
+} // namespace
+
+std::int64_t cylindersNeeded(std::string_view code, double margin,
+                             const ostrakel::DuzeduridRun* run, std::optional<double> usedBar) {
+    const auto more = moreCylinders(code, margin, run, usedBar);
+    return more ? atLeastOne(*more) : 1;
 }
 
 Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::DuzeduridRun* run,
@@ -158,6 +188,25 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
     const std::string language = ostrakel::I18n::language();
     bool shortage = false;
     std::vector<std::pair<std::size_t, std::string>> planner;
+    // One banner per shortage: cylinders of one kind that end alike (a twin set entered as
+    // two) are one fault, counted as the whole set's need, as the technical planner counts it.
+    struct Banner {
+        std::int64_t index;
+        std::string figures;
+        std::string name;
+        std::int64_t more;
+        std::int64_t cylinders = 1;
+    };
+    // The set named as the plan's rows name one cylinder of it, without the number that tells
+    // two alike apart: "2 × Air 12 L", not "Air 12 L (1)".
+    const auto setName = [&](const Banner& b) {
+        const auto& cylinder = run->input.cylinders[std::size_t(b.index)];
+        const auto one =
+            names.empty() ? b.name
+                          : ostrakel::CylinderLabels::names({cylinder}, run->input.isCCR()).front();
+        return ostrakel::I18n::text(2490, b.cylinders, one);
+    };
+    std::vector<std::pair<std::size_t, Banner>> banners;
     for (const std::string& code : summary.warnings) {
         const std::string_view w = code;
         // A bailout that runs short is as short as the plan's own gas.
@@ -171,12 +220,32 @@ Split shortageSplit(const ostrakel::PlanSummary& summary, const ostrakel::Duzedu
                 if (parts.size() >= 2) {
                     if (const auto margin = decimal(parts[1])) {
                         if (*margin < 0) {
-                            out.need.push_back(ostrakel::FourSectionNav::shortage(
-                                ostrakel::PlanCodes::cylinder(parts[0], names),
-                                cylindersNeeded(parts[0], *margin, run,
-                                                parts.size() >= 4 ? decimal(parts[3])
-                                                                  : std::nullopt),
-                                language));
+                            const std::string name = ostrakel::PlanCodes::cylinder(parts[0], names);
+                            const auto more =
+                                moreCylinders(parts[0], *margin, run,
+                                              parts.size() >= 4 ? decimal(parts[3]) : std::nullopt);
+                            const auto index = cylinderIndex(parts[0]);
+                            const std::string figures(
+                                w.substr(reserve.size() + parts[0].size(),
+                                         close - reserve.size() - parts[0].size()));
+                            const auto same = std::ranges::find_if(banners, [&](const auto& b) {
+                                return more && index && b.second.figures == figures &&
+                                       alike(run->input, b.second.index, *index);
+                            });
+                            if (same != banners.end()) {
+                                auto& banner = same->second;
+                                banner.more += *more;
+                                ++banner.cylinders;
+                                out.need[same->first] = ostrakel::FourSectionNav::shortage(
+                                    setName(banner), atLeastOne(banner.more), language);
+                            } else {
+                                if (more && index) {
+                                    banners.emplace_back(out.need.size(),
+                                                         Banner{*index, figures, name, *more});
+                                }
+                                out.need.push_back(ostrakel::FourSectionNav::shortage(
+                                    name, more ? atLeastOne(*more) : 1, language));
+                            }
                             shortage = true;
                         } else {
                             out.tight.push_back(VizuUxWarning::text(w, names, summary.gas));

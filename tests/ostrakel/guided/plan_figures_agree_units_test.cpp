@@ -193,6 +193,58 @@ DuzeduridRun shortBailout(UnitSystem units) {
 
 } // namespace
 
+TEST(PlanFiguresAgree, AGuidedCaveTurnFollowsItsCylindersNotItsUnits) {
+    // A 21 m / 60 min cave plan with its gas picked turned at 403 m in metric and 1 096 ft
+    // (334 m) in imperial: each unit system proposes its own standard cylinders (4 × 11.1 L at
+    // 200 bar against 3 × 88 cu ft at 3 000 psi), which hold different gas. The same cylinders
+    // turn at the same distance in either system, and the plan names the set it planned.
+    auto tree = Duzedurid::newTree(ProvMode::vizu);
+    tree.answers.depth = 21;
+    tree.answers.time = 60;
+    const tests::ScopedLanguage language("en");
+    struct Planned {
+        PlanInput mapped;
+        double turnM;
+        double litres;
+    };
+    std::vector<Planned> planned;
+    for (const auto units : {UnitSystem::metric, UnitSystem::imperial}) {
+        const tests::ScopedUnits scoped(units);
+        auto mapped = DuzeduridMapper::mapped(tree, context(units));
+        const PlanInput input = mapped.input;
+        const auto run = DuzeduridMapper::runMapped(tree, context(units), std::move(mapped));
+        ASSERT_TRUE(run.vizu && run.vizu->turn && !run.vizu->error);
+        double litres = 0;
+        for (const auto& cylinder : run.input.cylinders) {
+            if (cylinder.role == GasRole::bottom && cylinder.enabled) {
+                litres += cylinder.volumeL * cylinder.startPressureBar;
+                // The gas left names the set the turn rests on.
+                const auto lines =
+                    GasRemaining::lines(run.input, run.result, GasRemaining::Scenario::plan);
+                EXPECT_TRUE(std::ranges::any_of(lines, [&](const std::string& line) {
+                    return contains(line, SetName::of(cylinder));
+                })) << SetName::of(cylinder);
+            }
+        }
+        planned.push_back({input, run.vizu->turn->maxPenetrationM, litres});
+    }
+    ASSERT_EQ(planned.size(), 2u);
+    ASSERT_GT(std::fabs(planned[0].litres - planned[1].litres), 100.0)
+        << "the case no longer shows two standard kits";
+    ASSERT_GT(std::fabs(planned[0].turnM - planned[1].turnM), 30.0);
+    // Each kit planned in the other unit system turns where it turned in its own, within the few
+    // metres the feet stop grid and the distance step of the units move it (the kits differ by
+    // about 70 m).
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        const tests::ScopedUnits other(i == 0 ? UnitSystem::imperial : UnitSystem::metric);
+        MappedInput again{planned[i].mapped};
+        const auto run = DuzeduridMapper::runMapped(
+            tree, context(i == 0 ? UnitSystem::imperial : UnitSystem::metric), std::move(again));
+        ASSERT_TRUE(run.vizu && run.vizu->turn && !run.vizu->error);
+        EXPECT_NEAR(run.vizu->turn->maxPenetrationM, planned[i].turnM, 3.0) << i;
+    }
+}
+
 TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
     for (const auto& variant : variants()) {
         const tests::ScopedUnits units(variant.units);

@@ -3,16 +3,23 @@
 #include "summary_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
+#include "trevanor/guided/gas_left_block.hpp"
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/units.hpp"
+
+#include <QLabel>
+
+#include <memory>
 
 namespace trevanor::tests::plan_summary_text_test {
 
@@ -87,6 +94,72 @@ private slots:
         QVERIFY(bad.need.empty() && bad.tight.empty());
         QVERIFY(PlanSummaryText::shortageSplit(summaryWith({}), &*run, {}) ==
                 PlanSummaryText::Split{});
+    }
+
+    // A twin set entered as two 12 L cylinders ran short with a banner per cylinder ("3 more
+    // cylinders" each) and a gas-left group "each: … 3 cylinders", where the technical planner
+    // names the same kit and dive "6 cylinders of 12 L": one banner, and one count, the set's.
+    void aTwinSetEnteredAsTwoIsOneShortageCountedAsTheTechnicalPlannerCountsIt() {
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        ostrakel::DuzeduridContext context(ostrakel::PlanSettings{},
+                                           ostrakel::DiveEnvironment(0, ostrakel::WaterType::salt));
+        auto counter = std::make_shared<int>(0);
+        context.newId = [counter] {
+            ostrakel::Uuid::Bytes b{};
+            b[15] = static_cast<std::uint8_t>(++*counter);
+            return ostrakel::Uuid(b);
+        };
+        struct Case {
+            double depthM;
+            double timeMin;
+        };
+        for (const Case c : {Case{30, 60}, Case{40, 40}, Case{25, 90}}) {
+            const QByteArray label =
+                QByteArray::number(c.depthM) + " m / " + QByteArray::number(c.timeMin) + " min";
+            auto tree =
+                ostrakel::Duzedurid::setManual(ostrakel::Duzedurid::newTree(ProvMode::ocTech),
+                                               {ostrakel::ManualGas{"Air", std::nullopt, 12.0, 2}});
+            tree.answers.branch = ostrakel::GasBranch::manual;
+            tree.answers.depth = c.depthM;
+            tree.answers.time = c.timeMin;
+            const auto run = ostrakel::DuzeduridMapper::run(tree, context);
+            QCOMPARE(run.input.cylinders.size(), std::size_t(2));
+            // The technical planner's kit: the same two cylinders as one twin set.
+            ostrakel::PlanInput technical = run.input;
+            technical.cylinders.erase(technical.cylinders.begin() + 1, technical.cylinders.end());
+            technical.cylinders[0].volumeL = 24;
+            for (auto& level : technical.levels) {
+                level.cylinderIndex = 0;
+            }
+            const auto set = ostrakel::Planning::plan(technical);
+            QVERIFY2(!set.gasUsage.empty() && !set.gasUsage.front().sufficient, label);
+            const auto fill =
+                ostrakel::fillOf(technical.cylinders[0]).keeping(technical.settings.reserveBar);
+            QCOMPARE(fill.perSet, std::int64_t(2));
+            const std::int64_t setCount =
+                ostrakel::GasWords::count(set.gasUsage.front().barUsed, fill);
+            QVERIFY2(setCount > 2, label);
+
+            // Named as the set, not as the first of two told apart by a number.
+            const auto names = ostrakel::CylinderLabels::of(tree, run.input);
+            QCOMPARE(names.at("duzedurid-c0"), std::string("Air 12 L (1)"));
+            const auto split = PlanSummaryText::shortageSplit(run.summary, &run, names);
+            QVERIFY2(split.need.size() == 1, label);
+            const std::string more = "2 × Air 12 L: not enough gas — " +
+                                     std::to_string(setCount - 2) + " more cylinders";
+            QVERIFY2(split.need[0].find(more) != std::string::npos, split.need[0].c_str());
+
+            GasLeftBlock block;
+            block.show(run.input, run.result, ostrakel::GasRemaining::Scenario::plan, {}, true);
+            const auto reserves = block.findChildren<QLabel*>("plan.gasLeft.reserve");
+            QVERIFY2(reserves.size() == 1, label);
+            const std::string reserve = reserves.front()->text().toStdString();
+            const std::string count =
+                ostrakel::GasWords::overFill(set.gasUsage.front().barUsed, fill);
+            QVERIFY2(reserve.find(count) != std::string::npos, reserve.c_str());
+        }
     }
 
     void onlyTheReserveWarningAShortageReplacesIsDropped() {
