@@ -283,6 +283,16 @@ StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanIn
         }
         line.gas = ostrakel::GasWords::label(row.step.gasName, row.step.isLoop);
         line.notes = ostrakel::PT::scheduleNotes(row);
+        // The stop grid holds the diver to the next whole minute of run time, which can leave a
+        // row of seconds (3 m 0:47 under "No deco stops"): it says it is that wait, not a stop
+        // the dive needs.
+        // Within a second of the minute: the feet grid's travel leaves the row a fraction short.
+        const double held = row.step.durationMin;
+        if (times.exact && row.step.kind == ostrakel::StepKind::stop && held > 1e-6 &&
+            held < 1 - 1e-6 &&
+            std::abs(row.step.runtimeMin - std::round(row.step.runtimeMin)) < 1.0 / 60 + 1e-9) {
+            line.notes.push_back(word(Word::wholeMinute));
+        }
         out.rows.push_back(std::move(line));
     }
     const bool deco = std::any_of(result.steps.begin(), result.steps.end(),
