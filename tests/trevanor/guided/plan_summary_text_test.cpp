@@ -383,6 +383,14 @@ private slots:
             }
             QVERIFY2(short_ > 0, c.language);
             QVERIFY(table.closing);
+            // On a decompression dive a row of seconds is a stop of the schedule, not a wait.
+            const auto tech = ostrakel::PlanInput::sampleTech();
+            const auto deco = ostrakel::Planning::plan(tech);
+            QVERIFY(!deco.error && ostrakel::PlanFormatter::hasDecoStops(deco));
+            for (const auto& row : PlanSummaryText::stopsTable(deco, &tech).rows) {
+                QVERIFY2(std::find(row.notes.begin(), row.notes.end(), wait) == row.notes.end(),
+                         (row.depth + " " + row.time).c_str());
+            }
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
