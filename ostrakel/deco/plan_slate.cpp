@@ -313,12 +313,13 @@ std::vector<std::string> slateSchedule(const PlanResult& result, const PlanInput
                             rowTail(display, times, cells.index)));
     }
 
-    // A cave plan's decompression is every stop of the dive, those held in the cave on the way
-    // out included, as its time line counts it on every output.
+    // A cave plan's figure is every stop of the dive, those held in the cave on the way out
+    // included, as its time line counts it; elsewhere it is the time to surface from the bottom.
+    // Each is named for what it is, so one word never stands for both.
     const bool cave = input != nullptr && input->vizu;
-    lines.push_back(I18n::text(SlateText::totals,
-                               slateMinutes(cave ? result.decoTimeMin : decoMinutes(result)),
-                               slateMinutes(result.runtimeMin), cnsPercent(result.cns)));
+    lines.push_back(I18n::text(cave ? SlateText::caveTotals : SlateText::totals,
+                               slateMinutes(result.decoTimeMin), slateMinutes(result.runtimeMin),
+                               cnsPercent(result.cns)));
     std::vector<std::string> gasLines = input != nullptr
                                             ? GasRemaining::lines(*input, result, scenario)
                                             : groupedUsageLines(result);

@@ -18,7 +18,9 @@ inline constexpr TextId bailout{425}; ///< heading of the bailout part
 inline constexpr TextId levels{822};  ///< label of the bottom-levels line
 inline constexpr TextId header{824};  ///< depth, minutes, run time, gas
 inline constexpr TextId bottom{825};  ///< {0} minutes
-inline constexpr TextId totals{827};  ///< {0} deco, {1} run time, {2} CNS %
+inline constexpr TextId totals{827};  ///< {0} time to surface, {1} run time, {2} CNS %
+/// {0} every stop of a cave dive, {1} run time, {2} CNS %.
+inline constexpr TextId caveTotals{27400};
 } // namespace SlateText
 
 namespace PlanFormatter {

@@ -47,9 +47,8 @@ std::vector<std::string> totals(const PlanResult& result) {
     return {
         I18n::text(CcrText::totalBottom, clock(bottomTimeMinutes(result)),
                    holdClock(descentMinutes(result))),
-        // Named as the summary names the first stop: a plan without one has an ascent.
-        I18n::text(hasDecoStops(result) ? CcrText::totalDeco : CcrText::totalAscent,
-                   clock(result.decoTimeMin)),
+        // The time to surface, with or without stops: the slate's totals line names it so too.
+        I18n::text(CcrText::totalDeco, clock(result.decoTimeMin)),
         I18n::text(CcrText::totalStops, holdClock(ScheduleDisplay::holdMinutes(result))),
         I18n::text(CcrText::totalDive, clock(result.runtimeMin)),
     };

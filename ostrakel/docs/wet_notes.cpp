@@ -88,7 +88,7 @@ std::string cylinderLine(const PlanInput& input) {
 std::vector<std::string> planTotals(const PlanResult& result, const Vizu::VizuResult* cave) {
     if (cave == nullptr) {
         return {I18n::text(WetNotesText::totals, clock(result.runtimeMin),
-                           clock(decoMinutes(result)),
+                           clock(result.decoTimeMin),
                            holdClock(ScheduleDisplay::holdMinutes(result)), cnsPercent(result.cns),
                            truncated(result.otu))};
     }

@@ -222,12 +222,20 @@ void CalcCardsView::draw() {
                            q(tiles[0].value) + " · CNS " +
                            QString::number(ostrakel::PlanFormatter::cnsPercent(card.summary.cns)) +
                            "%";
-            if (!card.summary.gas.empty()) {
-                double lowest = card.summary.gas.front().endPressure;
-                for (const auto& g : card.summary.gas) {
+            // A rebreather's sets differ only in their bailout, so theirs is the gas they name;
+            // the loop's cylinders read the same on every card. Either figure says what it is.
+            const auto& bailout = card.summary.bailout;
+            const bool bailoutGas = bailout && !bailout->error && !bailout->gas.empty();
+            const auto& gas = bailoutGas ? bailout->gas : card.summary.gas;
+            if (!gas.empty()) {
+                double lowest = gas.front().endPressure;
+                for (const auto& g : gas) {
                     lowest = std::min(lowest, g.endPressure);
                 }
-                line += " · " + q(ostrakel::GasWords::left(lowest, fill));
+                const QString figure = q(ostrakel::GasWords::left(lowest, fill));
+                line += " · " + (bailoutGas ? pt("бейлаут: остаток {0}", "bailout left {0}")
+                                            : pt("мин. остаток {0}", "lowest left {0}"))
+                                    .replace(QStringLiteral("{0}"), figure);
             }
             // The reserve is blamed only when a gas runs below it: a set failed by another
             // danger of its plan (a hypoxic gas, a failed ascent) says so, for its gas left

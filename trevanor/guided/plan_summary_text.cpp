@@ -7,6 +7,7 @@
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
@@ -340,6 +341,7 @@ StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanIn
     }
     out.header = {ostrakel::Units::label(ostrakel::UnitQuantity::depth),
                   times.exact ? times.unit() : word(Word::stop), "RT", word(Word::gas)};
+    const bool noStops = !ostrakel::PlanFormatter::hasDecoStops(result);
     for (const auto& row : ostrakel::ScheduleDisplay::table(result, input)) {
         StopLine line;
         line.depth = ostrakel::ScheduleDisplay::depthLabel(row.step);
@@ -352,6 +354,17 @@ StopsTable stopsTable(const ostrakel::PlanResult& result, const ostrakel::PlanIn
         }
         line.gas = ostrakel::GasWords::label(row.step.gasName, row.step.isLoop);
         line.notes = ostrakel::PT::scheduleNotes(row);
+        // On a dive without decompression the stop grid still holds the diver to the next whole
+        // minute of run time, which can leave a row of seconds (3 m 0:47 under "No deco
+        // stops"): it says it is that wait. On a decompression dive such a row is a stop of the
+        // schedule and stays one. Within a second of the minute: the feet grid's travel leaves
+        // the row a fraction short.
+        const double held = row.step.durationMin;
+        if (noStops && times.exact && row.step.kind == ostrakel::StepKind::stop && held > 1e-6 &&
+            held < 1 - 1e-6 &&
+            std::abs(row.step.runtimeMin - std::round(row.step.runtimeMin)) < 1.0 / 60 + 1e-9) {
+            line.notes.push_back(word(Word::wholeMinute));
+        }
         out.rows.push_back(std::move(line));
     }
     const bool deco = std::any_of(result.steps.begin(), result.steps.end(),

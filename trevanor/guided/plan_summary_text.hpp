@@ -57,6 +57,8 @@ enum class Word {
     recalcFailed = 17032,
     litre = 17033,
     ndlGone = 14600,
+    /// The note of a hold shorter than a minute that only brings the run time to a whole one.
+    wholeMinute = 27402,
 };
 std::string word(Word word);
 std::string word(Word word, std::string_view argument);

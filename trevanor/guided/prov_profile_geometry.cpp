@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace trevanor::ProvProfileGeometry {
 
@@ -152,6 +153,7 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
     }
     const std::string language = ostrakel::I18n::language();
     std::vector<ShortMark> out;
+    std::optional<std::vector<ostrakel::GasRemaining::Row>> rows;
     for (const auto& usage : result.gasUsage) {
         if (usage.sufficient) {
             continue;
@@ -177,6 +179,20 @@ std::vector<ShortMark> shortMarks(const ostrakel::PlanResult& result,
         if (input && !(shortfall > 0)) {
             const double reserve = ostrakel::GasRemaining::reserveBar(*input, usage.cylinderIndex);
             const double below = reserve - usage.barRemaining;
+            // The line's own text: litres worked from the unrounded pressure named a second
+            // figure for the one shortfall beside the line's.
+            if (!rows) {
+                rows = ostrakel::GasRemaining::rows(*input, result,
+                                                    ostrakel::GasRemaining::Scenario::plan);
+            }
+            const auto row = std::find_if(rows->begin(), rows->end(), [&](const auto& r) {
+                return r.index == usage.cylinderIndex;
+            });
+            if (std::isfinite(below) && below > 0 && row != rows->end() && row->belowReserve() &&
+                !row->empty()) {
+                out.push_back({t, d, ostrakel::GasRemaining::reserveText(*row)});
+                continue;
+            }
             if (std::isfinite(below) && below > 0) {
                 out.push_back(
                     {t, d,

@@ -172,10 +172,12 @@ std::optional<std::string> turnLine(const PlanInput& input, const Vizu::VizuResu
             if (info.dropPoint <= 0) {
                 continue;
             }
+            // With its unit, as the turn pressures beside it carry theirs.
             const std::string rule =
                 info.ruleBar < -0.5
                     ? GasWords::shortBy(-info.ruleBar, fillOf(input, info.cylinderIndex))
-                    : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex));
+                    : VizuFormat::turnPressure(info.ruleBar, fill(input, info.cylinderIndex)) +
+                          " " + pressureUnit();
             parts.push_back(I18n::text(VizuText::stageDropLine,
                                        Vizu::stageLabel(input, plan, info.stage), rule));
         }

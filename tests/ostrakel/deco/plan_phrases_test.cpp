@@ -100,17 +100,24 @@ TEST(PlanPhrases, FirstStop) {
 }
 
 TEST(PlanPhrases, APlanWithoutAStopHasAnAscentNotADecompression) {
-    tests::ScopedLanguage en("en");
-    // A one-minute dive: its ascent takes time, yet there is no stop.
+    // A one-minute dive: its ascent takes time, yet there is no stop. The line names the time
+    // to surface, with or without a stop, as the slate's totals line does, never a
+    // decompression the dive does not have.
     PlanResult r = result({step(StepKind::ascent, 40, 0, 4, 5)});
     r.firstStopM = 0;
     r.decoTimeMin = 4;
     ASSERT_TRUE(PF::firstStopChips(r).empty());
     EXPECT_FALSE(PF::hasDecoStops(r));
-    EXPECT_EQ(PF::totals(r)[1], I18n::text(ostrakel::CcrText::totalAscent, PF::clock(4)));
-    // With a stop, the same line names the decompression.
+    for (const char* language : {"en", "ru"}) {
+        tests::ScopedLanguage scoped(language);
+        EXPECT_EQ(PF::totals(r)[1], I18n::text(ostrakel::CcrText::totalDeco, PF::clock(4)));
+        for (const char* word : {"Deco", "Деко"}) {
+            EXPECT_EQ(PF::totals(r)[1].find(word), std::string::npos) << language;
+        }
+    }
     r.firstStopM = 21;
     EXPECT_TRUE(PF::hasDecoStops(r));
+    tests::ScopedLanguage en("en");
     EXPECT_EQ(PF::totals(r)[1], I18n::text(ostrakel::CcrText::totalDeco, PF::clock(4)));
 }
 

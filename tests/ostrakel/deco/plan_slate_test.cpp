@@ -3,6 +3,7 @@
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/deco/ccr_descent.hpp"
+#include "ostrakel/deco/ccr_text.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
@@ -177,7 +178,7 @@ TEST(PlanSlate, NoHeaderWithoutRows) {
     const auto block = PF::slateSchedule(r, nullptr, GasRemaining::Scenario::plan);
     ASSERT_FALSE(block.empty());
     EXPECT_FALSE(has(block, PF::slateHeader()));
-    EXPECT_EQ(block.front().rfind("Deco ", 0), 0u) << "the totals line leads: " << block.front();
+    EXPECT_EQ(block.front().rfind("TTS ", 0), 0u) << "the totals line leads: " << block.front();
     const auto withRows =
         PF::slateSchedule(result(decoSteps(), {}), nullptr, GasRemaining::Scenario::plan);
     EXPECT_TRUE(has(withRows, PF::slateHeader()));
@@ -284,6 +285,44 @@ TEST(PlanSlate, RebreatherCardWithBailout) {
     EXPECT_EQ(*(heading - 1), "");
     const auto bailoutBlock = PF::slateSchedule(*bailout, &input, GasRemaining::Scenario::bailout);
     EXPECT_TRUE(std::equal(bailoutBlock.begin(), bailoutBlock.end(), heading + 1, all.end()));
+}
+
+TEST(PlanSlate, EachTotalIsNamedForWhatItCounts) {
+    // The time to surface and the stop time are two figures: no slate names either "deco",
+    // and a figure shown twice carries one name both times.
+    struct Case {
+        const char* name;
+        PlanInput input;
+        bool cave;
+    };
+    PlanInput cave = PlanInput::sampleTech();
+    cave.vizu = VizuPlan{};
+    const Case cases[] = {{"open circuit", PlanInput::sampleTech(), false},
+                          {"rebreather", PlanInput::sampleCCR(), false},
+                          {"no stop", PlanInput::sampleRec(), false},
+                          {"cave", cave, true}};
+    for (const Case& c : cases) {
+        const PlanResult r = Planning::plan(c.input);
+        ASSERT_FALSE(r.error) << c.name << ": " << *r.error;
+        for (const char* language : {"en", "ru"}) {
+            tests::ScopedLanguage scoped(language);
+            const auto all = c.cave ? PF::slateSchedule(r, &c.input, GasRemaining::Scenario::plan)
+                                    : lines(PF::slate(c.input, r, nullptr, {}));
+            for (const std::string& line : all) {
+                for (const char* word : {"Deco", "Деко"}) {
+                    EXPECT_NE(line.rfind(word, 0), 0u) << c.name << " " << language << ": " << line;
+                }
+            }
+            const std::string footer = I18n::text(
+                c.cave ? SlateText::caveTotals : SlateText::totals, PF::slateMinutes(r.decoTimeMin),
+                PF::slateMinutes(r.runtimeMin), PF::cnsPercent(r.cns));
+            EXPECT_TRUE(has(all, footer)) << c.name << " " << language << ": " << footer;
+            if (!c.cave) {
+                EXPECT_TRUE(has(all, I18n::text(CcrText::totalDeco, PF::clock(r.decoTimeMin))))
+                    << c.name << " " << language;
+            }
+        }
+    }
 }
 
 } // namespace ostrakel_tests::plan_slate_test_cpp

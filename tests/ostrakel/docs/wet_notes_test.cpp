@@ -224,7 +224,7 @@ TEST(WetNotes, Totals) {
     r.steps.push_back(firstLeg);
     EXPECT_DOUBLE_EQ(PF::descentMinutes(r), 3) << "cave legs beyond the first do not count";
     EXPECT_DOUBLE_EQ(PF::bottomTimeMinutes(r), 33);
-    // The second line names the ascent as the summary does: decompression only with a stop.
+    // The second line is the time to surface, with or without a stop, as the slate names it.
     r.firstStopM = 6;
     EXPECT_EQ(PF::totals(r), (std::vector<std::string>{I18n::text(1335, "33 min", "3 min"),
                                                        I18n::text(1336, "12 min"),
@@ -232,7 +232,7 @@ TEST(WetNotes, Totals) {
                                                        I18n::text(1338, "45 min")}));
     r.firstStopM = 0;
     EXPECT_TRUE(PF::firstStopChips(r).empty());
-    EXPECT_EQ(PF::totals(r)[1], I18n::text(12626, "12 min"));
+    EXPECT_EQ(PF::totals(r)[1], I18n::text(1336, "12 min"));
 }
 
 TEST(PlanExplainer, OpenCircuitAndRebreatherParagraphs) {

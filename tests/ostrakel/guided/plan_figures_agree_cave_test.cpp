@@ -82,7 +82,7 @@ TEST(PlanFiguresAgree, ACaveDivesTimesAddUpToOneDiveTime) {
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         EXPECT_TRUE(contains(slate, times)) << name << "\n" << slate;
         const std::string footer =
-            I18n::text(SlateText::totals, std::to_string(minutes->decoMin()),
+            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
                        std::to_string(minutes->totalMin), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;
@@ -130,7 +130,7 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
         plan.name = "Reference line";
         const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
         const std::string footer =
-            I18n::text(SlateText::totals, std::to_string(minutes->decoMin()),
+            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
                        std::to_string(minutes->totalMin), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;

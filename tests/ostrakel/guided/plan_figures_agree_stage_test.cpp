@@ -108,6 +108,15 @@ TEST(PlanFiguresAgree, AStageWhoseDropLiesBeyondTheTurnIsToldAsThePlanDropsIt) {
         const auto turnLine = VizuTrackText::turnLine(run.input, *run.vizu);
         ASSERT_TRUE(turnLine) << name;
         EXPECT_TRUE(dropTold(run.input, *turnLine)) << name << ": " << *turnLine;
+        // "drop S1 at 134" beside "Back gas 157 bar": the drop pressure carries its unit.
+        const std::string drop = I18n::text(VizuText::stageDropLine,
+                                            Vizu::stageLabel(run.input, *run.input.vizu, 0), "");
+        const auto from = turnLine->find(drop);
+        ASSERT_NE(from, std::string::npos) << name << ": " << *turnLine;
+        const std::string after = turnLine->substr(from + drop.size());
+        const std::string figure = after.substr(0, after.find(" · "));
+        EXPECT_TRUE(contains(figure, " " + Units::label(UnitQuantity::pressure)))
+            << name << ": " << *turnLine;
         EXPECT_FALSE(contains(*turnLine, I18n::text(TextId{24300}, "S1")))
             << name << ": " << *turnLine;
         // The slate and the sheet print that line; the stage table, the itinerary and the

@@ -694,17 +694,17 @@ TEST(PlanFiguresAgree, ANoStopPlansSlateAndNotesNameNoDecompression) {
         const auto slate =
             PlanFormatter::slate(plan, run.result, run.bailout ? &*run.bailout : nullptr, {});
         const auto notes = PlanFormatter::wetNotes(plan, run.result, nullptr);
-        // The screen says "no deco stops" of a plan without them: its ascent is no deco time.
-        const bool stops = PlanFormatter::hasDecoStops(run.result);
-        const double deco = stops ? run.result.decoTimeMin : 0.0;
-        noStop += stops ? 0 : 1;
-        EXPECT_TRUE(contains(slate, I18n::text(SlateText::totals, PlanFormatter::slateMinutes(deco),
+        // The slate's figure is the time to surface, which a plan without stops has too.
+        noStop += PlanFormatter::hasDecoStops(run.result) ? 0 : 1;
+        EXPECT_TRUE(contains(slate, I18n::text(SlateText::totals,
+                                               PlanFormatter::slateMinutes(run.result.decoTimeMin),
                                                PlanFormatter::slateMinutes(run.result.runtimeMin),
                                                PlanFormatter::cnsPercent(run.result.cns))))
             << name << "\n"
             << slate;
         if (I18n::language() == "en") {
-            EXPECT_TRUE(contains(notes, "deco " + PlanFormatter::clock(deco) + " ·"))
+            EXPECT_TRUE(
+                contains(notes, "TTS " + PlanFormatter::clock(run.result.decoTimeMin) + " ·"))
                 << name << "\n"
                 << notes;
         }

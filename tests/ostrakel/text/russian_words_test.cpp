@@ -28,6 +28,15 @@ TEST(RussianWords, TheSlateHasOneNameInEveryText) {
     EXPECT_GE(slates, 2);
 }
 
+TEST(RussianWords, RockBottomIsSaidInRussian) {
+    // "резерв на двоих (rock bottom)" left the English term in the sentence beside its own
+    // Russian name; the glossary and the help's search words keep it, no screen text does.
+    const auto& russian = I18n::catalog("ru");
+    for (std::size_t id = 0; id < russian.size(); ++id) {
+        EXPECT_EQ(russian[id].find("rock bottom"), std::string::npos) << id << ": " << russian[id];
+    }
+}
+
 TEST(RussianWords, TheDiluentHasOneSpellingInEveryText) {
     const auto& russian = I18n::catalog("ru");
     int diluents = 0;

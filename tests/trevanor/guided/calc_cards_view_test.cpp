@@ -9,6 +9,7 @@
 #include "trevanor/guided/flow_chips.hpp"
 #include "trevanor/state/store_guided.hpp"
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -212,6 +213,67 @@ private slots:
             }
         }
         QVERIFY(dangerOnly);
+    }
+
+    void eachSetNamesItsOwnGasFigure() {
+        // Two rebreather sets, 2 and 3 bailout cylinders, both read "175 bar": the loop's
+        // oxygen, the same on every card. A rebreather card names its bailout's gas left, an
+        // open-circuit card its lowest gas left, each under a label that says which it is.
+        struct Case {
+            const char* language;
+            ProvMode mode;
+            double depthM;
+            double timeMin;
+            const char* bailoutLabel;
+            const char* lowestLabel;
+        };
+        const Case cases[] = {
+            {"en", ProvMode::ccrTech, 45, 28, "bailout left ", "lowest left "},
+            {"ru", ProvMode::ccrTech, 45, 28, "бейлаут: остаток ", "мин. остаток "},
+            {"en", ProvMode::ocTech, 60, 25, "bailout left ", "lowest left "},
+        };
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            session->guided().duzedurid().edit(c.mode, ostrakel::ProvNode::dt,
+                                               [&c](ostrakel::TreeAnswers a) {
+                                                   a.depth = c.depthM;
+                                                   a.time = c.timeMin;
+                                                   return a;
+                                               });
+            CalcCardsView view(*session.store, c.mode);
+            QSignalSpy shown(&view, &CalcCardsView::cardsShown);
+            QVERIFY(shown.wait(workBoundMs));
+            QVERIFY(view.cards() && !view.cards()->empty());
+            for (const auto& card : *view.cards()) {
+                const auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
+                const auto& bailout = card.summary.bailout;
+                const bool bailoutGas = bailout && !bailout->error && !bailout->gas.empty();
+                const auto& gas = bailoutGas ? bailout->gas : card.summary.gas;
+                if (gas.empty()) {
+                    continue;
+                }
+                double fill = 0;
+                for (const auto& cylinder : card.cylinders) {
+                    fill = std::max(fill, cylinder.startBar);
+                }
+                double lowest = gas.front().endPressure;
+                for (const auto& g : gas) {
+                    lowest = std::min(lowest, g.endPressure);
+                }
+                const QString expected =
+                    QString::fromUtf8(bailoutGas ? c.bailoutLabel : c.lowestLabel) +
+                    q(ostrakel::GasWords::left(lowest, fill));
+                QVERIFY2(line.contains(expected), qPrintable(line + " / " + expected));
+                QVERIFY2(bailoutGas == (c.mode == ProvMode::ccrTech),
+                         qPrintable(QString(c.language) + ": " + line));
+            }
+        }
     }
 
     void recreationalModeHasNoSet() {

@@ -7,6 +7,7 @@
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -410,6 +411,60 @@ private slots:
                 QVERIFY2(gas.find("Air") == std::string::npos, gas.c_str());
             }
         }
+    }
+
+    void aHoldOfSecondsSaysItWaitsToTheWholeMinute() {
+        // 18 m for 45 min on air: "3 m 0:47" stood as a stop under "No deco stops". The row is
+        // the grid's wait to a whole minute of run time and says so; the closing stays true.
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+        };
+        const Case cases[] = {{"en", ostrakel::UnitSystem::metric},
+                              {"ru", ostrakel::UnitSystem::metric},
+                              {"en", ostrakel::UnitSystem::imperial}};
+        for (const auto& c : cases) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            auto run = computed(*session.store, ProvMode::rec, 18, 45);
+            QVERIFY(run && !run->result.error);
+            // The walked dive's GF 40/85 leaves it without a decompression stop.
+            run->input.settings.model = ostrakel::DecoModel::buhlmannGF(40, 85);
+            run->result = ostrakel::Planning::plan(run->input);
+            QVERIFY(!run->result.error);
+            QVERIFY(!ostrakel::PlanFormatter::hasDecoStops(run->result));
+            const auto table = PlanSummaryText::stopsTable(run->result, &run->input);
+            const std::string wait = PlanSummaryText::word(PlanSummaryText::Word::wholeMinute);
+            std::size_t short_ = 0;
+            for (const auto& row : table.rows) {
+                const bool seconds = row.time.starts_with("0:") && row.time != "0:00";
+                const bool depthRow =
+                    !row.depth.starts_with("\u2191") && !row.depth.starts_with("\u2193");
+                const bool noted =
+                    std::find(row.notes.begin(), row.notes.end(), wait) != row.notes.end();
+                if (seconds && depthRow) {
+                    ++short_;
+                    QVERIFY2(noted,
+                             (std::string(c.language) + ": " + row.depth + " " + row.time).c_str());
+                } else {
+                    QVERIFY2(!noted, (row.depth + " " + row.time).c_str());
+                }
+            }
+            QVERIFY2(short_ > 0, c.language);
+            QVERIFY(table.closing);
+            // On a decompression dive a row of seconds is a stop of the schedule, not a wait.
+            const auto tech = ostrakel::PlanInput::sampleTech();
+            const auto deco = ostrakel::Planning::plan(tech);
+            QVERIFY(!deco.error && ostrakel::PlanFormatter::hasDecoStops(deco));
+            for (const auto& row : PlanSummaryText::stopsTable(deco, &tech).rows) {
+                QVERIFY2(std::find(row.notes.begin(), row.notes.end(), wait) == row.notes.end(),
+                         (row.depth + " " + row.time).c_str());
+            }
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void todayLineNamesTheModeOnce() {

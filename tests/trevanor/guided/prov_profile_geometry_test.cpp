@@ -396,19 +396,28 @@ private slots:
             for (const auto units :
                  {ostrakel::UnitSystem::metric, ostrakel::UnitSystem::imperial}) {
                 ostrakel::Units::set(units);
-                auto r = run->result;
-                auto input = run->input;
-                input.settings.reserveBar = 50;
-                input.cylinders[0].startPressureBar = 200;
-                // 48 bar left: 2 bar below the reserve, the walked EAN50.
-                r.gasUsage = {{0, input.cylinders[0].gas.name(), 152.0 * input.cylinders[0].volumeL,
-                               152.0, 48.0, false}};
-                const auto marks = Geo::shortMarks(r, &input);
-                QCOMPARE(marks.size(), std::size_t(1));
-                const auto rows =
-                    ostrakel::GasRemaining::rows(input, r, ostrakel::GasRemaining::Scenario::plan);
-                QVERIFY(!rows.empty());
-                QCOMPARE(marks[0].label, ostrakel::GasRemaining::reserveText(rows[0]));
+                // 48 bar left: 2 bar below the reserve, the walked EAN50; 48.1 bar in 48 L
+                // reads "2 bar" on the line, and its litres must be the line's too (96 L, not
+                // the 91 L of the unrounded 1.9 bar).
+                for (const auto& [left, volumeL] :
+                     {std::pair{48.0, 0.0}, std::pair{48.1, 48.0}, std::pair{47.6, 12.0}}) {
+                    auto r = run->result;
+                    auto input = run->input;
+                    input.settings.reserveBar = 50;
+                    input.cylinders[0].startPressureBar = 200;
+                    if (volumeL > 0) {
+                        input.cylinders[0].volumeL = volumeL;
+                    }
+                    r.gasUsage = {{0, input.cylinders[0].gas.name(),
+                                   (200.0 - left) * input.cylinders[0].volumeL, 200.0 - left, left,
+                                   false}};
+                    const auto marks = Geo::shortMarks(r, &input);
+                    QCOMPARE(marks.size(), std::size_t(1));
+                    const auto rows = ostrakel::GasRemaining::rows(
+                        input, r, ostrakel::GasRemaining::Scenario::plan);
+                    QVERIFY(!rows.empty());
+                    QCOMPARE(marks[0].label, ostrakel::GasRemaining::reserveText(rows[0]));
+                }
             }
         }
         ostrakel::Units::set(ostrakel::UnitSystem::metric);

@@ -70,6 +70,12 @@ using namespace std::string_view_literals;
 
 using namespace outputs_agree_fixture;
 
+/// The limit's name in the language shown: Russian says it in its own words.
+QString rockBottomName() {
+    return ostrakel::I18n::language() == "ru" ? QStringLiteral("резерв на двоих")
+                                              : QStringLiteral("rock bottom");
+}
+
 class OutputsAgreeTest : public QObject {
     Q_OBJECT
 
@@ -736,7 +742,7 @@ private slots:
                                  QString::fromStdString(turned + unit)),
                              qPrintable(card + " / " + QString::fromStdString(*turnLine)));
                     if (run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
-                        QVERIFY2(card.contains(QStringLiteral("rock bottom"), Qt::CaseInsensitive),
+                        QVERIFY2(card.contains(rockBottomName(), Qt::CaseInsensitive),
                                  qPrintable(card));
                     }
                     // Before the calculation the card can only read the rule over the back gas.
@@ -820,7 +826,7 @@ private slots:
                                  qPrintable(name + ": " + card));
                         QVERIFY2(!card.contains(rule), qPrintable(name + ": " + card));
                     } else if (run.vizu->turn->limit == ostrakel::Vizu::TurnLimit::rockBottom) {
-                        QVERIFY2(card.contains(QStringLiteral("rock bottom"), Qt::CaseInsensitive),
+                        QVERIFY2(card.contains(rockBottomName(), Qt::CaseInsensitive),
                                  qPrintable(name + ": " + card));
                     } else {
                         QVERIFY2(card.contains(rule), qPrintable(name + ": " + card));

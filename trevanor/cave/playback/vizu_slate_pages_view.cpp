@@ -51,6 +51,7 @@ constexpr TextId couldNotSave{846};
 constexpr TextId pngSaved{11650};
 constexpr TextId pageNotDrawn{11651};
 constexpr TextId noPages{11652};
+constexpr TextId readOnlyWhy{27401};
 
 constexpr double pngDpi = 200;
 constexpr int previewWidth = 560;
@@ -107,6 +108,15 @@ VizuSlatePagesView::VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu
     emergency_->setObjectName("vizu.slate.emergency");
     emergency_->setEnabled(!readOnly_);
     column->addWidget(emergency_);
+    // A greyed control with no reason reads as broken: the sheet says where the two are set.
+    if (readOnly_) {
+        auto* why = new QLabel(t(readOnlyWhy), this);
+        why->setObjectName("vizu.slate.readOnlyWhy");
+        why->setWordWrap(true);
+        column->addWidget(why);
+        format_->setToolTip(why->text());
+        emergency_->setToolTip(why->text());
+    }
     connect(emergency_, &QCheckBox::clicked, this, [this](bool on) {
         if (edit_) {
             edit_([on](ostrakel::PlanInput& plan) {

@@ -153,7 +153,7 @@ TEST(PlanFiguresAgree, ADiveTurnedShortOfItsTargetIsOneDiveOnEveryOutput) {
         const auto minutes = VizuTimePresentation::shown(result.times);
         ASSERT_TRUE(minutes) << name;
         const std::string footer =
-            I18n::text(SlateText::totals, std::to_string(minutes->decoMin()),
+            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
                        std::to_string(minutes->totalMin), std::string("\x01"));
         EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
                                                                             << slate;

@@ -176,7 +176,7 @@ void VizuLineCardsTest::decoCardShowsTheSchedule() {
     const auto minutes = ostrakel::VizuTimePresentation::shown(sample.result.times);
     QVERIFY(minutes);
     const std::string footer =
-        ostrakel::I18n::text(ostrakel::SlateText::totals, std::to_string(minutes->decoMin()),
+        ostrakel::I18n::text(ostrakel::SlateText::caveTotals, std::to_string(minutes->decoMin()),
                              std::to_string(minutes->totalMin), std::string("\x01"));
     QVERIFY2(
         schedule->text().contains(QString::fromStdString(footer.substr(0, footer.find('\x01')))),

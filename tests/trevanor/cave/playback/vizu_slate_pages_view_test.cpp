@@ -179,6 +179,15 @@ private slots:
         }
         QCOMPARE(readOnly.view->findChild<QPushButton*>("vizu.slate.print")->text(),
                  QString("Print\u2026"));
+        // A greyed control says why: the read-only sheet names where the two are set, and the
+        // editable one, whose controls work, has no such line.
+        const QString why = q(ostrakel::I18n::text(ostrakel::TextId{27401}));
+        auto* reason = readOnly.view->findChild<QLabel*>("vizu.slate.readOnlyWhy");
+        QVERIFY(reason);
+        QCOMPARE(reason->text(), why);
+        QCOMPARE(readOnly.view->findChild<QComboBox*>("vizu.slate.format")->toolTip(), why);
+        QCOMPARE(readOnly.view->findChild<QCheckBox*>("vizu.slate.emergency")->toolTip(), why);
+        QVERIFY(!rig.view->findChild<QLabel*>("vizu.slate.readOnlyWhy"));
     }
 
     void pdfExportReadsBack() {
