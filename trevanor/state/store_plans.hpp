@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -88,8 +89,11 @@ public:
     /// Identity and cylinders of the sample plan opened on a first start.
     const auto& templatePlan() const { return templatePlan_; }
     /// `plan` is the sample or new plan opened last, as it was opened: the diver has changed
-    /// nothing in it (its sample name put in other units is not a change).
+    /// nothing in it (its sample name put in other units is not a change). Holds across a
+    /// restart: the plan as opened is kept beside the current plan's file.
     bool untouched(const ostrakel::PlanInput& plan) const;
+    /// The file that keeps the plan opened last as it was opened.
+    static constexpr std::string_view openedFile = "opened.json";
 
     /// Assigns the saved plans; their atlas routes are sealed.
     void setSaved(std::vector<ostrakel::PlanInput> plans);
@@ -103,6 +107,9 @@ public:
 
 private:
     friend class Store;
+
+    /// Remembers `plan` as opened, on disk too; a failed write only forgets it at the next start.
+    void rememberOpened(const ostrakel::PlanInput& plan);
 
     Store& store_;
     OffMainRun techRun_;

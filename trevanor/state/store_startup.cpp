@@ -182,7 +182,21 @@ void Store::loadStartingPlan() {
         tech_.name = std::move(*named);
     }
     if (!stored) {
-        plans_->opened_ = tech_;
+        plans_->rememberOpened(tech_);
+    } else if (auto opened = storage_->load<PlanInput>(
+                   StorePlans::openedFile, std::nullopt,
+                   [](const PlanInput& p) { return ostrakel::isEditableDraft(p); });
+               opened && opened->id == tech_.id) {
+        // The plan was left as it was opened (or changed since: `untouched` tells), read as the
+        // current plan is so that the two compare alike.
+        plans_->opened_ = upgraded(opened->withMinimumSwitchTime());
+        if (auto named = PlanInput::sampleNameNow(
+                plans_->opened_->name,
+                plans_->opened_->levels.empty()
+                    ? std::nullopt
+                    : std::optional(plans_->opened_->levels.front().depthM))) {
+            plans_->opened_->name = std::move(*named);
+        }
     }
     // A damaged plan file is replaced only by a plan the diver changed, never by the sample.
     storage_->standIn(currentFile, tech_);

@@ -429,7 +429,19 @@ PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {
 
 void StorePlans::markTemplate() {
     templatePlan_ = std::make_pair(store_.tech_.id, store_.tech_.cylinders);
-    opened_ = store_.tech_;
+    rememberOpened(store_.tech_);
+}
+
+void StorePlans::rememberOpened(const PlanInput& plan) {
+    opened_ = plan;
+    if (store_.readOnly()) {
+        return;
+    }
+    try {
+        store_.storage_->save(plan, openedFile);
+    } catch (const ostrakel::Error&) {
+        // Only the next start is left to take the opened plan for the diver's work.
+    }
 }
 
 void StorePlans::nameSampleForDiver() {

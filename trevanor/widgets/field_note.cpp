@@ -141,6 +141,14 @@ void FieldNote::place() {
     }
     QRect row =
         page == field_ ? field_->rect() : QRect(field_->mapTo(page, QPoint(0, 0)), field_->size());
+    // A field scrolled out of view takes its note with it: kept at the view's edge, the note
+    // would speak of a field the diver cannot see and lie over the rows now there. It comes
+    // back when the field does.
+    if (!view.intersects(row)) {
+        hide();
+        placing_ = false;
+        return;
+    }
     // The row is the field's line across what holds it, with what stands beside it (the next
     // field of a pair): a note as wide takes fewer lines, so covers less of what follows.
     if (page != field_ && field_->parentWidget() != nullptr) {

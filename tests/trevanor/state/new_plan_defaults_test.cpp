@@ -315,11 +315,13 @@ private slots:
 
     void onlyAPlanTheDiverChangedIsOfferedBack() {
         // A sample or new plan left as it was opened is no plan lost; any edit makes it one.
+        // Quitting and starting again changes neither.
         struct Case {
             const char* name;
             bool freshFirst;                         ///< "New plan" once before
             std::function<void(Session&)> meanwhile; ///< what the diver does to the plan
             bool offered;
+            bool restarted = false; ///< the app quit and started again before "New plan"
         };
         const auto deeper = [](Session& s) {
             auto plan = s->tech();
@@ -342,6 +344,11 @@ private slots:
             {"the first sample renamed", false, renamed, true},
             {"a new plan as opened", true, {}, false},
             {"a new plan made deeper", true, deeper, true},
+            {"the first sample as opened, after a restart", false, {}, false, true},
+            {"the first sample named in feet, after a restart", false, imperial, false, true},
+            {"the first sample made deeper, after a restart", false, deeper, true, true},
+            {"a new plan as opened, after a restart", true, {}, false, true},
+            {"a new plan renamed, after a restart", true, renamed, true, true},
         };
         for (const auto& c : cases) {
             Folders folders;
@@ -356,6 +363,11 @@ private slots:
             if (c.meanwhile) {
                 c.meanwhile(session);
                 QVERIFY(session.settled());
+            }
+            if (c.restarted) {
+                QVERIFY2(session->persist(), c.name);
+                session.start();
+                QVERIFY2(session.settled(), c.name);
             }
             const auto left = session->tech();
             session->plans().startNewPlan();

@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTextLayout>
 #include <QToolButton>
@@ -468,6 +469,67 @@ private slots:
         QVERIFY(note->geometry().bottom() < field->geometry().top());
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
         QVERIFY(note->geometry().top() >= 0);
+    }
+
+    void aRefusalFollowsItsFieldAsThePageScrolls() {
+        // A long page with the refused field in its middle, scrolled by the wheel or the bar
+        // while the note is up: the note keeps beside its field while the field shows, is
+        // away while the field is out of view (above or below), and back when it returns.
+        QWidget window;
+        auto* outer = new QVBoxLayout(&window);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        auto* page = new QWidget;
+        auto* column = new QVBoxLayout(page);
+        for (int i = 0; i < 12; ++i) {
+            column->addWidget(new QLineEdit(page));
+        }
+        auto* field = new NumField(plain(0, 300), 45, page);
+        column->addWidget(field);
+        for (int i = 0; i < 12; ++i) {
+            column->addWidget(new QLineEdit(page));
+        }
+        scroll->setWidget(page);
+        outer->addWidget(scroll);
+        window.resize(360, 260);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* bar = scroll->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        scroll->ensureWidgetVisible(field, 0, scroll->viewport()->height() / 2);
+        type(field->lineEdit(), "350");
+        QLabel* note = field->note();
+        QVERIFY(note && note->isVisible());
+
+        const auto inView = [&](const QWidget* w) {
+            return QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size())
+                .intersects(scroll->viewport()->rect());
+        };
+        const auto offset = [&] {
+            return note->mapTo(scroll->viewport(), QPoint(0, 0)).y() -
+                   field->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+        };
+        const int besideField = offset();
+        struct Case {
+            const char* name;
+            int value;
+        };
+        const int middle = bar->value();
+        for (const Case& c : {Case{"a row down", middle + 8}, Case{"to the top", bar->minimum()},
+                              Case{"to the foot", bar->maximum()}, Case{"back", middle}}) {
+            bar->setValue(c.value);
+            QCoreApplication::processEvents();
+            if (inView(field)) {
+                QTRY_VERIFY2(note->isVisible(), c.name);
+                QCOMPARE(offset(), besideField);
+            } else {
+                QTRY_VERIFY2(!note->isVisible(), c.name);
+            }
+        }
+        // The refusal still stands and the note never let go of it on the way.
+        QVERIFY(!field->rejected().isEmpty());
+        QVERIFY(note->isVisible());
+        QCOMPARE(offset(), besideField);
     }
 
     void onACrowdedPageARefusalHidesTextBeforeAControl() {

@@ -119,7 +119,9 @@ VizuLineDecoCard::VizuLineDecoCard(PlanInput input, ostrakel::Vizu::VizuResult r
                                    QWidget* parent)
     : QWidget(parent) {
     setObjectName("line.deco");
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // As tall as its lines need at the width it is given: its time line wraps in a narrow panel,
+    // and a height held to its wide size cut the sideways bar off the foot of the schedule.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 8, 8, 8);
     column->setSpacing(4);
