@@ -4,12 +4,14 @@
 #include <QObject>
 
 class QCoreApplication;
+class QDateTimeEdit;
 
 namespace trevanor {
 
 /// An application-wide event filter. A click into a date or time field selects the part under
 /// the pointer (day, month, year, hour, minute), so the digits typed next replace it rather than
 /// being refused at the end of a full part; focus by Tab selects the first part as Qt already does.
+/// A whole date typed in the shown order is that date wherever the click landed.
 class DateTyping : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +22,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Follows the digits typed in a row; true when it retyped them from the first part.
+    bool typeRun(QDateTimeEdit& field, const QString& typed);
+
+    /// The filter's own retyping, which the field takes as typed.
+    bool replaying_ = false;
 };
 
 } // namespace trevanor
