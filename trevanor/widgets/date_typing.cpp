@@ -227,9 +227,35 @@ bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
     return true;
 }
 
+bool DateTyping::typeIntoOwner(QObject* watched, const QKeyEvent& key) {
+    // The calendar a date field drops down is a popup window that the field owns. Its own
+    // typing reads a date part by part against the day it shows and lands on the earliest day
+    // it can hold; digits typed there go to the field instead, from its first part.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* popup = widget != nullptr ? widget->window() : nullptr;
+    auto* field = popup != nullptr && (popup->windowFlags() & Qt::Popup) == Qt::Popup
+                      ? qobject_cast<QDateTimeEdit*>(popup->parentWidget())
+                      : nullptr;
+    if (field == nullptr || !field->calendarPopup() || !field->isEnabled() || field->isReadOnly() ||
+        (key.modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier || key.text().size() != 1 ||
+        !isDigit(key.text().front())) {
+        return false;
+    }
+    popup->hide();
+    field->setFocus(Qt::PopupFocusReason);
+    endRun(*field);
+    field->setSelectedSection(field->sectionAt(0));
+    QKeyEvent press(QEvent::KeyPress, key.key(), Qt::NoModifier, key.text());
+    QCoreApplication::sendEvent(field, &press);
+    return true;
+}
+
 bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (typeIntoOwner(watched, *key)) {
+            return true;
+        }
         QDateTimeEdit* field = dateField(watched);
         if (field == nullptr || !field->isEnabled() || field->isReadOnly()) {
             return false;

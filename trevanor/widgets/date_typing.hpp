@@ -5,6 +5,7 @@
 
 class QCoreApplication;
 class QDateTimeEdit;
+class QKeyEvent;
 
 namespace trevanor {
 
@@ -26,6 +27,9 @@ protected:
 private:
     /// Follows the digits typed in a row; true when it retyped them from the first part.
     bool typeRun(QDateTimeEdit& field, const QString& typed);
+    /// A digit typed into a date field's dropped-down calendar goes to the field; true when
+    /// it went.
+    bool typeIntoOwner(QObject* watched, const QKeyEvent& key);
 
     /// The filter's own retyping, which the field takes as typed.
     bool replaying_ = false;

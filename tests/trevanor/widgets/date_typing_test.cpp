@@ -7,6 +7,8 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDateTimeEdit>
@@ -120,6 +122,42 @@ private slots:
             QVERIFY2(field->date() == c.expected,
                      qPrintable(name + QStringLiteral(": ") + field->text()));
         }
+    }
+
+    void digitsTypedIntoTheDroppedCalendarGoToTheField() {
+        const ostrakel::tests::ScopedLanguage language("en");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new QDateEdit(&window);
+        field->setCalendarPopup(true);
+        DateForms::setUp(*field, false);
+        field->setDate(QDate(2026, 12, 31));
+        column->addWidget(field);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        // A calendar left dropped down by a failure closes with the test.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(field, [](QWidget* w) {
+            if (auto* dropped = static_cast<QDateEdit*>(w)->calendarWidget()) {
+                dropped->window()->hide();
+            }
+        });
+        // The arrow at the field's end drops the calendar down.
+        QTest::mouseClick(field, Qt::LeftButton, {},
+                          QPoint(field->width() - 6, field->height() / 2));
+        QTRY_VERIFY(field->calendarWidget()->isVisible());
+        QWidget* calendar = QApplication::focusWidget();
+        QVERIFY(calendar != nullptr && calendar != field);
+        QTest::keyClick(calendar, Qt::Key_0);
+        QTRY_VERIFY(!field->calendarWidget()->isVisible());
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("3152020"));
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        QCOMPARE(field->date(), QDate(2020, 3, 15));
     }
 
     void aPastedDateIsReadInTheShownFormOrIso() {
