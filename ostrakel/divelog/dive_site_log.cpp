@@ -31,6 +31,11 @@ bool loggedPoint(const DiveLogEntry& e) {
 
 std::vector<DiveSite> fromLog(const std::vector<DiveLogEntry>& entries,
                               const std::vector<DiveSite>& existing) {
+    return fromLogCounted(entries, existing).sites;
+}
+
+LogSites fromLogCounted(const std::vector<DiveLogEntry>& entries,
+                        const std::vector<DiveSite>& existing) {
     std::vector<const DiveLogEntry*> order;
     for (const auto& e : entries) {
         order.push_back(&e);
@@ -38,9 +43,11 @@ std::vector<DiveSite> fromLog(const std::vector<DiveLogEntry>& entries,
     std::stable_sort(order.begin(), order.end(), [](const DiveLogEntry* a, const DiveLogEntry* b) {
         return a->date < b->date;
     });
-    std::vector<DiveSite> out;
+    LogSites counted;
+    auto& out = counted.sites;
     for (const auto* e : order) {
         if (!loggedPoint(*e)) {
+            ++counted.unplaced;
             continue;
         }
         DiveSite candidate;
@@ -54,7 +61,11 @@ std::vector<DiveSite> fromLog(const std::vector<DiveLogEntry>& entries,
         }
         const auto repeats = [&candidate](const DiveSite& t) { return isDuplicate(candidate, t); };
         const auto repeated = std::find_if(out.begin(), out.end(), repeats);
-        if (repeated != out.end() || std::any_of(existing.begin(), existing.end(), repeats)) {
+        const bool listed = std::any_of(existing.begin(), existing.end(), repeats);
+        if (listed) {
+            ++counted.listed;
+        }
+        if (repeated != out.end() || listed) {
             if (repeated != out.end() && candidate.maxDepthM &&
                 (!repeated->maxDepthM || *repeated->maxDepthM < *candidate.maxDepthM)) {
                 repeated->maxDepthM = candidate.maxDepthM;
@@ -63,7 +74,7 @@ std::vector<DiveSite> fromLog(const std::vector<DiveLogEntry>& entries,
         }
         out.push_back(std::move(candidate));
     }
-    return out;
+    return counted;
 }
 
 PlanInput applied(const DiveSite& site, const PlanInput& plan, ApplyOptions options) {

@@ -14,6 +14,8 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_cert_cards.hpp"
 #include "trevanor/state/store_scans.hpp"
+#include "trevanor/widgets/field_note.hpp"
+#include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/cert/card_reading.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
@@ -22,6 +24,7 @@
 #include "ostrakel/cert/sync_pulled_document.hpp"
 #include "ostrakel/docs/feature_switches.hpp"
 #include "ostrakel/text/cert_extra_text.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 #include "ostrakel/util/atomic_file.hpp"
 #include "ostrakel/util/raw_enum.hpp"
@@ -38,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -82,18 +86,15 @@ void CertificationEditor::build() {
     title_ = frame.title;
     badgeBox_ = frame.badgeBox;
     form_ = frame.form;
+    scroll_ = frame.scroll;
     auto* page = frame.page;
     auto* form = frame.form;
 
-    const auto problemLine = [&](Field field) {
-        auto* line = new QLabel(page);
-        line->setObjectName(QStringLiteral("cert.editor.problem.") + q(ostrakel::rawValue(field)));
-        line->setStyleSheet(QStringLiteral("color: #d12f2f;"));
-        line->setTextFormat(Qt::PlainText);
-        line->setWordWrap(true);
-        problemLines_.emplace_back(field, line);
-        form->addRow(QString(), line);
-        form->setRowVisible(line, false);
+    // What Save refused lies over the form beside its field: no row moves as it comes or goes.
+    const auto problemLine = [&](Field field, QWidget* at) {
+        auto* note = new FieldNote(at);
+        note->setObjectName(QStringLiteral("cert.editor.problem.") + q(ostrakel::rawValue(field)));
+        problemNotes_.push_back({field, at, note});
     };
     // How a value read from the scan was found, under its field until the diver changes it.
     const auto readNote = [&](ReadField field) {
@@ -136,7 +137,9 @@ void CertificationEditor::build() {
         hideReadNote(ReadField::agency);
         refresh();
     });
-    problemLine(Field::agency);
+    // As wide as its longest agency: a refusal then stands beside it, over nothing.
+    agency_->setSizePolicy(QSizePolicy::Fixed, agency_->sizePolicy().verticalPolicy());
+    problemLine(Field::agency, agency_);
     readNote(ReadField::agency);
 
     agencyName_ = RecordSheetFrame::lineField(page, "cert.editor.agencyName", card_.agencyName);
@@ -146,7 +149,7 @@ void CertificationEditor::build() {
         card_.agencyName = v.toStdString();
         refresh();
     });
-    problemLine(Field::agencyName);
+    problemLine(Field::agencyName, agencyName_);
 
     level_ = RecordSheetFrame::lineField(page, "cert.editor.level", card_.level);
     form->addRow(text(596), level_);
@@ -155,7 +158,7 @@ void CertificationEditor::build() {
         hideReadNote(ReadField::level);
         refresh();
     });
-    problemLine(Field::level);
+    problemLine(Field::level, level_);
     readNote(ReadField::level);
 
     override_ = new QComboBox(page);
@@ -186,7 +189,10 @@ void CertificationEditor::build() {
     overrideLine_->setTextFormat(Qt::PlainText);
     // The line keeps its room while the level is empty: the fields below stay where they are
     // when the first letter typed brings it.
-    overrideLine_->setMinimumHeight(overrideLine_->fontMetrics().height());
+    // A line of text stands taller than the font's height alone.
+    overrideLine_->setText(QStringLiteral("Xy"));
+    overrideLine_->setMinimumHeight(overrideLine_->sizeHint().height());
+    overrideLine_->clear();
     form->addRow(QString(), overrideLine_);
 
     number_ = RecordSheetFrame::lineField(page, "cert.editor.number", card_.number);
@@ -204,10 +210,12 @@ void CertificationEditor::build() {
     hasIssue_->setChecked(card_.issueDate.has_value());
     issue_ = RecordSheetFrame::dayField(page, "cert.editor.issue");
     issue_->setDate(CertDates::day(card_.issueDate.value_or(ostrakel::Date::now())));
+    // A date is no wider than it reads; a refusal stands beside it.
     issueRow->addWidget(hasIssue_);
-    issueRow->addWidget(issue_, 1);
+    issueRow->addWidget(issue_);
+    issueRow->addStretch(1);
     form->addRow(text(598), issueRow);
-    problemLine(Field::issueDate);
+    problemLine(Field::issueDate, issue_);
     readNote(ReadField::issueDate);
 
     auto* expiryRow = new QHBoxLayout;
@@ -224,10 +232,11 @@ void CertificationEditor::build() {
     // As tall as the date it stands for, so that ticking the box changes no height.
     noExpiry_->setMinimumHeight(expiration_->sizeHint().height());
     expiryRow->addWidget(hasExpiration_);
-    expiryRow->addWidget(expiration_, 1);
-    expiryRow->addWidget(noExpiry_, 1);
+    expiryRow->addWidget(expiration_);
+    expiryRow->addWidget(noExpiry_);
+    expiryRow->addStretch(1);
     form->addRow(text(599), expiryRow);
-    problemLine(Field::expirationDate);
+    problemLine(Field::expirationDate, expiration_);
     readNote(ReadField::expirationDate);
     for (auto* box : {hasIssue_, hasExpiration_}) {
         connect(box, &QCheckBox::toggled, this, [this] { refresh(); });
@@ -246,7 +255,16 @@ void CertificationEditor::build() {
     expiredBox_ = new QWidget(page);
     auto* expiredLayout = new QVBoxLayout(expiredBox_);
     expiredLayout->setContentsMargins(0, 0, 0, 0);
+    // The offer for an expired card keeps its room while the card is valid: a date changed
+    // into the past brings it without moving the fields below.
+    if (switchOn) {
+        ostrakel::DiverCertification expired;
+        expired.expirationDate = ostrakel::Date{ostrakel::Date::now().secondsSince2001 - 86'400};
+        const CertExpiredControl probe(expired, true, [](bool) {});
+        expiredBox_->setMinimumHeight(probe.sizeHint().height());
+    }
     form->addRow(QString(), expiredBox_);
+    form->setRowVisible(expiredBox_, switchOn);
 
     instructor_ = RecordSheetFrame::lineField(page, "cert.editor.instructor", card_.instructor);
     form->addRow(text(601), instructor_);
@@ -340,7 +358,7 @@ ostrakel::DiverCertification CertificationEditor::current() const {
 void CertificationEditor::refresh() {
     const bool switchOn = ostrakel::Fix181Gate::certOn(store_.defaults());
     const auto now = current();
-    title_->setText(card_.level.empty() ? text(594) : q(card_.title()));
+    title_->setText(card_.level.empty() ? text(594) : shownTitle());
     RecordSheetFrame::replaceBadge(badgeBox_,
                                    new StatusBadge(now.status(ostrakel::Date::now()), false, this));
     const bool otherShown = agencyChosen_ && card_.agency == ostrakel::CertificationAgency::other;
@@ -348,9 +366,16 @@ void CertificationEditor::refresh() {
     issue_->setEnabled(hasIssue_->isChecked());
     expiration_->setVisible(hasExpiration_->isChecked());
     noExpiry_->setVisible(!hasExpiration_->isChecked());
-    overrideLine_->setText(card_.level.empty() ? QString()
-                                               : q(ostrakel::CertificationRules::cardLine(
-                                                     now, ostrakel::Date::now(), switchOn)));
+    QString cardLine;
+    if (!card_.level.empty()) {
+        auto line = ostrakel::CertificationRules::cardLine(now, ostrakel::Date::now(), switchOn);
+        // A level not recognised is named as the title names it.
+        if (!agencyChosen_ && line == ostrakel::I18n::text(1529, card_.title())) {
+            line = ostrakel::I18n::text(1529, card_.level);
+        }
+        cardLine = q(line);
+    }
+    overrideLine_->setText(cardLine);
     save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
     // A problem line stays only while its own rule still fails; the next rule speaks at Save.
     if (problem_) {
@@ -382,7 +407,6 @@ void CertificationEditor::refreshExpired() {
         },
         expiredBox_);
     layout->addWidget(control);
-    form_->setRowVisible(expiredBox_, control->shown());
 }
 
 void CertificationEditor::attachFile(const std::filesystem::path& file) {
@@ -477,11 +501,30 @@ void CertificationEditor::hideReadNote(ReadField field) {
     }
 }
 
+QString CertificationEditor::shownTitle() const {
+    return agencyChosen_ ? q(card_.title()) : q(card_.level);
+}
+
 void CertificationEditor::showProblem() {
-    for (auto& [field, line] : problemLines_) {
+    QWidget* refused = nullptr;
+    for (const auto& [field, at, note] : problemNotes_) {
         const bool here = problem_ && problem_->field == field;
-        form_->setRowVisible(line, here);
-        line->setText(here ? q(problem_->message) : QString());
+        // Said afresh at every refused Save, even when the diver had let the same words go.
+        note->say(QString());
+        if (here) {
+            refused = at;
+        }
+    }
+    if (refused == nullptr) {
+        return;
+    }
+    // The field refused comes into view, wherever the page stood, before its note is placed.
+    StayStill::letGo(scroll_);
+    scroll_->ensureWidgetVisible(refused, 0, refused->height());
+    for (const auto& [field, at, note] : problemNotes_) {
+        if (at == refused) {
+            note->say(q(problem_->message));
+        }
     }
 }
 

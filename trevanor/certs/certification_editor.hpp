@@ -21,10 +21,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace trevanor {
 
+class FieldNote;
 class ScanRows;
 class Store;
 
@@ -55,6 +57,8 @@ private:
     /// Fills the card from recognised text; returns how many fields it filled.
     int fillFrom(const std::string& found);
     void showProblem();
+    /// The title of what the form holds: no agency named while none is chosen.
+    QString shownTitle() const;
 
     /// The fields a scan may fill, each with a note of how its value was found.
     enum class ReadField {
@@ -77,6 +81,7 @@ private:
     std::optional<ostrakel::CertForm::Problem> problem_;
 
     QFormLayout* form_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
     QLabel* title_ = nullptr;
     QVBoxLayout* badgeBox_ = nullptr;
     QComboBox* agency_ = nullptr;
@@ -97,7 +102,13 @@ private:
     QPlainTextEdit* notes_ = nullptr;
     ScanRows* scan_ = nullptr;
     QPushButton* save_ = nullptr;
-    std::vector<std::pair<ostrakel::CertForm::Field, QLabel*>> problemLines_;
+    /// What Save refused, by field: the note and the field it lies beside.
+    struct ProblemNote {
+        ostrakel::CertForm::Field field;
+        QWidget* at;
+        FieldNote* note;
+    };
+    std::vector<ProblemNote> problemNotes_;
     std::map<ReadField, QLabel*> readNotes_;
 };
 

@@ -140,8 +140,7 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
 
     const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
     const auto body = RecordListParts::body(
-        this, {QStringLiteral("cert.empty"), QStringLiteral("\u2713 ") + text(592), text(593)},
-        QStringLiteral("cert.table"),
+        this, {QStringLiteral("cert.empty"), text(592), text(593)}, QStringLiteral("cert.table"),
         {text(595), text(596), text(597), text(598), text(599), text(625), text(604), QString()},
         widths, {});
     body_ = body.stack;

@@ -36,6 +36,7 @@ Parts build(QDialog* sheet, const QString& stem) {
     parts.outer->addLayout(header);
 
     auto* scroll = new QScrollArea(sheet);
+    parts.scroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     parts.page = new QWidget(scroll);

@@ -12,6 +12,7 @@ class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +22,7 @@ struct Parts {
     QVBoxLayout* outer = nullptr;
     QLabel* title = nullptr;
     QVBoxLayout* badgeBox = nullptr;
+    QScrollArea* scroll = nullptr;
     QWidget* page = nullptr; ///< the scrolling page that holds the form
     QFormLayout* form = nullptr;
 };

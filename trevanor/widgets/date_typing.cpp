@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
+
 namespace trevanor {
 
 void DateTyping::install(QCoreApplication& app) {
@@ -104,20 +107,176 @@ bool typeDayHalf(QDateTimeEdit& field, const QString& typed) {
     return true;
 }
 
+/// What the diver has typed into the field since the click, Tab or key that last placed the
+/// cursor, and the part it began in.
+constexpr const char* runTypedProperty = "trevanorRunTyped";
+constexpr const char* runFromProperty = "trevanorRunFrom";
+
+/// The digits a date field reads; the key codes of these are their characters.
+bool isDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+void endRun(QDateTimeEdit& field) {
+    field.setProperty(runTypedProperty, QVariant());
+    field.setProperty(runFromProperty, QVariant());
+}
+
+/// The most digits a part takes; none for a part written in words (a month's name), which no
+/// run of digits can fill.
+std::optional<int> digitsOf(QDateTimeEdit::Section part, const QString& format) {
+    switch (part) {
+    case QDateTimeEdit::YearSection:
+        return format.contains(QLatin1String("yyyy")) ? 4 : 2;
+    case QDateTimeEdit::MonthSection:
+        if (format.contains(QLatin1String("MMM"))) {
+            return std::nullopt;
+        }
+        return 2;
+    case QDateTimeEdit::DaySection:
+        if (format.contains(QLatin1String("ddd"))) {
+            return std::nullopt;
+        }
+        return 2;
+    case QDateTimeEdit::HourSection:
+    case QDateTimeEdit::MinuteSection:
+    case QDateTimeEdit::SecondSection:
+        return 2;
+    case QDateTimeEdit::MSecSection:
+        return 3;
+    case QDateTimeEdit::AmPmSection:
+        return 0;
+    case QDateTimeEdit::NoSection:
+    case QDateTimeEdit::TimeSections_Mask:
+    case QDateTimeEdit::DateSections_Mask:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+/// How many digits the parts from `from` to the last can take; none when a part is in words.
+std::optional<int> roomFrom(const QDateTimeEdit& field, int from) {
+    int room = 0;
+    for (int i = from; i < field.sectionCount(); ++i) {
+        const auto digits = digitsOf(field.sectionAt(i), field.displayFormat());
+        if (!digits) {
+            return std::nullopt;
+        }
+        room += *digits;
+    }
+    return room;
+}
+
 } // namespace
+
+bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
+    if (replaying_) {
+        return false;
+    }
+    const bool digit = typed.size() == 1 && isDigit(typed.front());
+    const bool between =
+        typed.size() == 1 && !digit && !typed.front().isLetter() && typed.front().isPrint();
+    QString run = field.property(runTypedProperty).toString();
+    if (!digit && !(between && !run.isEmpty())) {
+        endRun(field);
+        return false;
+    }
+    const int from =
+        run.isEmpty() ? field.currentSectionIndex() : field.property(runFromProperty).toInt();
+    run += typed;
+    field.setProperty(runTypedProperty, run);
+    field.setProperty(runFromProperty, from);
+    const auto digits = std::count_if(run.begin(), run.end(), isDigit);
+    const auto room = roomFrom(field, from);
+    // More digits than the parts from where the cursor stood can take: the diver is typing the
+    // whole date, in the shown order, from wherever the click happened to land. The field's own
+    // typing then starts again from the first part with what was typed so far, so the date is
+    // read as from its start; a part typed alone still changes that part only.
+    if (from <= 0 || !room || digits <= *room) {
+        return false;
+    }
+    field.setProperty(runFromProperty, 0);
+    // Typed separators mark where each part ended; without them every part is typed whole and
+    // the field moves on by itself. A separator typed into the field moves to the part after
+    // the one the field has already moved on to, so each part is chosen here instead.
+    QStringList parts;
+    bool inPart = false;
+    for (const QChar c : run) {
+        if (isDigit(c)) {
+            if (!inPart) {
+                parts.append(QString());
+            }
+            parts.back().append(c);
+        }
+        inPart = isDigit(c);
+    }
+    replaying_ = true;
+    for (int i = 0; i < parts.size() && i < field.sectionCount(); ++i) {
+        if (i == 0 || parts.size() > 1) {
+            field.setSelectedSection(field.sectionAt(i));
+        }
+        for (const QChar c : parts[i]) {
+            const int code = int{c.unicode()};
+            QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&field, &press);
+            QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(&field, &release);
+        }
+    }
+    replaying_ = false;
+    return true;
+}
+
+bool DateTyping::typeIntoOwner(QObject* watched, const QKeyEvent& key) {
+    // The calendar a date field drops down is a popup window that the field owns. Its own
+    // typing reads a date part by part against the day it shows and lands on the earliest day
+    // it can hold; digits typed there go to the field instead, from its first part.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* popup = widget != nullptr ? widget->window() : nullptr;
+    auto* field = popup != nullptr && (popup->windowFlags() & Qt::Popup) == Qt::Popup
+                      ? qobject_cast<QDateTimeEdit*>(popup->parentWidget())
+                      : nullptr;
+    if (field == nullptr || !field->calendarPopup() || !field->isEnabled() || field->isReadOnly() ||
+        (key.modifiers() & ~Qt::ShiftModifier) != Qt::NoModifier || key.text().size() != 1 ||
+        !isDigit(key.text().front())) {
+        return false;
+    }
+    popup->hide();
+    field->setFocus(Qt::PopupFocusReason);
+    endRun(*field);
+    field->setSelectedSection(field->sectionAt(0));
+    QKeyEvent press(QEvent::KeyPress, key.key(), Qt::NoModifier, key.text());
+    QCoreApplication::sendEvent(field, &press);
+    return true;
+}
 
 bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (typeIntoOwner(watched, *key)) {
+            return true;
+        }
         QDateTimeEdit* field = dateField(watched);
         if (field == nullptr || !field->isEnabled() || field->isReadOnly()) {
             return false;
         }
         if (key->matches(QKeySequence::Paste)) {
+            endRun(*field);
             return pasteDate(*field);
         }
         if ((key->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-            return typeDayHalf(*field, key->text());
+            if (typeDayHalf(*field, key->text())) {
+                endRun(*field);
+                return true;
+            }
+            return typeRun(*field, key->text());
+        }
+        endRun(*field);
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonPress) {
+        if (QDateTimeEdit* field = dateField(watched)) {
+            endRun(*field);
         }
         return false;
     }

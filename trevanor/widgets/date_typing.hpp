@@ -4,12 +4,15 @@
 #include <QObject>
 
 class QCoreApplication;
+class QDateTimeEdit;
+class QKeyEvent;
 
 namespace trevanor {
 
 /// An application-wide event filter. A click into a date or time field selects the part under
 /// the pointer (day, month, year, hour, minute), so the digits typed next replace it rather than
 /// being refused at the end of a full part; focus by Tab selects the first part as Qt already does.
+/// A whole date typed in the shown order is that date wherever the click landed.
 class DateTyping : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +23,16 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    /// Follows the digits typed in a row; true when it retyped them from the first part.
+    bool typeRun(QDateTimeEdit& field, const QString& typed);
+    /// A digit typed into a date field's dropped-down calendar goes to the field; true when
+    /// it went.
+    bool typeIntoOwner(QObject* watched, const QKeyEvent& key);
+
+    /// The filter's own retyping, which the field takes as typed.
+    bool replaying_ = false;
 };
 
 } // namespace trevanor

@@ -2,6 +2,7 @@
 // comes or goes, and the red ring the field keeps while its text stands refused.
 #include "trevanor/widgets/field_note.hpp"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -189,8 +190,10 @@ void FieldNote::place() {
         if (label != nullptr && label->text().isEmpty() && label->pixmap().isNull()) {
             continue;
         }
+        // A spin or date box draws its arrows around its own line edit: the box is the control.
+        const bool spinBox = qobject_cast<QAbstractSpinBox*>(other) != nullptr;
         bool leaf = true;
-        for (QObject* child : other->children()) {
+        for (QObject* child : spinBox ? QObjectList() : other->children()) {
             const auto* inner = qobject_cast<QWidget*>(child);
             if (inner != nullptr && !inner->isWindow() && inner->isVisibleTo(page) &&
                 dynamic_cast<const FieldRing*>(inner) == nullptr) {

@@ -48,6 +48,52 @@ TEST(SitesFromLog, OneSitePerPlaceDeepenedByLaterDives) {
     EXPECT_FALSE(sites[0].maxDepthM);
 }
 
+TEST(SitesFromLog, CountsTheDivesThatGaveNoSite) {
+    DiveSite stored;
+    stored.name = "Stored";
+    stored.latitude = 10;
+    stored.longitude = 10;
+    struct Case {
+        const char* what;
+        std::vector<DiveLogEntry> log;
+        std::size_t sites;
+        std::int64_t unplaced;
+        std::int64_t listed;
+    };
+    const Case cases[] = {
+        {"a named dive with no position",
+         {dive(1, "House reef", std::nullopt, std::nullopt, 12)},
+         0,
+         1,
+         0},
+        {"positions a site cannot take",
+         {dive(1, "Zero", 0, 0, 10), dive(2, "Half", 28.5, std::nullopt, 10),
+          dive(3, "Off the globe", 91, 10, 10)},
+         0,
+         3,
+         0},
+        {"at a stored site, twice",
+         {dive(1, "Stored", 10, 10, 9), dive(2, "", 10.00027, 10, 9)},
+         0,
+         0,
+         2},
+        // A dive repeating a new site of the same import is part of that site, not left out.
+        {"a new site dived twice, one more without a place",
+         {dive(1, "Canyon", 28.5, 34.5, 18), dive(2, "Canyon", 28.5, 34.5, 24),
+          dive(3, "Canyon", std::nullopt, std::nullopt, 20)},
+         1,
+         1,
+         0},
+    };
+    for (const auto& c : cases) {
+        const auto got = DiveSites::fromLogCounted(c.log, {stored});
+        EXPECT_EQ(got.sites.size(), c.sites) << c.what;
+        EXPECT_EQ(got.unplaced, c.unplaced) << c.what;
+        EXPECT_EQ(got.listed, c.listed) << c.what;
+        EXPECT_EQ(got.sites.size(), DiveSites::fromLog(c.log, {stored}).size()) << c.what;
+    }
+}
+
 TEST(SiteApplied, NameWaterAltitudeAndDeepestLevel) {
     const PlanInput plan = PlanInput::sampleRec();
     ASSERT_FALSE(plan.levels.empty());

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -269,6 +270,13 @@ private slots:
         view.show();
         auto* body = view.findChild<QWidget*>(QStringLiteral("cert.empty"));
         QVERIFY(body->isVisible());
+        // An empty list is no success: its title carries no tick.
+        QStringList said;
+        for (const auto* label : body->findChildren<QLabel*>()) {
+            said << label->text();
+        }
+        QVERIFY2(said.contains(QString::fromStdString(ostrakel::I18n::text(592))),
+                 qPrintable(said.join(QStringLiteral(" | "))));
         view.findChild<QPushButton*>(QStringLiteral("cert.add"))->click();
         QTRY_VERIFY(view.editor() != nullptr);
         auto* editor = view.editor();
@@ -561,6 +569,114 @@ private slots:
         QVERIFY(poolDrained());
         QVERIFY(
             editor.findChild<QLabel*>(QStringLiteral("cert.editor.recognized"))->text().isEmpty());
+    }
+
+    void theTitleNamesOnlyWhatTheFormHolds() {
+        Folders folders;
+        Session session(folders);
+        CertificationEditor editor(*session.store, DiverCertification{}, fixed(""));
+        auto* title = editor.findChild<QLabel*>(QStringLiteral("cert.editor.title"));
+        auto* cardLine = editor.findChild<QLabel*>(QStringLiteral("cert.editor.cardLine"));
+        auto* level = editor.findChild<QLineEdit*>(QStringLiteral("cert.editor.level"));
+        auto* agency = editor.findChild<QComboBox*>(QStringLiteral("cert.editor.agency"));
+        QTest::keyClicks(level, QStringLiteral("Qzx club pin"));
+        // No agency is chosen yet: none is named, though the record carries one by default.
+        QCOMPARE(title->text(), QStringLiteral("Qzx club pin"));
+        QCOMPARE(cardLine->text(),
+                 QString::fromStdString(ostrakel::I18n::text(1529, "Qzx club pin")));
+        agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
+        QCOMPARE(title->text(), QStringLiteral("TDI \u00b7 Qzx club pin"));
+        QCOMPARE(cardLine->text(),
+                 QString::fromStdString(ostrakel::I18n::text(1529, "TDI \u00b7 Qzx club pin")));
+    }
+
+    void refusalsAndTheExpiredOfferMoveNoFieldAndKeepTheirFieldInView() {
+        // As a diver uses the sheet: types, presses Save, mends what Save refused. The fields
+        // below never move, and what Save refused stands in view beside its field.
+        Folders folders;
+        Session session(folders);
+        QWidget window;
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* editor =
+            new CertificationEditor(*session.store, DiverCertification{}, fixed(""), &window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->open();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        const auto find = [editor](const char* name) {
+            return editor->findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        auto* scroll = find("cert.editor.agency")->parentWidget()->parentWidget()->parentWidget();
+        QVERIFY(qobject_cast<QScrollArea*>(scroll) != nullptr);
+        auto* view = static_cast<QScrollArea*>(scroll)->viewport();
+        const auto inView = [view](const QWidget* w) {
+            const QRect box(w->mapTo(view, QPoint(0, 0)), w->size());
+            return w->isVisible() && view->rect().contains(box);
+        };
+        const char* below[] = {"cert.editor.instructor", "cert.editor.diveCenter",
+                               "cert.editor.notes", "cert.editor.attach"};
+        std::vector<QPoint> stood;
+        const auto record = [&] {
+            stood.clear();
+            for (const char* name : below) {
+                stood.push_back(find(name)->mapTo(editor, QPoint(0, 0)));
+            }
+        };
+        const auto still = [&] {
+            for (std::size_t i = 0; i < stood.size(); ++i) {
+                if (find(below[i])->mapTo(editor, QPoint(0, 0)) != stood[i]) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        auto* level = find("cert.editor.level");
+        QTest::mouseClick(level, Qt::LeftButton);
+        QTest::keyClicks(level, QStringLiteral("Intro to Cave"));
+        record();
+        const QPoint levelAt = level->mapTo(editor, QPoint(0, 0));
+        auto* save = find("cert.editor.save");
+        QTest::mouseClick(save, Qt::LeftButton);
+        auto* agencyNote = find("cert.editor.problem.agency");
+        QTRY_VERIFY(agencyNote->isVisible());
+        QCOMPARE(static_cast<QLabel*>(agencyNote)->text(),
+                 QString::fromStdString(ostrakel::ProfileWebText::text("cpAgencyPick")));
+        QTRY_VERIFY2(inView(find("cert.editor.agency")), "the agency refused stays in view");
+        QVERIFY(inView(agencyNote));
+        QVERIFY(!QRect(agencyNote->mapTo(editor, QPoint(0, 0)), agencyNote->size())
+                     .intersects(QRect(find("cert.editor.agency")->mapTo(editor, QPoint(0, 0)),
+                                       find("cert.editor.agency")->size())));
+        QCOMPARE(level->mapTo(editor, QPoint(0, 0)), levelAt);
+        QVERIFY(still());
+
+        auto* agency = static_cast<QComboBox*>(find("cert.editor.agency"));
+        agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
+        QTRY_VERIFY(!agencyNote->isVisible());
+        QVERIFY(still());
+        // A card issued ten days ago that expired before it was issued: the offer for an expired
+        // card comes, then Save refuses the dates.
+        static_cast<QCheckBox*>(find("cert.editor.hasIssue"))->setChecked(true);
+        static_cast<QDateEdit*>(find("cert.editor.issue"))
+            ->setDate(QDate::currentDate().addDays(-10));
+        static_cast<QCheckBox*>(find("cert.editor.hasExpiration"))->setChecked(true);
+        static_cast<QDateEdit*>(find("cert.editor.expiration"))
+            ->setDate(QDate::currentDate().addDays(-20));
+        QTRY_VERIFY(find("cert.expired.accept") != nullptr &&
+                    find("cert.expired.accept")->isVisible());
+        QVERIFY2(still(), "the offer for an expired card pushed the fields down");
+        QTest::mouseClick(save, Qt::LeftButton);
+        auto* datesNote = find("cert.editor.problem.expirationDate");
+        QTRY_VERIFY(datesNote->isVisible());
+        QCOMPARE(static_cast<QLabel*>(datesNote)->text(),
+                 QString::fromStdString(ostrakel::ProfileWebText::text("cpExpBeforeIssue")));
+        QVERIFY(inView(find("cert.editor.expiration")));
+        QVERIFY2(still(), "the refusal pushed the fields down");
+        static_cast<QDateEdit*>(find("cert.editor.expiration"))
+            ->setDate(QDate::currentDate().addDays(-5));
+        QTRY_VERIFY(!datesNote->isVisible());
+        QVERIFY(still());
+        editor->reject();
     }
 
     void switchOffRules() {

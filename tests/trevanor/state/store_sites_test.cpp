@@ -352,8 +352,26 @@ private slots:
         withLog->siteState().importSitesFromLog();
         QCOMPARE(withLog->message(), ostrakel::I18n::text(704, 1));
         QCOMPARE(withLog->siteState().sites().front().name, std::string("House reef"));
+        // Nothing more to add says why.
         withLog->siteState().importSitesFromLog();
-        QCOMPARE(withLog->message(), ostrakel::I18n::text(704, 0));
+        QCOMPARE(withLog->message(),
+                 ostrakel::I18n::text(704, 0) + " " + ostrakel::I18n::text(27351, 1));
+
+        // A dive logged by name alone makes no site, and says so.
+        Folders unplaced;
+        ostrakel::DiveLogEntry named;
+        named.site = "Blue Hole";
+        named.maxDepthM = 30;
+        named.durationMin = 35;
+        unplaced.write("divelog.json",
+                       nlohmann::json::array(
+                           {nlohmann::json(ostrakel::toJson(named, ostrakel::DateCoding::store))})
+                           .dump());
+        Session byName(unplaced);
+        byName->siteState().importSitesFromLog();
+        QCOMPARE(byName->message(),
+                 ostrakel::I18n::text(704, 0) + " " + ostrakel::I18n::text(27350, 1));
+        QVERIFY(byName->siteState().sites().empty());
     }
 
     void aSiteAppliedToThePlan() {

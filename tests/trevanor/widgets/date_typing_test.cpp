@@ -1,4 +1,5 @@
 // Date fields take typed digits: a click into a part selects it, and typing replaces it.
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/texts/date_forms.hpp"
 #include "trevanor/trips/local_date_field.hpp"
@@ -6,13 +7,17 @@
 
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
+#include <QCalendarWidget>
 #include <QClipboard>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -64,6 +69,95 @@ private slots:
             QVERIFY2(field->dateTime() == c.expected,
                      qPrintable(QString::fromLatin1(c.name) + ": " + field->text()));
         }
+    }
+
+    void aWholeDateTypedAnywhereInTheFieldIsThatDate() {
+        // The diver clicks wherever the pointer lands, at the end of the text or on a later
+        // part, and types the whole date in the shown order: the field takes that date, as it
+        // does from its first part. A part typed alone still changes only that part.
+        struct Case {
+            const char* name;
+            const char* language;
+            double at; ///< where the click lands, as a share of the text's width
+            const char* typed;
+            QDate expected;
+        };
+        const QDate before(2026, 12, 31);
+        const Case cases[] = {
+            {"end, digits only", "en", 1.0, "03152020", QDate(2020, 3, 15)},
+            {"day part, digits only", "en", 0.45, "03152020", QDate(2020, 3, 15)},
+            {"end, with separators", "en", 1.0, "03/15/2020", QDate(2020, 3, 15)},
+            {"end, day first", "ru", 1.0, "15032020", QDate(2020, 3, 15)},
+            {"month part, day first", "de", 0.45, "15.03.2020", QDate(2020, 3, 15)},
+            {"year alone", "en", 1.0, "2024", QDate(2024, 12, 31)},
+            {"day alone", "ru", 0.05, "07", QDate(2026, 12, 7)},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QString name = QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                                 QString::fromLatin1(c.language) + QStringLiteral(")");
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* field = new QDateEdit(&window);
+            field->setCalendarPopup(true);
+            DateForms::setUp(*field, false);
+            field->setDate(before);
+            field->setMinimumWidth(240);
+            column->addWidget(field);
+            auto* elsewhere = new QLineEdit(&window);
+            column->addWidget(elsewhere);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* line = field->findChild<QLineEdit*>();
+            const int textEnd = line->fontMetrics().horizontalAdvance(line->text()) + 4;
+            field->activateWindow();
+            QTest::mouseClick(
+                line, Qt::LeftButton, {},
+                QPoint(std::max(2, static_cast<int>(textEnd * c.at)), line->height() / 2));
+            QTRY_VERIFY2(field->hasFocus(), qPrintable(name));
+            QTRY_VERIFY2(line->hasSelectedText(), qPrintable(name));
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            elsewhere->setFocus();
+            QTRY_VERIFY2(elsewhere->hasFocus(), qPrintable(name));
+            QVERIFY2(field->date() == c.expected,
+                     qPrintable(name + QStringLiteral(": ") + field->text()));
+        }
+    }
+
+    void digitsTypedIntoTheDroppedCalendarGoToTheField() {
+        const ostrakel::tests::ScopedLanguage language("en");
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* field = new QDateEdit(&window);
+        field->setCalendarPopup(true);
+        DateForms::setUp(*field, false);
+        field->setDate(QDate(2026, 12, 31));
+        column->addWidget(field);
+        auto* elsewhere = new QLineEdit(&window);
+        column->addWidget(elsewhere);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        // A calendar left dropped down by a failure closes with the test.
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(field, [](QWidget* w) {
+            if (auto* dropped = static_cast<QDateEdit*>(w)->calendarWidget()) {
+                dropped->window()->hide();
+            }
+        });
+        // The arrow at the field's end drops the calendar down.
+        QTest::mouseClick(field, Qt::LeftButton, {},
+                          QPoint(field->width() - 6, field->height() / 2));
+        QTRY_VERIFY(field->calendarWidget()->isVisible());
+        QWidget* calendar = QApplication::focusWidget();
+        QVERIFY(calendar != nullptr && calendar != field);
+        QTest::keyClick(calendar, Qt::Key_0);
+        QTRY_VERIFY(!field->calendarWidget()->isVisible());
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("3152020"));
+        elsewhere->setFocus();
+        QTRY_VERIFY(elsewhere->hasFocus());
+        QCOMPARE(field->date(), QDate(2020, 3, 15));
     }
 
     void aPastedDateIsReadInTheShownFormOrIso() {

@@ -50,6 +50,8 @@ constexpr int appliedText = 793;
 constexpr int foundAddedText = 777;
 constexpr int newPlanNameText = 10;
 constexpr int droppedText = 15501;
+constexpr int logUnplacedText = 27350;
+constexpr int logListedText = 27351;
 constexpr double sameCenterKm = 0.05;
 
 using ostrakel::JsonRecord;
@@ -285,7 +287,7 @@ void SiteState::toggleFavorite(const ostrakel::DiveCenter& center) {
 }
 
 std::int64_t SiteState::mergeSites(const std::vector<ostrakel::DiveSite>& add, int text,
-                                   bool withSkipped) {
+                                   bool withSkipped, std::vector<Said> why) {
     const auto listed = sites();
     const auto merged = ostrakel::DiveSites::merge(listed, add);
     // Listed sites keep their stored records as they are; records that do not read as sites
@@ -327,16 +329,28 @@ std::int64_t SiteState::mergeSites(const std::vector<ostrakel::DiveSite>& add, i
         return added;
     }
     Said message = withSkipped ? Said::text(text, added, merged.skipped) : Said::text(text, added);
+    std::vector<Said> parts{std::move(message)};
     if (const auto dropped = merged.dropped + unwritable; dropped > 0) {
-        message = Said::joined({std::move(message), Said::text(droppedText, dropped)}, " ");
+        parts.push_back(Said::text(droppedText, dropped));
     }
-    store_.say(std::move(message));
+    for (auto& reason : why) {
+        parts.push_back(std::move(reason));
+    }
+    store_.say(parts.size() == 1 ? std::move(parts.front()) : Said::joined(std::move(parts), " "));
     return added;
 }
 
 void SiteState::importSitesFromLog() {
-    const auto fresh = ostrakel::DiveSites::fromLog(store_.diveLog().logEntries(), sites());
-    mergeSites(fresh, logSitesText, false);
+    const auto fresh = ostrakel::DiveSites::fromLogCounted(store_.diveLog().logEntries(), sites());
+    // A dive that gave no site says why: a site stands at a position, and one is made once.
+    std::vector<Said> why;
+    if (fresh.unplaced > 0) {
+        why.push_back(Said::text(logUnplacedText, fresh.unplaced));
+    }
+    if (fresh.listed > 0) {
+        why.push_back(Said::text(logListedText, fresh.listed));
+    }
+    mergeSites(fresh.sites, logSitesText, false, std::move(why));
 }
 
 std::int64_t SiteState::addPublicSites(const std::vector<ostrakel::DiveSite>& found) {

@@ -7,6 +7,7 @@
 #include "ostrakel/places/dive_center.hpp"
 #include "ostrakel/places/dive_site.hpp"
 #include "ostrakel/util/uuid.hpp"
+#include "trevanor/state/said.hpp"
 
 #include <QObject>
 
@@ -81,8 +82,10 @@ signals:
     void sitePhotosChanged();
 
 private:
-    /// Merges into the list, saves and says `text`; the number added.
-    std::int64_t mergeSites(const std::vector<ostrakel::DiveSite>& add, int text, bool withSkipped);
+    /// Merges into the list, saves and says `text`, then `why` (what was left out before the
+    /// merge); the number added.
+    std::int64_t mergeSites(const std::vector<ostrakel::DiveSite>& add, int text, bool withSkipped,
+                            std::vector<Said> why = {});
     std::size_t photoCount();
     void notePhotoCount(std::size_t before);
 
