@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace ostrakel_tests::plan_figures_agree_stage_test_cpp {
 
@@ -298,6 +301,59 @@ TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
         }
         EXPECT_FALSE(contains(slate, stageShort)) << name << ": " << stageShort;
         EXPECT_FALSE(contains(notes, stageShort)) << name << ": " << stageShort;
+    }
+}
+
+TEST(PlanFiguresAgree, EachReserveOnACaveSlateIsNamedByItsRule) {
+    // One slate read "above the 67 bar reserve" for the back gas and "above the 50 bar reserve"
+    // for a deco gas: two figures for what reads as one reserve. They are different rules (the
+    // back gas keeps its turn rule's share, a stage what its drop rule leaves, a deco gas the
+    // plan's reserve), so each row names its own, and one name never carries two figures.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const std::string name = variant.name;
+        const auto tree =
+            Duzedurid::setManual(caveLine(400, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                     row("EAN32", {}, 11.1, 1, "stage"),
+                                                     row("EAN50", 21.0, 11.1, 1, "deco")});
+        const auto run = changed([](PlanInput&) {})(tree, context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
+        const auto rows =
+            GasRemaining::rows(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
+        std::map<GasRemaining::ReserveKind, double> figureOf;
+        for (const auto& r : rows) {
+            const auto [at, fresh] = figureOf.emplace(r.reserveKind, r.reserveBar);
+            EXPECT_TRUE(fresh || std::fabs(at->second - r.reserveBar) < 1e-9)
+                << name << ": one name, two figures";
+        }
+        EXPECT_EQ(figureOf.size(), 3u) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::backGas)) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::stage)) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::decoGas)) << name;
+        // The sentence names the rule: the same figures under another rule read otherwise, and
+        // the slate and the wet notes print each named sentence.
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        for (const auto& r : rows) {
+            const std::string named = GasRemaining::reserveBarText(r);
+            auto plain = r;
+            plain.reserveKind = GasRemaining::ReserveKind::plan;
+            EXPECT_NE(named, GasRemaining::reserveBarText(plain)) << name << ": " << named;
+            EXPECT_NE(GasRemaining::reserveText(r), GasRemaining::reserveText(plain))
+                << name << ": " << GasRemaining::reserveText(r);
+            EXPECT_TRUE(contains(slate, named)) << name << ": " << named;
+            EXPECT_TRUE(contains(notes, named)) << name << ": " << named;
+            std::set<std::string> sentences;
+            for (const auto kind :
+                 {GasRemaining::ReserveKind::backGas, GasRemaining::ReserveKind::stage,
+                  GasRemaining::ReserveKind::decoGas}) {
+                auto other = r;
+                other.reserveKind = kind;
+                sentences.insert(GasRemaining::reserveBarText(other));
+            }
+            EXPECT_EQ(sentences.size(), 3u) << name << ": " << named;
+        }
     }
 }
 
