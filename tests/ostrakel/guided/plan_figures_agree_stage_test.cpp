@@ -3,6 +3,7 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/guided/duzedurid_advice.hpp"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,17 @@ TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
         }
         EXPECT_FALSE(contains(slate, stageShort)) << name << ": " << stageShort;
         EXPECT_FALSE(contains(notes, stageShort)) << name << ": " << stageShort;
+        // A bigger cylinder is proposed for what the plan breathes from it, never for the fill
+        // the stage gives: the walk was offered a 5.7 L stage for a plan that books 3 689 bar
+        // of a 3 L one.
+        for (const auto& s : DuzeduridAdvice::all(tree, run, context(variant.units))) {
+            if (s.kind != "Volume" || s.gas != stageCyl.gas.name()) {
+                continue;
+            }
+            EXPECT_GE(s.to * (stageCyl.startPressureBar - run.input.settings.reserveBar),
+                      booked - 1e-6)
+                << name << ": " << s.from << " → " << s.to;
+        }
     }
 }
 
