@@ -34,6 +34,8 @@ inline constexpr TextId r1{1579};     ///< 3 arguments
 inline constexpr TextId r2{1580};     ///< 6 arguments
 /// `r2` for a use beyond the stage's fill, said as the gas missing: 7 arguments
 inline constexpr TextId r2Missing{26851};
+/// The same, the stage's use beyond its fill given by the back gas: {4} its pressure over the dive.
+inline constexpr TextId r2Carried{27050};
 inline constexpr TextId r3{1581};      ///< 3 arguments
 inline constexpr TextId r3Stage{1582}; ///< 3 arguments
 inline constexpr TextId r4{1583};      ///< 5 arguments

@@ -2,6 +2,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -156,6 +157,111 @@ std::vector<double> barsAt(const PlanInput& input, const PlanInput& prepared,
         }
     }
     return bars;
+}
+
+double carryStageOverflow(std::vector<double>& bars, const PlanInput& input,
+                          const PlanInput& prepared, std::int64_t back,
+                          const std::vector<std::int64_t>& stageCyl,
+                          std::optional<std::pair<std::int64_t, std::int64_t>> pair) {
+    const auto within = [&](std::int64_t i) {
+        return i >= 0 && static_cast<std::size_t>(i) < bars.size() &&
+               static_cast<std::size_t>(i) < input.cylinders.size() &&
+               static_cast<std::size_t>(i) < prepared.cylinders.size();
+    };
+    if (!within(back)) {
+        return 0;
+    }
+    double over = 0;
+    for (const std::int64_t c : stageCyl) {
+        if (within(c) && c != back && bars[static_cast<std::size_t>(c)] < 0) {
+            over += -bars[static_cast<std::size_t>(c)] *
+                    input.cylinders[static_cast<std::size_t>(c)].volumeL;
+        }
+    }
+    if (!(over > 1e-9)) {
+        return 0;
+    }
+    for (const std::int64_t c : stageCyl) {
+        if (within(c) && c != back && bars[static_cast<std::size_t>(c)] < 0) {
+            bars[static_cast<std::size_t>(c)] = 0;
+        }
+    }
+    const double volume = prepared.cylinders[static_cast<std::size_t>(back)].volumeL;
+    const double drop = over / (volume <= 0.1 ? 0.1 : volume);
+    bars[static_cast<std::size_t>(back)] -= drop;
+    if (pair && pair->second != back && within(pair->second)) {
+        bars[static_cast<std::size_t>(pair->second)] -= drop;
+    }
+    return over;
+}
+
+void carryStageOverflow(std::vector<GasUsage>& usage, const PlanInput& input,
+                        const PlanInput& prepared, const Run& run) {
+    if (!input.vizu) {
+        return;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const auto pair = VizuRoute::sidemountPair(input, cave);
+    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
+    const auto stageCyl = VizuRoute::stageCylinders(prepared, cave);
+    std::vector<double> bars = barsAt(input, prepared, pair, run, endOfDive);
+    const std::vector<double> raw = bars;
+    const double over = carryStageOverflow(bars, input, prepared, back, stageCyl, pair);
+    if (!(over > 1e-9)) {
+        return;
+    }
+    const double reserve = prepared.settings.reserveBar;
+    const auto entryOf = [&](std::int64_t index) {
+        return std::find_if(usage.begin(), usage.end(),
+                            [&](const GasUsage& u) { return u.cylinderIndex == index; });
+    };
+    for (std::size_t c = 0; c < raw.size() && c < prepared.cylinders.size(); ++c) {
+        const auto index = static_cast<std::int64_t>(c);
+        const auto entry = entryOf(index);
+        if (index == back || entry == usage.end() || !(raw[c] < 0) || bars[c] != 0) {
+            continue;
+        }
+        const Cylinder& stage = prepared.cylinders[c];
+        entry->litres = stage.startPressureBar * stage.volumeL;
+        entry->barUsed = stage.startPressureBar;
+        entry->barRemaining = 0;
+        entry->sufficient = 0 >= reserve;
+    }
+    const Cylinder& carrier = prepared.cylinders[static_cast<std::size_t>(back)];
+    const double drop = over / (carrier.volumeL <= 0.1 ? 0.1 : carrier.volumeL);
+    auto entry = entryOf(back);
+    if (entry == usage.end()) {
+        const auto after = std::find_if(usage.begin(), usage.end(),
+                                        [&](const GasUsage& u) { return u.cylinderIndex > back; });
+        entry = usage.insert(
+            after, GasUsage(back, carrier.gas.name(), 0.0, 0.0, carrier.startPressureBar, true));
+    }
+    entry->litres += over;
+    entry->barUsed += drop;
+    entry->barRemaining -= drop;
+    entry->sufficient = entry->barRemaining >= reserve;
+}
+
+std::optional<double> stageCarriedBar(const PlanInput& input, const PlanInput& prepared,
+                                      const Run& run, std::int64_t stage) {
+    if (!input.vizu) {
+        return std::nullopt;
+    }
+    const VizuPlan& cave = *input.vizu;
+    const auto pair = VizuRoute::sidemountPair(input, cave);
+    const std::int64_t back = VizuRoute::bottomCylinder(prepared, cave);
+    const auto stageCyl = VizuRoute::stageCylinders(prepared, cave);
+    const std::vector<double> raw = barsAt(input, prepared, pair, run, endOfDive);
+    std::vector<double> bars = raw;
+    if (!(carryStageOverflow(bars, input, prepared, back, stageCyl, pair) > 0) || stage < 0 ||
+        static_cast<std::size_t>(stage) >= raw.size() ||
+        std::find(stageCyl.begin(), stageCyl.end(), stage) == stageCyl.end() ||
+        !(raw[static_cast<std::size_t>(stage)] < 0)) {
+        return std::nullopt;
+    }
+    const double backL = prepared.cylinders[static_cast<std::size_t>(back)].volumeL;
+    return -raw[static_cast<std::size_t>(stage)] *
+           input.cylinders[static_cast<std::size_t>(stage)].volumeL / (backL <= 0.1 ? 0.1 : backL);
 }
 
 bool sameLevels(const std::vector<DiveLevel>& a, const std::vector<DiveLevel>& b) {

@@ -113,6 +113,30 @@ std::vector<double> barsAt(const PlanInput& input, const PlanInput& prepared,
                            std::optional<std::pair<std::int64_t, std::int64_t>> pair,
                            const Run& run, double t);
 
+/// Moves the litres `bars` books on stages beyond empty onto the back gas: those stages read 0,
+/// and the back cylinder (both sides of a sidemount pair) drops by the litres over the prepared
+/// back volume. Returns the litres moved; nothing moves without a back cylinder. Indices outside
+/// `bars` or the cylinder lists are passed over.
+double carryStageOverflow(std::vector<double>& bars, const PlanInput& input,
+                          const PlanInput& prepared, std::int64_t back,
+                          const std::vector<std::int64_t>& stageCyl,
+                          std::optional<std::pair<std::int64_t, std::int64_t>> pair);
+
+/// A run's gas use with the litres its stages give beyond their fill carried by the back gas,
+/// by `carryStageOverflow` at the end of the dive: such a stage gives its fill and keeps 0, the
+/// back cylinder's use grows by the litres moved (an entry is added when it was not breathed),
+/// and `sufficient` is judged afresh against the settings' reserve, as the planner judges it.
+/// `input` is the plan as written, `prepared` the one the run planned; nothing changes without a
+/// cave plan or a back cylinder.
+void carryStageOverflow(std::vector<GasUsage>& usage, const PlanInput& input,
+                        const PlanInput& prepared, const Run& run);
+
+/// The pressure of back gas the back cylinder gives over the dive for what the stage on
+/// cylinder `stage` lacks beyond its fill, as `carryStageOverflow` carries it; absent when that
+/// stage stays within its fill or there is no back cylinder to carry it.
+std::optional<double> stageCarriedBar(const PlanInput& input, const PlanInput& prepared,
+                                      const Run& run, std::int64_t stage);
+
 /// The same levels within 1e-6 (depth, duration, travel rate with absent as -1), the same
 /// cylinder and cave leg; identifiers are not compared.
 bool sameLevels(const std::vector<DiveLevel>& a, const std::vector<DiveLevel>& b);

@@ -28,6 +28,8 @@ namespace {
 /// Catalogue texts of a cylinder's name.
 inline constexpr TextId loopOxygenName{142};
 inline constexpr TextId diluentName{336};
+/// {0} a pressure, {1} the volume it stands for.
+inline constexpr TextId withVolume{27051};
 
 using detail::pressureText;
 using detail::volumeText;
@@ -90,7 +92,8 @@ bool sameCylinder(const Row& a, const Row& b) {
     const double wpB = b.workingPressureBar.value_or(b.startBar);
     return a.index >= 0 && b.index >= 0 && a.gas == b.gas && a.role == b.role &&
            a.volumeL == b.volumeL && a.startBar == b.startBar && wpA == wpB &&
-           a.breathed == b.breathed && a.perSet == b.perSet && std::fabs(a.usedL - b.usedL) < 1e-6;
+           a.breathed == b.breathed && a.perSet == b.perSet && a.reserveKind == b.reserveKind &&
+           std::fabs(a.usedL - b.usedL) < 1e-6;
 }
 
 GasWords::Fill rowFill(const Row& row) {
@@ -112,6 +115,30 @@ std::string overFillSuffix(const Row& row) {
         return {};
     }
     return " " + GasWords::overFill(row.usedBar, rowFill(row).keeping(row.reserveBar));
+}
+
+/// The gas-words key of a reserve sentence, named by its rule where a plan has more than one.
+std::string reserveKey(std::string_view key, const Row& row) {
+    switch (row.reserveKind) {
+    case ReserveKind::plan:
+        return std::string(key);
+    case ReserveKind::backGas:
+        return std::string(key) + "_BACK";
+    case ReserveKind::stage:
+        return std::string(key) + "_STAGE";
+    case ReserveKind::decoGas:
+        return std::string(key) + "_DECO";
+    }
+    return std::string(key);
+}
+
+/// The back cylinder, or either side of a sidemount pair: both breathe as one and keep one share.
+bool isBackGas(const PlanInput& plan, const VizuPlan& cave, std::int64_t index) {
+    if (index == VizuRoute::bottomCylinder(plan, cave)) {
+        return true;
+    }
+    const auto pair = VizuRoute::sidemountPair(plan, cave);
+    return pair && (index == pair->first || index == pair->second);
 }
 
 double positive(double value) {
@@ -163,7 +190,7 @@ double reserveBar(const PlanInput& plan, std::int64_t index) {
     }
     const VizuPlan& cave = *plan.vizu;
     const double fill = plan.cylinders[static_cast<std::size_t>(index)].startPressureBar;
-    if (index == VizuRoute::bottomCylinder(plan, cave)) {
+    if (isBackGas(plan, cave, index)) {
         return cave.backReserve() * fill;
     }
     const auto stages = VizuRoute::stageCylinders(plan, cave);
@@ -175,6 +202,26 @@ double reserveBar(const PlanInput& plan, std::int64_t index) {
         }
     }
     return plan.settings.reserveBar;
+}
+
+ReserveKind reserveKind(const PlanInput& plan, std::int64_t index) {
+    if (!plan.vizu || plan.isCCR() || index < 0 ||
+        index >= static_cast<std::int64_t>(plan.cylinders.size())) {
+        return ReserveKind::plan;
+    }
+    const VizuPlan& cave = *plan.vizu;
+    if (isBackGas(plan, cave, index)) {
+        return ReserveKind::backGas;
+    }
+    const auto stages = VizuRoute::stageCylinders(plan, cave);
+    for (std::size_t i = 0; i < stages.size() && i < cave.stages.size(); ++i) {
+        if (stages[i] == index) {
+            return ReserveKind::stage;
+        }
+    }
+    return plan.cylinders[static_cast<std::size_t>(index)].role == GasRole::deco
+               ? ReserveKind::decoGas
+               : ReserveKind::plan;
 }
 
 double Row::missingL() const {
@@ -224,7 +271,8 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
         const double usedBar = hasUse ? entry->second.barUsed : 0.0;
         list.push_back(Row{cylinder.id.text(), index, cylinder.gas, cylinder.role, cylinder.volumeL,
                            cylinder.startPressureBar, usedL, usedBar, reserveBar(plan, index),
-                           usedL > 0, cylinder.workingPressureBar, fillOf(cylinder).perSet});
+                           usedL > 0, cylinder.workingPressureBar, fillOf(cylinder).perSet,
+                           reserveKind(plan, index)});
     }
     return list;
 }
@@ -300,6 +348,14 @@ std::string reserveText(const Row& row) {
         return missing(row, text);
     }
     const double above = shownAboveBar(row);
+    if (row.reserveKind != ReserveKind::plan) {
+        // The bar sentence that names the rule, its margin with the litres it stands for.
+        const double margin = std::fabs(above);
+        const std::string amount =
+            I18n::text(withVolume, pressureText(margin), volumeText(margin * row.volumeL));
+        return GasWords::text(reserveKey(above < -1e-9 ? "BELOW_BAR" : "ABOVE_BAR", row),
+                              pressureText(row.reserveBar), amount);
+    }
     if (above < -1e-9) {
         return I18n::text(GasLeftText::below, pressureText(row.reserveBar), pressureText(-above),
                           volumeText(-above * row.volumeL));
@@ -325,9 +381,11 @@ std::string reserveBarText(const Row& row) {
     }
     const double above = shownAboveBar(row);
     if (above < -1e-9) {
-        return GasWords::text("BELOW_BAR", pressureText(row.reserveBar), pressureText(-above));
+        return GasWords::text(reserveKey("BELOW_BAR", row), pressureText(row.reserveBar),
+                              pressureText(-above));
     }
-    return GasWords::text("ABOVE_BAR", pressureText(row.reserveBar), pressureText(above));
+    return GasWords::text(reserveKey("ABOVE_BAR", row), pressureText(row.reserveBar),
+                          pressureText(above));
 }
 
 std::string shortfallVolumeText(double shortfallBar, double volumeL) {
@@ -335,9 +393,10 @@ std::string shortfallVolumeText(double shortfallBar, double volumeL) {
 }
 
 std::string missing(const Row& row, const std::optional<std::string>& shortfall) {
-    std::string text = GasWords::text(
-        "GAS_MISSING_BAR", shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
-        pressureText(row.reserveBar));
+    std::string text =
+        GasWords::text(reserveKey("GAS_MISSING_BAR", row),
+                       shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
+                       pressureText(row.reserveBar));
     // One count, of the whole need: a second count of the shortfall alone would name another
     // number of cylinders on the same line.
     const std::string count = overFillSuffix(row);
@@ -391,6 +450,7 @@ std::size_t std::hash<ostrakel::GasRemaining::Row>::operator()(
     hashCombine(seed, hashDouble(row.usedBar));
     hashCombine(seed, hashDouble(row.reserveBar));
     hashCombine(seed, std::hash<std::int64_t>{}(row.perSet));
+    hashCombine(seed, static_cast<std::size_t>(row.reserveKind));
     hashCombine(seed, row.breathed ? 1u : 0u);
     ostrakel::hashOptionalDouble(seed, row.workingPressureBar);
     return seed;

@@ -53,6 +53,11 @@ namespace GasRemaining {
 /// diluent and bottom gases) or the rebreather's bailout (its deco and bailout cylinders).
 enum class Scenario { plan, bailout };
 
+/// Which rule a row's reserve is: the plan's one reserve, or on an open-circuit cave line the
+/// back gas's share kept by its turn rule, a stage's by its stage rule, or a deco gas's (the
+/// plan's reserve). A cave line judges its cylinders by different rules, so each is named.
+enum class ReserveKind { plan, backGas, stage, decoGas };
+
 /// One cylinder taking part in a scenario.
 struct Row {
     std::string id;     ///< the cylinder's identifier, upper case; "#-1" for the loop's oxygen
@@ -69,6 +74,7 @@ struct Row {
     /// Cylinders the entry is a set of ("2 × 12 L" is 2), so that a use beyond the fill is
     /// counted in cylinders as every other output of the plan counts it.
     std::int64_t perSet = 1;
+    ReserveKind reserveKind = ReserveKind::plan;
 
     double startL() const { return volumeL * startBar; }
     /// Negative when more was used than the cylinder held.
@@ -108,6 +114,8 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
 /// after the same gas out as in (a third of the fill by thirds, never below nothing); every
 /// other cylinder, and an index outside the plan, the plan's reserve pressure.
 double reserveBar(const PlanInput& plan, std::int64_t index);
+/// The rule `reserveBar` judges that cylinder by.
+ReserveKind reserveKind(const PlanInput& plan, std::int64_t index);
 /// Rows of identical cylinders gathered, in order of first appearance; the loop's oxygen never
 /// joins a group.
 std::vector<Group> groups(const std::vector<Row>& rows);

@@ -1,6 +1,7 @@
 // Advice on a built guided plan.
 #include "ostrakel/guided/duzedurid_advice.hpp"
 
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_ccr.hpp"
@@ -80,7 +81,11 @@ void volumeAdvice(const DuzeduridRun& run, const std::vector<ManualGas>& rows,
         double litres = 0;
         bool used = false;
         bool short_ = false;
-        for (const auto& usage : run.result.gasUsage) {
+        // A cylinder is sized by what the plan breathes from it: on a cave line that is the run's
+        // own booking, before the back gas carries what a stage lacks beyond its fill.
+        const auto& booked = run.vizu && run.vizu->mainRun ? run.vizu->mainRun->result.gasUsage
+                                                           : run.result.gasUsage;
+        for (const auto& usage : booked) {
             if (std::find(positions.begin(), positions.end(), usage.cylinderIndex) !=
                 positions.end()) {
                 used = true;

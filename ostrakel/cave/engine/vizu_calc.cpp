@@ -380,7 +380,8 @@ void stageTable(Context& ctx) {
             if (stage.breatheIn && info.ruleBar - 1e-9 > info.actualBar) {
                 ctx.add(overBreathedStage(label, pointNameArg(cave, d), s - info.actualBar, cyl,
                                           plainArg(VizuFormat::shareName(cave, stage)),
-                                          WarningArg::format("pressureUp", info.ruleBar)));
+                                          WarningArg::format("pressureUp", info.ruleBar),
+                                          stageCarriedBar(ctx.input, ctx.prepared, run, v)));
             } else if (info.carryToM &&
                        cave.points[static_cast<std::size_t>(d)].distanceM + 10 < *info.carryToM) {
                 ctx.add(
@@ -424,14 +425,15 @@ void lineNotes(Context& ctx) {
 }
 
 /// The planner's reserve warnings stay only for stages dropped in the cave and breathed, and
-/// those judge the stage by the reserve its stage rule leaves, as the gas left does.
-std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
+/// those judge the stage by the reserve its stage rule leaves, as the gas left does. They read
+/// `carried`, the use the gas left shows: a stage gives its fill and the back gas the rest, and
+/// a back gas that carries a stage beyond its reserve is warned with the figures of its row.
+std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<GasUsage>& carried) {
     const PlanResult& plan = ctx.run->result;
     if (ctx.ccr) {
         return plan.warnings;
     }
     std::set<std::string, std::less<>> remove;
-    std::vector<PlanWarning> own;
     for (const auto& usage : plan.gasUsage) {
         if (usage.cylinderIndex < 0 ||
             static_cast<std::size_t>(usage.cylinderIndex) >= ctx.prepared.cylinders.size()) {
@@ -442,6 +444,30 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx) {
         if (usage.barRemaining < ctx.prepared.settings.reserveBar) {
             remove.insert(GasWords::reserveText(usage.gasName, usage.barUsed, fillOf(cylinder),
                                                 ctx.prepared.settings.reserveBar));
+        }
+    }
+    const auto rawOf = [&](std::int64_t index) {
+        return std::find_if(plan.gasUsage.begin(), plan.gasUsage.end(),
+                            [&](const GasUsage& u) { return u.cylinderIndex == index; });
+    };
+    std::vector<PlanWarning> own;
+    for (const auto& usage : carried) {
+        if (usage.cylinderIndex < 0 ||
+            static_cast<std::size_t>(usage.cylinderIndex) >= ctx.prepared.cylinders.size()) {
+            continue;
+        }
+        const Cylinder& cylinder =
+            ctx.prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
+        if (usage.cylinderIndex == ctx.bottom) {
+            const auto raw = rawOf(ctx.bottom);
+            const bool carries = raw == plan.gasUsage.end() || usage.barUsed > raw->barUsed + 1e-9;
+            const double reserve = GasRemaining::reserveBar(ctx.prepared, ctx.bottom);
+            if (carries && usage.barRemaining < reserve) {
+                own.push_back(GasWords::reserveWarning(
+                    usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+                    GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve));
+            }
+            continue;
         }
         bool dropped = false;
         for (std::size_t i = 0; i < ctx.stageCyl.size(); ++i) {
@@ -587,10 +613,11 @@ VizuResult planCalculated(const PlanInput& input, const CalcOptions& options,
         // 19, 20. Assembly.
         VizuResult& partial = ctx.result;
         partial.plan = ctx.run->result;
+        carryStageOverflow(partial.plan.gasUsage, input, ctx.prepared, *ctx.run);
         partial.input = ctx.run->input;
         partial.checked = true;
         partial.itinerary = VizuItinerary::rows(input, partial);
-        std::vector<PlanWarning> all = plannerWarnings(ctx);
+        std::vector<PlanWarning> all = plannerWarnings(ctx, partial.plan.gasUsage);
         all.insert(all.end(), ctx.warnings.begin(), ctx.warnings.end());
         if (hooks.maxAnalyze) {
             partial.max = hooks.maxAnalyze(MaxQuery{input, ctx.prepared, partial, *ctx.run,

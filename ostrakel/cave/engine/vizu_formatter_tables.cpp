@@ -152,6 +152,17 @@ std::string planL(double bar, const PlanInput& input, std::int64_t index) {
     return I18n::text(VizuText::planBar, VizuFormat::pressureLeft(bar, fill(input, index)));
 }
 
+/// A point's pressures as the gas left counts them: a stage breathed beyond empty reads 0 and
+/// the back gas carries what it lacks. The back cylinder when it carries some, else -1.
+std::int64_t carriedBars(const PlanInput& input, const VizuPlan& plan,
+                         const Vizu::VizuResult& result, std::vector<double>& bars) {
+    const std::int64_t back = VizuRoute::bottomCylinder(result.input, plan);
+    const double over = Vizu::carryStageOverflow(bars, input, result.input, back,
+                                                 VizuRoute::stageCylinders(result.input, plan),
+                                                 VizuRoute::sidemountPair(input, plan));
+    return over > 0 ? back : -1;
+}
+
 std::string signedPercent(double fraction) {
     const std::string sign = fraction < 0 ? "\u2212" : "";
     return sign + std::to_string(VizuFormat::toInt(std::floor(std::abs(fraction) * 100 + 0.5))) +
@@ -248,6 +259,13 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
                          const Vizu::VizuResult& result, const Vizu::PointRow& row) {
     const auto stageCylinders = VizuRoute::stageCylinders(input, plan);
     const auto dropped = droppedStages(row);
+    std::vector<double> bars = row.barIn;
+    const std::int64_t carrier = input.isCCR() ? -1 : carriedBars(input, plan, result, bars);
+    const auto barAt = [&](std::int64_t c) {
+        return c >= 0 && static_cast<std::size_t>(c) < bars.size()
+                   ? bars[static_cast<std::size_t>(c)]
+                   : 0.0;
+    };
     std::vector<std::string> pieces;
     for (const auto s : dropped) {
         if (s < 0 || static_cast<std::size_t>(s) >= result.stages.size()) {
@@ -261,8 +279,10 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
         if (input.isCCR()) {
             pieces.push_back(label + " " + barL(info.actualBar, input, k));
         } else {
+            // The drop is this row's: its pressure is the row's, as the gas left counts it.
+            const double atDrop = carrier >= 0 && info.actualBar < 0 ? barAt(k) : info.actualBar;
             pieces.push_back(label + " ≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) +
-                             " (" + planL(info.actualBar, input, k) + ")");
+                             " (" + planL(atDrop, input, k) + ")");
         }
     }
     if (!input.isCCR()) {
@@ -288,7 +308,13 @@ std::string pressureCell(const PlanInput& input, const VizuPlan& plan,
             const std::int64_t leg = dropped.empty() ? row.index : row.index + 1;
             const std::int64_t c = levelCylinder(result, leg);
             if (c >= 0 && static_cast<std::size_t>(c) < row.barIn.size()) {
-                pieces.push_back(named(c) + barL(row.barIn[static_cast<std::size_t>(c)], input, c));
+                pieces.push_back(named(c) + barL(barAt(c), input, c));
+            }
+            // A stage breathed beyond empty here is carried by the back gas: its row says how
+            // much the back gas still holds.
+            if (carrier >= 0 && carrier != c) {
+                pieces.push_back(cylinderLabel(input, plan, carrier) + " " +
+                                 barL(barAt(carrier), input, carrier));
             }
         }
     }
@@ -329,6 +355,20 @@ std::vector<std::vector<std::string>> stageCells(const PlanInput& input,
             place = VizuFormat::metres(p.distanceM) + " / " + detail::vizu::depthText(depth);
         }
         std::string pressure = barL(info.actualBar, input, info.cylinderIndex);
+        if (info.actualBar < 0 && info.dropPoint >= 0 && !input.isCCR() &&
+            static_cast<std::size_t>(info.dropPoint) < result.points.size()) {
+            // Breathed beyond empty before the drop: 0 left, the back gas carrying the rest.
+            std::vector<double> bars =
+                result.points[static_cast<std::size_t>(info.dropPoint)].barIn;
+            const std::int64_t carrier = carriedBars(input, plan, result, bars);
+            if (carrier >= 0 && static_cast<std::size_t>(carrier) < bars.size() &&
+                static_cast<std::size_t>(info.cylinderIndex) < bars.size()) {
+                pressure = barL(bars[static_cast<std::size_t>(info.cylinderIndex)], input,
+                                info.cylinderIndex) +
+                           " · " + cylinderLabel(input, plan, carrier) + " " +
+                           barL(bars[static_cast<std::size_t>(carrier)], input, carrier);
+            }
+        }
         if (info.dropPoint > 0 && !input.isCCR()) {
             pressure =
                 "≥" + rulePressure(input, info.ruleBar, info.cylinderIndex) + " (" + pressure + ")";

@@ -269,7 +269,15 @@ std::vector<PlanWarning> checkLines(const PlanInput& input, const std::optional<
         const auto i = static_cast<std::size_t>(entry[0]);
         const std::int64_t c = i < stageCyl.size() ? stageCyl[i] : -1;
         const double p = entry[1];
-        if (p < -0.5) {
+        // The back gas breathes what the stage lacks, as the gas left counts it: the line names
+        // that pressure of back gas, never a shortfall of the stage's own.
+        const double backL = volumeOf(back) + (pair ? volumeOf(pair->second) : 0.0);
+        if (p < -0.5 && back >= 0 && c >= 0) {
+            out.push_back(
+                line(WarningSeverity::danger, "CHK_STAGE_CARRIED",
+                     {labelArg(input, cave, c),
+                      GasWords::shortBarArg(-p * volumeOf(c) / (backL <= 0.1 ? 0.1 : backL))}));
+        } else if (p < -0.5) {
             out.push_back(line(WarningSeverity::danger, "CHK_STAGE_EMPTY",
                                {labelArg(input, cave, c), barCArg(p, input, c)}));
         } else {

@@ -141,9 +141,15 @@ WarningArg stageRuleNameArg(StageRule rule) {
 
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
                               const Cylinder& cylinder, const WarningArg& share,
-                              const WarningArg& floor) {
+                              const WarningArg& floor, std::optional<double> carriedBar) {
     const GasWords::Fill fill = fillOf(cylinder);
     const double fillBar = cylinder.startPressureBar;
+    if (fill.bar > 0.5 && usedBar > fillBar + 0.5 && carriedBar) {
+        return PlanWarning(WarningSeverity::danger, VizuText::r2Carried,
+                           warningArgs(label, point, GasWords::useArg(fillBar, fill),
+                                       GasWords::leftArg(0.0, fill),
+                                       GasWords::shortBarArg(*carriedBar), share, floor));
+    }
     if (fill.bar > 0.5 && usedBar > fillBar + 0.5) {
         const double missing = usedBar - fillBar;
         return PlanWarning(WarningSeverity::danger, VizuText::r2Missing,

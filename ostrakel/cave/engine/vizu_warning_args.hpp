@@ -42,10 +42,12 @@ WarningArg ruleNameArg(const VizuPlan& cave);
 WarningArg stageRuleNameArg(StageRule rule);
 /// The danger that stage `label` is breathed below its `share` (`floor` the pressure to drop it
 /// with) by `usedBar` of `cylinder` before its drop at `point`. A use beyond the fill is said
-/// as the gas missing, as the gas-left rows say it: no cylinder gives more than its fill.
+/// as the gas the back gas gives for it, `carriedBar` of back gas over the dive, as the gas-left
+/// rows count it: no cylinder gives more than its fill. Without a back gas to carry it
+/// (`carriedBar` absent) that use is said as the gas missing.
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
                               const Cylinder& cylinder, const WarningArg& share,
-                              const WarningArg& floor);
+                              const WarningArg& floor, std::optional<double> carriedBar);
 
 } // namespace Vizu
 

@@ -19,6 +19,7 @@
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/vizu_run_plan.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_input.hpp"
@@ -226,6 +227,47 @@ std::vector<PlanWarning> merged(const std::vector<PlanWarning>& first,
     return out;
 }
 
+/// The planner's reserve warnings, those of a cylinder whose use the back gas's carrying of a
+/// stage changed said again with the figures the gas left shows, against the planner's reserve.
+std::vector<PlanWarning> carriedWarnings(const PlanInput& prepared,
+                                         const std::vector<GasUsage>& raw,
+                                         const std::vector<GasUsage>& carried,
+                                         const std::vector<PlanWarning>& warnings) {
+    const double reserve = prepared.settings.reserveBar;
+    std::set<std::string> remove;
+    std::vector<PlanWarning> added;
+    for (const GasUsage& use : carried) {
+        if (use.cylinderIndex < 0 ||
+            static_cast<std::size_t>(use.cylinderIndex) >= prepared.cylinders.size()) {
+            continue;
+        }
+        const auto before = std::find_if(raw.begin(), raw.end(), [&](const GasUsage& u) {
+            return u.cylinderIndex == use.cylinderIndex;
+        });
+        if (before != raw.end() && std::fabs(before->barUsed - use.barUsed) <= 1e-9) {
+            continue;
+        }
+        const Cylinder& cylinder = prepared.cylinders[static_cast<std::size_t>(use.cylinderIndex)];
+        if (before != raw.end() && before->barRemaining < reserve) {
+            remove.insert(
+                GasWords::reserveText(before->gasName, before->barUsed, fillOf(cylinder), reserve));
+        }
+        if (use.barRemaining < reserve) {
+            added.push_back(GasWords::reserveWarning(
+                use.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+                GasWords::usageGas(cylinder, false), use.barUsed, fillOf(cylinder), reserve));
+        }
+    }
+    std::vector<PlanWarning> out;
+    for (const PlanWarning& w : warnings) {
+        if (!remove.contains(w.text)) {
+            out.push_back(w);
+        }
+    }
+    out.insert(out.end(), added.begin(), added.end());
+    return out;
+}
+
 } // namespace
 
 VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks, bool rockBottom,
@@ -396,6 +438,7 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     }
 
     VizuResult result{.plan = main.result, .input = main.input};
+    Vizu::carryStageOverflow(result.plan.gasUsage, source, prepared, main);
     result.points = std::move(rows.points);
     result.stages = std::move(rows.stages);
     result.outOfGas = std::move(kept);
@@ -413,7 +456,9 @@ VizuResult plan(const PlanInput& source, const PlanInput& prepared, bool checks,
     VizuMax::Result max;
     max.legs = VizuMax::legs(prepared, cave, main);
     result.max = std::move(max);
-    result.warnings = merged(main.result.warnings, notes);
+    result.warnings = merged(
+        carriedWarnings(prepared, main.result.gasUsage, result.plan.gasUsage, main.result.warnings),
+        notes);
     result.mainRun = mainPtr;
     result.source = source;
     return result;

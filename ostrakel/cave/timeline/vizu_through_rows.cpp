@@ -136,7 +136,8 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             out.notes.push_back(
                 Vizu::overBreathedStage(label, Vizu::pointNameArg(cave, d), start - info.actualBar,
                                         cyl, Vizu::plainArg(VizuFormat::shareName(cave, stage)),
-                                        WarningArg::format("shortfall", info.ruleBar)));
+                                        WarningArg::format("shortfall", info.ruleBar),
+                                        Vizu::stageCarriedBar(source, prepared, main, c)));
         }
         if (p == -1) {
             kind(WarningSeverity::warning, "STAGE_LEFT", {label, Vizu::pointNameArg(cave, d)});

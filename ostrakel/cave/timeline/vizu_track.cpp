@@ -326,27 +326,7 @@ std::optional<double> VizuTrack::redFromM() const {
 
 std::vector<double> VizuTrack::ownerBars(double timeMin) const {
     std::vector<double> bars = Vizu::barsAt(input_, planned_, pair_, *run_, timeMin);
-    double over = 0;
-    for (const std::int64_t c : stageCyl_) {
-        if (within(c, bars.size()) && bars[static_cast<std::size_t>(c)] < 0) {
-            over += -bars[static_cast<std::size_t>(c)] *
-                    input_.cylinders[static_cast<std::size_t>(c)].volumeL;
-        }
-    }
-    if (over <= eps || !within(back_, bars.size())) {
-        return bars;
-    }
-    for (const std::int64_t c : stageCyl_) {
-        if (within(c, bars.size()) && bars[static_cast<std::size_t>(c)] < 0) {
-            bars[static_cast<std::size_t>(c)] = 0;
-        }
-    }
-    const double volume = planned_.cylinders[static_cast<std::size_t>(back_)].volumeL;
-    const double drop = over / (volume <= 0.1 ? 0.1 : volume);
-    bars[static_cast<std::size_t>(back_)] -= drop;
-    if (pair_ && within(pair_->second, bars.size())) {
-        bars[static_cast<std::size_t>(pair_->second)] -= drop;
-    }
+    Vizu::carryStageOverflow(bars, input_, planned_, back_, stageCyl_, pair_);
     return bars;
 }
 

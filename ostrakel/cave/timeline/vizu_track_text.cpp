@@ -227,8 +227,8 @@ std::vector<Line> summary(const VizuTrack& track) {
     if (shift > 1e-6) {
         out.push_back(
             {I18n::text(VizuGasText::ownerOrder,
-                        Units::format(track.orderShiftBackBar(std::numeric_limits<double>::max()),
-                                      UnitQuantity::pressure)),
+                        Units::formatUp(track.orderShiftBackBar(std::numeric_limits<double>::max()),
+                                        UnitQuantity::pressure)),
              WarningSeverity::warning});
     }
     return out;

@@ -160,6 +160,11 @@ TEST(GasRemaining, SidemountPairSharesTheChargedGas) {
     const auto grouped = groups(shared);
     ASSERT_EQ(grouped.size(), 1u);
     EXPECT_EQ(grouped[0].count, 2);
+    // Both sides keep the back gas's share: the second was judged by the plan's 50 bar.
+    for (const auto& r : shared) {
+        EXPECT_NEAR(r.reserveBar, p.cylinders[0].startPressureBar / 3, 1e-9) << r.index;
+        EXPECT_EQ(r.reserveKind, ReserveKind::backGas) << r.index;
+    }
 
     struct Case {
         const char* name;

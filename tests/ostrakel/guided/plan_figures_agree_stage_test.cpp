@@ -3,10 +3,14 @@
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/guided/duzedurid_advice.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
 
 namespace ostrakel_tests::plan_figures_agree_stage_test_cpp {
 
@@ -264,6 +268,163 @@ TEST(PlanFiguresAgree, AStageDroppedDeeperThanItsGasAllowsIsNeverPlannedAsBreath
                 << name;
             EXPECT_TRUE(run.result.error) << name;
             EXPECT_TRUE(run.result.steps.empty()) << name;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AStageBookedBeyondItsFillIsCarriedByTheBackGas) {
+    // The gas left read "Air: not breathed, left 200 bar" and the stage "3 489 bar missing",
+    // beside the details' "back gas runs out, short by 237 bar": two figures for one overflow.
+    // The stage gives its fill, the back gas breathes the rest: the rows, the summary, the
+    // warnings, the slate and the wet notes read that one accounting, and no litre is lost or
+    // counted twice.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const std::string name = variant.name;
+        const auto tree =
+            Duzedurid::setManual(caveLine(900, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                     row("EAN32", {}, 3.0, 1, "stage")});
+        const auto run = changed([](PlanInput& input) {
+            auto& cave = input.vizu.mutate();
+            for (auto& stage : cave.stages) {
+                stage.dropPointId = cave.points.back().id;
+            }
+        })(tree, context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
+        const auto track = VizuTrack::of(*run.vizu);
+        ASSERT_TRUE(track) << name;
+        const std::int64_t back = VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+        const std::int64_t stage = VizuRoute::stageCylinders(run.input, *run.input.vizu).at(0);
+        const auto& stageCyl = run.input.cylinders.at(static_cast<std::size_t>(stage));
+        const double booked = track->litresUsed(stage, Vizu::endOfDive);
+        ASSERT_GT(booked, stageCyl.volumeL * stageCyl.startPressureBar + 1)
+            << name << ": the case no longer books the stage beyond its fill";
+        const auto end = track->ownerBars(Vizu::endOfDive);
+        const auto rows =
+            GasRemaining::rows(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
+        double rowsL = 0;
+        double bookedL = 0;
+        for (const auto& r : rows) {
+            rowsL += r.usedL;
+            bookedL += r.index >= 0 ? track->litresUsed(r.index, Vizu::endOfDive) : 0.0;
+            if (r.index == stage) {
+                EXPECT_NEAR(r.usedBar, r.startBar, 1e-6) << name;
+                EXPECT_FALSE(r.empty()) << name;
+            }
+            if (r.index == back) {
+                EXPECT_TRUE(r.breathed) << name;
+                EXPECT_TRUE(r.empty()) << name << ": the back gas carries the stage's overflow";
+            }
+            if (r.index >= 0) {
+                // The figure the details and the verdict read.
+                EXPECT_NEAR(r.leftBar(), end.at(static_cast<std::size_t>(r.index)), 1e-6)
+                    << name << ": cylinder " << r.index;
+            }
+        }
+        EXPECT_NEAR(rowsL, bookedL, 1e-6) << name;
+        // The summary names the one shortfall, on the back gas; the stage ends empty.
+        for (const auto& line : run.summary.gas) {
+            const bool onBack = line.id == DuzeduridMapper::gasId(tree, run.input, back);
+            if (onBack) {
+                EXPECT_NEAR(line.endPressure, end.at(static_cast<std::size_t>(back)), 1e-6) << name;
+            } else {
+                EXPECT_GE(line.endPressure, -1e-6) << name << ": " << line.id;
+            }
+        }
+        // The warnings name the overflow as the back gas's, by the figure the details read.
+        const std::string carried =
+            Units::formatUp(track->orderShiftBackBar(Vizu::endOfDive), UnitQuantity::pressure);
+        const std::string stageShort = Units::formatUp(
+            -(stageCyl.startPressureBar - booked / stageCyl.volumeL), UnitQuantity::pressure);
+        bool namedCarried = false;
+        for (const auto& warning : run.vizu->warnings) {
+            EXPECT_NE(warning.textId, VizuText::r2Missing.value) << name << ": " << warning.text;
+            EXPECT_FALSE(contains(warning.text, stageShort)) << name << ": " << warning.text;
+            if (warning.textId == VizuText::r2Carried.value) {
+                EXPECT_TRUE(contains(warning.text, carried)) << name << ": " << warning.text;
+                namedCarried = true;
+            }
+        }
+        EXPECT_TRUE(namedCarried) << name;
+        const auto summary = VizuTrackText::summary(*track);
+        EXPECT_TRUE(std::ranges::any_of(
+            summary, [&](const auto& line) { return contains(line.text, carried); }))
+            << name << ": " << carried;
+        // The slate and the wet notes print those rows, and no shortfall of the stage's own.
+        const auto gasLines =
+            GasRemaining::lines(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        for (const auto& line : gasLines) {
+            EXPECT_TRUE(contains(slate, line)) << name << ": " << line;
+            EXPECT_TRUE(contains(notes, line)) << name << ": " << line;
+        }
+        EXPECT_FALSE(contains(slate, stageShort)) << name << ": " << stageShort;
+        EXPECT_FALSE(contains(notes, stageShort)) << name << ": " << stageShort;
+        // A bigger cylinder is proposed for what the plan breathes from it, never for the fill
+        // the stage gives: the walk was offered a 5.7 L stage for a plan that books 3 689 bar
+        // of a 3 L one.
+        for (const auto& s : DuzeduridAdvice::all(tree, run, context(variant.units))) {
+            if (s.kind != "Volume" || s.gas != stageCyl.gas.name()) {
+                continue;
+            }
+            EXPECT_GE(s.to * (stageCyl.startPressureBar - run.input.settings.reserveBar),
+                      booked - 1e-6)
+                << name << ": " << s.from << " → " << s.to;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, EachReserveOnACaveSlateIsNamedByItsRule) {
+    // One slate read "above the 67 bar reserve" for the back gas and "above the 50 bar reserve"
+    // for a deco gas: two figures for what reads as one reserve. They are different rules (the
+    // back gas keeps its turn rule's share, a stage what its drop rule leaves, a deco gas the
+    // plan's reserve), so each row names its own, and one name never carries two figures.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const std::string name = variant.name;
+        const auto tree =
+            Duzedurid::setManual(caveLine(400, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                     row("EAN32", {}, 11.1, 1, "stage"),
+                                                     row("EAN50", 21.0, 11.1, 1, "deco")});
+        const auto run = changed([](PlanInput&) {})(tree, context(variant.units));
+        ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
+        const auto rows =
+            GasRemaining::rows(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
+        std::map<GasRemaining::ReserveKind, double> figureOf;
+        for (const auto& r : rows) {
+            const auto [at, fresh] = figureOf.emplace(r.reserveKind, r.reserveBar);
+            EXPECT_TRUE(fresh || std::fabs(at->second - r.reserveBar) < 1e-9)
+                << name << ": one name, two figures";
+        }
+        EXPECT_EQ(figureOf.size(), 3u) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::backGas)) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::stage)) << name;
+        EXPECT_TRUE(figureOf.contains(GasRemaining::ReserveKind::decoGas)) << name;
+        // The sentence names the rule: the same figures under another rule read otherwise, and
+        // the slate and the wet notes print each named sentence.
+        const std::string slate = VizuInventorySheet::slate(run.input, *run.vizu);
+        const std::string notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        for (const auto& r : rows) {
+            const std::string named = GasRemaining::reserveBarText(r);
+            auto plain = r;
+            plain.reserveKind = GasRemaining::ReserveKind::plan;
+            EXPECT_NE(named, GasRemaining::reserveBarText(plain)) << name << ": " << named;
+            EXPECT_NE(GasRemaining::reserveText(r), GasRemaining::reserveText(plain))
+                << name << ": " << GasRemaining::reserveText(r);
+            EXPECT_TRUE(contains(slate, named)) << name << ": " << named;
+            EXPECT_TRUE(contains(notes, named)) << name << ": " << named;
+            std::set<std::string> sentences;
+            for (const auto kind :
+                 {GasRemaining::ReserveKind::backGas, GasRemaining::ReserveKind::stage,
+                  GasRemaining::ReserveKind::decoGas}) {
+                auto other = r;
+                other.reserveKind = kind;
+                sentences.insert(GasRemaining::reserveBarText(other));
+            }
+            EXPECT_EQ(sentences.size(), 3u) << name << ": " << named;
         }
     }
 }

@@ -121,7 +121,7 @@ std::vector<Case> cases() {
          "W_RB_TURN"},
         {"a stage breathed beyond its fill before its drop",
          caveLine(900, 20, {row("Air", 12.0, 2, "bottom"), row("EAN32", 3.0, 1, "stage")}),
-         droppedAt(700), idOf(VizuText::r2Missing)},
+         droppedAt(700), idOf(VizuText::r2Carried)},
         {"a jump", caveLine(800, 18, twins()),
          [](PlanInput& input) {
              auto& cave = input.vizu.mutate();

@@ -30,6 +30,8 @@
 #include "ostrakel/cave/timeline/vizu_what_if.hpp"
 #include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveroute/vizu_route.hpp"
+#include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/gas_tools.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
@@ -525,6 +527,22 @@ private slots:
             const auto named = [&](const std::string& text) {
                 return QString::fromStdString(text).contains(figure);
             };
+            // The stage breathed beyond its fill gives its fill; the back gas carries the rest,
+            // so the one shortfall is the back gas's, by the figure the cave details read.
+            const auto track = ostrakel::VizuTrack::of(*run.vizu);
+            QVERIFY2(track, c.name);
+            QVERIFY2(track->orderShiftL(ostrakel::Vizu::endOfDive) > 1, c.name);
+            const auto back = ostrakel::VizuRoute::bottomCylinder(run.input, *run.input.vizu);
+            QCOMPARE(line->id, ostrakel::DuzeduridMapper::gasId(tree, run.input, back));
+            QVERIFY2(std::count_if(summary.gas.begin(), summary.gas.end(),
+                                   [](const auto& g) { return g.endPressure < -0.5; }) == 1,
+                     c.name);
+            const auto end = track->ownerBars(ostrakel::Vizu::endOfDive);
+            QVERIFY2(std::abs(line->endPressure - end.at(std::size_t(back))) < 1e-6, c.name);
+            const auto details = ostrakel::VizuTrackText::summary(*track);
+            QVERIFY2(std::any_of(details.begin(), details.end(),
+                                 [&](const auto& l) { return named(l.text); }),
+                     qPrintable(QString::fromUtf8(c.name) + ": " + figure));
             // The gas lines and the slate.
             QVERIFY2(named(ostrakel::GasWords::left(line->endPressure, 0)), c.name);
             auto plan = run.input;

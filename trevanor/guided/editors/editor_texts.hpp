@@ -35,6 +35,8 @@ enum Id : int {
     factorDeco = 18222,
     reserve = 18223,
     reserveNote = 18224,
+    /// The same on a cave line, where the back gas and the stages keep their own rules' share.
+    caveReserveNote = 27052,
     fromProfile = 18225,
     asLastPlan = 18226,
     pickAuto = 18227,

@@ -203,7 +203,9 @@ public:
 
         showField(reserve_, settings.reserveBar);
         units_ = Units::system();
-        reserveNote_->setText(EditorTexts::text(EditorTexts::reserveNote));
+        reserveNote_->setText(EditorTexts::text(tree.mode == ostrakel::ProvMode::vizu
+                                                    ? EditorTexts::caveReserveNote
+                                                    : EditorTexts::reserveNote));
         profileNote_->setText(EditorTexts::text(EditorTexts::fromProfile));
     }
 

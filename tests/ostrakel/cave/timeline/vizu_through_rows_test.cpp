@@ -184,8 +184,9 @@ TEST(VizuThroughRows, TraverseStagesStayWhereTheyAreDropped) {
 
 TEST(VizuThroughRows, StageBreathedPastItsRuleIsReportedBeforeItsDropNote) {
     // Of 10 L × 200 bar: 800 L leaves 120 bar, below the thirds drop pressure of 133.3 bar;
-    // 2 600 L is more than the stage holds, said as the gas missing and never as a use of
-    // 260 bar of a 200 bar fill.
+    // 2 600 L is more than the stage holds: the back gas gives the 600 L beyond its fill, 50 bar
+    // of its 12 L, as the gas left counts it, and never a use of 260 bar of a 200 bar fill or a
+    // stage short by 60 bar.
     struct Case {
         const char* name;
         double litres;
@@ -206,10 +207,9 @@ TEST(VizuThroughRows, StageBreathedPastItsRuleIsReportedBeforeItsDropNote) {
         const std::string floor = detail::vizu::pressureText(134);
         std::string overBreathed;
         if (c.beyondFill) {
-            overBreathed =
-                I18n::text(VizuText::r2Missing, t.label(0), cave.pointName(1),
-                           GasWords::use(200, fill), GasWords::left(0, fill),
-                           GasWords::shortBar(60, 0) + GasWords::more(60, fill), share, floor);
+            overBreathed = I18n::text(VizuText::r2Carried, t.label(0), cave.pointName(1),
+                                      GasWords::use(200, fill), GasWords::left(0, fill),
+                                      GasWords::shortBar(50, 0), share, floor);
         } else {
             const auto used = GasWords::usedOf(80, fill);
             overBreathed = I18n::text(VizuText::r2, t.label(0), cave.pointName(1), used.at(0),

@@ -5,6 +5,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/editors/editor_controls.hpp"
+#include "trevanor/guided/editors/editor_texts.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/widgets/num_field.hpp"
@@ -487,6 +488,26 @@ private slots:
         QCOMPARE(bench.answers(ProvMode::ocTech).sacBottomFactor, std::optional(1.25));
         QTRY_COMPARE(bottom->lineEdit()->text(), QString("1.25"));
         QTRY_VERIFY2(lines().contains(QString::fromUtf8("× 1.25 ")), qPrintable(lines()));
+    }
+
+    void theReserveNoteSaysWhichCylindersKeepItOnACaveLine() {
+        // A cave plan's note read "what stays in every cylinder" beside a back gas judged by a
+        // third of its fill and a stage by its drop rule.
+        const struct {
+            ProvMode mode;
+            int text;
+        } cases[] = {{ProvMode::vizu, EditorTexts::caveReserveNote},
+                     {ProvMode::ocTech, EditorTexts::reserveNote},
+                     {ProvMode::rec, EditorTexts::reserveNote}};
+        for (const char* language : {"en", "ru"}) {
+            for (const auto& c : cases) {
+                EditorBench bench(language, ostrakel::UnitSystem::metric);
+                auto editor = bench.open(c.mode, ProvNode::env);
+                auto* note = editor->findChild<QLabel*>("plan.reserveNote");
+                QVERIFY(note);
+                QCOMPARE(note->text(), q(ostrakel::I18n::text(c.text)));
+            }
+        }
     }
 
     void reserveIsShownAndTypedInTheUserPressureUnit() {
