@@ -95,6 +95,7 @@ PlanSlateSheet::PlanSlateSheet(Store& store, ostrakel::DuzeduridRun run, std::st
         auto* pages = new VizuSlatePagesView(
             plan, *run.vizu, true, [](const auto&) {}, content);
         pages->setObjectName("plan.slatePages");
+        pages->tellBy([this](Said said) { store_.say(std::move(said)); });
         col->addWidget(pages);
     }
     col->addStretch(1);

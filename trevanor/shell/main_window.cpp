@@ -87,7 +87,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -560,6 +562,32 @@ void MainWindow::showNavigation() {
     }
 }
 
+bool MainWindow::focusNextPrevChild(bool next) {
+    const QWidget* from = QApplication::focusWidget();
+    const bool handedOn = from != nullptr && (!from->isVisible() || !from->isEnabled());
+    bar_->keepLast();
+    const bool moved = QMainWindow::focusNextPrevChild(next);
+    if (handedOn) {
+        bar_->handBack();
+    }
+    return moved;
+}
+
+void MainWindow::focusFirst(QWidget* page) {
+    if (page == nullptr || page != page_) {
+        return;
+    }
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain()) {
+        // A scroll area's frame takes Tab too, but it is no control of the diver's.
+        if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr &&
+            qobject_cast<QScrollArea*>(w) == nullptr) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 void MainWindow::rebuildDetail() {
     // A personal draft that cannot be saved is not dropped without a word.
     if (auto* profile = qobject_cast<ProfileView*>(page_); profile && !profile->confirmLeave()) {
@@ -567,6 +595,11 @@ void MainWindow::rebuildDetail() {
         showNavigation();
         return;
     }
+    // Keys on the page that goes (or on nothing, or on the bar) go to the new page's first
+    // control; keys the diver put elsewhere (the sidebar, the back button) stay there.
+    const QWidget* keys = QApplication::focusWidget();
+    const bool keysFollow = keys == nullptr || (page_ != nullptr && page_->isAncestorOf(keys)) ||
+                            bar_->isAncestorOf(keys);
     if (page_) {
         marks_[pageShown_.id()] = PageMark::of(*page_, pageFocus_);
         detailLayout_->removeWidget(page_);
@@ -582,8 +615,16 @@ void MainWindow::rebuildDetail() {
     page_ = buildPane(pageShown_);
     detailLayout_->addWidget(page_, 1);
     pageFocus_ = nullptr;
+    bool focusKept = false;
     if (const auto mark = marks_.find(pageShown_.id()); mark != marks_.end()) {
         mark->second.restore(*page_);
+        focusKept = mark->second.holdsFocus();
+    }
+    if (keysFollow && !focusKept) {
+        // Once the page is shown: its controls take no keys before.
+        QMetaObject::invokeMethod(
+            this, [this, page = QPointer<QWidget>(page_)] { focusFirst(page); },
+            Qt::QueuedConnection);
     }
 
     const auto language = store_.kits().language();

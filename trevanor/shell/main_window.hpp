@@ -80,6 +80,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    /// Tab and Backtab reach the notice bar last; a control that goes (hidden, disabled) hands
+    /// the keys back into the page, not on to the bar.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     /// The plan pane's session, made on first use.
@@ -90,6 +93,8 @@ private:
     void buildMenus();
     void buildSidebar();
     void rebuildDetail();
+    /// The keys on the first control of `page`, the page shown.
+    void focusFirst(QWidget* page);
     void showNavigation();
     QWidget* buildPane(const MacPane& pane);
     QWidget* buildSectionPage(AppSection section);

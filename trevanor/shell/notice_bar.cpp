@@ -10,16 +10,19 @@
 #include "ostrakel/text/plural.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 
 #include <algorithm>
@@ -36,11 +39,15 @@ constexpr TextId olderNoticeTip{19844};
 constexpr TextId noticeUndoText{797};
 constexpr TextId showAllText{24650};
 constexpr TextId showLessText{24651};
-/// How many times the notice shown was said while it waited.
-constexpr ostrakel::CountedText noticeTimes{TextId{22400}, TextId{22401}, TextId{22402}};
+/// The notice shown with how many times it was said while it waited, {1} the notice, {0} the
+/// count: beside the text it counts, never beside the count of the others.
+constexpr ostrakel::CountedText noticeTimes{TextId{27450}, TextId{27451}, TextId{27452}};
 constexpr int noticeEdge = 8;
 /// The room an area holds of the bar's, beside any margins of its own.
 constexpr const char* roomProperty = "trevanorNoticeRoom";
+/// The reach a list's scroll bar has of its own, and the reach the bar gave it.
+constexpr const char* naturalProperty = "trevanorNoticeNatural";
+constexpr const char* stretchedProperty = "trevanorNoticeStretched";
 /// The room the bar keeps at its window's foot, read by the sheets through noticeRoom().
 constexpr const char* sheetRoomProperty = "trevanorSheetRoom";
 
@@ -89,8 +96,6 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     text_->setObjectName(QStringLiteral("alert.bar.text"));
     text_->setWordWrap(true);
     text_->setTextFormat(Qt::PlainText);
-    times_ = new QLabel(this);
-    times_->setObjectName(QStringLiteral("alert.bar.times"));
     more_ = new QLabel(this);
     more_->setObjectName(QStringLiteral("alert.bar.more"));
     details_ = new QToolButton(this);
@@ -103,7 +108,6 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     row->addWidget(older_);
     row->addWidget(newer_);
     row->addWidget(text_, 1);
-    row->addWidget(times_);
     row->addWidget(more_);
     row->addWidget(details_);
     row->addWidget(undo_);
@@ -165,21 +169,27 @@ void NoticeBar::showShown() {
     }
     fromNewest_ = std::min(fromNewest_, notices.size() - 1);
     const Notice& shown = notices[notices.size() - 1 - fromNewest_];
-    setFullText(q(shown.said.shown()));
-    times_->setText(shown.times > 1 ? q(ostrakel::I18n::counted(noticeTimes, shown.times))
-                                    : QString());
-    times_->setVisible(shown.times > 1);
-    const auto waiting = static_cast<long long>(notices.size() - 1);
-    more_->setText(waiting > 0 ? q(ostrakel::I18n::counted(noticesWaiting, waiting)) : QString());
-    more_->setVisible(waiting > 0);
-    older_->setVisible(waiting > 0);
-    newer_->setVisible(waiting > 0);
+    const std::string said = shown.said.shown();
+    setFullText(q(shown.times > 1
+                      ? ostrakel::I18n::text(noticeTimes.of(ostrakel::pluralForm(
+                                                 ostrakel::I18n::language(), shown.times)),
+                                             static_cast<long long>(shown.times), said)
+                      : said));
+    // The older ones not stepped to yet: the count falls as the diver steps back through them.
+    const auto older = static_cast<long long>(notices.size() - 1 - fromNewest_);
+    more_->setText(older > 0 ? q(ostrakel::I18n::counted(noticesWaiting, older)) : QString());
+    more_->setVisible(older > 0);
+    // The arrows keep their room with a single notice, so its text never moves sideways.
     older_->setEnabled(fromNewest_ + 1 < notices.size());
     newer_->setEnabled(fromNewest_ > 0);
     // The Undo belongs to the change its notice tells of, and shows with that notice only.
     undo_->setVisible(shown.undo);
+    const bool appearing = isHidden();
     show();
     place();
+    if (appearing) {
+        keepLast();
+    }
 }
 
 void NoticeBar::setFullText(const QString& text) {
@@ -244,6 +254,56 @@ void NoticeBar::close(bool undo) {
         store_.dismissNotice(index);
     }
     showShown();
+}
+
+namespace {
+
+/// A stop of Tab: shown, enabled and taking Tab.
+bool tabStop(const QWidget* widget) {
+    return widget->isVisible() && widget->isEnabled() &&
+           (widget->focusPolicy() & Qt::TabFocus) != 0 && widget->focusProxy() == nullptr;
+}
+
+} // namespace
+
+void NoticeBar::keepLast() {
+    QWidget* top = window();
+    std::vector<QWidget*> mine;
+    for (QWidget* w = top->nextInFocusChain(); w != top; w = w->nextInFocusChain()) {
+        if (isAncestorOf(w)) {
+            mine.push_back(w);
+        }
+    }
+    QWidget* last = top->previousInFocusChain();
+    while (last != top && isAncestorOf(last)) {
+        last = last->previousInFocusChain();
+    }
+    if (last == top || mine.empty()) {
+        return;
+    }
+    for (QWidget* w : mine) {
+        QWidget::setTabOrder(last, w);
+        last = w;
+    }
+}
+
+void NoticeBar::handBack() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) {
+        return;
+    }
+    QWidget* top = window();
+    QWidget* first = focus;
+    while (first->previousInFocusChain() != top && isAncestorOf(first->previousInFocusChain())) {
+        first = first->previousInFocusChain();
+    }
+    for (QWidget* w = first->previousInFocusChain(); w != first && w != focus;
+         w = w->previousInFocusChain()) {
+        if (w != top && !isAncestorOf(w) && w->window() == top && tabStop(w)) {
+            w->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 bool NoticeBar::eventFilter(QObject* watched, QEvent* event) {
@@ -359,6 +419,125 @@ void NoticeBar::makeRoom() {
     std::erase_if(roomed_, [](const QPointer<QScrollArea>& held) {
         return !held || held->property(roomProperty).toInt() == 0;
     });
+
+    std::vector<QAbstractItemView*> views;
+    for (const auto& held : listed_) {
+        if (held) {
+            views.push_back(held.data());
+        }
+    }
+    if (covering) {
+        for (auto* view : over->findChildren<QAbstractItemView*>()) {
+            view->installEventFilter(this);
+            if (std::find(views.begin(), views.end(), view) == views.end()) {
+                views.push_back(view);
+            }
+        }
+    }
+    for (auto* view : views) {
+        int target = 0;
+        if (covering && view->isVisible() && view->window() == over->window() &&
+            outermost(view, over)) {
+            const QRect box(view->mapTo(over, QPoint(0, 0)), view->size());
+            if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
+                target = std::clamp(box.bottom() + 1 - bar.top(), 0, box.height() / 2);
+            }
+        }
+        setListRoom(view, target);
+    }
+    std::erase_if(listed_, [](const QPointer<QAbstractItemView>& held) {
+        return !held || !held->property(stretchedProperty).isValid();
+    });
+}
+
+namespace {
+
+/// How far the rows of `view` reach down from the top of its content.
+int contentHeight(const QAbstractItemView* view) {
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        return table->verticalHeader()->length();
+    }
+    const QAbstractItemModel* model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    if (rows == 0) {
+        return 0;
+    }
+    return view->visualRect(model->index(rows - 1, 0, view->rootIndex())).bottom() + 1 +
+           view->verticalScrollBar()->value();
+}
+
+/// The reach `room` pixels more of `view`'s rows need beyond the view's own `natural` reach.
+int extraReach(const QAbstractItemView* view, int natural, int room) {
+    const int viewport = view->viewport()->height();
+    const int hidden = natural > 0 ? room : std::max(0, contentHeight(view) - (viewport - room));
+    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        return hidden;
+    }
+    // Scrolled a row at a time: as many rows as cover the hidden part.
+    const QAbstractItemModel* model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    if (rows == 0) {
+        return 0;
+    }
+    int row = 0;
+    if (const auto* table = qobject_cast<const QTableView*>(view)) {
+        row = table->rowHeight(rows - 1);
+    } else {
+        row = view->sizeHintForRow(rows - 1);
+    }
+    row = std::max(row, 1);
+    return std::clamp((hidden + row - 1) / row, 0, std::max(0, rows - 1 - natural));
+}
+
+} // namespace
+
+void NoticeBar::setListRoom(QAbstractItemView* view, int target) {
+    const bool held = std::find(listed_.begin(), listed_.end(), view) != listed_.end();
+    if (!held && target == 0) {
+        return;
+    }
+    view->setProperty(roomProperty, target);
+    if (!held) {
+        listed_.emplace_back(view);
+        connect(view->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                &NoticeBar::listScrolled, Qt::UniqueConnection);
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                &NoticeBar::listScrolled, Qt::UniqueConnection);
+    }
+    stretch(view);
+}
+
+void NoticeBar::stretch(QAbstractItemView* view) {
+    QScrollBar* scroll = view->verticalScrollBar();
+    const QVariant stretched = view->property(stretchedProperty);
+    // A reach the view set itself is its own: the rows changed, or its size.
+    if (!stretched.isValid() || stretched.toInt() != scroll->maximum()) {
+        view->setProperty(naturalProperty, scroll->maximum());
+    }
+    const int natural = view->property(naturalProperty).toInt();
+    const int room = view->property(roomProperty).toInt();
+    // Reach no longer needed goes only as far as the scroll place stays, as for the pages.
+    const int wanted = room > 0 ? natural + extraReach(view, natural, room)
+                                : std::max(natural, std::min(scroll->maximum(), scroll->value()));
+    if (room == 0 && wanted == natural) {
+        view->setProperty(stretchedProperty, QVariant());
+    } else {
+        view->setProperty(stretchedProperty, wanted);
+    }
+    if (wanted != scroll->maximum()) {
+        scroll->setMaximum(wanted);
+    }
+}
+
+void NoticeBar::listScrolled() {
+    // Called while the view lays itself out: its own reach comes first, the room after it, before
+    // the scroll place is held to the reach.
+    for (const auto& view : listed_) {
+        if (view && view->verticalScrollBar() == sender()) {
+            stretch(view.data());
+            return;
+        }
+    }
 }
 
 void NoticeBar::shortenScrollBars(bool covering) {

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QAbstractItemView;
 class QAbstractScrollArea;
 class QScrollArea;
 class QToolButton;
@@ -21,12 +22,12 @@ class Store;
 /// goes never moves the page under the pointer. It has one place on every page: the page's
 /// width within the same edges, above the page's foot bar if it has one. A scroll bar under it
 /// stops above it, and the page's scroll areas under it get room at their foot as tall as the
-/// part it covers, so their last controls scroll clear of it. The sheets laid over the window
-/// leave its room at the foot free (noticeRoom), so it is never under one. Shows the newest notice
-/// with how many more wait; the arrows step through the older ones, OK puts the one shown away. A
-/// notice said again while it waits comes forward with how many times it was said. A long text
-/// shows whole lines only: as many as a third of the page holds, the rest behind a button that
-/// shows all of it.
+/// part it covers, so their last controls (a list's or table's last rows too) scroll clear of it.
+/// The sheets laid over the window leave its room at the foot free (noticeRoom), so it is never
+/// under one. Shows the newest notice with how many more wait; the arrows step through the older
+/// ones, OK puts the one shown away. A notice said again while it waits comes forward, its text
+/// saying how many times. A long text shows whole lines only: as many as a third of the page holds,
+/// the rest behind a button that shows all of it.
 class NoticeBar : public QFrame {
     Q_OBJECT
 
@@ -41,6 +42,12 @@ public:
     /// Puts the notice shown away; on the one carrying the Undo, its change is undone or kept for
     /// good. The next newer notice, else the newest left, follows.
     void close(bool undo);
+    /// Puts the bar's controls last in its window's Tab order: a page built after the bar would
+    /// otherwise come behind it.
+    void keepLast();
+    /// The focus fell on the bar as the control holding it went (hidden, disabled): it goes to
+    /// the nearest control before the bar instead. Nothing changes when the bar does not hold it.
+    void handBack();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +67,12 @@ private:
     /// needed is taken back only as far as that leaves the content where it is.
     void makeRoom();
     void setRoom(QScrollArea* area, int target);
+    /// A list or table lays its rows out itself: its room is more reach of its scroll bar, so
+    /// its last rows scroll clear of the bar.
+    void setListRoom(QAbstractItemView* view, int target);
+    /// The reach of `view`'s scroll bar with its room, set again whenever the view sets its own.
+    void stretch(QAbstractItemView* view);
+    void listScrolled();
     /// Cuts each scroll bar under the bar short above it, or gives it its length back.
     void shortenScrollBars(bool covering);
     /// Whether a sheet or dialog of the window is open over it.
@@ -71,7 +84,6 @@ private:
 
     Store& store_;
     QLabel* text_ = nullptr;
-    QLabel* times_ = nullptr;
     QLabel* more_ = nullptr;
     QToolButton* older_ = nullptr;
     QToolButton* newer_ = nullptr;
@@ -82,6 +94,8 @@ private:
     std::size_t fromNewest_ = 0;
     /// The scroll areas holding room of the bar's.
     std::vector<QPointer<QScrollArea>> roomed_;
+    /// The lists and tables holding room of the bar's.
+    std::vector<QPointer<QAbstractItemView>> listed_;
     /// The blank piece at the foot of a scroll bar that the bar lies over.
     struct Spare {
         QPointer<QAbstractScrollArea> area;

@@ -260,15 +260,6 @@ void Store::dismissNotice(std::size_t index) {
     }
 }
 
-void Store::unsayOnce(std::size_t index) {
-    if (index < notices_.size() && notices_[index].times > 1) {
-        --notices_[index].times;
-        publish(Field::showMessage);
-        return;
-    }
-    dismissNotice(index);
-}
-
 bool Store::showUndoMessage() const {
     return std::any_of(notices_.begin(), notices_.end(),
                        [](const Notice& notice) { return notice.undo; });

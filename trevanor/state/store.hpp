@@ -97,9 +97,6 @@ public:
     /// The notice at `index` was read; `showMessage` becomes false once none is left. An index
     /// past the end changes nothing. OK on the notice carrying the Undo keeps the change for good.
     void dismissNotice(std::size_t index);
-    /// The notice at `index` counts one saying fewer, and goes with its last; an index past
-    /// the end changes nothing.
-    void unsayOnce(std::size_t index);
     /// `message` = what is said, then `showMessage` = true; it joins the notices not yet read.
     /// The same said again while it waits is not queued twice: it becomes the newest and counts
     /// one time more, so the diver sees that it happened again. A full queue drops its oldest.

@@ -77,7 +77,7 @@ void DiveLogState::logAtTop(const ostrakel::DiveLogEntry& entry) {
     store_.log_.insert(store_.log_.begin(), std::move(*record));
     store_.publish(Field::log);
     if (store_.persist()) {
-        sayAdded(entry.id);
+        sayAdded();
     }
 }
 

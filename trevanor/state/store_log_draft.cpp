@@ -86,7 +86,7 @@ void StoreLogDraft::saveLogDraft(const ostrakel::DiveLogEntry& entry) {
     store_.diveLog().sortNewestFirst();
     store_.publish(Field::log);
     if (store_.persist()) {
-        store_.diveLog().sayAdded(entry.id);
+        store_.diveLog().sayAdded();
     }
 }
 

@@ -23,6 +23,8 @@ public:
     void restore(QWidget& page) const;
 
     bool empty() const { return scrolls_.empty() && focus_.isEmpty(); }
+    /// The keys go back to a control of the page.
+    bool holdsFocus() const { return !focus_.isEmpty(); }
 
     /// An area by its names (none: the page itself), with its bars' values.
     struct Scroll {

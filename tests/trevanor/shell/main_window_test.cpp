@@ -288,13 +288,15 @@ private slots:
         auto* older = window.findChild<QAbstractButton*>("alert.bar.older");
         auto* newer = window.findChild<QAbstractButton*>("alert.bar.newer");
         QVERIFY(older->isEnabled() && !newer->isEnabled());
+        // Said twice, it says so in its own text.
+        const QString twice = QStringLiteral("Saved again. (2 times)");
         older->click();
-        QCOMPARE(text->text(), QStringLiteral("Saved again."));
+        QCOMPARE(text->text(), twice);
         older->click();
         QCOMPARE(text->text(), QStringLiteral("Saved."));
         QVERIFY(!older->isEnabled() && newer->isEnabled());
         newer->click();
-        QCOMPARE(text->text(), QStringLiteral("Saved again."));
+        QCOMPARE(text->text(), twice);
         // OK puts away the one shown; the next newer follows.
         window.findChild<QAbstractButton*>("alert.bar.ok")->click();
         QTRY_VERIFY(bar->isVisible() && text->text() == QStringLiteral("No connection."));
@@ -436,20 +438,25 @@ private slots:
         QVERIFY(more->isVisible() && older->isVisible() && newer->isVisible());
         QCOMPARE(more->text(), waitingText(2));
 
-        struct Step {
+        // The count says how many older ones are left to step to from the one shown.
+        struct Counted {
             QAbstractButton* press;
             QString text;
             bool undo;
+            long long left;
         };
-        const Step steps[] = {{older, QStringLiteral("Certificate saved."), false},
-                              {older, taken, true},
-                              {newer, QStringLiteral("Certificate saved."), false},
-                              {newer, QStringLiteral("Nothing found."), false}};
+        const Counted steps[] = {{older, QStringLiteral("Certificate saved."), false, 1},
+                                 {older, taken, true, 0},
+                                 {newer, QStringLiteral("Certificate saved."), false, 1},
+                                 {newer, QStringLiteral("Nothing found."), false, 2}};
         for (const auto& step : steps) {
             step.press->click();
             QCOMPARE(text->text(), step.text);
             QCOMPARE(undo->isVisible(), step.undo);
-            QVERIFY(more->isVisible());
+            QCOMPARE(more->isVisible(), step.left > 0);
+            if (step.left > 0) {
+                QCOMPARE(more->text(), waitingText(step.left));
+            }
         }
 
         // OK on a later notice leaves the change and its offer alone.
@@ -501,30 +508,30 @@ private slots:
         session->plans().saveCurrent();
         auto* bar = window.findChild<QFrame*>("alert.bar");
         auto* text = window.findChild<QLabel*>("alert.bar.text");
-        auto* times = window.findChild<QLabel*>("alert.bar.times");
         auto* more = window.findChild<QLabel*>("alert.bar.more");
-        QVERIFY(bar && text && times && more);
+        QVERIFY(bar && text && more);
         QTRY_VERIFY(bar->isVisible());
-        const QString saved = text->text();
-        QVERIFY(!times->isVisible());
+        const std::string saved = text->text().toStdString();
+        // The count stands in the notice it counts, not beside the count of the others.
+        const auto said = [&](long long times) {
+            return QString::fromStdString(ostrakel::I18n::text(
+                ostrakel::CountedText{ostrakel::TextId{27450}, ostrakel::TextId{27451},
+                                      ostrakel::TextId{27452}}
+                    .of(ostrakel::pluralForm(ostrakel::I18n::language(), times)),
+                times, saved));
+        };
 
         // One row, counted: the diver sees the second save happen.
         session->plans().saveCurrent();
-        QTRY_VERIFY(times->isVisible());
-        QCOMPARE(text->text(), saved);
-        QCOMPARE(
-            times->text().toStdString(),
-            ostrakel::I18n::counted(
-                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 2));
+        QTRY_COMPARE(text->text(), said(2));
+        QCOMPARE(text->text(), QString::fromStdString(saved + " (2 times)"));
         QVERIFY(!more->isVisible());
 
         // Said again while another is the newest: it comes to the front, still one row.
         session->say(ostrakel::TextId{798});
-        QTRY_VERIFY(text->text() != saved);
-        QVERIFY(!times->isVisible());
+        QTRY_VERIFY(!text->text().startsWith(QString::fromStdString(saved)));
         session->plans().saveCurrent();
-        QTRY_COMPARE(text->text(), saved);
-        QVERIFY(times->isVisible());
+        QTRY_COMPARE(text->text(), said(3));
         QCOMPARE(session->waiting().size(), std::size_t{2});
         QCOMPARE(
             more->text().toStdString(),
@@ -532,11 +539,8 @@ private slots:
                 {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 1));
         // The count follows the language as the text does.
         session->kits().changeLanguage("ru");
-        QCOMPARE(
-            times->text().toStdString(),
-            ostrakel::I18n::counted(
-                {ostrakel::TextId{22400}, ostrakel::TextId{22401}, ostrakel::TextId{22402}}, 3));
-        QVERIFY(text->text() != saved);
+        QTRY_VERIFY(text->text().endsWith(QStringLiteral("(3 раза)")));
+        QVERIFY(!text->text().startsWith(QString::fromStdString(saved)));
         session->kits().changeLanguage("en");
     }
 

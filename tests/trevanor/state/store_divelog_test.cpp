@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <functional>
 
 namespace trevanor::tests::store_divelog_test {
 
@@ -106,43 +107,10 @@ private slots:
         QCOMPARE(entries.back().site, std::string("Stored"));
     }
 
-    void aChangeOrDeletionSaysWhatWasDoneOfTheAddedDive() {
+    void aChangeOrDeletionSaysWhatWasDoneAndTheAddedNoticeWaitsOn() {
         Folders folders;
         folders.write("divelog.json",
                       "[" + entryRecord("6F1B7C2E-8D4A-4E0B-9C1D-2A3B4C5D6E7F", 6) + "]");
-        Session session(folders);
-        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
-        QVERIFY(session.settled());
-        session->diveLog().addLogFromPlan(7.5);
-        QCOMPARE(session->notices().back(), ostrakel::I18n::text(558));
-        auto added = session->diveLog().logEntries().front();
-        // The notice that it was added no longer holds: it goes, and the change is said.
-        added.maxDepthM += 2;
-        session->diveLog().updateLog(added);
-        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
-        auto notices = session->notices();
-        QVERIFY(std::find(notices.begin(), notices.end(), ostrakel::I18n::text(558)) ==
-                notices.end());
-        // Another dive changed says so too; a deletion says it was deleted.
-        auto stored = session->diveLog().logEntries().back();
-        stored.site = "Renamed";
-        session->diveLog().updateLog(stored);
-        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
-        session->diveLog().addLogFromPlan(std::nullopt);
-        const auto second = session->diveLog().logEntries().front().id;
-        session->diveLog().deleteLog(second);
-        QCOMPARE(session->message(), ostrakel::I18n::text(23961));
-        notices = session->notices();
-        QVERIFY(std::find(notices.begin(), notices.end(), ostrakel::I18n::text(558)) ==
-                notices.end());
-        // An unknown dive deleted says nothing.
-        const auto before = session->notices();
-        session->diveLog().deleteLog(ostrakel::Uuid::random());
-        QCOMPARE(session->notices(), before);
-    }
-
-    void theAddedNoticeKeepsCountingTheDivesNotSpokenOfSince() {
-        Folders folders;
         Session session(folders);
         session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
         QVERIFY(session.settled());
@@ -154,37 +122,55 @@ private slots:
             }
             return 0;
         };
-        for (double kg : {4.0, 5.0, 6.0}) {
+        session->diveLog().addLogFromPlan(7.5);
+        QCOMPARE(session->notices().back(), ostrakel::I18n::text(558));
+        auto added = session->diveLog().logEntries().front();
+        // Each word about a dive is a notice of its own, the newest; the one that the dive was
+        // added stays to be read behind it, whatever became of the dive since.
+        struct Word {
+            const char* what;
+            std::function<void()> act;
+            int text;
+        };
+        const Word words[] = {
+            {"the added dive changed",
+             [&] {
+                 added.maxDepthM += 2;
+                 session->diveLog().updateLog(added);
+             },
+             23960},
+            {"the stored dive changed",
+             [&] {
+                 auto stored = session->diveLog().logEntries().back();
+                 stored.site = "Renamed";
+                 session->diveLog().updateLog(stored);
+             },
+             23960},
+            {"the added dive deleted", [&] { session->diveLog().deleteLog(added.id); }, 23961},
+        };
+        for (const auto& word : words) {
+            word.act();
+            QVERIFY2(session->message() == ostrakel::I18n::text(word.text), word.what);
+            QVERIFY2(session->notices().back() == ostrakel::I18n::text(word.text), word.what);
+            QVERIFY2(addedTimes() == 1, word.what);
+        }
+        // Three dives added and one of them deleted: all three were added, and it says so.
+        for (double kg : {4.0, 5.0}) {
             session->diveLog().addLogFromPlan(kg);
         }
         QCOMPARE(addedTimes(), 3);
-        auto entries = session->diveLog().logEntries();
-        QCOMPARE(entries.size(), std::size_t{3});
-        // Each word about one of them takes it, and only it, out of the count.
-        auto changed = entries[1];
-        changed.site = "Renamed";
-        session->diveLog().updateLog(changed);
-        QCOMPARE(addedTimes(), 2);
-        QCOMPARE(session->message(), ostrakel::I18n::text(23960));
-        session->diveLog().updateLog(changed); // already taken out, and nothing changes
-        QCOMPARE(addedTimes(), 2);
-        session->diveLog().deleteLog(entries[0].id);
-        QCOMPARE(addedTimes(), 1);
-        auto last = entries[2];
-        last.site = "Renamed too";
-        session->diveLog().updateLog(last);
-        QCOMPARE(addedTimes(), 0);
-
-        // A notice the diver closed counts nothing: a later one counts its own dives only.
-        session->diveLog().addLogFromPlan(7);
-        const auto closed = session->diveLog().logEntries().front();
-        session->dismissNotice(session->waiting().size() - 1);
-        QCOMPARE(addedTimes(), 0);
+        session->diveLog().deleteLog(session->diveLog().logEntries().front().id);
+        QCOMPARE(addedTimes(), 3);
+        QCOMPARE(session->notices().back(), ostrakel::I18n::text(23961));
+        // An unknown dive deleted says nothing.
+        const auto before = session->notices();
+        session->diveLog().deleteLog(ostrakel::Uuid::random());
+        QCOMPARE(session->notices(), before);
+        // A notice the diver closed counts nothing: a later one counts from one.
+        while (!session->waiting().empty()) {
+            session->dismissNotice(0);
+        }
         session->diveLog().addLogFromPlan(8);
-        QCOMPARE(addedTimes(), 1);
-        auto old = closed;
-        old.site = "Old";
-        session->diveLog().updateLog(old);
         QCOMPARE(addedTimes(), 1);
     }
 

@@ -278,13 +278,24 @@ ostrakel::PlanInput VizuSlatePagesView::shownInput() const {
     return named;
 }
 
-void VizuSlatePagesView::say(const QString& text, bool failed) {
+void VizuSlatePagesView::say(const Said& said, bool failed) {
     QPalette p = message_->palette();
     p.setColor(QPalette::WindowText,
                failed ? VizuColours::red.in(palette()) : palette().color(QPalette::WindowText));
     message_->setPalette(p);
-    message_->setText(text);
-    message_->setVisible(true);
+    message_->setText(q(said.shown()));
+    // Said once: in the window's notices when there are any, else under the buttons.
+    message_->setVisible(!tell_);
+    if (tell_) {
+        tell_(said);
+    }
+}
+
+void VizuSlatePagesView::tellBy(Tell tell) {
+    tell_ = std::move(tell);
+    if (tell_) {
+        message_->setVisible(false);
+    }
 }
 
 QString VizuSlatePagesView::message() const {
@@ -294,16 +305,16 @@ QString VizuSlatePagesView::message() const {
 bool VizuSlatePagesView::exportPdf(const std::filesystem::path& path) {
     const std::string bytes = ostrakel::VizuDrawRender::pdf(pages_);
     if (bytes.empty()) {
-        say(t(noPages), true);
+        say(Said::text(noPages), true);
         return false;
     }
     try {
         ostrakel::AtomicFile::write(path, bytes);
     } catch (const std::exception& e) {
-        say(q(ostrakel::I18n::text(couldNotSave, std::string(e.what()))), true);
+        say(Said::text(couldNotSave, std::string(e.what())), true);
         return false;
     }
-    say(q(ostrakel::I18n::text(savedText, path.filename().string())), false);
+    say(Said::text(savedText, path.filename().string()), false);
     return true;
 }
 
@@ -323,17 +334,17 @@ bool VizuSlatePagesView::exportPngAs(const std::filesystem::path& file) {
 bool VizuSlatePagesView::writePngs(const std::filesystem::path& folder, const std::string& base,
                                    bool single) {
     if (pages_.empty()) {
-        say(t(noPages), true);
+        say(Said::text(noPages), true);
         return false;
     }
-    QStringList failures;
-    QStringList names;
+    std::vector<Said> failures;
+    std::vector<Said> names;
     std::int64_t written = 0;
     for (std::size_t i = 0; i < pages_.size(); ++i) {
         const std::int64_t number = std::int64_t(i) + 1;
         const auto bytes = ostrakel::VizuDrawRender::png(pages_[i], pngDpi, false);
         if (!bytes) {
-            failures << q(ostrakel::I18n::text(pageNotDrawn, number));
+            failures.push_back(Said::text(pageNotDrawn, number));
             continue;
         }
         // One page keeps the name chosen; more are numbered from 1 beside it.
@@ -342,18 +353,19 @@ bool VizuSlatePagesView::writePngs(const std::filesystem::path& folder, const st
                                      : base + "-" + std::to_string(number) + ".png";
         try {
             ostrakel::AtomicFile::write(folder / name, *bytes);
-            names << q(name);
+            names.push_back(Said::asGiven(name));
             ++written;
         } catch (const std::exception& e) {
-            failures << q(ostrakel::I18n::text(couldNotSave, std::string(e.what())));
+            failures.push_back(Said::text(couldNotSave, std::string(e.what())));
         }
     }
-    if (!failures.isEmpty()) {
-        say(failures.join('\n'), true);
+    if (!failures.empty()) {
+        say(Said::joined(std::move(failures), "\n"), true);
         return false;
     }
-    say(q(ostrakel::I18n::text(pngSaved, written, folder.string())) + QStringLiteral("\n") +
-            names.join(QStringLiteral(", ")),
+    say(Said::joined(
+            {Said::text(pngSaved, written, folder.string()), Said::joined(std::move(names), ", ")},
+            "\n"),
         false);
     return true;
 }

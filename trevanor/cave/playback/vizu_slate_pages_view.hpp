@@ -4,6 +4,7 @@
 #include "ostrakel/cave/plan/vizu_draw.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "trevanor/state/said.hpp"
 
 #include <QWidget>
 
@@ -26,6 +27,8 @@ class VizuSlatePagesView : public QWidget {
     Q_OBJECT
 public:
     using Edit = std::function<void(const std::function<void(ostrakel::PlanInput&)>&)>;
+    /// Posts a notice of the window's.
+    using Tell = std::function<void(Said)>;
 
     VizuSlatePagesView(ostrakel::PlanInput input, ostrakel::Vizu::VizuResult result, bool readOnly,
                        Edit edit, QWidget* parent = nullptr);
@@ -50,6 +53,9 @@ public:
     bool exportPngAs(const std::filesystem::path& file);
     /// Prints the pages; a failure is shown in a warning.
     void print();
+    /// Each export then posts what happened as a notice of its own, the newest, rather than
+    /// only under the buttons, which may have scrolled away or closed with their sheet.
+    void tellBy(Tell tell);
 
     /// The last export's message; empty before any.
     QString message() const;
@@ -60,7 +66,7 @@ protected:
 private:
     void rebuild();
     void sizePreviews();
-    void say(const QString& text, bool failed);
+    void say(const Said& said, bool failed);
     bool writePngs(const std::filesystem::path& folder, const std::string& base, bool single);
 
     /// The plan with its name as the screens show it.
@@ -70,6 +76,7 @@ private:
     ostrakel::Vizu::VizuResult result_;
     bool readOnly_;
     Edit edit_;
+    Tell tell_;
     std::vector<ostrakel::VizuDraw::Drawing> pages_;
 
     QComboBox* format_;

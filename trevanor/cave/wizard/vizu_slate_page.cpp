@@ -109,6 +109,7 @@ void VizuSlatePage::refresh() {
             },
             widget());
         pages_->setObjectName("vizu.slatePage.pages");
+        pages_->tellBy([store](Said said) { store->say(std::move(said)); });
         column_->insertWidget(2, pages_);
     } else {
         pages_->setPlan(plan, *result);

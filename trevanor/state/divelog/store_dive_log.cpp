@@ -254,44 +254,12 @@ void DiveLogState::updateLog(const ostrakel::DiveLogEntry& entry) {
     sortNewestFirst();
     store_.publish(Store::Field::log);
     if (store_.persist()) {
-        sayOfDive(entry.id, diveChangedText);
+        store_.say(diveChangedText);
     }
 }
 
-namespace {
-
-std::optional<std::size_t> addedNotice(const std::deque<Notice>& waiting) {
-    const auto added = std::find_if(waiting.begin(), waiting.end(), [](const Notice& notice) {
-        return notice.said == Said::text(diveAddedText);
-    });
-    if (added == waiting.end()) {
-        return std::nullopt;
-    }
-    return static_cast<std::size_t>(added - waiting.begin());
-}
-
-} // namespace
-
-void DiveLogState::sayAdded(const ostrakel::Uuid& entry) {
-    // A notice read and closed counts nothing any more: the next one starts afresh.
-    if (!addedNotice(store_.waiting())) {
-        added_.clear();
-    }
-    added_.push_back(entry);
+void DiveLogState::sayAdded() {
     store_.say(diveAddedText);
-}
-
-void DiveLogState::sayOfDive(const ostrakel::Uuid& entry, int id) {
-    if (const auto counted = std::find(added_.begin(), added_.end(), entry);
-        counted != added_.end()) {
-        added_.erase(counted);
-        if (const auto index = addedNotice(store_.waiting())) {
-            store_.unsayOnce(*index);
-        } else {
-            added_.clear();
-        }
-    }
-    store_.say(id);
 }
 
 void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
@@ -309,7 +277,7 @@ void DiveLogState::deleteLog(const ostrakel::Uuid& id) {
     }
     const bool removed = log.size() != logBefore;
     if (store_.persist() && removed) {
-        sayOfDive(id, diveDeletedText);
+        store_.say(diveDeletedText);
     }
     store_.trips().tripBook_->removeOwners(ostrakel::PhotoOwnerKind::dive, {id.lowercaseText()});
 }

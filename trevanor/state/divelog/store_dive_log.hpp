@@ -156,16 +156,11 @@ private:
     /// out by the cap.
     int apply(const ostrakel::DiveFilePlacement::Plan& plan);
     std::set<ostrakel::Uuid> profileIds() const;
-    /// Says text `id` of the dive `entry`. A waiting notice that dives were added counts each
-    /// dive once, by the latest word about it: a changed or deleted dive is taken out of it, and
-    /// the notice goes only with the last dive it counts.
-    void sayOfDive(const ostrakel::Uuid& entry, int id);
-    /// Says that the dive `entry` was added, counted by the waiting notice of added dives.
-    void sayAdded(const ostrakel::Uuid& entry);
+    /// Says that a dive was added. A later word about the same dive (changed, deleted) is a
+    /// notice of its own: the one that it was added waits on until the diver has read it.
+    void sayAdded();
 
     Store& store_;
-    /// The dives the waiting notice that dives were added counts, one for each time it was said.
-    std::vector<ostrakel::Uuid> added_;
     std::shared_ptr<Running> running_;
     int filesDone_ = 0;
     int filesTotal_ = 0;

@@ -1,5 +1,6 @@
 // The slate pages of a cave plan: file names, format and emergency edits, the PDF and PNG
 // exports read back, a refused write, the fail mark and printing without pages.
+#include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/playback/vizu_slate_pages_view.hpp"
 #include "trevanor/output/pdf_export.hpp"
@@ -29,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace trevanor::tests::vizu_slate_pages_view_test {
 
@@ -205,6 +207,49 @@ private slots:
                      std::abs(page.height() - 210 * 72 / 25.4) < 1,
                  qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
         QVERIFY(pdf.getAllText(0).text().contains("Vizu PDF"));
+    }
+
+    void everyExportPostsANoticeOfItsOwn() {
+        // The buttons may have scrolled away or closed with their sheet: each save is said in
+        // the window's notices, the newest first, and an earlier one waits on behind it.
+        ScopedLanguage guard("en");
+        tests::Folders folders;
+        tests::Session session(folders);
+        QVERIFY(session.settled());
+        session->setShowMessage(false);
+        Rig rig(named("Vizu"));
+        rig.view->tellBy([&](Said said) { session->say(std::move(said)); });
+        QTemporaryDir dir;
+        const std::string failed = ostrakel::I18n::text(ostrakel::TextId{846}, "");
+        struct Save {
+            const char* what;
+            std::function<bool()> save;
+            std::string says;
+        };
+        const Save saves[] = {
+            {"first PDF", [&] { return rig.view->exportPdf(dir.filePath("a.pdf").toStdString()); },
+             ostrakel::I18n::text(ostrakel::TextId{865}, "a.pdf")},
+            {"second PDF", [&] { return rig.view->exportPdf(dir.filePath("b.pdf").toStdString()); },
+             ostrakel::I18n::text(ostrakel::TextId{865}, "b.pdf")},
+            {"refused PDF",
+             [&] { return !rig.view->exportPdf(dir.filePath("missing/c.pdf").toStdString()); },
+             failed},
+            {"PNG", [&] { return rig.view->exportPngAs(dir.filePath("d.png").toStdString()); },
+             dir.path().toStdString()},
+        };
+        std::size_t waiting = 0;
+        for (const auto& save : saves) {
+            QVERIFY2(save.save(), save.what);
+            QVERIFY2(session->waiting().size() == ++waiting, save.what);
+            const std::string newest = session->notices().back();
+            QVERIFY2(newest.find(save.says) != std::string::npos, qPrintable(q(newest)));
+            QVERIFY2(rig.view->message() == q(newest), save.what);
+            // Said once: not under the buttons as well.
+            QVERIFY2(
+                !rig.view->findChild<QLabel*>("vizu.slate.message")->isVisibleTo(rig.view.get()),
+                save.what);
+        }
+        QCOMPARE(session->notices().front(), ostrakel::I18n::text(ostrakel::TextId{865}, "a.pdf"));
     }
 
     void pngExportWritesOneFilePerPage() {

@@ -1,0 +1,294 @@
+// The notice bar beside the page: a long log read to its last row while a notice shows, the bar
+// last to Tab and never handed the keys by a page, its text still as notices come and are
+// stepped through, and a count of what is left to read.
+#include "trevanor/shell/main_window.hpp"
+
+#include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/dive_file_samples.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
+
+#include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/docs/feature_switches.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/plural.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+#include <functional>
+#include <vector>
+
+namespace trevanor::tests::notice_bar_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+
+namespace {
+
+QString waitingText(long long count) {
+    return QString::fromStdString(ostrakel::I18n::counted(
+        {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, count));
+}
+
+bool openSection(MainWindow& window, AppSection section) {
+    window.navigate([section](Navigation& nav) { nav.setSection(section); });
+    return QTest::qWaitFor(
+        [&] { return window.currentPage() != nullptr && window.currentPage()->isVisible(); },
+        workBoundMs);
+}
+
+std::vector<ostrakel::DiveLogEntry> dives(int count) {
+    std::vector<ostrakel::DiveLogEntry> out;
+    for (int i = 0; i < count; ++i) {
+        ostrakel::DiveLogEntry entry;
+        entry.date = ostrakel::Date::fromSecondsSince1970(1'790'000'000.0 - i * 86'400.0);
+        entry.maxDepthM = 10 + i;
+        entry.durationMin = 30;
+        out.push_back(entry);
+    }
+    return out;
+}
+
+QFrame* barOf(MainWindow& window) {
+    return window.findChild<QFrame*>("alert.bar");
+}
+
+/// The keys are on a control of the page shown, not on the bar.
+bool keysOnPage(MainWindow& window) {
+    QWidget* keys = QApplication::focusWidget();
+    return keys != nullptr && window.currentPage() != nullptr &&
+           window.currentPage()->isAncestorOf(keys) && !barOf(window)->isAncestorOf(keys);
+}
+
+QString keysName() {
+    QWidget* keys = QApplication::focusWidget();
+    return keys ? keys->objectName() + QLatin1Char(' ') + keys->metaObject()->className()
+                : QStringLiteral("nothing");
+}
+
+} // namespace
+
+class NoticeBarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void everyRowOfALongLogScrollsClearOfTheBar() {
+        struct Case {
+            const char* name;
+            const char* language;
+            bool noticeFirst;
+        };
+        const Case cases[] = {{"en, the notice after the page", "en", false},
+                              {"ru, the notice before the page", "ru", true}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            folders.write("divelog.json", logFile(dives(25)));
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            session->setShowMessage(false);
+            if (c.noticeFirst) {
+                session->sayAsGiven("Imported 25 dives.");
+            }
+            QVERIFY2(openSection(window, AppSection::log), c.name);
+            auto* table = window.findChild<QTableView*>("log.table");
+            QTRY_VERIFY2(table && table->isVisible() && table->model()->rowCount() == 25, c.name);
+            session->sayAsGiven("Imported 25 dives.");
+            session->sayAsGiven("The file reef.uddf is not a dive file.");
+            QFrame* bar = barOf(window);
+            QTRY_VERIFY2(bar->isVisible(), c.name);
+            const QWidget* over = bar->parentWidget();
+            const int last = table->model()->rowCount() - 1;
+            // Scrolled to its end, the oldest dive stands whole above the bar: its first cell
+            // and its last, where its edit and delete buttons are.
+            const auto lastRowClear = [&] {
+                QScrollBar* scroll = table->verticalScrollBar();
+                scroll->setValue(scroll->maximum());
+                for (int column : {0, table->model()->columnCount() - 1}) {
+                    const QRect cell = table->visualRect(table->model()->index(last, column));
+                    const QRect shown(table->viewport()->mapTo(over, cell.topLeft()), cell.size());
+                    if (!table->viewport()->rect().contains(cell) ||
+                        shown.intersects(bar->geometry())) {
+                        return false;
+                    }
+                }
+                return true;
+            };
+            QTRY_VERIFY2(lastRowClear(), c.name);
+            // The notices read, the list has its own reach again once it is scrolled back up.
+            while (session->showMessage()) {
+                window.findChild<QAbstractButton*>("alert.bar.ok")->click();
+            }
+            QTRY_VERIFY2(!bar->isVisible(), c.name);
+            table->verticalScrollBar()->setValue(0);
+            QTRY_COMPARE(
+                table->verticalScrollBar()->maximum(),
+                std::max(0, table->verticalHeader()->length() - table->viewport()->height()));
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+
+    void theBarIsLastToTabAndNoPageHandsItTheKeys() {
+        Folders folders;
+        folders.write("divelog.json", logFile(dives(3)));
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->defaults().setBool(ostrakel::Fix181Gate::logKey, false);
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        session->sayAsGiven("Certification saved.");
+        session->sayAsGiven("Imported 3 dives.");
+        QFrame* bar = barOf(window);
+        QTRY_VERIFY(bar->isVisible());
+
+        // The log opened: its first control has the keys, and Tab reaches the bar only after
+        // every control of the page.
+        QVERIFY(openSection(window, AppSection::log));
+        QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
+        QWidget* page = window.currentPage();
+        QWidget* start = QApplication::focusWidget();
+        int lastOfPage = 0;
+        int firstOfBar = -1;
+        QWidget* keys = start;
+        for (int stop = 1; stop < 400; ++stop) {
+            QTest::keyClick(keys, Qt::Key_Tab);
+            keys = QApplication::focusWidget();
+            QVERIFY(keys);
+            // Past the bar, Tab goes round to the window's start.
+            if (keys == start || (firstOfBar > 0 && !bar->isAncestorOf(keys))) {
+                break;
+            }
+            if (bar->isAncestorOf(keys) && firstOfBar < 0) {
+                firstOfBar = stop;
+            } else if (page->isAncestorOf(keys)) {
+                lastOfPage = stop;
+            }
+        }
+        QVERIFY2(firstOfBar > 0, "Tab never reached the bar");
+        QVERIFY2(lastOfPage < firstOfBar,
+                 qPrintable(QStringLiteral("page control at stop %1 after the bar at stop %2")
+                                .arg(lastOfPage)
+                                .arg(firstOfBar)));
+
+        // Pages opened by the keys from another page: the keys land on the new page.
+        for (const char* row : {"nav.more.sites", "nav.more.plans"}) {
+            window.findChild<QAbstractButton*>("side.more")->click();
+            QTRY_VERIFY2(window.currentPage() &&
+                             window.currentPage()->objectName() == QStringLiteral("nav.more.page"),
+                         row);
+            auto* go = window.currentPage()->findChild<QAbstractButton*>(QString::fromLatin1(row));
+            QTRY_VERIFY2(go && go->isVisible(), row);
+            go->setFocus(Qt::TabFocusReason);
+            QPointer<QWidget> from = window.currentPage();
+            QTest::keyClick(go, Qt::Key_Space);
+            QTRY_VERIFY2(window.currentPage() != from, row);
+            QTRY_VERIFY2(keysOnPage(window),
+                         qPrintable(QString::fromLatin1(row) + QStringLiteral(": ") + keysName()));
+        }
+        QVERIFY(openSection(window, AppSection::profile));
+        QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
+
+        // Apply on the personal data, pressed by the keys: the keys stay on the page.
+        QVERIFY(openSection(window, AppSection::profile));
+        auto* name = window.findChild<QLineEdit*>("profile.personal.name");
+        QTRY_VERIFY(name && name->isVisible());
+        name->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(name, "Ann");
+        auto* apply = window.findChild<QAbstractButton*>("profile.personal.save");
+        QTRY_VERIFY(apply && apply->isVisible() && apply->isEnabled());
+        apply->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(apply, Qt::Key_Space);
+        QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
+    }
+
+    void theTextStaysPutAndTheCountTellsWhatIsLeftToRead() {
+        struct Case {
+            const char* language;
+            QString twice;
+        };
+        const Case cases[] = {{"en", QStringLiteral("Saved. (2 times)")},
+                              {"ru", QStringLiteral("Saved. (2 раза)")}};
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedLanguage scoped(c.language);
+            ostrakel::I18n::setLanguage(c.language);
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+            window.resize(1200, 760);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            session->setShowMessage(false);
+            QFrame* bar = barOf(window);
+            auto* text = bar->findChild<QLabel*>("alert.bar.text");
+            auto* more = bar->findChild<QLabel*>("alert.bar.more");
+            auto* older = bar->findChild<QAbstractButton*>("alert.bar.older");
+            auto* newer = bar->findChild<QAbstractButton*>("alert.bar.newer");
+            const auto textAt = [&] { return text->mapTo(bar, QPoint(0, 0)).x(); };
+
+            session->sayAsGiven("Saved.");
+            QTRY_VERIFY2(bar->isVisible(), c.language);
+            QCoreApplication::processEvents();
+            const int x = textAt();
+            // One notice: the arrows keep their room, with nothing to step to.
+            QVERIFY2(older->isVisible() && !older->isEnabled(), c.language);
+            QVERIFY2(newer->isVisible() && !newer->isEnabled(), c.language);
+            QVERIFY2(!more->isVisible(), c.language);
+
+            struct Step {
+                const char* what;
+                std::function<void()> act;
+                QString shown;
+                long long left;
+            };
+            const Step steps[] = {
+                {"a second notice", [&] { session->sayAsGiven("No connection."); },
+                 QStringLiteral("No connection."), 1},
+                {"a third notice", [&] { session->sayAsGiven("Imported 3 dives."); },
+                 QStringLiteral("Imported 3 dives."), 2},
+                {"one back", [&] { older->click(); }, QStringLiteral("No connection."), 1},
+                {"back to the oldest", [&] { older->click(); }, QStringLiteral("Saved."), 0},
+                {"one forward", [&] { newer->click(); }, QStringLiteral("No connection."), 1},
+                {"the first said again", [&] { session->sayAsGiven("Saved."); }, c.twice, 2},
+            };
+            for (const auto& step : steps) {
+                const QString what = QStringLiteral("%1: %2").arg(c.language, step.what);
+                step.act();
+                QTRY_COMPARE(text->text(), step.shown);
+                QCoreApplication::processEvents();
+                QVERIFY2(textAt() == x, qPrintable(what));
+                QVERIFY2(more->isVisible() == (step.left > 0), qPrintable(what));
+                if (step.left > 0) {
+                    QVERIFY2(more->text() == waitingText(step.left), qPrintable(what));
+                }
+            }
+        }
+        ostrakel::I18n::setLanguage("en");
+    }
+};
+
+TREVANOR_QT_MAIN(NoticeBarTest)
+
+} // namespace trevanor::tests::notice_bar_test
+
+#include "notice_bar_test.moc"
