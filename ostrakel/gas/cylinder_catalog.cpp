@@ -164,7 +164,7 @@ std::string fileNumber(double value) {
 }
 
 /// Some makers sell a cylinder by its metric size alone ("12 L 232 bar"): that name is a
-/// figure, not a name, and an imperial diver reads the figure in his own units instead.
+/// figure, not a name, and the diver reads the figure once, in his own units and language.
 bool namedBySize(const Model& model) {
     return model.name == fileNumber(roundedTo(model.waterVolumeL, 10)) + " L " +
                              fileNumber(roundedTo(model.workingPressureBar, 1)) + " bar";
@@ -177,13 +177,13 @@ std::string imperialSize(double litres, const Model& model) {
            Units::format(model.workingPressureBar, UnitQuantity::pressure, 0);
 }
 
-/// `modelName` with a size name read in imperial units.
-std::string imperialModelName(const Model& model) {
-    if (!namedBySize(model)) {
-        return modelName(model);
-    }
+/// The label of a model named by its size: that size, then what `modelName` adds.
+std::string sizeLabel(const Model& model) {
     Model sized = model;
-    sized.name = imperialSize(model.waterVolumeL, model);
+    sized.name = Units::isImperial()
+                     ? imperialSize(model.waterVolumeL, model)
+                     : volumeText(model) + " " + Units::label(UnitQuantity::gasVolume) + " · " +
+                           pressureText(model) + " " + Units::label(UnitQuantity::pressure);
     return modelName(sized);
 }
 
@@ -317,11 +317,11 @@ std::optional<std::string> label(const CylinderBody& body, const Catalog& catalo
                ")";
     }
     if (const Model* model = catalog.model(body.modelId)) {
+        if (namedBySize(*model)) {
+            return sizeLabel(*model);
+        }
         if (Units::isImperial()) {
-            // A size name already is the size; any other name is followed by it.
-            return namedBySize(*model)
-                       ? imperialModelName(*model)
-                       : modelName(*model) + " · " + imperialSize(model->waterVolumeL, *model);
+            return modelName(*model) + " · " + imperialSize(model->waterVolumeL, *model);
         }
         return text("LABEL_MODEL", modelName(*model), volumeText(*model), pressureText(*model));
     }

@@ -327,6 +327,15 @@ TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
         EXPECT_EQ(*label(bodyOf("cat-s80"), shared),
                   text("LABEL_MODEL", "S80 (AL80)", "11.1", "207"));
     }
+    {
+        // A size name reads once, in the diver's language: not "12 L 232 bar · 12 л · 232 бар".
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        const tests::ScopedLanguage russian("ru");
+        EXPECT_EQ(Units::label(UnitQuantity::pressure), "бар");
+        EXPECT_EQ(*label(bodyOf("fab-85-232"), shared),
+                  "8,5 " + Units::label(UnitQuantity::gasVolume) + " · 232 " +
+                      Units::label(UnitQuantity::pressure));
+    }
 }
 
 TEST(CylinderCatalog, NotesNameTheLabel) {
