@@ -3,8 +3,11 @@
 #include "ostrakel/gas/cylinder_catalog.hpp"
 
 #include "ostrakel/gas/cylinder_text.hpp"
+#include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/hash.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -21,6 +25,9 @@ namespace ostrakel::Cylinders {
 namespace {
 
 using Json = nlohmann::json;
+
+/// "Twin set · {0} × {1}": the count and one cylinder's imperial size.
+constexpr TextId twinImperialText{27500};
 
 const Json* member(const Json& object, std::string_view key) {
     const auto it = object.find(key);
@@ -149,6 +156,37 @@ std::string pressureText(const Model& model) {
     return I18n::number(roundedTo(model.workingPressureBar, 1));
 }
 
+/// The figure as the catalogue file writes it: "12", "8.5".
+std::string fileNumber(double value) {
+    char buffer[32];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return written.ec == std::errc() ? std::string(buffer, written.ptr) : std::string();
+}
+
+/// Some makers sell a cylinder by its metric size alone ("12 L 232 bar"): that name is a
+/// figure, not a name, and the diver reads the figure once, in his own units and language.
+bool namedBySize(const Model& model) {
+    return model.name == fileNumber(roundedTo(model.waterVolumeL, 10)) + " L " +
+                             fileNumber(roundedTo(model.workingPressureBar, 1)) + " bar";
+}
+
+/// An imperial cylinder as the rest of the application names it: the free gas it holds at its
+/// working pressure, and that pressure ("81 cu ft @ 3 002 psi").
+std::string imperialSize(double litres, const Model& model) {
+    return NumberFieldRules::cylinderSizeText(litres, model.workingPressureBar) + " @ " +
+           Units::format(model.workingPressureBar, UnitQuantity::pressure, 0);
+}
+
+/// The label of a model named by its size: that size, then what `modelName` adds.
+std::string sizeLabel(const Model& model) {
+    Model sized = model;
+    sized.name = Units::isImperial()
+                     ? imperialSize(model.waterVolumeL, model)
+                     : volumeText(model) + " " + Units::label(UnitQuantity::gasVolume) + " · " +
+                           pressureText(model) + " " + Units::label(UnitQuantity::pressure);
+    return modelName(sized);
+}
+
 std::optional<double> massSetting(const Settings& settings, std::string_view key, double fallback) {
     const auto stored = settings.doubleValue(key);
     if (!stored) {
@@ -270,10 +308,21 @@ std::optional<std::string> label(const CylinderBody& body, const Catalog& catalo
         if (!base) {
             return std::nullopt;
         }
+        if (Units::isImperial()) {
+            return I18n::text(twinImperialText, set->count,
+                              imperialSize(base->waterVolumeL, *base)) +
+                   " (" + base->maker + ")";
+        }
         return text("TWIN_LABEL", volumeText(*base), pressureText(*base)) + " (" + base->maker +
                ")";
     }
     if (const Model* model = catalog.model(body.modelId)) {
+        if (namedBySize(*model)) {
+            return sizeLabel(*model);
+        }
+        if (Units::isImperial()) {
+            return modelName(*model) + " · " + imperialSize(model->waterVolumeL, *model);
+        }
         return text("LABEL_MODEL", modelName(*model), volumeText(*model), pressureText(*model));
     }
     if (!body.modelId) {

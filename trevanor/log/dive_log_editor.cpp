@@ -179,17 +179,6 @@ DiveLogEditor::DiveLogEditor(Store& store, ostrakel::DiveLogEntry entry, bool is
         }
     }
 
-    const auto noteLine = [this, column](const char* name) {
-        auto* note = new QLabel(this);
-        note->setObjectName(name);
-        note->setWordWrap(true);
-        TextStyles::caption(note);
-        column->addWidget(note);
-        return note;
-    };
-    undersuitNote_ = noteLine("log.undersuitNote");
-    modelsNote_ = noteLine("log.modelsNote");
-
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("log.scroll");
     scroll->setWidgetResizable(true);
@@ -275,6 +264,19 @@ QWidget* DiveLogEditor::buildForm() {
     form_ = form;
     form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    // The notes head the page rather than stand above it: one that a model choice brings moves
+    // the page's rows, which the pointer's control holds still, not the whole page at once.
+    const auto noteLine = [body, column](const char* name) {
+        auto* note = new QLabel(body);
+        note->setObjectName(name);
+        note->setWordWrap(true);
+        note->setVisible(false);
+        TextStyles::caption(note);
+        column->addWidget(note);
+        return note;
+    };
+    undersuitNote_ = noteLine("log.undersuitNote");
+    modelsNote_ = noteLine("log.modelsNote");
     column->addLayout(form);
 
     auto* date = new QDateTimeEdit(body);

@@ -229,7 +229,8 @@ void DiveLogDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         int left = option.rect.left() + 4;
         for (const auto& badge : index.data(DiveLogModel::badgesRole).toStringList()) {
             left += SourceBadge::paint(*painter, option.palette, option.font, left,
-                                       option.rect.center().y(), badge) +
+                                       option.rect.center().y(), badge,
+                                       option.state.testFlag(QStyle::State_Selected)) +
                     4;
         }
         return;

@@ -44,12 +44,13 @@ QSize SourceBadge::size(const QFont& base, const QString& text) {
 }
 
 int SourceBadge::paint(QPainter& painter, const QPalette& palette, const QFont& base, int left,
-                       int centreY, const QString& text) {
+                       int centreY, const QString& text, bool selected) {
     const QSize box = size(base, text);
     const QRectF rect(left, centreY - box.height() / 2.0, box.width(), box.height());
-    const QColor accent = palette.color(QPalette::Highlight);
+    // The accent is the selection's own colour: on a selected row it would vanish into it.
+    const QColor accent = palette.color(selected ? QPalette::HighlightedText : QPalette::Highlight);
     QColor fill = accent;
-    fill.setAlphaF(0.12f);
+    fill.setAlphaF(selected ? 0.2f : 0.12f);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath capsule;

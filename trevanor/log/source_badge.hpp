@@ -16,9 +16,10 @@ public:
     static QFont font(const QFont& base);
     /// The size the badge takes, never wrapped or shrunk.
     static QSize size(const QFont& base, const QString& text);
-    /// Draws a badge with its left edge at `left`, centred on `centreY`; gives its width.
+    /// Draws a badge with its left edge at `left`, centred on `centreY`; gives its width. On a
+    /// selected row it takes the selection's text colour.
     static int paint(QPainter& painter, const QPalette& palette, const QFont& base, int left,
-                     int centreY, const QString& text);
+                     int centreY, const QString& text, bool selected = false);
 };
 
 } // namespace trevanor

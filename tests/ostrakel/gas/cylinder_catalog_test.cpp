@@ -4,6 +4,8 @@
 #include "ostrakel/gas/cylinder_buoyancy.hpp"
 #include "ostrakel/gas/cylinder_text.hpp"
 #include "ostrakel/physics/cylinder.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 #include "ostrakel/util/settings.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -274,6 +276,65 @@ TEST(CylinderCatalog, LabelsAndNames) {
     {
         tests::ScopedLanguage german("de");
         EXPECT_EQ(label(bodyOf("al-a1"), catalog), text("LABEL_MODEL", "A80", "11,1", "207"));
+    }
+}
+
+TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
+    // The bundled catalogue, as the pickers show it: a name of its own stays, a metric size
+    // name is read as the imperial size, and no row mixes the two systems.
+    const Catalog& shared = catalog();
+    struct Case {
+        const char* id;
+        const char* language;
+        std::string expected;
+    };
+    const auto psi = [](double bar) {
+        return Units::format(bar, UnitQuantity::pressure, 0, UnitSystem::imperial);
+    };
+    const std::string cuFt = " " + Units::imperialLabel(UnitQuantity::gasVolume, "en");
+    const Case cases[] = {
+        {"cat-s80", "en", "S80 (AL80) · 81" + cuFt + " @ " + psi(207)},
+        {"fab-12-232", "en", "98" + cuFt + " @ " + psi(232)},
+        // The pressure its name gives is the one its size is read at.
+        {"fab-hp100", "en",
+         "HP100 (FX100, 3442 psi) · 108" + cuFt + " @ " + psi(3442 / Units::psiPerBar)},
+        {"twin-2x12-232", "en", ""},
+        {"cat-s80", "ru", ""},
+        {"fab-12-232", "ru", ""},
+        {"twin-2x12-232", "ru", ""},
+    };
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    for (const auto& c : cases) {
+        const tests::ScopedLanguage language(c.language);
+        const auto shown = label(bodyOf(c.id), shared);
+        ASSERT_TRUE(shown) << c.id;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(*shown, c.expected) << c.id << " " << c.language;
+        }
+        for (const std::string_view metric : {" L", " bar", " л", " бар"}) {
+            EXPECT_EQ(shown->find(metric), std::string::npos)
+                << c.id << " " << c.language << ": " << *shown;
+        }
+        EXPECT_NE(shown->find(Units::label(UnitQuantity::pressure)), std::string::npos)
+            << c.id << " " << c.language << ": " << *shown;
+    }
+    {
+        const tests::ScopedLanguage english("en");
+        EXPECT_EQ(*label(bodyOf("twin-2x12-232"), shared),
+                  I18n::text(TextId{27500}, 2, "98" + cuFt + " @ " + psi(232)) + " (Faber)");
+        // The metric diver keeps the catalogue's own label.
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(*label(bodyOf("cat-s80"), shared),
+                  text("LABEL_MODEL", "S80 (AL80)", "11.1", "207"));
+    }
+    {
+        // A size name reads once, in the diver's language: not "12 L 232 bar · 12 л · 232 бар".
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        const tests::ScopedLanguage russian("ru");
+        EXPECT_EQ(Units::label(UnitQuantity::pressure), "бар");
+        EXPECT_EQ(*label(bodyOf("fab-85-232"), shared),
+                  "8,5 " + Units::label(UnitQuantity::gasVolume) + " · 232 " +
+                      Units::label(UnitQuantity::pressure));
     }
 }
 

@@ -420,6 +420,38 @@ private slots:
         QVERIFY(!trip->isChecked());
     }
 
+    void theAtlasListOfPlacesIsNotNamedATrip() {
+        // The atlas keeps its own list of places; a trip is the diver's record on the Trips page,
+        // which the atlas toggle never changes. One word per thing, in every language.
+        struct Case {
+            const char* language;
+            const char* tripWord;
+        };
+        const Case cases[] = {{"en", "trip"},  {"ru", "поездк"}, {"de", "reise"},
+                              {"es", "viaje"}, {"zh", "行程"},   {"zh-Hant", "行程"}};
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            Fixture f(bundle());
+            auto screen = f.screen("sys");
+            auto* trip = child<QPushButton>(*screen, "atlas-trip");
+            const auto word = QString::fromUtf8(c.tripWord);
+            const QString diversTrip = QString::fromStdString(ostrakel::I18n::text(2330));
+            QVERIFY2(diversTrip.contains(word, Qt::CaseInsensitive), c.language);
+            for (int turn = 0; turn < 2; ++turn) {
+                QVERIFY2(!trip->text().contains(word, Qt::CaseInsensitive),
+                         qPrintable(QString::fromUtf8(c.language) + ": " + trip->text()));
+                trip->click();
+            }
+            for (const char* key :
+                 {"VIEW_TRIP", "EMPTY_TRIP", "EXPORT_TRIP", "IMPORT", "IMPORT_DONE",
+                  "IMPORT_NOT_APPLIED", "LOCAL_ONLY", "EXCHANGE_HINT"}) {
+                const auto text = QString::fromStdString(atlasText(c.language, key));
+                QVERIFY2(!text.isEmpty() && !text.contains(word, Qt::CaseInsensitive),
+                         qPrintable(QString::fromUtf8(c.language) + " " + key + ": " + text));
+            }
+        }
+    }
+
     void foldingShowsTheDetailsAboveTheCommunity() {
         VizuAtlasRecordParts parts;
         std::string communityFor;

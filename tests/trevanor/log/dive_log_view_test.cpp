@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -261,6 +262,34 @@ private slots:
             }
             QVERIFY2(rig.view->table()->columnWidth(DiveLogModel::source) >= needed, language);
         }
+    }
+
+    void sourceBadgeStaysReadableOnASelectedRow() {
+        LogRig rig({entryAt(t0, 12, 30, "Lake"), entryAt(t0 - day, 18, 40, "Pier")});
+        auto* table = rig.view->table();
+        table->selectRow(0);
+        table->setFocus();
+        QTRY_VERIFY(table->selectionModel()->isRowSelected(0, {}));
+        // The badge's text stands out from the cell it is drawn on, selected or not.
+        const auto inkPixels = [&](int row) {
+            const QRect cell =
+                table->visualRect(rig.view->model().index(row, DiveLogModel::source));
+            const QImage shot = table->viewport()->grab(cell).toImage();
+            const QColor ground = shot.pixelColor(shot.width() - 2, shot.height() / 2);
+            int ink = 0;
+            for (int y = 0; y < shot.height(); ++y) {
+                for (int x = 0; x < shot.width(); ++x) {
+                    const QColor c = shot.pixelColor(x, y);
+                    const int d = std::abs(c.red() - ground.red()) +
+                                  std::abs(c.green() - ground.green()) +
+                                  std::abs(c.blue() - ground.blue());
+                    ink += d > 200 ? 1 : 0;
+                }
+            }
+            return ink;
+        };
+        QVERIFY2(inkPixels(1) > 10, "unselected row");
+        QVERIFY2(inkPixels(0) > 10, "selected row");
     }
 
     void trashAsksFirstAndProfileBadgeFollows() {
