@@ -13,7 +13,9 @@
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -25,6 +27,53 @@ namespace trevanor {
 
 using ostrakel::TextId;
 namespace nav = ostrakel::FourSectionNav;
+
+namespace {
+
+/// The answered plate's room, held while the pointer stays on the page the plate heads: the
+/// control under it stays put for the next click. The room goes once the pointer leaves or the
+/// page is hidden, so no blank band outlives the visit.
+class RoomWhilePointed : public QObject {
+public:
+    RoomWhilePointed(QWidget* room, QWidget* page) : QObject(room), room_(room), page_(page) {
+        room_->setFixedHeight(room_->height());
+        page_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A popup opened from the page takes the pointer without it leaving the page.
+        const bool left =
+            event->type() == QEvent::Leave && QApplication::activePopupWidget() == nullptr;
+        if (watched == page_ && (left || event->type() == QEvent::Hide)) {
+            giveBack();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void giveBack() {
+        page_->removeEventFilter(this);
+        room_->setMinimumHeight(0);
+        room_->setMaximumHeight(QWIDGETSIZE_MAX);
+        room_->hide();
+        deleteLater();
+    }
+
+private:
+    QWidget* room_;
+    QWidget* page_;
+};
+
+void roomGoes(QWidget* room) {
+    QWidget* page = room->parentWidget();
+    // Answered from the keyboard, with the pointer elsewhere: nothing under it can move.
+    if (page == nullptr || !page->underMouse() || !room->isVisible()) {
+        room->hide();
+        return;
+    }
+    new RoomWhilePointed(room, page);
+}
+
+} // namespace
 
 bool TermsPlate::wanted(const ostrakel::Settings& defaults) {
     if (defaults.boolValue(laterKey).value_or(false)) {
@@ -83,9 +132,7 @@ QWidget* TermsPlate::inRoom(ostrakel::Settings& defaults, QWidget* parent) {
     auto* plate = new TermsPlate(defaults, room);
     column->addWidget(plate);
     room->setVisible(wanted(defaults));
-    // Answered by a press on the plate itself, which is all that leaves the pointer: its room
-    // goes with it, and no blank band stays above the page.
-    connect(plate, &TermsPlate::closing, room, &QWidget::hide);
+    connect(plate, &TermsPlate::closing, room, [room] { roomGoes(room); });
     return room;
 }
 

@@ -21,8 +21,9 @@ public:
 
     /// The plate is to be shown.
     static bool wanted(const ostrakel::Settings& defaults);
-    /// The plate inside a room that goes with it once it is answered; hidden when the plate is
-    /// not wanted.
+    /// The plate inside a room, hidden when the plate is not wanted. Once answered, the room
+    /// stays blank while the pointer is on the page it heads and goes when the pointer leaves
+    /// or the page is hidden; answered from the keys with the pointer elsewhere, it goes at once.
     static QWidget* inRoom(ostrakel::Settings& defaults, QWidget* parent);
 
 signals:

@@ -65,7 +65,14 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     setRow->addWidget(clear_);
     looks_->addWidget(set);
 
-    connect(add_, &QPushButton::clicked, this, [this] { pick(ostrakel::nowMs()); });
+    connect(add_, &QPushButton::clicked, this, [this] {
+        std::string start = addStart_ ? addStart_() : std::string{};
+        if (dateOnly_ && !start.empty()) {
+            start += "T12:00";
+        }
+        const auto ms = ostrakel::TripTime::epoch(start, zone_, ostrakel::TripTime::deviceZone());
+        pick(ms ? *ms : ostrakel::nowMs());
+    });
     connect(clear_, &QToolButton::clicked, this, [this] { setValue({}); });
     connect(picker_, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& shown) {
         const QDate d = shown.date();
@@ -134,6 +141,10 @@ void LocalDateField::show() {
 
 void LocalDateField::hideTitle() {
     title_->hide();
+}
+
+void LocalDateField::setAddStart(std::function<std::string()> start) {
+    addStart_ = std::move(start);
 }
 
 } // namespace trevanor

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 
 class QDateTimeEdit;
@@ -33,6 +34,9 @@ public:
     QToolButton* clearButton() const { return clear_; }
     /// For a form row that names the field already.
     void hideTitle();
+    /// What the add button writes, asked at each press: a local text read in the field's zone.
+    /// An empty or unreadable answer (and no question at all) writes the present moment.
+    void setAddStart(std::function<std::string()> start);
 
     /// The instant the picker shows for the current value: noon of a date, the present moment
     /// for an empty or unparsable text.
@@ -54,6 +58,7 @@ private:
     QDateTimeEdit* picker_;
     QToolButton* clear_;
     QLabel* title_ = nullptr;
+    std::function<std::string()> addStart_;
 };
 
 } // namespace trevanor

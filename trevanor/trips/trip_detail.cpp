@@ -444,7 +444,13 @@ void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
                     ui_.save(*stored);
                 }
             });
-            connect(fix, &QPushButton::clicked, this, &TripDetailView::openTripEditor);
+            connect(fix, &QPushButton::clicked, this, [this] {
+                openTripEditor();
+                // Correcting the offer is choosing the zone: the sheet opens at its picker.
+                if (auto* editor = qobject_cast<TripEditor*>(sheet_.data())) {
+                    editor->zoneField()->pickButton()->setFocus(Qt::OtherFocusReason);
+                }
+            });
             column_->addWidget(box);
         }
     }

@@ -273,16 +273,31 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
     auto* zoneHolder = heldCaption(this, "trip-zone-problem", red(), zoneProblem_);
     zoneProblem_->setText(q(ostrakel::TripFix181::zoneBadText()));
     form()->addRow(zoneHolder);
-    proposal_ = new ProposalLine({}, [this] {
-        if (const auto offer = ostrakel::TripFix181::zoneFromFlights(draft_)) {
-            zone_->setValue(offer->first);
-        }
-    });
-    proposal_->setParent(this);
+    proposal_ = new ProposalLine(
+        {},
+        [this] {
+            if (const auto offer = ostrakel::TripFix181::zoneFromFlights(draft_)) {
+                holdProposalRoom();
+                // The keys go to the field the answer filled before the line goes, so they do
+                // not fall to the notes below.
+                zone_->pickButton()->setFocus(Qt::OtherFocusReason);
+                zone_->setValue(offer->first);
+            }
+        },
+        // Correcting the offer is choosing the zone: the keys go to the zone's picker.
+        [this] {
+            holdProposalRoom();
+            zone_->pickButton()->setFocus(Qt::OtherFocusReason);
+        });
+    proposalRoom_ = new QWidget(this);
+    auto* proposalColumn = new QVBoxLayout(proposalRoom_);
+    proposalColumn->setContentsMargins(0, 0, 0, 0);
+    proposal_->setParent(proposalRoom_);
     proposal_->setStem(QStringLiteral("trip-zone-proposal"));
+    proposalColumn->addWidget(proposal_);
     // Heard after the line's own handler: a filled zone takes the offer away.
     connect(proposal_->acceptButton(), &QPushButton::clicked, this, [this] { check(); });
-    form()->addRow(proposal_);
+    form()->addRow(proposalRoom_);
     auto* notes = new QPlainTextEdit(q(draft_.notes), this);
     notes->setObjectName("trip-notes");
     notes->setPlaceholderText(q(text(TripText::tripNotes)));
@@ -319,12 +334,24 @@ void TripEditor::check() {
         proposal_->setWhy(q(ostrakel::LogTripWebText::text(
             "propTripZone", offer->first, label.empty() ? text(TripText::flight) : label)));
     }
-    proposal_->setVisible(offer.has_value() && proposal_->state() != ProposalLine::State::setAside);
+    const bool offered = offer.has_value() && proposal_->state() != ProposalLine::State::setAside;
+    if (!offered) {
+        holdProposalRoom();
+    }
+    proposal_->setVisible(offered);
     // The name check belongs to the switch: without it the row is not there at all.
     problem_->setVisible(fixOn);
     const bool valid = draft_.isValid();
     bad_->setVisible(!valid && !ends);
     setCanSave(valid);
+}
+
+void TripEditor::holdProposalRoom() {
+    // An answered offer leaves its room for the rest of the sheet: the fields below stay where
+    // the diver's pointer and eyes are. Only a line on screen has a height worth keeping.
+    if (proposal_->isVisible()) {
+        proposalRoom_->setMinimumHeight(proposal_->height());
+    }
 }
 
 bool TripEditor::save() {
@@ -417,6 +444,17 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     arriveZone_ = new ZoneField(draft_.arriveZone, this);
     arriveZone_->setObjectName("flight-arrive-zone");
     form()->addRow(q(text(TripText::zone)), arriveZone_);
+    // A flight belongs to its trip: a time added starts on the trip's day, not today, and an
+    // arrival starts at the departure, so the diver only moves the clock.
+    depart_->setAddStart([this] { return tripDayNoon(); });
+    arrive_->setAddStart([this] {
+        const std::string device = ostrakel::TripTime::deviceZone();
+        if (const auto ms =
+                ostrakel::TripTime::epoch(draft_.departLocal, draft_.departZone, device)) {
+            return ostrakel::TripTime::local(*ms, draft_.arriveZone, device);
+        }
+        return tripDayNoon();
+    });
     form()->addRow(heldCaption(this, "flight-bad-time", TripUI::amber(), badTime_));
     badTime_->setText(q(text(TripText::flightBadTime)));
     connect(depart_, &LocalDateField::valueChanged, this, [this](const std::string& v) {
@@ -470,6 +508,18 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
         });
     }
     check();
+}
+
+std::string FlightEditor::tripDayNoon() const {
+    const auto trip = ui_.book().trip(tripId_);
+    if (!trip) {
+        return {};
+    }
+    // The way home leaves at the trip's end; the other flights at its start.
+    const bool home = draft_.kind == ostrakel::FlightKind::back;
+    const std::string& first = home ? trip->endDate : trip->startDate;
+    const std::string& day = first.empty() ? (home ? trip->startDate : trip->endDate) : first;
+    return day.empty() ? std::string{} : day + "T12:00";
 }
 
 void FlightEditor::enterCode(QLineEdit* edit, bool departure) {

@@ -106,6 +106,7 @@ public:
 
 private:
     void check();
+    void holdProposalRoom();
     TripUI& ui_;
     ostrakel::Trip draft_;
     std::function<void(const std::string&)> onCreated_;
@@ -114,6 +115,7 @@ private:
     ZoneField* zone_;
     QLabel* zoneProblem_;
     ProposalLine* proposal_;
+    QWidget* proposalRoom_;
     QLabel* bad_;
 };
 
@@ -136,6 +138,8 @@ private:
     /// Keeps the first three capitals of a typed code and fills the zone of a known airport.
     void enterCode(QLineEdit* edit, bool departure);
     void check();
+    /// Noon of the trip's day the flight most likely leaves on; empty for a trip without dates.
+    std::string tripDayNoon() const;
     ostrakel::Flight draft_;
     QLabel* badCode_;
     QLabel* badTime_;

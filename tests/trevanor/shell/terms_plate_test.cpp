@@ -68,48 +68,74 @@ private slots:
         QCOMPARE(again.boolValue(trevanor::TermsPlate::laterKey), std::optional(true));
     }
 
-    void answeringThePlateTakesItsRoomAlong() {
-        // Pressed on the plate, the plate is all that leaves the pointer: the page below comes
-        // up by the plate's room and no further, and no blank band stays.
-        for (const char* answer : {"terms.accept", "terms.later"}) {
+    void anAnsweredPlateHoldsThePageWhileThePointerStays() {
+        // Answered by a click, the plate's room stays blank while the pointer is on the page, so
+        // the next click lands where the diver aims; once the pointer leaves, the page below
+        // comes up by the room and no further. Answered from the keys with the pointer
+        // elsewhere, the room goes at once.
+        struct Case {
+            const char* answer;
+            bool byKeys;
+        };
+        for (const Case c : {Case{"terms.accept", false}, Case{"terms.later", false},
+                             Case{"terms.accept", true}, Case{"terms.later", true}}) {
+            const QByteArray name = QByteArray(c.answer) + (c.byKeys ? " by keys" : " by click");
             QTemporaryDir config;
             trevanor::Defaults defaults(config.path().toStdString());
-            QWidget host;
-            auto* column = new QVBoxLayout(&host);
-            auto* heading = new QPushButton(QStringLiteral("Plan"), &host);
+            QWidget window;
+            auto* row = new QHBoxLayout(&window);
+            auto* side = new QPushButton(QStringLiteral("Log"), &window);
+            row->addWidget(side, 0, Qt::AlignTop);
+            auto* page = new QWidget(&window);
+            auto* column = new QVBoxLayout(page);
+            auto* heading = new QPushButton(QStringLiteral("Plan"), page);
             column->addWidget(heading);
-            auto* room = trevanor::TermsPlate::inRoom(defaults, &host);
+            auto* room = trevanor::TermsPlate::inRoom(defaults, page);
             column->addWidget(room);
-            // What the page shows under the plate, as the onboarding's Skip.
-            auto* below = new QPushButton(QStringLiteral("Skip"), &host);
+            // What the page shows under the plate, as the onboarding's trainings.
+            auto* below = new QPushButton(QStringLiteral("Skip"), page);
             column->addWidget(below);
             column->addStretch(1);
-            host.resize(700, 600);
-            host.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            row->addWidget(page, 1);
+            window.resize(800, 600);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
             trevanor::tests::settleLayouts();
             auto* plate = room->findChild<trevanor::TermsPlate*>();
             QVERIFY(plate && plate->isVisible());
-            const QPoint headingAt = heading->mapTo(&host, QPoint(0, 0));
-            const int roomTop = room->mapTo(&host, QPoint(0, 0)).y();
-            auto* button = plate->findChild<QAbstractButton*>(answer);
-            QTest::mouseMove(button, button->rect().center());
-            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-            trevanor::tests::settleLayouts();
-            QVERIFY2(!plate->isVisible() && !room->isVisible(), answer);
-            QTRY_COMPARE(below->mapTo(&host, QPoint(0, 0)).y(), roomTop);
-            QCOMPARE(heading->mapTo(&host, QPoint(0, 0)), headingAt);
+            const QPoint headingAt = heading->mapTo(&window, QPoint(0, 0));
+            const QPoint belowAt = below->mapTo(&window, QPoint(0, 0));
+            const int roomTop = room->mapTo(&window, QPoint(0, 0)).y();
+            auto* button = plate->findChild<QAbstractButton*>(c.answer);
+            if (c.byKeys) {
+                QTest::mouseMove(side, side->rect().center());
+                QTRY_VERIFY(side->underMouse());
+                button->setFocus();
+                QTest::keyClick(button, Qt::Key_Space);
+            } else {
+                QTest::mouseMove(button, button->rect().center());
+                QTRY_VERIFY(button->underMouse());
+                QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+                trevanor::tests::settleLayouts();
+                QVERIFY2(!plate->isVisible(), name.constData());
+                QCOMPARE(below->mapTo(&window, QPoint(0, 0)), belowAt);
+                QTest::mouseMove(side, side->rect().center());
+            }
+            QTRY_COMPARE(below->mapTo(&window, QPoint(0, 0)).y(), roomTop);
+            QVERIFY2(!room->isVisible(), name.constData());
+            QCOMPARE(heading->mapTo(&window, QPoint(0, 0)), headingAt);
             // The page built again has no room for a plate that is not wanted.
             QWidget again;
             auto* next = trevanor::TermsPlate::inRoom(defaults, &again);
             again.show();
-            QVERIFY2(!next->isVisible(), answer);
+            QVERIFY2(!next->isVisible(), name.constData());
         }
     }
 
     void theStartPageKeepsNoBandOnceAnswered() {
         // Where the start page's content lies with no plate at all: once the plate is
-        // answered, at once and when the page comes back, it lies there too.
+        // answered and the pointer has left the page, and when the page comes back, it lies
+        // there too; while the pointer stays after the answer, the content holds still.
         const auto contentTop = [](trevanor::MainWindow& window) {
             QWidget* page = window.currentPage();
             auto* pane = page != nullptr ? page->findChild<trevanor::PlanTabView*>() : nullptr;
@@ -142,7 +168,14 @@ private slots:
                         button->isVisible());
             QVERIFY2(contentTop(window) > bare, answer);
             QTest::mouseMove(button, button->rect().center());
+            const int held = contentTop(window);
             QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            trevanor::tests::settleLayouts();
+            QVERIFY2(!button->isVisible(), answer);
+            QCOMPARE(contentTop(window), held);
+            auto* sidebar = window.findChild<QWidget*>(QStringLiteral("sidebar"));
+            QVERIFY(sidebar);
+            QTest::mouseMove(sidebar, QPoint(sidebar->width() / 2, sidebar->height() - 10));
             QTRY_COMPARE(contentTop(window), bare);
             window.navigate(
                 [](trevanor::Navigation& nav) { nav.setSection(trevanor::AppSection::log); });

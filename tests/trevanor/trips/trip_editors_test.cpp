@@ -2,8 +2,10 @@
 // changes made elsewhere while a sheet is open, the price read in every locale, the notes field,
 // the zone list and the dive picker.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/wait_bounds.hpp"
 #include "tests/trevanor/trips/photo_test_support.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -295,6 +299,86 @@ private slots:
             QCOMPARE(editor.draft().timeZone, std::string("Africa/Cairo"));
             QVERIFY(!editor.zoneProposal()->isVisibleTo(&editor));
             QVERIFY(rig.book->trip("t")->timeZone.empty()); // nothing stored before Save
+        }
+    }
+
+    void answeringTheZoneOfferMovesNothingAndCorrectingItGoesToThePicker() {
+        // Accepted or to be corrected, the offer's row leaves its room: the notes below stay
+        // where they were, and the keys go to the zone's picker, not to the notes.
+        for (const bool correct : {false, true}) {
+            const char* name = correct ? "correct it" : "accept";
+            EditorRig rig;
+            auto trip = stored();
+            ostrakel::Flight out;
+            out.number = "MS 750";
+            out.arriveZone = "Africa/Cairo";
+            trip.flights = {out};
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            editor.resize(700, 700);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            settleLayouts();
+            QVERIFY2(editor.zoneProposal()->isVisible(), name);
+            auto* notes = editor.findChild<QPlainTextEdit*>("trip-notes");
+            const QPoint notesAt = notes->mapTo(&editor, QPoint(0, 0));
+            QPushButton* button = correct ? editor.zoneProposal()->fixButton()
+                                          : editor.zoneProposal()->acceptButton();
+            QTest::mouseMove(button, button->rect().center());
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+            settleLayouts();
+            QVERIFY2(!editor.zoneProposal()->isVisible(), name);
+            QCOMPARE(notes->mapTo(&editor, QPoint(0, 0)), notesAt);
+            QCOMPARE(editor.draft().timeZone, std::string(correct ? "" : "Africa/Cairo"));
+            QTRY_VERIFY2(editor.zoneField()->pickButton()->hasFocus(), name);
+            QVERIFY2(!notes->hasFocus(), name);
+        }
+    }
+
+    void aFlightTimeAddedStartsOnTheTripsDay() {
+        // The departure starts at noon of the trip's first day (its last for the way home), the
+        // arrival at the departure's instant in its own zone; a trip without dates starts today.
+        struct Case {
+            const char* name;
+            int kind;
+            const char* start;
+            const char* end;
+            const char* depart;
+            const char* arrive;
+        };
+        const Case cases[] = {
+            {"outbound", 0, "2030-05-01", "2030-05-09", "2030-05-01T12:00", "2030-05-01T19:00"},
+            {"way home", 1, "2030-05-01", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
+            {"end only", 0, "", "2030-05-09", "2030-05-09T12:00", "2030-05-09T19:00"},
+            {"no dates", 0, "", "", nullptr, nullptr}};
+        for (const auto& c : cases) {
+            EditorRig rig;
+            auto trip = stored();
+            trip.startDate = c.start;
+            trip.endDate = c.end;
+            QVERIFY(rig.book->upsert(trip));
+            ostrakel::Flight flight;
+            flight.departZone = "UTC";
+            flight.arriveZone = "Asia/Bangkok";
+            FlightEditor editor(*rig.ui, "t", flight, true);
+            editor.findChild<QComboBox*>("flight-kind")->setCurrentIndex(c.kind);
+            const auto today = [] {
+                return ostrakel::TripTime::dateString(ostrakel::nowMs(), "UTC",
+                                                      ostrakel::TripTime::deviceZone());
+            };
+            const std::string before = today();
+            auto* depart = editor.findChild<LocalDateField*>("flight-depart");
+            auto* arrive = editor.findChild<LocalDateField*>("flight-arrive");
+            depart->addButton()->click();
+            arrive->addButton()->click();
+            if (c.depart != nullptr) {
+                QCOMPARE(editor.draft().departLocal, std::string(c.depart));
+                QCOMPARE(editor.draft().arriveLocal, std::string(c.arrive));
+            } else {
+                const std::string day = editor.draft().departLocal.substr(0, 10);
+                QVERIFY2(day == before || day == today(), c.name);
+            }
+            QVERIFY2(!editor.badTime()->isVisibleTo(&editor), c.name);
         }
     }
 

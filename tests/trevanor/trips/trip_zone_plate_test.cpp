@@ -6,6 +6,7 @@
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/trip_detail.hpp"
+#include "trevanor/trips/trip_editors.hpp"
 #include "trevanor/widgets/stay_still.hpp"
 
 #include "ostrakel/trips/trip_book.hpp"
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <map>
@@ -185,6 +187,37 @@ private slots:
                     placesOf(page, below).at("trip-transfer-add") <
                         belowBefore.at("trip-transfer-add"));
         QTRY_COMPARE(placesOf(page, above), aboveBefore);
+    }
+
+    void correctingTheZoneOpensTheEditorAtItsZone() {
+        // "Correct it" is there to choose the zone: the sheet it opens hands its keys to the
+        // zone's picker, not to the trip's name.
+        Folders folders;
+        Session session(folders);
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "Red Sea";
+        ostrakel::Flight flight;
+        flight.id = "f";
+        flight.number = "MS1";
+        flight.arriveZone = "Africa/Cairo";
+        trip.flights = {flight};
+        auto& ui = session->trips().tripUI();
+        QVERIFY(session->trips().tripBook().upsert(trip));
+        TripDetailView page(ui, "t", {});
+        page.resize(800, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QPushButton* fix = nullptr;
+        QTRY_VERIFY((fix = shown<QPushButton>(page, "zone-fix")) != nullptr);
+        QTest::mouseClick(fix, Qt::LeftButton, {}, fix->rect().center());
+        TripEditor* editor = nullptr;
+        QTRY_VERIFY((editor = qobject_cast<TripEditor*>(page.sheet())) != nullptr &&
+                    editor->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(editor->zoneField()->pickButton()));
+        QVERIFY(ui.book().trip("t")->timeZone.empty());
+        editor->close();
     }
 };
 
