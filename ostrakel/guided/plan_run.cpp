@@ -3,6 +3,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
@@ -26,6 +27,7 @@
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/model/plan_step.hpp"
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/physics/mix_analysis.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -167,6 +169,61 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
     }
 }
 
+/// {0} stage, {1} gas, {2} the deepest it would be breathed, {3} its maximum depth.
+constexpr TextId stageTooDeepText{27150};
+
+/// The first stage the run breathes deeper than its gas allows, by the limit of its role (a
+/// bottom gas by the bottom ppO₂, a deco gas by its switch ppO₂), as a refusal: the engine
+/// breathes a stage on every leg up to its drop, so a drop past the gas's depth would plan an
+/// oxygen dose nobody may breathe, with only a warning beside it.
+std::optional<PlanWarning> stageTooDeep(const Vizu::VizuResult& r) {
+    const PlanInput& input = r.input;
+    if (r.error || !input.vizu || input.isCCR()) {
+        return std::nullopt;
+    }
+    const auto stages = VizuRoute::stageCylinders(input, *input.vizu);
+    for (std::size_t i = 0; i < stages.size(); ++i) {
+        const std::int64_t index = stages[i];
+        if (index < 0 || static_cast<std::size_t>(index) >= input.cylinders.size()) {
+            continue;
+        }
+        const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
+        if (!(cylinder.gas.fO2 > 0)) {
+            continue;
+        }
+        const double limit = cylinder.role == GasRole::deco
+                                 ? cylinder.effectiveSwitchPpO2(input.settings.decoSwitchPpO2)
+                                 : input.settings.bottomPpO2Max;
+        const double maxDepthM = input.env.depthAtPressure(limit / cylinder.gas.fO2);
+        double deepestM = 0;
+        for (const PlanStep& step : r.plan.steps) {
+            if (step.cylinderIndex == index) {
+                deepestM = std::max({deepestM, step.startDepth, step.endDepth});
+            }
+        }
+        // Within a centimetre the gas still serves there, as the line's own check takes it.
+        if (std::isfinite(maxDepthM) && deepestM > maxDepthM + 0.01) {
+            return PlanWarning(
+                WarningSeverity::danger, stageTooDeepText.value,
+                warningArgs(Vizu::stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
+                            WarningArg::gas(cylinder.gas.name()),
+                            WarningArg::measure(deepestM, UnitQuantity::depth),
+                            WarningArg::measure(maxDepthM, UnitQuantity::depth)));
+        }
+    }
+    return std::nullopt;
+}
+
+/// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
+void refuse(Vizu::VizuResult& r, PlanWarning reason) {
+    Vizu::VizuResult failed{.plan = Planning::failure(r.input, reason), .input = r.input};
+    failed.warnings.push_back(reason);
+    failed.error = reason.text;
+    failed.checked = true;
+    failed.inputHash = r.inputHash;
+    r = std::move(failed);
+}
+
 DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInput mappedInput,
                      std::vector<std::string> codes) {
     const PlanInput& input = mappedInput.input;
@@ -200,6 +257,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     // The run hands on the engine's own copy as its input: every output of the run is made from
     // that copy, so the result is recognised as its own.
     r.inputHash = Vizu::identity(r.input);
+    if (auto tooDeep = stageTooDeep(r)) {
+        refuse(r, std::move(*tooDeep));
+    }
     if (!notices.empty()) {
         notices.insert(notices.end(), r.warnings.begin(), r.warnings.end());
         r.warnings = std::move(notices);

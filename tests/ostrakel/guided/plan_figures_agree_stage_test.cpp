@@ -15,12 +15,13 @@ namespace {
 using namespace ostrakel;
 using namespace ostrakel_tests::plan_figures;
 
-/// A 1,000 m line at 20 m on twin 12 L filled to 232 bar, with an 11 L EAN50 stage dropped at
-/// `dropM` (the line's end when absent).
-DuzeduridRun stagedLine(UnitSystem units, std::optional<double> dropM) {
+/// A 1,000 m line at `depthM` (20 m) on twin 12 L filled to 232 bar, with an 11 L stage of `gas`
+/// (EAN40, breathable at 20 m) dropped at `dropM` (the line's end when absent).
+DuzeduridRun stagedLine(UnitSystem units, std::optional<double> dropM, double depthM = 20,
+                        const char* gas = "EAN40") {
     const auto tree =
-        Duzedurid::setManual(caveLine(1000, 20), {row("Air", {}, 12.0, 2, "bottom"),
-                                                  row("EAN50", {}, 11.0, 1, "stage")});
+        Duzedurid::setManual(caveLine(1000, depthM),
+                             {row("Air", {}, 12.0, 2, "bottom"), row(gas, {}, 11.0, 1, "stage")});
     return changed([dropM](PlanInput& input) {
         for (auto& cylinder : input.cylinders) {
             cylinder.startPressureBar = 232;
@@ -213,6 +214,56 @@ TEST(PlanFiguresAgree, AGuidedStageIsBreathed) {
             EXPECT_GT(stageRow->usedBar, 1.0) << name;
             // The way in starts on it, as the itinerary's first row says.
             EXPECT_EQ(VizuRoute::legCylinder(run.input, cave, 1, {}), cylinders.front()) << name;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AStageDroppedDeeperThanItsGasAllowsIsNeverPlannedAsBreathed) {
+    // An EAN50 stage dropped at 300 m on a 30 m line was breathed down to 30 m at ppO₂ 1.98,
+    // with only a warning beside the plan.
+    struct Case {
+        const char* name;
+        double depthM;
+        const char* gas;
+        bool refused;
+    };
+    const Case cases[] = {{"EAN50 at 30 m", 30, "EAN50", true},
+                          {"EAN40 at 30 m", 30, "EAN40", true},
+                          {"EAN32 at 30 m", 30, "EAN32", false},
+                          {"EAN40 at 20 m", 20, "EAN40", false}};
+    for (const Case& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            const auto run = stagedLine(variant.units, 300, c.depthM, c.gas);
+            ASSERT_TRUE(run.vizu) << name;
+            const Cylinder* stage = nullptr;
+            for (const auto& cylinder : run.input.cylinders) {
+                if (cylinder.gas.name() == c.gas) {
+                    stage = &cylinder;
+                }
+            }
+            ASSERT_NE(stage, nullptr) << name;
+            const double limitM =
+                run.input.env.depthAtPressure(run.input.settings.bottomPpO2Max / stage->gas.fO2);
+            if (!c.refused) {
+                EXPECT_FALSE(run.vizu->error) << name << ": " << run.vizu->error.value_or("");
+                ASSERT_FALSE(run.vizu->stages.empty()) << name;
+                EXPECT_GE(run.vizu->stages.front().dropPoint, 1) << name;
+                continue;
+            }
+            ASSERT_TRUE(run.vizu->error) << name;
+            // Refused with the depths that say why, in the diver's units and language; no
+            // schedule breathes the gas, and the summary names the failure.
+            const auto depth = [](double m) {
+                return WarningArg::measure(m, UnitQuantity::depth).shownText();
+            };
+            EXPECT_EQ(*run.vizu->error,
+                      I18n::text(TextId{27150}, "S1", c.gas, depth(c.depthM), depth(limitM)))
+                << name;
+            EXPECT_TRUE(run.result.error) << name;
+            EXPECT_TRUE(run.result.steps.empty()) << name;
         }
     }
 }
