@@ -4,6 +4,7 @@
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_itinerary.hpp"
 #include "ostrakel/cave/engine/vizu_pipeline_internal.hpp"
+#include "ostrakel/cave/engine/vizu_stage_breathing.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_turn.hpp"
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
@@ -707,6 +708,9 @@ VizuResult plan(const PlanInput& input, const CalcOptions& options, const Engine
     VizuResult result = planCalculated(filled, withTeam, hooks);
     auto unbreathable = unbreathableStageWarnings(filled, result);
     before.insert(before.end(), unbreathable.begin(), unbreathable.end());
+    if (auto tooDeep = stageBreathedTooDeep(result)) {
+        before.push_back(std::move(*tooDeep));
+    }
     if (!before.empty()) {
         before.insert(before.end(), result.warnings.begin(), result.warnings.end());
         result.warnings = std::move(before);

@@ -128,6 +128,9 @@ std::string trimmedText(const std::string& s) {
 }
 
 constexpr TextId limitTurnText{21470};
+/// {0} the cylinder, {1} its pressure: a turn short of the target, where no turn pressure of
+/// the plan as written applies.
+constexpr TextId plainTurnText{27650};
 
 /// What sets a turn short of the target, as the turn's other outputs name it.
 std::string limitName(const VizuPlan& cave, Vizu::TurnLimit limit) {
@@ -461,7 +464,8 @@ std::vector<std::vector<std::string>> cells(const PlanInput& input, const std::v
                     t = I18n::text(limitTurnText, name, bar, I18n::text(*ev.limitLabel));
                 } else {
                     t = ev.limit ? I18n::text(limitTurnText, name, bar, limitName(cave, *ev.limit))
-                                 : text("IT_TURN", name, bar, rule(ev.ruleBar));
+                        : ev.ruleBar ? text("IT_TURN", name, bar, rule(ev.ruleBar))
+                                     : I18n::text(plainTurnText, name, bar);
                 }
                 break;
             case Kind::pickup:

@@ -24,6 +24,8 @@ bool usable(double minutes) {
 
 /// {0} the decompression line, {1} the part of it held inside the cave.
 constexpr TextId decoInsideText{24200};
+/// {0} the minutes held at the stop depths: the stops line counts the way between them too.
+constexpr TextId heldAtStopsText{27651};
 
 /// A moment of the run as its run time is shown: taken up, after the clock's tolerance.
 std::int64_t shownMoment(double minutes) {
@@ -101,8 +103,8 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     std::string deco = PlanFormatter::clock(plan.decoTimeMin);
     std::string total = PlanFormatter::clock(plan.runtimeMin);
     std::optional<std::string> inside;
-    // The route is the way in and out, its stops inside the cave included; the decompression
-    // is every stop of the dive, so a dive that ends its stops before the exit names them too.
+    // The route is the way in and out, its stops inside the cave included; the stops are every
+    // stop of the dive, so a dive that ends its stops before the exit names them too.
     if (!result.error && !plan.error && !result.through) {
         if (const auto minutes = shown(result.times)) {
             route = PlanFormatter::clock(static_cast<double>(minutes->routeMin()));
@@ -121,8 +123,7 @@ std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {
     return {
         VizuExtraText::text(compact ? "TIME_ROUTE_SHORT" : "TIME_ROUTE", route),
         std::move(decoLine),
-        I18n::text(CcrText::totalStops,
-                   PlanFormatter::holdClock(ScheduleDisplay::holdMinutes(plan))),
+        I18n::text(heldAtStopsText, PlanFormatter::holdClock(ScheduleDisplay::holdMinutes(plan))),
         I18n::text(CcrText::totalDive, total),
         remainingLine(result, compact),
     };

@@ -142,6 +142,64 @@ TEST(PlanFiguresAgree, StopsInsideTheCaveAreTheDivesDecompression) {
     EXPECT_GE(inside, 4u);
 }
 
+TEST(PlanFiguresAgree, EachOfACaveDivesTimesHasOneWordOnEveryOutput) {
+    // A walk read "Decompression 65 min" and "Stops 61 min" on the result beside "Stops 65 min"
+    // on the slate: the stops with the way between them and the minutes held at the stop depths
+    // shared a word, and the first had two.
+    const auto before = [](const std::string& text) { return text.substr(0, text.find('\x01')); };
+    constexpr TextId heldAtStops{27651};
+    for (const char* code : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        const tests::ScopedLanguage language(code);
+        const std::string shortWord = VizuExtraText::text("TIME_DECO_SHORT");
+        const std::string slateWord =
+            before(I18n::text(SlateText::caveTotals, "\x01", "\x01", "\x01"));
+        const std::string fullWord = before(VizuExtraText::text("TIME_DECO", "\x01"));
+        const std::string heldWord = before(I18n::text(heldAtStops, "\x01"));
+        EXPECT_EQ(slateWord, fullWord) << code;
+        EXPECT_EQ(fullWord, shortWord + " ") << code;
+        EXPECT_NE(heldWord.rfind(shortWord, 0), 0u) << code << ": " << heldWord;
+    }
+    std::size_t lines = 0;
+    forEachRun([&](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << name;
+        ++lines;
+        const auto clock = [](std::int64_t m) {
+            return PlanFormatter::clock(static_cast<double>(m));
+        };
+        const auto totals = VizuTimePresentation::totals(*run.vizu, false);
+        ASSERT_GE(totals.size(), 3u) << name;
+        EXPECT_TRUE(
+            contains(totals[1], VizuExtraText::text("TIME_DECO", clock(minutes->decoMin()))))
+            << name << ": " << totals[1];
+        EXPECT_EQ(totals[2],
+                  I18n::text(heldAtStops, PlanFormatter::holdClock(
+                                              ScheduleDisplay::holdMinutes(run.vizu->plan))))
+            << name;
+        const auto compact = VizuTimePresentation::totals(*run.vizu, true);
+        ASSERT_GE(compact.size(), 2u) << name;
+        EXPECT_EQ(compact[1],
+                  VizuExtraText::text("TIME_DECO_SHORT") + ": " + clock(minutes->decoMin()))
+            << name;
+        // The slate and the wet notes name the same figure by the same word.
+        auto plan = run.input;
+        plan.name = "Reference line";
+        const auto slate = VizuInventorySheet::slate(plan, *run.vizu);
+        const std::string footer =
+            I18n::text(SlateText::caveTotals, std::to_string(minutes->decoMin()),
+                       std::to_string(minutes->totalMin), std::string("\x01"));
+        EXPECT_TRUE(contains(slate, footer.substr(0, footer.find('\x01')))) << name << "\n"
+                                                                            << slate;
+        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        EXPECT_TRUE(contains(notes, totals[1])) << name << "\n" << notes;
+        EXPECT_TRUE(contains(notes, totals[2])) << name << "\n" << notes;
+    });
+    EXPECT_GE(lines, 20u);
+}
+
 TEST(PlanFiguresAgree, TheNamesBottomTimeIsNamedOnTheResultAndTheSlate) {
     // A walk read "20 m / 134 min" in the name beside "In 67 min · out 87 min · total 154 min"
     // and nothing that said what the 134 minutes were.

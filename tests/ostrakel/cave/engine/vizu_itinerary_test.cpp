@@ -85,6 +85,48 @@ TEST(VizuItineraryRows, StageDroppedOnTheWayAndPickedUpComingBack) {
     EXPECT_FALSE(rows[6].then.empty());
 }
 
+TEST(VizuItineraryRows, ATurnShortOfTheTargetNamesNoMissingTurnPressure) {
+    // A plan turned short of its target read "turn on B at 137 bar (turn pressure —)": a dash
+    // where nothing is measured reads as a figure gone missing.
+    struct Case {
+        const char* name;
+        PlanInput input;
+    };
+    const Case cases[] = {{"12 L of air on 300 m to 30 m", ocLine()},
+                          {"a stage on 300 m to 30 m", ocLineWithStage()},
+                          {"rock bottom before the stage's drop", stageBreathedAtTheTurn(true)},
+                          {"rock bottom after the stage's drop", stageBreathedAtTheTurn(false)}};
+    std::size_t short_ = 0;
+    for (const char* language : {"en", "ru"}) {
+        const ScopedLanguage scoped(language);
+        const std::string dash = VizuAtlasRoutes::text("IT_TURN", "\x01", "\x01", "—");
+        const std::string noFigure = dash.substr(dash.rfind('\x01') + 1);
+        for (const Case& c : cases) {
+            const auto result = calculated(c.input);
+            ASSERT_FALSE(result.error) << c.name;
+            ASSERT_TRUE(result.turn) << c.name;
+            if (!result.turn->beforeTarget) {
+                continue;
+            }
+            ++short_;
+            for (const auto& rows : {result.itinerary, VizuItinerary::rows(c.input, result)}) {
+                bool turned = false;
+                for (const auto& cells : VizuItinerary::cells(c.input, rows)) {
+                    ASSERT_GE(cells.size(), 3u) << c.name;
+                    EXPECT_EQ(cells[2].find(noFigure), std::string::npos)
+                        << c.name << ", " << language << ": " << cells[2];
+                    turned =
+                        turned ||
+                        cells[2].find(VizuAtlasRoutes::text("IT_TURN_LEG")) != std::string::npos ||
+                        cells[0].find(VizuAtlasRoutes::text("IT_TURN_LEG")) != std::string::npos;
+                }
+                EXPECT_TRUE(turned) << c.name;
+            }
+        }
+    }
+    EXPECT_GE(short_, 2u);
+}
+
 TEST(VizuItineraryRows, StageLeftAtTheEntry) {
     PlanInput input = ocLine(24, 232);
     input.cylinders.push_back(cylinderOf(1, GasRole::deco, Gas::nitrox(50), 7, 200));
