@@ -7,6 +7,7 @@
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -235,6 +236,17 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
         return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
     }
     return std::nullopt;
+}
+
+std::optional<double> sampleNameDepthM(const PlanInput& plan) {
+    if (plan.levels.empty()) {
+        return std::nullopt;
+    }
+    double deepest = plan.levels.front().depthM;
+    for (const auto& level : plan.levels) {
+        deepest = std::max(deepest, level.depthM);
+    }
+    return deepest;
 }
 
 std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM) {

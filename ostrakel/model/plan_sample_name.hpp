@@ -7,6 +7,12 @@
 
 namespace ostrakel {
 
+struct PlanInput;
+
+/// The depth a sample's name states: the plan's deepest level. A cave plan's first level is its
+/// entry, which names no dive. None without levels.
+std::optional<double> sampleNameDepthM(const PlanInput& plan);
+
 /// The name after the plan's depth went from `fromM` to `toM`, when `name` is a sample's name
 /// stating `fromM` in either unit system ("Tx 45 m" becomes "Tx 60 m", its unit label kept);
 /// none for any other name, which is the diver's own and never changed.

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace trevanor::tests::store_tech_test {
 
@@ -101,6 +102,35 @@ private slots:
         QCOMPARE(deepen(55), std::string("Deep wall"));
         QCOMPARE(deepen(45, "Tx 50 m"), std::string("Tx 50 m"));
         QCOMPARE(deepen(60), std::string("Tx 50 m"));
+    }
+
+    void aNameMadeFromTheDepthNamesTheDeepestLevelNotTheEntry() {
+        // A cave plan's first level is its entry: "Tx 45 m" made a line entered at 9 m read
+        // "Tx 9 m" though the dive still went to 45 m.
+        Folders folders;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+        struct Case {
+            std::vector<double> depthsM;
+            const char* name;
+        };
+        const Case cases[] = {{{9, 45, 45, 9}, "Tx 45 m"},
+                              {{9, 60, 60, 9}, "Tx 60 m"},
+                              {{6, 30, 42, 6}, "Tx 42 m"},
+                              {{42}, "Tx 42 m"}};
+        for (const Case& c : cases) {
+            auto plan = session->tech();
+            const auto level = plan.levels.front();
+            plan.levels.clear();
+            for (const double depth : c.depthsM) {
+                auto next = level;
+                next.depthM = depth;
+                plan.levels.push_back(next);
+            }
+            session->setTech(plan);
+            QCOMPARE(session->tech().name, std::string(c.name));
+        }
     }
 
     void screenFightingTheHookCannotRecurseWithoutBound() {
