@@ -8,6 +8,7 @@
 #include "ostrakel/util/hash.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -239,14 +240,41 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
 }
 
 std::optional<double> sampleNameDepthM(const PlanInput& plan) {
-    if (plan.levels.empty()) {
-        return std::nullopt;
-    }
-    double deepest = plan.levels.front().depthM;
+    std::optional<double> deepest;
     for (const auto& level : plan.levels) {
-        deepest = std::max(deepest, level.depthM);
+        // A level of negative duration holds the place of a cave line not drawn yet: its depth
+        // is no depth of the dive.
+        if (level.durationMin >= 0 && std::isfinite(level.depthM)) {
+            deepest = std::max(deepest.value_or(level.depthM), level.depthM);
+        }
     }
     return deepest;
+}
+
+std::optional<double> sampleNameStatedDepthM(std::string_view name) {
+    constexpr std::size_t longestLabel = 8;
+    const auto blank = name.rfind(' ');
+    if (blank == std::string_view::npos || name.size() - blank - 1 > longestLabel) {
+        return std::nullopt;
+    }
+    const auto head = name.substr(0, blank);
+    const auto figureAt = head.rfind(' ');
+    if (figureAt == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto figure = head.substr(figureAt + 1);
+    double stated = 0;
+    const auto [end, error] = std::from_chars(figure.data(), figure.data() + figure.size(), stated);
+    if (error != std::errc{} || end != figure.data() + figure.size() || !std::isfinite(stated)) {
+        return std::nullopt;
+    }
+    // A stored name keeps the symbol every language shares: "ft" says feet, anything else metres.
+    constexpr double metresPerFoot = 0.3048;
+    const double statedM = name.substr(blank + 1) == "ft" ? stated * metresPerFoot : stated;
+    if (sampleNameAtDepth(name, statedM, statedM) != std::string(name)) {
+        return std::nullopt;
+    }
+    return statedM;
 }
 
 std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM) {

@@ -118,7 +118,12 @@ void Store::techHook(const PlanInput& old) {
     }
     // A name the planner made from the depth follows the depth; a name the diver typed, or
     // one typed in the same edit, stays as it is.
-    const auto oldDepth = ostrakel::sampleNameDepthM(old);
+    // A cave line not drawn yet states no depth: the name keeps the depth it states, and the
+    // first drawn line's depth replaces it.
+    auto oldDepth = ostrakel::sampleNameDepthM(old);
+    if (!oldDepth) {
+        oldDepth = ostrakel::sampleNameStatedDepthM(old.name);
+    }
     const auto newDepth = ostrakel::sampleNameDepthM(tech_);
     if (mayWriteBack && old.id == tech_.id && old.name == tech_.name && oldDepth && newDepth &&
         *oldDepth != *newDepth) {

@@ -6,6 +6,8 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -131,6 +133,40 @@ private slots:
             session->setTech(plan);
             QCOMPARE(session->tech().name, std::string(c.name));
         }
+    }
+
+    void aCaveLineNotDrawnYetNamesNoDepthAndTheDrawnOneNamesItsTarget() {
+        // Cave mode starts on a placeholder line at 0 m: the plan was named "Tx 0 m", and the
+        // name stayed on the 20 m line drawn next.
+        struct Case {
+            ostrakel::UnitSystem units;
+            double targetM;
+            const char* whileEmpty;
+            const char* drawn;
+        };
+        const Case cases[] = {{ostrakel::UnitSystem::metric, 20, "Tx 45 m", "Tx 20 m"},
+                              {ostrakel::UnitSystem::imperial, 30.48, "Tx 150 ft", "Tx 100 ft"}};
+        for (const Case& c : cases) {
+            Folders folders;
+            ostrakel::Units::set(c.units);
+            Session session(folders);
+            QCOMPARE(session->tech().name, std::string(c.whileEmpty));
+            session->setTech(ostrakel::VizuEdit::empty(session->tech()));
+            QCOMPARE(session->tech().name, std::string(c.whileEmpty));
+            const auto drawn = ostrakel::VizuEdit::firstTarget(session->tech(), 300, c.targetM,
+                                                               std::nullopt, std::nullopt);
+            QVERIFY(drawn);
+            // The diver gives the entry's depth too.
+            auto entered = *drawn;
+            auto& entry = entered.vizu.mutate().points.front();
+            entry.depthM = 5;
+            entry.depthKnown = true;
+            session->setTech(entered);
+            // The legs compiled from the drawn line, as a calculation of it compiles them.
+            session->setTech(ostrakel::Vizu::withCompiledLevels(session->tech()));
+            QCOMPARE(session->tech().name, std::string(c.drawn));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void screenFightingTheHookCannotRecurseWithoutBound() {
