@@ -262,6 +262,26 @@ TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 50 m", 60.0), std::nullopt);
 }
 
+TEST(PlanInput, ASampleNameStatesItsDepthInTheUnitsItNames) {
+    // A cave line not drawn yet has no depth of its own: the name's stated depth stands in.
+    struct Case {
+        const char* name;
+        std::optional<double> depthM;
+    };
+    const Case cases[] = {
+        {"Tx 45 m", 45.0},   {"Tx 150 ft", 45.72}, {"CCR 60 m", 60.0},
+        {"Reef 24 m", 24.0}, {"Deep wall", {}},    {"Tx 4x5 m", {}},
+        {"My 45 m", {}},     {"Tx m", {}},         {"", {}},
+    };
+    for (const auto& c : cases) {
+        const auto stated = sampleNameStatedDepthM(c.name);
+        ASSERT_EQ(stated.has_value(), c.depthM.has_value()) << c.name;
+        if (stated) {
+            EXPECT_NEAR(*stated, *c.depthM, 1e-9) << c.name;
+        }
+    }
+}
+
 TEST(PlanInput, EachSampleReadIsANewPlan) {
     for (const auto& c : sampleCases()) {
         const auto a = c.make();
