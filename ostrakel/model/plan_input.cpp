@@ -54,6 +54,8 @@ std::string sampleName(const SampleName& sample, double depthM) {
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
                      std::vector<Cylinder> cylinders, double durationMin) {
     const double depthM = sampleDepth(sample, Units::system());
+    // The reserve is a default as the fills are: 750 psi beside 3000 psi, never 725.
+    settings.reserveBar = Units::roundDefault(settings.reserveBar, UnitQuantity::pressure);
     std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
     return PlanInput(Uuid::random(), sampleName(sample, depthM),
                      DiveEnvironment(0, WaterType::salt), std::move(cylinders), std::move(levels),
