@@ -12,6 +12,7 @@
 #include "ostrakel/guided/plan_codes_internal.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/grapheme.hpp"
@@ -155,8 +156,7 @@ std::optional<std::pair<double, double>> namedFigures(const PlanInput& input) {
 /// word of the language ("Tx 45 м"). The stored name keeps the symbol every language shares, so
 /// a sample made before the diver chose a language or units still reads in those chosen.
 std::optional<std::string> shownSampleName(const PlanInput& plan) {
-    auto named = PlanInput::sampleNameNow(
-        plan.name, plan.levels.empty() ? std::nullopt : std::optional(plan.levels.front().depthM));
+    auto named = PlanInput::sampleNameNow(plan.name, sampleNameDepthM(plan));
     if (!named) {
         return std::nullopt;
     }

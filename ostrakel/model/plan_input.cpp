@@ -7,6 +7,8 @@
 #include "ostrakel/util/any_json.hpp"
 #include "ostrakel/util/hash.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -52,6 +54,8 @@ std::string sampleName(const SampleName& sample, double depthM) {
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
                      std::vector<Cylinder> cylinders, double durationMin) {
     const double depthM = sampleDepth(sample, Units::system());
+    // The reserve is a default as the fills are: 750 psi beside 3000 psi, never 725.
+    settings.reserveBar = Units::roundDefault(settings.reserveBar, UnitQuantity::pressure);
     std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
     return PlanInput(Uuid::random(), sampleName(sample, depthM),
                      DiveEnvironment(0, WaterType::salt), std::move(cylinders), std::move(levels),
@@ -235,6 +239,44 @@ std::optional<std::string> PlanInput::sampleNameNow(std::string_view name,
         return sampleName(sample, ownDepth ? *depthM : sampleDepth(sample, Units::system()));
     }
     return std::nullopt;
+}
+
+std::optional<double> sampleNameDepthM(const PlanInput& plan) {
+    std::optional<double> deepest;
+    for (const auto& level : plan.levels) {
+        // A level of negative duration holds the place of a cave line not drawn yet: its depth
+        // is no depth of the dive.
+        if (level.durationMin >= 0 && std::isfinite(level.depthM)) {
+            deepest = std::max(deepest.value_or(level.depthM), level.depthM);
+        }
+    }
+    return deepest;
+}
+
+std::optional<double> sampleNameStatedDepthM(std::string_view name) {
+    constexpr std::size_t longestLabel = 8;
+    const auto blank = name.rfind(' ');
+    if (blank == std::string_view::npos || name.size() - blank - 1 > longestLabel) {
+        return std::nullopt;
+    }
+    const auto head = name.substr(0, blank);
+    const auto figureAt = head.rfind(' ');
+    if (figureAt == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto figure = head.substr(figureAt + 1);
+    double stated = 0;
+    const auto [end, error] = std::from_chars(figure.data(), figure.data() + figure.size(), stated);
+    if (error != std::errc{} || end != figure.data() + figure.size() || !std::isfinite(stated)) {
+        return std::nullopt;
+    }
+    // A stored name keeps the symbol every language shares: "ft" says feet, anything else metres.
+    constexpr double metresPerFoot = 0.3048;
+    const double statedM = name.substr(blank + 1) == "ft" ? stated * metresPerFoot : stated;
+    if (sampleNameAtDepth(name, statedM, statedM) != std::string(name)) {
+        return std::nullopt;
+    }
+    return statedM;
 }
 
 std::optional<std::string> sampleNameAtDepth(std::string_view name, double fromM, double toM) {

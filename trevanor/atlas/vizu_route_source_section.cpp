@@ -104,10 +104,10 @@ VizuRouteSourceSection::VizuRouteSourceSection(ostrakel::PlanInput input,
     }
     column_->addWidget(hintRow);
 
-    auto* now = new QLabel(q(nowText(input_)), this);
-    now->setObjectName("vizuRouteSourceNow");
-    now->setWordWrap(true);
-    column_->addWidget(now);
+    now_ = new QLabel(q(nowText(input_)), this);
+    now_->setObjectName("vizuRouteSourceNow");
+    now_->setWordWrap(true);
+    column_->addWidget(now_);
 
     if (atlas_ && input_.vizu && input_.vizu->atlasRoute) {
         const auto& source = input_.vizu->atlasRoute->source;
@@ -128,6 +128,13 @@ VizuRouteSourceSection::VizuRouteSourceSection(ostrakel::PlanInput input,
     row->addWidget(fromAtlas);
     row->addStretch(1);
     column_->addLayout(row);
+}
+
+void VizuRouteSourceSection::setInput(ostrakel::PlanInput input) {
+    input_ = std::move(input);
+    if (const QString now = q(nowText(input_)); now_->text() != now) {
+        now_->setText(now);
+    }
 }
 
 void VizuRouteSourceSection::manualPressed() {

@@ -42,6 +42,10 @@ public:
                            Apply apply, std::function<void()> detach, ostrakel::Settings& defaults,
                            QWidget* parent = nullptr);
 
+    /// The plan as it is now, for a change that keeps the section's widgets (a plan renamed
+    /// with its depth): the current-source line and the next atlas choice read it.
+    void setInput(ostrakel::PlanInput input);
+
     /// The name the atlas is choosing for: the plan's trimmed name, else the new plan's name.
     static std::string choosingFor(const ostrakel::PlanInput& input);
     /// The current-source line's text for a plan.
@@ -66,6 +70,7 @@ private:
     bool atlas_ = false;
     bool manualNote_ = false;
     QVBoxLayout* column_;
+    QLabel* now_ = nullptr;
     QLabel* note_ = nullptr;
     QPointer<QDialog> sheet_;
     QPointer<QMessageBox> question_;

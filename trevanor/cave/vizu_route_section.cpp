@@ -173,8 +173,9 @@ VizuRouteSection::Shape VizuRouteSection::shapeOf() const {
     }
     shape.plan = std::move(plan);
     shape.retrace = !input.vizu->atlasRoute && PhotoPlanRetraceBlock::offered(store_);
+    // The plan's name is left out: a name made from the depth follows a depth edit, and the
+    // source section takes it in place.
     if (withSource_) {
-        shape.name = input.name;
         shape.emptyRoute = ostrakel::VizuEdit::isEmptyRoute(*input.vizu);
     }
     return shape;
@@ -191,6 +192,9 @@ void VizuRouteSection::planChanged() {
 
 void VizuRouteSection::updateInPlace() {
     const VizuPlan& plan = *store_.tech().vizu;
+    if (auto* source = content_->findChild<VizuRouteSourceSection*>()) {
+        source->setInput(store_.tech());
+    }
     // A field that already shows the number keeps its text, and with it the caret.
     const auto number = [this](const QString& name, double value) {
         if (auto* field = content_->findChild<NumField*>(name); field && field->value() != value) {

@@ -30,7 +30,6 @@ private:
     struct Shape {
         std::optional<ostrakel::VizuPlan> plan;
         bool retrace = false;
-        std::string name;
         bool emptyRoute = false;
 
         bool operator==(const Shape&) const = default;

@@ -20,6 +20,7 @@
 #include "ostrakel/caveroute/vizu_atlas_route_apply.hpp"
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/deco/plan_validation.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/store/json_file_store.hpp"
 #include "ostrakel/store/plan_record_codec.hpp"
 #include "ostrakel/sync/build_info.hpp"
@@ -176,9 +177,7 @@ void Store::loadStartingPlan() {
         plans_->templatePlan_ = std::make_pair(plan.id, plan.cylinders);
     }
     tech_ = upgraded(plan.withMinimumSwitchTime());
-    if (auto named = PlanInput::sampleNameNow(
-            tech_.name,
-            tech_.levels.empty() ? std::nullopt : std::optional(tech_.levels.front().depthM))) {
+    if (auto named = PlanInput::sampleNameNow(tech_.name, ostrakel::sampleNameDepthM(tech_))) {
         tech_.name = std::move(*named);
     }
     if (!stored) {

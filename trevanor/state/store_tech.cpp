@@ -118,10 +118,16 @@ void Store::techHook(const PlanInput& old) {
     }
     // A name the planner made from the depth follows the depth; a name the diver typed, or
     // one typed in the same edit, stays as it is.
-    if (mayWriteBack && old.id == tech_.id && old.name == tech_.name && !old.levels.empty() &&
-        !tech_.levels.empty() && old.levels.front().depthM != tech_.levels.front().depthM) {
-        if (auto named = ostrakel::sampleNameAtDepth(tech_.name, old.levels.front().depthM,
-                                                     tech_.levels.front().depthM)) {
+    // A cave line not drawn yet states no depth: the name keeps the depth it states, and the
+    // first drawn line's depth replaces it.
+    auto oldDepth = ostrakel::sampleNameDepthM(old);
+    if (!oldDepth) {
+        oldDepth = ostrakel::sampleNameStatedDepthM(old.name);
+    }
+    const auto newDepth = ostrakel::sampleNameDepthM(tech_);
+    if (mayWriteBack && old.id == tech_.id && old.name == tech_.name && oldDepth && newDepth &&
+        *oldDepth != *newDepth) {
+        if (auto named = ostrakel::sampleNameAtDepth(tech_.name, *oldDepth, *newDepth)) {
             auto renamed = tech_;
             renamed.name = std::move(*named);
             setTech(std::move(renamed));
@@ -445,10 +451,8 @@ void StorePlans::rememberOpened(const PlanInput& plan) {
 }
 
 void StorePlans::nameSampleForDiver() {
-    auto named = ostrakel::PlanInput::sampleNameNow(
-        store_.tech_.name, store_.tech_.levels.empty()
-                               ? std::nullopt
-                               : std::optional(store_.tech_.levels.front().depthM));
+    auto named = ostrakel::PlanInput::sampleNameNow(store_.tech_.name,
+                                                    ostrakel::sampleNameDepthM(store_.tech_));
     if (!named || *named == store_.tech_.name) {
         return;
     }

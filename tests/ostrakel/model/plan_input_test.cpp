@@ -152,12 +152,23 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
         std::array<const char*, 3> names; ///< tech, rebreather, recreational
         const char* depth;                ///< of the technical sample, as shown
         const char* fill;                 ///< of every cylinder, as shown
+        const char* reserve;              ///< of every sample, as shown
     };
     const Made made[] = {
-        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
-        {"en", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
-        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200"},
-        {"ru", UnitSystem::imperial, {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"}, "150", "3000"},
+        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200", "50"},
+        {"en",
+         UnitSystem::imperial,
+         {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
+         "150",
+         "3000",
+         "750"},
+        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200", "50"},
+        {"ru",
+         UnitSystem::imperial,
+         {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
+         "150",
+         "3000",
+         "750"},
     };
     const auto plain = [](std::string text) {
         std::erase(text, ' ');
@@ -176,6 +187,10 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
         EXPECT_EQ(PlanInput::sampleRec().name, m.names[2]) << m.language;
         EXPECT_EQ(Units::number(tech.levels.front().depthM, UnitQuantity::depth), m.depth);
         for (const auto& plan : {tech, PlanInput::sampleCCR(), PlanInput::sampleRec()}) {
+            // The reserve is a default as the fill is: the round figure of the diver's units.
+            EXPECT_EQ(plain(Units::number(plan.settings.reserveBar, UnitQuantity::pressure)),
+                      m.reserve)
+                << m.language << " " << plan.name;
             for (const auto& cylinder : plan.cylinders) {
                 EXPECT_EQ(plain(Units::number(cylinder.startPressureBar, UnitQuantity::pressure)),
                           m.fill)
@@ -260,6 +275,26 @@ TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {
     const tests::ScopedUnits imperial(UnitSystem::imperial);
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 60 m", 60.0), "Tx 197 ft");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 50 m", 60.0), std::nullopt);
+}
+
+TEST(PlanInput, ASampleNameStatesItsDepthInTheUnitsItNames) {
+    // A cave line not drawn yet has no depth of its own: the name's stated depth stands in.
+    struct Case {
+        const char* name;
+        std::optional<double> depthM;
+    };
+    const Case cases[] = {
+        {"Tx 45 m", 45.0},   {"Tx 150 ft", 45.72}, {"CCR 60 m", 60.0},
+        {"Reef 24 m", 24.0}, {"Deep wall", {}},    {"Tx 4x5 m", {}},
+        {"My 45 m", {}},     {"Tx m", {}},         {"", {}},
+    };
+    for (const auto& c : cases) {
+        const auto stated = sampleNameStatedDepthM(c.name);
+        ASSERT_EQ(stated.has_value(), c.depthM.has_value()) << c.name;
+        if (stated) {
+            EXPECT_NEAR(*stated, *c.depthM, 1e-9) << c.name;
+        }
+    }
 }
 
 TEST(PlanInput, EachSampleReadIsANewPlan) {

@@ -46,6 +46,7 @@
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/number_field_rules.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -146,8 +147,9 @@ private slots:
                 const ScopedLanguage language(code);
                 auto plan = caveRun(units).input;
                 QVERIFY(!plan.levels.empty());
+                // A sample's name states the plan's deepest level, never the cave's entry.
                 plan.name = "Tx " +
-                            ostrakel::Units::number(plan.levels.front().depthM,
+                            ostrakel::Units::number(*ostrakel::sampleNameDepthM(plan),
                                                     ostrakel::UnitQuantity::depth, std::nullopt,
                                                     ostrakel::UnitSystem::metric) +
                             (units == ostrakel::UnitSystem::metric ? " m" : " ft");

@@ -6,6 +6,8 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
+#include "ostrakel/caveroute/vizu_preparation.hpp"
 #include "ostrakel/deco/bailout_scenario.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -16,6 +18,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace trevanor::tests::store_tech_test {
 
@@ -101,6 +104,69 @@ private slots:
         QCOMPARE(deepen(55), std::string("Deep wall"));
         QCOMPARE(deepen(45, "Tx 50 m"), std::string("Tx 50 m"));
         QCOMPARE(deepen(60), std::string("Tx 50 m"));
+    }
+
+    void aNameMadeFromTheDepthNamesTheDeepestLevelNotTheEntry() {
+        // A cave plan's first level is its entry: "Tx 45 m" made a line entered at 9 m read
+        // "Tx 9 m" though the dive still went to 45 m.
+        Folders folders;
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        Session session(folders);
+        QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+        struct Case {
+            std::vector<double> depthsM;
+            const char* name;
+        };
+        const Case cases[] = {{{9, 45, 45, 9}, "Tx 45 m"},
+                              {{9, 60, 60, 9}, "Tx 60 m"},
+                              {{6, 30, 42, 6}, "Tx 42 m"},
+                              {{42}, "Tx 42 m"}};
+        for (const Case& c : cases) {
+            auto plan = session->tech();
+            const auto level = plan.levels.front();
+            plan.levels.clear();
+            for (const double depth : c.depthsM) {
+                auto next = level;
+                next.depthM = depth;
+                plan.levels.push_back(next);
+            }
+            session->setTech(plan);
+            QCOMPARE(session->tech().name, std::string(c.name));
+        }
+    }
+
+    void aCaveLineNotDrawnYetNamesNoDepthAndTheDrawnOneNamesItsTarget() {
+        // Cave mode starts on a placeholder line at 0 m: the plan was named "Tx 0 m", and the
+        // name stayed on the 20 m line drawn next.
+        struct Case {
+            ostrakel::UnitSystem units;
+            double targetM;
+            const char* whileEmpty;
+            const char* drawn;
+        };
+        const Case cases[] = {{ostrakel::UnitSystem::metric, 20, "Tx 45 m", "Tx 20 m"},
+                              {ostrakel::UnitSystem::imperial, 30.48, "Tx 150 ft", "Tx 100 ft"}};
+        for (const Case& c : cases) {
+            Folders folders;
+            ostrakel::Units::set(c.units);
+            Session session(folders);
+            QCOMPARE(session->tech().name, std::string(c.whileEmpty));
+            session->setTech(ostrakel::VizuEdit::empty(session->tech()));
+            QCOMPARE(session->tech().name, std::string(c.whileEmpty));
+            const auto drawn = ostrakel::VizuEdit::firstTarget(session->tech(), 300, c.targetM,
+                                                               std::nullopt, std::nullopt);
+            QVERIFY(drawn);
+            // The diver gives the entry's depth too.
+            auto entered = *drawn;
+            auto& entry = entered.vizu.mutate().points.front();
+            entry.depthM = 5;
+            entry.depthKnown = true;
+            session->setTech(entered);
+            // The legs compiled from the drawn line, as a calculation of it compiles them.
+            session->setTech(ostrakel::Vizu::withCompiledLevels(session->tech()));
+            QCOMPARE(session->tech().name, std::string(c.drawn));
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void screenFightingTheHookCannotRecurseWithoutBound() {
