@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace trevanor {
 
 using VizuUx::q;
@@ -54,9 +56,13 @@ VizuRouteAsks::VizuRouteAsks(VizuWizardContext ctx, const ostrakel::Settings* de
     label->addStretch(1);
     connect(toggle_, &QPushButton::clicked, this, [this] {
         open_ = !expanded_;
+        // The diver's own click may move what follows; the room kept for the cards goes.
+        setMinimumHeight(0);
         refresh();
     });
     column->addWidget(toggle_);
+    // Room kept for closed cards lies under them, not between them.
+    column->addStretch(1);
 
     refresh();
 }
@@ -71,9 +77,13 @@ void VizuRouteAsks::refresh() {
         vizuFixOn(defaults_) ? Cards::envState(ctx_.input, ctx_.planDefaults) : std::nullopt;
     if (!state) {
         expand(false);
+        setMinimumHeight(0);
         setVisible(false);
         return;
     }
+    // Answered questions close by themselves; the room they took stays, so the page does not
+    // jump under the pointer that answered them.
+    const int had = isVisible() ? height() : 0;
     const bool answered = state->answer.water && state->answer.altitude;
     const bool pending = !answered || !Cards::proposedLines(ctx_.input).empty();
     const bool expanded = open_.value_or(pending);
@@ -91,6 +101,7 @@ void VizuRouteAsks::refresh() {
         env_->setContext(ctx_);
         proposed_->setContext(ctx_);
     }
+    setMinimumHeight(std::max(minimumHeight(), had));
     setVisible(true);
 }
 
@@ -123,7 +134,7 @@ void VizuRouteAsks::expand(bool expanded) {
     scroll_ = content;
     TabChain::placeSoon(scroll_);
     scroll_->setObjectName("vizu.asks.scroll");
-    layout()->addWidget(scroll_);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, scroll_);
     // A child added to a shown panel would otherwise appear only after the next event round.
     scroll_->show();
 }

@@ -434,9 +434,6 @@ void VizuPathStep::showBoard() {
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
 
-        asks_ = new VizuRouteAsks(ctx, board_);
-        column->addWidget(asks_);
-
         recalc_ = new QProgressBar(board_);
         recalc_->setObjectName("vizu.path.recalc");
         recalc_->setRange(0, 0);
@@ -492,6 +489,11 @@ void VizuPathStep::showBoard() {
 
         body_ = new VizuPathBody(ctx, *state_->data, *ui(), state_->actions, defaults_, board_);
         column->addWidget(body_, 1);
+
+        // The open questions come and go with the plan: below the route, their opening and
+        // closing moves nothing the diver is working on.
+        asks_ = new VizuRouteAsks(ctx, board_);
+        column->addWidget(asks_);
         pages_->addWidget(board_);
     } else {
         asks_->setContext(ctx);

@@ -1,0 +1,198 @@
+// The cave route step stands still while the diver works on it: the questions that open and
+// close once the route can be calculated move nothing the diver is using.
+#include "tests/trevanor/app/screen_families.hpp"
+#include "tests/trevanor/cave/board/board_fixture.hpp"
+#include "tests/trevanor/state/store_fixture.hpp"
+#include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/tech/tech_planner_view.hpp"
+#include "trevanor/tech/vizu_wizard_host.hpp"
+
+#include "ostrakel/cave/edit/vizu_edit.hpp"
+#include "ostrakel/text/i18n.hpp"
+#include "tests/support/scoped_globals.hpp"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <utility>
+#include <vector>
+
+namespace trevanor::tests::vizu_route_still_test {
+
+using namespace trevanor;
+using namespace trevanor::tests;
+using ostrakel::VizuSteps::Step;
+
+namespace {
+
+void settleLayouts() {
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+/// The technical planner's cave wizard on the route step, its entry's depth not known.
+struct Planner {
+    Folders folders;
+    Session session{folders};
+    MainWindow window{{.store = *session.store, .env = {}, .isolated = true}};
+
+    bool open(QSize size) {
+        auto plan = boardSample().input;
+        plan.id = ostrakel::Uuid::random();
+        plan = ostrakel::VizuEdit::update(
+            plan, [](ostrakel::VizuPlan& p) { p.points[0].depthKnown = false; });
+        session->setTech(plan);
+        if (!session.settled()) {
+            return false;
+        }
+        window.resize(size);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowExposed(&window) || !QTest::qWaitForWindowActive(&window)) {
+            return false;
+        }
+        window.navigate([](Navigation& nav) { nav.setSection(AppSection::ocTech); });
+        if (!QTest::qWaitFor([&] { return host() != nullptr && host()->isVisible(); },
+                             workBoundMs)) {
+            return false;
+        }
+        host()->setStep(Step::path);
+        return session.settled();
+    }
+    VizuWizardHost* host() const {
+        auto* view = window.findChild<TechPlannerView*>();
+        return view != nullptr ? view->wizardHost() : nullptr;
+    }
+    template <class T = QWidget> T* shown(const QString& name) const {
+        auto* widget = window.findChild<T*>(name);
+        return widget != nullptr && widget->isVisible() ? widget : nullptr;
+    }
+    /// Types `text` in the entry's depth field and clicks its button, as the diver does.
+    bool setEntryDepth(const QString& text) {
+        auto* field = shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
+        if (field == nullptr) {
+            return false;
+        }
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(field, text);
+        auto* apply = shown<QAbstractButton>(QStringLiteral("vizu.pt.depth.0.apply"));
+        if (apply == nullptr || !apply->isEnabled()) {
+            return false;
+        }
+        auto* scroll = shown<QScrollArea>(QStringLiteral("vizu.pageScroll"));
+        if (scroll != nullptr) {
+            scroll->ensureWidgetVisible(apply);
+        }
+        settleLayouts();
+        QTest::mouseClick(apply, Qt::LeftButton);
+        return true;
+    }
+};
+
+/// Where each shown control of `root` stands on screen.
+std::vector<std::pair<QPointer<QWidget>, QPoint>> placesOf(QWidget* root) {
+    std::vector<std::pair<QPointer<QWidget>, QPoint>> out;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisible() && (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            out.emplace_back(widget, widget->mapToGlobal(QPoint(0, 0)));
+        }
+    }
+    return out;
+}
+
+/// The controls still shown that stand elsewhere than in `before`.
+QStringList moved(const std::vector<std::pair<QPointer<QWidget>, QPoint>>& before) {
+    QStringList out;
+    for (const auto& [widget, place] : before) {
+        if (widget && widget->isVisible() && widget->mapToGlobal(QPoint(0, 0)) != place) {
+            out << QStringLiteral("%1 from %2,%3 to %4,%5")
+                       .arg(widget->objectName())
+                       .arg(place.x())
+                       .arg(place.y())
+                       .arg(widget->mapToGlobal(QPoint(0, 0)).x())
+                       .arg(widget->mapToGlobal(QPoint(0, 0)).y());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class VizuRouteStillTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { ostrakel::I18n::setLanguage("en"); }
+
+    void theQuestionsAboutTheWaterComeBelowTheRoute() {
+        struct Case {
+            const char* language;
+            QSize size;
+        };
+        const Case cases[] = {{"en", {1200, 760}}, {"ru", {1200, 760}}, {"en", {1600, 1000}}};
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QString where = QStringLiteral("%1 %2x%3")
+                                      .arg(QLatin1String(c.language))
+                                      .arg(c.size.width())
+                                      .arg(c.size.height());
+            Planner planner;
+            QVERIFY2(planner.open(c.size), qPrintable(where));
+            QTRY_VERIFY2(planner.shown(QStringLiteral("vizu.path.repair.list")), qPrintable(where));
+            QVERIFY2(planner.setEntryDepth(QStringLiteral("3")), qPrintable(where));
+            QTRY_VERIFY2_WITH_TIMEOUT(planner.shown(QStringLiteral("vizu.pathBody")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            settleLayouts();
+            // The questions about the water come under the route, not between it and the
+            // controls the diver was using.
+            auto* asks = planner.shown(QStringLiteral("vizu.asks.scroll"));
+            QVERIFY2(asks, qPrintable(where));
+            auto* body = planner.shown(QStringLiteral("vizu.pathBody"));
+            QVERIFY2(asks->mapToGlobal(QPoint(0, 0)).y() >=
+                         body->mapToGlobal(QPoint(0, body->height())).y(),
+                     qPrintable(where));
+        }
+    }
+
+    void confirmingTheAssumedValuesMovesNothing() {
+        for (const QSize size : {QSize(1200, 760), QSize(1600, 1000)}) {
+            const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            Planner planner;
+            QVERIFY2(planner.open(size), qPrintable(where));
+            QTRY_VERIFY2(planner.shown(QStringLiteral("vizu.path.repair.list")), qPrintable(where));
+            QVERIFY2(planner.setEntryDepth(QStringLiteral("3")), qPrintable(where));
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                planner.shown<QAbstractButton>(QStringLiteral("vizu.proposed.accept")),
+                qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            auto* accept = planner.shown<QAbstractButton>(QStringLiteral("vizu.proposed.accept"));
+            // The diver scrolls down to the button, to the page's end at most.
+            auto* scroll = planner.shown<QScrollArea>(QStringLiteral("vizu.pageScroll"));
+            QVERIFY2(scroll, qPrintable(where));
+            scroll->ensureWidgetVisible(accept, 0, 0);
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            settleLayouts();
+            const auto before = placesOf(scroll->widget());
+            QTest::mouseClick(accept, Qt::LeftButton);
+            QTRY_VERIFY2_WITH_TIMEOUT(!planner.shown(QStringLiteral("vizu.proposed.accept")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            settleLayouts();
+            const QStringList found = moved(before);
+            QVERIFY2(found.isEmpty(), qPrintable(where + QStringLiteral(": ") + found.join('\n')));
+        }
+    }
+};
+
+TREVANOR_QT_MAIN(trevanor::tests::vizu_route_still_test::VizuRouteStillTest)
+
+} // namespace trevanor::tests::vizu_route_still_test
+
+#include "vizu_route_still_test.moc"
