@@ -24,6 +24,7 @@
 #include "ostrakel/trips/trip_book.hpp"
 
 #include "tests/support/scoped_globals.hpp"
+#include "tests/trevanor/app/stay_still_helpers.hpp"
 
 #include <QApplication>
 #include <QFrame>
@@ -45,37 +46,7 @@ using ostrakel::ProvMode;
 using ostrakel::ProvNode;
 using ostrakel::VizuSteps::Step;
 
-namespace {
-
-/// Types `typed` into `edit` as the diver does: focus, select all, the keys, Return.
-void typeInto(QLineEdit* edit, const QString& typed) {
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, typed);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-/// Scrolls `widget` to the middle of the scroll area it lies in, if any, as a diver working
-/// down a long page has it.
-void toMiddle(QWidget* widget) {
-    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
-            scroll->ensureWidgetVisible(widget, 0, scroll->viewport()->height() / 2);
-            break;
-        }
-    }
-    QCoreApplication::processEvents();
-}
-
-/// Lets the posted layouts run, so the page stands as the diver sees it.
-void settleLayouts() {
-    for (int pass = 0; pass < 3; ++pass) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    }
-}
-
-} // namespace
+using namespace stay_still_helpers;
 
 class StayStillTest : public QObject {
     Q_OBJECT
@@ -269,7 +240,7 @@ private slots:
             }
             session->sayAsGiven(std::string("Saved ") + family.name + ".");
             QTRY_VERIFY(bar->isVisible());
-            settleLayouts();
+            settlePostedLayouts();
             // The diver's OK, with the pointer back on the page: the bar goes from over it.
             QVERIFY(staysStill(
                 control, [&] { window.findChild<QAbstractButton*>("alert.bar.ok")->click(); },
@@ -366,13 +337,13 @@ private slots:
             QVERIFY(area);
             // Half way down, the pointer on About: the notice comes without moving it.
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
-            settleLayouts();
+            settlePostedLayouts();
             auto* bar = window.findChild<QFrame*>("alert.bar");
             QVERIFY(staysStill(
                 about, [&] { session->sayAsGiven(std::string(120, 'x') + " " + "saved."); },
                 [&] { return bar->isVisible(); }, what + QStringLiteral(": notice")));
             area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
-            settleLayouts();
+            settlePostedLayouts();
             const auto onWindow = [&](QWidget* widget) {
                 return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size());
             };
@@ -392,7 +363,7 @@ private slots:
                 window.findChild<QAbstractButton*>("alert.bar.ok")->click();
                 QTRY_COMPARE(window.findChild<QLabel*>("alert.bar.text")->text(),
                              QStringLiteral("Saved before."));
-                settleLayouts();
+                settlePostedLayouts();
             }
             auto* settings = shown<QPushButton>(window, "nav.more.settings");
             QVERIFY(staysStill(
@@ -531,7 +502,7 @@ private slots:
         tools.show();
         tools.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tools));
-        settleLayouts();
+        settlePostedLayouts();
         auto* scroll = tools.findChild<QScrollArea*>("tools.scroll");
         QVERIFY(scroll);
         const auto named = [&tools](const char* name) {
@@ -571,7 +542,7 @@ private slots:
         QTest::keyClicks(depth->lineEdit(), QStringLiteral("2000"));
         QTest::keyClick(depth->lineEdit(), Qt::Key_Tab);
         QTRY_VERIFY(!depth->rejected().isEmpty());
-        settleLayouts();
+        settlePostedLayouts();
         QCOMPARE(QApplication::focusWidget(), named("tools.gasAtDepth.ppO2.field"));
         QVERIFY2(depth->rejected().contains(QStringLiteral("ft")), qPrintable(depth->rejected()));
         QCOMPARE(scroll->verticalScrollBar()->value(), scrolled);
@@ -594,7 +565,7 @@ private slots:
         QTest::keyClicks(mixDepth->lineEdit(), QStringLiteral("2000"));
         QTest::keyClick(mixDepth->lineEdit(), Qt::Key_Return);
         QTRY_VERIFY(!mixDepth->rejected().isEmpty());
-        settleLayouts();
+        settlePostedLayouts();
         QVERIFY2(readWhole(mixDepth).isEmpty(), qPrintable(readWhole(mixDepth)));
         QCOMPARE(plus->mapToGlobal(QPoint(0, 0)), plusAt);
         const QPoint aim = plus->mapTo(&tools, plus->rect().center());
@@ -699,7 +670,7 @@ private slots:
             tools.resize(930, 720);
             tools.show();
             QVERIFY(QTest::qWaitForWindowExposed(&tools));
-            settleLayouts();
+            settlePostedLayouts();
             auto* edit = tools.findChild<QLineEdit*>(QString::fromLatin1(c.field));
             QVERIFY2(edit && edit->isVisible(), c.name);
             std::vector<std::pair<QPointer<QWidget>, QPoint>> before;
@@ -724,7 +695,7 @@ private slots:
                     tools.findChild<QLabel*>(QStringLiteral("tools.gasAtDepth.surface"))->text() !=
                         surface,
                 c.name);
-            settleLayouts();
+            settlePostedLayouts();
             if (c.tab) {
                 QCOMPARE(QApplication::focusWidget(),
                          tools.findChild<QWidget*>(QStringLiteral("tools.gasAtDepth.ppO2.field")));
@@ -846,7 +817,7 @@ private slots:
         // The swimming speed typed: the "Needed before…" block above the field goes.
         if (auto* more = shown<QPushButton>(host, "vizu.more")) {
             more->click();
-            settleLayouts();
+            settlePostedLayouts();
         }
         auto* swim = shown<QLineEdit>(host, "vizuRoute.swim.field");
         QVERIFY(swim && swim->isVisible());
@@ -905,274 +876,6 @@ private slots:
             QCOMPARE(session->tech().env.altitudeM(), 0.0);
             QTRY_VERIFY(!shown<QPushButton>(host, "vizu.env.altAccept"));
         }
-    }
-
-    void tripEditorMessagesComeBelowTheEditedField() {
-        Folders folders;
-        Session session(folders);
-        ostrakel::Trip trip;
-        trip.id = "t";
-        trip.name = "Red Sea";
-        trip.startDate = "2030-05-01";
-        trip.endDate = "2030-05-09";
-        QVERIFY(session->trips().tripBook().upsert(trip));
-        TripEditor editor(session->trips().tripUI(), trip, {});
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        // The name emptied: the name line says so below it.
-        auto* name = editor.findChild<QLineEdit*>("trip-name");
-        QVERIFY(name);
-        QVERIFY(staysStill(
-            name,
-            [&] {
-                name->setFocus();
-                name->selectAll();
-                QTest::keyClick(name, Qt::Key_Delete);
-                editor.save();
-            },
-            [&] { return !editor.problem()->text().isEmpty(); }, "trip editor: name needed"));
-        // The notes field keeps its place while the zone's problem line comes and goes above.
-        auto* notes = editor.findChild<QWidget*>("trip-notes");
-        QVERIFY(notes);
-        QVERIFY(staysStill(
-            notes, [&] { editor.zoneField()->setValue("Mars/Olympus"); },
-            [&] { return editor.zoneProblem()->isVisibleTo(&editor); }, "trip editor: zone"));
-    }
-
-    void theFlightEditorsMessagesKeepTheFieldsBelowThemStill() {
-        Folders folders;
-        Session session(folders);
-        ostrakel::Trip trip;
-        trip.id = "t";
-        trip.name = "Red Sea";
-        ostrakel::Flight flight;
-        flight.from = "IST";
-        flight.to = "HRG";
-        flight.departLocal = "2030-05-01T08:15";
-        flight.departZone = "Europe/Istanbul";
-        flight.arriveLocal = "2030-05-01T10:05";
-        flight.arriveZone = "Africa/Cairo";
-        trip.flights = {flight};
-        QVERIFY(session->trips().tripBook().upsert(trip));
-        FlightEditor editor(session->trips().tripUI(), "t", flight, false);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto* from = editor.findChild<QLineEdit*>("flight-from");
-        auto* depart = editor.findChild<QWidget*>("flight-depart");
-        auto* seat = editor.findChild<QLineEdit*>("flight-seat");
-        QVERIFY(from && depart && seat);
-        // The diver's next stop is the departure time, just below the code being typed.
-        QVERIFY(staysStill(
-            depart,
-            [&] {
-                from->setFocus();
-                from->selectAll();
-                QTest::keyClicks(from, QStringLiteral("I1"));
-            },
-            [&] { return editor.badCode()->isVisibleTo(&editor); }, "flight editor: bad code"));
-        QVERIFY(staysStill(
-            depart,
-            [&] {
-                from->selectAll();
-                QTest::keyClicks(from, QStringLiteral("BKK"));
-            },
-            [&] {
-                return !editor.badCode()->isVisibleTo(&editor) &&
-                       (editor.airportProposal()->isVisibleTo(&editor) ||
-                        editor.zoneHint()->isVisibleTo(&editor));
-            },
-            "flight editor: zone from the airport"));
-        QVERIFY(staysStill(
-            seat,
-            [&] {
-                editor.findChild<LocalDateField*>("flight-arrive")->setValue("2030-04-30T10:05");
-            },
-            [&] { return editor.badTime()->isVisibleTo(&editor); },
-            "flight editor: arrival before departure"));
-    }
-
-    void aRangeMessageOnTheSettingsPageKeepsTheFieldStill() {
-        Folders folders;
-        Session session(folders);
-        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
-        window.resize(1100, 620);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        for (const auto& family : screenFamilies()) {
-            if (std::string_view(family.name) != "settings") {
-                continue;
-            }
-            openFamily(window, family);
-        }
-        QVERIFY(session.settled());
-        // Every number field of the page in turn, each scrolled to the middle of the view.
-        int tried = 0;
-        for (auto* field : window.currentPage()->findChildren<NumField*>()) {
-            if (!field->isVisible() || !field->isEnabled()) {
-                continue;
-            }
-            auto* edit = field->findChild<QLineEdit*>();
-            QVERIFY(edit);
-            toMiddle(edit);
-            const QString what = QStringLiteral("settings: ") + field->objectName();
-            QVERIFY(staysStill(
-                edit, [&] { typeInto(edit, QStringLiteral("99999")); },
-                [&] { return !field->rejected().isEmpty(); }, what));
-            QVERIFY2(QApplication::focusWidget() == edit, qPrintable(what));
-            ++tried;
-        }
-        QVERIFY(tried > 0);
-    }
-
-    void choosingAChipMovesNoChipOnAnyFamily() {
-        // The widest window and the smallest, where rows of chips wrap.
-        const struct {
-            const char* language;
-            bool smallest;
-        } cases[] = {{"en", false}, {"en", true}, {"ru", false}, {"ru", true}};
-        for (const auto& c : cases) {
-            ostrakel::tests::ScopedLanguage scoped(c.language);
-            Folders folders;
-            Session session(folders);
-            session->kits().changeLanguage(c.language);
-            MainWindow window({.store = *session.store, .env = {}, .isolated = true});
-            window.resize(1400, 950);
-            window.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&window));
-            if (c.smallest) {
-                window.resize(window.minimumSize().expandedTo(window.minimumSizeHint()));
-            }
-            int tried = 0;
-            QStringList moved;
-            for (const auto& family : screenFamilies()) {
-                openFamily(window, family);
-                QVERIFY(session.settled());
-                // A choice may rebuild the section that holds the chips: they are found anew
-                // after each click, by their name (or their place among the page's rows).
-                const auto groups = [&window] {
-                    std::vector<ChoiceChips*> out;
-                    for (auto* group : window.currentPage()->findChildren<ChoiceChips*>()) {
-                        if (group->isVisible()) {
-                            out.push_back(group);
-                        }
-                    }
-                    return out;
-                };
-                const auto find = [&groups](std::size_t at, const QString& name) -> ChoiceChips* {
-                    const auto all = groups();
-                    for (auto* group : all) {
-                        if (!name.isEmpty() && group->objectName() == name) {
-                            return group;
-                        }
-                    }
-                    return name.isEmpty() && at < all.size() ? all[at] : nullptr;
-                };
-                // Each chip's place in its row: a result landing above the row later moves the
-                // whole row, which is the page's to hold still, not the chips'.
-                const auto places = [](ChoiceChips* group) {
-                    std::vector<QRect> out;
-                    for (int i = 0; group && i < group->chipCount(); ++i) {
-                        out.push_back(group->chip(i)->geometry());
-                    }
-                    return out;
-                };
-                QStringList names;
-                for (auto* group : groups()) {
-                    names << group->objectName();
-                }
-                for (std::size_t at = 0; at < std::size_t(names.size()); ++at) {
-                    const QString name = names[qsizetype(at)];
-                    // The planner's kind turns the page into another planner: not a choice
-                    // made on the page that stays.
-                    if (name == QStringLiteral("vizuMode.mode")) {
-                        continue;
-                    }
-                    ChoiceChips* initial = find(at, name);
-                    for (int i = initial ? initial->chipCount() - 1 : -1; i >= 0; --i) {
-                        settleLayouts();
-                        ChoiceChips* group = find(at, name);
-                        if (group == nullptr || group->chip(i) == nullptr) {
-                            break;
-                        }
-                        const auto before = places(group);
-                        QTest::mouseClick(group->chip(i), Qt::LeftButton);
-                        QVERIFY(session.settled());
-                        settleLayouts();
-                        ++tried;
-                        // A question answered by its chips goes with its answer.
-                        ChoiceChips* still = find(at, name);
-                        if (still == nullptr) {
-                            break;
-                        }
-                        if (const auto after = places(still); after != before) {
-                            std::size_t first = 0;
-                            while (first < std::min(before.size(), after.size()) &&
-                                   before[first] == after[first]) {
-                                ++first;
-                            }
-                            const auto rect = [](const std::vector<QRect>& list, std::size_t k) {
-                                if (k >= list.size()) {
-                                    return QStringLiteral("none");
-                                }
-                                const QRect& r = list[k];
-                                return QStringLiteral("%1,%2 %3×%4")
-                                    .arg(r.x())
-                                    .arg(r.y())
-                                    .arg(r.width())
-                                    .arg(r.height());
-                            };
-                            moved << QStringLiteral("%1 (%2%3) / %4: choosing chip %5 moved chip "
-                                                    "%6 from %7 to %8")
-                                         .arg(QLatin1String(family.name), QLatin1String(c.language),
-                                              QLatin1String(c.smallest ? ", smallest" : ""), name)
-                                         .arg(i)
-                                         .arg(first)
-                                         .arg(rect(before, first), rect(after, first));
-                        }
-                    }
-                }
-            }
-            QVERIFY(tried > 0);
-            QVERIFY2(moved.isEmpty(), qPrintable(moved.join('\n')));
-        }
-    }
-
-    void theAtlasViewChoiceKeepsItsButtonsWhenTheListGetsShort() {
-        Folders folders;
-        Session session(folders);
-        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
-        window.resize(1200, 760);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        window.navigate([](Navigation& nav) { nav.setPane(MacPane::atlas()); });
-        QTRY_VERIFY(window.findChild<QPushButton*>("atlas-view-favorites") &&
-                    window.findChild<QPushButton*>("atlas-view-favorites")->isVisible());
-        settleLayouts();
-        for (const char* view : {"atlas-view-favorites", "atlas-view-all"}) {
-            auto* button = window.findChild<QPushButton*>(view);
-            QVERIFY2(button, view);
-            const QRect before(button->mapTo(&window, QPoint(0, 0)), button->size());
-            QTest::mouseClick(button, Qt::LeftButton);
-            settleLayouts();
-            auto* after = window.findChild<QPushButton*>(view);
-            QVERIFY2(after && after->isChecked(), view);
-            QCOMPARE(QRect(after->mapTo(&window, QPoint(0, 0)), after->size()), before);
-        }
-    }
-
-    void theLogEditorsMessagesKeepTheFormStill() {
-        Folders folders;
-        Session session(folders);
-        ostrakel::DiveLogEntry entry;
-        DiveLogEditor editor(*session.store, entry, true, false, {});
-        editor.resize(700, 500);
-        editor.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&editor));
-        auto* save = editor.findChild<QPushButton*>("log.save");
-        QVERIFY(save);
-        QVERIFY(staysStill(
-            save, [&] { editor.save(); }, [&] { return editor.problem().has_value(); },
-            "log editor: refused save"));
     }
 };
 
