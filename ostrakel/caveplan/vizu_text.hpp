@@ -38,6 +38,9 @@ inline constexpr TextId r2Missing{26851};
 inline constexpr TextId r2Carried{27050};
 inline constexpr TextId r3{1581};      ///< 3 arguments
 inline constexpr TextId r3Stage{1582}; ///< 3 arguments
+/// `r3Stage` with {2} the gas missing, as the gas-left rows say it, and {3} how many cylinders
+/// at the fill it takes beyond one (empty, or with a leading space).
+inline constexpr TextId r3StageMissing{27750};
 inline constexpr TextId r4{1583};      ///< 5 arguments
 inline constexpr TextId r4Range{1584}; ///< 3 arguments
 inline constexpr TextId r6{1585};

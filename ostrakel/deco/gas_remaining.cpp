@@ -224,6 +224,20 @@ ReserveKind reserveKind(const PlanInput& plan, std::int64_t index) {
                : ReserveKind::plan;
 }
 
+GasWords::ReserveRule reserveRule(const PlanInput& plan, std::int64_t index) {
+    switch (reserveKind(plan, index)) {
+    case ReserveKind::plan:
+        return GasWords::ReserveRule::plan;
+    case ReserveKind::backGas:
+        return GasWords::ReserveRule::backGas;
+    case ReserveKind::stage:
+        return GasWords::ReserveRule::stage;
+    case ReserveKind::decoGas:
+        return GasWords::ReserveRule::decoGas;
+    }
+    return GasWords::ReserveRule::plan;
+}
+
 double Row::missingL() const {
     return positive(-leftBar() * volumeL);
 }

@@ -2,6 +2,7 @@
 // of identical cylinders and their texts.
 #pragma once
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/physics/cylinder.hpp"
 #include "ostrakel/physics/gas.hpp"
 #include "ostrakel/text/text_id.hpp"
@@ -116,6 +117,8 @@ std::vector<Row> rows(const PlanInput& plan, const std::optional<PlanResult>& re
 double reserveBar(const PlanInput& plan, std::int64_t index);
 /// The rule `reserveBar` judges that cylinder by.
 ReserveKind reserveKind(const PlanInput& plan, std::int64_t index);
+/// That rule as a reserve warning names it.
+GasWords::ReserveRule reserveRule(const PlanInput& plan, std::int64_t index);
 /// Rows of identical cylinders gathered, in order of first appearance; the loop's oxygen never
 /// joins a group.
 std::vector<Group> groups(const std::vector<Row>& rows);

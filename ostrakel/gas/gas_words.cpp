@@ -186,6 +186,18 @@ WarningArg shortBarArg(double shortfallBar) {
     return WarningArg::format("shortfall", shortfallBar);
 }
 
+WarningArg missingArg(double shortfallBar, double volumeL, const Fill& fill) {
+    const double bar = std::isfinite(shortfallBar) && shortfallBar > 0 ? shortfallBar : 0.0;
+    if (!(volumeL > 1e-9) || !std::isfinite(volumeL)) {
+        return shortBarArg(bar);
+    }
+    const WarningArg gas = WarningArg::format("volumeUp", bar * volumeL);
+    if (fill.bar > 0.5 && bar > fill.bar + 0.5) {
+        return gas;
+    }
+    return WarningArg::joined({shortBarArg(bar), plain(" ("), gas, plain(")")});
+}
+
 WarningArg useArg(double usedBar, const Fill& fill) {
     // The whole fill reads as the fill does: taken up in psi it would read one above it.
     if (std::isfinite(usedBar) && fill.bar > 0.5 && std::fabs(usedBar - fill.bar) <= 1e-6) {
@@ -245,8 +257,31 @@ namespace {
 
 /// One cylinder's shortage by catalogue id and kept arguments: figures stay metric numbers and
 /// the gas its own name, so a kept copy reads in the language and units it is shown in.
+/// The three wordings of a shortage (within the fill, beyond it, beyond it for a set) for the
+/// reserve `rule` names.
+struct ShortageTexts {
+    TextId within;
+    TextId over;
+    TextId overSet;
+};
+
+ShortageTexts shortageTexts(ReserveRule rule) {
+    switch (rule) {
+    case ReserveRule::plan:
+        return {reserveShort, overFillReserve, overFillReserveSet};
+    case ReserveRule::backGas:
+        return {TextId{27751}, TextId{27752}, TextId{27753}};
+    case ReserveRule::stage:
+        return {TextId{27754}, TextId{27755}, TextId{27756}};
+    case ReserveRule::decoGas:
+        return {TextId{27757}, TextId{27758}, TextId{27759}};
+    }
+    return {reserveShort, overFillReserve, overFillReserveSet};
+}
+
 PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double needBar,
-                     const Fill& entry, double reserveBar) {
+                     const Fill& entry, double reserveBar, ReserveRule rule) {
+    const ShortageTexts texts = shortageTexts(rule);
     const double fill = entry.bar;
     // Each figure is written as the gas-left lines and the cylinder rows write it, once, in the
     // units of the moment: a 3 000 psi fill never reads as 206 bar made 2 988 psi.
@@ -261,14 +296,14 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
                                 count(needBar, entry.keeping(reserveBar)), pressure(reserveBar));
         if (entry.isSet()) {
             args.push_back(eachSize(entry));
-            return PlanWarning(severity, overFillReserveSet, std::move(args));
+            return PlanWarning(severity, texts.overSet, std::move(args));
         }
-        return PlanWarning(severity, overFillReserve, std::move(args));
+        return PlanWarning(severity, texts.over, std::move(args));
     }
     // The need is taken up, as the gas-left lines take the use: one figure on both.
     const WarningArg need =
         std::isfinite(needBar) ? useArg(needBar, entry) : WarningArg::of(TextArg("—"));
-    return PlanWarning(severity, reserveShort,
+    return PlanWarning(severity, texts.within,
                        warningArgs(name, need, pressure(fill), pressure(reserveBar)));
 }
 
@@ -276,7 +311,8 @@ PlanWarning shortage(WarningSeverity severity, const WarningArg& name, double ne
 
 std::string reserveText(std::string_view gasName, double needBar, const Fill& fill,
                         double reserveBar) {
-    return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, fill, reserveBar)
+    return shortage(WarningSeverity::warning, WarningArg::gas(gasName), needBar, fill, reserveBar,
+                    ReserveRule::plan)
         .text;
 }
 
@@ -287,8 +323,8 @@ WarningArg usageGas(const Cylinder& cylinder, bool rebreather) {
 }
 
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Fill& fill, double reserveBar) {
-    return shortage(severity, gas, needBar, fill, reserveBar);
+                           const Fill& fill, double reserveBar, ReserveRule rule) {
+    return shortage(severity, gas, needBar, fill, reserveBar, rule);
 }
 
 } // namespace ostrakel::GasWords

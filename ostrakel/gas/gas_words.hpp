@@ -128,6 +128,10 @@ WarningArg leftArg(double leftBar, const Fill& fill);
 /// The pressure text of a shortfall (0 when negative). The second pressure is not read.
 std::string shortBar(double shortfallBar, double unused);
 WarningArg shortBarArg(double shortfallBar);
+/// Gas a cylinder of `volumeL` lacks, `shortfallBar` below empty, as the gas-left rows say it:
+/// within one fill the pressure and the gas it stands for; beyond it the gas alone, since no
+/// cylinder holds a pressure beyond its fill. Both rounded up; without a volume, the pressure.
+WarningArg missingArg(double shortfallBar, double volumeL, const Fill& fill);
 /// A use or need of `fill`, as every output writes it: taken up (beyond the fill it is the
 /// fill and the shortfall); a use of exactly the fill reads as the fill.
 WarningArg useArg(double usedBar, const Fill& fill);
@@ -149,11 +153,15 @@ std::string reserveText(std::string_view gasName, double needBar, const Fill& fi
 /// The name a cylinder's gas use and its shortage read with: its gas, as the diluent when a
 /// rebreather dive breathes it on the loop.
 WarningArg usageGas(const Cylinder& cylinder, bool rebreather);
+/// The rule a cave plan keeps a cylinder's reserve by, so that its warning names that reserve as
+/// the cylinder's gas-left row does; `plan` is the plan's one reserve, named plainly.
+enum class ReserveRule { plan, backGas, stage, decoGas };
 /// The planner's warning of that shortage, the same sentence kept by catalogue id and
 /// arguments (`gas` a `WarningArg::gas`) so that it reads in the language and units of the
 /// moment when shown again.
 PlanWarning reserveWarning(WarningSeverity severity, const WarningArg& gas, double needBar,
-                           const Fill& fill, double reserveBar);
+                           const Fill& fill, double reserveBar,
+                           ReserveRule rule = ReserveRule::plan);
 
 } // namespace GasWords
 

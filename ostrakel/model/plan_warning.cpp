@@ -123,6 +123,9 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     if (name == "shortfall") {
         return Units::formatUp(value, UnitQuantity::pressure);
     }
+    if (name == "volumeUp") {
+        return Units::formatUp(value, UnitQuantity::gasVolume);
+    }
     if (name == "cylinders") {
         return cylinderWord(clampedInt64(value, std::numeric_limits<std::int64_t>::min(),
                                          std::numeric_limits<std::int64_t>::max(), 0));

@@ -94,15 +94,16 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 
 /// The number forms a kept argument can be written in: a distance as the cave texts write it,
 /// a factor, a share as a whole percentage, a swimming speed, a pressure taken up to the unit
-/// shown (with the unit), a shortfall the same, the word for that many cylinders, and a speed
+/// shown (with the unit), a shortfall the same, a gas volume missing the same, the word for that
+/// many cylinders, and a speed
 /// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), a breathing
 /// rate range's (`rateAtLeast`, `rateAtMost`), and, against a second figure, the pressure left
 /// in a cylinder of that fill (`Units::formatLeft`) and a cylinder's size at that pressure
 /// (`NumberFieldRules::cylinderSizeText`).
-inline constexpr std::array<std::string_view, 13> warningFormats = {
-    "metres",     "factor",       "percent",      "speed",       "pressureUp",
-    "shortfall",  "cylinders",    "speedAtLeast", "speedAtMost", "rateAtLeast",
-    "rateAtMost", "pressureLeft", "cylinderSize"};
+inline constexpr std::array<std::string_view, 14> warningFormats = {
+    "metres",      "factor",     "percent",      "speed",        "pressureUp",
+    "shortfall",   "volumeUp",   "cylinders",    "speedAtLeast", "speedAtMost",
+    "rateAtLeast", "rateAtMost", "pressureLeft", "cylinderSize"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

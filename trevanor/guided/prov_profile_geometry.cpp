@@ -252,7 +252,8 @@ std::string ariaValue(const ostrakel::PlanResult& result) {
 std::string legendGasName(const ostrakel::PlanResult& result, std::int64_t cylinder) {
     for (const auto& step : result.steps) {
         if (step.cylinderIndex == cylinder) {
-            return shortGas(step.gasName);
+            // Named as the switch marks beside it name the gas, in the diver's language.
+            return shortGas(ostrakel::GasWords::label(step.gasName, step.isLoop));
         }
     }
     return "\u2013";

@@ -395,10 +395,8 @@ void stageTable(Context& ctx) {
             }
             if (stage.breatheOut && after > 0) {
                 if (info.pairLeftBar < 0) {
-                    ctx.add(
-                        PlanWarning(WarningSeverity::danger, VizuText::r3Stage,
-                                    warningArgs(pointNameArg(cave, d), label,
-                                                GasWords::leftArg(info.pairLeftBar, fillOf(cyl)))));
+                    ctx.add(stageShortForTwo(pointNameArg(cave, d), label, info.pairLeftBar, volume,
+                                             fillOf(cyl)));
                 } else if (info.pairLeftBar < (s - info.ruleBar) * 0.1) {
                     ctx.add(PlanWarning(
                         WarningSeverity::info, VizuText::a10,
@@ -466,7 +464,8 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<G
             if (carries && usage.barRemaining < reserve) {
                 own.push_back(GasWords::reserveWarning(
                     usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-                    GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve));
+                    GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
+                    GasRemaining::reserveRule(ctx.prepared, usage.cylinderIndex)));
             }
             continue;
         }
@@ -482,7 +481,8 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<G
         if (dropped && usage.barRemaining < reserve) {
             own.push_back(GasWords::reserveWarning(
                 usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-                GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve));
+                GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
+                GasRemaining::reserveRule(ctx.prepared, usage.cylinderIndex)));
         }
     }
     std::vector<PlanWarning> stay;

@@ -35,6 +35,8 @@ GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan);
 /// with its set.
 GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
                             const Vizu::ScenarioRow& row);
+/// The water volume of that cylinder, 0 when the row names none.
+double scenarioVolume(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row);
 std::string donorText(double bar, const GasWords::Fill& fill);
 /// What is left in cylinder `index` (never above its fill's figure), or the shortfall sentence
 /// below -0.5 bar.

@@ -1,5 +1,6 @@
 // The one-line summaries of a cave result and the slate that strings them together.
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 
 #include "ostrakel/cave/engine/vizu_engine_internal.hpp"
 #include "ostrakel/cave/engine/vizu_oog.hpp"
@@ -242,8 +243,10 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
     std::optional<std::string> stageText;
     if (row.stageBar && *row.stageBar < 0) {
         const std::string label = Vizu::scenarioCylinder(input, plan, row);
-        stageText = I18n::text(VizuText::r3Stage, name, label,
-                               GasWords::left(*row.stageBar, scenarioFill(input, plan, row)));
+        stageText =
+            Vizu::stageShortForTwo(Vizu::plainArg(name), Vizu::plainArg(label), *row.stageBar,
+                                   scenarioVolume(input, plan, row), scenarioFill(input, plan, row))
+                .text;
     }
     if (!ok && stageText && d >= plan.outOfGas.floorBar - 1e-9) {
         return *stageText + " ✗";

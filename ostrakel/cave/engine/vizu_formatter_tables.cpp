@@ -130,6 +130,16 @@ GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
     return {0.0};
 }
 
+double scenarioVolume(const PlanInput& input, const VizuPlan& plan, const Vizu::ScenarioRow& row) {
+    const auto stages = VizuRoute::stageCylinders(input, plan);
+    std::int64_t index = row.shortCylinder;
+    if (index < 0 && row.stage >= 0 && static_cast<std::size_t>(row.stage) < stages.size()) {
+        index = stages[static_cast<std::size_t>(row.stage)];
+    }
+    return validCylinder(input, index) ? input.cylinders[static_cast<std::size_t>(index)].volumeL
+                                       : 0.0;
+}
+
 std::string donorText(double bar, const GasWords::Fill& fill) {
     return GasWords::left(bar, fill);
 }

@@ -24,11 +24,10 @@ namespace ostrakel::Vizu::detail {
 namespace {
 
 PlanWarning stageWarning(const Context& ctx, const ScenarioRow& row) {
-    return PlanWarning(
-        WarningSeverity::danger, VizuText::r3Stage,
-        warningArgs(scenarioNameArg(ctx.cave, row), scenarioCylinderArg(ctx.input, ctx.cave, row),
-                    GasWords::leftArg(*row.stageBar,
-                                      VizuFormatter::scenarioFill(ctx.input, ctx.cave, row))));
+    return stageShortForTwo(scenarioNameArg(ctx.cave, row),
+                            scenarioCylinderArg(ctx.input, ctx.cave, row), *row.stageBar,
+                            VizuFormatter::scenarioVolume(ctx.input, ctx.cave, row),
+                            VizuFormatter::scenarioFill(ctx.input, ctx.cave, row));
 }
 
 WarningArg pressureArg(double bar) {

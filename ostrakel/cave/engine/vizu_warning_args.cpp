@@ -164,4 +164,12 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
                        warningArgs(label, point, used.at(0), used.at(1), share, floor));
 }
 
+PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
+                             double volumeL, const GasWords::Fill& fill) {
+    const double shortfall = std::isfinite(leftBar) && leftBar < 0 ? -leftBar : 0.0;
+    return PlanWarning(WarningSeverity::danger, VizuText::r3StageMissing,
+                       warningArgs(place, label, GasWords::missingArg(shortfall, volumeL, fill),
+                                   GasWords::moreArg(shortfall, fill)));
+}
+
 } // namespace ostrakel::Vizu

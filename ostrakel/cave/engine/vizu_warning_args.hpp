@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ostrakel/caveplan/vizu_enums.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_warning.hpp"
 
 #include <cstdint>
@@ -48,6 +49,11 @@ WarningArg stageRuleNameArg(StageRule rule);
 PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, double usedBar,
                               const Cylinder& cylinder, const WarningArg& share,
                               const WarningArg& floor, std::optional<double> carriedBar);
+/// The danger that stage `label` does not last for two divers from `place`, its cylinder of
+/// `volumeL` ending `leftBar` (below 0) as `fill` counts it. The gas missing is said as the
+/// gas-left rows say it, with how many cylinders at the fill it takes beyond one.
+PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
+                             double volumeL, const GasWords::Fill& fill);
 
 } // namespace Vizu
 

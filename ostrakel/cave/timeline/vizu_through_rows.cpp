@@ -145,10 +145,8 @@ void stageRecords(Rows& out, const PlanInput& source, const PlanInput& prepared,
             kind(WarningSeverity::info, "STAGE_PICK",
                  {label, Vizu::pointNameArg(cave, d), Vizu::pointNameArg(cave, p)});
             if (stage.breatheOut && usedAfter > 0 && info.pairLeftBar < 0) {
-                out.notes.emplace_back(
-                    WarningSeverity::danger, VizuText::r3Stage,
-                    warningArgs(Vizu::pointNameArg(cave, p), label,
-                                GasWords::leftArg(info.pairLeftBar, fillOf(cyl))));
+                out.notes.push_back(Vizu::stageShortForTwo(Vizu::pointNameArg(cave, p), label,
+                                                           info.pairLeftBar, volume, fillOf(cyl)));
             }
             if (shared && cave.outOfGas.oneStageForTwo) {
                 out.notes.emplace_back(WarningSeverity::danger, VizuText::r7,

@@ -378,6 +378,7 @@ TEST(VizuCaveTexts, PlaceholdersMatchTheArgumentsCallersPass) {
         {VizuText::r2Missing, 7},
         {VizuText::r3, 3},
         {VizuText::r3Stage, 3},
+        {VizuText::r3StageMissing, 4},
         {VizuText::r4, 5},
         {VizuText::r4Range, 3},
         {VizuText::r7, 2},

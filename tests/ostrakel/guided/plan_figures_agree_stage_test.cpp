@@ -5,6 +5,7 @@
 #include "ostrakel/caveroute/vizu_run.hpp"
 #include "ostrakel/guided/duzedurid_advice.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -485,6 +486,122 @@ TEST(PlanFiguresAgree, AGuidedCaveStageKeepsItsShareAndTheBackGasTheRest) {
                 << name << ": " << *turnLine;
             EXPECT_TRUE(contains(*turnLine, I18n::text(VizuText::stageDropLine, "S1", "")))
                 << name << ": " << *turnLine;
+        }
+    }
+}
+
+TEST(PlanFiguresAgree, AStageShortForTwoDiversIsSaidAsTheGasMissing) {
+    // The what-if line read "stage S1 does not last for two divers, short by 1 732 bar" for a
+    // 3 L stage filled to 200 bar: no cylinder holds a pressure beyond its fill. The gas missing
+    // is said as the gas-left rows say it: within one fill the pressure and its gas, beyond it
+    // the gas alone.
+    std::size_t beyond = 0;
+    std::size_t within = 0;
+    for (const double stageL : {3.0, 5.0}) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = fmt::format("{} L stage · {}", stageL, variant.name);
+            const auto tree =
+                Duzedurid::setManual(caveLine(900, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                         row("EAN32", {}, stageL, 1, "stage")});
+            const auto run = changed([](PlanInput& input) {
+                auto& cave = input.vizu.mutate();
+                for (auto& stage : cave.stages) {
+                    stage.dropPointId = cave.points.back().id;
+                }
+            })(tree, context(variant.units));
+            ASSERT_TRUE(run.vizu && !run.vizu->error && run.vizu->outOfGas) << name;
+            const VizuPlan& cave = *run.input.vizu;
+            std::vector<std::string> texts;
+            for (const auto& warning : run.vizu->warnings) {
+                texts.push_back(warning.text);
+            }
+            texts.push_back(VizuSheet::text(VizuSheet::build(run.input, *run.vizu)));
+            texts.push_back(VizuInventorySheet::slate(run.input, *run.vizu));
+            for (const auto& r : *run.vizu->outOfGas) {
+                if (!r.stageBar || *r.stageBar >= -0.5) {
+                    continue;
+                }
+                const std::string line = VizuFormatter::oogText(run.input, cave, r, r.ok);
+                const double fillBar = VizuFormatter::scenarioFill(run.input, cave, r).bar;
+                const double shortfall = -*r.stageBar;
+                const double volume = VizuFormatter::scenarioVolume(run.input, cave, r);
+                const bool pastFill = shortfall > fillBar + 0.5;
+                ++(pastFill ? beyond : within);
+                const std::string bar = Units::formatUp(shortfall, UnitQuantity::pressure);
+                const std::string gas = GasRemaining::shortfallVolumeText(shortfall, volume);
+                EXPECT_TRUE(contains(line, gas)) << name << ": " << gas << " in " << line;
+                EXPECT_EQ(contains(line, bar), !pastFill) << name << ": " << bar << " in " << line;
+                for (const auto& text : texts) {
+                    if (pastFill) {
+                        EXPECT_FALSE(contains(text, bar)) << name << ": " << bar << " in " << text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(beyond, 0u) << "the cases no longer show the fault";
+    EXPECT_GT(within, 0u);
+}
+
+TEST(PlanFiguresAgree, AReserveWarningNamesTheReserveAsTheGasLeftDoes) {
+    // The warning read "…plus the 1 000 psi reserve" beside the gas-left row's "back-gas
+    // reserve": a reserve warning on a cave plan names the rule its cylinder's row names.
+    struct Family {
+        GasRemaining::ReserveKind kind;
+        std::set<int> ids;
+    };
+    const Family families[] = {{GasRemaining::ReserveKind::plan, {23100, 23101, 24350}},
+                               {GasRemaining::ReserveKind::backGas, {27751, 27752, 27753}},
+                               {GasRemaining::ReserveKind::stage, {27754, 27755, 27756}},
+                               {GasRemaining::ReserveKind::decoGas, {27757, 27758, 27759}}};
+    struct Case {
+        const char* name;
+        double stageL;
+        GasRemaining::ReserveKind warned;
+    };
+    const Case cases[] = {
+        {"back gas carries a 3 L stage", 3.0, GasRemaining::ReserveKind::backGas},
+        {"back gas carries a 5 L stage", 5.0, GasRemaining::ReserveKind::backGas},
+    };
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            const auto tree =
+                Duzedurid::setManual(caveLine(900, 20), {row("Air", {}, 12.0, 2, "bottom"),
+                                                         row("EAN32", {}, c.stageL, 1, "stage")});
+            const auto run = changed([](PlanInput& input) {
+                auto& cave = input.vizu.mutate();
+                for (auto& stage : cave.stages) {
+                    stage.dropPointId = cave.points.back().id;
+                }
+            })(tree, context(variant.units));
+            ASSERT_TRUE(run.vizu && !run.vizu->error) << name;
+            const auto rows =
+                GasRemaining::rows(run.input, run.vizu->plan, GasRemaining::Scenario::plan);
+            std::size_t named = 0;
+            for (const auto& warning : run.vizu->warnings) {
+                const auto family = std::ranges::find_if(
+                    families, [&](const Family& f) { return f.ids.contains(warning.textId); });
+                if (family == std::end(families)) {
+                    continue;
+                }
+                EXPECT_NE(family->kind, GasRemaining::ReserveKind::plan)
+                    << name << ": " << warning.text;
+                named += family->kind == c.warned ? 1 : 0;
+                // The figure is the one its rule's row keeps.
+                const bool sameFigure = std::ranges::any_of(rows, [&](const auto& r) {
+                    return r.reserveKind == family->kind &&
+                           contains(warning.text,
+                                    WarningArg::measure(r.reserveBar, UnitQuantity::pressure)
+                                        .shownText());
+                });
+                EXPECT_TRUE(sameFigure) << name << ": " << warning.text;
+            }
+            EXPECT_GT(named, 0u) << name << ": the case no longer warns";
         }
     }
 }

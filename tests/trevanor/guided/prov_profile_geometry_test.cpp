@@ -10,6 +10,7 @@
 
 #include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -99,6 +100,17 @@ private slots:
         QCOMPARE(Geo::ariaValue(r), std::string("Runtime 90 min \u00B7 40 m \u00B7 2 switch"));
         QCOMPARE(Geo::legendGasName(r, 0), std::string("EAN50"));
         QCOMPARE(Geo::legendGasName(r, 7), std::string("\u2013"));
+        // The legend read "Air" on a Russian screen whose switch marks say "Воздух".
+        for (const char* language : {"en", "ru", "de", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            auto air = r;
+            air.steps = {step(StepKind::level, 20, 30, 30, 0, "Air"),
+                         step(StepKind::gasSwitch, 6, 0, 40, 1, "Deco O2")};
+            const std::string name = Geo::legendGasName(air, 0);
+            QVERIFY2(name == ostrakel::GasWords::shown("Air"), name.c_str());
+            QVERIFY2(language == std::string("en") || name != "Air", language);
+        }
+        ostrakel::I18n::setLanguage("en");
 
         auto plain = r;
         plain.steps = {step(StepKind::level, 0.5, 0.5, 0.5, 0, "Air")};

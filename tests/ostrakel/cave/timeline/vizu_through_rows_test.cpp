@@ -11,6 +11,7 @@
 #include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "tests/ostrakel/cave/vizu_synthetic_run.hpp"
 #include "tests/support/scoped_globals.hpp"
 
@@ -305,8 +306,12 @@ TEST(VizuThroughRows, CircuitPicksStagesUpWhereItComesBack) {
         std::vector<std::string> expected{
             VizuRouteKinds::text("STAGE_PICK", label, cave.pointName(1), cave.pointName(2))};
         if (c.short2) {
-            expected.push_back(I18n::text(VizuText::r3Stage, cave.pointName(2), label,
-                                          GasWords::left(c.pairLeftBar, 200)));
+            // The 10 L stage lacks 50 bar: said with the gas it stands for, as the gas left does.
+            expected.push_back(
+                I18n::text(VizuText::r3StageMissing, cave.pointName(2), label,
+                           Units::formatUp(-c.pairLeftBar, UnitQuantity::pressure) + " (" +
+                               Units::formatUp(-c.pairLeftBar * 10, UnitQuantity::gasVolume) + ")",
+                           ""));
         }
         if (c.oneForTwo) {
             expected.push_back(
