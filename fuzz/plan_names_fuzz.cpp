@@ -2,6 +2,7 @@
 // sample's name, the same-dive test and the retitling), in either language and unit system.
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/model/plan_sample_name.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ostrakel::PlanCodes::retitled(first, plan);
     (void)ostrakel::PlanCodes::sameDive(first, second);
     (void)ostrakel::PlanInput::sampleNameNow(first);
+    (void)ostrakel::sampleNameStatedDepthM(first);
     if (!plan.levels.empty()) {
         (void)ostrakel::PlanInput::sampleNameNow(first, plan.levels.front().depthM);
     }
