@@ -3,6 +3,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/cave/engine/vizu_stage_breathing.hpp"
 #include "ostrakel/cave/engine/vizu_stage_label.hpp"
 #include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/cave/timeline/vizu_full_engine.hpp"
@@ -169,51 +170,6 @@ void rebreatherCodes(const ModeTree& tree, const PlanInput& input,
     }
 }
 
-/// {0} stage, {1} gas, {2} the deepest it would be breathed, {3} its maximum depth.
-constexpr TextId stageTooDeepText{27150};
-
-/// The first stage the run breathes deeper than its gas allows, by the limit of its role (a
-/// bottom gas by the bottom ppO₂, a deco gas by its switch ppO₂), as a refusal: the engine
-/// breathes a stage on every leg up to its drop, so a drop past the gas's depth would plan an
-/// oxygen dose nobody may breathe, with only a warning beside it.
-std::optional<PlanWarning> stageTooDeep(const Vizu::VizuResult& r) {
-    const PlanInput& input = r.input;
-    if (r.error || !input.vizu || input.isCCR()) {
-        return std::nullopt;
-    }
-    const auto stages = VizuRoute::stageCylinders(input, *input.vizu);
-    for (std::size_t i = 0; i < stages.size(); ++i) {
-        const std::int64_t index = stages[i];
-        if (index < 0 || static_cast<std::size_t>(index) >= input.cylinders.size()) {
-            continue;
-        }
-        const Cylinder& cylinder = input.cylinders[static_cast<std::size_t>(index)];
-        if (!(cylinder.gas.fO2 > 0)) {
-            continue;
-        }
-        const double limit = cylinder.role == GasRole::deco
-                                 ? cylinder.effectiveSwitchPpO2(input.settings.decoSwitchPpO2)
-                                 : input.settings.bottomPpO2Max;
-        const double maxDepthM = input.env.depthAtPressure(limit / cylinder.gas.fO2);
-        double deepestM = 0;
-        for (const PlanStep& step : r.plan.steps) {
-            if (step.cylinderIndex == index) {
-                deepestM = std::max({deepestM, step.startDepth, step.endDepth});
-            }
-        }
-        // Within a centimetre the gas still serves there, as the line's own check takes it.
-        if (std::isfinite(maxDepthM) && deepestM > maxDepthM + 0.01) {
-            return PlanWarning(
-                WarningSeverity::danger, stageTooDeepText.value,
-                warningArgs(Vizu::stageLabel(input, *input.vizu, static_cast<std::int64_t>(i)),
-                            WarningArg::gas(cylinder.gas.name()),
-                            WarningArg::measure(deepestM, UnitQuantity::depth),
-                            WarningArg::measure(maxDepthM, UnitQuantity::depth)));
-        }
-    }
-    return std::nullopt;
-}
-
 /// `r` made a failure for `reason`: nothing of the refused dive is shown as planned.
 void refuse(Vizu::VizuResult& r, PlanWarning reason) {
     Vizu::VizuResult failed{.plan = Planning::failure(r.input, reason), .input = r.input};
@@ -257,7 +213,9 @@ DuzeduridRun runCave(const ModeTree& tree, const DuzeduridContext& c, MappedInpu
     // The run hands on the engine's own copy as its input: every output of the run is made from
     // that copy, so the result is recognised as its own.
     r.inputHash = Vizu::identity(r.input);
-    if (auto tooDeep = stageTooDeep(r)) {
+    // A drop past the stage gas's depth would plan an oxygen dose nobody may breathe: the
+    // guided planner refuses what the cave planner marks red.
+    if (auto tooDeep = Vizu::stageBreathedTooDeep(r)) {
         refuse(r, std::move(*tooDeep));
     }
     if (!notices.empty()) {
