@@ -423,10 +423,11 @@ void lineNotes(Context& ctx) {
     }
 }
 
-/// The planner's reserve warnings stay only for stages dropped in the cave and breathed, and
-/// those judge the stage by the reserve its stage rule leaves, as the gas left does. They read
-/// `carried`, the use the gas left shows: a stage gives its fill and the back gas the rest, and
-/// a back gas that carries a stage beyond its reserve is warned with the figures of its row.
+/// The planner's reserve warnings stay only for stages dropped in the cave and breathed and for
+/// deco gases, each judged by the reserve its gas-left row names; the turn judges the back gas.
+/// They read `carried`, the use the gas left shows: a stage gives its fill and the back gas the
+/// rest, and a back gas that carries a stage beyond its reserve is warned with the figures of
+/// its row.
 std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<GasUsage>& carried) {
     const PlanResult& plan = ctx.run->result;
     if (ctx.ccr) {
@@ -477,12 +478,12 @@ std::vector<PlanWarning> plannerWarnings(const Context& ctx, const std::vector<G
                 break;
             }
         }
-        const double reserve = GasRemaining::reserveBar(ctx.prepared, usage.cylinderIndex);
-        if (dropped && usage.barRemaining < reserve) {
-            own.push_back(GasWords::reserveWarning(
-                usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-                GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
-                GasRemaining::reserveRule(ctx.prepared, usage.cylinderIndex)));
+        const bool decoGas = GasRemaining::reserveKind(ctx.prepared, usage.cylinderIndex) ==
+                             GasRemaining::ReserveKind::decoGas;
+        if (dropped || decoGas) {
+            if (auto warning = cylinderReserveWarning(ctx.prepared, usage)) {
+                own.push_back(std::move(*warning));
+            }
         }
     }
     std::vector<PlanWarning> stay;

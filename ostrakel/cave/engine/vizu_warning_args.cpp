@@ -7,8 +7,10 @@
 #include "ostrakel/caveplan/vizu_text.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_scenario.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/model/gas_usage.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/warning_args.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -152,12 +154,12 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
     }
     if (fill.bar > 0.5 && usedBar > fillBar + 0.5) {
         const double missing = usedBar - fillBar;
-        return PlanWarning(WarningSeverity::danger, VizuText::r2Missing,
-                           warningArgs(label, point, GasWords::useArg(fillBar, fill),
-                                       GasWords::leftArg(0.0, fill),
-                                       WarningArg::joined({GasWords::shortBarArg(missing),
-                                                           GasWords::moreArg(missing, fill)}),
-                                       share, floor));
+        return PlanWarning(
+            WarningSeverity::danger, VizuText::r2Missing,
+            warningArgs(label, point, GasWords::useArg(fillBar, fill), GasWords::leftArg(0.0, fill),
+                        WarningArg::joined({GasWords::missingArg(missing, cylinder.volumeL, fill),
+                                            GasWords::moreArg(missing, fill)}),
+                        share, floor));
     }
     auto used = GasWords::usedOfArgs(usedBar, fill);
     return PlanWarning(WarningSeverity::danger, VizuText::r2,
@@ -170,6 +172,23 @@ PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, d
     return PlanWarning(WarningSeverity::danger, VizuText::r3StageMissing,
                        warningArgs(place, label, GasWords::missingArg(shortfall, volumeL, fill),
                                    GasWords::moreArg(shortfall, fill)));
+}
+
+std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared,
+                                                  const GasUsage& usage) {
+    if (usage.cylinderIndex < 0 ||
+        static_cast<std::size_t>(usage.cylinderIndex) >= prepared.cylinders.size()) {
+        return std::nullopt;
+    }
+    const double reserve = GasRemaining::reserveBar(prepared, usage.cylinderIndex);
+    if (!(usage.barRemaining < reserve)) {
+        return std::nullopt;
+    }
+    const Cylinder& cylinder = prepared.cylinders[static_cast<std::size_t>(usage.cylinderIndex)];
+    return GasWords::reserveWarning(
+        usage.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
+        GasWords::usageGas(cylinder, false), usage.barUsed, fillOf(cylinder), reserve,
+        GasRemaining::reserveRule(prepared, usage.cylinderIndex));
 }
 
 } // namespace ostrakel::Vizu

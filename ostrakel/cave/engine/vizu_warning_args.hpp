@@ -13,6 +13,7 @@
 namespace ostrakel {
 
 struct Cylinder;
+struct GasUsage;
 struct PlanInput;
 struct VizuPlan;
 struct VizuStage;
@@ -54,6 +55,10 @@ PlanWarning overBreathedStage(const WarningArg& label, const WarningArg& point, 
 /// gas-left rows say it, with how many cylinders at the fill it takes beyond one.
 PlanWarning stageShortForTwo(const WarningArg& place, const WarningArg& label, double leftBar,
                              double volumeL, const GasWords::Fill& fill);
+/// The reserve warning of `usage`'s cylinder in `prepared`, judged by the reserve and named by
+/// the rule its gas-left row names (`GasRemaining::reserveBar`); nothing when the cylinder keeps
+/// that reserve or the index is not one of the plan's cylinders.
+std::optional<PlanWarning> cylinderReserveWarning(const PlanInput& prepared, const GasUsage& usage);
 
 } // namespace Vizu
 

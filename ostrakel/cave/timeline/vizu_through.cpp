@@ -227,36 +227,25 @@ std::vector<PlanWarning> merged(const std::vector<PlanWarning>& first,
     return out;
 }
 
-/// The planner's reserve warnings, those of a cylinder whose use the back gas's carrying of a
-/// stage changed said again with the figures the gas left shows, against the planner's reserve.
+/// The planner's reserve warnings said again for each cylinder with the figures its gas-left
+/// row shows (`carried`: a stage gives its fill and the back gas the rest), judged by the
+/// reserve that row names: the back gas's share of its turn rule, a stage's by its stage rule,
+/// a deco gas's plan reserve, each named so.
 std::vector<PlanWarning> carriedWarnings(const PlanInput& prepared,
                                          const std::vector<GasUsage>& raw,
                                          const std::vector<GasUsage>& carried,
                                          const std::vector<PlanWarning>& warnings) {
-    const double reserve = prepared.settings.reserveBar;
+    const double planReserve = prepared.settings.reserveBar;
     std::set<std::string> remove;
-    std::vector<PlanWarning> added;
-    for (const GasUsage& use : carried) {
+    for (const GasUsage& use : raw) {
         if (use.cylinderIndex < 0 ||
-            static_cast<std::size_t>(use.cylinderIndex) >= prepared.cylinders.size()) {
-            continue;
-        }
-        const auto before = std::find_if(raw.begin(), raw.end(), [&](const GasUsage& u) {
-            return u.cylinderIndex == use.cylinderIndex;
-        });
-        if (before != raw.end() && std::fabs(before->barUsed - use.barUsed) <= 1e-9) {
+            static_cast<std::size_t>(use.cylinderIndex) >= prepared.cylinders.size() ||
+            !(use.barRemaining < planReserve)) {
             continue;
         }
         const Cylinder& cylinder = prepared.cylinders[static_cast<std::size_t>(use.cylinderIndex)];
-        if (before != raw.end() && before->barRemaining < reserve) {
-            remove.insert(
-                GasWords::reserveText(before->gasName, before->barUsed, fillOf(cylinder), reserve));
-        }
-        if (use.barRemaining < reserve) {
-            added.push_back(GasWords::reserveWarning(
-                use.barRemaining < 0 ? WarningSeverity::danger : WarningSeverity::warning,
-                GasWords::usageGas(cylinder, false), use.barUsed, fillOf(cylinder), reserve));
-        }
+        remove.insert(
+            GasWords::reserveText(use.gasName, use.barUsed, fillOf(cylinder), planReserve));
     }
     std::vector<PlanWarning> out;
     for (const PlanWarning& w : warnings) {
@@ -264,7 +253,11 @@ std::vector<PlanWarning> carriedWarnings(const PlanInput& prepared,
             out.push_back(w);
         }
     }
-    out.insert(out.end(), added.begin(), added.end());
+    for (const GasUsage& use : carried) {
+        if (auto warning = Vizu::cylinderReserveWarning(prepared, use)) {
+            out.push_back(std::move(*warning));
+        }
+    }
     return out;
 }
 
