@@ -1,5 +1,6 @@
-// A cave plan's reserves: each cylinder warned by the reserve its gas-left row names, and a
-// shortfall never said as a pressure no cylinder holds.
+// A cave plan's reserves and its time from the target: each cylinder warned by the reserve its
+// gas-left row names, a shortfall never said as a pressure no cylinder holds, and the time from
+// the target to the surface named by one word on every output.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
 #include "ostrakel/cave/engine/vizu_warning_args.hpp"
@@ -170,6 +171,39 @@ TEST(PlanFiguresAgree, AStageBreathedBeyondItsFillWithNoBackGasSaysTheGasMissing
             }
         }
     }
+}
+
+TEST(PlanFiguresAgree, ACaveDivesTimeFromTheTargetHasOneNameOnEveryOutput) {
+    // The result's "TTS" tile and its "From the target back to the surface" line gave one figure
+    // under two names, and the technical planner's chip a third ("Back").
+    for (const char* code : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        const tests::ScopedLanguage language(code);
+        EXPECT_EQ(VizuExtraText::text("TIME_RETURN_CHIP", "87 min"), "TTS 87 min") << code;
+        EXPECT_TRUE(contains(VizuExtraText::text("TIME_RETURN", "87 min"), "TTS")) << code;
+        EXPECT_TRUE(contains(VizuExtraText::text("TIME_UNKNOWN"), "TTS")) << code;
+    }
+    std::size_t lines = 0;
+    forEachRun([&lines](const ModeTree&, const DuzeduridRun& run, const std::string& name) {
+        if (!run.vizu || run.vizu->error || run.vizu->through) {
+            return;
+        }
+        const auto minutes = VizuTimePresentation::shown(run.vizu->times);
+        ASSERT_TRUE(minutes) << name;
+        ++lines;
+        // The tile, the chip and the line: one figure, the way out and every stop after it.
+        const std::string figure =
+            PlanFormatter::clock(static_cast<double>(minutes->fromTargetMin()));
+        // A card's run has no summary of the guided planner's.
+        if (!run.summary.gas.empty()) {
+            EXPECT_EQ(run.summary.tts, static_cast<double>(minutes->fromTargetMin())) << name;
+        }
+        EXPECT_EQ(VizuTimePresentation::remainingLine(*run.vizu, true), "TTS " + figure) << name;
+        const std::string line = VizuTimePresentation::remainingLine(*run.vizu, false);
+        EXPECT_EQ(line, VizuExtraText::text("TIME_RETURN", figure)) << name;
+        const auto notes = PlanFormatter::wetNotes(run.input, run.vizu->plan, &*run.vizu);
+        EXPECT_TRUE(contains(notes, line)) << name << "\n" << notes;
+    });
+    EXPECT_GE(lines, 20u);
 }
 
 } // namespace

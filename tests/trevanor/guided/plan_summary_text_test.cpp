@@ -7,6 +7,7 @@
 #include "trevanor/guided/plan_summary_text.hpp"
 #include "trevanor/guided/tree/step_tree_rules.hpp"
 
+#include "ostrakel/cave/engine/vizu_time_presentation.hpp"
 #include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning.hpp"
 #include "ostrakel/deco/set_fill.hpp"
@@ -16,6 +17,7 @@
 #include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/model/units_planning.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include <QLabel>
@@ -290,6 +292,40 @@ private slots:
         t = PlanSummaryText::tiles(rec, ProvMode::rec);
         QCOMPARE(t[0].title, std::string("Ран-тайм"));
         QCOMPARE(t[0].unit, std::string("мин"));
+    }
+
+    void aCaveDivesTimeToSurfaceTileIsNamedAsItsTimeLines() {
+        // The tile read "TTS 84" beside "From the target back to the surface: 84 min" and the
+        // technical planner's "Back 84 min": one figure under three names.
+        LocaleGuard locale;
+        for (const char* language : {"en", "ru", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            ostrakel::DuzeduridContext c(
+                ostrakel::Units::planningSettings(ostrakel::PlanSettings{},
+                                                  ostrakel::UnitSystem::metric),
+                ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+            auto counter = std::make_shared<int>(0);
+            c.newId = [counter] {
+                ostrakel::Uuid::Bytes b{};
+                b[15] = static_cast<std::uint8_t>(++*counter);
+                return ostrakel::Uuid(b);
+            };
+            auto tree = ostrakel::Duzedurid::newTree(ProvMode::vizu);
+            tree.answers.depth = 20;
+            tree.answers.time = 30;
+            tree.answers.routeOn = true;
+            tree.answers.routeEntry = 6;
+            tree.answers.routePenetration = 1000;
+            const auto run = ostrakel::DuzeduridMapper::run(tree, c);
+            QVERIFY(run.vizu && !run.vizu->error && !run.vizu->through);
+            const auto tile = PlanSummaryText::tiles(run.summary, ProvMode::vizu)[1];
+            const std::string chip = ostrakel::VizuTimePresentation::remainingLine(*run.vizu, true);
+            QCOMPARE(chip, tile.title + " " + ostrakel::PlanFormatter::clock(run.summary.tts));
+            QCOMPARE(chip.substr(tile.title.size() + 1, tile.value.size()), tile.value);
+            const std::string line =
+                ostrakel::VizuTimePresentation::remainingLine(*run.vizu, false);
+            QVERIFY2(line.find(tile.title) != std::string::npos, line.c_str());
+        }
     }
 
     void aPlanStoppedAtAnUnreadableAnswerShowsNoFigures() {
