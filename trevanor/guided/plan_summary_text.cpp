@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
 
 #include "ostrakel/cave/engine/vizu_formatter.hpp"
+#include "ostrakel/cave/engine/vizu_warning_args.hpp"
 #include "ostrakel/cave/timeline/vizu_track_text.hpp"
 
 #include "ostrakel/deco/gas_remaining.hpp"
@@ -101,6 +102,18 @@ std::set<std::string, std::less<>> reserveWarnings(const ostrakel::DuzeduridRun&
                            ostrakel::GasWords::usageGas(cylinder, rebreather), usage.barUsed,
                            ostrakel::fillOf(cylinder), run.input.settings.reserveBar)
                            .text);
+            // A cave plan says that shortfall by the reserve its gas-left row names.
+            if (run.vizu && !bailout && !rebreather) {
+                for (const auto& carried : run.vizu->plan.gasUsage) {
+                    if (carried.cylinderIndex != usage.cylinderIndex) {
+                        continue;
+                    }
+                    if (const auto cave =
+                            ostrakel::Vizu::cylinderReserveWarning(run.input, carried)) {
+                        out.insert(cave->text);
+                    }
+                }
+            }
         }
     };
     add(run.result, run.input.settings.mode == ostrakel::BreathingMode::ccr, false);

@@ -194,6 +194,41 @@ private slots:
         QCOMPARE(alone.rest.size(), std::size_t(1));
     }
 
+    void aCaveDecoGasShortIsSaidOnceOnTheResult() {
+        // A cave plan's deco gas below its reserve read a shortage line and, beside it, the
+        // cave result's warning of the same shortfall.
+        LocaleGuard locale;
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::DuzeduridContext c(ostrakel::Units::planningSettings(
+                                         ostrakel::PlanSettings{}, ostrakel::UnitSystem::metric),
+                                     ostrakel::DiveEnvironment(0, ostrakel::WaterType::fresh));
+        auto counter = std::make_shared<int>(0);
+        c.newId = [counter] {
+            ostrakel::Uuid::Bytes b{};
+            b[15] = static_cast<std::uint8_t>(++*counter);
+            return ostrakel::Uuid(b);
+        };
+        ostrakel::ManualGas back{"Air", std::nullopt, 12.0, 2};
+        back.role = std::string(ostrakel::ManualGas::roleBottom);
+        ostrakel::ManualGas deco{"EAN50", 21.0, 4.0, 1};
+        deco.role = std::string(ostrakel::ManualGas::roleDeco);
+        auto tree = ostrakel::Duzedurid::setManual(ostrakel::Duzedurid::newTree(ProvMode::vizu),
+                                                   {back, deco});
+        tree.answers.branch = ostrakel::GasBranch::manual;
+        tree.answers.depth = 20;
+        tree.answers.time = 30;
+        tree.answers.routeOn = true;
+        tree.answers.routeEntry = 6;
+        tree.answers.routePenetration = 500;
+        const auto run = ostrakel::DuzeduridMapper::run(tree, c);
+        QVERIFY(run.vizu && !run.vizu->error);
+        const auto split = PlanSummaryText::shortageSplit(run.summary, &run, {});
+        QVERIFY(!split.need.empty());
+        for (const auto& line : split.rest) {
+            QVERIFY2(line.find("deco-gas reserve") == std::string::npos, line.c_str());
+        }
+    }
+
     void russianShortagesTakeTheirPlural() {
         LocaleGuard locale;
         ostrakel::I18n::setLanguage("ru");
