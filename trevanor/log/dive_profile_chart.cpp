@@ -13,6 +13,7 @@
 #include <QAreaSeries>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineSeries>
 
@@ -39,6 +40,19 @@ constexpr int ceilingLegendText = 486;
 
 double shownDepth(double metres) {
     return -ostrakel::Units::display(metres, UnitQuantity::depth);
+}
+
+/// A label stands centred on its tick, and the last tick may stand at the plot's right edge:
+/// half of that label lies beside the plot, which the chart's own layout does not always keep
+/// free, and the label was cut there.
+int rightMargin(QCategoryAxis& axis) {
+    constexpr int edge = 8;
+    const QStringList labels = axis.categoriesLabels();
+    if (labels.isEmpty()) {
+        return edge;
+    }
+    const QFontMetricsF metrics(axis.labelsFont());
+    return edge + static_cast<int>(std::ceil(metrics.horizontalAdvance(labels.back()) / 2));
 }
 
 QList<QPointF> chartPoints(const std::vector<DiveProfileChartModel::XY>& line) {
@@ -207,9 +221,16 @@ void DiveProfileChart::setModel(DiveProfileChartModel model) {
         chart->addSeries(plan);
     }
 
-    auto* xAxis = markedAxis(0, model_.xMax, 10, false, &DiveProfileChartModel::timeMark, chart);
+    // Ticks a whole minute apart at least: a short dive's fifths of a minute all read as the
+    // same minute, and the last of them went missing.
+    const int timeTicks =
+        std::clamp(static_cast<int>(std::ceil(std::min(model_.xMax, 10.0))), 1, 10);
+    auto* xAxis =
+        markedAxis(0, model_.xMax, timeTicks, false, &DiveProfileChartModel::timeMark, chart);
+    xAxis->setLabelsFont(font());
     auto* yAxis = markedAxis(model_.yAxisMin, 0, model_.yAxisSteps, false,
                              &DiveProfileChartModel::depthMark, chart);
+    yAxis->setLabelsFont(font());
     chart->addAxis(xAxis, Qt::AlignBottom);
     chart->addAxis(yAxis, Qt::AlignLeft);
     for (auto* series : chart->series()) {
@@ -227,7 +248,7 @@ void DiveProfileChart::setModel(DiveProfileChartModel model) {
     // The water's temperature takes a strip of its own above the plot, so it never lies over
     // the line that starts and ends at the surface.
     const int strip = model_.temperature ? temperature_->height() + overlayTop : 0;
-    chart->setMargins(QMargins(8, 8 + strip, 8, 8));
+    chart->setMargins(QMargins(8, 8 + strip, rightMargin(*xAxis), 8));
     placeOverlay();
 }
 

@@ -105,13 +105,15 @@ NoticeBar::NoticeBar(Store& store, QWidget* over) : QFrame(over), store_(store) 
     undo_->setObjectName(QStringLiteral("alert.undo.undo"));
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("alert.bar.ok"));
-    row->addWidget(older_);
-    row->addWidget(newer_);
+    // The bar grows up from the window's foot with a notice of more lines: its controls keep
+    // to the foot, so stepping between a long notice and a short one moves none of them.
+    row->addWidget(older_, 0, Qt::AlignBottom);
+    row->addWidget(newer_, 0, Qt::AlignBottom);
     row->addWidget(text_, 1);
-    row->addWidget(more_);
-    row->addWidget(details_);
-    row->addWidget(undo_);
-    row->addWidget(ok_);
+    row->addWidget(more_, 0, Qt::AlignBottom);
+    row->addWidget(details_, 0, Qt::AlignBottom);
+    row->addWidget(undo_, 0, Qt::AlignBottom);
+    row->addWidget(ok_, 0, Qt::AlignBottom);
     connect(older_, &QToolButton::clicked, this, [this] { step(1); });
     connect(newer_, &QToolButton::clicked, this, [this] { step(-1); });
     connect(undo_, &QPushButton::clicked, this, [this] { close(true); });

@@ -9,6 +9,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -156,8 +157,17 @@ void EditorSheet::showEvent(QShowEvent* event) {
 }
 
 void EditorSheet::keyPressEvent(QKeyEvent* event) {
-    // Return must not reach the dialog's default handling while saving is disabled.
+    // Return must not reach the dialog's default handling while saving is disabled. On a
+    // focused button it presses that button, as Space does: the zone's picker or Cancel never
+    // saves the sheet behind it.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            button != nullptr && button != saveButton_) {
+            if (button->isEnabled()) {
+                button->click();
+            }
+            return;
+        }
         trySave();
         return;
     }

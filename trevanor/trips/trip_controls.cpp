@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace trevanor {
 
@@ -38,6 +39,37 @@ using Rebuild::q;
 namespace {
 
 constexpr int maxRows = 300;
+/// A flight's fly-after-dive line while its check is worked out again.
+constexpr ostrakel::TextId flyPendingText{27980};
+
+/// Takes the height its held text would take at the same width: a shorter line in its place
+/// would let what lies below move up, and back down once the answer comes.
+class HeldRoomLabel final : public QLabel {
+public:
+    HeldRoomLabel(const QString& words, const QString& held, QWidget* parent)
+        : QLabel(words, parent) {
+        held_.setText(held);
+        held_.setTextFormat(Qt::PlainText);
+        held_.setWordWrap(true);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        held_.setFont(font());
+        return std::max(QLabel::heightForWidth(width), held_.heightForWidth(width));
+    }
+    QSize sizeHint() const override {
+        held_.setFont(font());
+        return QLabel::sizeHint().expandedTo(held_.sizeHint());
+    }
+    QSize minimumSizeHint() const override {
+        held_.setFont(font());
+        return QLabel::minimumSizeHint().expandedTo(held_.minimumSizeHint());
+    }
+
+private:
+    /// Never shown: it only measures.
+    mutable QLabel held_;
+};
 constexpr int maxNoteCharacters = 4000;
 
 bool passes(const QString& searched, const QString& query) {
@@ -66,6 +98,46 @@ QWidget* scrolled(QWidget* owner, QWidget*& box, QVBoxLayout*& rows) {
     rows->setSpacing(4);
     area->setWidget(box);
     return area;
+}
+
+/// The fly-after-dive box: amber for a flight that leaves too early, grey while its check is
+/// worked out again.
+QFrame* banner(const QString& title, const QString& spoken,
+               const std::function<QLabel*(QWidget*)>& makeWords, const QString& hint,
+               bool amberTone, QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName("trip-nofly-warning");
+    const QColor amber = TripUI::amber();
+    box->setStyleSheet(
+        QStringLiteral("QFrame#trip-nofly-warning { background: rgba(%1,%2,%3,36);"
+                       " border: 1px solid rgba(%1,%2,%3,128); border-radius: 10px; }")
+            .arg(amber.red())
+            .arg(amber.green())
+            .arg(amber.blue()));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(10, 10, 10, 10);
+    row->setSpacing(10);
+    auto* mark = TripControls::plain(QStringLiteral("\u26a0"), box, 1.5);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::WindowText, amber);
+    mark->setPalette(palette);
+    row->addWidget(mark, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout();
+    column->setSpacing(4);
+    auto* heading = TripControls::plain(title, box, 0.95, true);
+    column->addWidget(heading);
+    QLabel* words = makeWords(box);
+    column->addWidget(words);
+    column->addWidget(TripControls::secondary(hint, box, 0.85));
+    row->addLayout(column, 1);
+    if (!amberTone) {
+        mark->setPalette(QPalette());
+        for (QLabel* label : {mark, heading, words}) {
+            label->setForegroundRole(QPalette::PlaceholderText);
+        }
+    }
+    box->setAccessibleName(title + QStringLiteral(". ") + spoken);
+    return box;
 }
 
 } // namespace
@@ -97,33 +169,33 @@ QLabel* amberLine(const QString& words, QWidget* parent) {
     return label;
 }
 
+QString flyPending() {
+    return q(text(flyPendingText));
+}
+
+QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, double scale) {
+    auto* label = new HeldRoomLabel(words, held, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::PlaceholderText);
+    return label;
+}
+
 QFrame* amberBanner(const QString& title, const QString& words, const QString& hint,
                     QWidget* parent) {
-    auto* box = new QFrame(parent);
-    box->setObjectName("trip-nofly-warning");
-    const QColor amber = TripUI::amber();
-    box->setStyleSheet(
-        QStringLiteral("QFrame#trip-nofly-warning { background: rgba(%1,%2,%3,36);"
-                       " border: 1px solid rgba(%1,%2,%3,128); border-radius: 10px; }")
-            .arg(amber.red())
-            .arg(amber.green())
-            .arg(amber.blue()));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(10, 10, 10, 10);
-    row->setSpacing(10);
-    auto* mark = plain(QStringLiteral("\u26a0"), box, 1.5);
-    QPalette palette = mark->palette();
-    palette.setColor(QPalette::WindowText, amber);
-    mark->setPalette(palette);
-    row->addWidget(mark, 0, Qt::AlignTop);
-    auto* column = new QVBoxLayout();
-    column->setSpacing(4);
-    column->addWidget(plain(title, box, 0.95, true));
-    column->addWidget(plain(words, box));
-    column->addWidget(secondary(hint, box, 0.85));
-    row->addLayout(column, 1);
-    box->setAccessibleName(title + QStringLiteral(". ") + words);
-    return box;
+    return banner(
+        title, words, [&](QWidget* box) { return plain(words, box); }, hint, true, parent);
+}
+
+QFrame* pendingBanner(const QString& title, const QString& held, const QString& hint,
+                      QWidget* parent) {
+    return banner(
+        title, flyPending(),
+        [&](QWidget* box) { return pendingLine(flyPending(), held, box, 1.0); }, hint, false,
+        parent);
 }
 
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {

@@ -37,6 +37,14 @@ QLabel* amberLine(const QString& words, QWidget* parent);
 /// The warning box of a flight that leaves too early after diving.
 QFrame* amberBanner(const QString& title, const QString& words, const QString& hint,
                     QWidget* parent);
+/// What a fly-after-dive line says while its check is worked out again.
+QString flyPending();
+/// A fly-after-dive line whose check is worked out again: greyed, saying so, in the room of
+/// the `held` line it stands for, so that nothing below it moves when the answer comes.
+QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, double scale = 0.9);
+/// The warning box of a flight whose check is worked out again, greyed, in the held box's room.
+QFrame* pendingBanner(const QString& title, const QString& held, const QString& hint,
+                      QWidget* parent);
 /// Site (else where it came from), then date · depth · minutes.
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent);
 /// A section's heading with its add button ("trip-" + `id`).

@@ -183,7 +183,8 @@ void TripDetailView::refresh() {
 void TripDetailView::build(const ostrakel::Trip& trip) {
     // Asked once per drawing and shared by the header, the rows and the planned dives.
     auto checks = ui_.checks(trip);
-    if (checks.empty() && ui_.checking(trip)) {
+    checksHeld_ = checks.empty() && ui_.checking(trip);
+    if (checksHeld_) {
         checks = heldChecks(trip);
     }
     drawnChecks_ = checks;
@@ -241,14 +242,17 @@ void TripDetailView::buildHeader(const ostrakel::Trip& trip,
     const std::string device = ostrakel::TripTime::deviceZone();
     const std::string language = ostrakel::I18n::language();
     for (const auto& check : checks) {
+        const QString name = q(flightName(trip, check.flightId));
         if (const auto warn = ostrakel::TripSafety::warningText(check, device, language)) {
-            column_->addWidget(amberBanner(q(flightName(trip, check.flightId)), q(*warn),
-                                           q(text(TripText::noflyFlightHint)), content_));
+            const QString hint = q(text(TripText::noflyFlightHint));
+            column_->addWidget(checksHeld_ ? pendingBanner(name, q(*warn), hint, content_)
+                                           : amberBanner(name, q(*warn), hint, content_));
         } else if (const auto ok = ostrakel::TripSafety::okText(check, device, language)) {
-            auto* line = secondary(QStringLiteral("\u2713 ") + q(flightName(trip, check.flightId)) +
-                                       QStringLiteral(": ") + q(*ok),
-                                   content_, 0.9);
-            line->setObjectName("trip-nofly-ok");
+            const QString said = QStringLiteral("\u2713 ") + name + QStringLiteral(": ") + q(*ok);
+            auto* line = checksHeld_ ? pendingLine(name + QStringLiteral(": ") + flyPending(), said,
+                                                   content_)
+                                     : secondary(said, content_, 0.9);
+            line->setObjectName(checksHeld_ ? "trip-nofly-pending" : "trip-nofly-ok");
             column_->addWidget(line);
         }
     }
@@ -329,7 +333,10 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
         if (check != checks.end()) {
             if (const auto warn =
                     ostrakel::TripSafety::warningText(*check, device, ostrakel::I18n::language())) {
-                row->lines()->addWidget(amberLine(q(*warn), row));
+                row->lines()->addWidget(
+                    checksHeld_
+                        ? pendingLine(flyPending(), QStringLiteral("\u26a0 ") + q(*warn), row)
+                        : amberLine(q(*warn), row));
             }
         }
         connect(row, &TripRowButton::clicked, this, [this, flight] { openFlight(flight, false); });

@@ -134,6 +134,9 @@ private:
     std::vector<std::string> excludedHere_;
     /// The fly-after-dive checks of the last drawing.
     std::vector<ostrakel::TripSafety::FlightCheck> drawnChecks_;
+    /// The drawing shows the last checks while the trip's own are worked out: their lines say
+    /// so instead of a verdict or a time that may no longer hold.
+    bool checksHeld_ = false;
     bool hooked_ = false;
 };
 

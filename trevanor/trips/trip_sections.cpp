@@ -241,7 +241,10 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
             }
             if (const auto warn =
                     ostrakel::TripSafety::warningText(check, device, ostrakel::I18n::language())) {
-                row->lines()->addWidget(amberLine(q(*warn), row));
+                row->lines()->addWidget(
+                    checksHeld_
+                        ? pendingLine(flyPending(), QStringLiteral("\u26a0 ") + q(*warn), row)
+                        : amberLine(q(*warn), row));
             }
         }
         connect(row, &TripRowButton::clicked, this, [this, dive] { openPlanned(dive, false); });

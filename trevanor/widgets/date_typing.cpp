@@ -167,6 +167,107 @@ std::optional<int> roomFrom(const QDateTimeEdit& field, int from) {
     return room;
 }
 
+/// The run's digits, one group for each stretch between the separators typed.
+QStringList digitGroups(const QString& run) {
+    QStringList parts;
+    bool inPart = false;
+    for (const QChar c : run) {
+        if (isDigit(c)) {
+            if (!inPart) {
+                parts.append(QString());
+            }
+            parts.back().append(c);
+        }
+        inPart = isDigit(c);
+    }
+    return parts;
+}
+
+/// What a run typed from the first part gives once it has filled every part in the shown
+/// order; none while a part is still to come, when a part is in words, a day half or a year of
+/// two digits (read by the field's own rule), or when it names no day.
+std::optional<QDateTime> wholeRun(const QDateTimeEdit& field, const QString& run) {
+    const QStringList parts = digitGroups(run);
+    const int count = field.sectionCount();
+    QStringList values;
+    if (parts.size() == 1) {
+        qsizetype at = 0;
+        for (int i = 0; i < count; ++i) {
+            const auto digits = digitsOf(field.sectionAt(i), field.displayFormat());
+            if (!digits || *digits == 0) {
+                return std::nullopt;
+            }
+            values.append(parts.front().mid(at, *digits));
+            at += *digits;
+        }
+        if (at != parts.front().size()) {
+            return std::nullopt;
+        }
+    } else if (parts.size() == count) {
+        for (int i = 0; i < count; ++i) {
+            const auto digits = digitsOf(field.sectionAt(i), field.displayFormat());
+            if (!digits || *digits == 0 || parts[i].size() > *digits ||
+                (i == count - 1 && parts[i].size() != *digits)) {
+                return std::nullopt;
+            }
+        }
+        values = parts;
+    } else {
+        return std::nullopt;
+    }
+    const QDateTime shown = field.dateTime();
+    int year = shown.date().year();
+    int month = shown.date().month();
+    int day = shown.date().day();
+    int hour = shown.time().hour();
+    int minute = shown.time().minute();
+    int second = shown.time().second();
+    int msec = shown.time().msec();
+    for (int i = 0; i < count; ++i) {
+        const int value = values[i].toInt();
+        switch (field.sectionAt(i)) {
+        case QDateTimeEdit::YearSection:
+            if (!field.displayFormat().contains(QLatin1String("yyyy"))) {
+                return std::nullopt;
+            }
+            year = value;
+            break;
+        case QDateTimeEdit::MonthSection:
+            month = value;
+            break;
+        case QDateTimeEdit::DaySection:
+            day = value;
+            break;
+        case QDateTimeEdit::HourSection:
+            hour = value;
+            break;
+        case QDateTimeEdit::MinuteSection:
+            minute = value;
+            break;
+        case QDateTimeEdit::SecondSection:
+            second = value;
+            break;
+        case QDateTimeEdit::MSecSection:
+            msec = value;
+            break;
+        case QDateTimeEdit::AmPmSection:
+        case QDateTimeEdit::NoSection:
+        case QDateTimeEdit::TimeSections_Mask:
+        case QDateTimeEdit::DateSections_Mask:
+            return std::nullopt;
+        }
+    }
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, msec);
+    if (!date.isValid() || !time.isValid()) {
+        return std::nullopt;
+    }
+    QDateTime whole = shown;
+    whole.setDate(date);
+    whole.setTime(time);
+    return whole;
+}
+
 } // namespace
 
 bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
@@ -188,6 +289,19 @@ bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
     field.setProperty(runFromProperty, from);
     const auto digits = std::count_if(run.begin(), run.end(), isDigit);
     const auto room = roomFrom(field, from);
+    // The field's own typing checks each part against its range with the other parts as they
+    // were: where the shown date is the earliest or latest it holds, a month typed before its
+    // year may lie outside, and is refused, though the whole date typed is within. A run that
+    // has filled every part from the first is that date and time, read here at once.
+    if (from <= 0 || (room && digits > *room)) {
+        if (const auto whole = wholeRun(field, run);
+            whole && *whole >= field.minimumDateTime() && *whole <= field.maximumDateTime()) {
+            field.setDateTime(*whole);
+            field.setSelectedSection(field.sectionAt(field.sectionCount() - 1));
+            endRun(field);
+            return true;
+        }
+    }
     // More digits than the parts from where the cursor stood can take: the diver is typing the
     // whole date, in the shown order, from wherever the click happened to land. The field's own
     // typing then starts again from the first part with what was typed so far, so the date is
@@ -199,17 +313,7 @@ bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
     // Typed separators mark where each part ended; without them every part is typed whole and
     // the field moves on by itself. A separator typed into the field moves to the part after
     // the one the field has already moved on to, so each part is chosen here instead.
-    QStringList parts;
-    bool inPart = false;
-    for (const QChar c : run) {
-        if (isDigit(c)) {
-            if (!inPart) {
-                parts.append(QString());
-            }
-            parts.back().append(c);
-        }
-        inPart = isDigit(c);
-    }
+    const QStringList parts = digitGroups(run);
     replaying_ = true;
     for (int i = 0; i < parts.size() && i < field.sectionCount(); ++i) {
         if (i == 0 || parts.size() > 1) {

@@ -18,8 +18,10 @@
 
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedWidget>
 
 namespace trevanor::tests::dive_profile_sheet_test {
 
@@ -184,6 +186,81 @@ private slots:
             QVERIFY2(!label->geometry().intersects(plot),
                      qPrintable(QStringLiteral("%1×%2").arg(size.width()).arg(size.height())));
             QVERIFY(chart.rect().contains(label->geometry()));
+        }
+    }
+
+    void theLastTimeLabelFitsInTheChart() {
+        // A label stands centred on its tick; the last tick may stand at the plot's right edge,
+        // so half of its label lies beside the plot and needs room there, as the font measures
+        // it: the chart's layout kept none on some screens, and cut "45′" in half. Ticks are
+        // whole minutes, the last one too.
+        struct Case {
+            const char* name;
+            double minutes;
+            double fontScale;
+            QStringList labels; ///< empty: not checked
+        };
+        const Case cases[] = {
+            {"2 minutes", 2, 1.0, {"0′", "1′", "2′"}},
+            {"45 minutes",
+             45,
+             1.0,
+             {"0′", "5′", "10′", "15′", "20′", "25′", "30′", "35′", "40′", "45′"}},
+            {"150 minutes", 150, 1.0, {}},
+            {"600 minutes, a large font", 600, 1.6, {}},
+        };
+        for (const auto& c : cases) {
+            ostrakel::ProfileAnalysis a;
+            a.points = {{0, 0, 0}, {1, 10, 0}, {c.minutes - 1, 10, 0}, {c.minutes, 0, 0}};
+            // As in the sheet: the chart waits on a page of its own, hidden, until the dive's
+            // replay gives it its profile.
+            QStackedWidget pages;
+            pages.resize(640, 320);
+            pages.addWidget(new QWidget(&pages));
+            auto& chart = *new DiveProfileChart(&pages);
+            pages.addWidget(&chart);
+            QFont font = chart.font();
+            font.setPointSizeF(font.pointSizeF() * c.fontScale);
+            chart.setFont(font);
+            pages.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&pages));
+            chart.setModel(DiveProfileChartModel::build(a, {}, {}));
+            pages.setCurrentWidget(&chart);
+            QTRY_VERIFY(!chart.chart()->plotArea().isEmpty());
+            settleLayouts();
+            const auto axes = chart.chart()->axes(Qt::Horizontal);
+            QCOMPARE(axes.size(), 1);
+            auto* axis = qobject_cast<QCategoryAxis*>(axes.front());
+            QVERIFY(axis);
+            const QStringList labels = axis->categoriesLabels();
+            QVERIFY2(!labels.isEmpty(), c.name);
+            if (!c.labels.isEmpty()) {
+                QVERIFY2(labels == c.labels, qPrintable(labels.join('|')));
+            }
+            const QString last = labels.back();
+            const QFontMetricsF metrics(axis->labelsFont());
+            QVERIFY2(metrics.height() >= QFontMetricsF(font).height() - 0.5, c.name);
+            const double half = metrics.horizontalAdvance(last) / 2;
+            const QRectF plot = chart.chart()->plotArea();
+            const double at = plot.left() + plot.width() * (axis->endValue(last) - axis->min()) /
+                                                (axis->max() - axis->min());
+            const auto where = [&] {
+                return QStringLiteral("%1: «%2» at %3, half %4 wide, margin %5, chart %6")
+                    .arg(QString::fromLatin1(c.name), last)
+                    .arg(at)
+                    .arg(half)
+                    .arg(chart.chart()->margins().right())
+                    .arg(chart.chart()->rect().width());
+            };
+            // Room kept by the chart itself, whatever its layout adds, and room as drawn.
+            QVERIFY2(chart.chart()->margins().right() >= half + 8, qPrintable(where()));
+            QVERIFY2(at + half <= chart.chart()->rect().right(), qPrintable(where()));
+            const QImage drawn = chart.grab().toImage();
+            for (int x = drawn.width() - 4; x < drawn.width(); ++x) {
+                for (int y = static_cast<int>(plot.bottom()) + 2; y < drawn.height(); ++y) {
+                    QVERIFY2(qGray(drawn.pixel(x, y)) >= 128, qPrintable(where()));
+                }
+            }
         }
     }
 

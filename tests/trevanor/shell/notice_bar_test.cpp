@@ -285,6 +285,52 @@ private slots:
         }
         ostrakel::I18n::setLanguage("en");
     }
+
+    void theBarsButtonsStayPutWhateverTheNoticesLength() {
+        // The bar grows up from the window's foot with a notice of more lines: its arrows, its
+        // Undo and its OK keep their place as notices come and the diver steps through them.
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->setShowMessage(false);
+        QFrame* bar = barOf(window);
+        auto* text = bar->findChild<QLabel*>("alert.bar.text");
+        const QStringList names{"alert.bar.older", "alert.bar.newer", "alert.bar.ok"};
+        const auto places = [&] {
+            QStringList at;
+            for (const QString& name : names) {
+                const auto* button = bar->findChild<QWidget*>(name);
+                at << QStringLiteral("%1 %2").arg(name).arg(button->mapToGlobal(QPoint()).y());
+            }
+            return at;
+        };
+        session->sayAsGiven("Saved.");
+        QTRY_VERIFY(bar->isVisible());
+        settleLayouts();
+        const QStringList before = places();
+        auto* older = bar->findChild<QAbstractButton*>("alert.bar.older");
+        auto* newer = bar->findChild<QAbstractButton*>("alert.bar.newer");
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"a notice of two lines",
+             [&] { session->sayAsGiven("Dives found: 2; failed: 1.\ntwo.uddf: cut short."); }},
+            {"back to the one-line notice", [&] { older->click(); }},
+            {"forward to the two lines", [&] { newer->click(); }},
+        };
+        for (const auto& [what, act] : steps) {
+            const QString shown = text->text();
+            act();
+            QTRY_VERIFY2(text->text() != shown, what);
+            settleLayouts();
+            QVERIFY2(places() == before,
+                     qPrintable(QString::fromLatin1(what) + QStringLiteral(": ") +
+                                places().join(QStringLiteral(", ")) + QStringLiteral(" not ") +
+                                before.join(QStringLiteral(", "))));
+        }
+    }
 };
 
 TREVANOR_QT_MAIN(NoticeBarTest)

@@ -15,6 +15,7 @@
 #include "ostrakel/trips/trip_time.hpp"
 #include "trevanor/trips/proposal_line.hpp"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -25,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -332,6 +334,61 @@ private slots:
             QCOMPARE(editor.draft().timeZone, std::string(correct ? "" : "Africa/Cairo"));
             QTRY_VERIFY2(editor.zoneField()->pickButton()->hasFocus(), name);
             QVERIFY2(!notes->hasFocus(), name);
+        }
+    }
+
+    void enterOnAButtonPressesThatButtonOnly() {
+        // The sheet's Save is its default button, yet Enter on another focused button presses
+        // that button alone: the zone's picker opens, Cancel cancels. Enter in a text field
+        // saves, as it always did.
+        enum class Then { picker, cancelled, saved };
+        struct Case {
+            const char* name;
+            const char* focus;
+            Qt::Key key;
+            Then then;
+        };
+        const Case cases[] = {
+            {"enter on the zone's picker", "zone-pick", Qt::Key_Return, Then::picker},
+            {"keypad enter on the zone's picker", "zone-pick", Qt::Key_Enter, Then::picker},
+            {"space on the zone's picker", "zone-pick", Qt::Key_Space, Then::picker},
+            {"enter on cancel", "editor-cancel", Qt::Key_Return, Then::cancelled},
+            {"enter in the name", "trip-name", Qt::Key_Return, Then::saved},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            auto trip = stored();
+            QVERIFY(rig.book->upsert(trip));
+            TripEditor editor(*rig.ui, trip, {});
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowActive(&editor));
+            auto* name = editor.findChild<QLineEdit*>("trip-name");
+            name->setText(QStringLiteral("Dahab"));
+            emit name->textEdited(name->text());
+            auto* target = editor.findChild<QWidget*>(c.focus);
+            QVERIFY2(target, c.name);
+            target->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY2(target->hasFocus(), c.name);
+            // The picker is a modal sheet of its own: it is seen, then closed.
+            bool pickerOpened = false;
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, &editor, [&] {
+                if (auto* modal = QApplication::activeModalWidget();
+                    modal != nullptr && modal->objectName() == QLatin1String("zonePicker")) {
+                    pickerOpened = true;
+                    static_cast<QDialog*>(modal)->reject();
+                }
+            });
+            closer.start(10);
+            QTest::keyClick(target, c.key);
+            closer.stop();
+            QVERIFY2(pickerOpened == (c.then == Then::picker), c.name);
+            QVERIFY2(editor.isVisible() == (c.then == Then::picker), c.name);
+            QVERIFY2(editor.result() ==
+                         (c.then == Then::saved ? QDialog::Accepted : QDialog::Rejected),
+                     c.name);
+            QCOMPARE(rig.book->trip("t")->name,
+                     std::string(c.then == Then::saved ? "Dahab" : "Red Sea"));
         }
     }
 

@@ -5,20 +5,30 @@
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/state/store_trips.hpp"
 #include "trevanor/state/trip_ui.hpp"
+#include "trevanor/trips/trip_controls.hpp"
 #include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 #include "trevanor/widgets/stay_still.hpp"
 
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
+#include "ostrakel/trips/trip_safety.hpp"
+#include "ostrakel/trips/trip_time.hpp"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSemaphore>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
+#include <memory>
 
 namespace trevanor::tests::trip_zone_plate_test {
 
@@ -187,6 +197,107 @@ private slots:
                     placesOf(page, below).at("trip-transfer-add") <
                         belowBefore.at("trip-transfer-add"));
         QTRY_COMPARE(placesOf(page, above), aboveBefore);
+    }
+
+    void heldFlyLinesSayTheyAreWorkedOutAgain() {
+        // While a trip's checks are worked out again, the lines of the last ones keep their room
+        // but read as pending: neither their verdict nor their safe-from time, both perhaps no
+        // longer true, is shown as current. The checks wait here behind a job that holds the
+        // pool.
+        QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/trevanor-flycheck-XXXXXX"));
+        ostrakel::TripBook book(std::filesystem::path(folder.path().toStdString()) / "data");
+        QSemaphore gate;
+        QThreadPool pool;
+        pool.setMaxThreadCount(1);
+        TripUI::Hooks hooks;
+        hooks.pool = &pool;
+        TripUI ui(book, std::move(hooks));
+        book.setOnChange([&ui] { emit ui.changed(); });
+        // A failure on the way still lets the held job end before the pool is waited on.
+        const std::unique_ptr<QSemaphore, void (*)(QSemaphore*)> opened(
+            &gate, [](QSemaphore* g) { g->release(1000); });
+        ostrakel::Trip trip;
+        trip.id = "t";
+        trip.name = "Red Sea";
+        trip.startDate = "2030-05-01";
+        trip.endDate = "2030-05-09";
+        trip.timeZone = "UTC";
+        for (const auto& [id, departs] :
+             {std::pair{"out", "2030-05-01T10:00"}, std::pair{"back", "2030-05-09T10:00"}}) {
+            ostrakel::Flight flight;
+            flight.id = id;
+            flight.number = id;
+            flight.departLocal = departs;
+            flight.departZone = "UTC";
+            trip.flights.push_back(flight);
+        }
+        // Too soon before the flight out, long before the flight back.
+        ostrakel::PlannedDive dive;
+        dive.id = "d";
+        dive.planId = "p";
+        dive.at = "2030-05-01T07:00";
+        trip.plannedDives = {dive};
+        QVERIFY(book.upsert(trip));
+        TripDetailView page(ui, "t", {});
+        page.resize(800, 900);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        const auto lines = [&] {
+            QStringList texts;
+            for (const auto* label : page.findChildren<QLabel*>()) {
+                if (label->isVisible()) {
+                    texts << label->text();
+                }
+            }
+            return texts.join(QLatin1Char('\n'));
+        };
+        QTRY_VERIFY(!ui.checking(*book.trip("t")) && shown(page, "trip-nofly-ok") != nullptr &&
+                    shown(page, "trip-nofly-warning") != nullptr);
+        settleLayouts();
+        const auto checks = ui.checks(*book.trip("t"));
+        QCOMPARE(checks.size(), std::size_t{2});
+        const std::string device = ostrakel::TripTime::deviceZone();
+        QStringList said;
+        for (const auto& check : checks) {
+            const std::string language = ostrakel::I18n::language();
+            for (const auto& text : {ostrakel::TripSafety::warningText(check, device, language),
+                                     ostrakel::TripSafety::okText(check, device, language)}) {
+                if (text) {
+                    said << QString::fromStdString(*text);
+                }
+            }
+        }
+        QCOMPARE(said.size(), 2);
+        for (const QString& text : said) {
+            QVERIFY2(lines().contains(text), qPrintable(text));
+        }
+        const auto before = placesOf(page, below);
+        QCOMPARE(before.size(), std::size_t(below.size()));
+
+        // The pool is held; a new zone puts every time of the checks in question.
+        pool.start([&gate] { gate.acquire(); });
+        trip.timeZone = "Africa/Cairo";
+        QVERIFY(book.upsert(trip));
+        QTRY_VERIFY(shown(page, "trip-nofly-pending") != nullptr);
+        settleLayouts();
+        QVERIFY(ui.checking(*book.trip("t")));
+        const QString pending = lines();
+        for (const QString& text : said) {
+            QVERIFY2(!pending.contains(text), qPrintable(pending));
+        }
+        QVERIFY2(pending.count(TripControls::flyPending()) >= 3, qPrintable(pending));
+        QVERIFY(shown(page, "trip-nofly-ok") == nullptr);
+        QVERIFY(shown(page, "trip-nofly-warning") != nullptr);
+        QCOMPARE(placesOf(page, below), before);
+
+        // The new checks come: their lines, in the new zone, stand where the pending ones did.
+        gate.release();
+        QTRY_VERIFY(!ui.checking(*book.trip("t")) && shown(page, "trip-nofly-ok") != nullptr);
+        QVERIFY(pool.waitForDone(workBoundMs));
+        settleLayouts();
+        QVERIFY(shown(page, "trip-nofly-pending") == nullptr);
+        QVERIFY2(!lines().contains(TripControls::flyPending()), qPrintable(lines()));
+        QCOMPARE(placesOf(page, below), before);
     }
 
     void correctingTheZoneOpensTheEditorAtItsZone() {

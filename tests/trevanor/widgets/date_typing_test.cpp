@@ -75,14 +75,18 @@ private slots:
         // The diver clicks wherever the pointer lands, at the end of the text or on a later
         // part, and types the whole date in the shown order: the field takes that date, as it
         // does from its first part. A part typed alone still changes only that part.
+        // A field whose shown date is its earliest or latest takes a whole date within its
+        // range as well.
+        enum class Bound { none, shownIsEarliest, shownIsLatest };
         struct Case {
             const char* name;
             const char* language;
             double at; ///< where the click lands, as a share of the text's width
             const char* typed;
             QDate expected;
+            Bound bound = Bound::none;
+            QDate shown = QDate(2026, 12, 31);
         };
-        const QDate before(2026, 12, 31);
         const Case cases[] = {
             {"end, digits only", "en", 1.0, "03152020", QDate(2020, 3, 15)},
             {"day part, digits only", "en", 0.45, "03152020", QDate(2020, 3, 15)},
@@ -91,6 +95,24 @@ private slots:
             {"month part, day first", "de", 0.45, "15.03.2020", QDate(2020, 3, 15)},
             {"year alone", "en", 1.0, "2024", QDate(2024, 12, 31)},
             {"day alone", "ru", 0.05, "07", QDate(2026, 12, 7)},
+            // The parts typed first, read with the shown year, lie past the latest date or
+            // before the earliest; the whole date typed does not.
+            {"latest, end", "en", 1.0, "12152020", QDate(2020, 12, 15), Bound::shownIsLatest,
+             QDate(2026, 6, 15)},
+            {"latest, first part", "en", 0.05, "12152020", QDate(2020, 12, 15),
+             Bound::shownIsLatest, QDate(2026, 6, 15)},
+            {"latest, day first", "ru", 0.05, "20.12.2020", QDate(2020, 12, 20),
+             Bound::shownIsLatest, QDate(2026, 6, 15)},
+            {"latest, shown date itself", "en", 0.05, "06152026", QDate(2026, 6, 15),
+             Bound::shownIsLatest, QDate(2026, 6, 15)},
+            {"earliest, end", "en", 1.0, "03152020", QDate(2020, 3, 15), Bound::shownIsEarliest,
+             QDate(2019, 6, 15)},
+            {"earliest, first part", "ru", 0.05, "10032020", QDate(2020, 3, 10),
+             Bound::shownIsEarliest, QDate(2019, 6, 15)},
+            {"earliest, with separators", "en", 0.05, "3/15/2020", QDate(2020, 3, 15),
+             Bound::shownIsEarliest, QDate(2019, 6, 15)},
+            {"earliest, year alone", "en", 1.0, "2024", QDate(2024, 6, 15), Bound::shownIsEarliest,
+             QDate(2019, 6, 15)},
         };
         for (const auto& c : cases) {
             const ostrakel::tests::ScopedLanguage language(c.language);
@@ -101,7 +123,17 @@ private slots:
             auto* field = new QDateEdit(&window);
             field->setCalendarPopup(true);
             DateForms::setUp(*field, false);
-            field->setDate(before);
+            switch (c.bound) {
+            case Bound::none:
+                break;
+            case Bound::shownIsEarliest:
+                field->setMinimumDate(c.shown);
+                break;
+            case Bound::shownIsLatest:
+                field->setMaximumDate(c.shown);
+                break;
+            }
+            field->setDate(c.shown);
             field->setMinimumWidth(240);
             column->addWidget(field);
             auto* elsewhere = new QLineEdit(&window);
@@ -121,6 +153,53 @@ private slots:
             QTRY_VERIFY2(elsewhere->hasFocus(), qPrintable(name));
             QVERIFY2(field->date() == c.expected,
                      qPrintable(name + QStringLiteral(": ") + field->text()));
+        }
+    }
+
+    void aClickAtEitherEdgeOfTheYearTypesTheYear() {
+        // In a date and time field the year stands beside the time: a click on its first or
+        // just past its last digit is a click into the year, not into the hour after it.
+        for (const char* code : {"en", "ru", "de"}) {
+            const ostrakel::tests::ScopedLanguage language(code);
+            for (const bool atEnd : {false, true}) {
+                const QString name = QString::fromLatin1(code) +
+                                     (atEnd ? QStringLiteral(": past the year's last digit")
+                                            : QStringLiteral(": on the year's first digit"));
+                QWidget window;
+                auto* column = new QVBoxLayout(&window);
+                auto* field = new QDateTimeEdit(&window);
+                field->setTimeSpec(Qt::UTC);
+                DateForms::setUp(*field, true);
+                const QDateTime before(QDate(2026, 12, 29), QTime(9, 30), Qt::UTC);
+                field->setDateTime(before);
+                field->setMinimumWidth(300);
+                column->addWidget(field);
+                auto* elsewhere = new QLineEdit(&window);
+                column->addWidget(elsewhere);
+                window.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&window));
+                auto* line = field->findChild<QLineEdit*>();
+                const QString text = line->text();
+                const qsizetype year = text.indexOf(QStringLiteral("2026"));
+                QVERIFY2(year >= 0, qPrintable(name + text));
+                // Where the line edit draws its text: its own margin inside the field's frame.
+                line->setCursorPosition(0);
+                const int left =
+                    line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+                const QFontMetrics metrics = line->fontMetrics();
+                const int x = left + (atEnd ? metrics.horizontalAdvance(text.left(year + 4)) + 1
+                                            : metrics.horizontalAdvance(text.left(year)) + 2);
+                field->activateWindow();
+                QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+                QTRY_VERIFY2(field->hasFocus(), qPrintable(name));
+                QTRY_VERIFY2(line->hasSelectedText(), qPrintable(name));
+                QCOMPARE(field->currentSection(), QDateTimeEdit::YearSection);
+                QTest::keyClicks(field, QStringLiteral("2024"));
+                elsewhere->setFocus();
+                QTRY_VERIFY2(elsewhere->hasFocus(), qPrintable(name));
+                QVERIFY2(field->dateTime() == QDateTime(QDate(2024, 12, 29), QTime(9, 30), Qt::UTC),
+                         qPrintable(name + QStringLiteral(": ") + field->text()));
+            }
         }
     }
 
