@@ -57,6 +57,7 @@ ProfileAnalysis ProfileAnalysis::run(const DiveProfile& profile, BreathingMode m
     }
     const std::size_t count = std::min(profile.t.size(), profile.d.size());
     out.points.reserve(count);
+    out.ceilingTrack.reserve(count);
     double anchor = 0;
     // The anchor is the first stop: fixed where a direct ascent first breaks gradient factor
     // high, then deepened by the gradient-factor-low ceiling, so the factor runs from low there
@@ -95,6 +96,11 @@ ProfileAnalysis ProfileAnalysis::run(const DiveProfile& profile, BreathingMode m
                                        inspiredAt(to, mode, gas, setpoint, env), sliceMin);
                     from = to;
                     ceiling = ceilingNow(to);
+                    if (k < slices) {
+                        out.ceilingTrack.push_back(
+                            Point{(static_cast<double>(profile.t[i - 1]) / 60) + sliceMin * k, to,
+                                  ceiling});
+                    }
                     if (ceiling > 0) {
                         out.minutesWithCeiling += sliceMin;
                     }
@@ -108,6 +114,7 @@ ProfileAnalysis ProfileAnalysis::run(const DiveProfile& profile, BreathingMode m
         }
         out.maxCeilingM = std::max(out.maxCeilingM, ceiling);
         out.points.push_back(Point{static_cast<double>(profile.t[i]) / 60, depth, ceiling});
+        out.ceilingTrack.push_back(out.points.back());
     }
     const auto gfs = Buhlmann::gfNow(tissues, surface);
     const auto leading = std::max_element(gfs.begin(), gfs.end());

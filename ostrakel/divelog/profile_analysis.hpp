@@ -25,6 +25,10 @@ struct ProfileAnalysis {
     };
 
     std::vector<Point> points;
+    /// The ceiling between the samples as well, at each slice the walk took, ending at the last
+    /// sample: what a chart draws so a ceiling seen only near the end of a long interval is not
+    /// spread over all of it.
+    std::vector<Point> ceilingTrack;
     /// The deepest ceiling of the samples and of the slices between them.
     double maxCeilingM = 0;
     /// Minutes with a ceiling, the intervals between samples walked in slices of about 10 s.

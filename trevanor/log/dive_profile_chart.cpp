@@ -58,7 +58,7 @@ DiveProfileChartModel DiveProfileChartModel::build(const ostrakel::ProfileAnalys
                                                    std::optional<double> loggedLowestC) {
     DiveProfileChartModel model;
     model.depth.reserve(analysis.points.size());
-    model.ceiling.reserve(analysis.points.size());
+    model.ceiling.reserve(analysis.ceilingTrack.size());
     double xMax = 0;
     double yMin = 0;
     auto extend = [&](double x, double y) {
@@ -71,8 +71,12 @@ DiveProfileChartModel DiveProfileChartModel::build(const ostrakel::ProfileAnalys
     };
     for (const auto& p : analysis.points) {
         model.depth.push_back({p.timeMin, shownDepth(p.depthM)});
-        model.ceiling.push_back({p.timeMin, shownDepth(p.ceilingM)});
         extend(p.timeMin, model.depth.back().y);
+    }
+    // An analysis made by hand may carry no track: its points are the track then.
+    const auto& track = analysis.ceilingTrack.empty() ? analysis.points : analysis.ceilingTrack;
+    for (const auto& p : track) {
+        model.ceiling.push_back({p.timeMin, shownDepth(p.ceilingM)});
         extend(p.timeMin, model.ceiling.back().y);
     }
     model.plan.reserve(plan.size());

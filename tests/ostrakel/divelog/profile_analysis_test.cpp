@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -81,15 +82,16 @@ TEST(ProfileAnalysis, CeilingTimeIsWhatTheDiveSpentUnderOne) {
         bool ceiling;  // a ceiling at gradient factors 30/70 at any time
         double minMin; // the time under it, lower and upper bound
         double maxMin;
-        bool brokeAtLast; // the last sample lies above its ceiling
+        bool brokeAtLast;      // the last sample lies above its ceiling
+        double ceilingFromMin; // no ceiling on the drawn track before this
     };
     const Case cases[] = {
-        {"no-stop 12 m", square(12, 40, 4), false, 0, 0, false},
+        {"no-stop 12 m", square(12, 40, 4), false, 0, 0, false, 0},
         // Past the no-stop limit only in its last minute at depth; the slow ascent clears it.
-        {"18 m, five waypoints", sparse, true, 10, 17, false},
+        {"18 m, five waypoints", sparse, true, 10, 17, false, 28},
         // Up in 4 minutes from a dive that needed stops; the ceiling stays to the surface.
-        {"40 m, no stops", square(40, 30, 4), true, 20, 35, true},
-        {"40 m, no stops, two waypoints", missedStop, true, 15, 33, true},
+        {"40 m, no stops", square(40, 30, 4), true, 20, 35, true, 5},
+        {"40 m, no stops, two waypoints", missedStop, true, 15, 33, true, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,6 +103,25 @@ TEST(ProfileAnalysis, CeilingTimeIsWhatTheDiveSpentUnderOne) {
         EXPECT_EQ(a.points.back().ceilingM > a.points.back().depthM, c.brokeAtLast);
         // Surfaced within gradient factor high exactly when no ceiling is left at the surface.
         EXPECT_EQ(a.surfaceGF > 70, a.points.back().ceilingM > 0);
+        // The drawn track passes through every sample and holds the deepest ceiling.
+        ASSERT_FALSE(a.ceilingTrack.empty());
+        EXPECT_EQ(a.ceilingTrack.back(), a.points.back());
+        double deepest = 0;
+        for (std::size_t k = 0; k < a.ceilingTrack.size(); ++k) {
+            const auto& p = a.ceilingTrack[k];
+            deepest = std::max(deepest, p.ceilingM);
+            if (k > 0) {
+                EXPECT_GE(p.timeMin, a.ceilingTrack[k - 1].timeMin);
+            }
+            if (p.ceilingM > 0) {
+                EXPECT_GE(p.timeMin, c.ceilingFromMin);
+            }
+        }
+        EXPECT_DOUBLE_EQ(deepest, a.maxCeilingM);
+        for (const auto& point : a.points) {
+            EXPECT_NE(std::find(a.ceilingTrack.begin(), a.ceilingTrack.end(), point),
+                      a.ceilingTrack.end());
+        }
     }
 }
 
