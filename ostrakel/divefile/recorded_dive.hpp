@@ -23,6 +23,9 @@ struct DiveFacts {
     /// The dive's stated length, which leaves out a surface interval the samples may span.
     std::optional<double> durationS{};
     std::optional<double> maxDepthM{};
+    /// The lowest water temperature, °C: the file's own figure or its coldest sample,
+    /// whichever is lower.
+    std::optional<double> lowestTempC{};
 
     friend bool operator==(const DiveFacts&, const DiveFacts&) = default;
 };

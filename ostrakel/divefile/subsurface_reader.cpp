@@ -83,6 +83,14 @@ public:
             }
         } else if (name == "sample" && inComputer_ > 0 && seen_ == 1 && start_) {
             sample(attributes);
+        } else if (inDive_ && (name == "divetemperature" ||
+                               (name == "temperature" && inComputer_ > 0 && seen_ == 1))) {
+            // The dive's own water figure, which the samples may not reach.
+            if (const auto water = attributes.find("water")) {
+                if (const auto celsius = DiveFileImport::number(*water)) {
+                    facts_.lowestTempC = std::min(facts_.lowestTempC.value_or(*celsius), *celsius);
+                }
+            }
         }
     }
 

@@ -176,6 +176,10 @@ public:
                 facts_.maxDepthM = finiteNumber(t);
             } else if (name == "diveduration") {
                 facts_.durationS = finiteNumber(t);
+            } else if (name == "lowesttemperature") {
+                if (const auto k = finiteNumber(t)) {
+                    facts_.lowestTempC = *k > 150 ? *k - 273.15 : *k;
+                }
             } else if (name == "para" && inNotes_ > 0 && !t.empty()) {
                 facts_.notes += facts_.notes.empty() ? "" : "\n";
                 facts_.notes += t;

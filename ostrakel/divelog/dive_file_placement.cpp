@@ -89,6 +89,19 @@ double averageDepthWithinM(const ostrakel::DiveProfile& profile, double spanS) {
     return covered > 0 ? area / 100 / covered : profile.averageDepthM();
 }
 
+/// The dive's lowest water temperature at the profile's tenth of a degree: the file's own
+/// figure, a sample the profile's step passed over, or the profile's lowest.
+std::optional<double> lowestTempC(const ImportedDive& dive) {
+    auto lowest = dive.profile.minTempC();
+    if (const auto stated = dive.facts.lowestTempC) {
+        if (const auto tenths = ostrakel::roundedInt64(*stated * 10)) {
+            const double c = static_cast<double>(*tenths) / 10;
+            lowest = lowest ? std::min(*lowest, c) : c;
+        }
+    }
+    return lowest;
+}
+
 /// The entry takes what the file states of its dive, in the diver's own words where the diver
 /// has the site already.
 void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
@@ -142,6 +155,10 @@ void fill(ostrakel::DiveLogEntry& entry, const ImportedDive& dive,
     if (dive.handLogged && facts.maxDepthM) {
         entry.maxDepthM = ostrakel::roundHalfAway(*facts.maxDepthM * 10) / 10;
     }
+    if (const auto lowest = lowestTempC(dive);
+        lowest && (!entry.minTempC || *lowest < *entry.minTempC)) {
+        entry.minTempC = lowest;
+    }
 }
 
 } // namespace
@@ -194,6 +211,15 @@ std::variant<ImportedDive, DiveProblem> importedOrWhy(const ostrakel::RecordedDi
     if (!profile) {
         return DiveProblem::noProfile;
     }
+    // The profile keeps one sample per step: a colder one in between is still the dive's.
+    auto facts = dive.facts;
+    for (const auto& sample : dive.samples) {
+        const auto& c = sample.temperatureC;
+        if (sample.depthM && std::isfinite(*sample.depthM) && c && std::isfinite(*c) &&
+            (!facts.lowestTempC || *c < *facts.lowestTempC)) {
+            facts.lowestTempC = c;
+        }
+    }
     // The dive's own series: a file index would hand a neighbour's tanks to a dive without any.
     *profile = profile->withTanks(dive.tanks, std::nullopt);
     if (profile->maxDepthM() < 1) {
@@ -205,7 +231,7 @@ std::variant<ImportedDive, DiveProblem> importedOrWhy(const ostrakel::RecordedDi
     out.floatingTime = dive.floatingTime;
     out.source = dive.source;
     out.gases = dive.gases;
-    out.facts = dive.facts;
+    out.facts = std::move(facts);
     return out;
 }
 

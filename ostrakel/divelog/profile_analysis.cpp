@@ -18,6 +18,9 @@ namespace ostrakel {
 namespace {
 
 constexpr double waterVapourBar = 0.0627;
+/// Slices per sample interval at most: 20 minutes at 10 s, coarser beyond, so a profile of
+/// the most samples stays a bounded walk.
+constexpr double maxSlices = 120;
 
 InspiredGas inspiredAt(double depthM, BreathingMode mode, const Gas& gas, double setpoint,
                        const DiveEnvironment& env) {
@@ -54,37 +57,64 @@ ProfileAnalysis ProfileAnalysis::run(const DiveProfile& profile, BreathingMode m
     }
     const std::size_t count = std::min(profile.t.size(), profile.d.size());
     out.points.reserve(count);
+    out.ceilingTrack.reserve(count);
     double anchor = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double depth = static_cast<double>(profile.d[i]) / 100;
-        double intervalMin = 0;
-        if (i > 0) {
-            // In doubles: the difference of two stored times may not fit an integer.
-            intervalMin =
-                (static_cast<double>(profile.t[i]) - static_cast<double>(profile.t[i - 1])) / 60;
-            if (intervalMin > 0) {
-                const double before = static_cast<double>(profile.d[i - 1]) / 100;
-                tissues.loadLinear(inspiredAt(before, mode, gas, setpoint, env),
-                                   inspiredAt(depth, mode, gas, setpoint, env), intervalMin);
-            }
-        }
+    // The anchor is the first stop: fixed where a direct ascent first breaks gradient factor
+    // high, then deepened by the gradient-factor-low ceiling, so the factor runs from low there
+    // to high at the surface.
+    const auto ceilingNow = [&](double depth) {
         if (anchor == 0) {
             const double atHigh = ceilingDepth(tissues, high, env);
             if (atHigh > 0) {
                 anchor = std::max(atHigh, ceilingDepth(tissues, low, env));
             }
         }
-        double ceiling = 0;
-        if (anchor > 0) {
-            anchor = std::max(anchor, std::ceil(ceilingDepth(tissues, low, env)));
-            const double gf = high + (low - high) * std::min(depth, anchor) / anchor;
-            ceiling = std::max(ceilingDepth(tissues, gf, env), 0.0);
+        if (anchor == 0) {
+            return 0.0;
         }
-        if (i > 0 && ceiling > 0) {
-            out.minutesWithCeiling += intervalMin;
+        anchor = std::max(anchor, std::ceil(ceilingDepth(tissues, low, env)));
+        return std::max(ceilingDepth(tissues, Buhlmann::gf(depth, anchor, low, high), env), 0.0);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        const double depth = static_cast<double>(profile.d[i]) / 100;
+        double ceiling = 0;
+        if (i > 0) {
+            // In doubles: the difference of two stored times may not fit an integer.
+            const double intervalMin =
+                (static_cast<double>(profile.t[i]) - static_cast<double>(profile.t[i - 1])) / 60;
+            if (intervalMin > 0) {
+                // A file may hold only a few waypoints: the interval is walked in slices of
+                // about 10 s so a ceiling that appears near its end counts only from then.
+                const double before = static_cast<double>(profile.d[i - 1]) / 100;
+                const int slices =
+                    static_cast<int>(std::clamp(std::ceil(intervalMin * 6), 1.0, maxSlices));
+                const double sliceMin = intervalMin / slices;
+                double from = before;
+                for (int k = 1; k <= slices; ++k) {
+                    const double to = k == slices ? depth : before + (depth - before) * k / slices;
+                    tissues.loadLinear(inspiredAt(from, mode, gas, setpoint, env),
+                                       inspiredAt(to, mode, gas, setpoint, env), sliceMin);
+                    from = to;
+                    ceiling = ceilingNow(to);
+                    if (k < slices) {
+                        out.ceilingTrack.push_back(
+                            Point{(static_cast<double>(profile.t[i - 1]) / 60) + sliceMin * k, to,
+                                  ceiling});
+                    }
+                    if (ceiling > 0) {
+                        out.minutesWithCeiling += sliceMin;
+                    }
+                    out.maxCeilingM = std::max(out.maxCeilingM, ceiling);
+                }
+            } else {
+                ceiling = ceilingNow(depth);
+            }
+        } else {
+            ceiling = ceilingNow(depth);
         }
         out.maxCeilingM = std::max(out.maxCeilingM, ceiling);
         out.points.push_back(Point{static_cast<double>(profile.t[i]) / 60, depth, ceiling});
+        out.ceilingTrack.push_back(out.points.back());
     }
     const auto gfs = Buhlmann::gfNow(tissues, surface);
     const auto leading = std::max_element(gfs.begin(), gfs.end());

@@ -25,8 +25,13 @@ struct ProfileAnalysis {
     };
 
     std::vector<Point> points;
+    /// The ceiling between the samples as well, at each slice the walk took, ending at the last
+    /// sample: what a chart draws so a ceiling seen only near the end of a long interval is not
+    /// spread over all of it.
+    std::vector<Point> ceilingTrack;
+    /// The deepest ceiling of the samples and of the slices between them.
     double maxCeilingM = 0;
-    /// Minutes of the sample intervals that end at a point with a ceiling.
+    /// Minutes with a ceiling, the intervals between samples walked in slices of about 10 s.
     double minutesWithCeiling = 0;
     /// Percent, never below 0, of the leading tissue at surface pressure after the last sample.
     double surfaceGF = 0;

@@ -66,13 +66,13 @@ QList<QPointF> chartPoints(const std::vector<DiveProfileChartModel::XY>& line) {
 
 } // namespace
 
-DiveProfileChartModel
-DiveProfileChartModel::build(const ostrakel::ProfileAnalysis& analysis,
-                             const std::vector<ostrakel::ProfilePoint>& plan,
-                             std::span<const std::int64_t> temperatureTenths) {
+DiveProfileChartModel DiveProfileChartModel::build(const ostrakel::ProfileAnalysis& analysis,
+                                                   const std::vector<ostrakel::ProfilePoint>& plan,
+                                                   std::span<const std::int64_t> temperatureTenths,
+                                                   std::optional<double> loggedLowestC) {
     DiveProfileChartModel model;
     model.depth.reserve(analysis.points.size());
-    model.ceiling.reserve(analysis.points.size());
+    model.ceiling.reserve(analysis.ceilingTrack.size());
     double xMax = 0;
     double yMin = 0;
     auto extend = [&](double x, double y) {
@@ -85,8 +85,12 @@ DiveProfileChartModel::build(const ostrakel::ProfileAnalysis& analysis,
     };
     for (const auto& p : analysis.points) {
         model.depth.push_back({p.timeMin, shownDepth(p.depthM)});
-        model.ceiling.push_back({p.timeMin, shownDepth(p.ceilingM)});
         extend(p.timeMin, model.depth.back().y);
+    }
+    // An analysis made by hand may carry no track: its points are the track then.
+    const auto& track = analysis.ceilingTrack.empty() ? analysis.points : analysis.ceilingTrack;
+    for (const auto& p : track) {
+        model.ceiling.push_back({p.timeMin, shownDepth(p.ceilingM)});
         extend(p.timeMin, model.ceiling.back().y);
     }
     model.plan.reserve(plan.size());
@@ -109,14 +113,17 @@ DiveProfileChartModel::build(const ostrakel::ProfileAnalysis& analysis,
     model.yAxisSteps = std::max(1, static_cast<int>(std::ceil(span / step - 1e-9)));
     model.yAxisMin = -step * model.yAxisSteps;
     if (!temperatureTenths.empty()) {
-        const auto [low, high] =
+        const auto [lowest, highest] =
             std::minmax_element(temperatureTenths.begin(), temperatureTenths.end());
-        const auto degrees = [](std::int64_t tenths) {
-            return ostrakel::Units::number(static_cast<double>(tenths) / 10.0,
-                                           UnitQuantity::temperature);
+        double low = static_cast<double>(*lowest) / 10.0;
+        if (loggedLowestC && std::isfinite(*loggedLowestC)) {
+            low = std::min(low, *loggedLowestC);
+        }
+        const auto degrees = [](double celsius) {
+            return ostrakel::Units::number(celsius, UnitQuantity::temperature);
         };
-        model.temperature = ostrakel::I18n::text(waterText) + ": " + degrees(*low) + "\u2013" +
-                            degrees(*high) + " " +
+        model.temperature = ostrakel::I18n::text(waterText) + ": " + degrees(low) + "\u2013" +
+                            degrees(static_cast<double>(*highest) / 10.0) + " " +
                             ostrakel::Units::label(UnitQuantity::temperature);
     }
     return model;

@@ -38,10 +38,13 @@ struct DiveProfileChartModel {
     /// "Water temperature: 18.2–21.7 °C" when the profile has temperatures.
     std::optional<std::string> temperature;
 
-    /// `temperatureTenths` are the profile's temperatures in tenths of a degree Celsius.
+    /// `temperatureTenths` are the profile's temperatures in tenths of a degree Celsius;
+    /// `loggedLowestC`, the log's lowest temperature, starts the range when it is lower, so the
+    /// sheet and the log name one lowest figure.
     static DiveProfileChartModel build(const ostrakel::ProfileAnalysis& analysis,
                                        const std::vector<ostrakel::ProfilePoint>& plan,
-                                       std::span<const std::int64_t> temperatureTenths);
+                                       std::span<const std::int64_t> temperatureTenths,
+                                       std::optional<double> loggedLowestC = std::nullopt);
     /// The whole part of minus `value`, a space and the depth unit; empty for no number.
     static std::string depthMark(double value);
     /// The whole minutes of `value` and a prime; empty for no number.

@@ -210,8 +210,8 @@ void DiveProfileSheet::showReplay() {
     if (!replay_ || !key_ || !key_->profile) {
         return;
     }
-    chart_->setModel(
-        DiveProfileChartModel::build(replay_->analysis, replay_->plan, key_->profile->c));
+    chart_->setModel(DiveProfileChartModel::build(replay_->analysis, replay_->plan,
+                                                  key_->profile->c, key_->entry.minTempC));
     summaryLines_ = diveProfileSummary(replay_->analysis, key_->model, key_->entry.mode);
     while (auto* item = summaryBox_->takeAt(0)) {
         delete item->widget();

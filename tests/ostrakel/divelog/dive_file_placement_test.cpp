@@ -165,6 +165,37 @@ TEST_F(DiveImportKeepsFields, TheSameFileImportedAgainAddsNothing) {
     }
 }
 
+TEST_F(DiveImportKeepsFields, TheLowestTemperatureIsTheFilesLowest) {
+    // The file's own lowest figure, a sample the profile's step passes over, or the samples'.
+    const struct Case {
+        const char* file;
+        std::vector<std::optional<double>> lowestC;
+        std::vector<std::pair<std::int64_t, std::int64_t>> profileC; // lowest, highest tenths
+    } cases[] = {
+        {"temperatures.uddf", {26.0, 24.5}, {{270, 270}, {260, 270}}},
+        {"temperatures.ssrf", {25.5, 24.0}, {{260, 270}, {270, 270}}},
+        {"kept_fields.uddf", {std::nullopt, std::nullopt}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto read = DiveFilePlacement::read({fixture(c.file)}, {});
+        EXPECT_EQ(read.failures, 0);
+        const auto plan = DiveFilePlacement::place(read.dives, {}, {});
+        ASSERT_EQ(plan.created.size(), c.lowestC.size());
+        for (std::size_t i = 0; i < c.lowestC.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(plan.created[i].minTempC, c.lowestC[i]);
+            if (i < c.profileC.size()) {
+                // The stored series stays the samples' own.
+                const auto& profile = plan.attach.at(i).second;
+                ASSERT_FALSE(profile.c.empty());
+                const auto [low, high] = std::minmax_element(profile.c.begin(), profile.c.end());
+                EXPECT_EQ(std::pair(*low, *high), c.profileC[i]);
+            }
+        }
+    }
+}
+
 /// A square dive of `minutes` at `depthM` from `startS` (seconds since 1970), one sample a minute.
 DiveFilePlacement::ImportedDive squareDive(double startS, double depthM, int minutes, bool fit,
                                            bool floatingTime) {

@@ -2,6 +2,7 @@
 #include "ostrakel/divelog/profile_analysis.hpp"
 
 #include "ostrakel/deco/buhlmann.hpp"
+#include "ostrakel/deco/planner.hpp"
 #include "ostrakel/divelog/dive_profile.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/plan_settings.hpp"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -68,6 +70,92 @@ TEST(ProfileAnalysis, DeepDiveCeilingsFollowTheGradientFactors) {
         sea.depthAtPressure(Buhlmann::ceilingPressure(same.tissuesAtEnd, 0.7).pressure);
     EXPECT_NEAR(same.points.back().ceilingM, last, 1e-9);
     EXPECT_LE(same.maxCeilingM, a.maxCeilingM);
+}
+
+TEST(ProfileAnalysis, CeilingTimeIsWhatTheDiveSpentUnderOne) {
+    // Waypoints as a file may hold them: few, far apart.
+    const DiveProfile sparse{.t = {0, 120, 1800, 2400, 2700}, .d = {0, 1800, 1800, 500, 0}};
+    const DiveProfile missedStop{.t = {0, 60, 1800, 1980}, .d = {0, 4000, 4000, 0}};
+    struct Case {
+        const char* name;
+        DiveProfile profile;
+        bool ceiling;  // a ceiling at gradient factors 30/70 at any time
+        double minMin; // the time under it, lower and upper bound
+        double maxMin;
+        bool brokeAtLast;      // the last sample lies above its ceiling
+        double ceilingFromMin; // no ceiling on the drawn track before this
+    };
+    const Case cases[] = {
+        {"no-stop 12 m", square(12, 40, 4), false, 0, 0, false, 0},
+        // Past the no-stop limit only in its last minute at depth; the slow ascent clears it.
+        {"18 m, five waypoints", sparse, true, 10, 17, false, 28},
+        // Up in 4 minutes from a dive that needed stops; the ceiling stays to the surface.
+        {"40 m, no stops", square(40, 30, 4), true, 20, 35, true, 5},
+        {"40 m, no stops, two waypoints", missedStop, true, 15, 33, true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto a =
+            ProfileAnalysis::run(c.profile, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
+        EXPECT_EQ(a.maxCeilingM > 0, c.ceiling);
+        EXPECT_GE(a.minutesWithCeiling, c.minMin);
+        EXPECT_LE(a.minutesWithCeiling, c.maxMin);
+        EXPECT_EQ(a.points.back().ceilingM > a.points.back().depthM, c.brokeAtLast);
+        // Surfaced within gradient factor high exactly when no ceiling is left at the surface.
+        EXPECT_EQ(a.surfaceGF > 70, a.points.back().ceilingM > 0);
+        // The drawn track passes through every sample and holds the deepest ceiling.
+        ASSERT_FALSE(a.ceilingTrack.empty());
+        EXPECT_EQ(a.ceilingTrack.back(), a.points.back());
+        double deepest = 0;
+        for (std::size_t k = 0; k < a.ceilingTrack.size(); ++k) {
+            const auto& p = a.ceilingTrack[k];
+            deepest = std::max(deepest, p.ceilingM);
+            if (k > 0) {
+                EXPECT_GE(p.timeMin, a.ceilingTrack[k - 1].timeMin);
+            }
+            if (p.ceilingM > 0) {
+                EXPECT_GE(p.timeMin, c.ceilingFromMin);
+            }
+        }
+        EXPECT_DOUBLE_EQ(deepest, a.maxCeilingM);
+        for (const auto& point : a.points) {
+            EXPECT_NE(std::find(a.ceilingTrack.begin(), a.ceilingTrack.end(), point),
+                      a.ceilingTrack.end());
+        }
+    }
+}
+
+TEST(ProfileAnalysis, CeilingAppearsWhereThePlannersNoStopTimeEnds) {
+    PlanSettings settings;
+    settings.model = DecoModel::buhlmannGF(30, 70);
+    for (const double depth : {18.0, 30.0}) {
+        SCOPED_TRACE(depth);
+        const auto ndl = Trevanorner::ndl(depth, Gas::air, settings, sea, std::nullopt);
+        ASSERT_TRUE(ndl);
+        ASSERT_GT(*ndl, 2);
+        // Down at the planner's rate, then a sample every 10 s at depth.
+        DiveProfile p{.t = {0}, .d = {0}};
+        const auto descentS =
+            static_cast<std::int64_t>(std::ceil(depth / settings.descentRate * 60));
+        for (std::int64_t s = descentS; s <= (*ndl + 2) * 60; s += 10) {
+            p.t.push_back(s);
+            p.d.push_back(static_cast<std::int64_t>(depth * 100));
+        }
+        const auto a = ProfileAnalysis::run(p, BreathingMode::oc, Gas::air, 1.3, 30, 70, sea);
+        double firstCeilingMin = -1;
+        for (const auto& point : a.points) {
+            if (point.ceilingM > 0) {
+                firstCeilingMin = point.timeMin;
+                break;
+            }
+        }
+        // The planner's no-stop time counts the ascent, on which the fast tissues already give
+        // off gas; the ceiling is what the tissues tolerate on surfacing at once.
+        const double ascentMin = depth / settings.ascentRate;
+        // Whole minutes, cut down.
+        EXPECT_LE(firstCeilingMin, static_cast<double>(*ndl) + 1);
+        EXPECT_GE(firstCeilingMin, static_cast<double>(*ndl) - ascentMin - 1);
+    }
 }
 
 TEST(ProfileAnalysis, TimesThatDoNotFitAnIntegerDifference) {

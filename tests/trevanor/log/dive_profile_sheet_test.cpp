@@ -122,6 +122,18 @@ private slots:
         QCOMPARE(DiveProfileChartModel::depthMark(0), std::string("0 m"));
         QCOMPARE(DiveProfileChartModel::timeMark(37.9), std::string("37\u2032"));
         QCOMPARE(DiveProfileChartModel::timeMark(std::nan("")), std::string());
+        // The log's lowest, from a figure the file states beside its samples, starts the range;
+        // a logged figure above the samples' lowest does not hide it.
+        const std::vector<std::int64_t> held{270, 270};
+        const struct {
+            std::optional<double> logged;
+            const char* range;
+        } lows[] = {{26.0, "26\u201327"}, {std::nullopt, "27\u201327"}, {28.0, "27\u201327"}};
+        for (const auto& low : lows) {
+            model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, held, low.logged);
+            QCOMPARE(model.temperature, std::optional<std::string>(ostrakel::I18n::text(910) +
+                                                                   ": " + low.range + " °C"));
+        }
         // No temperatures, no overlay; no plan, no plan line.
         model = DiveProfileChartModel::build(analysisOf(0, 0, 0, 0), {}, {});
         QVERIFY(!model.temperature);
