@@ -231,7 +231,7 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
     if (d < -0.5) {
         main =
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
-                               -d, backFill(input, plan));
+                               -d, backFill(input, plan).keeping(plan.outOfGas.floorBar));
     } else if (d < plan.outOfGas.floorBar - 1e-9) {
         main = I18n::text(VizuText::r3, name,
                           plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);

@@ -177,7 +177,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             row.reason = GasWords::withMore(
                 GasWords::text("R_LOST_SHORT_L", Units::formatUp(-x, UnitQuantity::pressure),
                                Units::format(floorBar, UnitQuantity::pressure)),
-                -x, row.backFill);
+                -x, row.backFill.keeping(floorBar));
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
             row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
@@ -284,7 +284,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         row.reason = GasWords::withMore(
             GasWords::text("R_OOG_SHORT_L", Units::formatUp(-*r.donorBar, UnitQuantity::pressure),
                            floorText),
-            -*r.donorBar, backFill);
+            -*r.donorBar, backFill.keeping(floorBar));
     } else if (*r.donorBar < floorBar - 1e-9) {
         row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);
     } else {
