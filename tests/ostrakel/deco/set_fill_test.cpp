@@ -171,12 +171,17 @@ TEST(SetFill, ACaveLineOnATwinSetCountsCylindersOnTheSlateAndTheWarnings) {
                 << n << "\n"
                 << all;
         }
-        // The table's shortage of the back gas is the slate's.
+        // The table's shortage of the back gas is counted as its gas-left line counts it, each
+        // cylinder added keeping the back gas's reserve.
         const double shortfall = 3 * 232.0;
         const std::string table = VizuFormatter::barL(-shortfall, input, 0);
-        EXPECT_EQ(countsIn(table), (std::multiset<long long>{3 * c.perSet})) << table;
-        EXPECT_TRUE(contains(table, std::to_string(3 * c.perSet) + " more cylinders" + c.after))
-            << table;
+        const GasWords::Fill back = fillOf(input.cylinders[0]);
+        const std::int64_t more =
+            GasWords::moreCount(232 + shortfall, back.keeping(GasRemaining::reserveBar(input, 0)));
+        EXPECT_GT(more, 3 * c.perSet) << table;
+        EXPECT_EQ(more % c.perSet, 0) << table;
+        EXPECT_EQ(countsIn(table), (std::multiset<long long>{more})) << table;
+        EXPECT_TRUE(contains(table, std::to_string(more) + " more cylinders" + c.after)) << table;
     }
 }
 
