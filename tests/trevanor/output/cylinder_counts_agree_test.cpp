@@ -1,6 +1,7 @@
 // One shortfall, one count of cylinders: the shortage banner, the gas-left line, the gas-set
 // card and the cave what-if rows of a plan name the same cylinders to add, each saying what it
 // counts, in metric and imperial, English and Russian.
+#include "tests/trevanor/guided/summary_fixture.hpp"
 #include "tests/trevanor/output/outputs_agree_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/guided/gas_left_block.hpp"
@@ -130,6 +131,48 @@ private slots:
                          qPrintable(name + ": banner " + QString::number(*banner) + "\n" +
                                     labels(block).join('\n')));
             }
+        }
+    }
+
+    // The no-stop result read "1 more cylinder needed" beside "(more than one fill: 2 cylinders
+    // at 200 bar)": the same count said two ways.
+    void aNoStopShortfallIsCountedAsItsBannerCountsIt() {
+        for (const auto& s : settings) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(s.language);
+            const ScopedUnits units(s.units);
+            Folders folders;
+            Session session(folders);
+            const QString name = QStringLiteral("%1 · %2").arg(s.language).arg(int(s.units));
+            // Long enough at 18 m that the recreational cylinder runs out.
+            std::optional<ostrakel::DuzeduridRun> run;
+            for (const double time : {45.0, 60.0, 80.0}) {
+                run = computed(*session.store, ostrakel::ProvMode::rec, 18, time);
+                QVERIFY2(run && !run->result.error, qPrintable(name));
+                if (std::any_of(run->result.gasUsage.begin(), run->result.gasUsage.end(),
+                                [](const auto& u) { return u.barRemaining < -0.5; })) {
+                    break;
+                }
+            }
+            const auto split =
+                PlanSummaryText::shortageSplit(run->summary, &*run, ostrakel::PlanCodes::Names{});
+            QVERIFY2(split.need.size() == 1, qPrintable(name));
+            const auto banner = moreIn(QString::fromStdString(split.need.front()), true);
+            QVERIFY2(banner, qPrintable(name + ": " + QString::fromStdString(split.need.front())));
+            GasLeftBlock block;
+            block.show(
+                run->input, run->result, ostrakel::GasRemaining::Scenario::plan,
+                [](const ostrakel::GasRemaining::Row&) { return std::string("Gas"); }, true);
+            std::set<int> counts;
+            for (const auto& text : labels(block)) {
+                QVERIFY2(!unnamedCount(text), qPrintable(name + ": " + text));
+                if (const auto n = moreIn(text, false)) {
+                    counts.insert(*n);
+                }
+            }
+            QVERIFY2(counts == std::set<int>{*banner},
+                     qPrintable(name + ": banner " + QString::number(*banner) + "\n" +
+                                labels(block).join('\n')));
         }
     }
 
