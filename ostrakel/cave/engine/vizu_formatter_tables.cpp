@@ -113,6 +113,11 @@ GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan) {
     return fillOf(input, VizuRoute::bottomCylinder(input, plan));
 }
 
+GasWords::Fill backShortFill(const PlanInput& input, const VizuPlan& plan) {
+    return backFill(input, plan)
+        .keeping(GasRemaining::reserveBar(input, VizuRoute::bottomCylinder(input, plan)));
+}
+
 GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
                             const Vizu::ScenarioRow& row) {
     if (row.shortCylinder >= 0 && row.shortCount >= 2 && validCylinder(input, row.shortCylinder)) {

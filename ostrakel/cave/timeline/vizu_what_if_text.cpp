@@ -54,9 +54,8 @@ std::optional<std::string> backText(const Row& row) {
         const std::string text =
             GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
                            Units::formatUp(-*row.backExitBar, UnitQuantity::pressure), reserve);
-        // Counted keeping the reserve or floor the sentence names, as every shortfall is.
-        return GasWords::withMore(text, -*row.backExitBar,
-                                  row.backFill.keeping(row.reserveBar.value_or(0.0)));
+        // The back fill keeps the back gas's reserve, whatever floor the row names: one count.
+        return GasWords::withMore(text, -*row.backExitBar, row.backFill);
     }
     const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();
     return VizuExtraText::text(floor ? "WI_BACK_FLOOR" : "WI_BACK", exit, reserve);

@@ -221,7 +221,8 @@ private slots:
     }
 
     // The what-if rows of a cave line, the donor's among them: every count names the cylinders
-    // to add, and a smaller need (shortfall and the reserve or floor it names) never takes more.
+    // to add, and a smaller shortfall of the back gas never takes more, whatever reserve or floor
+    // its row names (the walk read 204 bar short taking 6, 321 bar short taking 4).
     void whatIfCountsGrowWithTheShortfall() {
         for (const auto& s : settings) {
             const ScopedUnits units(s.units);
@@ -245,8 +246,7 @@ private slots:
                 }
                 if (back && row.backExitBar && *row.backExitBar < -0.5) {
                     if (const auto n = moreIn(QString::fromStdString(*back), false)) {
-                        needs.push_back({-*row.backExitBar + row.reserveBar.value_or(0), *n,
-                                         QString::fromStdString(*back)});
+                        needs.push_back({-*row.backExitBar, *n, QString::fromStdString(*back)});
                     }
                 }
             }
