@@ -108,13 +108,13 @@ bool overFilled(const Row& row) {
     return row.usedBar > row.startBar + 0.5;
 }
 
-/// After a use beyond the fill, the cylinders the whole need takes, each keeping the row's
-/// reserve, as the shortage sentence counts them; else nothing.
-std::string overFillSuffix(const Row& row) {
+/// After a use beyond the fill, the cylinders to add, each keeping the row's reserve, as the
+/// shortage banner counts them; else nothing.
+std::string moreSuffix(const Row& row) {
     if (!overFilled(row)) {
         return {};
     }
-    return " " + GasWords::overFill(row.usedBar, rowFill(row).keeping(row.reserveBar));
+    return GasWords::moreForUse(row.usedBar, rowFill(row).keeping(row.reserveBar));
 }
 
 /// The gas-words key of a reserve sentence, named by its rule where a plan has more than one.
@@ -411,9 +411,9 @@ std::string missing(const Row& row, const std::optional<std::string>& shortfall)
         GasWords::text(reserveKey("GAS_MISSING_BAR", row),
                        shortfall ? *shortfall : GasWords::shortBar(-row.leftBar(), 0),
                        pressureText(row.reserveBar));
-    // One count, of the whole need: a second count of the shortfall alone would name another
-    // number of cylinders on the same line.
-    const std::string count = overFillSuffix(row);
+    // The sentence names what is missing, so its count is of the cylinders to add; the count of
+    // the whole need stays with the used figure.
+    const std::string count = moreSuffix(row);
     if (!count.empty() && !text.empty() && text.back() == '.') {
         text.insert(text.size() - 1, count);
     } else {

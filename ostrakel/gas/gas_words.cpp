@@ -125,12 +125,30 @@ WarningArg moreArg(double needBar, const Fill& fill) {
     if (!(need > fill.bar + 0.5)) {
         return plain({});
     }
-    // The cylinder carried is short of its reserve too, and every one added keeps its own: the
-    // count is the whole need's less the cylinders carried, as the gas-left line counts it.
-    const double reserve = std::isfinite(fill.reserveBar) ? fill.reserveBar : 0.0;
-    const double kept = reserve > 0 && fill.bar - reserve > 0.5 ? reserve : 0.0;
+    // The need is what the entry lacks below empty: the whole use is its fill and the need.
     return WarningArg::joined(
-        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, count(need + kept, fill), fill)});
+        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, moreCount(fill.bar + need, fill), fill)});
+}
+
+std::int64_t moreCount(double usedBar, const Fill& fill) {
+    if (!(fill.bar > 0.5) || std::isnan(usedBar)) {
+        return 0;
+    }
+    // The entry carried is short of its reserve too, and every cylinder added keeps its own.
+    const std::int64_t perSet = std::clamp<std::int64_t>(fill.perSet, 1, 64);
+    return std::max<std::int64_t>(count(usedBar, fill) - perSet, 0);
+}
+
+WarningArg moreForUseArg(double usedBar, const Fill& fill) {
+    if (!(fill.bar > 0.5) || !(usedBar > fill.bar + 0.5)) {
+        return plain({});
+    }
+    return WarningArg::joined(
+        {plain(" "), cylindersOf("MORE_CYL", moreCylSet, moreCount(usedBar, fill), fill)});
+}
+
+std::string moreForUse(double usedBar, const Fill& fill) {
+    return moreForUseArg(usedBar, fill).shownText();
 }
 
 std::string more(double needBar, const Fill& fill) {

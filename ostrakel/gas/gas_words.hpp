@@ -101,6 +101,15 @@ std::string label(std::string_view kept, bool loop);
 /// fill less its reserve when one is kept (a reserve within 0.5 bar of the fill is not); 0 for a
 /// fill of 0.5 bar or less.
 std::int64_t count(double needBar, const Fill& fill);
+/// Cylinders to add to an entry of `fill` that a use of `usedBar` overdraws: those the whole use
+/// takes, each keeping the fill's reserve, less the entry's own; never below 0. Every count
+/// of more cylinders (sentences, banners, cards, gas-left lines) is this one, so a larger
+/// shortfall of the same entry never names fewer cylinders.
+std::int64_t moreCount(double usedBar, const Fill& fill);
+/// " " and the more-cylinders phrase of `moreCount` when the use is beyond the fill by more than
+/// 0.5 bar; otherwise empty.
+WarningArg moreForUseArg(double usedBar, const Fill& fill);
+std::string moreForUse(double usedBar, const Fill& fill);
 /// The word for `count` cylinders in the right grammatical number.
 std::string cylWord(std::int64_t count);
 /// " " and how many cylinders at the fill the need takes, when it is more than one fill;

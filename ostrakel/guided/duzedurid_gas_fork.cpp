@@ -1,6 +1,8 @@
 // The gas step's branches: calculated cards, row checks, rows from plans and equipment.
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 
+#include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
@@ -93,6 +95,47 @@ void collapseInto(std::vector<ManualGas>& rows, ManualGas row) {
     rows.push_back(std::move(row));
 }
 
+/// The fill of the lowest cylinder among `usage` (those `counted` takes) and of every cylinder
+/// alike it, keeping that cylinder's reserve: alike cylinders share their use, so they are short
+/// together, as the gas-left block and the shortage banner count them.
+GasWords::Fill lowestFill(const PlanInput& input, const std::vector<GasUsage>& usage,
+                          bool (*counted)(const PlanInput&, std::int64_t)) {
+    const GasUsage* lowest = nullptr;
+    for (const auto& u : usage) {
+        if (u.cylinderIndex < 0 || u.cylinderIndex >= std::int64_t(input.cylinders.size()) ||
+            (counted && !counted(input, u.cylinderIndex))) {
+            continue;
+        }
+        if (!lowest || u.barRemaining < lowest->barRemaining) {
+            lowest = &u;
+        }
+    }
+    if (!lowest) {
+        return {0};
+    }
+    const auto& cylinder = input.cylinders[std::size_t(lowest->cylinderIndex)];
+    std::int64_t alike = 0;
+    for (const auto& u : usage) {
+        if (u.cylinderIndex < 0 || u.cylinderIndex >= std::int64_t(input.cylinders.size())) {
+            continue;
+        }
+        const auto& other = input.cylinders[std::size_t(u.cylinderIndex)];
+        if (other.gas == cylinder.gas && other.role == cylinder.role &&
+            other.volumeL == cylinder.volumeL &&
+            other.startPressureBar == cylinder.startPressureBar &&
+            std::fabs(u.litres - lowest->litres) < 1e-6) {
+            ++alike;
+        }
+    }
+    GasWords::Fill fill = fillOf(cylinder);
+    if (alike >= 2) {
+        const double eachL = fill.isSet() ? fill.eachL : cylinder.volumeL;
+        const double eachSizeBar = fill.isSet() ? fill.eachSizeBar : cylinder.sizePressureBar();
+        fill = GasWords::Fill(fill.bar, fill.perSet * alike, eachL, eachSizeBar);
+    }
+    return fill.keeping(GasRemaining::reserveBar(input, lowest->cylinderIndex));
+}
+
 } // namespace
 
 std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& context) {
@@ -112,6 +155,11 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
             picked, context,
             DuzeduridMapper::finishMapping(picked, context, MappedInput{std::move(*proposed)}, {}));
         CalcCard card{pick, {}, std::move(run.summary)};
+        card.lowestFill = lowestFill(run.input, run.result.gasUsage, nullptr);
+        if (run.bailout) {
+            card.bailoutLowestFill =
+                lowestFill(run.input, run.bailout->gasUsage, &DuzeduridMapper::isBailoutCylinder);
+        }
         for (const auto& c : run.input.cylinders) {
             if (c.enabled) {
                 card.cylinders.push_back({c.gas.name(), c.volumeL, c.role, c.startPressureBar});

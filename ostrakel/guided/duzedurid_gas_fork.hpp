@@ -3,6 +3,7 @@
 // reused gas set.
 #pragma once
 
+#include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/gas/icd_rule.hpp"
 #include "ostrakel/guided/duzedurid_context.hpp"
 #include "ostrakel/guided/mode_tree.hpp"
@@ -35,6 +36,11 @@ struct CalcCard {
     CalcPick pick;
     std::vector<CardCylinder> cylinders;
     PlanSummary summary;
+    /// What the lowest cylinder of the plan and of its bailout is counted against, with its
+    /// set and reserve, so that the card's "short by" names the cylinders the shortage banner
+    /// counts for the same plan.
+    GasWords::Fill lowestFill{0};
+    GasWords::Fill bailoutLowestFill{0};
 
     std::optional<double> minEndBar() const;
     /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(": the

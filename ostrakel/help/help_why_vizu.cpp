@@ -193,7 +193,7 @@ void lostStageReasons(std::vector<Item>& items, const Vizu::VizuResult& result,
                 GasWords::text("LOST_BACK_SHORT_BAR", label,
                                detail::pressureText(std::ceil(shortfall - 0.000000001)),
                                detail::pressureText(cave.outOfGas.floorBar)),
-                shortfall, VizuFormatter::backFill(input, cave));
+                shortfall, VizuFormatter::backShortFill(input, cave));
         } else {
             text = I18n::text(VizuText::r8Oc, label, detail::pressureText(entry),
                               detail::pressureText(cave.outOfGas.floorBar));

@@ -204,10 +204,6 @@ void CalcCardsView::draw() {
             inner->addWidget(head);
             std::vector<QString> items;
             std::vector<ostrakel::GasRole> roles;
-            double fill = 0;
-            for (const auto& c : card.cylinders) {
-                fill = std::max(fill, c.startBar);
-            }
             for (const auto& [count, c] : ostrakel::DuzeduridGasFork::grouped(card.cylinders)) {
                 items.push_back((count >= 2 ? QString::number(count) + " \u00d7 " : QString()) +
                                 setText(c));
@@ -232,7 +228,10 @@ void CalcCardsView::draw() {
                 for (const auto& g : gas) {
                     lowest = std::min(lowest, g.endPressure);
                 }
-                const QString figure = q(ostrakel::GasWords::left(lowest, fill));
+                // Counted against the lowest cylinder's own set and reserve, as the shortage
+                // banner of the same plan counts it.
+                const QString figure = q(ostrakel::GasWords::left(
+                    lowest, bailoutGas ? card.bailoutLowestFill : card.lowestFill));
                 line += " · " + (bailoutGas ? pt("бейлаут: остаток {0}", "bailout left {0}")
                                             : pt("мин. остаток {0}", "lowest left {0}"))
                                     .replace(QStringLiteral("{0}"), figure);

@@ -43,8 +43,8 @@ std::string groupCounted(const ostrakel::GasRemaining::Group& group, std::string
         return text;
     }
     const std::string own =
-        ostrakel::GasWords::overFill(row.usedBar, setFill(row, 1).keeping(row.reserveBar));
-    const std::string all = ostrakel::GasWords::overFill(
+        ostrakel::GasWords::moreForUse(row.usedBar, setFill(row, 1).keeping(row.reserveBar));
+    const std::string all = ostrakel::GasWords::moreForUse(
         row.usedBar, setFill(row, group.count).keeping(row.reserveBar));
     if (const auto at = text.find(own); !own.empty() && at != std::string::npos) {
         text.replace(at, own.size(), all);

@@ -168,7 +168,7 @@ std::optional<std::int64_t> moreCylinders(std::string_view code, double margin,
     const double used = usedBar && std::isfinite(*usedBar) ? *usedBar : fill - margin;
     const auto entry =
         ostrakel::fillOf(cylinder).keeping(ostrakel::GasRemaining::reserveBar(run->input, *index));
-    return ostrakel::GasWords::count(used, entry) - entry.perSet;
+    return ostrakel::GasWords::moreCount(used, entry);
 }
 
 std::int64_t atLeastOne(std::int64_t more) {

@@ -31,6 +31,10 @@ std::int64_t levelCylinder(const Vizu::VizuResult& result, std::int64_t leg);
 double fill(const PlanInput& input, std::int64_t index);
 /// The larger fill of a sidemount pair, else the back cylinder's fill, with its set.
 GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan);
+/// `backFill` keeping the back gas's own reserve in every cylinder counted: what every shortfall
+/// of the back gas is counted against, whatever floor its sentence names, so that one shortfall
+/// has one count and a smaller one never takes more cylinders.
+GasWords::Fill backShortFill(const PlanInput& input, const VizuPlan& plan);
 /// The fill of the cylinder a scenario row is about (its short cylinder, else its stage's),
 /// with its set.
 GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,

@@ -231,7 +231,7 @@ std::string oogText(const PlanInput& input, const VizuPlan& plan, const Vizu::Sc
     if (d < -0.5) {
         main =
             GasWords::withMore(I18n::text(VizuText::r3Short, name, pressureWithUnit(-d), floorText),
-                               -d, backFill(input, plan));
+                               -d, backShortFill(input, plan));
     } else if (d < plan.outOfGas.floorBar - 1e-9) {
         main = I18n::text(VizuText::r3, name,
                           plainPressure(std::max(d, 0.0)) + " " + pressureUnit(), floorText);
@@ -400,7 +400,7 @@ std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResul
         } else if (*ls.entryBar < -0.5) {
             const double s = -*ls.entryBar;
             x = GasWords::withMore(GasWords::text("ENTRY_BACK_SHORT", pressureWithUnit(s)), s,
-                                   backFill(input, *input.vizu));
+                                   backShortFill(input, *input.vizu));
         } else {
             x = I18n::text(VizuText::entryBack,
                            plainPressure(std::max(*ls.entryBar, 0.0)) + " " + pressureUnit());

@@ -11,6 +11,7 @@
 #include "ostrakel/caveroute/vizu_entry_drop.hpp"
 #include "ostrakel/caveroute/vizu_route.hpp"
 #include "ostrakel/caveroute/vizu_run.hpp"
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
@@ -112,6 +113,11 @@ GasWords::Fill backFill(const PlanInput& input, const VizuPlan& plan) {
     return fillOf(input, VizuRoute::bottomCylinder(input, plan));
 }
 
+GasWords::Fill backShortFill(const PlanInput& input, const VizuPlan& plan) {
+    return backFill(input, plan)
+        .keeping(GasRemaining::reserveBar(input, VizuRoute::bottomCylinder(input, plan)));
+}
+
 GasWords::Fill scenarioFill(const PlanInput& input, const VizuPlan& plan,
                             const Vizu::ScenarioRow& row) {
     if (row.shortCylinder >= 0 && row.shortCount >= 2 && validCylinder(input, row.shortCylinder)) {
@@ -144,20 +150,30 @@ std::string donorText(double bar, const GasWords::Fill& fill) {
     return GasWords::left(bar, fill);
 }
 
+namespace {
+
+/// A cylinder's shortfall is counted in cylinders that each keep its reserve, as its gas-left
+/// line and the result's banner count it: one count of one shortfall on every output.
+GasWords::Fill shortFill(const PlanInput& input, std::int64_t index) {
+    return fillOf(input, index).keeping(GasRemaining::reserveBar(input, index));
+}
+
+} // namespace
+
 std::string barL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar >= -0.5 || std::isnan(bar)) {
         return VizuFormat::pressureLeft(bar, fill(input, index));
     }
     const double shortfall = -bar;
     return GasWords::withMore(I18n::text(VizuText::shortBy, pressureWithUnit(shortfall)), shortfall,
-                              fillOf(input, index));
+                              shortFill(input, index));
 }
 
 std::string planL(double bar, const PlanInput& input, std::int64_t index) {
     if (bar < -0.5) {
         const double shortfall = -bar;
         return GasWords::withMore(GasWords::text("PLAN_SHORT", pressureWithUnit(shortfall)),
-                                  shortfall, fillOf(input, index));
+                                  shortfall, shortFill(input, index));
     }
     return I18n::text(VizuText::planBar, VizuFormat::pressureLeft(bar, fill(input, index)));
 }

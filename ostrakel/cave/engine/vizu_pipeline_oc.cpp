@@ -101,7 +101,7 @@ void outOfGasStep(Context& ctx) {
                             WarningArg::nested(VizuText::r3Short,
                                                warningArgs(name, GasWords::shortBarArg(deficit),
                                                            pressureArg(floorBar))),
-                            deficit, VizuFormatter::backFill(ctx.input, cave))));
+                            deficit, VizuFormatter::backShortFill(ctx.input, cave))));
                 } else {
                     ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r3,
                                         warningArgs(name, pressureArg(std::max(0.0, *row.donorBar)),
@@ -194,7 +194,7 @@ void lostStagesStep(Context& ctx) {
                     WarningArg::nested(
                         GasWords::tableName, "LOST_BACK_SHORT_BAR",
                         warningArgs(label, GasWords::shortBarArg(deficit), pressureArg(floorBar))),
-                    deficit, VizuFormatter::backFill(ctx.input, cave))));
+                    deficit, VizuFormatter::backShortFill(ctx.input, cave))));
         } else {
             ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r8Oc,
                                 warningArgs(label, pressureArg(entryBar), pressureArg(floorBar))));

@@ -204,7 +204,7 @@ void forwardNote(const PlanInput& source, const VizuPlan& cave,
         return;
     }
     const double shortBy = -donor;
-    const GasWords::Fill fill = VizuFormatter::backFill(source, cave);
+    const GasWords::Fill fill = VizuFormatter::backShortFill(source, cave);
     WarningArg sentence =
         WarningArg::nested(GasWords::tableName, "FWD_OOG_SHORT",
                            warningArgs(place, GasWords::shortBarArg(shortBy),

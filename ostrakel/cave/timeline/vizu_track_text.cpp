@@ -65,8 +65,11 @@ std::vector<CylinderLine> cylinders(const VizuTrack& track, const VizuTrack::Sta
                 I18n::text(VizuGasText::stageLeft, label, track.vizuPlan().pointName(*c.leftAt),
                            GasWords::left(b, track.cylinderSet(c.index)));
         } else if (b < -0.5) {
+            // The back gas is counted keeping its reserve, as its gas-left line counts it.
+            const GasWords::Fill set = track.cylinderSet(c.index);
+            const bool back = c.index == track.backCylinder() && reserve;
             line.text = GasWords::withMore(GasWords::text("CYL_SHORT", label, shortage(b)), -b,
-                                           track.cylinderSet(c.index));
+                                           back ? set.keeping(*reserve) : set);
         } else {
             line.text = GasWords::text("CYL_BAR", label, Units::format(b, UnitQuantity::pressure));
         }

@@ -44,7 +44,8 @@ struct Row {
     bool worst = false;                  ///< the worst of two or more lost-stage rows
     std::optional<std::string> danger{}; ///< a danger the variant raises and the plan does not
     std::optional<std::string> error{};  ///< the engine's error when the variant failed
-    GasWords::Fill backFill{0.0};        ///< fill of the back gas; 0 where not computed
+    GasWords::Fill backFill{
+        0.0}; ///< fill of the back gas, keeping its reserve; 0 where not computed
 
     bool operator==(const Row&) const = default;
 };

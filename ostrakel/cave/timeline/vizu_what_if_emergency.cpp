@@ -171,13 +171,14 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
         row.decoMin = run->result.decoTimeMin;
         row.backExitBar = x;
         row.backEndBar = y;
-        row.backFill = fillOf(backCyl);
+        row.backFill =
+            fillOf(backCyl).keeping(VizuFormatter::backShortFill(input, cave).reserveBar);
         const Level marginLevel = l && l->ok ? byMargin(l->margin) : Level::red;
         if (x < -0.5) {
             row.reason = GasWords::withMore(
                 GasWords::text("R_LOST_SHORT_L", Units::formatUp(-x, UnitQuantity::pressure),
                                Units::format(floorBar, UnitQuantity::pressure)),
-                -x, row.backFill);
+                -x, VizuFormatter::backShortFill(input, cave));
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
             row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
@@ -267,7 +268,6 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.level = r.ok ? byMargin(r.margin) : Level::red;
     const std::string floorText = Units::format(floorBar, UnitQuantity::pressure);
     const char* okKey = r.ok && r.margin < 0.1 ? "R_OOG_TIGHT" : "R_OOG_OK";
-    const GasWords::Fill backFill = VizuFormatter::backFill(input, cave);
     if (r.error) {
         row.reason = VizuExtraText::text("R_ERROR", *r.error);
     } else if (r.hazard) {
@@ -284,7 +284,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
         row.reason = GasWords::withMore(
             GasWords::text("R_OOG_SHORT_L", Units::formatUp(-*r.donorBar, UnitQuantity::pressure),
                            floorText),
-            -*r.donorBar, backFill);
+            -*r.donorBar, VizuFormatter::backShortFill(input, cave));
     } else if (*r.donorBar < floorBar - 1e-9) {
         row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);
     } else {
@@ -301,7 +301,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.turnM = baseTurnM(cave, result);
     row.backEndBar = r.donorBar;
     row.error = r.error;
-    row.backFill = backFill;
+    row.backFill = VizuFormatter::backShortFill(input, cave);
     return row;
 }
 

@@ -166,7 +166,8 @@ Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::Vi
     }
     row.reason = withDanger(std::move(row.reason), danger, row.level);
     row.danger = row.level == Level::red ? std::nullopt : danger;
-    row.backFill = input.vizu ? VizuFormatter::backFill(input, *input.vizu) : GasWords::Fill{0.0};
+    row.backFill =
+        input.vizu ? VizuFormatter::backShortFill(input, *input.vizu) : GasWords::Fill{0.0};
     return row;
 }
 

@@ -54,6 +54,7 @@ std::optional<std::string> backText(const Row& row) {
         const std::string text =
             GasWords::text(floor ? "WI_BACK_FLOOR_SHORT" : "WI_BACK_SHORT",
                            Units::formatUp(-*row.backExitBar, UnitQuantity::pressure), reserve);
+        // The back fill keeps the back gas's reserve, whatever floor the row names: one count.
         return GasWords::withMore(text, -*row.backExitBar, row.backFill);
     }
     const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();

@@ -287,34 +287,35 @@ TEST(GasRemaining, TextsOfARow) {
 
     // 230 bar from a 200 bar fill: the cylinder gives its fill and 30 bar are missing, their
     // litres in brackets; the use beyond the fill is never written as a pressure, and the one
-    // cylinder count (the whole need's, each keeping the reserve) stands with the shortfall.
+    // cylinder count (those to add, each keeping the reserve) stands with the shortfall.
     const Row over = row(200, 230);
-    const std::string overCount = GasWords::overFill(230, GasWords::Fill{200}.keeping(50));
-    EXPECT_NE(overCount.find("2 cylinders"), std::string::npos) << overCount;
+    const std::string overCount = GasWords::moreForUse(230, GasWords::Fill{200}.keeping(50));
+    EXPECT_NE(overCount.find("1 more cylinder"), std::string::npos) << overCount;
     EXPECT_EQ(usedBarText(over), "used 200 bar");
     EXPECT_EQ(usedText(over), I18n::text(GasLeftText::used, "200 bar", litres(2400)));
     EXPECT_EQ(leftText(over), I18n::text(GasLeftText::left, "0 bar", litres(0)));
     EXPECT_EQ(leftBarText(over), "left 0 bar");
-    EXPECT_EQ(reserveBarText(over), "30 bar missing, plus the 50 bar reserve " + overCount + ".");
+    EXPECT_EQ(reserveBarText(over), "30 bar missing, plus the 50 bar reserve" + overCount + ".");
     EXPECT_EQ(reserveText(over),
-              "30 bar (" + litres(360) + ") missing, plus the 50 bar reserve " + overCount + ".");
+              "30 bar (" + litres(360) + ") missing, plus the 50 bar reserve" + overCount + ".");
 
     // 500 bar from 200: 300 short, more than a fill, so no litres; the one cylinder count keeps
-    // the 50 bar reserve in each cylinder (four, not three: three give only 450 bar above it).
+    // the 50 bar reserve in each cylinder (three more, not two: three in all give only 450 bar
+    // above it).
     const Row far = row(200, 500);
-    const std::string farCount = GasWords::overFill(500, GasWords::Fill{200}.keeping(50));
-    EXPECT_NE(farCount.find("4 cylinders"), std::string::npos) << farCount;
-    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve " + farCount + ".");
+    const std::string farCount = GasWords::moreForUse(500, GasWords::Fill{200}.keeping(50));
+    EXPECT_NE(farCount.find("3 more cylinders"), std::string::npos) << farCount;
+    EXPECT_EQ(reserveText(far), "300 bar missing, plus the 50 bar reserve" + farCount + ".");
     EXPECT_EQ(missing(far, std::nullopt), reserveBarText(far));
     EXPECT_EQ(missing(far, std::string("X")),
-              "X missing, plus the 50 bar reserve " + farCount + ".");
+              "X missing, plus the 50 bar reserve" + farCount + ".");
     EXPECT_EQ(usedBarText(far), "used 200 bar");
     // A use beyond the fill is a need: taken up, so that it is the fill and the shortfall.
     const Row partly = row(200, 436.3);
     EXPECT_EQ(usedBarText(partly), "used 200 bar");
     EXPECT_EQ(reserveBarText(partly),
-              "237 bar missing, plus the 50 bar reserve " +
-                  GasWords::overFill(436.3, GasWords::Fill{200}.keeping(50)) + ".");
+              "237 bar missing, plus the 50 bar reserve" +
+                  GasWords::moreForUse(436.3, GasWords::Fill{200}.keeping(50)) + ".");
     // A use within half a bar of the fill is the fill, with no count.
     EXPECT_EQ(reserveBarText(row(200, 200.4)), words("GAS_MISSING_BAR", "1 bar", "50 bar"));
 }

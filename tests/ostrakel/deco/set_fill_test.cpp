@@ -25,9 +25,10 @@ using namespace ostrakel;
 
 namespace {
 
-/// Every count an over-fill phrase names in `text`: the figure before the cylinder word.
+/// Every count a cylinder phrase names in `text`: the figure before the cylinder word, of those
+/// to add or of all of them.
 std::multiset<long long> countsIn(const std::string& text) {
-    static const std::regex phrase(R"((\d+) cylinders)");
+    static const std::regex phrase(R"((\d+) (?:more )?cylinders)");
     std::multiset<long long> counts;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), phrase);
          it != std::sregex_iterator(); ++it) {
@@ -87,6 +88,7 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const long long shortCount = fillsOf(shortfall + reserve, 232 - reserve) * c.perSet;
         EXPECT_EQ(shortCount, fillsOf(used, 232 - reserve) * c.perSet - c.perSet);
         const std::string usedPhrase = std::to_string(usedCount) + " cylinders" + c.after;
+        const std::string shortPhrase = std::to_string(shortCount) + " more cylinders" + c.after;
 
         // The planner's warning and the gas-left row count the use; the help counts what is
         // missing. Neither names a figure of sets.
@@ -103,12 +105,12 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
         const auto row = std::find_if(rows.begin(), rows.end(),
                                       [](const GasRemaining::Row& r) { return r.index == 0; });
         ASSERT_NE(row, rows.end());
-        // The use beyond the fill is said as the shortfall: the row uses the fill and counts the
-        // whole need beside what is missing, once.
+        // The use beyond the fill is said as the shortfall: the row uses the fill and counts,
+        // once, the cylinders to add beside what is missing, as the help does.
         for (const std::string& line :
              {GasRemaining::reserveText(*row), GasRemaining::reserveBarText(*row)}) {
-            EXPECT_TRUE(contains(line, usedPhrase)) << line;
-            EXPECT_EQ(countsIn(line), (std::multiset<long long>{usedCount})) << line;
+            EXPECT_TRUE(contains(line, shortPhrase)) << line;
+            EXPECT_EQ(countsIn(line), (std::multiset<long long>{shortCount})) << line;
         }
         for (const std::string& line :
              {GasRemaining::usedText(*row), GasRemaining::usedBarText(*row)}) {
@@ -121,8 +123,7 @@ TEST(SetFill, EveryOutputOfAShortTwinSetNamesTheCylindersToCarry) {
             return i.kind == HelpWhy::Kind::gasShort;
         });
         ASSERT_NE(help, chain.items.end());
-        EXPECT_TRUE(contains(help->text, std::to_string(shortCount) + " cylinders" + c.after))
-            << help->text;
+        EXPECT_TRUE(contains(help->text, shortPhrase)) << help->text;
         EXPECT_EQ(countsIn(help->text), (std::multiset<long long>{shortCount})) << help->text;
 
         // Carried as bailout, the same cylinder's use reads with the same count.
@@ -165,15 +166,22 @@ TEST(SetFill, ACaveLineOnATwinSetCountsCylindersOnTheSlateAndTheWarnings) {
         // Each count is whole sets of cylinders and names the size that makes it so.
         for (const long long n : counts) {
             EXPECT_EQ(n % c.perSet, 0) << n << "\n" << all;
-            EXPECT_TRUE(contains(all, std::to_string(n) + " cylinders" + c.after)) << n << "\n"
-                                                                                   << all;
+            EXPECT_TRUE(contains(all, std::to_string(n) + " cylinders" + c.after) ||
+                        contains(all, std::to_string(n) + " more cylinders" + c.after))
+                << n << "\n"
+                << all;
         }
-        // The table's shortage of the back gas is the slate's.
+        // The table's shortage of the back gas is counted as its gas-left line counts it, each
+        // cylinder added keeping the back gas's reserve.
         const double shortfall = 3 * 232.0;
         const std::string table = VizuFormatter::barL(-shortfall, input, 0);
-        EXPECT_EQ(countsIn(table), (std::multiset<long long>{3 * c.perSet})) << table;
-        EXPECT_TRUE(contains(table, std::to_string(3 * c.perSet) + " cylinders" + c.after))
-            << table;
+        const GasWords::Fill back = fillOf(input.cylinders[0]);
+        const std::int64_t more =
+            GasWords::moreCount(232 + shortfall, back.keeping(GasRemaining::reserveBar(input, 0)));
+        EXPECT_GT(more, 3 * c.perSet) << table;
+        EXPECT_EQ(more % c.perSet, 0) << table;
+        EXPECT_EQ(countsIn(table), (std::multiset<long long>{more})) << table;
+        EXPECT_TRUE(contains(table, std::to_string(more) + " more cylinders" + c.after)) << table;
     }
 }
 
@@ -184,14 +192,14 @@ TEST(SetFill, ASetsCountReadsInEveryLanguageAndInImperialUnits) {
         const tests::ScopedLanguage ru("ru");
         const tests::ScopedUnits metric(UnitSystem::metric);
         // 3 fills of 200 bar: 6 cylinders, in the genitive plural.
-        EXPECT_EQ(GasWords::more(550, twin), " (это 6 баллонов по 12 л при 200 бар)");
-        EXPECT_EQ(GasWords::more(300, twin), " (это 4 баллона по 12 л при 200 бар)");
+        EXPECT_EQ(GasWords::more(550, twin), " (это ещё 6 баллонов по 12 л при 200 бар)");
+        EXPECT_EQ(GasWords::more(300, twin), " (это ещё 4 баллона по 12 л при 200 бар)");
     }
     {
         const tests::ScopedLanguage en("en");
         const tests::ScopedUnits imperial(UnitSystem::imperial);
         const std::string text = GasWords::more(550, twin);
-        EXPECT_TRUE(contains(text, "6 cylinders of ")) << text;
+        EXPECT_TRUE(contains(text, "6 more cylinders of ")) << text;
         EXPECT_TRUE(contains(text, " cu ft at ")) << text;
         EXPECT_FALSE(contains(text, " L ")) << text;
         EXPECT_FALSE(contains(text, "bar")) << text;

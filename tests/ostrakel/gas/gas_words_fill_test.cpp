@@ -30,7 +30,7 @@ TEST(GasWords, OverFillCountsCylindersAtTheFill) {
                               Units::format(c.fill, UnitQuantity::pressure));
         EXPECT_EQ(GasWords::overFill(c.need, c.fill), expected) << c.need << " / " << c.fill;
     }
-    EXPECT_EQ(GasWords::overFill(250, 232), "(more than one fill: 2 cylinders at 232 bar)");
+    EXPECT_EQ(GasWords::overFill(250, 232), "(more than one fill: 2 cylinders at 232 bar in all)");
 }
 
 } // namespace ostrakel_tests::gas_words_fill_test_cpp

@@ -109,7 +109,7 @@ TEST(GasWords, MoreCylindersOnlyBeyondOneFill) {
         const std::string expected = c.count == 0 ? "" : moreCyl(c.count, c.fill);
         EXPECT_EQ(GasWords::more(c.need, c.fill), expected) << c.need << " / " << c.fill;
     }
-    EXPECT_EQ(GasWords::more(300, 200), " (that takes 2 cylinders at 200 bar)");
+    EXPECT_EQ(GasWords::more(300, 200), " (that takes 2 more cylinders at 200 bar)");
     // A need beyond any count is clamped, not converted.
     EXPECT_FALSE(GasWords::more(std::numeric_limits<double>::infinity(), 200).empty());
     EXPECT_FALSE(GasWords::more(1e300, 1).empty());

@@ -73,11 +73,14 @@ TEST(PlanFiguresAgree, ABailoutCylinderCountIsOneFigureInEveryLanguageAndUnit) {
             ASSERT_TRUE(warning) << which;
             ASSERT_GE(warning->textArgs.size(), 4u) << which;
             EXPECT_EQ(warning->textArgs[3].integer, n) << which << ": " << warning->text;
-            // The comparison and the gas-left line write the same cylinders.
+            // The comparison names the cylinders in all, the gas-left line's shortfall the
+            // cylinders to add: one count, each saying what it counts.
             const std::string cylinders = GasWords::overFill(r.usedBar, fill);
             EXPECT_TRUE(contains(comparison, cylinders)) << which << ": " << comparison;
+            EXPECT_EQ(GasWords::moreCount(r.usedBar, fill), n - fill.perSet) << which;
             const GasRemaining::Group group{1, r};
-            EXPECT_TRUE(contains(GasRemaining::line(group, gas), cylinders))
+            EXPECT_TRUE(
+                contains(GasRemaining::line(group, gas), GasWords::moreForUse(r.usedBar, fill)))
                 << which << ": " << GasRemaining::line(group, gas);
             // One figure across the variants: the imperial run stops on the feet grid and needs
             // a few bar less (416 against 426 bar of trimix), never a cylinder less.

@@ -276,17 +276,19 @@ TEST(PlanFiguresAgree, ABailoutShortfallIsOneFigureAndOneCylinderCount) {
             EXPECT_FALSE(contains(GasRemaining::usedText(r), need)) << which;
             EXPECT_TRUE(contains(missing, shortfall)) << which << ": " << missing;
             EXPECT_TRUE(contains(GasRemaining::reserveText(r), shortfall)) << which;
-            // One line, one number of cylinders: the one the need takes, each keeping the
-            // reserve, as the planner's sentence counts it.
+            // One line, one number of cylinders: those to add beside the shortfall, of the ones
+            // the need takes, each keeping the reserve, as the planner's sentence counts them.
             const std::int64_t count =
                 GasWords::count(r.usedBar, GasWords::Fill{r.startBar}.keeping(r.reserveBar));
             ASSERT_GE(count, 2) << which;
             const GasRemaining::Group group{1, r};
             const std::string line = GasRemaining::line(group, r.gas.name());
             shortfalls.push_back(shortfall);
+            const std::string fillShown = Units::format(r.startBar, UnitQuantity::pressure);
             for (std::int64_t n = 1; n <= 6; ++n) {
-                const std::string phrase = std::to_string(n) + " " + GasWords::cylWord(n) + " ";
-                EXPECT_EQ(contains(line, phrase), n == count) << which << ": " << line;
+                const std::string phrase =
+                    GasWords::text("MORE_CYL", n, GasWords::cylWord(n), fillShown);
+                EXPECT_EQ(contains(line, phrase), n == count - 1) << which << ": " << line;
             }
             // The planner's own warning of this gas names the same need.
             const Cylinder& cylinder = run.input.cylinders[static_cast<std::size_t>(r.index)];

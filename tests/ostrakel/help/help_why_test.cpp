@@ -98,7 +98,7 @@ TEST(HelpWhy, GasReasons) {
               GasWords::withMore(
                   GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"), 450,
                   fillOf(big.input.cylinders[0]).keeping(big.input.settings.reserveBar)));
-    EXPECT_NE(text.find("8 cylinders"), std::string::npos) << text;
+    EXPECT_NE(text.find("8 more cylinders"), std::string::npos) << text;
     EXPECT_NE(text, GasWords::text("WHY_GAS_SHORT", big.result.gasUsage[0].gasName, "450 bar"));
 
     Sample low;

@@ -164,7 +164,7 @@ TEST_F(HelpWhyVizu, StagesScenariosAndLostStages) {
     EXPECT_EQ(texts[0], I18n::text(VizuText::r8Oc, label, "0 bar", "20 bar"));
     EXPECT_EQ(texts[1],
               GasWords::withMore(GasWords::text("LOST_BACK_SHORT_BAR", label, "600 bar", "20 bar"),
-                                 600, VizuFormatter::backFill(result.input, cave)));
+                                 600, VizuFormatter::backShortFill(result.input, cave)));
     EXPECT_NE(texts[1].find(GasWords::cylWord(3)), std::string::npos)
         << "600 bar short of a 232 bar fill takes several cylinders";
 }

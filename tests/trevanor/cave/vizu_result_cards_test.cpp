@@ -401,7 +401,7 @@ private slots:
 
     void aWrappedColumnBreaksIntoLinesWithinTheCard() {
         // The what-if verdict was one line in a side-scrolled box, cut off at the card's edge.
-        const std::string verdict = "short by 626 bar (that takes 4 cylinders at 200 bar) "
+        const std::string verdict = "short by 626 bar (that takes 4 more cylinders at 200 bar) "
                                     "before the exit, floor 20 bar";
         QWidget host;
         auto* column = new QVBoxLayout(&host);

@@ -159,8 +159,11 @@ private slots:
             const auto reserves = block.findChildren<QLabel*>("plan.gasLeft.reserve");
             QVERIFY2(reserves.size() == 1, label);
             const std::string reserve = reserves.front()->text().toStdString();
+            // The gas-left line names the cylinders to add, as the banner does.
             const std::string count =
-                ostrakel::GasWords::overFill(set.gasUsage.front().barUsed, fill);
+                ostrakel::GasWords::moreForUse(set.gasUsage.front().barUsed, fill);
+            QVERIFY2(count.find(std::to_string(setCount - 2) + " more") != std::string::npos,
+                     count.c_str());
             QVERIFY2(reserve.find(count) != std::string::npos, reserve.c_str());
         }
     }
