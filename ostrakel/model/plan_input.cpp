@@ -17,8 +17,7 @@ namespace ostrakel {
 namespace {
 
 Cylinder sampleCylinder(Gas gas, GasRole role, double volumeL) {
-    return Cylinder(Uuid::random(), gas, role, volumeL,
-                    Units::roundDefault(Units::defaultFillBar, UnitQuantity::pressure), true);
+    return Cylinder(Uuid::random(), gas, role, volumeL, Units::defaultFillBar, true);
 }
 
 /// The sample plans' name words and depths. A sample is made in the diver's units: its depth
@@ -53,13 +52,22 @@ std::string sampleName(const SampleName& sample, double depthM) {
 
 PlanInput samplePlan(const SampleName& sample, PlanSettings settings,
                      std::vector<Cylinder> cylinders, double durationMin) {
-    const double depthM = sampleDepth(sample, Units::system());
-    // The reserve is a default as the fills are: 750 psi beside 3000 psi, never 725.
-    settings.reserveBar = Units::roundDefault(settings.reserveBar, UnitQuantity::pressure);
-    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), depthM, durationMin, 0)};
-    return PlanInput(Uuid::random(), sampleName(sample, depthM),
-                     DiveEnvironment(0, WaterType::salt), std::move(cylinders), std::move(levels),
-                     std::move(settings), std::nullopt, Date::now());
+    std::vector<DiveLevel> levels{DiveLevel(Uuid::random(), sample.depthM, durationMin, 0)};
+    // Made in metric and restated, as a sample opened in metric is when the diver switches:
+    // either way an imperial sample reads 3000 psi, 750 psi and 30 ft/min, never 2901 or 725.
+    PlanInput plan =
+        PlanInput(Uuid::random(), {}, DiveEnvironment(0, WaterType::salt), std::move(cylinders),
+                  std::move(levels), std::move(settings), std::nullopt, Date::now())
+            .withDefaultsIn(UnitSystem::metric, Units::system());
+    plan.name = sampleName(sample, plan.levels.front().depthM);
+    return plan;
+}
+
+/// `value` stands as `factory` is rounded in `from`: a default, restated as `to` rounds it.
+void restate(double& value, double factory, UnitQuantity quantity, UnitSystem from, UnitSystem to) {
+    if (std::fabs(value - Units::roundDefault(factory, quantity, from)) < 1e-9) {
+        value = Units::roundDefault(factory, quantity, to);
+    }
 }
 
 // The cave plan brings no hash of its own yet: feed the fields that identify a route. Equal
@@ -159,6 +167,35 @@ PlanInput::PlanInput(Uuid id_, std::string name_, DiveEnvironment env_,
     : id(id_), name(std::move(name_)), env(std::move(env_)), cylinders(std::move(cylinders_)),
       levels(std::move(levels_)), settings(std::move(settings_)), previous(std::move(previous_)),
       savedAt(savedAt_) {}
+
+PlanInput PlanInput::withDefaultsIn(UnitSystem from, UnitSystem to) const {
+    PlanInput copy = *this;
+    if (from == to) {
+        return copy;
+    }
+    const PlanSettings factory;
+    for (Cylinder& cylinder : copy.cylinders) {
+        restate(cylinder.startPressureBar, Units::defaultFillBar, UnitQuantity::pressure, from, to);
+    }
+    PlanSettings& s = copy.settings;
+    restate(s.ccrO2CylinderBar, factory.ccrO2CylinderBar, UnitQuantity::pressure, from, to);
+    restate(s.reserveBar, factory.reserveBar, UnitQuantity::pressure, from, to);
+    restate(s.descentRate, factory.descentRate, UnitQuantity::speed, from, to);
+    restate(s.ascentRate, factory.ascentRate, UnitQuantity::speed, from, to);
+    // A cave line's depths are the cave's, never a sample's.
+    if (!copy.vizu) {
+        for (DiveLevel& level : copy.levels) {
+            for (const auto& sample : sampleNames) {
+                const double before = level.depthM;
+                restate(level.depthM, sample.depthM, UnitQuantity::depth, from, to);
+                if (level.depthM != before) {
+                    break;
+                }
+            }
+        }
+    }
+    return copy;
+}
 
 PlanInput PlanInput::sampleTech() {
     PlanSettings settings;

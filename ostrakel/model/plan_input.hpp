@@ -25,6 +25,8 @@
 
 namespace ostrakel {
 
+enum class UnitSystem;
+
 class AnyJSON;
 struct VizuPlan;
 
@@ -83,6 +85,13 @@ struct PlanInput {
     /// sample reads "Tx 148 ft"); at any other depth `name` as it is; none given: the sample's.
     static std::optional<std::string> sampleNameNow(std::string_view name,
                                                     std::optional<double> depthM = {});
+
+    /// A copy in which the figures nobody chose, standing as the round figures of `from` (the
+    /// factory fill of each cylinder and of the rebreather's oxygen, the reserve, the travel
+    /// rates and, outside a cave line, a sample's depth), become the round figures of `to`:
+    /// 200 bar reads 3000 psi, 50 bar 750 psi, 9 m/min 30 ft/min, 45 m 150 ft, and back. Every
+    /// other figure, a typed 207 bar or a cave line's depths, stays as it is.
+    PlanInput withDefaultsIn(UnitSystem from, UnitSystem to) const;
 
     bool isCCR() const { return settings.mode == BreathingMode::ccr; }
     /// A semi-closed rebreather: open circuit with semi-closed settings.

@@ -221,13 +221,14 @@ void StoreKits::setUnits(ostrakel::UnitSystem units) {
         return;
     }
     const auto guidedBefore = store_.guided().builtPlans();
+    const ostrakel::UnitSystem before = units_;
     ostrakel::Units::set(units);
     units_ = units;
     store_.guided().unitsChanged(guidedBefore);
     store_.defaults_.setText("units", std::string(ostrakel::toString(units)));
     store_.publish(Field::units);
     emit store_.unitsChanged();
-    store_.plans().nameSampleForDiver();
+    store_.plans().followUnits(before, units);
     store_.plans().recompute();
     store_.recPlanner().followUnits();
     store_.account_->pushDefaults();

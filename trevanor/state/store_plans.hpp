@@ -83,6 +83,13 @@ public:
     /// The current plan, while it still bears a sample plan's name, named in the current units:
     /// the name was made for the diver, not typed.
     void nameSampleForDiver();
+    /// The units changed from `from`: a plan left as it was opened takes the round figures of
+    /// the new units for its defaults (`PlanInput::withDefaultsIn`) and stays a plan as opened;
+    /// a plan the diver changed keeps every figure. Either is then named by `nameSampleForDiver`.
+    void followUnits(ostrakel::UnitSystem from, ostrakel::UnitSystem to);
+    /// The current plan, as it stands now, is the plan as opened (a new plan made on top of a
+    /// fresh one before the diver sees it).
+    void keepAsOpened();
     /// Two plans plan alike: equal calculation inputs once the certification
     /// acknowledgement, rebreather record and equipment choice are left out.
     static bool sameCalculation(const ostrakel::PlanInput& a, const ostrakel::PlanInput& b);

@@ -450,6 +450,10 @@ void StorePlans::rememberOpened(const PlanInput& plan) {
     }
 }
 
+void StorePlans::keepAsOpened() {
+    rememberOpened(store_.tech_);
+}
+
 void StorePlans::nameSampleForDiver() {
     auto named = ostrakel::PlanInput::sampleNameNow(store_.tech_.name,
                                                     ostrakel::sampleNameDepthM(store_.tech_));
@@ -459,6 +463,25 @@ void StorePlans::nameSampleForDiver() {
     PlanInput plan = store_.tech_;
     plan.name = std::move(*named);
     store_.setTech(std::move(plan));
+}
+
+void StorePlans::followUnits(ostrakel::UnitSystem from, ostrakel::UnitSystem to) {
+    if (untouched(store_.tech_)) {
+        PlanInput plan = store_.tech_.withDefaultsIn(from, to);
+        if (!(plan == store_.tech_)) {
+            // Still the template the equipment prompt knows, in the new units.
+            const bool asTemplate = templatePlan_ && templatePlan_->first == plan.id &&
+                                    templatePlan_->second == store_.tech_.cylinders;
+            store_.setTech(std::move(plan));
+            if (asTemplate) {
+                templatePlan_->second = store_.tech_.cylinders;
+            }
+            nameSampleForDiver();
+            rememberOpened(store_.tech_);
+            return;
+        }
+    }
+    nameSampleForDiver();
 }
 
 void StorePlans::setSaved(std::vector<PlanInput> plans) {

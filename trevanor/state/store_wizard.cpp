@@ -166,6 +166,8 @@ void StoreWizard::newVizuWizardPlan(bool ccr) {
     plan.name =
         ostrakel::firstGraphemes(ostrakel::VizuDraftList::distinctName(seed, taken), nameLimit);
     store_.setTech(std::move(plan));
+    // The new line is the plan opened, not an edit of the diver's on the plan it was made from.
+    store_.plans().keepAsOpened();
     vizuHistory_.reset(store_.tech_.id);
 }
 

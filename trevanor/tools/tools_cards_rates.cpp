@@ -38,14 +38,12 @@ ostrakel::PlanSettings minimumGasSettings(double rate) {
     return settings;
 }
 
-/// The note names the speed the figure is worked out with. Feet take a decimal: 9 m/min is
-/// 29.5 ft/min, and the rounder 30 ft/min would be a different ascent. On the narrow card the
-/// speed stays on one line: tied to its figure, and never broken after the unit's slash.
+/// The note names the speed the figure is worked out with, the plans' default ascent: 9 m/min,
+/// or 30 ft/min in feet. On the narrow card the speed stays on one line: tied to its figure,
+/// and never broken after the unit's slash.
 QString ascentNote() {
-    const auto speed = ostrakel::UnitQuantity::speed;
-    const double metres = ToolsMath::minimumGasAscentMPerMin;
-    QString figure = q(ostrakel::FigureSpaces::bound(
-        ostrakel::Units::format(metres, speed, ostrakel::Units::isImperial() ? 1 : 0)));
+    QString figure = q(ostrakel::FigureSpaces::bound(ostrakel::Units::format(
+        ToolsMath::minimumGasAscentMPerMin(), ostrakel::UnitQuantity::speed)));
     figure.replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
     return q(ostrakel::I18n::text(ToolsText::minimumGasNote, figure.toStdString()));
 }

@@ -4,6 +4,7 @@
 
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/logged_cylinder.hpp"
+#include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -37,11 +38,17 @@ double densityForField(const ostrakel::DiveEnvironment& env) {
     return ostrakel::nominalDensity(env.water());
 }
 
+double minimumGasAscentMPerMin(std::optional<ostrakel::UnitSystem> system) {
+    return ostrakel::Units::roundDefault(ostrakel::PlanSettings{}.ascentRate,
+                                         ostrakel::UnitQuantity::speed, system);
+}
+
 double minimumGas(double depthM, double toM, double bottomRate, double ascentRate,
-                  const ostrakel::DiveEnvironment& env) {
+                  const ostrakel::DiveEnvironment& env,
+                  std::optional<ostrakel::UnitSystem> system) {
     const double atDepth = env.pressureAtDepth(depthM);
     const double atTarget = env.pressureAtDepth(toM);
-    const double ascentMin = std::max(0.0, depthM - toM) / minimumGasAscentMPerMin;
+    const double ascentMin = std::max(0.0, depthM - toM) / minimumGasAscentMPerMin(system);
     return 2.0 * (bottomRate * atDepth + ascentMin * ((atTarget + atDepth) * 0.5 * ascentRate));
 }
 

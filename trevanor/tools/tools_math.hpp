@@ -5,6 +5,7 @@
 #include "ostrakel/gas/blend_result.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/physics/gas.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <optional>
 
@@ -21,13 +22,15 @@ DensityLevel densityLevel(double gramsPerLitre);
 /// 1.000 … 1.050 kg/L after rounding to three decimals, else its water type's standard one.
 double densityForField(const ostrakel::DiveEnvironment& env);
 
-/// The ascent speed of the minimum gas, metres per minute; the card names this very figure.
-inline constexpr double minimumGasAscentMPerMin = 9.0;
+/// The ascent speed of the minimum gas in metres per minute: a plan's default ascent as the
+/// units round it, 9 m/min or 30 ft/min. The card names this very figure.
+double minimumGasAscentMPerMin(std::optional<ostrakel::UnitSystem> system = {});
 
 /// Litres at the surface for two divers: one minute at the problem's depth at the bottom rate
 /// and the ascent at `minimumGasAscentMPerMin` to `toM` at the mean pressure and the ascent rate.
 double minimumGas(double depthM, double toM, double bottomRate, double ascentRate,
-                  const ostrakel::DiveEnvironment& env);
+                  const ostrakel::DiveEnvironment& env,
+                  std::optional<ostrakel::UnitSystem> system = {});
 
 /// L/min at the surface from a dive's pressure drop; 0 for a time of 0 or less.
 double breathingRate(double bar, double litres, double minutes, double avgDepthM,

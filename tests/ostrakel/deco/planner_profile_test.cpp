@@ -37,9 +37,11 @@ PlanInput trimix(DecoModel model, double depthM = 60, double minutes = 25) {
 
 PlanInput ccrWithBailout() {
     PlanInput input = PlanInput::sampleCCR();
-    // At 60 m and 30 m in either unit system: an imperial sample's 200 ft would need stops
-    // before its 100 ft level.
+    // At 60 m and 30 m and at 18 and 9 m/min in either unit system: an imperial sample's
+    // 200 ft, or its quicker 60 ft/min descent, would need stops before the shallower level.
     input.levels.front().depthM = 60;
+    input.settings.descentRate = 18;
+    input.settings.ascentRate = 9;
     DiveLevel second = input.levels.front();
     second.id = Uuid::random();
     second.depthM = 30;

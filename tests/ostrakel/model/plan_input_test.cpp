@@ -153,22 +153,37 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
         const char* depth;                ///< of the technical sample, as shown
         const char* fill;                 ///< of every cylinder, as shown
         const char* reserve;              ///< of every sample, as shown
+        std::array<double, 2> rates;      ///< descent and ascent of every sample, as shown
     };
     const Made made[] = {
-        {"en", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200", "50"},
+        {"en",
+         UnitSystem::metric,
+         {"Tx 45 m", "CCR 60 m", "Reef 24 m"},
+         "45",
+         "200",
+         "50",
+         {18, 9}},
         {"en",
          UnitSystem::imperial,
          {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
          "150",
          "3000",
-         "750"},
-        {"ru", UnitSystem::metric, {"Tx 45 m", "CCR 60 m", "Reef 24 m"}, "45", "200", "50"},
+         "750",
+         {60, 30}},
+        {"ru",
+         UnitSystem::metric,
+         {"Tx 45 m", "CCR 60 m", "Reef 24 m"},
+         "45",
+         "200",
+         "50",
+         {18, 9}},
         {"ru",
          UnitSystem::imperial,
          {"Tx 150 ft", "CCR 200 ft", "Reef 80 ft"},
          "150",
          "3000",
-         "750"},
+         "750",
+         {60, 30}},
     };
     const auto plain = [](std::string text) {
         std::erase(text, ' ');
@@ -196,6 +211,16 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
                           m.fill)
                     << m.language << " " << plan.name;
             }
+            EXPECT_EQ(plain(Units::number(plan.settings.ccrO2CylinderBar, UnitQuantity::pressure)),
+                      m.fill)
+                << m.language << " " << plan.name;
+            // The travel rates are defaults too: 30 ft/min, not 9 m/min read as 29.5.
+            EXPECT_NEAR(Units::display(plan.settings.descentRate, UnitQuantity::speed), m.rates[0],
+                        1e-9)
+                << m.language << " " << plan.name;
+            EXPECT_NEAR(Units::display(plan.settings.ascentRate, UnitQuantity::speed), m.rates[1],
+                        1e-9)
+                << m.language << " " << plan.name;
         }
     }
 
@@ -241,6 +266,76 @@ TEST(PlanInput, SampleNamesInTheDiversUnits) {
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", roundFeet), "Tx 46 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 148 ft", 45.0), "Tx 45 m");
     EXPECT_EQ(PlanInput::sampleNameNow("Tx 150 ft", 60.0), "Tx 150 ft");
+}
+
+// A plan's defaults restated for other units: each figure standing as a default rounds in
+// the units left becomes the round figure of the new ones; a figure of the diver's stays.
+TEST(PlanInput, DefaultsTakeTheRoundFiguresOfTheNewUnits) {
+    const tests::ScopedUnits metricNow(UnitSystem::metric);
+    const double psi = 1 / Units::psiPerBar;
+    const double feet = 1 / Units::feetPerMetre;
+    struct Case {
+        const char* name;
+        UnitSystem from;
+        std::function<void(PlanInput&)> set; ///< the figure before the switch
+        std::function<double(const PlanInput&)> read;
+        double expected;       ///< metric, after the switch
+        bool roundTrip = true; ///< switched back, the figure is the one it was
+    };
+    const auto fill = [](std::size_t i) {
+        return [i](const PlanInput& p) { return p.cylinders.at(i).startPressureBar; };
+    };
+    const auto fillTo = [](std::size_t i, double bar) {
+        return [i, bar](PlanInput& p) { p.cylinders.at(i).startPressureBar = bar; };
+    };
+    const auto reserve = [](const PlanInput& p) { return p.settings.reserveBar; };
+    const auto ascent = [](const PlanInput& p) { return p.settings.ascentRate; };
+    const auto descent = [](const PlanInput& p) { return p.settings.descentRate; };
+    const auto oxygen = [](const PlanInput& p) { return p.settings.ccrO2CylinderBar; };
+    const auto depth = [](const PlanInput& p) { return p.levels.front().depthM; };
+    const auto keep = [](PlanInput&) {};
+    const Case cases[] = {
+        {"factory fill to imperial", UnitSystem::metric, keep, fill(0), 3000 * psi},
+        {"every factory fill", UnitSystem::metric, keep, fill(2), 3000 * psi},
+        {"factory fill back to metric", UnitSystem::imperial, fillTo(0, 3000 * psi), fill(0), 200},
+        {"a fill typed as 207 bar stays", UnitSystem::metric, fillTo(0, 207), fill(0), 207},
+        // Read in metric it is the metric default: nothing tells it from one any more.
+        {"a fill typed as 2901 psi stays", UnitSystem::imperial, fillTo(0, 200), fill(0), 200,
+         false},
+        {"a kit's 232 bar stays", UnitSystem::metric, fillTo(0, 232), fill(0), 232},
+        {"reserve", UnitSystem::metric, keep, reserve, 750 * psi},
+        {"reserve typed as 60 bar stays", UnitSystem::metric,
+         [](PlanInput& p) { p.settings.reserveBar = 60; }, reserve, 60},
+        {"ascent rate", UnitSystem::metric, keep, ascent, 30 * feet},
+        {"descent rate", UnitSystem::metric, keep, descent, 60 * feet},
+        {"ascent rate typed as 10 m/min stays", UnitSystem::metric,
+         [](PlanInput& p) { p.settings.ascentRate = 10; }, ascent, 10},
+        {"rebreather oxygen fill", UnitSystem::metric, keep, oxygen, 3000 * psi},
+        {"sample depth", UnitSystem::metric, keep, depth, 150 * feet},
+        {"sample depth back to metric", UnitSystem::imperial,
+         [](PlanInput& p) { p.levels.front().depthM = 150 * (1 / Units::feetPerMetre); }, depth,
+         45},
+        {"a depth of the diver's stays", UnitSystem::metric,
+         [](PlanInput& p) { p.levels.front().depthM = 47; }, depth, 47},
+        {"a cave line's depth stays", UnitSystem::metric, [](PlanInput& p) { p.vizu = VizuPlan{}; },
+         depth, 45},
+    };
+    for (const auto& c : cases) {
+        PlanInput plan = PlanInput::sampleTech();
+        c.set(plan);
+        const UnitSystem to =
+            c.from == UnitSystem::metric ? UnitSystem::imperial : UnitSystem::metric;
+        const PlanInput after = plan.withDefaultsIn(c.from, to);
+        EXPECT_NEAR(c.read(after), c.expected, 1e-9) << c.name;
+        if (c.roundTrip) {
+            EXPECT_NEAR(c.read(after.withDefaultsIn(to, c.from)), c.read(plan), 1e-9) << c.name;
+        }
+        EXPECT_EQ(after.id, plan.id) << c.name;
+        EXPECT_EQ(after.name, plan.name) << c.name;
+    }
+    // The same units change nothing.
+    const PlanInput sample = PlanInput::sampleTech();
+    EXPECT_EQ(sample.withDefaultsIn(UnitSystem::metric, UnitSystem::metric), sample);
 }
 
 TEST(PlanInput, ASampleNameFollowsItsDepthAndAnyOtherNameStays) {

@@ -24,6 +24,7 @@
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/profile/plan_defaults.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/raw_enum.hpp"
 
 #include <QImage>
@@ -129,7 +130,11 @@ class NewPlanDefaults : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { ostrakel::I18n::setLanguage("en"); }
+    void init() {
+        ostrakel::I18n::setLanguage("en");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+    }
+    void cleanup() { ostrakel::Units::set(ostrakel::UnitSystem::metric); }
 
     void everyPlannerStartsFromTheDefaultsAndTheMainKit() {
         struct Case {
@@ -377,6 +382,99 @@ private slots:
                               session->message().find(left.name) != std::string::npos;
             QVERIFY2(said == c.offered, c.name);
         }
+    }
+
+    void aPlanLeftAsOpenedTakesTheRoundFiguresOfNewUnits() {
+        // Opened in metric, then the diver switches to imperial: the figures nobody chose read
+        // as an imperial diver's (3000 psi, 750 psi, 30 ft/min), and the plan is still one as
+        // opened, after a restart too. A plan the diver changed keeps every figure: its 200 bar
+        // is then 2901 psi, and it is offered back.
+        using ostrakel::UnitQuantity;
+        using ostrakel::UnitSystem;
+        using ostrakel::Units::display;
+        struct Case {
+            const char* name;
+            std::function<void(Session&)> open;
+            std::function<void(Session&)> change; ///< the diver's own edit, if any
+        };
+        const auto deeper = [](Session& s) {
+            auto plan = s->tech();
+            plan.levels.front().depthM += 3;
+            s->setTech(plan);
+        };
+        const Case cases[] = {
+            {"the first sample", [](Session&) {}, {}},
+            {"a new technical plan", [](Session& s) { s->plans().startNewPlan(); }, {}},
+            {"a new rebreather plan", [](Session& s) { s->plans().newTechPlan(true); }, {}},
+            {"a new cave plan", [](Session& s) { s->wizard().newVizuWizardPlan(false); }, {}},
+            {"the first sample made deeper", [](Session&) {}, deeper},
+            {"a new cave plan with its reserve typed",
+             [](Session& s) { s->wizard().newVizuWizardPlan(false); },
+             [](Session& s) {
+                 auto plan = s->tech();
+                 plan.settings.reserveBar = 50.0001;
+                 s->setTech(plan);
+             }},
+        };
+        for (const auto& c : cases) {
+            // Each case starts as a diver's first start does, in metric.
+            ostrakel::Units::set(UnitSystem::metric);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            c.open(session);
+            QVERIFY2(session.settled(), c.name);
+            session->setShowMessage(false);
+            session->plans().setPlanBeforeChange(std::nullopt);
+            if (c.change) {
+                c.change(session);
+                QVERIFY2(session.settled(), c.name);
+            }
+            const PlanInput before = session->tech();
+            session->kits().setUnits(UnitSystem::imperial);
+            QVERIFY2(session.settled(), c.name);
+            const PlanInput plan = session->tech();
+            QCOMPARE(plan.id, before.id);
+            const bool mine = bool(c.change);
+            const auto is = [](double value, double figure) {
+                return std::abs(value - figure) < 1e-6;
+            };
+            for (std::size_t i = 0; i < plan.cylinders.size(); ++i) {
+                const double psi =
+                    display(plan.cylinders[i].startPressureBar, UnitQuantity::pressure);
+                const double was =
+                    display(before.cylinders[i].startPressureBar, UnitQuantity::pressure);
+                QVERIFY2(
+                    mine ? is(psi, was) : is(psi, 3000),
+                    qPrintable(
+                        QStringLiteral("%1: cylinder %2 at %3 psi").arg(c.name).arg(i).arg(psi)));
+            }
+            const double reserve = display(plan.settings.reserveBar, UnitQuantity::pressure);
+            QVERIFY2(mine ? reserve != 750 && std::round(reserve) == 725 : is(reserve, 750),
+                     qPrintable(QStringLiteral("%1: reserve %2 psi").arg(c.name).arg(reserve)));
+            const double ascent = display(plan.settings.ascentRate, UnitQuantity::speed);
+            QVERIFY2(mine ? !is(ascent, 30) : is(ascent, 30),
+                     qPrintable(QStringLiteral("%1: ascent %2 ft/min").arg(c.name).arg(ascent)));
+            // Left as it was opened, it is no plan lost, after a restart too.
+            QVERIFY2(session->persist(), c.name);
+            session.start();
+            QVERIFY2(session.settled(), c.name);
+            QCOMPARE(session->tech().cylinders, plan.cylinders);
+            session->plans().startNewPlan();
+            QVERIFY2(session->plans().planBeforeChange().has_value() == mine, c.name);
+        }
+        // Back in metric, a sample left as opened reads 200 bar again.
+        ostrakel::Units::set(UnitSystem::metric);
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->kits().setUnits(UnitSystem::imperial);
+        session->kits().setUnits(UnitSystem::metric);
+        QVERIFY(session.settled());
+        for (const auto& cylinder : session->tech().cylinders) {
+            QCOMPARE(cylinder.startPressureBar, 200.0);
+        }
+        QCOMPARE(session->tech().settings.reserveBar, 50.0);
     }
 
     void factoryDefaultsLeaveTheSamplesAsTheyWere() {

@@ -226,8 +226,9 @@ private slots:
 
     void theSamplePlanIsNamedInTheDiversUnits() {
         // First start with imperial already chosen: the sample is a round 150 ft plan at
-        // 3000 psi. The units then change under it: its figures stay, and its name states
-        // them in the units of the moment, in either language; a name the diver typed stays.
+        // 3000 psi. The units then change under it: left as opened, it takes the round figures
+        // of the units of the moment (45 m at 200 bar), and its name states them in either
+        // language; a name the diver typed stays, and so do the figures of that plan.
         Folders folders;
         ostrakel::Units::set(ostrakel::UnitSystem::metric);
         {
@@ -248,13 +249,15 @@ private slots:
                      QString("3000"));
             const auto planned = session->tech().levels.front().depthM;
             session->kits().setUnits(ostrakel::UnitSystem::metric);
-            QCOMPARE(session->tech().name, std::string("Tx 46 m"));
-            QCOMPARE(session->tech().levels.front().depthM, planned);
+            QCOMPARE(session->tech().name, std::string("Tx 45 m"));
+            QCOMPARE(session->tech().levels.front().depthM, 45.0);
+            QCOMPARE(session->tech().cylinders.front().startPressureBar, 200.0);
             // Kept as made, the name reads in the unit word of the language chosen since.
             session->kits().changeLanguage("ru");
-            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()), std::string("Tx 46 \u043c"));
+            QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()), std::string("Tx 45 \u043c"));
             session->kits().setUnits(ostrakel::UnitSystem::imperial);
             QCOMPARE(session->tech().name, std::string("Tx 150 ft"));
+            QCOMPARE(session->tech().levels.front().depthM, planned);
             QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()),
                      std::string("Tx 150 \u0444\u0442"));
             session->kits().changeLanguage("en");
@@ -264,6 +267,8 @@ private slots:
             session->setTech(typed);
             session->kits().setUnits(ostrakel::UnitSystem::metric);
             QCOMPARE(session->tech().name, std::string("Tx 45 m at the wall"));
+            QCOMPARE(session->tech().cylinders.front().startPressureBar,
+                     typed.cylinders.front().startPressureBar);
             session->kits().changeLanguage("ru");
             QCOMPARE(ostrakel::PlanCodes::shownName(session->tech()),
                      std::string("Tx 45 m at the wall"));

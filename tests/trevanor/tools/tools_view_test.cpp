@@ -1,6 +1,7 @@
 // The gas tools page: the worked numbers of its seven cards in salt water at sea level, the
 // density colours, the typed water, and the two buttons that write into the planners.
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "trevanor/planner/results/gas_view.hpp"
 #include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/planner/water_density_field.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -14,6 +15,8 @@
 
 #include "../state/store_fixture.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/divelog/gas_use.hpp"
 #include "ostrakel/divelog/logged_cylinder.hpp"
 #include "ostrakel/model/plan_settings.hpp"
@@ -396,10 +399,11 @@ private slots:
             const char* rate;
             double metresPerUnit;
         };
-        // Feet keep the decimal: at a rounded 30 ft/min the same dive takes less gas.
+        // The plans' default ascent in the diver's units: in feet the round 30 ft/min a plan
+        // ascends at, never 9 m/min read as 29.5 ft/min beside it.
         const Case cases[] = {
-            {"en", ostrakel::UnitSystem::imperial, "29.5 ft/min", 0.3048},
-            {"ru", ostrakel::UnitSystem::imperial, "29,5 фт/мин", 0.3048},
+            {"en", ostrakel::UnitSystem::imperial, "30 ft/min", 0.3048},
+            {"ru", ostrakel::UnitSystem::imperial, "30 фт/мин", 0.3048},
             {"en", ostrakel::UnitSystem::metric, "9 m/min", 1.0},
             {"de", ostrakel::UnitSystem::metric, "9 m/min", 1.0},
         };
@@ -457,6 +461,11 @@ private slots:
             const auto expected = QString::number(qRound(litres)).toStdString();
             QCOMPARE(shown(view, "tools.minGas.litres"),
                      QString::fromStdString(ostrakel::I18n::text(265, expected)));
+            // One figure: a new plan of these units ascends at the speed the card names.
+            session->plans().newTechPlan(false);
+            QCOMPARE(ostrakel::Units::display(session->tech().settings.ascentRate,
+                                              ostrakel::UnitQuantity::speed),
+                     named);
         }
     }
 
@@ -541,6 +550,44 @@ private slots:
         QTRY_VERIFY2(shown(view, "tools.minGas.thirds").contains("psi"),
                      qPrintable(shown(view, "tools.minGas.thirds")));
         QVERIFY(!shown(view, "tools.minGas.thirds").contains("bar"));
+    }
+
+    void theThirdsTurnIsThePlannersTurn() {
+        // One turn for one fill: the card's thirds turn is the one the technical planner's gas
+        // tab and a cave plan by thirds name, all taken up (134 bar of 200, never 133).
+        struct Case {
+            const char* language;
+            ostrakel::UnitSystem units;
+            QString turn;
+        };
+        const QString thinSpace(QChar(0x202f));
+        const Case cases[] = {
+            {"en", ostrakel::UnitSystem::metric, "134 bar"},
+            {"ru", ostrakel::UnitSystem::metric, QString::fromUtf8("134 бар")},
+            {"en", ostrakel::UnitSystem::imperial, "2" + thinSpace + "000 psi"},
+        };
+        for (const Case& c : cases) {
+            Folders folders;
+            Session session(folders);
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            session->kits().setUnits(c.units);
+            ToolsView view(*session.store);
+            view.show();
+            const double fill = ToolsView::ratedBar();
+            const std::string turn =
+                ostrakel::VizuFormat::turnPressure(ostrakel::VizuPlan{}.turnPressure(fill), fill) +
+                " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+            QCOMPARE(QString::fromStdString(turn), c.turn);
+            const QString card = shown(view, "tools.minGas.thirds");
+            QVERIFY2(card.contains(QString::fromStdString(turn)), qPrintable(card));
+            // The sample's bottom cylinder holds the same round fill.
+            const ostrakel::PlanInput& plan = session->tech();
+            QCOMPARE(plan.cylinders.front().startPressureBar, fill);
+            const auto lines = GasView::openCircuitLines(plan, nullptr);
+            QVERIFY(lines);
+            QVERIFY2(lines->second.find(turn) != std::string::npos, lines->second.c_str());
+        }
     }
 
     void untouchedFieldsStartOnTheRoundFiguresOfTheDiversUnits() {
