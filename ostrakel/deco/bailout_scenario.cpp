@@ -297,6 +297,14 @@ std::string bailoutDescription(const PlanInput& plan) {
         }
         const double delay = std::max({s.bailoutDelayMinutes, s.gasSwitchMinutes, 1.0});
         const auto point = bailoutPoint(plan);
+        if (!plan.vizu) {
+            // Open water has no way in to swim back along: the time on bailout is the rest of
+            // the bottom time at the dive's own depths and the decision, as the table runs it.
+            return I18n::text(CcrText::turnDescriptionOpenWater, bailoutDepthText(point->depthM),
+                              PlanFormatter::clock(point->runtimeMin),
+                              PlanFormatter::clock(back + delay), PlanFormatter::clock(back),
+                              PlanFormatter::clock(delay));
+        }
         return I18n::text(CcrText::turnDescription, bailoutDepthText(point->depthM),
                           PlanFormatter::clock(point->runtimeMin),
                           PlanFormatter::clock(back + delay));

@@ -17,6 +17,9 @@ inline constexpr TextId pointOption{1297};
 inline constexpr TextId turnExplanation{1298};
 /// {0} turn depth text; {1} clock to the turn; {2} clock on bailout.
 inline constexpr TextId turnDescription{1299};
+/// The same on a dive without a cave: {0}–{2} as above; {3} clock of the bottom time left;
+/// {4} clock of the decision time.
+inline constexpr TextId turnDescriptionOpenWater{28031};
 /// scenario name: bailout at the turn point.
 inline constexpr TextId nameTurn{1300};
 /// scenario name: bailout at the end of the bottom.

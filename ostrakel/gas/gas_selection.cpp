@@ -6,6 +6,7 @@
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
 #include <algorithm>
@@ -205,11 +206,29 @@ std::optional<Gas> bottomMix(GasSelectionMode mode, double maxDepth, double bott
     return std::nullopt;
 }
 
+namespace {
+
+/// A depth band's edge as the diver's units draw it: 30 m is 100 ft to an imperial diver, so a
+/// 100 ft dive takes the gases a 30 m dive takes.
+double bandEdge(double metres) {
+    switch (Units::system()) {
+    case UnitSystem::metric:
+        break;
+    case UnitSystem::imperial: {
+        const double feet = std::round(Units::display(metres, UnitQuantity::depth) / 10) * 10;
+        return Units::metricFromDisplay(feet, UnitQuantity::depth);
+    }
+    }
+    return metres;
+}
+
+} // namespace
+
 std::vector<DecoGasEntry> decoSet(GasSelectionMode mode, double maxDepth,
                                   const PlanSettings& settings, const DiveEnvironment& env) {
     std::vector<DecoGasEntry> set;
     const double limit = settings.decoSwitchPpO2;
-    if (maxDepth > 60.000000001) {
+    if (maxDepth > bandEdge(60) + 0.000000001) {
         Gas deep(0.18, 0.45);
         switch (mode) {
         case GasSelectionMode::agency:
@@ -221,11 +240,11 @@ std::vector<DecoGasEntry> decoSet(GasSelectionMode mode, double maxDepth,
         const double sw = switchDepth(deep, limit + 0.03, mode, settings, env);
         set.push_back({deep, sw, std::min(env.pressureAtDepth(sw) * deep.fO2, limit)});
     }
-    if (maxDepth > 30.000000001) {
+    if (maxDepth > bandEdge(30) + 0.000000001) {
         set.push_back(
             {Gas(0.5, 0), onGrid(env.depthAtPressure((limit + 0.03) * 2), settings), std::nullopt});
     }
-    if (maxDepth > 45.000000001) {
+    if (maxDepth > bandEdge(45) + 0.000000001) {
         set.push_back(
             {Gas(1.0, 0), onGrid(env.depthAtPressure(limit + 0.03), settings), std::nullopt});
     }

@@ -39,7 +39,7 @@ std::optional<Gas> bottomMix(GasSelectionMode mode, double maxDepth, double bott
                              const PlanSettings& settings, const DiveEnvironment& env,
                              std::optional<double> diluentSetpoint);
 /// Standard deco gases for a dive, deepest first: a deep trimix beyond 60 m, nitrox 50 beyond
-/// 30 m, oxygen beyond 45 m.
+/// 30 m, oxygen beyond 45 m; in imperial units beyond 200, 100 and 150 ft.
 std::vector<DecoGasEntry> decoSet(GasSelectionMode mode, double maxDepth,
                                   const PlanSettings& settings, const DiveEnvironment& env);
 /// Switch depth of a gas at a ppO2 on the stop grid; density mode also caps it by the density

@@ -1,13 +1,20 @@
 // The gas step's branches: calculated cards, row checks, rows from plans and equipment.
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 
+#include "ostrakel/cave/timeline/vizu_fail_mark.hpp"
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
+#include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/gas_remaining.hpp"
+#include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/set_fill.hpp"
 #include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/plan_codes.hpp"
+#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/environment.hpp"
 #include "ostrakel/model/equipment_kit.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
@@ -37,9 +44,26 @@ std::optional<double> CalcCard::minEndBar() const {
 bool CalcCard::reserveShort() const {
     // The card is judged as its plan is: a danger the run raises (a donor that runs short when
     // the buddy's gas fails, a failed plan) fails the card as a reserve below its floor does.
+    return checkFailure ||
+           std::any_of(summary.warnings.begin(), summary.warnings.end(), [](const std::string& c) {
+               return c.starts_with("Reserve(") || c.starts_with("BailoutReserve(") ||
+                      c.starts_with("PlanDanger(") || c.starts_with("Error(");
+           });
+}
+
+bool CalcCard::gasShort() const {
     return std::any_of(summary.warnings.begin(), summary.warnings.end(), [](const std::string& c) {
-        return c.starts_with("Reserve(") || c.starts_with("BailoutReserve(") ||
-               c.starts_with("PlanDanger(") || c.starts_with("Error(");
+        if (c.starts_with("Reserve(") || c.starts_with("BailoutReserve(")) {
+            return true;
+        }
+        constexpr std::string_view danger = "PlanDanger(";
+        if (!c.starts_with(danger) || !c.ends_with(")")) {
+            return false;
+        }
+        const std::string_view argument =
+            std::string_view(c).substr(danger.size(), c.size() - danger.size() - 1);
+        return PlanIssues::category(PlannerWarningCode::text(argument)) ==
+               PlanIssues::Category::gas;
     });
 }
 
@@ -53,6 +77,7 @@ namespace {
 
 constexpr TextId moreGasTitle{24250};
 constexpr TextId noCardPasses{24251};
+constexpr TextId noCardPassesCheck{28030};
 
 constexpr double tolerance = 0.03;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
@@ -160,6 +185,14 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
             card.bailoutLowestFill =
                 lowestFill(run.input, run.bailout->gasUsage, &DuzeduridMapper::isBailoutCylinder);
         }
+        // The same check that marks the plan's slate and grades it in the cave planner.
+        if (run.vizu && PrintFailMark::fails(*run.vizu)) {
+            if (run.vizu->error) {
+                card.checkFailure = *run.vizu->error;
+            } else if (const auto track = VizuTrack::of(*run.vizu)) {
+                card.checkFailure = VizuVerdict::shown(*track, *run.vizu).headline;
+            }
+        }
         for (const auto& c : run.input.cylinders) {
             if (c.enabled) {
                 card.cylinders.push_back({c.gas.name(), c.volumeL, c.role, c.startPressureBar});
@@ -226,6 +259,32 @@ std::string cardTitle(const CalcCard& card) {
 std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards) {
     if (cards.empty() || recommendedPick(cards)) {
         return std::nullopt;
+    }
+    // The sentence names what fails the sets: the reserve or CNS when that is all, else the
+    // first plan's own failure, for a set may leave gas above the reserve and still fail.
+    for (const auto& card : cards) {
+        if (card.gasShort() || !card.reserveShort()) {
+            continue;
+        }
+        std::string reason;
+        if (card.checkFailure) {
+            reason = *card.checkFailure;
+        } else {
+            const auto code =
+                std::find_if(card.summary.warnings.begin(), card.summary.warnings.end(),
+                             [](const std::string& c) {
+                                 return c.starts_with("PlanDanger(") || c.starts_with("Error(");
+                             });
+            if (code != card.summary.warnings.end()) {
+                reason = PlanCodes::warning(*code, {}, PlanCodes::isRu());
+            }
+        }
+        while (!reason.empty() && (reason.back() == '.' || reason.back() == ' ')) {
+            reason.pop_back();
+        }
+        if (!reason.empty()) {
+            return I18n::text(noCardPassesCheck, reason);
+        }
     }
     return I18n::text(noCardPasses);
 }

@@ -42,10 +42,16 @@ struct CalcCard {
     GasWords::Fill lowestFill{0};
     GasWords::Fill bailoutLowestFill{0};
 
+    /// Why the cave planner's check fails the cave plan the card proposes (its verdict's
+    /// headline, or the calculation's error); absent when it passes and for other modes.
+    std::optional<std::string> checkFailure{};
+
     std::optional<double> minEndBar() const;
-    /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(": the
-    /// codes that fail the plan the card proposes.
+    /// A code beginning with "Reserve(", "BailoutReserve(", "PlanDanger(" or "Error(", or a
+    /// failed cave check: what fails the plan the card proposes.
     bool reserveShort() const;
+    /// A code saying a gas runs below its reserve: a reserve code, or a danger of the gas kind.
+    bool gasShort() const;
     /// The card passes as the plan it proposes is judged: no reserve short and CNS at most the
     /// 100 % the card shows.
     bool passes() const;

@@ -170,6 +170,13 @@ PlanSettings settings(const ModeTree& tree, const DuzeduridContext& context) {
     if (tree.mode != ProvMode::rec) {
         s.lastStopDepth = a.lastStop;
     }
+    // The untouched END limit is the imperial round figure in feet, as the depths typed against
+    // it are: 30 m is 98.4 ft, and a 100 ft dive on nitrox would be offered a trimix for it.
+    if (Units::system() == UnitSystem::imperial &&
+        std::fabs(s.endLimit - PlanSettings{}.endLimit) < 1e-9) {
+        const double feet = Units::display(s.endLimit, UnitQuantity::depth);
+        s.endLimit = Units::metricFromDisplay(std::round(feet / 10) * 10, UnitQuantity::depth);
+    }
     s.scr = std::nullopt;
     if (!Duzedurid::isCcr(tree.mode, a)) {
         s.mode = BreathingMode::oc;

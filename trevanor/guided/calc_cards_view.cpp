@@ -9,13 +9,11 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_guided.hpp"
 
-#include "ostrakel/deco/plan_issues.hpp"
 #include "ostrakel/deco/set_name.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
-#include "ostrakel/guided/planner_warning_code.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
@@ -34,21 +32,6 @@ namespace {
 using GuidedUi::pt;
 
 constexpr std::chrono::seconds cardsTimeout{20};
-
-/// A code of the run that says a gas runs below its reserve.
-bool gasFinding(const std::string& code) {
-    if (code.starts_with("Reserve(") || code.starts_with("BailoutReserve(")) {
-        return true;
-    }
-    constexpr std::string_view danger = "PlanDanger(";
-    if (!code.starts_with(danger) || !code.ends_with(")")) {
-        return false;
-    }
-    const std::string_view argument =
-        std::string_view(code).substr(danger.size(), code.size() - danger.size() - 1);
-    return ostrakel::PlanIssues::category(ostrakel::PlannerWarningCode::text(argument)) ==
-           ostrakel::PlanIssues::Category::gas;
-}
 
 /// A card's cylinder named as the plan's other outputs name it.
 QString setText(const ostrakel::CardCylinder& c) {
@@ -239,8 +222,7 @@ void CalcCardsView::draw() {
             // The reserve is blamed only when a gas runs below it: a set failed by another
             // danger of its plan (a hypoxic gas, a failed ascent) says so, for its gas left
             // may well be above the reserve.
-            const bool gasShort =
-                std::any_of(card.summary.warnings.begin(), card.summary.warnings.end(), gasFinding);
+            const bool gasShort = card.gasShort();
             line += " · " + (gasShort              ? pt("резерв ✗", "reserve ✗")
                              : card.reserveShort() ? pt("план ✗", "plan ✗")
                                                    : pt("резерв ✓", "reserve ✓"));

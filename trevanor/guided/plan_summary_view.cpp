@@ -2,6 +2,7 @@
 #include "trevanor/guided/plan_summary_view.hpp"
 
 #include "trevanor/cave/ux/vizu_ux_fix.hpp"
+#include "trevanor/cave/wizard/vizu_verdict_card.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/bailout_block.hpp"
@@ -18,6 +19,8 @@
 #include "trevanor/state/vizu_ux_drafts.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/cave/timeline/vizu_track.hpp"
+#include "ostrakel/cave/timeline/vizu_verdict.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/docs/four_section_nav.hpp"
 #include "ostrakel/docs/no_deco_lines.hpp"
@@ -443,6 +446,17 @@ void PlanSummaryView::rebuild() {
     auto* block = new QVBoxLayout(result);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(10);
+    if (run && run->vizu && !run->vizu->error) {
+        // The cave planner's own card over the same result: the grade the slate's fail mark
+        // and the cave planner's check give, never one of the guided planner's making.
+        if (const auto track = ostrakel::VizuTrack::of(*run->vizu)) {
+            const auto verdict = ostrakel::VizuVerdict::shown(*track, *run->vizu);
+            auto* card = new VizuVerdictCard(
+                verdict, true, VizuUxFix::dangerReason(verdict, *run->vizu), {}, result);
+            card->setObjectName("plan.verdict");
+            block->addWidget(card);
+        }
+    }
     block->addWidget(tiles(figures));
     if (const auto times = run ? PlanSummaryText::caveTimeLine(*run) : std::nullopt) {
         auto* line = plain(q(*times), "plan.times", result);

@@ -1,6 +1,8 @@
 // Rebreather bailout scenarios: the settings check, scenario plans, sentence and litres.
 #include "ostrakel/deco/bailout_scenario.hpp"
 
+#include "ostrakel/caveplan/vizu_plan.hpp"
+
 #include "planner_test_support.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -254,12 +256,22 @@ TEST(BailoutScenario, Description) {
     const std::string minutes = " " + Units::minuteLabel();
     PlanInput input = ccr({{30, 20}, {20, 20}});
 
-    // Turn point: 30 m after 20 min; back 20 min plus the switch minute.
+    // Turn point: 30 m after 20 min; back 20 min plus the switch minute. In open water the
+    // time is spent at the dive's depths, never "back along the way in".
     EXPECT_EQ(bailoutDescription(input),
-              I18n::text(CcrText::turnDescription, "30 m", "20" + minutes, "21" + minutes));
+              I18n::text(CcrText::turnDescriptionOpenWater, "30 m", "20" + minutes, "21" + minutes,
+                         "20" + minutes, "1" + minutes));
+    EXPECT_EQ(bailoutDescription(input).find("way in"), std::string::npos);
     input.settings.bailoutDelayMinutes = 3;
     EXPECT_EQ(bailoutDescription(input),
-              I18n::text(CcrText::turnDescription, "30 m", "20" + minutes, "23" + minutes));
+              I18n::text(CcrText::turnDescriptionOpenWater, "30 m", "20" + minutes, "23" + minutes,
+                         "20" + minutes, "3" + minutes));
+    {
+        PlanInput cave = input;
+        cave.vizu = VizuPlan{};
+        EXPECT_EQ(bailoutDescription(cave),
+                  I18n::text(CcrText::turnDescription, "30 m", "20" + minutes, "23" + minutes));
+    }
 
     // Exit modes: the dive's minutes plus the delay, and the delay.
     const VizuKeyedTable ow = VizuKeyedTable::load("ow-fix-text");
@@ -270,7 +282,8 @@ TEST(BailoutScenario, Description) {
     EXPECT_EQ(bailoutDescription(input).find("EXIT_"), std::string::npos);
     input.settings.bailoutExitMode = "other";
     EXPECT_EQ(bailoutDescription(input),
-              I18n::text(CcrText::turnDescription, "30 m", "20" + minutes, "23" + minutes));
+              I18n::text(CcrText::turnDescriptionOpenWater, "30 m", "20" + minutes, "23" + minutes,
+                         "20" + minutes, "3" + minutes));
 
     // A level: the moment at its end, or after some minutes.
     input.settings.bailoutExitMode = "free";
