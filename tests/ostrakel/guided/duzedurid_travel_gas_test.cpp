@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ostrakel_tests::duzedurid_travel_gas_test_cpp {
@@ -98,8 +100,8 @@ TEST(DuzeduridTravelGas, NoSwitchAtTheBottomAroundTheDeepBand) {
         }
         // Without the deep trimix no warning calls a gas the agency's standard mix.
         for (const auto& w : c.travelGas ? std::vector<std::string>{} : run.summary.warnings) {
-            EXPECT_EQ(w.find("\"id\":1428"), std::string::npos) << c.name << ": " << w;
-            EXPECT_EQ(w.find("\"id\":1431"), std::string::npos) << c.name << ": " << w;
+            EXPECT_EQ(w.find("\"id\":1428,"), std::string::npos) << c.name << ": " << w;
+            EXPECT_EQ(w.find("\"id\":1431,"), std::string::npos) << c.name << ": " << w;
         }
     }
 }
@@ -117,6 +119,31 @@ TEST(DuzeduridTravelGas, ASetOverTheOxygenClockIsNotRecommended) {
         EXPECT_FALSE(DuzeduridGasFork::recommendedPick(cards));
         EXPECT_TRUE(DuzeduridGasFork::noCardPassesText(cards));
     }
+}
+
+TEST(DuzeduridTravelGas, AHandPickedTrimixAtTheBottomIsNotCalledTheAgencysMix) {
+    // At 201 ft the agency's set holds no deep trimix: a Tx21/35 the diver takes at the bottom
+    // is judged by the density limit, not excused as the standard mix for the depth.
+    const auto row = [](std::string gas, std::optional<double> switchM, std::string_view role) {
+        ManualGas r{std::move(gas), switchM, 11.1, 1, 200.0};
+        r.role = std::string(role);
+        return r;
+    };
+    auto t = tree(201 * footM, 25);
+    t = Duzedurid::setManual(t, {row("Tx18/44", std::nullopt, ManualGas::roleBottom),
+                                 row("Tx21/35", 66, ManualGas::roleDeco),
+                                 row("EAN50", 21, ManualGas::roleDeco)});
+    t.answers.branch = GasBranch::manual;
+    const auto run = DuzeduridMapper::run(t, context());
+    const auto has = [&](std::string_view id) {
+        return std::any_of(
+            run.summary.warnings.begin(), run.summary.warnings.end(), [&](const std::string& w) {
+                return w.find("Tx21/35") != std::string::npos && w.find(id) != std::string::npos;
+            });
+    };
+    EXPECT_FALSE(has("\"id\":1428,"));
+    EXPECT_FALSE(has("\"id\":1431,"));
+    EXPECT_TRUE(has("\"id\":22701,"));
 }
 
 } // namespace ostrakel_tests::duzedurid_travel_gas_test_cpp
