@@ -238,7 +238,14 @@ std::vector<DecoGasEntry> decoSet(GasSelectionMode mode, double maxDepth,
             break;
         }
         const double sw = switchDepth(deep, limit + 0.03, mode, settings, env);
-        set.push_back({deep, sw, std::min(env.pressureAtDepth(sw) * deep.fO2, limit)});
+        const double swPpO2 = std::min(env.pressureAtDepth(sw) * deep.fO2, limit);
+        // The planner takes a deco gas wherever its ppO2 is within the switch ppO2 and 0.03 bar.
+        // A deep trimix it could take at the bottom would be breathed there above the bottom
+        // limit, for more oxygen load and no gain in decompression: only a dive that starts its
+        // ascent deeper than that carries one.
+        if (env.pressureAtDepth(maxDepth) * deep.fO2 > swPpO2 + 0.03 + 1e-6) {
+            set.push_back({deep, sw, swPpO2});
+        }
     }
     if (maxDepth > bandEdge(30) + 0.000000001) {
         set.push_back(

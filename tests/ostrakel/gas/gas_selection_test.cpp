@@ -162,6 +162,25 @@ TEST(GasSelection, DecoSets) {
     EXPECT_EQ(density[0].gas, Gas(0.18, 0.45));
     EXPECT_EQ(density[0].switchDepthM, 54);
     EXPECT_NEAR(*density[0].switchPpO2, pressureAt(54) * 0.18, 1e-12);
+
+    // The deep trimix joins only where the planner would not take it at the bottom: 21/35 is
+    // within 1.63 bar from 66.8 m up, 18/45 (switched at 54 m, 1.17 bar) from 55.4 m up.
+    struct Band {
+        Mode mode;
+        double depthM;
+        bool deep;
+    };
+    for (const auto& band : {Band{Mode::agency, 60.5, false}, Band{Mode::agency, 61.3, false},
+                             Band{Mode::agency, 66, false}, Band{Mode::agency, 66.7, false},
+                             Band{Mode::agency, 66.9, true}, Band{Mode::agency, 67, true},
+                             Band{Mode::density, 60.5, true}, Band{Mode::density, 61.3, true}}) {
+        const auto set = GasSelection::decoSet(band.mode, band.depthM, settings, sea);
+        ASSERT_EQ(set.size(), band.deep ? 3u : 2u) << band.depthM;
+        EXPECT_EQ(set[0].gas.fHe > 0, band.deep) << band.depthM;
+        if (band.deep) {
+            EXPECT_GT(pressureAt(band.depthM) * set[0].gas.fO2, *set[0].switchPpO2 + 0.03);
+        }
+    }
 }
 
 TEST(GasSelection, SwitchDepths) {
