@@ -404,6 +404,56 @@ std::vector<std::string> codes() {
     return out;
 }
 
+std::optional<std::string> find(std::string_view typed) {
+    const std::string whole = detail::trips::normalizeIata(typed);
+    if (table().contains(whole)) {
+        return whole;
+    }
+    const auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    std::optional<std::string> named;
+    const auto name = [&named](const std::string& code) {
+        if (named && *named != code) {
+            named = std::string{};
+            return;
+        }
+        named = code;
+    };
+    // Words of plain letters; any other byte, a blank, a bracket or a letter of another
+    // script, ends one, so no code is read out of a longer word.
+    std::size_t at = 0;
+    while (at < whole.size()) {
+        if (!isLetter(whole[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < whole.size() && isLetter(whole[end])) {
+            ++end;
+        }
+        const bool wordEnds =
+            end == whole.size() || (static_cast<unsigned char>(whole[end]) < 0x80);
+        const bool wordStarts = at == 0 || (static_cast<unsigned char>(whole[at - 1]) < 0x80);
+        if (end - at == 3 && wordEnds && wordStarts) {
+            const std::string word = whole.substr(at, 3);
+            if (table().contains(word)) {
+                name(word);
+            }
+        }
+        at = end;
+    }
+    if (named) {
+        return named->empty() ? std::nullopt : named;
+    }
+    for (const auto& [code, entry] : table()) {
+        for (const std::string* city : {&entry.city, &entry.russianCity}) {
+            if (!city->empty() && detail::trips::normalizeIata(*city) == whole) {
+                name(code);
+            }
+        }
+    }
+    return named && !named->empty() ? named : std::nullopt;
+}
+
 } // namespace Airports
 
 } // namespace ostrakel

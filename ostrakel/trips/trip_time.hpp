@@ -82,6 +82,11 @@ std::optional<std::string> city(std::string_view code);
 std::optional<std::string> cityIn(std::string_view code, std::string_view language);
 std::size_t count();
 std::vector<std::string> codes();
+/// The airport a diver's typing names: a known code, a known code among other words
+/// ("Denpasar DPS"), or a city the table names in any language when one airport only serves
+/// it. None when the typing names no airport or more than one: a name is never cut down to
+/// the letters of another airport's code.
+std::optional<std::string> find(std::string_view typed);
 } // namespace Airports
 
 } // namespace ostrakel

@@ -219,7 +219,9 @@ void CertificationEditor::build() {
     readNote(ReadField::issueDate);
 
     auto* expiryRow = new QHBoxLayout;
-    hasExpiration_ = new QCheckBox(page);
+    // The box says what ticking it does; the note beside it says what holds while unticked,
+    // and read as the box's own label it said the opposite.
+    hasExpiration_ = new QCheckBox(text(28120), page);
     hasExpiration_->setObjectName(QStringLiteral("cert.editor.hasExpiration"));
     hasExpiration_->setChecked(card_.expirationDate.has_value());
     expiration_ = RecordSheetFrame::dayField(page, "cert.editor.expiration");

@@ -86,6 +86,8 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
     page->setContentsMargins(0, 0, 0, 0);
     auto* area = new QScrollArea(this);
     area->setObjectName("tripDetail.scroll");
+    // The area scrolls to the control Tab reaches; a stop of its own it showed no focus on.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     page->addWidget(area, 1);
@@ -613,8 +615,10 @@ void TripDetailView::addItem(Item kind) {
     }
     switch (kind) {
     case Item::flight: {
+        // A flight to the trip mostly leaves from home: the departure is read in this
+        // computer's zone, shown as such, until the airport typed gives its own. The trip's
+        // zone put it hours off in silence.
         ostrakel::Flight flight;
-        flight.departZone = trip->timeZone;
         openFlight(flight, true);
         break;
     }

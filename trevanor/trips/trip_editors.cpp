@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QFont>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -411,6 +412,19 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     auto* to = line(q(text(TripText::flightTo)), draft_.to, "flight-to", {});
     connect(from, &QLineEdit::textEdited, this, [this, from] { enterCode(from, true); });
     connect(to, &QLineEdit::textEdited, this, [this, to] { enterCode(to, false); });
+    // A name that found its airport shows as the code kept, once the diver leaves the field.
+    // Shown in capitals throughout, so a name does not change case as its first letters pass
+    // for a code.
+    for (const auto& [edit, code] : {std::pair{from, &draft_.from}, std::pair{to, &draft_.to}}) {
+        QFont capitals = edit->font();
+        capitals.setCapitalization(QFont::AllUppercase);
+        edit->setFont(capitals);
+        connect(edit, &QLineEdit::editingFinished, this, [edit, code] {
+            if (ostrakel::Trips::iataOk(*code) && s(edit->text()) != *code) {
+                edit->setText(q(*code));
+            }
+        });
+    }
     // The code's problem and what the code told of the zone keep their room while they are
     // away: the fields below them stay where the diver saw them, and the sheet never squeezes.
     form()->addRow(heldCaption(this, "flight-bad-code", red(), badCode_));
@@ -523,13 +537,20 @@ std::string FlightEditor::tripDayNoon() const {
 }
 
 void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
-    const QString code = q(ostrakel::Trips::normalizeIata(s(edit->text()))).left(3);
-    if (code != edit->text()) {
-        edit->setText(code);
+    // A code is typed in capitals as it goes; a longer text may name the airport by its city
+    // or hold its code among other words. Cut to its first three letters it named another
+    // airport ("Denpasar" is not "DEN"): a text that names no one airport stays as typed, is
+    // refused beside the field and keeps Save off until it is mended.
+    const std::string normal = ostrakel::Trips::normalizeIata(s(edit->text()));
+    const auto found = ostrakel::Airports::find(normal);
+    const std::string typed = normal.size() <= 3 ? normal : found.value_or(normal);
+    if (normal.size() <= 3 && q(normal) != edit->text()) {
+        const int cursor = edit->cursorPosition();
+        edit->setText(q(normal));
+        edit->setCursorPosition(std::min(cursor, static_cast<int>(edit->text().size())));
     }
-    const std::string typed = s(code);
     (departure ? draft_.from : draft_.to) = typed;
-    if (code.size() == 3) {
+    if (typed.size() == 3) {
         if (const auto zone = ostrakel::Airports::zone(typed)) {
             (departure ? departZone_ : arriveZone_)->setValue(*zone);
             const auto city = ostrakel::Airports::cityIn(typed, ostrakel::I18n::language());

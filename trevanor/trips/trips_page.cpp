@@ -252,6 +252,8 @@ TripsPage::TripsPage(TripUI& ui, QWidget* parent) : QWidget(parent), ui_(ui) {
     connect(add, &QPushButton::clicked, this, &TripsPage::newTrip);
     leftColumn->addWidget(add);
     auto* area = new QScrollArea(left);
+    // The rows are the stops; the area only scrolls to them, and showed no focus of its own.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     list_ = new TripsListSections(ui_, area);

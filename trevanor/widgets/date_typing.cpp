@@ -111,6 +111,8 @@ bool typeDayHalf(QDateTimeEdit& field, const QString& typed) {
 /// cursor, and the part it began in.
 constexpr const char* runTypedProperty = "trevanorRunTyped";
 constexpr const char* runFromProperty = "trevanorRunFrom";
+/// The date and time the field showed before the run began.
+constexpr const char* runBeforeProperty = "trevanorRunBefore";
 
 /// The digits a date field reads; the key codes of these are their characters.
 bool isDigit(QChar c) {
@@ -120,6 +122,22 @@ bool isDigit(QChar c) {
 void endRun(QDateTimeEdit& field) {
     field.setProperty(runTypedProperty, QVariant());
     field.setProperty(runFromProperty, QVariant());
+    field.setProperty(runBeforeProperty, QVariant());
+}
+
+bool isTimePart(QDateTimeEdit::Section part) {
+    return (part & QDateTimeEdit::TimeSections_Mask) != 0;
+}
+
+/// Where the parts a run typed from `from` can reach end. A run begun in the date of a date
+/// and time field is a date: a diver types the day whole and the time apart, so the digits
+/// past the year are a date typed from elsewhere in it, not an hour.
+int runEnd(const QDateTimeEdit& field, int from) {
+    int dateEnd = 0;
+    while (dateEnd < field.sectionCount() && !isTimePart(field.sectionAt(dateEnd))) {
+        ++dateEnd;
+    }
+    return from < dateEnd ? dateEnd : field.sectionCount();
 }
 
 /// The most digits a part takes; none for a part written in words (a month's name), which no
@@ -154,10 +172,10 @@ std::optional<int> digitsOf(QDateTimeEdit::Section part, const QString& format) 
     return std::nullopt;
 }
 
-/// How many digits the parts from `from` to the last can take; none when a part is in words.
-std::optional<int> roomFrom(const QDateTimeEdit& field, int from) {
+/// How many digits the parts from `from` up to `end` can take; none when a part is in words.
+std::optional<int> roomFrom(const QDateTimeEdit& field, int from, int end) {
     int room = 0;
-    for (int i = from; i < field.sectionCount(); ++i) {
+    for (int i = from; i < end; ++i) {
         const auto digits = digitsOf(field.sectionAt(i), field.displayFormat());
         if (!digits) {
             return std::nullopt;
@@ -183,12 +201,12 @@ QStringList digitGroups(const QString& run) {
     return parts;
 }
 
-/// What a run typed from the first part gives once it has filled every part in the shown
-/// order; none while a part is still to come, when a part is in words, a day half or a year of
-/// two digits (read by the field's own rule), or when it names no day.
-std::optional<QDateTime> wholeRun(const QDateTimeEdit& field, const QString& run) {
+/// What a run typed from the first part gives once it has filled every part before `count` in
+/// the shown order, the parts after it as shown; none while a part is still to come, when a
+/// part is in words, a day half or a year of two digits (read by the field's own rule), or
+/// when it names no day.
+std::optional<QDateTime> wholeRun(const QDateTimeEdit& field, const QString& run, int count) {
     const QStringList parts = digitGroups(run);
-    const int count = field.sectionCount();
     QStringList values;
     if (parts.size() == 1) {
         qsizetype at = 0;
@@ -282,22 +300,27 @@ bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
         endRun(field);
         return false;
     }
+    if (run.isEmpty()) {
+        field.setProperty(runBeforeProperty, field.dateTime());
+    }
     const int from =
         run.isEmpty() ? field.currentSectionIndex() : field.property(runFromProperty).toInt();
     run += typed;
     field.setProperty(runTypedProperty, run);
     field.setProperty(runFromProperty, from);
     const auto digits = std::count_if(run.begin(), run.end(), isDigit);
-    const auto room = roomFrom(field, from);
+    const int end = runEnd(field, from);
+    const auto room = roomFrom(field, from, end);
     // The field's own typing checks each part against its range with the other parts as they
     // were: where the shown date is the earliest or latest it holds, a month typed before its
     // year may lie outside, and is refused, though the whole date typed is within. A run that
     // has filled every part from the first is that date and time, read here at once.
     if (from <= 0 || (room && digits > *room)) {
-        if (const auto whole = wholeRun(field, run);
+        if (const auto whole = wholeRun(field, run, end);
             whole && *whole >= field.minimumDateTime() && *whole <= field.maximumDateTime()) {
             field.setDateTime(*whole);
-            field.setSelectedSection(field.sectionAt(field.sectionCount() - 1));
+            // On to the time, as the field itself moves on from a full year.
+            field.setSelectedSection(field.sectionAt(std::min(end, field.sectionCount() - 1)));
             endRun(field);
             return true;
         }
@@ -310,12 +333,17 @@ bool DateTyping::typeRun(QDateTimeEdit& field, const QString& typed) {
         return false;
     }
     field.setProperty(runFromProperty, 0);
+    // The digits typed where the click landed went into the parts there, the time of a date
+    // and time field too; the date is typed again over the parts as they were.
+    if (const QDateTime before = field.property(runBeforeProperty).toDateTime(); before.isValid()) {
+        field.setDateTime(before);
+    }
     // Typed separators mark where each part ended; without them every part is typed whole and
     // the field moves on by itself. A separator typed into the field moves to the part after
     // the one the field has already moved on to, so each part is chosen here instead.
     const QStringList parts = digitGroups(run);
     replaying_ = true;
-    for (int i = 0; i < parts.size() && i < field.sectionCount(); ++i) {
+    for (int i = 0; i < parts.size() && i < end; ++i) {
         if (i == 0 || parts.size() > 1) {
             field.setSelectedSection(field.sectionAt(i));
         }

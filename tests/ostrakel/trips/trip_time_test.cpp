@@ -142,4 +142,31 @@ TEST(Airports, ARussianScreenNamesTheCityInRussian) {
     }
 }
 
+TEST(Airports, FindsTheAirportATypedNameOrCodeNames) {
+    const struct {
+        const char* typed;
+        std::optional<std::string> code;
+    } cases[] = {
+        {"dps", "DPS"},
+        {" Denpasar DPS ", "DPS"},
+        {"Denpasar (DPS)", "DPS"},
+        {"Denpasar", "DPS"},
+        {"денпасар", "DPS"},
+        {"Sharm el-Sheikh", "SSH"},
+        // Never the first letters of a longer name: no "DEN", no "BKK" out of "BKKX".
+        {"Denp", std::nullopt},
+        {"bkkx", std::nullopt},
+        {"Denver", std::nullopt},
+        // Moscow has two airports; two codes typed name no one airport.
+        {"Moscow", std::nullopt},
+        {"DPS or BKK", std::nullopt},
+        {"DPS DPS", "DPS"},
+        {"", std::nullopt},
+        {"Ωdps", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Airports::find(c.typed), c.code) << c.typed;
+    }
+}
+
 } // namespace ostrakel_tests::trip_time_test_cpp

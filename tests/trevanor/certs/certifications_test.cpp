@@ -1,6 +1,7 @@
 // The certification cards: storing with scans at Save, the table and its roads, the editor's
 // checks and text recognition, and the expired-card control.
 #include "tests/support/gate.hpp"
+#include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -677,6 +678,34 @@ private slots:
         QTRY_VERIFY(!datesNote->isVisible());
         QVERIFY(still());
         editor->reject();
+    }
+
+    void theExpiryBoxSaysWhatTickingDoes() {
+        // Unticked, the box stood beside "No expiry" alone and read as its label: ticking it
+        // then brought an expiry date. The box carries its own text, and a click on that text
+        // ticks it.
+        for (const char* code : {"en", "ru"}) {
+            const ostrakel::tests::ScopedLanguage language(code);
+            Folders folders;
+            Session session(folders);
+            CertificationEditor editor(*session.store, DiverCertification{}, fixed(""));
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* box = editor.findChild<QCheckBox*>(QStringLiteral("cert.editor.hasExpiration"));
+            auto* note = editor.findChild<QLabel*>(QStringLiteral("cert.editor.noExpiry"));
+            auto* date = editor.findChild<QDateEdit*>(QStringLiteral("cert.editor.expiration"));
+            QVERIFY(box && note && date);
+            QVERIFY(!box->isChecked());
+            QVERIFY(note->isVisible());
+            QCOMPARE(box->text(), QString::fromStdString(ostrakel::I18n::text(28120)));
+            QVERIFY(note->x() >= box->x() + box->width());
+            QTest::mouseClick(box, Qt::LeftButton, {},
+                              QPoint(box->width() - box->fontMetrics().averageCharWidth() * 2,
+                                     box->height() / 2));
+            QTRY_VERIFY2(box->isChecked(), code);
+            QTRY_VERIFY2(date->isVisible(), code);
+            QVERIFY(!note->isVisible());
+        }
     }
 
     void switchOffRules() {

@@ -7,6 +7,7 @@
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/trip_controls.hpp"
+#include "trevanor/trips/trip_detail.hpp"
 #include "trevanor/trips/trip_editors.hpp"
 
 #include "ostrakel/text/i18n.hpp"
@@ -459,11 +460,16 @@ private slots:
                 q(*ostrakel::Airports::cityIn("HRG", ostrakel::I18n::language()))));
 
             auto* to = editor.findChild<QLineEdit*>("flight-to");
-            QTest::keyClicks(to, "bkkx");
+            QTest::keyClicks(to, "bkk");
             QCOMPARE(editor.draft().to, std::string("BKK"));
             QCOMPARE(editor.draft().arriveZone, std::string("Asia/Bangkok"));
             QCOMPARE(editor.draft().departZone, std::string("Africa/Cairo"));
             QVERIFY(editor.zoneHint()->text().contains(QStringLiteral("BKK")));
+            // A fourth letter is not cut away: the text names no airport and is refused.
+            QTest::keyClicks(to, "x");
+            QCOMPARE(editor.draft().to, std::string("BKKX"));
+            QVERIFY(editor.badCode()->isVisibleTo(&editor));
+            QVERIFY(!editor.saveButton()->isEnabled());
 
             to->selectAll();
             QTest::keyClicks(to, "1a2");
@@ -474,6 +480,69 @@ private slots:
             QTest::keyClick(to, Qt::Key_Delete);
             QVERIFY(editor.saveButton()->isEnabled()); // an empty code is allowed
         }
+    }
+
+    void anAirportTypedByNameIsThatAirportOrRefused() {
+        // "Denpasar DPS" was cut to "DEN", another airport's code, in silence.
+        struct Case {
+            const char* name;
+            const char* typed;
+            const char* code; ///< what the flight keeps
+            const char* zone; ///< the departure zone after it
+            bool refused;
+        };
+        const Case cases[] = {
+            {"city and code", "Denpasar DPS", "DPS", "Asia/Makassar", false},
+            {"city", "denpasar", "DPS", "Asia/Makassar", false},
+            {"city in Russian", "Денпасар", "DPS", "Asia/Makassar", false},
+            {"a name of no airport", "Denver", "DENVER", "", true},
+            {"a city of two airports", "Moscow", "MOSCOW", "", true},
+        };
+        for (const auto& c : cases) {
+            EditorRig rig;
+            rig.fixOn = true;
+            QVERIFY(rig.book->upsert(stored()));
+            FlightEditor editor(*rig.ui, "t", ostrakel::Flight{}, true);
+            editor.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&editor));
+            auto* from = editor.findChild<QLineEdit*>("flight-from");
+            from->setFocus();
+            // Key by key as a keyboard types, letters of any script too.
+            for (const QChar letter : QString::fromUtf8(c.typed)) {
+                QTest::sendKeyEvent(QTest::Click, from, Qt::Key_unknown, QString(letter),
+                                    Qt::NoModifier);
+            }
+            QVERIFY2(editor.draft().from == c.code, c.name);
+            QVERIFY2(editor.draft().departZone == c.zone, c.name);
+            QVERIFY2(editor.badCode()->isVisible() == c.refused, c.name);
+            QVERIFY2(editor.saveButton()->isEnabled() == !c.refused, c.name);
+            QVERIFY2(!c.refused ||
+                         from->text().compare(QString::fromUtf8(c.typed), Qt::CaseInsensitive) == 0,
+                     c.name);
+            // Leaving the field shows the code a name found.
+            editor.findChild<QLineEdit*>("flight-number")->setFocus();
+            QTRY_VERIFY2(!from->hasFocus(), c.name);
+            QVERIFY2(from->text().compare(c.refused ? QString::fromUtf8(c.typed) : q(c.code),
+                                          Qt::CaseInsensitive) == 0,
+                     c.name);
+        }
+    }
+
+    void aNewFlightLeavesInThisComputersZoneNotTheTrips() {
+        // An outbound flight from home was set in the trip's zone, hours off; a departure's zone
+        // is this computer's until the airport typed names its own.
+        EditorRig rig;
+        auto trip = stored();
+        trip.timeZone = "Asia/Makassar";
+        QVERIFY(rig.book->upsert(trip));
+        TripDetailView page(*rig.ui, "t", {});
+        page.addItem(TripDetailView::Item::flight);
+        auto* editor = qobject_cast<FlightEditor*>(page.sheet());
+        QVERIFY(editor);
+        QCOMPARE(editor->draft().departZone, std::string());
+        QTest::keyClicks(editor->findChild<QLineEdit*>("flight-from"), "hrg");
+        QCOMPARE(editor->draft().departZone, std::string("Africa/Cairo"));
+        editor->reject();
     }
 
     void aRussianScreenNamesTheAirportsCityInRussian() {

@@ -203,6 +203,75 @@ private slots:
         }
     }
 
+    void aWholeDateTypedIntoADateAndTimeFieldKeepsTheTime() {
+        // The diver clicks on any part of a date and time field, date or time, and types a
+        // whole date in the shown order: the field takes that date and keeps its time of day.
+        // A part typed alone still changes that part only.
+        struct Case {
+            const char* name;
+            const char* language;
+            const char* clickedOn; ///< the shown text of the part clicked, first occurrence
+            const char* typed;
+            QDateTime expected;
+        };
+        const QTime time(9, 35);
+        const Case cases[] = {
+            {"year, digits only", "en", "2026", "04202026", QDateTime(QDate(2026, 4, 20), time)},
+            {"day, digits only", "en", "10", "04202026", QDateTime(QDate(2026, 4, 20), time)},
+            {"hour, digits only", "en", "9:", "04202026", QDateTime(QDate(2026, 4, 20), time)},
+            {"month, digits only", "en", "01", "04202026", QDateTime(QDate(2026, 4, 20), time)},
+            {"year, with separators", "en", "2026", "4/20/2026",
+             QDateTime(QDate(2026, 4, 20), time)},
+            {"month, day first", "ru", ".01.", "21122026", QDateTime(QDate(2026, 12, 21), time)},
+            {"year, day first", "ru", "2026", "21.12.2026", QDateTime(QDate(2026, 12, 21), time)},
+            {"minute, day first", "de", "35", "21122026", QDateTime(QDate(2026, 12, 21), time)},
+            {"hour alone", "ru", "9:", "11", QDateTime(QDate(2026, 1, 10), QTime(11, 35))},
+            {"minute alone", "en", "35", "05", QDateTime(QDate(2026, 1, 10), QTime(9, 5))},
+            {"day alone", "en", "10", "07", QDateTime(QDate(2026, 1, 7), time)},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QString name = QString::fromLatin1(c.name) + QStringLiteral(" (") +
+                                 QString::fromLatin1(c.language) + QStringLiteral(")");
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            auto* field = new QDateTimeEdit(&window);
+            field->setTimeSpec(Qt::UTC);
+            DateForms::setUp(*field, true);
+            field->setCalendarPopup(true);
+            field->setDateTime(QDateTime(QDate(2026, 1, 10), time, Qt::UTC));
+            field->setMinimumWidth(300);
+            column->addWidget(field);
+            auto* elsewhere = new QLineEdit(&window);
+            column->addWidget(elsewhere);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            auto* line = field->findChild<QLineEdit*>();
+            const QString text = line->text();
+            qsizetype part = text.indexOf(QString::fromLatin1(c.clickedOn));
+            QVERIFY2(part >= 0, qPrintable(name + QStringLiteral(": ") + text));
+            if (!QChar(text[part]).isDigit()) {
+                ++part;
+            }
+            line->setCursorPosition(0);
+            const int left = line->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+            const QFontMetrics metrics = line->fontMetrics();
+            // Inside the part's first digit.
+            const int x = left + metrics.horizontalAdvance(text.left(part)) +
+                          metrics.horizontalAdvance(text.mid(part, 1)) / 2;
+            field->activateWindow();
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+            QTRY_VERIFY2(field->hasFocus(), qPrintable(name));
+            QTRY_VERIFY2(line->hasSelectedText(), qPrintable(name));
+            QTest::keyClicks(field, QString::fromLatin1(c.typed));
+            elsewhere->setFocus();
+            QTRY_VERIFY2(elsewhere->hasFocus(), qPrintable(name));
+            const QDateTime expected(c.expected.date(), c.expected.time(), Qt::UTC);
+            QVERIFY2(field->dateTime() == expected,
+                     qPrintable(name + QStringLiteral(": ") + field->text()));
+        }
+    }
+
     void digitsTypedIntoTheDroppedCalendarGoToTheField() {
         const ostrakel::tests::ScopedLanguage language("en");
         QWidget window;
