@@ -298,18 +298,18 @@ private slots:
              ostrakel::UnitSystem::metric,
              {"Баллон дилюента, л", "Баллон O₂, л", "Давление O₂, бар"},
              {"2", "3", "2", "3", "200", "232"}},
-            // An imperial diluent is filled to 3 000 psi, where 2 L hold 15 cu ft; the oxygen
-            // cylinder keeps the plan's 200 bar, and its fill is offered in round psi.
+            // An imperial plan fills both cylinders to 3 000 psi, where 2 L hold 15 cu ft, and
+            // offers the oxygen fill in round psi.
             {"imperial en",
              "en",
              ostrakel::UnitSystem::imperial,
              {"Diluent cylinder, cu\u00a0ft", "Oxygen cylinder, cu\u00a0ft", "Oxygen fill, psi"},
-             {"15", "22", "14", "21", "3000", "3500"}},
+             {"15", "22", "15", "22", "3000", "3500"}},
             {"imperial ru",
              "ru",
              ostrakel::UnitSystem::imperial,
              {"Баллон дилюента, куб.\u00a0фт", "Баллон O₂, куб.\u00a0фт", "Давление O₂, psi"},
-             {"15", "22", "14", "21", "3000", "3500"}},
+             {"15", "22", "15", "22", "3000", "3500"}},
         };
         const char* fields[] = {"plan.dil.dilVol", "plan.dil.o2Vol", "plan.dil.o2Bar"};
         for (const auto& c : cases) {
@@ -355,7 +355,7 @@ private slots:
         QVERIFY(answers().o2Bar && std::abs(*answers().o2Bar - 213.7) < 1e-9);
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Bar"), "3000");
         // The chips keep the figures they opened with; a figure typed is taken at the new fill.
-        QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("21"));
+        QCOMPARE(view.findChild<QPushButton*>("plan.dil.o2Vol.chip1")->text(), QString("22"));
         typeAndReturn(view.findChild<QLineEdit*>("plan.dil.o2Vol"), "21");
         QVERIFY(answers().o2VolumeL && std::abs(*answers().o2VolumeL - 2.9) < 1e-9);
         // The chip's own figure typed back lights the chip and stores its exact value.
@@ -401,7 +401,7 @@ private slots:
                 return out;
             };
             const QStringList before = state();
-            QVERIFY2(chip("plan.dil.o2Vol.chip0")->text() == (imperial ? "14" : "2"),
+            QVERIFY2(chip("plan.dil.o2Vol.chip0")->text() == (imperial ? "15" : "2"),
                      qPrintable(before.join(" / ")));
             for (const char* pressed : {"plan.dil.o2Bar.chip0", "plan.dil.o2Bar.chip1",
                                         "plan.dil.o2Vol.chip1", "plan.dil.dilVol.chip0"}) {
