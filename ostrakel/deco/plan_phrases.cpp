@@ -170,7 +170,9 @@ std::string levelTiming(const PlanInput& input, std::size_t index) {
         index + 1 == input.levels.size() ? CcrText::ascentStart : CcrText::levelEnd;
     const auto end = clampedInt64(std::ceil(std::max(cumulative, 0.0) - 0.001), 0,
                                   std::numeric_limits<std::int64_t>::max(), 0);
-    return I18n::text(travelText, clock(travel)) + " · " + I18n::text(endText, end);
+    // The travel to its second, as the schedule and the totals line write it: a 60 m descent
+    // at 18 m/min is 3:20, not 4 min.
+    return I18n::text(travelText, holdClock(travel)) + " · " + I18n::text(endText, end);
 }
 
 std::string severityMark(WarningSeverity severity) {

@@ -58,8 +58,9 @@ std::string switchNote(const std::vector<PlanStep>& steps, std::size_t index);
 /// One line per gas switch of the schedule that sets a setpoint by hand.
 std::vector<std::string> manualSetpointSummary(const PlanResult& result);
 
-/// The travel into level `index` and the cumulative end of it in whole minutes (each level's
-/// end rounded up before the next is added); empty for an index outside the levels.
+/// The travel into level `index` to its second and the cumulative end of it in whole minutes
+/// (each level's end rounded up before the next is added, as the schedule holds it); empty for
+/// an index outside the levels.
 std::string levelTiming(const PlanInput& input, std::size_t index);
 
 /// "‼" danger, "!" warning, "·" info.

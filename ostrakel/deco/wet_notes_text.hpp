@@ -17,7 +17,9 @@ inline constexpr TextId cylinders{293};
 inline constexpr TextId cylinder{12651};
 inline constexpr TextId cylinderOff{295};
 inline constexpr TextId environment{298}; ///< {0} altitude with its unit, {1} density
-inline constexpr TextId header{299};
+/// The step list's header, {0} the depth unit: times to the minute or to the second.
+inline constexpr TextId header{28161};
+inline constexpr TextId headerHolds{28160};
 inline constexpr TextId level{300};
 inline constexpr TextId gasSwitch{301};
 inline constexpr TextId stop{302};

@@ -136,8 +136,9 @@ std::string wetNotes(const PlanInput& input, const PlanResult& result,
 
     const std::vector<PlanStep> display = ScheduleDisplay::steps(result);
     const ScheduleTimes times = scheduleTimes(display);
-    lines.push_back(
-        I18n::text(times.exact ? ScheduleText::exportHeaderHolds : WetNotesText::header));
+    // The cells hold bare depths: the header names their unit.
+    lines.push_back(I18n::text(times.exact ? WetNotesText::headerHolds : WetNotesText::header,
+                               Units::label(UnitQuantity::depth)));
     const std::string minSec = I18n::text(ScheduleText::minSec);
     for (std::size_t i = 0; i < display.size(); ++i) {
         const PlanStep& step = display[i];

@@ -137,7 +137,13 @@ QString SavedPlansView::levelsText(const ostrakel::PlanInput& plan) {
             std::isfinite(level.depthM)
                 ? ostrakel::Units::format(level.depthM, ostrakel::UnitQuantity::depth, 0)
                 : std::string("—");
-        parts << q(ostrakel::I18n::text(levelText, depth, fixedWhole(minutes).toStdString()));
+        const QString shown = fixedWhole(minutes);
+        // A level that reads 0 min is no stay: a cave plan's way down to its entrance, or a time
+        // not typed yet.
+        if (shown == QStringLiteral("0") || shown == QStringLiteral("-0")) {
+            continue;
+        }
+        parts << q(ostrakel::I18n::text(levelText, depth, shown.toStdString()));
     }
     return parts.join(QStringLiteral(", "));
 }
@@ -347,8 +353,9 @@ void SavedPlansView::rebuild() {
     const int margins = 2 * head->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, head);
     for (int c = 0; c < 7; ++c) {
         const QString words = table_->horizontalHeaderItem(c)->text();
-        head->resizeSection(
-            c, std::max(widths[c], head->fontMetrics().horizontalAdvance(words) + margins + 8));
+        baseWidths_[static_cast<std::size_t>(c)] =
+            std::max(widths[c], head->fontMetrics().horizontalAdvance(words) + margins + 8);
+        head->resizeSection(c, baseWidths_[static_cast<std::size_t>(c)]);
     }
     head->setMinimumSectionSize(44);
     head->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -411,7 +418,58 @@ void SavedPlansView::fillTable() {
             table_->setCellWidget(row, 0, over);
         }
     }
+    fitColumns();
     makeVisibleButtons();
+}
+
+void SavedPlansView::fitColumns() {
+    if (!table_) {
+        return;
+    }
+    // The levels and the gases take the room the names leave unused, so that a cave plan's legs
+    // are not cut beside a half-empty name column; a name is never cut for them.
+    constexpr int nameColumn = 0;
+    constexpr int grown[] = {2, 4};
+    auto* head = table_->horizontalHeader();
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int pad =
+        2 * table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 8;
+    const auto widest = [&](int column) {
+        int width = 0;
+        for (int row = 0; row < table_->rowCount(); ++row) {
+            if (const auto* item = table_->item(row, column)) {
+                width = std::max(width, metrics.horizontalAdvance(item->text()) + pad);
+            }
+        }
+        return width;
+    };
+    int others = 0;
+    for (int c = 0; c < head->count(); ++c) {
+        if (c != nameColumn && c != grown[0] && c != grown[1]) {
+            others += head->sectionSize(c);
+        }
+    }
+    const int nameRoom = std::max(120, widest(nameColumn));
+    int room = table_->viewport()->width() - others - nameRoom;
+    int wanted = 0;
+    int base = 0;
+    std::array<int, 2> need{};
+    for (std::size_t i = 0; i < need.size(); ++i) {
+        const int floor = baseWidths_[static_cast<std::size_t>(grown[i])];
+        need[i] = std::max(floor, widest(grown[i]));
+        wanted += need[i] - floor;
+        base += floor;
+    }
+    room = std::max(room - base, 0);
+    for (std::size_t i = 0; i < need.size(); ++i) {
+        const int floor = baseWidths_[static_cast<std::size_t>(grown[i])];
+        const int extra = need[i] - floor;
+        // Short of room, each takes its share of it by how much more it needs.
+        const int given = wanted <= room || wanted == 0
+                              ? extra
+                              : static_cast<int>(static_cast<long long>(room) * extra / wanted);
+        head->resizeSection(grown[i], floor + given);
+    }
 }
 
 void SavedPlansView::makeVisibleButtons() {
@@ -557,6 +615,9 @@ void SavedPlansView::paste() {
 bool SavedPlansView::eventFilter(QObject* watched, QEvent* event) {
     if (table_ && watched == table_->viewport() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        if (event->type() == QEvent::Resize) {
+            fitColumns();
+        }
         makeVisibleButtons();
     }
     return QWidget::eventFilter(watched, event);

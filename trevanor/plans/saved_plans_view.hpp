@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,8 @@ protected:
 private:
     void rebuild();
     void fillTable();
+    /// Widens the levels and gases columns to their texts as far as the names leave room.
+    void fitColumns();
     /// Makes the buttons of the rows in and near the view that have none yet.
     void makeVisibleButtons();
     void makeButtons(int row);
@@ -94,6 +97,8 @@ private:
     QWidget* body_ = nullptr;
     DamagedPlansBox* damaged_ = nullptr;
     QTableWidget* table_ = nullptr;
+    /// Each column's smallest width in the current language.
+    std::array<int, 7> baseWidths_{};
     QPointer<QMessageBox> question_;
     /// The plans in the table's rows, and which rows have their buttons made.
     std::vector<ostrakel::PlanInput> rows_;

@@ -185,9 +185,10 @@ TEST(PlanPhrases, LevelTiming) {
                        {level(0, 10.4), level(20, 20.2), level(10, 5)});
     // The first level travels from the surface, even at 0 m.
     EXPECT_EQ(PF::levelTiming(p, 0), I18n::text(1340, "0 min") + " · " + I18n::text(1343, 11));
-    // Each level's end is rounded up before the next is added: 11, then 32.
-    EXPECT_EQ(PF::levelTiming(p, 1), I18n::text(1340, "2 min") + " · " + I18n::text(1343, 32));
-    EXPECT_EQ(PF::levelTiming(p, 2), I18n::text(1341, "2 min") + " · " + I18n::text(1342, 37));
+    // Each level's end is rounded up before the next is added: 11, then 32; the travel keeps its
+    // seconds (20 m at 18 m/min, 10 m at 9 m/min).
+    EXPECT_EQ(PF::levelTiming(p, 1), I18n::text(1340, "1:07 min:s") + " · " + I18n::text(1343, 32));
+    EXPECT_EQ(PF::levelTiming(p, 2), I18n::text(1341, "1:07 min:s") + " · " + I18n::text(1342, 37));
     EXPECT_EQ(PF::levelTiming(p, 3), "");
 }
 

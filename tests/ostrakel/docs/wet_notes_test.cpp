@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ostrakel_tests::wet_notes_test_cpp {
 
 using namespace plan_docs_test;
@@ -160,7 +162,7 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     const auto all = lines(PF::wetNotes(p, r, nullptr));
     EXPECT_EQ(all[0], "Wall — ZHL-16C GF 30/70");
     EXPECT_EQ(all[1], I18n::text(293) + "Air 12 L 200 bar · EAN50 7 L 200 bar" + I18n::text(295));
-    EXPECT_TRUE(has(all, I18n::text(299)));
+    EXPECT_TRUE(has(all, I18n::text(28161, "m")));
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 2 min | 2 min | Air"));
     EXPECT_TRUE(has(all, I18n::text(300) + " | 30→30 | 18 min | 20 min | Air"));
     EXPECT_TRUE(has(all, I18n::text(304, "45 min", "12 min", PF::holdClock(0), 13, 30)));
@@ -174,6 +176,62 @@ TEST(WetNotes, CylindersStepsTotalsAndWarnings) {
     EXPECT_EQ(PF::wetNotes(p, r, nullptr), I18n::text(292, "broken"));
 }
 
+TEST(WetNotes, EveryColumnWithAFigureNamesItsUnit) {
+    // The copied notes once headed their depths "Depth" alone: bare metres or feet.
+    const struct {
+        const char* name;
+        UnitSystem units;
+        const char* language;
+        const char* depthHead;
+    } cases[] = {{"metric en", UnitSystem::metric, "en", "Depth, m"},
+                 {"imperial en", UnitSystem::imperial, "en", "Depth, ft"},
+                 {"metric ru", UnitSystem::metric, "ru", "Глубина, м"},
+                 {"imperial ru", UnitSystem::imperial, "ru", "Глубина, фт"},
+                 {"metric zh", UnitSystem::metric, "zh", "深度（m）"}};
+    // Whole minutes and held seconds: two headers.
+    const PlanResult whole = simpleResult();
+    const PlanResult held =
+        result({step(StepKind::descent, 0, 30, 1.5, 1.5), step(StepKind::level, 30, 30, 18.5, 20),
+                step(StepKind::ascent, 30, 0, 4, 24)});
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::size_t from = 0;
+        for (auto at = line.find(" | "); at != std::string::npos; at = line.find(" | ", from)) {
+            out.push_back(line.substr(from, at - from));
+            from = at + 3;
+        }
+        out.push_back(line.substr(from));
+        return out;
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage language(c.language);
+        const std::string minSec = I18n::text(2632);
+        const std::string minute = Units::minuteLabel();
+        for (const PlanResult* r : {&whole, &held}) {
+            const auto all = lines(PF::wetNotes(simplePlan(), *r, nullptr));
+            const auto head = std::find_if(all.begin(), all.end(), [&](const std::string& line) {
+                return cells(line).size() == 5;
+            });
+            ASSERT_NE(head, all.end()) << c.name;
+            const auto heads = cells(*head);
+            EXPECT_EQ(heads[1], c.depthHead) << c.name;
+            std::size_t rows = 0;
+            for (auto row = head + 1; row != all.end() && cells(*row).size() == 5; ++row, ++rows) {
+                const auto values = cells(*row);
+                // The times name their unit in the header or in every cell.
+                for (const std::size_t column : {2U, 3U}) {
+                    const bool named = heads[column].find(minSec) != std::string::npos ||
+                                       values[column].ends_with(" " + minute) ||
+                                       values[column].ends_with(" " + minSec);
+                    EXPECT_TRUE(named) << c.name << ": " << *head << " / " << *row;
+                }
+            }
+            EXPECT_EQ(rows, r->steps.size()) << c.name;
+        }
+    }
+}
+
 TEST(WetNotes, SecondsAndTheLoop) {
     tests::ScopedLanguage de("de");
     PlanInput p = simplePlan();
@@ -183,7 +241,7 @@ TEST(WetNotes, SecondsAndTheLoop) {
     r.ccrDiluentLitres = 12.5;
     const auto all = lines(PF::wetNotes(p, r, nullptr));
     const std::string minSec = I18n::text(2632);
-    EXPECT_TRUE(has(all, I18n::text(2685)));
+    EXPECT_TRUE(has(all, I18n::text(28160, "m")));
     EXPECT_TRUE(has(all, I18n::text(44) + " | 0→30 | 0:30 " + minSec + " | 0:30 " + minSec +
                              " | Luft 1,3"));
     EXPECT_TRUE(has(all, I18n::text(306, 13)));

@@ -293,7 +293,7 @@ TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
     };
     const std::string cuFt = " " + Units::imperialLabel(UnitQuantity::gasVolume, "en");
     const Case cases[] = {
-        {"cat-s80", "en", "S80 (AL80) · 81" + cuFt + " @ " + psi(207)},
+        {"cat-s80", "en", "S80 (AL80) · 81" + cuFt + " @ " + psi(3000 / Units::psiPerBar)},
         {"fab-12-232", "en", "98" + cuFt + " @ " + psi(232)},
         // The pressure its name gives is the one its size is read at.
         {"fab-hp100", "en",
@@ -322,7 +322,7 @@ TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
         const tests::ScopedLanguage english("en");
         EXPECT_EQ(*label(bodyOf("twin-2x12-232"), shared),
                   I18n::text(TextId{27500}, 2, "98" + cuFt + " @ " + psi(232)) + " (Faber)");
-        // The metric diver keeps the catalogue's own label.
+        // The metric diver keeps the catalogue's own label, on the whole bar.
         const tests::ScopedUnits metric(UnitSystem::metric);
         EXPECT_EQ(*label(bodyOf("cat-s80"), shared),
                   text("LABEL_MODEL", "S80 (AL80)", "11.1", "207"));
@@ -335,6 +335,38 @@ TEST(CylinderCatalog, ImperialLabelsReadInTheDiversUnits) {
         EXPECT_EQ(*label(bodyOf("fab-85-232"), shared),
                   "8,5 " + Units::label(UnitQuantity::gasVolume) + " · 232 " +
                       Units::label(UnitQuantity::pressure));
+    }
+}
+
+TEST(CylinderCatalog, ACylinderRatedInPsiReadsItsRating) {
+    // The AL80 once read "81 cu ft @ 3 002 psi": 207 bar written for its 3 000 psi.
+    const Catalog& shared = catalog();
+    const struct {
+        const char* id;
+        double ratedPsi;
+    } cases[] = {{"cat-s80", 3000}, {"cat-s40", 3000},   {"cat-s30", 3000}, {"lux-s80", 3000},
+                 {"lux-s40", 3000}, {"fab-hp100", 3442}, {"fab-lp85", 2640}};
+    const tests::ScopedUnits imperial(UnitSystem::imperial);
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        for (const auto& c : cases) {
+            const Model* model = shared.model(std::string_view(c.id));
+            ASSERT_NE(model, nullptr) << c.id;
+            EXPECT_NEAR(model->workingPressureBar * Units::psiPerBar, c.ratedPsi, 0.5) << c.id;
+            const std::string rating =
+                Units::format(c.ratedPsi / Units::psiPerBar, UnitQuantity::pressure, 0);
+            const auto shown = label(bodyOf(c.id), shared);
+            ASSERT_TRUE(shown) << c.id;
+            EXPECT_TRUE(shown->ends_with(" @ " + rating))
+                << c.id << " " << language << ": " << *shown;
+        }
+    }
+    // Every aluminium model is sold by its psi rating: none is left on a rounded bar figure.
+    for (const Model& model : shared.models) {
+        if (model.material == CylinderMaterial::aluminium) {
+            const double psi = model.workingPressureBar * Units::psiPerBar;
+            EXPECT_NEAR(psi, std::round(psi / 100) * 100, 0.5) << model.id;
+        }
     }
 }
 

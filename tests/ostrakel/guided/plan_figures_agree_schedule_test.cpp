@@ -3,6 +3,7 @@
 // their rows say.
 #include "tests/ostrakel/guided/plan_figures_references.hpp"
 
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning_bailout.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/schedule_times.hpp"
@@ -237,6 +238,74 @@ TEST(PlanFiguresAgree, TwoHandSetSetpointsOnOneFootAreOneChange) {
         }
         EXPECT_EQ(changes, (std::vector<std::pair<std::string, double>>{{"69", 1.4}}))
             << "first set at " << set.front().depthM << " m";
+    }
+}
+
+TEST(PlanFiguresAgree, TheLevelLineNamesTheTravelAndTheEndTheScheduleHolds) {
+    // The technical planner's line under a level once read "Descent 4 min" above a table that
+    // descends for 3:20: the travel and the level's end are the schedule's own.
+    struct Case {
+        const char* name;
+        /// Depth and time at depth of each level, in order.
+        std::vector<std::pair<double, double>> levels;
+    };
+    const Case cases[] = {{"60 m for 25 min", {{60, 25}}},
+                          {"45 m for 25 min", {{45, 25}}},
+                          {"36 m for 30 min", {{36, 30}}},
+                          {"40 m, 30 m, 21 m", {{40, 12}, {30, 8}, {21, 6}}},
+                          {"30 m, then down to 45 m", {{30, 10}, {45, 8}}}};
+    constexpr TextId down{1340};
+    constexpr TextId up{1341};
+    constexpr TextId lastEnd{1342};
+    constexpr TextId end{1343};
+    for (const auto& c : cases) {
+        for (const auto& variant : variants()) {
+            const tests::ScopedUnits units(variant.units);
+            const tests::ScopedLanguage language(variant.language);
+            const std::string name = std::string(c.name) + " · " + variant.name;
+            auto input =
+                DuzeduridMapper::run(openCircuit({row("Tx 18/45", {}, 24.0),
+                                                  row("EAN50", 21.0, 11.1), row("O2", 6.0, 11.1)},
+                                                 60, 25, "zhl"),
+                                     context(variant.units))
+                    .input;
+            const DiveLevel first = input.levels.front();
+            input.levels.clear();
+            for (std::size_t i = 0; i < c.levels.size(); ++i) {
+                input.levels.emplace_back(first.id, c.levels[i].first, 0, first.cylinderIndex);
+                input = input.withExposure(c.levels[i].second, static_cast<std::int64_t>(i));
+            }
+            const auto result = Planning::plan(input);
+            ASSERT_FALSE(result.error) << name << ": " << *result.error;
+            double travel = 0;
+            double previous = 0;
+            std::size_t index = 0;
+            for (const auto& step : ScheduleDisplay::steps(result)) {
+                if (index == c.levels.size()) {
+                    break;
+                }
+                if (step.kind == StepKind::descent || step.kind == StepKind::ascent) {
+                    travel += step.durationMin;
+                    continue;
+                }
+                if (step.kind != StepKind::level) {
+                    continue;
+                }
+                const bool last = index + 1 == c.levels.size();
+                EXPECT_NEAR(step.runtimeMin, std::round(step.runtimeMin), 1e-6) << name;
+                const std::string expected =
+                    I18n::text(step.endDepth >= previous ? down : up,
+                               PlanFormatter::holdClock(travel)) +
+                    " · " +
+                    I18n::text(last ? lastEnd : end, PlanFormatter::wholeMinutes(step.runtimeMin));
+                EXPECT_EQ(PlanFormatter::levelTiming(input, index), expected)
+                    << name << ", level " << index + 1;
+                previous = step.endDepth;
+                travel = 0;
+                ++index;
+            }
+            EXPECT_EQ(index, c.levels.size()) << name << ": a level missing from the table";
+        }
     }
 }
 

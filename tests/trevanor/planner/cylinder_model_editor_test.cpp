@@ -92,7 +92,7 @@ private slots:
             std::optional<double> workingBar;
         };
         const Case cases[] = {
-            {"catalogue model", "cat-s80", 11.1, 207.0},
+            {"catalogue model", "cat-s80", 11.1, 206.84},
             {"twin set: the water of both", "twin-2x12-232", 24.0, 232.0},
             {"unknown model keeps the size", "nobody-42", 10.0, 180.0},
         };
@@ -105,6 +105,17 @@ private slots:
         }
         QVERIFY(
             !CylinderModelEditor::chosen(CylinderModelEditor::chosen(plain(), "cat-s80"), "").body);
+        // A cylinder saved on the catalogue's older figure keeps its own until chosen again.
+        Cylinder stored = plain();
+        CylinderBody s80;
+        s80.modelId = "cat-s80";
+        stored.body = s80;
+        stored.volumeL = 11.1;
+        stored.workingPressureBar = 207.0;
+        Held h(stored);
+        QCoreApplication::processEvents();
+        QCOMPARE(h.writes, 0);
+        QCOMPARE(h.held.workingPressureBar, std::optional<double>(207.0));
     }
 
     void ownDescription() {

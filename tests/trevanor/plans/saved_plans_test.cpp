@@ -189,6 +189,63 @@ private slots:
         ostrakel::I18n::setLanguage("en");
     }
 
+    void aLevelOfNoMinutesIsNotListed() {
+        // A cave plan's legs: the way down to the entrance is travel only, and once read
+        // "9 m × 0 min" at the head of the row.
+        const auto level = [](double depthM, double minutes) {
+            return ostrakel::DiveLevel(ostrakel::Uuid::random(), depthM, minutes, 0);
+        };
+        const struct {
+            const char* name;
+            std::vector<ostrakel::DiveLevel> levels;
+            const char* expected;
+        } cases[] = {
+            {"cave legs",
+             {level(9, 0.5), level(30, 8.47), level(30, 16.87), level(30, 16.87), level(9, 8.47)},
+             "30 m × 8 min, 30 m × 17 min, 30 m × 17 min, 9 m × 8 min"},
+            {"a pass between two levels",
+             {level(30, 12), level(21, 0.3), level(15, 8)},
+             "30 m × 12 min, 15 m × 8 min"},
+            {"one level not timed yet", {level(30, 0)}, ""},
+            {"a short level still counts",
+             {level(30, 12), level(21, 0.6)},
+             "30 m × 12 min, 21 m × 1 min"},
+        };
+        for (const auto& c : cases) {
+            PlanInput plan = named(c.name);
+            plan.levels = c.levels;
+            QCOMPARE(SavedPlansView::levelsText(plan), QString::fromUtf8(c.expected));
+        }
+    }
+
+    void theLevelsColumnTakesTheRoomTheNamesLeave() {
+        Folders folders;
+        Session session(folders);
+        PlanInput legs = named("Caves · 30 m / 52 min");
+        for (int i = 0; i < 6; ++i) {
+            legs.levels.emplace_back(ostrakel::Uuid::random(), 30 - i, 8 + i, 0);
+        }
+        session->plans().setSaved({legs, named("Tech · OC · 60 m / 29 min")});
+        SavedPlansView view(*session.store, {});
+        view.resize(1600, 600);
+        view.show();
+        QTRY_VERIFY_WITH_TIMEOUT(table(view) && table(view)->item(0, 2), workBoundMs);
+        auto* t = table(view);
+        auto* head = t->horizontalHeader();
+        const auto fits = [t, head](int row, int column) {
+            return head->sectionSize(column) >=
+                   t->fontMetrics().horizontalAdvance(t->item(row, column)->text());
+        };
+        const QString levels = t->item(0, 2)->text();
+        QTRY_VERIFY2_WITH_TIMEOUT(fits(0, 2), qPrintable(levels), workBoundMs);
+        QVERIFY(fits(0, 0) && fits(1, 0));
+        // Narrower, the names keep their words and the levels their whole text as help.
+        view.resize(900, 600);
+        QTRY_VERIFY_WITH_TIMEOUT(!fits(0, 2), workBoundMs);
+        QVERIFY(fits(0, 0) && fits(1, 0));
+        QCOMPARE(t->item(0, 2)->toolTip(), levels);
+    }
+
     void aMadeNameFollowsTheLanguageAndUnitsAndATypedOneStays() {
         Folders folders;
         Session session(folders);

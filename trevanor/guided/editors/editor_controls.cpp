@@ -3,6 +3,7 @@
 
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/guided/guided_ui.hpp"
+#include "trevanor/widgets/field_note.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -167,6 +168,11 @@ ValueRow::ValueRow(const QString& id, int width, QWidget* parent) : QWidget(pare
     connect(edit_, &QLineEdit::editingFinished, this, &ValueRow::settle);
 }
 
+ValueRow::~ValueRow() {
+    // The note lives on the page, which outlives the row.
+    delete note_.data();
+}
+
 void ValueRow::setLabel(const QString& label) {
     if (label_->text() != label) {
         label_->setText(label);
@@ -203,6 +209,14 @@ void ValueRow::setRefused(bool refused, const QString& why) {
     edit_->setStyleSheet(refused ? QStringLiteral("QLineEdit { border: 1px solid #d32f2f; }")
                                  : QString());
     GuidedUi::tone(label_, refused ? GuidedUi::Tone::red : GuidedUi::Tone::normal);
+    // A red field alone does not say what is wrong with it.
+    if (refused && !why.isEmpty() && !note_) {
+        note_ = new FieldNote(edit_);
+        note_->setObjectName(edit_->objectName() + QStringLiteral(".err"));
+    }
+    if (note_) {
+        note_->say(refused ? why : QString());
+    }
 }
 
 std::optional<QString> trimmedAnswer(const QString& text) {

@@ -2,6 +2,7 @@
 // depth row whose typed text survives the model's redraws.
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+
+namespace trevanor {
+class FieldNote;
+}
 
 namespace trevanor::EditorControls {
 
@@ -66,11 +71,12 @@ class ValueRow : public QWidget {
 public:
     /// `width`: the field's widest size.
     ValueRow(const QString& id, int width, QWidget* parent = nullptr);
+    ~ValueRow() override;
     void setLabel(const QString& label);
     void setPlaceholder(const QString& text);
     /// The text the stored answer shows as.
     void setShown(const QString& text);
-    /// Marks the typed text as refused (red) or accepted.
+    /// Marks the typed text as refused (red, with `why` said beside the field) or accepted.
     void setRefused(bool refused, const QString& why = {});
     bool refused() const { return refused_; }
     QLineEdit* lineEdit() const { return edit_; }
@@ -85,6 +91,8 @@ private:
     QLabel* label_;
     QLineEdit* edit_;
     QString shown_;
+    /// Lives on the page once shown, as every field's note does.
+    QPointer<FieldNote> note_;
     bool typing_ = false; ///< edited since the last Return or focus change
     bool refused_ = false;
 };

@@ -11,6 +11,7 @@
 #include "trevanor/state/store_guided.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/gas/gas_input.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
@@ -141,7 +142,11 @@ public:
                 a.recGas = gas;
                 return a;
             });
+            refuseGas(gas);
         });
+        // Leaving the field settles it; a gas the planner cannot read stays refused.
+        connect(gas_->lineEdit(), &QLineEdit::editingFinished, this,
+                [this] { refuseGas(link_.tree().answers.recGas); });
         connect(cylinder_, &EditorControls::ValueRow::edited, this, [this](const QString& text) {
             const auto typed = EditorControls::trimmedAnswer(text);
             std::optional<std::string> litres;
@@ -159,11 +164,22 @@ public:
         const auto a = link_.tree().answers;
         gas_->setLabel(GuidedUi::pt("Газ", "Gas"));
         gas_->setShown(a.recGas ? q(*a.recGas) : QString());
+        refuseGas(a.recGas);
         cylinder_->setLabel(q(ostrakel::PT::cylinder()));
         cylinder_->setShown(q(ostrakel::PlanCodes::recCylinderField(a.recCylinder)));
     }
 
 private:
+    /// The planner plans no gas it cannot read: it says so here, in the words of the result.
+    void refuseGas(const std::optional<std::string>& gas) {
+        const bool unreadable = gas && !ostrakel::GasInput::parse(*gas);
+        gas_->setRefused(unreadable,
+                         unreadable
+                             ? q(ostrakel::PlanCodes::warning("UnreadableGas(" + *gas + ")", {},
+                                                              ostrakel::PlanCodes::isRu()))
+                             : QString());
+    }
+
     EditorControls::ValueRow* gas_;
     EditorControls::ValueRow* cylinder_;
 };

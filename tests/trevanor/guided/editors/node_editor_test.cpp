@@ -231,6 +231,56 @@ private slots:
         QVERIFY(!bench.answers(ProvMode::rec).recCylinder);
     }
 
+    void aGasThePlannerCannotReadIsSaidBesideTheField() {
+        // "xyz" once left a red dot and a red field with no word at the step; the reason came
+        // only at the result.
+        const struct {
+            const char* language;
+            const char* words;
+        } cases[] = {{"en", "is not recognised"}, {"ru", "не распознан"}, {"de", "nicht erkannt"}};
+        for (const auto& c : cases) {
+            EditorBench bench(c.language);
+            auto rec = bench.open(ProvMode::rec, ProvNode::rgas);
+            auto* gas = named<QLineEdit>(*rec, "plan.recGas");
+            const auto note = [&rec]() -> QLabel* {
+                auto* found = rec->window()->findChild<QLabel*>("plan.recGas.err");
+                return found && found->isVisible() ? found : nullptr;
+            };
+            gas->setFocus();
+            gas->selectAll();
+            QTest::keyClicks(gas, "xyz");
+            QCOMPARE(bench.answers(ProvMode::rec).recGas, std::optional<std::string>("xyz"));
+            QTRY_VERIFY_WITH_TIMEOUT(note() != nullptr, workBoundMs);
+            const QString said = note()->text();
+            QVERIFY2(said.contains(QStringLiteral("xyz")) &&
+                         said.contains(QString::fromUtf8(c.words)),
+                     qPrintable(said));
+            // The same words as the result that refuses the plan.
+            QCOMPARE(said, q(ostrakel::PlanCodes::warning("UnreadableGas(xyz)", {},
+                                                          ostrakel::PlanCodes::isRu())));
+            // Leaving the field keeps the refusal said there.
+            QTest::keyClick(gas, Qt::Key_Return);
+            QVERIFY(note() != nullptr);
+            // A gas it reads takes the word away.
+            gas->setFocus();
+            gas->selectAll();
+            QTest::keyClicks(gas, "EAN32");
+            QTRY_VERIFY_WITH_TIMEOUT(note() == nullptr, workBoundMs);
+            QCOMPARE(bench.answers(ProvMode::rec).recGas, std::optional<std::string>("EAN32"));
+        }
+        // Opened again over a stored unreadable gas, the step says it at once.
+        EditorBench bench("en");
+        bench.vm().edit(ProvMode::rec, ProvNode::rgas, [](TreeAnswers a) {
+            a.recGas = "abc";
+            return a;
+        });
+        auto rec = bench.open(ProvMode::rec, ProvNode::rgas);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            rec->window()->findChild<QLabel*>("plan.recGas.err") &&
+                rec->window()->findChild<QLabel*>("plan.recGas.err")->isVisible(),
+            workBoundMs);
+    }
+
     void ruleStepNextFollowsTheShareBounds() {
         const struct {
             ostrakel::TurnRule rule;
