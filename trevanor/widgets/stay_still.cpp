@@ -176,11 +176,15 @@ QWidget* StayStill::foundAgain() const {
     }
     QWidget* page = held->widget();
     const int room = roomPage_ == page ? room_ : 0;
-    // Of several with the same names (rows of a list), the one nearest the place it had.
+    // Of several with the same names (rows of a list), the one nearest the place it had. A
+    // control whose whole view was swapped for another built alike (a step's list shown in
+    // another frame) keeps its own name but not its parents': it is found by that name alone
+    // when no control bears all of them.
     QWidget* best = nullptr;
+    bool bestWhole = false;
     int bestOff = 0;
     for (QWidget* each : page->findChildren<QWidget*>(path_.front())) {
-        if (!each->isVisible()) {
+        if (!each->isVisible() || nameOf(each) != path_.front()) {
             continue;
         }
         QWidget* up = each;
@@ -192,12 +196,14 @@ QWidget* StayStill::foundAgain() const {
             }
             up = up->parentWidget();
         }
-        if (!same || up != page) {
+        const bool whole = same && up == page;
+        if (bestWhole && !whole) {
             continue;
         }
         const int off = std::abs(each->mapTo(page, QPoint(0, 0)).y() - room - pathY_);
-        if (best == nullptr || off < bestOff) {
+        if (best == nullptr || (whole && !bestWhole) || off < bestOff) {
             best = each;
+            bestWhole = whole;
             bestOff = off;
         }
     }

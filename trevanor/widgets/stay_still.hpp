@@ -50,7 +50,7 @@ private:
     std::optional<int> yOf(const QWidget* widget) const;
     void record();
     /// The anchor's replacement after a rebuild: the visible widget of the page with the same
-    /// names up to the page; nothing for an unnamed control.
+    /// names up to the page, else with the anchor's own name; nothing for an unnamed control.
     QWidget* foundAgain() const;
     /// Keeps `room` pixels at the top of the anchor's page and holds its height at `floor` at
     /// least (0, 0 gives both back).

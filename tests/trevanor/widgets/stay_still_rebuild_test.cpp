@@ -188,6 +188,56 @@ private slots:
                     buttons[31]->mapTo(area.viewport(), QPoint(0, 0)).y() + buttons[31]->height() <=
                         area.viewport()->height());
     }
+
+    void aControlWhoseViewIsSwappedIsFoundByItsName() {
+        // A step swaps its whole view for another built alike (the same list in another
+        // frame, with a line more above it): the pressed button is there again under its own
+        // name but not its parents', and it stays under the pointer.
+        QScrollArea area;
+        auto* page = new QWidget;
+        auto* rows = new QVBoxLayout(page);
+        rows->addWidget(new QLabel(QStringLiteral("Title"), page));
+        const auto view = [page](const QString& name, int above) {
+            auto* frame = new QWidget(page);
+            frame->setObjectName(name);
+            auto* inside = new QVBoxLayout(frame);
+            auto* gap = new QWidget(frame);
+            gap->setFixedHeight(above);
+            inside->addWidget(gap);
+            auto* row = new QWidget(frame);
+            auto* line = new QVBoxLayout(row);
+            auto* add = new QPushButton(QStringLiteral("Add"), row);
+            add->setObjectName(QStringLiteral("add.0"));
+            line->addWidget(add);
+            inside->addWidget(row);
+            auto* tail = new QWidget(frame);
+            tail->setFixedHeight(600);
+            inside->addWidget(tail);
+            return frame;
+        };
+        QWidget* board = view(QStringLiteral("board"), 400);
+        QWidget* repair = view(QStringLiteral("repair"), 430);
+        rows->addWidget(board);
+        rows->addWidget(repair);
+        repair->hide();
+        area.setWidget(page);
+        area.setWidgetResizable(true);
+        area.resize(300, 300);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        auto* pressed = board->findChild<QPushButton*>(QStringLiteral("add.0"));
+        QTRY_VERIFY(area.verticalScrollBar()->maximum() > 0);
+        area.verticalScrollBar()->setValue(pressed->mapTo(page, QPoint(0, 0)).y() - 100);
+        QTest::mouseMove(pressed, pressed->rect().center());
+        QTest::mouseClick(pressed, Qt::LeftButton, {}, pressed->rect().center());
+        const int at = pressed->mapTo(area.viewport(), QPoint(0, 0)).y();
+
+        board->hide();
+        repair->show();
+        auto* again = repair->findChild<QPushButton*>(QStringLiteral("add.0"));
+        QTRY_VERIFY(again->isVisible());
+        QTRY_COMPARE(again->mapTo(area.viewport(), QPoint(0, 0)).y(), at);
+    }
 };
 
 TREVANOR_QT_MAIN(StayStillRebuildTest)

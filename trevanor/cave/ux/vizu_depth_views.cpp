@@ -18,12 +18,12 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -120,6 +120,23 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     showState();
 }
 
+VizuUnknownDepthField::~VizuUnknownDepthField() {
+    // Taken away with the focus in it, and no row built again to take it: the focus goes on by
+    // Tab order, never back to the window's first control.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !isAncestorOf(focus)) {
+        return;
+    }
+    for (QWidget* at = focus->nextInFocusChain(); at != nullptr && at != focus && !at->isWindow();
+         at = at->nextInFocusChain()) {
+        if (!isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
+            (at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            at->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 std::optional<double> VizuUnknownDepthField::inRange() const {
     const auto parsed = PointList::parseDepth(edit_->text().toStdString());
     if (!parsed || *parsed < lower_ - rangeSlack || *parsed > upper_ + rangeSlack) {
@@ -133,26 +150,16 @@ void VizuUnknownDepthField::applyTyped() {
     if (!depth || !apply_) {
         return;
     }
-    // A taken depth takes this field away: the focus goes on by Tab order, not back to the
-    // window's first control.
-    QPointer<QWidget> next;
-    for (QWidget* at = nextInFocusChain(); at != nullptr && at != this;
-         at = at->nextInFocusChain()) {
-        if (!isAncestorOf(at) && at->isVisible() && at->isEnabled() &&
-            (at->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
-            next = at;
-            break;
-        }
+    // The field stays the focus while the point's row is built again: the row's number field
+    // bears its name and takes the focus from it. Left on the button, the focus would be
+    // pushed on along the page (and the page scrolled after it) as the button is disabled.
+    if (applyButton_->hasFocus()) {
+        edit_->setFocus(Qt::OtherFocusReason);
     }
-    const bool hadFocus = edit_->hasFocus() || applyButton_->hasFocus();
     const bool taken = apply_(*depth);
     refused_ = !taken;
     if (taken) {
         edit_->clear();
-        // A control of the rows the depth rebuilt is gone: the rebuild hands the focus on.
-        if (hadFocus && next && next->isVisible()) {
-            next->setFocus(Qt::TabFocusReason);
-        }
     }
     showState();
 }

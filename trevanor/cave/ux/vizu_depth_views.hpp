@@ -29,6 +29,7 @@ public:
     /// `apply` receives metres inside [lower, upper] and answers whether it was taken.
     VizuUnknownDepthField(double lower, double upper, const QString& id,
                           std::function<bool(double)> apply, QWidget* parent = nullptr);
+    ~VizuUnknownDepthField() override;
 
     bool refused() const { return refused_; }
     /// The typed depth in metres when it is a number inside the range.

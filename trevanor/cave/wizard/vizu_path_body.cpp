@@ -380,6 +380,12 @@ void VizuPathBody::setState(VizuWizardContext ctx, VizuBoardData board, VizuBoar
     refresh();
 }
 
+void VizuPathBody::redrawList() {
+    if (list_ != nullptr) {
+        list_->setInput(data_.input);
+    }
+}
+
 VizuBoardActions VizuPathBody::forwarded() {
     // Built once, the hosted views would otherwise keep the first context's edit for good.
     VizuBoardActions out;

@@ -46,6 +46,8 @@ public:
     ~VizuPathBody() override;
 
     void setState(VizuWizardContext ctx, VizuBoardData board, VizuBoardActions actions);
+    /// Draws the point list again from the plan, whatever its fields hold.
+    void redrawList();
 
     /// The defaults handed over later than construction; read from the next showing on.
     void setDefaults(ostrakel::Settings* defaults) { defaults_ = defaults; }

@@ -25,6 +25,7 @@
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -138,12 +139,15 @@ public:
         : QWidget(parent), edit_(std::move(edit)), ui_(ui), fix181On_(fix181On),
           outer_(new QVBoxLayout(this)) {
         setObjectName("vizu.path.repair");
-        outer_->setContentsMargins(12, 12, 12, 12);
+        // The board's margins: the route's kind and points stand where they stood on it, so a
+        // change that swaps one view for the other moves nothing under the pointer sideways.
+        outer_->setContentsMargins(8, 2, 8, 8);
         outer_->setSpacing(0);
     }
 
     /// `inputChanged` false keeps the hosted editors as they are; only the error line follows.
-    void setState(bool inputChanged, const PlanInput& input,
+    /// `stale`: the error is an older plan's, and its answer for this one is on its way.
+    void setState(bool inputChanged, bool stale, const PlanInput& input,
                   const std::optional<ostrakel::VizuProfile>& profile, const std::string& error,
                   std::shared_ptr<VizuBackdropStore> backdrops) {
         if (!input.vizu) {
@@ -167,6 +171,12 @@ public:
             depth = VizuUxDrafts::asksWholeVizuDepth(cave);
         }
         const QString text = q(VizuUxDrafts::pathError(input, error));
+        // A depth just typed mends the route: until its calculation answers, the rows the diver
+        // is typing in stay, rather than giving way to a view of an error already mended.
+        if (stale && content_ != nullptr && list_ != nullptr) {
+            branch = branch_;
+            depth = depth_;
+        }
         if (content_ == nullptr || branch != branch_ || depth != depth_) {
             build(input, profile, branch, depth, text);
             return;
@@ -297,6 +307,14 @@ VizuPathStep::VizuPathStep(VizuBoardUI& ui, VizuPageCallbacks callbacks, QWidget
             refreshAtlasRow(false);
         }
     });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == nullptr) {
+            return;
+        }
+        const bool here = isAncestorOf(now);
+        focusName_ = here ? now->objectName() : QString();
+        focusAt_ = here ? now->mapToGlobal(QPoint(0, 0)) : QPoint();
+    });
 }
 
 bool VizuPathStep::Seen::fresh(const PlanInput& now,
@@ -353,6 +371,44 @@ bool VizuPathStep::atlasExpanded() const {
 }
 
 void VizuPathStep::setState(const VizuPageState& state) {
+    QWidget* const before = pages_->currentWidget();
+    // The window's own focus: it is kept while another window is active too.
+    QWidget* const focus = window()->focusWidget();
+    // A row rebuilt a moment ago may not have its focus back yet: the control it had counts.
+    const bool focusGoes =
+        focus != nullptr ? before != nullptr && before->isAncestorOf(focus) : !focusName_.isEmpty();
+    const QString focusName =
+        !focusGoes ? QString() : (focus != nullptr ? focus->objectName() : focusName_);
+    const QPoint focusAt = focus != nullptr ? focus->mapToGlobal(QPoint(0, 0)) : focusAt_;
+    place(state);
+    if (pages_->currentWidget() != before && !focusName.isEmpty()) {
+        carryFocus(focusName, focusAt);
+    }
+}
+
+void VizuPathStep::carryFocus(const QString& name, QPoint at) {
+    QWidget* page = pages_->currentWidget();
+    if (page == nullptr) {
+        return;
+    }
+    QWidget* best = nullptr;
+    int bestOff = 0;
+    for (QWidget* each : page->findChildren<QWidget*>(name)) {
+        if (!each->isVisible() || !each->isEnabled() || each->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        const int off = (each->mapToGlobal(QPoint(0, 0)) - at).manhattanLength();
+        if (best == nullptr || off < bestOff) {
+            best = each;
+            bestOff = off;
+        }
+    }
+    if (best != nullptr) {
+        best->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void VizuPathStep::place(const VizuPageState& state) {
     if (state.ctx.defaults && state.ctx.defaults != defaults_) {
         setDefaults(state.ctx.defaults);
     }
@@ -383,10 +439,10 @@ void VizuPathStep::setState(const VizuPageState& state) {
             repair_ = new detail::VizuPathRepair(edit_, ui(), fix181On(), this);
             pages_->addWidget(repair_);
         }
-        repair_->setState(repairSeen_.fresh(state_->ctx.input, state_->ctx.profile),
-                          state_->ctx.input, state_->ctx.profile,
-                          state_->shown->result().error.value_or(std::string()),
-                          state_->ctx.backdrops);
+        repair_->setState(
+            repairSeen_.fresh(state_->ctx.input, state_->ctx.profile),
+            !(state_->shown->input() == state_->ctx.input), state_->ctx.input, state_->ctx.profile,
+            state_->shown->result().error.value_or(std::string()), state_->ctx.backdrops);
         pages_->setCurrentWidget(repair_);
         break;
     case Shows::waiting:
@@ -438,7 +494,12 @@ void VizuPathStep::showBoard() {
         recalc_->setObjectName("vizu.path.recalc");
         recalc_->setRange(0, 0);
         recalc_->setTextVisible(false);
-        recalc_->setMaximumHeight(6);
+        recalc_->setFixedHeight(6);
+        // The bar comes and goes with every calculation: its room stays, or the whole route
+        // would drop under the pointer while the plan is worked out.
+        QSizePolicy keep = recalc_->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        recalc_->setSizePolicy(keep);
         column->addWidget(recalc_);
 
         atlasRow_ = new QWidget(board_);
@@ -498,6 +559,11 @@ void VizuPathStep::showBoard() {
     } else {
         asks_->setContext(ctx);
         body_->setState(ctx, *state_->data, state_->actions);
+        // An edit made in the list just before another page took over never reached it (a
+        // depth cleared there): the board comes back drawn from the plan, not as it was left.
+        if (pages_->currentWidget() != board_) {
+            body_->redrawList();
+        }
     }
     recalc_->setVisible(ctx.busy && (!state_->shown || !(state_->shown->input() == ctx.input)));
     refreshAtlasRow(atlasRowSeen_.fresh(ctx.input, std::nullopt));

@@ -4,6 +4,7 @@
 #include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/cave/wizard/vizu_wizard_page.hpp"
 
+#include <QPoint>
 #include <QPointer>
 
 #include <optional>
@@ -57,6 +58,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void place(const VizuPageState& state);
+    /// The page changed under the focus: the control of the same name on the new page takes
+    /// it (the same point's button or field), the nearest to where the old one stood.
+    void carryFocus(const QString& name, QPoint at);
     void showBoard();
     void fitAtlasCard();
     void refreshAtlasRow(bool inputChanged);
@@ -68,6 +73,10 @@ private:
     Shows shown_ = Shows::nothing;
     ostrakel::Settings* defaults_ = nullptr;
     VizuUx::Edit edit_;
+    /// The control of this step that last had the focus, kept while a rebuild holds it: no
+    /// name once the focus went elsewhere.
+    QString focusName_;
+    QPoint focusAt_;
 
     QStackedLayout* pages_;
     QWidget* nothing_;

@@ -31,6 +31,7 @@
 #include "tests/support/scoped_globals.hpp"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -948,6 +949,42 @@ private slots:
             depth.show();
             flush();
             snapshot(depth, QStringLiteral("vizu-ux-depth-sheet-") + language);
+        }
+    }
+
+    void unknownDepthTakenKeepsTheFocusInTheField() {
+        // The depth taken, the button turns grey and the clear button goes: the focus stays in
+        // the field (whose name the rebuilt row's number field bears) rather than being pushed
+        // along the page, by the mouse and by Return alike.
+        for (const bool byKey : {false, true}) {
+            QWidget window;
+            auto* column = new QVBoxLayout(&window);
+            double taken = -1;
+            auto* field = new VizuUnknownDepthField(
+                0, 300, QStringLiteral("d"),
+                [&taken](double value) {
+                    taken = value;
+                    return true;
+                },
+                &window);
+            column->addWidget(field);
+            auto* after = new QPushButton(QStringLiteral("After"), &window);
+            column->addWidget(after);
+            window.show();
+            window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto* edit = window.findChild<QLineEdit*>(QStringLiteral("d.field"));
+            auto* apply = window.findChild<QPushButton*>(QStringLiteral("d.apply"));
+            QVERIFY(edit && apply);
+            edit->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(edit, QStringLiteral("12"));
+            if (byKey) {
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(apply, Qt::LeftButton);
+            }
+            QCOMPARE(taken, 12.0);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(edit));
         }
     }
 };

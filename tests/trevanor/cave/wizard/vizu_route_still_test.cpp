@@ -18,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -42,11 +43,14 @@ struct Planner {
     Session session{folders};
     MainWindow window{{.store = *session.store, .env = {}, .isolated = true}};
 
-    bool open(QSize size) {
+    /// `entryKnown` false leaves the entry's depth to be typed.
+    bool open(QSize size, bool entryKnown = false) {
         auto plan = boardSample().input;
         plan.id = ostrakel::Uuid::random();
-        plan = ostrakel::VizuEdit::update(
-            plan, [](ostrakel::VizuPlan& p) { p.points[0].depthKnown = false; });
+        if (!entryKnown) {
+            plan = ostrakel::VizuEdit::update(
+                plan, [](ostrakel::VizuPlan& p) { p.points[0].depthKnown = false; });
+        }
         session->setTech(plan);
         if (!session.settled()) {
             return false;
@@ -69,12 +73,18 @@ struct Planner {
         auto* view = window.findChild<TechPlannerView*>();
         return view != nullptr ? view->wizardHost() : nullptr;
     }
+    /// The shown one of that name: a step keeps the views it is not showing.
     template <class T = QWidget> T* shown(const QString& name) const {
-        auto* widget = window.findChild<T*>(name);
-        return widget != nullptr && widget->isVisible() ? widget : nullptr;
+        for (T* widget : window.findChildren<T*>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
     }
-    /// Types `text` in the entry's depth field and clicks its button, as the diver does.
-    bool setEntryDepth(const QString& text) {
+    /// Types `text` in the entry's depth field and clicks its button, or presses Return in the
+    /// field, as the diver does.
+    bool setEntryDepth(const QString& text, bool byKey = false) {
         auto* field = shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
         if (field == nullptr) {
             return false;
@@ -90,10 +100,43 @@ struct Planner {
             scroll->ensureWidgetVisible(apply);
         }
         settleLayouts();
-        QTest::mouseClick(apply, Qt::LeftButton);
+        if (byKey) {
+            QTest::keyClick(field, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(apply, Qt::LeftButton);
+        }
         return true;
     }
+    /// Shows the route's points as a list rather than on the map.
+    bool showList() {
+        if (!QTest::qWaitFor([&] { return shown(QStringLiteral("vizu.listToggle")) != nullptr; },
+                             workBoundMs)) {
+            return false;
+        }
+        QTest::mouseClick(shown<QAbstractButton>(QStringLiteral("vizu.listToggle")),
+                          Qt::LeftButton);
+        return QTest::qWaitFor([&] { return shown(QStringLiteral("vizu.pt.add.0")) != nullptr; },
+                               workBoundMs);
+    }
+    /// The focused control and its parents, for a failure to name.
+    QString focusTrail() const {
+        QStringList trail;
+        for (QWidget* at = window.focusWidget(); at != nullptr; at = at->parentWidget()) {
+            trail << QStringLiteral("%1(%2%3)")
+                         .arg(at->objectName(), QLatin1String(at->metaObject()->className()),
+                              at->isVisible() ? QString() : QStringLiteral(", hidden"));
+        }
+        return trail.isEmpty() ? QStringLiteral("nothing") : trail.join(QStringLiteral(" < "));
+    }
+    QString focused() const {
+        QWidget* focus = window.focusWidget();
+        return focus != nullptr && focus->isVisible() ? focus->objectName() : QString();
+    }
 };
+
+QPoint placeOf(const QWidget* widget) {
+    return widget->mapToGlobal(QPoint(0, 0));
+}
 
 /// Where each shown control of `root` stands on screen.
 std::vector<std::pair<QPointer<QWidget>, QPoint>> placesOf(QWidget* root) {
@@ -187,6 +230,51 @@ private slots:
             settleLayouts();
             const QStringList found = moved(before);
             QVERIFY2(found.isEmpty(), qPrintable(where + QStringLiteral(": ") + found.join('\n')));
+        }
+    }
+
+    /// A point added after the entry has no depth yet, so the route cannot be calculated and
+    /// the step shows the list that asks for it: the button pressed stays under the pointer
+    /// and keeps the focus, and the entry's depth shows what the plan holds.
+    void addingAPointKeepsTheButtonUnderThePointer() {
+        for (const QSize size : {QSize(1200, 760), QSize(1600, 1000)}) {
+            const QString where = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            Planner planner;
+            QVERIFY2(planner.open(size, true), qPrintable(where));
+            QVERIFY2(planner.showList(), qPrintable(where));
+            auto* add = planner.shown<QAbstractButton>(QStringLiteral("vizu.pt.add.0"));
+            auto* scroll = planner.shown<QScrollArea>(QStringLiteral("vizu.pageScroll"));
+            QVERIFY2(scroll, qPrintable(where));
+            scroll->ensureWidgetVisible(add, 0, scroll->viewport()->height() / 2);
+            settleLayouts();
+            const QPoint before = placeOf(add);
+            const QPoint inside = add->rect().center();
+            QTest::mouseMove(add, inside);
+            QTest::mouseClick(add, Qt::LeftButton, {}, inside);
+            QTRY_VERIFY2_WITH_TIMEOUT(planner.shown(QStringLiteral("vizu.path.repair.list")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            settleLayouts();
+            const bool kept = QTest::qWaitFor(
+                [&] { return planner.focused() == QStringLiteral("vizu.pt.add.0"); }, workBoundMs);
+            QVERIFY2(kept,
+                     qPrintable(where + QStringLiteral(": focus on ") + planner.focusTrail()));
+            QCOMPARE(placeOf(planner.window.focusWidget()), before);
+
+            // The added point's depth typed, the board is back with the entry's depth as the
+            // plan holds it, not as the field was left when the step last showed the board.
+            const QString depth = QStringLiteral("vizu.pt.depth.1.field");
+            auto* typed = planner.shown<QLineEdit>(depth);
+            QVERIFY2(typed, qPrintable(where));
+            typed->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(typed, QStringLiteral("5"));
+            QTest::keyClick(typed, Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(planner.shown(QStringLiteral("vizu.pathBody")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            auto* entry = planner.shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
+            QVERIFY2(entry, qPrintable(where));
+            QVERIFY2(!entry->text().isEmpty(), qPrintable(where));
         }
     }
 };
