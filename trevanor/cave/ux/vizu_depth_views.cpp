@@ -67,7 +67,7 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(VizuNumberField::columnGap);
     auto* unknown = VizuUx::label(catalogue(2885), this);
     unknown->setObjectName(id + ".unknown");
     QFont strong = unknown->font();
@@ -77,7 +77,12 @@ VizuUnknownDepthField::VizuUnknownDepthField(double lower, double upper, const Q
     column->addWidget(unknown);
 
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(VizuNumberField::rowGap);
+    // The box stands where the depth's number field puts its box, in a row as tall: the depth
+    // taken, the field that replaces this one leaves the box under the pointer and the rows
+    // below where they were.
+    row->addSpacing(VizuNumberField::boxIndent());
+    row->addStrut(VizuNumberField::stepSide);
     edit_->setObjectName(id + ".field");
     const QString hint = catalogue(2887) + ", " + depthUnit();
     edit_->setPlaceholderText(hint);

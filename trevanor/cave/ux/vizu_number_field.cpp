@@ -53,6 +53,16 @@ QString name(const QString& id, const char* suffix) {
 
 } // namespace
 
+int VizuNumberField::boxIndent() {
+    QToolButton* probe = FieldParts::stepButton(QStringLiteral("−"), nullptr);
+    probe->setMinimumSize(stepSide, stepSide);
+    // As a row lays it out: its own width, bounded by its least and greatest.
+    const int width =
+        std::max(probe->minimumWidth(), std::min(probe->maximumWidth(), probe->sizeHint().width()));
+    delete probe;
+    return width + rowGap;
+}
+
 VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), title_(VizuUx::label({}, this)),
       minus_(FieldParts::stepButton(QStringLiteral("−"), this)), edit_(new QLineEdit(this)),
@@ -61,10 +71,10 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(columnGap);
     column->addWidget(title_);
     auto* row = new QHBoxLayout;
-    row->setSpacing(6);
+    row->setSpacing(rowGap);
     row->addWidget(minus_);
     row->addWidget(edit_);
     row->addWidget(plus_);
@@ -74,7 +84,7 @@ VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     TextStyles::caption(note_);
 
     for (auto* button : {minus_, plus_}) {
-        button->setMinimumSize(30, 30);
+        button->setMinimumSize(stepSide, stepSide);
     }
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     edit_->setMinimumWidth(64);

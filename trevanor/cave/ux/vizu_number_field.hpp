@@ -43,6 +43,13 @@ public:
 
     explicit VizuNumberField(Options options, QWidget* parent = nullptr);
 
+    /// The step buttons' least side, and the gaps of the field's row and column.
+    static constexpr int stepSide = 30;
+    static constexpr int rowGap = 6;
+    static constexpr int columnGap = 2;
+    /// How far the box stands from the field's left edge: past the "−" button and its gap.
+    static int boxIndent();
+
     /// A value changed by the caller; the typed text follows unless the box has focus. An
     /// earlier refusal stays.
     void setValue(double value);

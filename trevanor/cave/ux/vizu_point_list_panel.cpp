@@ -368,8 +368,8 @@ VizuPointListPanel::VizuPointListPanel(PlanInput input, VizuUx::Edit edit, Pick 
       header_(header) {
     setObjectName("vizu.pointList");
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 6, 0, 6);
-    outer->setSpacing(8);
+    outer->setContentsMargins(0, topMargin, 0, 6);
+    outer->setSpacing(headerGap);
     if (header_) {
         header_->setParent(this);
         outer->addWidget(header_);

@@ -31,6 +31,10 @@ public:
     void setInput(ostrakel::PlanInput input);
     const ostrakel::PlanInput& input() const { return input_; }
 
+    /// The room above the header (or the rows, without one) and between the header and the rows.
+    static constexpr int topMargin = 6;
+    static constexpr int headerGap = 8;
+
 private:
     void rebuild();
 

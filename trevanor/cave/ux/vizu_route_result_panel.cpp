@@ -8,6 +8,7 @@
 #include "trevanor/controls/vizu_colours.hpp"
 
 #include "ostrakel/caveplan/vizu_depths.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveplan/vizu_route_text.hpp"
@@ -52,9 +53,14 @@ void bold(QLabel* label) {
     label->setFont(f);
 }
 
-std::string pressure(double bar) {
-    return ostrakel::Units::number(bar, ostrakel::UnitQuantity::pressure) + " " +
-           ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+// Start, turn and exit as every other cave output names them: the turn taken up, so the gauge
+// reaches it no later than planned, and what is left at the exit never more than the cylinder
+// holds.
+std::string gasLine(const RP::GasRow& g) {
+    const std::string unit = " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+    return g.name + ": " + ostrakel::Units::number(g.startBar, ostrakel::UnitQuantity::pressure) +
+           unit + " \u2192 " + ostrakel::VizuFormat::turnPressure(g.turnBar, g.startBar) + unit +
+           " \u2192 " + ostrakel::VizuFormat::pressureLeft(g.exitBar, g.startBar) + unit;
 }
 
 bool has(const std::vector<std::string>& options, std::string_view key) {
@@ -196,10 +202,7 @@ VizuRouteResultPanel::VizuRouteResultPanel(const RP::Result& r, const RP::Option
         column->addWidget(line(q(r.cylinders->text), this, "route.cyl.text"));
     }
     for (std::size_t i = 0; i < r.gas.size(); ++i) {
-        const auto& g = r.gas[i];
-        column->addWidget(line(q(g.name + ": " + pressure(g.startBar) + " \u2192 " +
-                                 pressure(g.turnBar) + " \u2192 " + pressure(g.exitBar)),
-                               this, QStringLiteral("route.gas.%1").arg(i)));
+        column->addWidget(line(q(gasLine(r.gas[i])), this, QStringLiteral("route.gas.%1").arg(i)));
     }
     auto* steps = new QWidget;
     auto* list = new QVBoxLayout(steps);

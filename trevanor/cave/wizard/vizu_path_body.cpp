@@ -47,6 +47,7 @@ using VizuUx::q;
 namespace Wording = ostrakel::PlatformWording;
 
 constexpr int hitSide = 44;
+constexpr int bodySpacing = 4;
 // A new cave plan's line: the entry, the point where the cave begins and the far end.
 constexpr std::size_t starterPoints = 3;
 // The drawing is what this step is for: it keeps room enough to aim at a point even in the
@@ -192,7 +193,7 @@ VizuPathBody::VizuPathBody(VizuWizardContext ctx, VizuBoardData board, VizuBoard
     setObjectName("vizu.pathBody");
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(8, 0, 8, 4);
-    column_->setSpacing(4);
+    column_->setSpacing(bodySpacing);
 
     auto* toolsRow = new QHBoxLayout();
     toolsRow->setSpacing(4);
@@ -384,6 +385,11 @@ void VizuPathBody::redrawList() {
     if (list_ != nullptr) {
         list_->setInput(data_.input);
     }
+}
+
+int VizuPathBody::toolsRoom() {
+    // Every control of the row stands at least a hit's height tall, and none taller.
+    return hitSide + bodySpacing;
 }
 
 VizuBoardActions VizuPathBody::forwarded() {

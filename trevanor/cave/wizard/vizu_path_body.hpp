@@ -59,6 +59,8 @@ public:
     /// The hint line's text.
     QString hint() const;
     bool listOn() const;
+    /// The height the tool row takes above the route's map or list, with the gap below it.
+    static int toolsRoom();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -67,6 +67,10 @@ QScrollArea* scrolling(QWidget* content, const char* id, QWidget* parent) {
 
 namespace detail {
 
+/// The route kind row's margin above and below the chooser on the board.
+constexpr int kindRowMargin = 2;
+constexpr int repairSpacing = 8;
+
 /// The atlas route's card: the whole-cave depth question when it is asked, and the route's own
 /// section with its edit, detach and restore actions.
 class VizuPathAtlasCard : public QWidget {
@@ -224,11 +228,16 @@ private:
         core->setObjectName("vizu.path.repair.core");
         auto* coreColumn = new QVBoxLayout(core);
         coreColumn->setContentsMargins(0, 0, 0, 0);
-        coreColumn->setSpacing(8);
+        coreColumn->setSpacing(repairSpacing);
         kind_ = new VizuRouteKindChooser(input, profile, edit_, core);
         coreColumn->addWidget(kind_);
         line_ = new SeverityLine(text, ostrakel::WarningSeverity::danger, false, core);
         line_->setObjectName("vizu.path.error");
+        // The line stands where the board has its tool row, and takes that row's room: the
+        // point rows below stand where the board puts them when the two views swap.
+        line_->setMinimumHeight(kindRowMargin + VizuPathBody::toolsRoom() +
+                                VizuPointListPanel::topMargin - repairSpacing -
+                                VizuPointListPanel::headerGap);
         coreColumn->addWidget(line_);
 
         if (branch == 3) {
@@ -542,7 +551,7 @@ void VizuPathStep::showBoard() {
 
         kindRow_ = new QWidget(board_);
         auto* kindBox = new QVBoxLayout(kindRow_);
-        kindBox->setContentsMargins(8, 2, 8, 2);
+        kindBox->setContentsMargins(8, detail::kindRowMargin, 8, detail::kindRowMargin);
         kind_ = new VizuRouteKindChooser(ctx.input, ctx.profile, edit_, kindRow_);
         kind_->setObjectName("vizu.path.kind");
         kindBox->addWidget(kind_);

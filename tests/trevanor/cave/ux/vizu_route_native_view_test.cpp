@@ -338,6 +338,50 @@ private slots:
         }
     }
 
+    void gasLinesTurnAndExitAsTheOtherCaveOutputs() {
+        // Thirds of 200 bar: a turn the gauge reaches no later than planned (taken up), what is
+        // left at the exit never more than the cylinder holds, a turn at the fill the fill.
+        struct Case {
+            const char* name;
+            const char* language;
+            ostrakel::UnitSystem units;
+            RP::GasRow row;
+            QString shown;
+        };
+        const Case cases[] = {
+            {"thirds",
+             "en",
+             ostrakel::UnitSystem::metric,
+             {"Back gas", 200, 400.0 / 3, 200.0 / 3},
+             QString::fromUtf8("Back gas: 200 bar \u2192 134 bar \u2192 66 bar")},
+            {"stage kept full",
+             "en",
+             ostrakel::UnitSystem::metric,
+             {"S1", 200, 199.999, 199.999},
+             QString::fromUtf8("S1: 200 bar \u2192 200 bar \u2192 200 bar")},
+            {"russian",
+             "ru",
+             ostrakel::UnitSystem::metric,
+             {"Back gas", 230, 153.2, 76.4},
+             QString::fromUtf8("Back gas: 230 бар \u2192 154 бар \u2192 76 бар")},
+            {"imperial",
+             "en",
+             ostrakel::UnitSystem::imperial,
+             {"Back gas", 200, 400.0 / 3, 200.0 / 3},
+             QString::fromUtf8("Back gas: 2\u202F901 psi \u2192 1\u202F934 psi \u2192 967 psi")},
+        };
+        for (const auto& c : cases) {
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            RP::Result result{.input = plan(), .network = {}};
+            result.gas = {c.row};
+            VizuRouteResultPanel panel(result, RP::Options{}, std::nullopt, {});
+            auto* gas = panel.findChild<QLabel*>("route.gas.0");
+            QVERIFY2(gas, c.name);
+            QVERIFY2(gas->text() == c.shown, qPrintable(QString(c.name) + ": " + gas->text()));
+        }
+    }
+
     void routePanelHostsThePlannerWhenReviewed() {
         ostrakel::PlanInput input = plan();
         std::optional<ostrakel::PlanInput> applied;

@@ -165,6 +165,18 @@ QStringList moved(const std::vector<std::pair<QPointer<QWidget>, QPoint>>& befor
     return out;
 }
 
+/// Where each shown, named control of `root` stands on screen, by name.
+std::vector<std::pair<QString, QPoint>> namedPlaces(QWidget* root) {
+    std::vector<std::pair<QString, QPoint>> out;
+    for (auto* widget : root->findChildren<QWidget*>()) {
+        if (widget->isVisible() && !widget->objectName().isEmpty() &&
+            (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+            out.emplace_back(widget->objectName(), widget->mapToGlobal(QPoint(0, 0)));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 class VizuRouteStillTest : public QObject {
@@ -275,6 +287,77 @@ private slots:
             auto* entry = planner.shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
             QVERIFY2(entry, qPrintable(where));
             QVERIFY2(!entry->text().isEmpty(), qPrintable(where));
+        }
+    }
+
+    /// The depth that mends the route swaps the list that asked for it for the board's list:
+    /// every row the diver can reach stands where it stood, in either language.
+    void settingTheMissingDepthMovesNoRow() {
+        struct Case {
+            const char* language;
+            QSize size;
+        };
+        const Case cases[] = {{"en", {1200, 760}}, {"ru", {1200, 760}}, {"en", {1600, 1000}}};
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QString where = QStringLiteral("%1 %2x%3")
+                                      .arg(QLatin1String(c.language))
+                                      .arg(c.size.width())
+                                      .arg(c.size.height());
+            Planner planner;
+            QVERIFY2(planner.open(c.size, true), qPrintable(where));
+            QVERIFY2(planner.showList(), qPrintable(where));
+            QTest::mouseClick(planner.shown<QAbstractButton>(QStringLiteral("vizu.pt.add.0")),
+                              Qt::LeftButton);
+            QTRY_VERIFY2_WITH_TIMEOUT(planner.shown(QStringLiteral("vizu.path.repair.list")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            settleLayouts();
+            auto* typed = planner.shown<QLineEdit>(QStringLiteral("vizu.pt.depth.1.field"));
+            QVERIFY2(typed, qPrintable(where));
+            auto* scroll = planner.shown<QScrollArea>(QStringLiteral("vizu.pageScroll"));
+            QVERIFY2(scroll, qPrintable(where));
+            const int scrolled = scroll->verticalScrollBar()->value();
+            auto* list = planner.shown(QStringLiteral("vizu.path.repair.list"));
+            const auto before = namedPlaces(list);
+            const QPoint field = placeOf(typed);
+            typed->setFocus(Qt::MouseFocusReason);
+            QTest::keyClicks(typed, QStringLiteral("5"));
+            QTest::keyClick(typed, Qt::Key_Return);
+            QTRY_VERIFY2_WITH_TIMEOUT(planner.shown(QStringLiteral("vizu.pathBody")),
+                                      qPrintable(where), workBoundMs);
+            QVERIFY(planner.session.settled());
+            settleLayouts();
+            const int scrolledAfter = scroll->verticalScrollBar()->value();
+            QStringList found;
+            for (const auto& [name, place] : before) {
+                // Of the shown controls of that name (a point's stage rows share theirs), the
+                // one nearest to where it stood.
+                QWidget* now = nullptr;
+                for (QWidget* each : planner.window.findChildren<QWidget*>(name)) {
+                    if (each->isVisible() &&
+                        (now == nullptr || (placeOf(each) - place).manhattanLength() <
+                                               (placeOf(now) - place).manhattanLength())) {
+                        now = each;
+                    }
+                }
+                if (now != nullptr && placeOf(now) != place) {
+                    found << QStringLiteral("%1 from %2,%3 to %4,%5")
+                                 .arg(name)
+                                 .arg(place.x())
+                                 .arg(place.y())
+                                 .arg(placeOf(now).x())
+                                 .arg(placeOf(now).y());
+                }
+            }
+            QVERIFY2(found.isEmpty(),
+                     qPrintable(
+                         where +
+                         QStringLiteral(": scrolled %1 to %2: ").arg(scrolled).arg(scrolledAfter) +
+                         found.join('\n')));
+            auto* kept = planner.shown(QStringLiteral("vizu.pt.depth.1.field"));
+            QVERIFY2(kept, qPrintable(where));
+            QCOMPARE(placeOf(kept), field);
         }
     }
 };
