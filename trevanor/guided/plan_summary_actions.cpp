@@ -376,6 +376,7 @@ void PlanSummaryView::askFullForm() {
 
 void PlanSummaryView::openAllNow() {
     if (mode_ == ProvMode::rec) {
+        store_.guided().openDuzeduridRec(mode_);
         if (go_) {
             go_(AppSection::noDeco);
         }

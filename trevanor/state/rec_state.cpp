@@ -192,6 +192,64 @@ RecState RecState::withPlanDefaults(const ostrakel::PlanDefaults& defaults,
     return state;
 }
 
+std::optional<RecState> RecState::withPlan(const ostrakel::PlanInput& plan) const {
+    const auto* gf = plan.settings.model.buhlmann();
+    const auto bottom =
+        std::find_if(plan.cylinders.begin(), plan.cylinders.end(), [](const ostrakel::Cylinder& c) {
+            return c.enabled && c.role == ostrakel::GasRole::bottom;
+        });
+    if (!gf || plan.levels.size() != 1 || bottom == plan.cylinders.end() || bottom->gas.fHe > 0) {
+        return std::nullopt;
+    }
+    const auto percent = ostrakel::roundedInt64(bottom->gas.fO2 * 100);
+    const auto& level = plan.levels.front();
+    const double sacBase = plan.settings.sacBottom;
+    if (!percent || !(sacBase > 0) || !std::isfinite(sacBase)) {
+        return std::nullopt;
+    }
+    RecState state = *this;
+    state.gasO2 = *percent;
+    state.cylinderL = bottom->volumeL;
+    state.pressureBar = bottom->startPressureBar;
+    state.gfLow = gf->low;
+    state.gfHigh = gf->high;
+    // The series has one base rate: the plan's two worked-out rates become its factors, so the
+    // ascent is breathed at the plan's own deco rate rather than at the bottom one.
+    state.sac = sacBase;
+    const double bottomFactor = plan.settings.calcSacBottom() / sacBase;
+    const double decoFactor = plan.settings.calcSacDeco() / sacBase;
+    auto factor = [](double f) -> std::optional<double> {
+        if (std::abs(f - 1.0) < 1e-9) {
+            return std::nullopt;
+        }
+        return f;
+    };
+    if (bottomFactor < minFactor || bottomFactor > maxFactor || decoFactor < minFactor ||
+        decoFactor > maxFactor) {
+        return std::nullopt;
+    }
+    state.sacBottomFactor = factor(bottomFactor);
+    state.sacDecoFactor = factor(decoFactor);
+    const auto& environment = plan.env;
+    state.altitudeM = environment.altitudeM();
+    state.fresh = environment.water() == ostrakel::WaterType::fresh;
+    state.waterDensity = environment.waterDensity();
+    RecDive dive;
+    dive.depthM = level.depthM;
+    dive.durationMin = level.durationMin;
+    const double rate = plan.settings.descentRate;
+    if (ostrakel::RecBasis::isBottom(state.timeBasis, state.descentRate) &&
+        ostrakel::RecBasis::rateValid(rate) && level.durationMin - level.depthM / rate > 0) {
+        state.descentRate = rate;
+        dive.durationMin = level.durationMin - level.depthM / rate;
+    } else {
+        state.timeBasis.reset();
+        state.descentRate.reset();
+    }
+    state.dives = {dive};
+    return state;
+}
+
 ostrakel::DiveEnvironment RecState::env() const {
     ostrakel::DiveEnvironment environment(altitudeM, fresh ? ostrakel::WaterType::fresh
                                                            : ostrakel::WaterType::salt);

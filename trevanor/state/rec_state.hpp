@@ -63,6 +63,15 @@ struct RecState {
     RecState withPlanDefaults(const ostrakel::PlanDefaults& defaults,
                               const std::vector<ostrakel::EquipmentKit>& kits) const;
 
+    /// This state with the one dive of another planner's plan in place of its series: the
+    /// first level's depth and time, the first bottom cylinder's nitrox, size and fill, the
+    /// gradient factors, the breathing rates the plan is worked out at (as factors of its
+    /// bottom rate) and the water. The time basis is kept when the plan's descent rate fits it,
+    /// otherwise the typed time is the level's. Unchanged when the plan has no level, no
+    /// nitrox bottom cylinder, helium, more than one level or another model than gradient
+    /// factors: the series cannot hold it, so nothing is half carried.
+    std::optional<RecState> withPlan(const ostrakel::PlanInput& plan) const;
+
     /// A fill that is the round default of either unit system (200 bar, 3000 psi): nobody's
     /// choice, as the planners start their cylinders.
     static bool isRoundFill(double bar);

@@ -9,6 +9,7 @@
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_proposal.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/cert_grant.hpp"
@@ -360,6 +361,22 @@ void StoreGuided::openDuzeduridFullForm(ostrakel::ProvMode mode) {
     store_.plans().setPlanBeforeChange(std::nullopt);
     store_.setTech(std::move(plan));
     fullForm_ = std::pair{mode, store_.tech_};
+}
+
+bool StoreGuided::openDuzeduridRec(ostrakel::ProvMode mode) {
+    auto& model = duzedurid();
+    const auto tree = model.tree(mode);
+    if (!tree.summary) {
+        return false;
+    }
+    auto& rec = store_.recPlanner();
+    const auto carried =
+        rec.rec().withPlan(ostrakel::DuzeduridMapper::input(tree, model.context()));
+    if (!carried || !isAcceptable(*carried)) {
+        return false;
+    }
+    rec.setRec(*carried);
+    return true;
 }
 
 void StoreGuided::closeDuzeduridFullForm() {

@@ -51,6 +51,10 @@ public:
     bool addLogFromDuzedurid(const ostrakel::DuzeduridRun& run, const ostrakel::ModeTree& tree);
     void openDuzeduridFullForm(ostrakel::ProvMode mode);
     void closeDuzeduridFullForm();
+    /// The recreational planner takes the dive the mode's interview built, so that it opens on
+    /// the same depth, time, gas, cylinder, factors and rates; false (nothing changed) when the
+    /// built plan is not one the series can hold.
+    bool openDuzeduridRec(ostrakel::ProvMode mode);
     /// The guided mode whose interview saved this plan last and still holds its answers: the
     /// plan reopens there. None for a plan made or saved in another planner.
     std::optional<ostrakel::ProvMode> savedFromMode(const ostrakel::Uuid& id);

@@ -388,7 +388,10 @@ void StorePlans::startNewPlan() {
     if (unsaved) {
         setPlanBeforeChange(left);
         store_.sayWithUndo(newPlanLeftUnsavedText, left.name);
+        return;
     }
+    // An offer made for the plan left would now act on the new one: it goes with that plan.
+    dropPlanBeforeChange();
 }
 
 bool breathedWithin(const PlanInput& plan) {
@@ -416,7 +419,12 @@ PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {
     for (auto& level : plan.levels) {
         level.cylinderIndex = 0;
     }
-    plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
+    const auto& defaults = store_.kits().planDefaults();
+    // The sample's model is nobody's choice: a new plan is worked out on the diver's gradient
+    // factors, the model their defaults name.
+    plan.settings.model = ostrakel::DecoModel::buhlmannGF(defaults.gfLow, defaults.gfHigh);
+    plan.settings.gfsHigh.reset();
+    plan = defaults.appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
     // The diver's main kit is their own gas: no proposal takes its cylinders away, unless its
     // gas cannot be breathed at the depth the new plan is dived at.

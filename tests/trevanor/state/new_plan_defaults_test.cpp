@@ -477,11 +477,39 @@ private slots:
         QCOMPARE(session->tech().settings.reserveBar, 50.0);
     }
 
+    void anUndoOfferForThePlanLeftGoesWithIt() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        // An offer standing for another plan (a cave set up, a save in its place).
+        PlanInput other = session->tech();
+        other.name = "Caves";
+        session->plans().setPlanBeforeChange(other);
+        session->sayWithUndo(17024);
+        QVERIFY(session->showUndoMessage());
+        session->plans().startNewPlan();
+        QVERIFY(!session->plans().planBeforeChange().has_value());
+        QVERIFY(!session->plans().undoChangesAnything());
+        QVERIFY(!session->showUndoMessage());
+        const auto fresh = session->tech();
+        session->plans().undoPlanChange();
+        QCOMPARE(session->tech().id, fresh.id);
+    }
+
     void factoryDefaultsLeaveTheSamplesAsTheyWere() {
         Folders folders;
         Session session(folders);
+        // The plan is worked out on the model the defaults name, the one the profile shows.
+        for (const bool ccr : {false, true}) {
+            session->plans().newTechPlan(ccr);
+            QVERIFY(hasGf(session->tech().settings.model, 30, 70));
+            QCOMPARE(session->tech().settings.model.label(),
+                     session->kits()
+                         .planDefaults()
+                         .homeLine(std::nullopt, std::nullopt)
+                         .substr(0, session->tech().settings.model.label().size()));
+        }
         session->plans().newTechPlan(false);
-        QVERIFY(session->tech().settings.model.isVPM());
         QVERIFY(session->tech().settings.gasSetProposed.value_or(false));
         session->guided().duzedurid().newPlan(ostrakel::ProvMode::ocTech);
         const auto tree = session->guided().duzedurid().tree(ostrakel::ProvMode::ocTech);

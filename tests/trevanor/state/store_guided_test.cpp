@@ -8,9 +8,11 @@
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/state/store_rec.hpp"
 
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/cert/diver_certification.hpp"
+#include "ostrakel/deco/planning.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -331,6 +333,64 @@ private slots:
         session->setTech(plan);
         session->guided().closeDuzeduridFullForm();
         QVERIFY(model.tree(ProvMode::rec).stale);
+    }
+
+    void allParametersCarryTheRecreationalDive() {
+        struct Case {
+            const char* name;
+            double depthM, timeMin;
+            const char* gas;
+            const char* cylinder;
+            std::int64_t gfLow, gfHigh;
+            double sacBottom, sacDeco;
+            std::int64_t o2;
+            double litres;
+        };
+        const Case cases[] = {
+            {"air 12 L at 20/15", 18, 45, "Air", "12", 40, 85, 20, 15, 21, 12},
+            {"nitrox 15 L at 18/12", 24, 30, "EAN32", "15", 35, 75, 18, 12, 32, 15},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            model.update(ProvMode::rec, [&](ostrakel::ModeTree tree) {
+                auto& a = tree.answers;
+                a.depth = c.depthM;
+                a.time = c.timeMin;
+                a.recGas = c.gas;
+                a.recCylinder = c.cylinder;
+                a.gfLow = c.gfLow;
+                a.gfHigh = c.gfHigh;
+                a.sacBottom = c.sacBottom;
+                a.sacDeco = c.sacDeco;
+                return tree;
+            });
+            const auto tree = builtRec(*session.store);
+            QVERIFY2(tree.summary, c.name);
+            QVERIFY2(session->guided().openDuzeduridRec(ProvMode::rec), c.name);
+            const auto& rec = session->recPlanner().rec();
+            QCOMPARE(rec.dives.size(), std::size_t{1});
+            QCOMPARE(rec.gasO2, c.o2);
+            QCOMPARE(rec.cylinderL, c.litres);
+            QCOMPARE(rec.gfLow, c.gfLow);
+            QCOMPARE(rec.gfHigh, c.gfHigh);
+            QCOMPARE(rec.dives.front().depthM, c.depthM);
+
+            // The same dive gives the same figures on both planners: the ascent breathed at the
+            // deco rate, not at the bottom one.
+            const auto guided = ostrakel::DuzeduridMapper::input(tree, model.context());
+            const auto mine = recPlanInput(rec, 0, std::nullopt);
+            QCOMPARE(mine.levels.front().durationMin, guided.levels.front().durationMin);
+            QCOMPARE(mine.settings.calcSacBottom(), guided.settings.calcSacBottom());
+            QCOMPARE(mine.settings.calcSacDeco(), guided.settings.calcSacDeco());
+            const auto a = ostrakel::Planning::plan(guided);
+            const auto b = ostrakel::Planning::plan(mine);
+            QVERIFY2(!a.gasUsage.empty() && !b.gasUsage.empty(), c.name);
+            QVERIFY2(std::abs(a.gasUsage.front().barUsed - b.gasUsage.front().barUsed) < 0.5,
+                     c.name);
+            QVERIFY2(std::abs(a.runtimeMin - b.runtimeMin) < 0.01, c.name);
+        }
     }
 
     void aGuidedPlanReopensInItsInterview() {
