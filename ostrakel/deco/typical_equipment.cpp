@@ -1,6 +1,8 @@
 // Typical cylinder sizes for a plan whose equipment the diver has not described, and its line.
 #include "ostrakel/deco/typical_equipment.hpp"
 
+#include "ostrakel/deco/proposal_cylinders.hpp"
+
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/rebreather_models.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -29,9 +31,9 @@ bool deeperThanTwinDepth(const PlanInput& input) {
     });
 }
 
-void fill(Cylinder& cylinder, double volumeL) {
+void fillTypical(Cylinder& cylinder, double volumeL) {
     cylinder.volumeL = volumeL;
-    cylinder.startPressureBar = fillBar;
+    cylinder.startPressureBar = fill();
     cylinder.workingPressureBar = std::nullopt;
 }
 
@@ -52,6 +54,10 @@ std::string cylinderSize(const Cylinder& cylinder) {
 
 } // namespace
 
+double fill(std::optional<UnitSystem> system) {
+    return ProposalCylinders::of(system).fillBar;
+}
+
 PlanInput apply(const PlanInput& input) {
     PlanInput result = input;
     const bool proposed = isProposed(input);
@@ -60,10 +66,10 @@ PlanInput apply(const PlanInput& input) {
         for (Cylinder& cylinder : result.cylinders) {
             switch (cylinder.role) {
             case GasRole::bottom:
-                fill(cylinder, bottomL);
+                fillTypical(cylinder, bottomL);
                 break;
             case GasRole::deco:
-                fill(cylinder, ocDecoL);
+                fillTypical(cylinder, ocDecoL);
                 break;
             case GasRole::diluent:
             case GasRole::bailout:
@@ -75,7 +81,7 @@ PlanInput apply(const PlanInput& input) {
             switch (cylinder.role) {
             case GasRole::deco:
             case GasRole::bailout:
-                fill(cylinder, ccrBailoutL);
+                fillTypical(cylinder, ccrBailoutL);
                 break;
             case GasRole::bottom:
             case GasRole::diluent:
@@ -129,7 +135,7 @@ std::string line(const PlanInput& input) {
             });
         parts.push_back(I18n::text(RebreatherText::typDiluent, diluent != input.cylinders.end()
                                                                    ? cylinderSize(*diluent)
-                                                                   : size(ccrDiluentL, fillBar)));
+                                                                   : size(ccrDiluentL, fill())));
         parts.push_back(I18n::text(RebreatherText::typScrubber, 180));
     } else {
         const auto bottom =
@@ -139,7 +145,7 @@ std::string line(const PlanInput& input) {
         if (bottom != input.cylinders.end()) {
             bottomSize = cylinderSize(*bottom);
         } else {
-            bottomSize = size(deeperThanTwinDepth(input) ? ocTwinL : ocBottomL, fillBar);
+            bottomSize = size(deeperThanTwinDepth(input) ? ocTwinL : ocBottomL, fill());
         }
         parts.push_back(I18n::text(RebreatherText::typBottom, bottomSize));
         std::vector<std::string> decoSizes;

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "ostrakel/model/rebreather.hpp"
+#include "ostrakel/text/units.hpp"
 
+#include <optional>
 #include <string>
 
 namespace ostrakel {
@@ -15,13 +17,16 @@ inline constexpr double ocBottomL = 11.1;   ///< open-circuit bottom cylinder
 inline constexpr double ocTwinL = 24.0;     ///< open-circuit twin set
 inline constexpr double ocTwinFromM = 40.0; ///< the twin set is typical deeper than this
 inline constexpr double ocDecoL = 5.7;      ///< open-circuit deco cylinder
-inline constexpr double fillBar = 200.0;
+inline constexpr double fillBar = 200.0;    ///< the metric fill; see `fill()`
 inline constexpr double ccrO2L = 3.0;
 inline constexpr double ccrDiluentL = 3.0;
 inline constexpr double ccrScrubberMin = 180.0;
 inline constexpr double ccrBailoutL = 11.1; ///< bailout or deco cylinder of a rebreather plan
 
-/// A copy with typical sizes filled at `fillBar` (working pressure removed) and
+/// The fill of a typical cylinder in `system` (the current one when not given): 200 bar, or
+/// 3 000 psi to an imperial diver, so a fill nobody chose reads as the round figure.
+double fill(std::optional<UnitSystem> system = {});
+/// A copy with typical sizes filled at `fill()` (working pressure removed) and
 /// `equipmentChoice` "typical": on open circuit every bottom cylinder (the twin set when the
 /// deepest level is deeper than `ocTwinFromM`) and every deco cylinder; on a rebreather the deco
 /// and bailout cylinders, only while the gas set is an unchanged proposal. An unchanged

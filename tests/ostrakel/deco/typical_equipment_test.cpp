@@ -84,6 +84,21 @@ TEST(TypicalEquipment, OpenCircuitSizes) {
     }
 }
 
+// A fill nobody chose is the round figure of the diver's units: 3 000 psi, never "2 901 psi".
+TEST(TypicalEquipment, AnImperialDiversTypicalCylindersAreFilledTo3000Psi) {
+    const ScopedLanguage language("en");
+    const ScopedUnits imperial(UnitSystem::imperial);
+    const double psi3000 = 3000 / Units::psiPerBar;
+    EXPECT_NEAR(TypicalEquipment::fill(), psi3000, 1e-9);
+    EXPECT_EQ(TypicalEquipment::fill(UnitSystem::metric), 200);
+    const PlanInput result = TypicalEquipment::apply(openCircuit({45}));
+    EXPECT_NEAR(result.cylinders[0].startPressureBar, psi3000, 1e-9);
+    EXPECT_NEAR(result.cylinders[1].startPressureBar, psi3000, 1e-9);
+    const std::string line = TypicalEquipment::line(result);
+    EXPECT_NE(line.find("@ 3\u202F000 psi"), std::string::npos) << line;
+    EXPECT_EQ(line.find("2\u202F901"), std::string::npos) << line;
+}
+
 TEST(TypicalEquipment, RebreatherSizesOnlyForAProposedSet) {
     const PlanInput own = rebreather();
     PlanInput result = TypicalEquipment::apply(own);
