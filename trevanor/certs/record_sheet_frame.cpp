@@ -4,10 +4,13 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/texts/date_forms.hpp"
 
+#include <QAbstractButton>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +18,41 @@
 #include <QVBoxLayout>
 
 namespace trevanor::RecordSheetFrame {
+
+namespace {
+
+/// Return on a focused button presses that button, as Space does. A dialog otherwise gives it to
+/// the default button: Enter on Cancel saved the card.
+class FocusedButtonPress : public QObject {
+public:
+    FocusedButtonPress(QDialog* sheet, QPushButton* save)
+        : QObject(sheet), sheet_(sheet), save_(save) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != sheet_ || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) {
+            return false;
+        }
+        auto* button = qobject_cast<QAbstractButton*>(sheet_->focusWidget());
+        if (button == nullptr || button == save_) {
+            return false;
+        }
+        if (button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
+
+private:
+    QDialog* sheet_;
+    QPushButton* save_;
+};
+
+} // namespace
 
 Parts build(QDialog* sheet, const QString& stem) {
     Parts parts;
@@ -64,6 +102,7 @@ QPushButton* addSaveBar(QDialog* sheet, QVBoxLayout* outer, const QString& stem)
     buttons->addWidget(save);
     outer->addLayout(buttons);
     QObject::connect(cancel, &QPushButton::clicked, sheet, &QDialog::reject);
+    sheet->installEventFilter(new FocusedButtonPress(sheet, save));
     return save;
 }
 

@@ -708,6 +708,26 @@ private slots:
         }
     }
 
+    void enterOnAFocusedButtonPressesThatButtonOnly() {
+        // Enter on a focused Cancel went to the dialog's default button and saved the card.
+        Folders folders;
+        Session session(folders);
+        DiverCertification card;
+        card.agency = ostrakel::CertificationAgency::padi;
+        card.level = "Open Water";
+        CertificationEditor editor(*session.store, card, fixed(""));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* cancel = editor.findChild<QPushButton*>(QStringLiteral("cert.editor.cancel"));
+        QVERIFY(cancel);
+        cancel->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(cancel->hasFocus());
+        QTest::keyClick(&editor, Qt::Key_Return);
+        QTRY_VERIFY(!editor.isVisible());
+        QCOMPARE(editor.result(), int(QDialog::Rejected));
+        QVERIFY(session->certCards().certificationCards().empty());
+    }
+
     void switchOffRules() {
         Folders folders;
         Session session(folders);
