@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace ostrakel::VizuFormat {
 
@@ -119,11 +120,21 @@ std::string speedAtMost(double metresPerMinute) {
 namespace {
 
 std::string rateBound(double litresPerMinute, bool lower) {
-    const double scale = Units::system() == UnitSystem::imperial ? 100 : 1;
+    // Inward at hundredths in both systems: a rebreather's 0.1 L/min is no whole litre, and
+    // 1 L/min is 0.04 cu ft/min, not the 0.03 that would be refused.
+    constexpr double scale = 100;
     const double shown = Units::display(litresPerMinute, UnitQuantity::gasRate) * scale;
-    const double bound = (lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9)) / scale;
+    // Adding 0.0 writes a bound of −0 as 0.
+    const double bound = (lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9)) / scale + 0.0;
+    std::optional<int> digits;
+    if (Units::system() != UnitSystem::imperial) {
+        // Litres read as typed: whole, else with the tenths or hundredths the bound has.
+        digits = std::fabs(bound - std::round(bound)) < 1e-9             ? 0
+                 : std::fabs(bound * 10 - std::round(bound * 10)) < 1e-6 ? 1
+                                                                         : 2;
+    }
     return Units::format(Units::metricFromDisplay(bound, UnitQuantity::gasRate),
-                         UnitQuantity::gasRate);
+                         UnitQuantity::gasRate, digits);
 }
 
 } // namespace

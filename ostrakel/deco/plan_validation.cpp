@@ -8,6 +8,7 @@
 #include "ostrakel/gas/gas_rule.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/model/plan_warning.hpp"
+#include "ostrakel/model/scr_settings.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <algorithm>
@@ -38,6 +39,16 @@ constexpr double minuteTolerance = 1e-6;
 /// A calculated planning rate, L/min.
 constexpr double minCalcRateLpm = 1;
 constexpr double maxCalcRateLpm = 200;
+
+/// The breathing and rebreather rates the settings may hold, L/min; their texts name these
+/// bounds in the diver's units.
+struct RateRange {
+    double low;
+    double high;
+};
+constexpr RateRange sacRange{1, 200};
+constexpr RateRange ccrO2Range{0.1, 10};
+constexpr RateRange ccrDiluentRange{0, 20};
 
 /// Comparisons that fail for NaN; the finiteness test keeps an infinite value out of ranges
 /// whose bounds are themselves large.
@@ -154,8 +165,8 @@ std::optional<TextId> settingsProblem(const PlanSettings& s) {
             {s.bottomPpO2Max, minPpO2, maxPpO2, T::bottomPpO2Max},
             {s.bottomSetpoint, minPpO2, maxPpO2, T::bottomSetpoint},
             {s.decoSetpoint, minPpO2, maxPpO2, T::decoSetpoint},
-            {s.sacBottom, 1, 200, T::sacBottom},
-            {s.sacDeco, 1, 200, T::sacDeco},
+            {s.sacBottom, sacRange.low, sacRange.high, T::sacBottom},
+            {s.sacDeco, sacRange.low, sacRange.high, T::sacDeco},
             {s.reserveBar, 0, 300, T::reserve},
         })) {
         return problem;
@@ -176,8 +187,8 @@ std::optional<TextId> settingsProblem(const PlanSettings& s) {
         {s.airBreakOnMinutes, 1, 120, T::airBreakOn},
         {s.airBreakOffMinutes, 1, 30, T::airBreakOff},
         {s.gasSwitchMinutes, 0, 30, T::gasSwitch},
-        {s.ccrO2Lpm, 0.1, 10, T::ccrO2},
-        {s.ccrDiluentLpm, 0, 20, T::ccrDiluent},
+        {s.ccrO2Lpm, ccrO2Range.low, ccrO2Range.high, T::ccrO2},
+        {s.ccrDiluentLpm, ccrDiluentRange.low, ccrDiluentRange.high, T::ccrDiluent},
         {s.loopVolumeL, 0.1, 50, T::loopVolume},
         {s.ccrO2CylinderL, 0.1, 100, T::o2CylinderVolume},
         {s.ccrO2CylinderBar, 1, 400, T::o2CylinderPressure},
@@ -356,9 +367,29 @@ std::optional<std::string> validationError(const PlanInput& plan) {
 }
 
 std::vector<WarningArg> validationArgs(TextId id) {
+    const auto rates = [](std::initializer_list<RateRange> ranges) {
+        std::vector<WarningArg> args;
+        for (const auto& range : ranges) {
+            args.push_back(WarningArg::format("rateAtLeast", range.low));
+            args.push_back(WarningArg::format("rateAtMost", range.high));
+        }
+        return args;
+    };
     if (id == GasRuleText::validCalcRange) {
-        return {WarningArg::format("rateAtLeast", minCalcRateLpm),
-                WarningArg::format("rateAtMost", maxCalcRateLpm)};
+        return rates({{minCalcRateLpm, maxCalcRateLpm}});
+    }
+    if (id == T::sacBottom || id == T::sacDeco) {
+        return rates({sacRange});
+    }
+    if (id == T::ccrO2) {
+        return rates({ccrO2Range});
+    }
+    if (id == T::ccrDiluent) {
+        return rates({ccrDiluentRange});
+    }
+    if (id == T::scr) {
+        return rates({{ScrSettings::minFlowLpm, ScrSettings::maxFlowLpm},
+                      {ScrSettings::minVo2Lpm, ScrSettings::maxVo2Lpm}});
     }
     return {};
 }

@@ -13,7 +13,8 @@ namespace ostrakel {
 
 struct PlanInput;
 
-/// Catalogue texts of the plan input check, one per rule; none takes arguments.
+/// Catalogue texts of the plan input check, one per rule; those that name rates take their
+/// bounds from `validationArgs`, the others take no arguments.
 namespace PlanValidationText {
 inline constexpr TextId counts{341};      ///< 1 … 32 cylinders, 1 … 64 levels
 inline constexpr TextId altitude{342};    ///< -500 … 6000 m
@@ -28,8 +29,8 @@ inline constexpr TextId decoSwitchPpO2{350};
 inline constexpr TextId bottomPpO2Max{351};
 inline constexpr TextId bottomSetpoint{352};
 inline constexpr TextId decoSetpoint{353};
-inline constexpr TextId sacBottom{354};
-inline constexpr TextId sacDeco{355};
+inline constexpr TextId sacBottom{27880}; ///< {0} … {1}: the rate's bounds
+inline constexpr TextId sacDeco{27881};   ///< {0} … {1}
 inline constexpr TextId reserve{356};
 inline constexpr TextId safetyStopMinutes{357};
 inline constexpr TextId safetyStopDepth{358};
@@ -37,8 +38,8 @@ inline constexpr TextId endLimit{359};
 inline constexpr TextId airBreakOn{360};
 inline constexpr TextId airBreakOff{361};
 inline constexpr TextId gasSwitch{362};
-inline constexpr TextId ccrO2{363};
-inline constexpr TextId ccrDiluent{364};
+inline constexpr TextId ccrO2{27882};      ///< {0} … {1}
+inline constexpr TextId ccrDiluent{27883}; ///< {0} … {1}
 inline constexpr TextId loopVolume{365};
 inline constexpr TextId o2CylinderVolume{366};
 inline constexpr TextId o2CylinderPressure{367};
@@ -60,7 +61,7 @@ inline constexpr TextId bubbleCheckMinutes{835};
 inline constexpr TextId bubbleCheckDepth{836};
 inline constexpr TextId suitAndWeights{841};
 inline constexpr TextId gfsHigh{1223};
-inline constexpr TextId scr{1226};
+inline constexpr TextId scr{27884}; ///< fresh gas {0} … {1}, oxygen use {2} … {3}
 inline constexpr TextId ccrStopsAscent{1292};
 inline constexpr TextId stopPadding{1319};
 inline constexpr TextId manualSetpoints{1320};

@@ -35,6 +35,23 @@ template <class V> std::map<std::string, V> byText(const std::map<ProvMode, V>& 
     return out;
 }
 
+/// The cylinders typed by hand start from the diver's own kit, not from an empty list; the
+/// recreational mode names its one cylinder otherwise. Rows the diver entered, even none left
+/// after removing them all, are the diver's and stay: `answers` then comes back as it was.
+TreeAnswers withGearRows(const ModeTree& tree, TreeAnswers answers,
+                         const DuzeduridContext& context) {
+    if (tree.mode == ProvMode::rec || context.gear.empty() ||
+        answers.memory(GasBranch::manual).manual ||
+        DuzeduridGasFork::gearCylinders(tree, context.gear).empty()) {
+        return answers;
+    }
+    auto seeded = DuzeduridGasFork::seedManual(tree, context.gear, context.env);
+    return answers.withMemory(GasBranch::manual, [&seeded](BranchMemory memory) {
+        memory.manual = std::move(seeded);
+        return memory;
+    });
+}
+
 } // namespace
 
 std::shared_ptr<DuzeduridViewModel>
@@ -192,19 +209,7 @@ TreeAnswers DuzeduridViewModel::startAnswers(ProvMode mode) const {
             answers.gfHigh = chosen->high;
         }
     }
-    // The cylinders typed by hand start from the diver's own kit, not from an empty list; the
-    // recreational mode names its one cylinder otherwise.
-    if (mode != ProvMode::rec && !context.gear.empty()) {
-        const ModeTree start = Duzedurid::newTree(mode, answers);
-        if (!DuzeduridGasFork::gearCylinders(start, context.gear).empty()) {
-            auto seeded = DuzeduridGasFork::seedManual(start, context.gear, context.env);
-            answers = answers.withMemory(GasBranch::manual, [&seeded](BranchMemory memory) {
-                memory.manual = std::move(seeded);
-                return memory;
-            });
-        }
-    }
-    return answers;
+    return withGearRows(Duzedurid::newTree(mode, answers), answers, context);
 }
 
 void DuzeduridViewModel::startTree(DuzeduridFile& f, ProvMode mode) const {
@@ -220,6 +225,11 @@ void DuzeduridViewModel::startTree(DuzeduridFile& f, ProvMode mode) const {
         const auto answers = startAnswers(mode);
         tree.answers.gfLow = answers.gfLow;
         tree.answers.gfHigh = answers.gfHigh;
+    }
+    // A tree made before the diver had a kit (the first run's chosen mode is made before its
+    // kit is kept) takes the kit's rows on its next visit.
+    if (hooks_.context) {
+        tree.answers = withGearRows(tree, tree.answers, hooks_.context());
     }
 }
 

@@ -18,8 +18,8 @@ bool withinBounds(double value, double lo, double hi) {
 } // namespace
 
 bool ScrSettings::isValid() const {
-    return withinBounds(ratio, 0.03, 0.5) && withinBounds(flowLpm, 1, 40) &&
-           withinBounds(vo2Lpm, 0.25, 4);
+    return withinBounds(ratio, 0.03, 0.5) && withinBounds(flowLpm, minFlowLpm, maxFlowLpm) &&
+           withinBounds(vo2Lpm, minVo2Lpm, maxVo2Lpm);
 }
 
 nlohmann::json toJson(const ScrSettings& settings) {

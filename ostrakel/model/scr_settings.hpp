@@ -39,6 +39,12 @@ struct ScrSettings {
     double flowLpm = 10.0; ///< fresh-gas flow at the surface (active)
     double vo2Lpm = 1.3;   ///< the diver's oxygen consumption at the surface
 
+    /// The bounds of the two rates, litres per minute, included.
+    static constexpr double minFlowLpm = 1;
+    static constexpr double maxFlowLpm = 40;
+    static constexpr double minVo2Lpm = 0.25;
+    static constexpr double maxVo2Lpm = 4;
+
     /// All three numbers finite and within 0.03 … 0.5, 1 … 40 and 0.25 … 4 (bounds included),
     /// whatever the type.
     bool isValid() const;

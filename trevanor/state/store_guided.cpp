@@ -383,12 +383,11 @@ void StoreGuided::closeDuzeduridFullForm() {
 void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswers>& answers,
                                    std::optional<ostrakel::ProvMode> mode,
                                    const ostrakel::OnboardingReviewResult* review) {
-    duzedurid().finishOnboarding(answers, mode);
-    if (!answers || answers->isEmpty()) {
-        return;
-    }
+    const bool answered = answers && !answers->isEmpty();
+    // The kit is kept before the chosen mode is opened, so that its typed cylinders start from
+    // the kit the diver has just confirmed.
     bool kitMade = false;
-    if (store_.equipment_.empty()) {
+    if (answered && store_.equipment_.empty()) {
         const auto kit =
             review ? review->kit
                    : ostrakel::OnboardingSeed::kit(*answers, ostrakel::PT::firstKitName(), mode);
@@ -399,6 +398,10 @@ void StoreGuided::finishOnboarding(const std::optional<ostrakel::OnboardingAnswe
             store_.kits().savePlanDefaults(defaults);
             kitMade = true;
         }
+    }
+    duzedurid().finishOnboarding(answers, mode);
+    if (!answered) {
+        return;
     }
     bool cardsMade = false;
     if (store_.certifications_.empty() && (review == nullptr || review->makeCards)) {

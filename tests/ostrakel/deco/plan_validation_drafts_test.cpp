@@ -268,6 +268,79 @@ TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
     }
 }
 
+TEST(PlanValidation, RateTextsNameTheirBoundsAsTheFieldsShowThem) {
+    // Rates written in the wording stayed litres on an imperial screen; a bound is stated in
+    // the unit shown, inward at hundredths, so that typed back it passes.
+    struct Case {
+        const char* name;
+        std::function<void(PlanInput&)> breakRule;
+        UnitSystem units;
+        const char* language;
+        std::string_view want;
+    } cases[] = {
+        {"bottom rate, imperial", [](PlanInput& p) { p.settings.sacBottom = 0.5; },
+         UnitSystem::imperial, "en",
+         "Bottom breathing rate (RMV) must be between 0.04 cu ft/min and 7.06 cu ft/min."},
+        {"deco rate, metric", [](PlanInput& p) { p.settings.sacDeco = 250; }, UnitSystem::metric,
+         "en", "Deco breathing rate (RMV) must be between 1 L/min and 200 L/min."},
+        {"oxygen use, metric keeps its tenth", [](PlanInput& p) { p.settings.ccrO2Lpm = 0.05; },
+         UnitSystem::metric, "en", "Rebreather oxygen use must be between 0.1 L/min and 10 L/min."},
+        {"oxygen use, imperial", [](PlanInput& p) { p.settings.ccrO2Lpm = 0.05; },
+         UnitSystem::imperial, "en",
+         "Rebreather oxygen use must be between 0.01 cu ft/min and 0.35 cu ft/min."},
+        {"diluent use, imperial", [](PlanInput& p) { p.settings.ccrDiluentLpm = 21; },
+         UnitSystem::imperial, "en",
+         "Rebreather diluent use must be between 0.00 cu ft/min and 0.70 cu ft/min."},
+        {"semi-closed, imperial",
+         [](PlanInput& p) {
+             p.settings.scr = ScrSettings{};
+             p.settings.scr->flowLpm = 50;
+         },
+         UnitSystem::imperial, "en",
+         "Semi-closed rebreather settings out of range: dump ratio 0.03 to 0.5, fresh gas flow "
+         "0.04 cu ft/min to 1.41 cu ft/min, oxygen use 0.01 cu ft/min to 0.14 cu ft/min."},
+    };
+    for (const auto& c : cases) {
+        tests::ScopedUnits units(c.units);
+        tests::ScopedLanguage language(c.language);
+        auto plan = ccrPlan();
+        c.breakRule(plan);
+        EXPECT_EQ(validationError(plan), std::optional<std::string>(c.want)) << c.name;
+    }
+    // Every language, in either system, names the rates in that system's unit only.
+    const std::function<void(PlanInput&)> breakers[] = {
+        [](PlanInput& p) { p.settings.sacBottom = 0.5; },
+        [](PlanInput& p) { p.settings.sacDeco = 0.5; },
+        [](PlanInput& p) { p.settings.ccrO2Lpm = 0.05; },
+        [](PlanInput& p) { p.settings.ccrDiluentLpm = 21; },
+        [](PlanInput& p) {
+            p.settings.scr = ScrSettings{};
+            p.settings.scr->vo2Lpm = 5;
+        },
+    };
+    for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+        tests::ScopedLanguage scope(language);
+        for (const auto& breakRule : breakers) {
+            auto plan = ccrPlan();
+            breakRule(plan);
+            std::optional<std::string> metric;
+            {
+                tests::ScopedUnits units(UnitSystem::metric);
+                metric = validationError(plan);
+            }
+            tests::ScopedUnits units(UnitSystem::imperial);
+            const auto imperial = validationError(plan);
+            ASSERT_TRUE(metric && imperial) << language;
+            const auto litres = Units::label(UnitQuantity::gasRate, UnitSystem::metric);
+            const auto feet = Units::label(UnitQuantity::gasRate, UnitSystem::imperial);
+            EXPECT_NE(metric->find(litres), std::string::npos) << *metric;
+            EXPECT_EQ(metric->find("{"), std::string::npos) << *metric;
+            EXPECT_EQ(imperial->find(litres), std::string::npos) << *imperial;
+            EXPECT_NE(imperial->find(feet), std::string::npos) << *imperial;
+        }
+    }
+}
+
 } // namespace
 
 } // namespace ostrakel_tests::plan_validation_drafts_test_cpp

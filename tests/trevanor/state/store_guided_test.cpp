@@ -248,6 +248,67 @@ private slots:
         QCOMPARE(session->certifications().size(), std::size_t{1});
     }
 
+    void theConfirmedKitStartsTheTypedCylindersOfEveryMode() {
+        // The kit the first run confirms starts the hand-typed cylinders of the mode it opens and
+        // of every mode made before it; rows the diver typed, or removed, stay the diver's.
+        using ostrakel::GasBranch;
+        using ostrakel::ManualGas;
+        ostrakel::OnboardingAnswers answers;
+        answers.training = {"tx"};
+        answers.mainCylinder = "twin";
+        ostrakel::OnboardingReviewResult review;
+        review.kit = ostrakel::EquipmentKit::captured(PlanInput::sampleTech());
+        const auto& bottom = review.kit->cylinders.front();
+        ManualGas typed;
+        typed.gas = "EAN32";
+        typed.volumeL = 15;
+        struct Case {
+            const char* name;
+            ProvMode chosen;                            ///< the mode the first run opens
+            std::optional<ProvMode> before;             ///< a mode visited before the kit
+            std::optional<std::vector<ManualGas>> rows; ///< what the diver typed there
+            ProvMode looked;                            ///< the mode whose rows are read
+            std::optional<std::vector<ManualGas>> want; ///< none: the kit's rows
+        } cases[] = {
+            {"the mode the first run opens", ProvMode::ocTech, {}, {}, ProvMode::ocTech, {}},
+            {"a mode made before the kit",
+             ProvMode::vizu,
+             ProvMode::ocTech,
+             {},
+             ProvMode::ocTech,
+             {}},
+            {"rows typed before the kit", ProvMode::ocTech, ProvMode::ocTech,
+             std::vector<ManualGas>{typed}, ProvMode::ocTech, std::vector<ManualGas>{typed}},
+            {"every row removed before the kit", ProvMode::ocTech, ProvMode::ocTech,
+             std::vector<ManualGas>{}, ProvMode::ocTech, std::vector<ManualGas>{}},
+        };
+        for (const auto& c : cases) {
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            if (c.before) {
+                model.selectMode(*c.before);
+                if (c.rows) {
+                    model.setManual(*c.before, *c.rows);
+                }
+            }
+            session->guided().finishOnboarding(answers, c.chosen, &review);
+            QCOMPARE(session->equipment().size(), std::size_t{1});
+            if (c.looked != c.chosen) {
+                model.selectMode(c.looked);
+            }
+            const auto rows = model.tree(c.looked).answers.memory(GasBranch::manual).manual;
+            QVERIFY2(rows.has_value(), c.name);
+            if (c.want) {
+                QVERIFY2(*rows == *c.want, c.name);
+                continue;
+            }
+            QVERIFY2(!rows->empty(), c.name);
+            QVERIFY2(rows->front().gas == bottom.gas.name(), c.name);
+            QVERIFY2(rows->front().volumeL == std::optional(bottom.volumeL), c.name);
+        }
+    }
+
     void fullFormOpenedAndClosed() {
         Folders folders;
         Session session(folders);
