@@ -8,7 +8,6 @@
 #include "trevanor/state/photo_plan_retrace.hpp"
 #include "trevanor/state/photo_retrace_run.hpp"
 
-#include "ostrakel/cave/photo/vizu_photo_build.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 
 namespace trevanor {
@@ -50,12 +49,10 @@ bool StorePhotoPlan::finishPhotoPlanRetrace(const ostrakel::PlanInput& from,
     }
     const auto* retraced = outcome.retraced();
     if (retraced == nullptr) {
-        constexpr auto table = &Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>;
-        store_.say(outcome.problem() == RetraceProblem::TOO_MANY_POINTS
-                       ? Said::keyed(table, "ROUTE_NEED",
-                                     ostrakel::WarningArg::format(
-                                         "metres", ostrakel::VizuPhotoPlan::minPointGapM))
-                       : Said::keyed(table, "AUTO_TRACE_FAIL"));
+        store_.say(Said::keyed(&Said::tableText<&ostrakel::VizuPhotoPlan::Text::table>,
+                               outcome.problem() == RetraceProblem::TOO_MANY_POINTS
+                                   ? "ROUTE_NEED"
+                                   : "AUTO_TRACE_FAIL"));
         return false;
     }
     ostrakel::PlanInput before = store_.tech_;

@@ -157,7 +157,7 @@ TEST(VizuCaveTexts, KeyedTablesHoldEveryKeyShown) {
                     {"BANNER", 0},
                     {"AUTO_TRACE", 0},
                     {"AUTO_TRACE_FAIL", 0},
-                    {"ROUTE_NEED", 1},
+                    {"ROUTE_NEED", 0},
                     {"SCALE_LEN", 1},
                     {"SCALE_BAD", 1},
                     {"SCALE_SUGGEST", 2},

@@ -144,6 +144,12 @@ TEST(ImperialRewrite, FiguresAreConvertedWhole) {
     for (const auto& c : cases) {
         EXPECT_EQ(rewrite(c.raw, {}, c.lang), c.expected) << c.lang << ": " << c.raw;
     }
+    // The kept leg warning writes its 10,000 m limit each language's way.
+    for (const auto& language : I18n::languages) {
+        const TextArg args[] = {TextArg("A"), TextArg("B")};
+        const auto text = I18n::render(language.code, 1752, args, UnitSystem::imperial);
+        EXPECT_NE(text.find("32" + n + "810"), std::string::npos) << text;
+    }
 }
 
 TEST(ImperialRewrite, TypicalWarning) {

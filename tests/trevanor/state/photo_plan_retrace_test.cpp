@@ -324,7 +324,7 @@ private slots:
         button.setInput(crowded);
         input = crowded;
         QTest::mouseClick(child<QPushButton>(button, "photoRetrace"), Qt::LeftButton);
-        QTRY_COMPARE(*button.note(), photoRouteNeed());
+        QTRY_COMPARE(*button.note(), QString::fromStdString(PP::Text::text("ROUTE_NEED")));
         QCOMPARE(edits, 1);
 
         // Without the picture the offer goes; the citation stays.

@@ -141,7 +141,7 @@ QString photoQText(std::string_view key) {
 }
 
 QString photoRouteNeed() {
-    return QString::fromStdString(ostrakel::VizuPhotoPlan::Text::text(
+    return QString::fromStdString(photoText(
         "ROUTE_NEED", ostrakel::VizuFormat::metres(ostrakel::VizuPhotoPlan::minPointGapM)));
 }
 

@@ -1,7 +1,6 @@
 // The wizard's offer to trace a photo plan's route again over its saved map photo.
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 
-#include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_retrace_busy.hpp"
 #include "trevanor/cave/ux/vizu_tall_button_styles.hpp"
 #include "trevanor/controls/rebuild.hpp"
@@ -109,9 +108,9 @@ void PhotoPlanRetraceButton::finished(const ostrakel::PlanInput& from,
     }
     const auto* retraced = outcome.retraced();
     if (retraced == nullptr) {
-        note_ = outcome.problem() == RetraceProblem::TOO_MANY_POINTS
-                    ? photoRouteNeed()
-                    : q(ostrakel::VizuPhotoPlan::Text::text("AUTO_TRACE_FAIL"));
+        note_ = q(ostrakel::VizuPhotoPlan::Text::text(
+            outcome.problem() == RetraceProblem::TOO_MANY_POINTS ? "ROUTE_NEED"
+                                                                 : "AUTO_TRACE_FAIL"));
     } else {
         if (edit_) {
             edit_(PhotoPlanRetrace::applied(*retraced));
