@@ -147,6 +147,24 @@ std::string rateAtMost(double litresPerMinute) {
     return rateBound(litresPerMinute, false);
 }
 
+std::string volumeBound(double litres, bool lower) {
+    const bool imperial = Units::system() == UnitSystem::imperial;
+    const double scale = imperial ? 100 : 10;
+    const double shown = Units::display(litres, UnitQuantity::gasVolume) * scale;
+    const double bound = (lower ? std::ceil(shown - 1e-9) : std::floor(shown + 1e-9)) / scale + 0.0;
+    const int digits = imperial ? 2 : std::fabs(bound - std::round(bound)) < 1e-9 ? 0 : 1;
+    return Units::format(Units::metricFromDisplay(bound, UnitQuantity::gasVolume),
+                         UnitQuantity::gasVolume, digits);
+}
+
+std::string volumeAtLeast(double litres) {
+    return volumeBound(litres, true);
+}
+
+std::string volumeAtMost(double litres) {
+    return volumeBound(litres, false);
+}
+
 std::string percent(double share) {
     return wholePercent(std::max(share, 0.0)) + " %";
 }

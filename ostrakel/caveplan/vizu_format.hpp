@@ -49,6 +49,10 @@ std::string speedAtMost(double metresPerMinute);
 /// of a cubic foot per minute), with the unit.
 std::string rateAtLeast(double litresPerMinute);
 std::string rateAtMost(double litresPerMinute);
+/// A gas-volume limit (a rebreather loop) the same way, to the digits its field shows: tenths
+/// of a litre, hundredths of a cubic foot.
+std::string volumeAtLeast(double litres);
+std::string volumeAtMost(double litres);
 /// A share (0.4) as a whole percentage, never below 0, and " %".
 std::string percent(double share);
 /// Bar as the cave texts write a pressure figure: taken up to the whole unit shown, a negative

@@ -3,6 +3,7 @@
 
 #include "ostrakel/atlas/vizu_atlas_shared.hpp"
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <fmt/format.h>
 
@@ -271,7 +272,12 @@ std::string render(std::string_view key, TextArgs args) {
 }
 
 std::string check(std::string_view code) {
-    return t("CHECK_" + std::string(code));
+    std::string text = t("CHECK_" + std::string(code));
+    // The bounds a check names are written in metres; the diver's fields may show feet.
+    if (Units::system() == UnitSystem::imperial) {
+        text = Units::renderImperial(I18n::language() == "ru" ? "ru" : "en", 0, text, {});
+    }
+    return text;
 }
 
 std::string severity(std::string_view name) {

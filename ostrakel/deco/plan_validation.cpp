@@ -49,6 +49,8 @@ struct RateRange {
 constexpr RateRange sacRange{1, 200};
 constexpr RateRange ccrO2Range{0.1, 10};
 constexpr RateRange ccrDiluentRange{0, 20};
+constexpr double minLoopVolumeL = 0.1;
+constexpr double maxLoopVolumeL = 50;
 
 /// Comparisons that fail for NaN; the finiteness test keeps an infinite value out of ranges
 /// whose bounds are themselves large.
@@ -189,7 +191,7 @@ std::optional<TextId> settingsProblem(const PlanSettings& s) {
         {s.gasSwitchMinutes, 0, 30, T::gasSwitch},
         {s.ccrO2Lpm, ccrO2Range.low, ccrO2Range.high, T::ccrO2},
         {s.ccrDiluentLpm, ccrDiluentRange.low, ccrDiluentRange.high, T::ccrDiluent},
-        {s.loopVolumeL, 0.1, 50, T::loopVolume},
+        {s.loopVolumeL, minLoopVolumeL, maxLoopVolumeL, T::loopVolume},
         {s.ccrO2CylinderL, 0.1, 100, T::o2CylinderVolume},
         {s.ccrO2CylinderBar, 1, 400, T::o2CylinderPressure},
     });
@@ -386,6 +388,10 @@ std::vector<WarningArg> validationArgs(TextId id) {
     }
     if (id == T::ccrDiluent) {
         return rates({ccrDiluentRange});
+    }
+    if (id == T::loopVolume) {
+        return {WarningArg::format("volumeAtLeast", minLoopVolumeL),
+                WarningArg::format("volumeAtMost", maxLoopVolumeL)};
     }
     if (id == T::scr) {
         return rates({{ScrSettings::minFlowLpm, ScrSettings::maxFlowLpm},

@@ -40,7 +40,7 @@ inline constexpr TextId airBreakOff{361};
 inline constexpr TextId gasSwitch{362};
 inline constexpr TextId ccrO2{27882};      ///< {0} … {1}
 inline constexpr TextId ccrDiluent{27883}; ///< {0} … {1}
-inline constexpr TextId loopVolume{365};
+inline constexpr TextId loopVolume{28240}; ///< {0} … {1}: the volume's bounds
 inline constexpr TextId o2CylinderVolume{366};
 inline constexpr TextId o2CylinderPressure{367};
 inline constexpr TextId cylinderGas{368};

@@ -117,6 +117,12 @@ std::string formatted(std::string_view name, double value, std::optional<double>
     if (name == "rateAtMost") {
         return VizuFormat::rateAtMost(value);
     }
+    if (name == "volumeAtLeast") {
+        return VizuFormat::volumeAtLeast(value);
+    }
+    if (name == "volumeAtMost") {
+        return VizuFormat::volumeAtMost(value);
+    }
     if (name == "pressureUp") {
         return VizuFormat::pressureFigure(value) + " " + Units::label(UnitQuantity::pressure);
     }

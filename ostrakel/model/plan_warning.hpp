@@ -97,13 +97,14 @@ inline constexpr std::array<std::string_view, 6> keyedTables = {
 /// shown (with the unit), a shortfall the same, a gas volume missing the same, the word for that
 /// many cylinders, and a speed
 /// range's lower and upper bound (`VizuFormat::speedAtLeast`, `speedAtMost`), a breathing
-/// rate range's (`rateAtLeast`, `rateAtMost`), and, against a second figure, the pressure left
+/// rate range's (`rateAtLeast`, `rateAtMost`), a gas volume range's (`volumeAtLeast`,
+/// `volumeAtMost`), and, against a second figure, the pressure left
 /// in a cylinder of that fill (`Units::formatLeft`) and a cylinder's size at that pressure
 /// (`NumberFieldRules::cylinderSizeText`).
-inline constexpr std::array<std::string_view, 14> warningFormats = {
-    "metres",      "factor",     "percent",      "speed",        "pressureUp",
-    "shortfall",   "volumeUp",   "cylinders",    "speedAtLeast", "speedAtMost",
-    "rateAtLeast", "rateAtMost", "pressureLeft", "cylinderSize"};
+inline constexpr std::array<std::string_view, 16> warningFormats = {
+    "metres",       "factor",       "percent",       "speed",       "pressureUp",  "shortfall",
+    "volumeUp",     "cylinders",    "speedAtLeast",  "speedAtMost", "rateAtLeast", "rateAtMost",
+    "pressureLeft", "cylinderSize", "volumeAtLeast", "volumeAtMost"};
 
 /// The table name of a warning whose text is its one kept argument.
 inline constexpr std::string_view wholeTable = "whole";

@@ -23,6 +23,7 @@ namespace {
 
 constexpr std::string_view minusSign = "\u2212";
 constexpr std::string_view ellipsis = "\u2026";
+constexpr std::string_view enDash = "\u2013";
 constexpr std::string_view noBreakSpace = "\u00A0";
 constexpr char32_t subscriptTwo = 0x2082;
 
@@ -263,6 +264,79 @@ std::size_t scanDigits(std::string_view s, std::size_t i, bool comma) {
     return i;
 }
 
+/// The group separators a language writes between thousands: any space form everywhere, and
+/// "," or "." where that is not the language's decimal sign.
+bool groupSeparatorAt(std::string_view s, std::size_t i, std::string_view language,
+                      std::size_t& length) {
+    const CodePoint cp = decodeAt(s, i);
+    length = cp.length;
+    switch (cp.value) {
+    case ' ':
+    case 0x00A0:
+    case 0x2009:
+    case 0x202F:
+        return true;
+    case ',':
+        return language == "en" || isChinese(language);
+    case '.':
+        return language == "de" || language == "es";
+    default:
+        return false;
+    }
+}
+
+char decimalSignOf(std::string_view language) {
+    return language == "ru" || language == "de" || language == "es" ? ',' : '.';
+}
+
+bool threeDigitsAt(std::string_view s, std::size_t i) {
+    return i + 3 <= s.size() && isAsciiDigit(s[i]) && isAsciiDigit(s[i + 1]) &&
+           isAsciiDigit(s[i + 2]) && (i + 3 == s.size() || !isAsciiDigit(s[i + 3]));
+}
+
+struct Figure {
+    std::size_t end;
+    /// Digits with "." as the decimal sign and no group separators.
+    std::string plain;
+};
+
+/// The figure whose digits start at `i`: with thousands grouped the language's way ("10,000",
+/// "10.000", "10 000") it is taken whole, so no part of it is ever converted on its own;
+/// otherwise as `scanDigits` reads it.
+Figure scanFigure(std::string_view s, std::size_t i, std::string_view language, bool comma) {
+    std::size_t j = i;
+    while (j < s.size() && j - i < 3 && isAsciiDigit(s[j])) {
+        ++j;
+    }
+    std::string plain(s.substr(i, j - i));
+    bool grouped = false;
+    if (j > i && (j == s.size() || !isAsciiDigit(s[j]))) {
+        std::size_t length = 0;
+        while (j < s.size() && groupSeparatorAt(s, j, language, length) &&
+               threeDigitsAt(s, j + length)) {
+            plain.append(s, j + length, 3);
+            j += length + 3;
+            grouped = true;
+        }
+    }
+    if (!grouped) {
+        const std::size_t end = scanDigits(s, i, comma);
+        std::string text(s.substr(i, end - i));
+        std::replace(text.begin(), text.end(), ',', '.');
+        return {end, text};
+    }
+    const char sign = decimalSignOf(language);
+    if (j + 1 < s.size() && s[j] == sign && isAsciiDigit(s[j + 1])) {
+        plain += '.';
+        ++j;
+        while (j < s.size() && isAsciiDigit(s[j])) {
+            plain += s[j];
+            ++j;
+        }
+    }
+    return {j, plain};
+}
+
 /// A converted number in the decimal sign of the wording's language, as `I18n::localizeDecimal`
 /// writes it for the interface language.
 std::string inLanguage(std::string number, std::string_view language) {
@@ -311,24 +385,38 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
                     continue;
                 }
             }
-            const std::size_t firstEnd = scanDigits(piece, i + sign, true);
+            const Figure firstFigure = scanFigure(piece, i + sign, language, true);
+            const std::size_t firstEnd = firstFigure.end;
             std::size_t end = firstEnd;
             std::size_t secondStart = std::string_view::npos;
-            bool ellipsisSeparator = false;
-            for (const std::string_view separator : {std::string_view("..."), ellipsis}) {
+            std::string_view separatorText;
+            std::string secondPlain;
+            // A hyphen or en dash between two figures joins a range, never a minus sign.
+            for (const std::string_view separator :
+                 {std::string_view("..."), ellipsis, enDash, std::string_view("-")}) {
                 if (secondStart == std::string_view::npos &&
                     piece.substr(firstEnd).starts_with(separator)) {
                     const std::size_t from = firstEnd + separator.size();
-                    const std::size_t to = scanDigits(piece, from + minusAt(piece, from), false);
-                    if (to > from) {
+                    const bool dash = separator == enDash || separator == "-";
+                    const std::size_t minus = dash ? 0 : minusAt(piece, from);
+                    const Figure second = scanFigure(piece, from + minus, language, false);
+                    if (second.end > from + minus || (!dash && minus > 0)) {
                         secondStart = from;
-                        end = to;
-                        ellipsisSeparator = separator == ellipsis;
+                        end = second.end;
+                        separatorText = separator;
+                        secondPlain = second.plain;
+                        if (minus > 0) {
+                            secondPlain.insert(0, "-");
+                        }
                     }
                 }
             }
             const auto unit = unitPrefix(piece.substr(end), language);
-            const auto first = numericString(piece.substr(i, firstEnd - i));
+            std::string firstPlain = firstFigure.plain;
+            if (sign > 0) {
+                firstPlain.insert(0, "-");
+            }
+            const auto first = numericString(firstPlain);
             if (!unit || unit->token->q == UnitQuantity::gasVolume ||
                 unit->token->q == UnitQuantity::gasRate || keepsPressure(unit->token->q, ppO2) ||
                 !first) {
@@ -340,8 +428,8 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
             appendSigned(out, inLanguage(convertedLiteral(first->value, q), language), sign > 1);
             if (secondStart != std::string_view::npos) {
                 const std::string_view secondText = piece.substr(secondStart, end - secondStart);
-                out += ellipsisSeparator ? ellipsis : std::string_view("...");
-                if (const auto second = numericString(secondText)) {
+                out += separatorText;
+                if (const auto second = numericString(secondPlain); second && secondPlain != "-") {
                     appendSigned(out, inLanguage(convertedLiteral(second->value, q), language),
                                  secondText.starts_with(minusSign));
                 } else {

@@ -41,6 +41,25 @@ TEST(AtlasText, LanguagesAndPlaceholders) {
     EXPECT_EQ(AtlasText::t("SYNC_ERROR", "gap"), "Не удалось обновить данные атласа: gap");
 }
 
+TEST(AtlasText, CheckBoundsFollowTheDiversUnits) {
+    const struct {
+        UnitSystem units;
+        const char* language;
+        const char* text;
+    } cases[] = {
+        {UnitSystem::metric, "en", "Out of range (depth 0–400 m, length 0–50,000 m)"},
+        {UnitSystem::imperial, "en",
+         "Out of range (depth 0–1\u202F310 ft, length 0–164\u202F040 ft)"},
+        {UnitSystem::imperial, "ru",
+         "Значение вне пределов (глубина 0–1\u202F310 фт, длина 0–164\u202F040 фт)"},
+    };
+    for (const auto& c : cases) {
+        const ostrakel::tests::ScopedUnits units(c.units);
+        const ScopedLanguage language(c.language);
+        EXPECT_EQ(AtlasText::check("value_out_of_range"), c.text) << c.language;
+    }
+}
+
 TEST(AtlasText, FieldNames) {
     const ScopedLanguage en("en");
     struct Case {

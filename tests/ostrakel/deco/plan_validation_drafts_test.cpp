@@ -252,7 +252,6 @@ TEST(PlanValidation, TextsNameTheirRangesInTheDiversUnits) {
     // Partial pressures stay in bar; cylinder sizes stay in litres.
     EXPECT_NE(I18n::text(T::bottomSetpoint).find("0.18 bar and 1.6 bar"), std::string::npos);
     EXPECT_NE(I18n::text(T::setpointSwitching).find("0.18 bar and 1.6 bar"), std::string::npos);
-    EXPECT_NE(I18n::text(T::loopVolume).find("0.1 L and 50 L"), std::string::npos);
     const int ids[] = {T::altitude,          T::descent,          T::ascent,
                        T::finalAscent,       T::lastStop,         T::stopIncrement,
                        T::safetyStopDepth,   T::endLimit,         T::levelDepthTime,
@@ -299,6 +298,14 @@ TEST(PlanValidation, RateTextsNameTheirBoundsAsTheFieldsShowThem) {
          UnitSystem::imperial, "en",
          "Semi-closed rebreather settings out of range: dump ratio 0.03 to 0.5, fresh gas flow "
          "0.04 cu ft/min to 1.41 cu ft/min, oxygen use 0.01 cu ft/min to 0.14 cu ft/min."},
+        // The loop's field shows cubic feet to hundredths; litres keep their tenth.
+        {"loop volume, imperial", [](PlanInput& p) { p.settings.loopVolumeL = 51; },
+         UnitSystem::imperial, "en", "Loop volume must be between 0.01 cu ft and 1.76 cu ft."},
+        {"loop volume, imperial, Russian", [](PlanInput& p) { p.settings.loopVolumeL = 0.05; },
+         UnitSystem::imperial, "ru",
+         "Объём дыхательного контура должен быть от 0,01 куб. фт до 1,76 куб. фт."},
+        {"loop volume, metric", [](PlanInput& p) { p.settings.loopVolumeL = 51; },
+         UnitSystem::metric, "en", "Loop volume must be between 0.1 L and 50 L."},
     };
     for (const auto& c : cases) {
         tests::ScopedUnits units(c.units);

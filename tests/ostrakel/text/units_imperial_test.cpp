@@ -103,11 +103,52 @@ TEST(ImperialRewrite, NumbersOfTheWording) {
         {"Size (mm)", "Size (mm)"},
         {"6... m", "6... m"},
         {"6...- m", "20...- ft"},
-        {"6-21 m", "6-70 ft"},
+        {"6-21 m", "20-70 ft"},
         {"1,5 m", "5 ft"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rewrite(c.raw), c.expected) << c.raw;
+    }
+}
+
+// A figure is converted whole or not at all: thousands written the language's way, decimals and
+// both ends of a range.
+TEST(ImperialRewrite, FiguresAreConvertedWhole) {
+    const std::string n = "\u202F";
+    struct Case {
+        std::string_view lang;
+        std::string raw;
+        std::string expected;
+    } cases[] = {
+        {"en", "be 0 to 10,000 m long", "be 0 to 32" + n + "810 ft long"},
+        {"zh", "长度为 0 到 10,000 米，", "长度为 0 到 32" + n + "810 ft，"},
+        {"de", "0 bis 10.000 m lang", "0 bis 32" + n + "810 ft lang"},
+        {"es", "medir de 0 a 10 000 m", "medir de 0 a 32" + n + "810 ft"},
+        {"ru", "от 0 до 10 000 м", "от 0 до 32" + n + "810 фт"},
+        {"ru", "от 0 до 10\u00A0000 м", "от 0 до 32" + n + "810 фт"},
+        {"en", "10\u202F000 m", "32" + n + "810 ft"},
+        {"en", "1,500.5 m", "4" + n + "925 ft"},
+        {"de", "1.500,5 m", "4" + n + "925 ft"},
+        {"en", "2.5 m", "8 ft"},
+        {"de", "2,5 m", "8 ft"},
+        {"en", "1,5 m", "5 ft"},
+        {"en", "depth 0–400 m", "depth 0–1" + n + "310 ft"},
+        {"en", "100–400 m", "330–1" + n + "310 ft"},
+        {"ru", "глубина 0–400 м", "глубина 0–1" + n + "310 фт"},
+        {"en", "0–50,000 m", "0–164" + n + "040 ft"},
+        {"en", "10,000 bar", "145" + n + "050 psi"},
+        // Not groups of three: read as before, never as a part.
+        {"en", "10,00 m", "35 ft"},
+        {"en", "1,0000 m", "3 ft"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rewrite(c.raw, {}, c.lang), c.expected) << c.lang << ": " << c.raw;
+    }
+    // The kept leg warning writes its 10,000 m limit each language's way.
+    for (const auto& language : I18n::languages) {
+        const TextArg args[] = {TextArg("A"), TextArg("B")};
+        const auto text = I18n::render(language.code, 1752, args, UnitSystem::imperial);
+        EXPECT_NE(text.find("32" + n + "810"), std::string::npos) << text;
     }
 }
 

@@ -2,6 +2,7 @@
 // the run and its refusals, the wizard's button and the state's command behind the plan form.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/photo/photo_plan_confirm_rows.hpp"
+#include "trevanor/cave/photo/photo_plan_model.hpp"
 #include "trevanor/cave/photo/photo_plan_retrace_button.hpp"
 #include "trevanor/cave/vizu_route_section.hpp"
 #include "trevanor/state/photo_gray.hpp"
@@ -14,6 +15,7 @@
 #include "trevanor/state/vizu_backdrop_store.hpp"
 
 #include "store_fixture.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include "ostrakel/cave/edit/vizu_edit.hpp"
 #include "ostrakel/cave/edit/vizu_mode.hpp"
@@ -130,6 +132,26 @@ class PhotoPlanRetraceTest : public QObject {
     Q_OBJECT
 
 private slots:
+
+    void routeRefusalNamesTheLeastGapInTheDiversUnits() {
+        // The gap was written as "1 m" in the wording, which keyed texts never rewrite.
+        const struct {
+            ostrakel::UnitSystem units;
+            const char* language;
+            const char* gap;
+        } cases[] = {
+            {ostrakel::UnitSystem::metric, "en", "neighbours at least 1 m apart."},
+            {ostrakel::UnitSystem::imperial, "en", "neighbours at least 3 ft apart."},
+            {ostrakel::UnitSystem::imperial, "ru", "соседние не ближе 3 фт."},
+            {ostrakel::UnitSystem::imperial, "de", "Nachbarn mindestens 3 ft auseinander."},
+        };
+        for (const auto& c : cases) {
+            ostrakel::tests::ScopedUnits units(c.units);
+            ostrakel::tests::ScopedLanguage language(c.language);
+            QVERIFY2(photoRouteNeed().endsWith(QString::fromUtf8(c.gap)),
+                     qPrintable(photoRouteNeed()));
+        }
+    }
 
     void confirmRowsOfferOnlyPointsHeldByConfirmations() {
         PlanInput input = photoPlan();

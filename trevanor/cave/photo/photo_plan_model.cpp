@@ -11,6 +11,8 @@
 #include "ostrakel/cave/photo/vizu_photo_sheet_view.hpp"
 #include "ostrakel/cave/photo/vizu_photo_snap.hpp"
 #include "ostrakel/cave/photo/vizu_photo_trace.hpp"
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
 #include "ostrakel/cert/document_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
@@ -136,6 +138,11 @@ const std::shared_ptr<const ostrakel::VizuPhotoPlan::Gray>& PhotoSheet::gray() c
 
 QString photoQText(std::string_view key) {
     return QString::fromStdString(photoText(key));
+}
+
+QString photoRouteNeed() {
+    return QString::fromStdString(photoText(
+        "ROUTE_NEED", ostrakel::VizuFormat::metres(ostrakel::VizuPhotoPlan::minPointGapM)));
 }
 
 std::string photoFmt(double value) {

@@ -53,6 +53,8 @@ struct PhotoPlanPreset {
 /// The wizard's texts: a wizard wording ("MAC_PP_" + key) when the table has one, else the key.
 template <class... A> std::string photoText(std::string_view key, const A&... args);
 QString photoQText(std::string_view key);
+/// The refusal of a route the plan cannot be built from, its least gap in the diver's units.
+QString photoRouteNeed();
 /// A whole number without decimals, anything else with one decimal and a point.
 std::string photoFmt(double value);
 /// "12,5 " as 12.5; nothing for text that is no number.

@@ -354,7 +354,7 @@ QWidget* PhotoPlanWizard::routePage() {
     row->addWidget(clear_);
     row->addStretch(1);
     column->addLayout(row);
-    routeNeed_ = wizardWrapped(photoQText("ROUTE_NEED"), page);
+    routeNeed_ = wizardWrapped(photoRouteNeed(), page);
     routeNeed_->setObjectName(QStringLiteral("photoRouteNeed"));
     setRed(routeNeed_, true);
     column->addWidget(routeNeed_);
@@ -403,7 +403,7 @@ QWidget* PhotoPlanWizard::checkPage() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
-    routeBad_ = wizardWrapped(photoQText("ROUTE_NEED"), page);
+    routeBad_ = wizardWrapped(photoRouteNeed(), page);
     setRed(routeBad_, true);
     column->addWidget(routeBad_);
     column->addWidget(wizardWrapped(photoQText("CHECK_HINT"), page));
