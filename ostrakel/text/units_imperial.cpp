@@ -404,18 +404,20 @@ void appendLiteral(std::string& out, std::string_view piece, std::string_view la
                         secondStart = from;
                         end = second.end;
                         separatorText = separator;
-                        secondPlain = second.plain;
+                        secondPlain.clear();
                         if (minus > 0) {
-                            secondPlain.insert(0, "-");
+                            secondPlain.push_back('-');
                         }
+                        secondPlain.append(second.plain);
                     }
                 }
             }
             const auto unit = unitPrefix(piece.substr(end), language);
-            std::string firstPlain = firstFigure.plain;
+            std::string firstPlain;
             if (sign > 0) {
-                firstPlain.insert(0, "-");
+                firstPlain.push_back('-');
             }
+            firstPlain.append(firstFigure.plain);
             const auto first = numericString(firstPlain);
             if (!unit || unit->token->q == UnitQuantity::gasVolume ||
                 unit->token->q == UnitQuantity::gasRate || keepsPressure(unit->token->q, ppO2) ||
