@@ -57,10 +57,19 @@ void bold(QLabel* label) {
 // reaches it no later than planned, and what is left at the exit never more than the cylinder
 // holds.
 std::string gasLine(const RP::GasRow& g) {
-    const std::string unit = " " + ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
-    return g.name + ": " + ostrakel::Units::number(g.startBar, ostrakel::UnitQuantity::pressure) +
-           unit + " \u2192 " + ostrakel::VizuFormat::turnPressure(g.turnBar, g.startBar) + unit +
-           " \u2192 " + ostrakel::VizuFormat::pressureLeft(g.exitBar, g.startBar) + unit;
+    std::string unit(" ");
+    unit += ostrakel::Units::label(ostrakel::UnitQuantity::pressure);
+    std::string line = g.name;
+    line += ": ";
+    line += ostrakel::Units::number(g.startBar, ostrakel::UnitQuantity::pressure);
+    line += unit;
+    line += " \u2192 ";
+    line += ostrakel::VizuFormat::turnPressure(g.turnBar, g.startBar);
+    line += unit;
+    line += " \u2192 ";
+    line += ostrakel::VizuFormat::pressureLeft(g.exitBar, g.startBar);
+    line += unit;
+    return line;
 }
 
 bool has(const std::vector<std::string>& options, std::string_view key) {
