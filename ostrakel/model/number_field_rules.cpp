@@ -124,8 +124,12 @@ std::string numberText(double shown, const Format& format, UnitSystem system) {
     return fixedText(roundHalfAway(shown), 0);
 }
 
+std::string shownText(double shown, const Format& format, UnitSystem system) {
+    return I18n::localizeDecimal(numberText(shown, format, system));
+}
+
 std::string valueText(double shown, const Format& format, UnitSystem system) {
-    std::string text = numberText(shown, format, system);
+    std::string text = shownText(shown, format, system);
     if (const std::string unit = unitLabel(format, system); !unit.empty()) {
         text += ' ';
         text += unit;
@@ -133,14 +137,28 @@ std::string valueText(double shown, const Format& format, UnitSystem system) {
     return text;
 }
 
+std::string boundText(double shown, const Format& format, UnitSystem system) {
+    // A bound is a round figure more often than not: "from 0 to 400 m", not "0.0 to 400.0 m".
+    std::string text = numberText(shown, format, system);
+    if (text.find('.') != std::string::npos) {
+        while (text.back() == '0') {
+            text.pop_back();
+        }
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
+    return I18n::localizeDecimal(text);
+}
+
 std::string rangeText(const Format& format, UnitSystem system, const VizuKeyedTable& texts) {
     const Range range = displayRange(format, system);
-    return trimBlanks(texts("FIELD_RANGE", numberText(range.lower, format, system),
-                            numberText(range.upper, format, system), unitLabel(format, system)));
+    return trimBlanks(texts("FIELD_RANGE", boundText(range.lower, format, system),
+                            boundText(range.upper, format, system), unitLabel(format, system)));
 }
 
 Commit commit(double typed, double currentStored, const Format& format, UnitSystem system,
-              const VizuKeyedTable& texts) {
+              const VizuKeyedTable& texts, std::string_view typedText) {
     if (!std::isfinite(typed)) {
         return {Outcome::ignored, currentStored, {}};
     }
@@ -149,7 +167,9 @@ Commit commit(double typed, double currentStored, const Format& format, UnitSyst
         const double shown = toDisplay(currentStored, format, system);
         return {
             Outcome::refused, currentStored,
-            trimBlanks(texts("FIELD_REJECTED", numberText(typed, format, system),
+            trimBlanks(texts("FIELD_REJECTED",
+                             typedText.empty() ? shownText(typed, format, system)
+                                               : trimBlanks(std::string(typedText)),
                              rangeText(format, system, texts), valueText(shown, format, system)))};
     }
     return {Outcome::accepted, toStored(typed, format, system), {}};

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace ostrakel {
 
@@ -45,8 +46,12 @@ std::string unitLabel(const Format& format, UnitSystem system);
 /// A display number with `decimals` and a full stop in every locale; whole numbers round halves
 /// away from zero. Numbers beyond a 64-bit integer are written in full, never cast.
 std::string numberText(double shown, const Format& format, UnitSystem system);
-/// `numberText` and, when there is one, a blank and the unit label.
+/// `numberText` with the interface language's decimal sign, as the field itself shows it.
+std::string shownText(double shown, const Format& format, UnitSystem system);
+/// `shownText` and, when there is one, a blank and the unit label.
 std::string valueText(double shown, const Format& format, UnitSystem system);
+/// A bound of the range: `shownText` without trailing zeros after the decimal sign.
+std::string boundText(double shown, const Format& format, UnitSystem system);
 /// The allowed range with its unit ("FIELD_RANGE" of `texts`), trimmed of blanks and tabs.
 std::string rangeText(const Format& format, UnitSystem system, const VizuKeyedTable& texts);
 
@@ -60,9 +65,10 @@ struct Commit {
 
 /// A number typed in display units against the field's current stored number: a non-finite
 /// number is ignored; one beyond the display range by more than 1e-9 is refused with
-/// "FIELD_REJECTED"; anything else is accepted, converted back unchecked.
+/// "FIELD_REJECTED"; anything else is accepted, converted back unchecked. The refusal quotes
+/// `typedText` as the diver typed it, or `typed` in the field's form when it is empty.
 Commit commit(double typed, double currentStored, const Format& format, UnitSystem system,
-              const VizuKeyedTable& texts);
+              const VizuKeyedTable& texts, std::string_view typedText = {});
 /// The stored number pulled into the metric range (Return in the field).
 double clampToRange(double stored, const Format& format);
 

@@ -141,7 +141,8 @@ void IntField::commitText() {
     }
     edit_->setModified(false);
     bool ok = false;
-    const double typed = QLocale().toDouble(edit_->text().trimmed(), &ok);
+    const QString asTyped = edit_->text().trimmed();
+    const double typed = QLocale().toDouble(asTyped, &ok);
     if (!ok || !std::isfinite(typed)) {
         showValue();
         return;
@@ -155,8 +156,8 @@ void IntField::commitText() {
                                .upper = static_cast<double>(options_.upper),
                                .unit = options_.unit.toStdString(),
                                .digits = 0};
-    const Rules::Commit commit =
-        Rules::commit(whole, value_, format, ostrakel::Units::system(), VizuUxText::table());
+    const Rules::Commit commit = Rules::commit(whole, value_, format, ostrakel::Units::system(),
+                                               VizuUxText::table(), asTyped.toStdString());
     switch (commit.outcome) {
     case Rules::Outcome::ignored:
         showValue();

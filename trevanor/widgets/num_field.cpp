@@ -238,14 +238,15 @@ void NumField::commitText(bool returnPressed) {
         edit_->setModified(false);
         // Either decimal sign is read, whatever the language: a full stop typed in a
         // comma language is no less meant. Grouping is never read.
-        QString text = edit_->text().trimmed();
+        const QString asTyped = edit_->text().trimmed();
+        QString text = asTyped;
         text.replace(QLatin1Char(','), QLatin1Char('.'));
         const auto parsed = ostrakel::parseDouble(text.toStdString());
         const bool ok = parsed && std::isfinite(*parsed);
         const double typed = ok ? *parsed : 0;
         if (ok) {
-            const Rules::Commit commit =
-                Rules::commit(typed, value_, options_.format, system(), VizuUxText::table());
+            const Rules::Commit commit = Rules::commit(typed, value_, options_.format, system(),
+                                                       VizuUxText::table(), asTyped.toStdString());
             switch (commit.outcome) {
             case Rules::Outcome::ignored:
                 break;

@@ -108,6 +108,38 @@ TEST(NumberFieldRules, MessagesWithoutUnitHaveNoTrailingBlankInEveryLanguage) {
     EXPECT_EQ(valueText(45, f, metric), "45");
 }
 
+TEST(NumberFieldRules, RefusalsWriteEveryFigureInTheLanguagesForm) {
+    const Format f{
+        .step = 0.5, .lower = 0, .upper = 400, .digits = 1, .quantity = UnitQuantity::depth};
+    const Format rate{.step = 0.5, .lower = 5.5, .upper = 60, .unit = "L/min", .digits = 1};
+    struct Case {
+        const char* language;
+        const char* typed;
+        const char* refused;
+        const char* rateRange;
+    };
+    const Case cases[] = {
+        {"en", "500", "“500” not accepted (allowed from 0 to 400 m) — kept 24.5 m",
+         "from 5.5 to 60 L/min"},
+        {"ru", "500", "«500» не принято (допустимо от 0 до 400 м) — осталось 24,5 м",
+         "от 5,5 до 60 L/min"},
+        {"de", "500,0", "„500,0“ nicht übernommen (erlaubt von 0 bis 400 m) – bleibt 24,5 m",
+         "von 5,5 bis 60 L/min"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ScopedLanguage language(c.language);
+        EXPECT_EQ(commit(500, 24.5, f, metric, texts(), c.typed).message, c.refused);
+        EXPECT_EQ(rangeText(rate, metric, texts()), c.rateRange);
+        EXPECT_EQ(valueText(24.5, f, metric),
+                  std::string(c.refused).substr(std::string(c.refused).rfind("24")));
+    }
+    // Without the typed text the number reads in the field's own form.
+    ScopedLanguage ru("ru");
+    EXPECT_EQ(commit(500, 24.5, f, metric, texts()).message,
+              "«500,0» не принято (допустимо от 0 до 400 м) — осталось 24,5 м");
+}
+
 TEST(NumberFieldRules, NonFiniteAndHugeNumbersAreNeverCast) {
     ScopedLanguage en("en");
     const Format f{.step = 1, .lower = 0, .upper = 300, .digits = 0};

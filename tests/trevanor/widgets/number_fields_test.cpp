@@ -160,8 +160,7 @@ private slots:
         }
         type(field.lineEdit(), "1e30");
         QCOMPARE(field.rejected(),
-                 QStringLiteral("“1000000000000000019884624838656” not accepted (allowed from 0 "
-                                "to 300) — kept 45"));
+                 QStringLiteral("“1e30” not accepted (allowed from 0 to 300) — kept 45"));
         QCOMPARE(edited.count(), 0);
         QCOMPARE(field.value(), 45.0);
 
@@ -216,7 +215,7 @@ private slots:
         QCOMPARE(litres.value(), 10.943);
     }
 
-    void localeDecimalCommaInTheFieldFullStopInMessages() {
+    void localeDecimalCommaInTheFieldAndInItsMessages() {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         ostrakel::I18n::setLanguage("de");
         NumField field({.label = "Setpoint",
@@ -227,9 +226,8 @@ private slots:
         type(field.lineEdit(), "1,35");
         QCOMPARE(field.value(), 1.35);
         type(field.lineEdit(), "1,75");
-        QCOMPARE(
-            field.rejected(),
-            QStringLiteral("„1.75“ nicht übernommen (erlaubt von 0.50 bis 1.60) – bleibt 1.35"));
+        QCOMPARE(field.rejected(),
+                 QStringLiteral("„1,75“ nicht übernommen (erlaubt von 0,5 bis 1,6) – bleibt 1,35"));
     }
 
     void eitherDecimalSignIsReadInEveryLanguage() {

@@ -277,7 +277,9 @@ void VizuRouteNativeView::syncDepth() {
     depthText_.clear();
     if (assumption && assumption->depthM) {
         const double d = *assumption->depthM;
-        depthText_ = d == std::floor(d) ? fmt::format("{:.1f}", d) : fmt::format("{}", d);
+        // In the language's form, as the diver would type it back.
+        depthText_ = ostrakel::I18n::localizeDecimal(d == std::floor(d) ? fmt::format("{:.1f}", d)
+                                                                        : fmt::format("{}", d));
     }
 }
 
@@ -491,7 +493,8 @@ void VizuRouteNativeView::rebuildDepths() {
                 for (const auto& s : filled.stations) {
                     const auto* was = profile_.station(s.id);
                     if (was && !was->depthKnown && s.depthKnown) {
-                        stationDepths_[s.id] = fmt::format("{:.1f}", s.depthM);
+                        stationDepths_[s.id] =
+                            ostrakel::I18n::localizeDecimal(fmt::format("{:.1f}", s.depthM));
                     }
                 }
                 // Out of the click: the button is among the fields rebuilt.
