@@ -461,7 +461,10 @@ void TechResults::buildSummary(const ostrakel::PlanResult& r) {
     for (const auto& s : firstStops) {
         chip(qs(s), primary);
     }
-    if (firstStops.empty()) {
+    // A cave dive's stops may all lie outside the cave, where no first stop is set: it is
+    // without stops only when its holds line holds none.
+    const auto& cave = store_.vizu().vizuResult();
+    if (vizu && cave ? ostrakel::VizuTimePresentation::noStop(*cave) : firstStops.empty()) {
         chip(text(TextId{129}), r.stopTimeMin > 0 ? primary : Colours::green);
     }
     chip(qs(ostrakel::Units::number(r.maxDepthM, ostrakel::UnitQuantity::depth, 0) + " " +

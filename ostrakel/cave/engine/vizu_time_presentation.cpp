@@ -6,6 +6,7 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
 #include "ostrakel/deco/ccr_text.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -95,6 +96,11 @@ std::string remainingLine(const Vizu::VizuResult& result, bool compact) {
     }
     return remaining ? VizuExtraText::text("TIME_RETURN", text)
                      : VizuExtraText::text("TIME_UNKNOWN");
+}
+
+bool noStop(const Vizu::VizuResult& result) {
+    return !PlanFormatter::hasDecoStops(result.plan) &&
+           !(ScheduleDisplay::holdMinutes(result.plan) > 0);
 }
 
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact) {

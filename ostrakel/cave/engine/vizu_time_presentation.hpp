@@ -53,6 +53,9 @@ std::optional<double> remainingAfterTarget(const Vizu::VizuResult& result);
 
 /// The remaining time as a chip (compact) or as a sentence.
 std::string remainingLine(const Vizu::VizuResult& result, bool compact);
+/// Whether the dive may be called one without stops: only when the holds line of `totals` holds
+/// none, wherever the stops lie, so the headline and that line cannot disagree.
+bool noStop(const Vizu::VizuResult& result);
 /// Route time, decompression, holds, total and the remaining line, in that order.
 std::vector<std::string> totals(const Vizu::VizuResult& result, bool compact);
 

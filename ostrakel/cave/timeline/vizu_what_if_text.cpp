@@ -57,7 +57,11 @@ std::optional<std::string> backText(const Row& row) {
         // The back fill keeps the back gas's reserve, whatever floor the row names: one count.
         return GasWords::withMore(text, -*row.backExitBar, row.backFill);
     }
-    const std::string exit = row.backExitBar ? bar(*row.backExitBar) : dash();
+    // Left as the slate and the gas-left line name it: the fill less the use taken up.
+    const std::string exit = row.backExitBar
+                                 ? VizuFormat::pressureLeft(*row.backExitBar, row.backFill.bar) +
+                                       " " + Units::label(UnitQuantity::pressure)
+                                 : dash();
     return VizuExtraText::text(floor ? "WI_BACK_FLOOR" : "WI_BACK", exit, reserve);
 }
 

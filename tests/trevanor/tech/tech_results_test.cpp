@@ -830,6 +830,23 @@ private slots:
         QCOMPARE(pane.shown().runtimeMin, cave.plan.runtimeMin);
     }
 
+    // The cave headline calls the dive one without stops only when its holds line holds none.
+    void caveHeadlineNoStopFollowsTheHolds() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        session->setTech(ostrakel::VizuEdit::enable(trimix()));
+        QVERIFY(session.settled());
+        QVERIFY(waitForVizu(session));
+        QVERIFY(session->vizu().vizuResult());
+        TechResults pane(*session.store);
+        QVERIFY(pane.isVizu());
+        const auto& cave = *session->vizu().vizuResult();
+        const bool held = ostrakel::ScheduleDisplay::holdMinutes(cave.plan) > 0;
+        const QString noStop = QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{129}));
+        QCOMPARE(pane.chipTexts().contains(noStop), !held);
+    }
+
     // Every note the schedule marks is shown under its row, in the interface language.
     void scheduleNotesUnderTheirRows() {
         for (const char* language : {"en", "de"}) {

@@ -4,7 +4,9 @@
 #include "ostrakel/caveplan/vizu_plan.hpp"
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/caveroute/vizu_result.hpp"
+#include "ostrakel/deco/plan_phrases.hpp"
 #include "ostrakel/deco/planning.hpp"
+#include "ostrakel/deco/schedule_display.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -115,6 +117,42 @@ TEST(VizuTimePresentation, TotalsOfAResult) {
     r.plan.error.reset();
     r.input.vizu.mutate().routeKind = VizuRouteKind::traverse;
     EXPECT_FALSE(VizuTimePresentation::remainingAfterTarget(r));
+}
+
+// A cave dive is without stops only when its holds line holds none: a stop the engine set no
+// first stop for (a 3 m oxygen stop after the exit) is still a stop.
+TEST(VizuTimePresentation, NoStopFollowsTheHoldsLine) {
+    tests::ScopedLanguage en("en");
+    PlanInput input = PlanInput::sampleTech();
+    input.vizu = VizuPlan{};
+    const PlanResult withStops = Planning::plan(PlanInput::sampleTech());
+    ASSERT_GT(ScheduleDisplay::holdMinutes(withStops), 0);
+    PlanResult outsideOnly = withStops;
+    outsideOnly.firstStopM = 0;
+    ASSERT_FALSE(PlanFormatter::hasDecoStops(outsideOnly)) << "no first stop to name";
+    PlanResult none = outsideOnly;
+    std::erase_if(none.steps, [](const PlanStep& s) {
+        return s.kind == StepKind::stop || s.kind == StepKind::safetyStop ||
+               s.kind == StepKind::airBreak;
+    });
+    struct Case {
+        const char* name;
+        const PlanResult& plan;
+        bool noStop;
+    };
+    const Case cases[] = {
+        {"decompression stops", withStops, false},
+        {"stops with no first stop set", outsideOnly, false},
+        {"no hold at all", none, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vizu::VizuResult r{.plan = c.plan, .input = input};
+        EXPECT_EQ(VizuTimePresentation::noStop(r), c.noStop);
+        const bool held = VizuTimePresentation::totals(r, false)[2] !=
+                          I18n::text(27651, PlanFormatter::holdClock(0));
+        EXPECT_NE(VizuTimePresentation::noStop(r), held) << "one rule with the holds line";
+    }
 }
 
 } // namespace ostrakel_tests::vizu_time_presentation_test_cpp

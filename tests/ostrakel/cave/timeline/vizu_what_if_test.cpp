@@ -372,6 +372,7 @@ TEST(VizuWhatIf, Texts) {
                                  12, 10));
     Row lost = oog;
     lost.backExitBar = 35;
+    lost.backFill = GasWords::Fill{207};
     EXPECT_EQ(*backText(lost), VizuExtraText::text("WI_BACK_FLOOR", pressure(35), pressure(30)));
 
     Row worst;
@@ -417,6 +418,39 @@ Vizu::VizuResult checkedAsThePlannerDoes(const PlanInput& input) {
     options.checks = true;
     options.ndl = true;
     return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+// The exit figure of a row is the gas-left figure of the slate: fill less the use taken up, so
+// a back gas read 3 bar on the slate never reads 4 bar in the table.
+TEST(VizuWhatIf, ExitReadsAsTheGasLeftFigure) {
+    const tests::ScopedLanguage english("en");
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double fillBar;
+        double exitBar;
+        const char* figure;
+    };
+    const Case cases[] = {
+        {"use 196.5 of 200 reads 197 used, 3 left", UnitSystem::metric, 200, 3.5, "3"},
+        {"a hair of use off a full cylinder", UnitSystem::metric, 207, 206.999, "207"},
+        {"half a bar of use is one bar", UnitSystem::metric, 232, 150.5, "150"},
+        {"psi: the use in psi taken up", UnitSystem::imperial, 200, 100.02, "1\u202f450"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedUnits units(c.units);
+        Row row;
+        row.reserve = Reserve::plan;
+        row.reserveBar = 67;
+        row.backExitBar = c.exitBar;
+        row.backFill = GasWords::Fill{c.fillBar};
+        const std::string left = VizuFormat::pressureLeft(c.exitBar, c.fillBar);
+        EXPECT_EQ(left, c.figure);
+        EXPECT_EQ(*backText(row),
+                  VizuExtraText::text("WI_BACK", left + " " + Units::label(UnitQuantity::pressure),
+                                      Units::format(67, UnitQuantity::pressure)));
+    }
 }
 
 } // namespace
