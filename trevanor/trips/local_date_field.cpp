@@ -10,6 +10,7 @@
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
+#include <QApplication>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,10 +62,20 @@ LocalDateField::LocalDateField(const QString& title, std::string zone, bool date
     clear_->setObjectName("localDate.clear");
     clear_->setText(QStringLiteral("✕"));
     clear_->setAutoRaise(true);
+    // A click that left the keys on the form's scroll area lost them for the add button.
+    clear_->setFocusPolicy(Qt::StrongFocus);
     clear_->setAccessibleName(q(ostrakel::I18n::text(ostrakel::TextId{556})));
     setRow->addWidget(clear_);
     looks_->addWidget(set);
 
+    // The controls go by the field's name: when one look gives way to the other, the page's
+    // keep-still filter looks for the control by its name, and a shared one found the next
+    // field's button and scrolled it under the pointer.
+    connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+        add_->setObjectName(name + QStringLiteral(".add"));
+        picker_->setObjectName(name + QStringLiteral(".picker"));
+        clear_->setObjectName(name + QStringLiteral(".clear"));
+    });
     connect(add_, &QPushButton::clicked, this, [this] {
         std::string start = addStart_ ? addStart_() : std::string{};
         if (dateOnly_ && !start.empty()) {
@@ -119,7 +130,22 @@ void LocalDateField::setZone(std::string zone) {
 }
 
 void LocalDateField::show() {
-    looks_->setCurrentIndex(value_.empty() ? 0 : 1);
+    const int look = value_.empty() ? 0 : 1;
+    if (looks_->currentIndex() != look) {
+        // A focused button hidden with its look hands the keys down the form, and the sheet
+        // scrolls that row into view under the pointer: the keys wait on the stack instead
+        // and go to the look that takes the button's place.
+        const QWidget* focused = QApplication::focusWidget();
+        const bool held = focused != nullptr && looks_->currentWidget()->isAncestorOf(focused);
+        if (held) {
+            looks_->setFocus(Qt::OtherFocusReason);
+        }
+        looks_->setCurrentIndex(look);
+        if (held) {
+            (value_.empty() ? static_cast<QWidget*>(add_) : picker_)
+                ->setFocus(Qt::OtherFocusReason);
+        }
+    }
     if (value_.empty()) {
         return;
     }

@@ -26,6 +26,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -794,6 +796,82 @@ private slots:
                     QVERIFY2(widget == other || !widget->geometry().intersects(other->geometry()),
                              qPrintable(QString::fromLatin1(c.name) + ": " + widget->objectName() +
                                         " over " + other->objectName()));
+                }
+            }
+        }
+    }
+
+    void aDateAddedComesInTheButtonsPlaceAndTheFormStaysPut() {
+        // The add button that goes took the keys with it to a row further down, and the form
+        // scrolled that row into view: the name went off screen and the next add landed where
+        // the first one had been. The picker now stands where its button stood, focused, and
+        // the form keeps its scroll; the same when the clear button takes the picker away.
+        EditorRig rig;
+        auto trip = stored();
+        trip.startDate.clear();
+        trip.endDate.clear();
+        QVERIFY(rig.book->upsert(trip));
+        struct Case {
+            const char* name;
+            std::function<std::unique_ptr<EditorSheet>()> make;
+            std::vector<const char*> fields;
+        };
+        const Case cases[] = {
+            {"trip",
+             [&] { return std::make_unique<TripEditor>(*rig.ui, trip, nullptr); },
+             {"trip-start", "trip-end"}},
+            {"flight",
+             [&] { return std::make_unique<FlightEditor>(*rig.ui, "t", ostrakel::Flight{}, true); },
+             {"flight-depart", "flight-arrive"}},
+        };
+        for (const auto& c : cases) {
+            for (const bool shortSheet : {false, true}) {
+                const QString name =
+                    QString::fromLatin1(c.name) + (shortSheet ? " (short)" : " (tall)");
+                auto sheet = c.make();
+                sheet->show();
+                QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+                if (shortSheet) {
+                    sheet->resize(sheet->width(), sheet->minimumHeight());
+                }
+                settleLayouts();
+                auto* rows = sheet->findChild<QScrollArea*>("editorSheet.rows");
+                QVERIFY(rows);
+                const int scrolled = rows->verticalScrollBar()->value();
+                auto* first = sheet->form()->itemAt(0)->widget();
+                const QPoint firstAt = first->mapTo(sheet.get(), QPoint(0, 0));
+                for (const char* fieldName : c.fields) {
+                    const QString what = name + ": " + QString::fromLatin1(fieldName);
+                    auto* field = sheet->findChild<LocalDateField*>(fieldName);
+                    QVERIFY2(field && field->value().empty(), qPrintable(what));
+                    auto* add = field->addButton();
+                    if (!add->isVisible()) {
+                        continue; // below a short sheet's fold: not under any pointer
+                    }
+                    const QPoint addAt = add->mapTo(sheet.get(), add->rect().center());
+                    QTest::mouseMove(add, add->rect().center());
+                    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+                    settleLayouts();
+                    QVERIFY2(!field->value().empty(), qPrintable(what));
+                    QCOMPARE(rows->verticalScrollBar()->value(), scrolled);
+                    QCOMPARE(first->mapTo(sheet.get(), QPoint(0, 0)), firstAt);
+                    QTRY_VERIFY2(field->picker()->hasFocus(), qPrintable(what));
+                    const QRect pickerAt(field->picker()->mapTo(sheet.get(), QPoint(0, 0)),
+                                         field->picker()->size());
+                    QVERIFY2(pickerAt.top() <= addAt.y() && addAt.y() <= pickerAt.bottom(),
+                             qPrintable(what));
+                    auto* clear = field->clearButton();
+                    QTest::mouseMove(clear, clear->rect().center());
+                    QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
+                    settleLayouts();
+                    QVERIFY2(field->value().empty(), qPrintable(what));
+                    QCOMPARE(rows->verticalScrollBar()->value(), scrolled);
+                    QTRY_VERIFY2(add->hasFocus(), qPrintable(what));
+                    // Added again for the next field's turn: a trip's end follows its start.
+                    QTest::mouseMove(add, add->rect().center());
+                    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+                    settleLayouts();
+                    QCOMPARE(rows->verticalScrollBar()->value(), scrolled);
                 }
             }
         }
