@@ -33,6 +33,7 @@
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,6 +41,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -626,8 +628,17 @@ void VizuGearStep::showStages() {
             VizuUx::colour(row.remove, VizuUx::red());
             for (QPushButton* chip : {row.make, row.carry, row.remove}) {
                 VizuTallPlain::apply(chip);
-                flow->addWidget(chip);
             }
+            auto* slotBox = new QWidget(chips);
+            row.slot = new QStackedLayout(slotBox);
+            row.slot->setContentsMargins(0, 0, 0, 0);
+            row.blank = new QWidget(slotBox);
+            for (QWidget* page :
+                 {static_cast<QWidget*>(row.make), static_cast<QWidget*>(row.carry), row.blank}) {
+                row.slot->addWidget(page);
+            }
+            flow->addWidget(slotBox);
+            flow->addWidget(row.remove);
             rowColumn->addWidget(chips);
             column->addWidget(row.box);
 
@@ -705,8 +716,19 @@ void VizuGearStep::updateRow(Row& row) {
     }
     row.dropHost->setVisible(withField);
 
-    row.make->setVisible(!stage);
-    row.carry->setVisible(stage && p >= 0);
+    QWidget* chip = !stage   ? static_cast<QWidget*>(row.make)
+                    : p >= 0 ? static_cast<QWidget*>(row.carry)
+                             : row.blank;
+    if (row.slot->currentWidget() != chip) {
+        QWidget* focused = QApplication::focusWidget();
+        const bool hadFocus = focused && row.slot->parentWidget()->isAncestorOf(focused);
+        row.slot->setCurrentWidget(chip);
+        // The chip just pressed is gone: the focus goes back to its cylinder's row, never on
+        // to Remove, where Enter would delete what the diver just made.
+        if (hadFocus && chip == row.blank) {
+            row.button->setFocus(Qt::OtherFocusReason);
+        }
+    }
     const auto removed = VizuUxStageEdit::remove(plan, row.id);
     row.remove->setVisible(removed.cylinders.size() < plan.cylinders.size());
 }

@@ -16,6 +16,7 @@
 class QLabel;
 class QMessageBox;
 class QPushButton;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace trevanor {
@@ -61,6 +62,10 @@ private:
         QLabel* text = nullptr;
         QWidget* dropHost = nullptr;
         QWidget* drop = nullptr;
+        /// Make, Carry or nothing, in one place as wide as the wider of the two, so the
+        /// chip after it never slides under the pointer when one of them goes.
+        QStackedLayout* slot = nullptr;
+        QWidget* blank = nullptr;
         QPushButton* make = nullptr;
         QPushButton* carry = nullptr;
         QPushButton* remove = nullptr;

@@ -22,6 +22,7 @@
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/settings.hpp"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -289,6 +290,47 @@ private slots:
         QVERIFY(host.stage(4) && !host.stage(4)->dropPointId);
         QVERIFY(!host.shown("vizu.stage.make." + QString::number(four)));
         QCOMPARE(host.edits, 2);
+    }
+
+    void theChipUnderThePointerAfterAStageEditIsNoRemove() {
+        // Make and Carry give way to Remove on the same row: a second click or Enter where
+        // the diver just clicked must not delete the cylinder.
+        struct Case {
+            const char* name;
+            const char* chip;
+            std::uint8_t n;
+        };
+        const Case cases[] = {
+            {"make a spare a carried stage", "vizu.stage.make.", 4},
+            {"carry a stage dropped at a point", "vizu.stage.carry.", 2},
+        };
+        for (const auto& c : cases) {
+            Host host(gearPlan());
+            QApplication::setActiveWindow(host.page.get());
+            QVERIFY2(QTest::qWaitForWindowActive(host.page.get()), c.name);
+            const QString i = QString::number(host.indexOf(c.n));
+            auto* chip = host.find<QPushButton>(c.chip + i);
+            auto* remove = host.find<QPushButton>("vizu.stage.remove." + i);
+            QVERIFY2(chip && remove && host.shown("vizu.stage.remove." + i), c.name);
+            // Cards above may grow with the edit; the scroll area keeps them still in the
+            // application, so the point is held in the row's own frame.
+            auto* row = host.find("vizu.stage.row." + i);
+            QVERIFY2(row, c.name);
+            const QPoint inRow = chip->mapTo(row, chip->rect().center());
+            const QPoint removeAt = remove->mapTo(row, QPoint(0, 0));
+            chip->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+            flush();
+            QVERIFY2(host.stage(c.n) && !host.stage(c.n)->dropPointId, c.name);
+            QTRY_VERIFY2(!host.shown(c.chip + i), c.name);
+            QVERIFY2(host.shown("vizu.stage.remove." + i), c.name);
+            // The chips' new places are laid out by posted events.
+            QCoreApplication::processEvents();
+            QWidget* under = row->childAt(inRow);
+            QVERIFY2(under != remove && !(under && remove->isAncestorOf(under)), c.name);
+            QVERIFY2(QApplication::focusWidget() != remove, c.name);
+            QCOMPARE(remove->mapTo(row, QPoint(0, 0)), removeAt);
+        }
     }
 
     void aStageTheLineCannotBreatheSaysWhy() {
