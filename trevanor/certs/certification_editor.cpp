@@ -61,6 +61,20 @@ bool isNewCard(const ostrakel::DiverCertification& card) {
            !card.issueDate && !card.expirationDate && !card.fileName && !card.levelOverride;
 }
 
+/// What the card's dates alone would have Save refuse beside the expiry, by the rule Save uses.
+std::optional<ostrakel::CertForm::Problem> datesProblem(const ostrakel::DiverCertification& card) {
+    ostrakel::DiverCertification dates;
+    dates.agency = ostrakel::CertificationAgency::padi;
+    dates.level = "-";
+    dates.issueDate = card.issueDate;
+    dates.expirationDate = card.expirationDate;
+    auto found = ostrakel::CertForm::problem(true, dates, ostrakel::Date::now());
+    if (found && found->field != Field::expirationDate) {
+        found.reset();
+    }
+    return found;
+}
+
 } // namespace
 
 CertificationEditor::CertificationEditor(Store& store, ostrakel::DiverCertification card,
@@ -257,14 +271,6 @@ void CertificationEditor::build() {
     expiredBox_ = new QWidget(page);
     auto* expiredLayout = new QVBoxLayout(expiredBox_);
     expiredLayout->setContentsMargins(0, 0, 0, 0);
-    // The offer for an expired card keeps its room while the card is valid: a date changed
-    // into the past brings it without moving the fields below.
-    if (switchOn) {
-        ostrakel::DiverCertification expired;
-        expired.expirationDate = ostrakel::Date{ostrakel::Date::now().secondsSince2001 - 86'400};
-        const CertExpiredControl probe(expired, true, [](bool) {});
-        expiredBox_->setMinimumHeight(probe.sizeHint().height());
-    }
     form->addRow(QString(), expiredBox_);
     form->setRowVisible(expiredBox_, switchOn);
 
@@ -286,6 +292,8 @@ void CertificationEditor::build() {
     readNote(ReadField::diveCenter);
     notes_ = new QPlainTextEdit(q(card_.notes), page);
     notes_->setObjectName(QStringLiteral("cert.editor.notes"));
+    // Tab leaves the notes for the scan and the sheet's buttons, as in every other field.
+    notes_->setTabChangesFocus(true);
     notes_->setFixedHeight(notes_->fontMetrics().lineSpacing() * 4 + 12);
     form->addRow(text(603), notes_);
     connect(notes_, &QPlainTextEdit::textChanged, this, [this] {
@@ -379,19 +387,36 @@ void CertificationEditor::refresh() {
     }
     overrideLine_->setText(cardLine);
     save_->setEnabled(now.isValid() && (switchOn || !card_.level.empty()));
+    auto dates = switchOn ? datesProblem(now) : std::nullopt;
+    bool changed = dates.has_value() != dates_.has_value();
+    dates_ = std::move(dates);
     // A problem line stays only while its own rule still fails; the next rule speaks at Save.
     if (problem_) {
         const auto still = ostrakel::CertForm::problem(agencyChosen_, now, ostrakel::Date::now());
         if (!still || still->field != problem_->field) {
             problem_.reset();
-            showProblem();
+            changed = true;
         }
+    }
+    if (changed) {
+        showProblem(false);
     }
     refreshExpired();
     scan_->refresh();
 }
 
 void CertificationEditor::refreshExpired() {
+    const auto card = current();
+    const int state =
+        !(ostrakel::Fix181Gate::certOn(store_.defaults()) && card.isExpired(ostrakel::Date::now()))
+            ? 0
+        : card.expiredAccepted == true ? 2
+                                       : 1;
+    // Rebuilt only when its state changes: a question being asked survives typing elsewhere.
+    if (state == expiredState_) {
+        return;
+    }
+    expiredState_ = state;
     auto* layout = expiredBox_->layout();
     while (auto* item = layout->takeAt(0)) {
         if (auto* w = item->widget()) {
@@ -401,13 +426,13 @@ void CertificationEditor::refreshExpired() {
     }
     TabChain::placeSoon(layout);
     auto* control = new CertExpiredControl(
-        current(), ostrakel::Fix181Gate::certOn(store_.defaults()),
+        card, ostrakel::Fix181Gate::certOn(store_.defaults()),
         [this](bool accepted) {
             card_.expiredAccepted = accepted ? std::optional(true) : std::nullopt;
             QMetaObject::invokeMethod(
                 this, [this] { refresh(); }, Qt::QueuedConnection);
         },
-        expiredBox_);
+        expiredBox_, true);
     layout->addWidget(control);
 }
 
@@ -507,25 +532,25 @@ QString CertificationEditor::shownTitle() const {
     return agencyChosen_ ? q(card_.title()) : q(card_.level);
 }
 
-void CertificationEditor::showProblem() {
+void CertificationEditor::showProblem(bool bringIntoView) {
     QWidget* refused = nullptr;
     for (const auto& [field, at, note] : problemNotes_) {
-        const bool here = problem_ && problem_->field == field;
         // Said afresh at every refused Save, even when the diver had let the same words go.
         note->say(QString());
-        if (here) {
+        if (problem_ && problem_->field == field) {
             refused = at;
         }
     }
-    if (refused == nullptr) {
-        return;
+    if (refused != nullptr && bringIntoView) {
+        // The field refused comes into view, wherever the page stood, before its note is placed.
+        StayStill::letGo(scroll_);
+        scroll_->ensureWidgetVisible(refused, 0, refused->height());
     }
-    // The field refused comes into view, wherever the page stood, before its note is placed.
-    StayStill::letGo(scroll_);
-    scroll_->ensureWidgetVisible(refused, 0, refused->height());
     for (const auto& [field, at, note] : problemNotes_) {
-        if (at == refused) {
+        if (problem_ && problem_->field == field) {
             note->say(q(problem_->message));
+        } else if (dates_ && dates_->field == field) {
+            note->say(q(dates_->message));
         }
     }
 }
@@ -534,7 +559,7 @@ void CertificationEditor::save() {
     const auto card = current();
     if (ostrakel::Fix181Gate::certOn(store_.defaults())) {
         problem_ = ostrakel::CertForm::problem(agencyChosen_, card, ostrakel::Date::now());
-        showProblem();
+        showProblem(true);
         if (problem_) {
             return;
         }

@@ -56,7 +56,8 @@ private:
     void refreshExpired();
     /// Fills the card from recognised text; returns how many fields it filled.
     int fillFrom(const std::string& found);
-    void showProblem();
+    /// Says what is refused beside its field; `bringIntoView` after a refused Save.
+    void showProblem(bool bringIntoView);
     /// The title of what the form holds: no agency named while none is chosen.
     QString shownTitle() const;
 
@@ -79,6 +80,8 @@ private:
     std::shared_ptr<ostrakel::TextRecognizer> recognizer_;
     bool agencyChosen_ = true;
     std::optional<ostrakel::CertForm::Problem> problem_;
+    /// Dates that contradict each other, said as they are chosen rather than first at Save.
+    std::optional<ostrakel::CertForm::Problem> dates_;
 
     QFormLayout* form_ = nullptr;
     QScrollArea* scroll_ = nullptr;
@@ -97,6 +100,7 @@ private:
     QDateEdit* expiration_ = nullptr;
     QLabel* noExpiry_ = nullptr;
     QWidget* expiredBox_ = nullptr;
+    int expiredState_ = -1;
     QLineEdit* instructor_ = nullptr;
     QLineEdit* diveCenter_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;

@@ -28,9 +28,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -726,6 +728,141 @@ private slots:
         QTRY_VERIFY(!editor.isVisible());
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         QVERIFY(session->certCards().certificationCards().empty());
+    }
+
+    void theExpiredOfferAsksInsideTheSheet() {
+        // Enter on "Use anyway" opened a second modal over the sheet: the question is asked in
+        // the sheet's own row, and neither answer opens anything over it.
+        Folders folders;
+        Session session(folders);
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        DiverCertification card;
+        card.agency = ostrakel::CertificationAgency::tdi;
+        card.level = "Trimix";
+        card.expirationDate = ostrakel::Date{ostrakel::Date::now().secondsSince2001 - 30 * 86400};
+        auto* editor = new CertificationEditor(*session.store, card, fixed(""), &window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->open();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        const auto find = [editor](const char* name) {
+            return editor->findChild<QPushButton*>(QString::fromLatin1(name));
+        };
+        QTRY_VERIFY(find("cert.expired.accept") && find("cert.expired.accept")->isVisible());
+        const QPoint instructorAt =
+            editor->findChild<QWidget*>(QStringLiteral("cert.editor.instructor"))
+                ->mapTo(editor, QPoint(0, 0));
+        // As the walk did it: the focus on the offer, then Enter, twice over (ask, then the
+        // answer under the focus, which is the safe one).
+        for (const bool accept : {false, true}) {
+            auto* offer = find("cert.expired.accept");
+            offer->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(offer->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTRY_VERIFY(find("cert.expired.confirm.accept") &&
+                        find("cert.expired.confirm.accept")->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), editor);
+            QVERIFY(editor->findChildren<QMessageBox*>().isEmpty());
+            QVERIFY(find("cert.expired.confirm.cancel")->hasFocus());
+            QCOMPARE(editor->findChild<QWidget*>(QStringLiteral("cert.editor.instructor"))
+                         ->mapTo(editor, QPoint(0, 0)),
+                     instructorAt);
+            if (!accept) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                QTRY_VERIFY(find("cert.expired.accept")->isVisible());
+                QVERIFY(editor->current().expiredAccepted != std::optional<bool>(true));
+            } else {
+                find("cert.expired.confirm.accept")->click();
+                QTRY_COMPARE(editor->current().expiredAccepted, std::optional<bool>(true));
+                QTRY_VERIFY(find("cert.expired.undo") && find("cert.expired.undo")->isVisible());
+            }
+            QCOMPARE(QApplication::activeModalWidget(), editor);
+        }
+        editor->reject();
+    }
+
+    void anExpiryBeforeTheIssueIsRefusedAsItIsChosen() {
+        // Issued 10 Mar 2020, expiring 10 Mar 2019: the sheet said nothing until Save, and then
+        // only what came first (the agency). The dates are refused beside the expiry at once,
+        // stay refused beside what Save names first, and no Save stores the card.
+        Folders folders;
+        Session session(folders);
+        QWidget window;
+        window.resize(1200, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* editor =
+            new CertificationEditor(*session.store, DiverCertification{}, fixed(""), &window);
+        editor->setAttribute(Qt::WA_DeleteOnClose);
+        editor->open();
+        QVERIFY(QTest::qWaitForWindowExposed(editor));
+        const auto find = [editor](const char* name) {
+            return editor->findChild<QWidget*>(QString::fromLatin1(name));
+        };
+        const auto noteText = [&](const char* name) {
+            auto* note = static_cast<QLabel*>(find(name));
+            return note->isVisible() ? note->text() : QString();
+        };
+        const QString beforeIssue =
+            QString::fromStdString(ostrakel::ProfileWebText::text("cpExpBeforeIssue"));
+        QTest::keyClicks(find("cert.editor.level"), QStringLiteral("Full Cave Diver"));
+        static_cast<QCheckBox*>(find("cert.editor.hasIssue"))->setChecked(true);
+        static_cast<QDateEdit*>(find("cert.editor.issue"))->setDate(QDate(2020, 3, 10));
+        static_cast<QCheckBox*>(find("cert.editor.hasExpiration"))->setChecked(true);
+        static_cast<QDateEdit*>(find("cert.editor.expiration"))->setDate(QDate(2019, 3, 10));
+        QTRY_COMPARE(noteText("cert.editor.problem.expirationDate"), beforeIssue);
+
+        auto* save = find("cert.editor.save");
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_VERIFY(!noteText("cert.editor.problem.agency").isEmpty());
+        QCOMPARE(noteText("cert.editor.problem.expirationDate"), beforeIssue);
+        auto* agency = static_cast<QComboBox*>(find("cert.editor.agency"));
+        agency->setCurrentIndex(agency->findData(QStringLiteral("tdi")));
+        QTRY_VERIFY(noteText("cert.editor.problem.agency").isEmpty());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(noteText("cert.editor.problem.expirationDate"), beforeIssue);
+        QVERIFY(editor->isVisible());
+        QVERIFY(session->certCards().certificationCards().empty());
+
+        // Mended, the note goes and the card saves.
+        static_cast<QDateEdit*>(find("cert.editor.expiration"))->setDate(QDate(2021, 3, 10));
+        QTRY_VERIFY(noteText("cert.editor.problem.expirationDate").isEmpty());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QTRY_COMPARE(session->certCards().certificationCards().size(), std::size_t{1});
+    }
+
+    void tabLeavesTheNotesForTheButtonsBelow() {
+        // Tab typed tab characters into the notes, so the keyboard never reached the scan, Cancel
+        // or Apply.
+        const ostrakel::tests::ScopedLanguage language("ru");
+        Folders folders;
+        Session session(folders);
+        DiverCertification card;
+        card.agency = ostrakel::CertificationAgency::padi;
+        card.level = "Open Water";
+        CertificationEditor editor(*session.store, card, fixed(""));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* notes = editor.findChild<QPlainTextEdit*>(QStringLiteral("cert.editor.notes"));
+        QVERIFY(notes);
+        notes->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(notes->hasFocus());
+        QTest::keyClicks(notes, QStringLiteral("cave"));
+        QTest::keyClick(notes, Qt::Key_Tab);
+        QTRY_VERIFY(!notes->hasFocus());
+        QCOMPARE(notes->toPlainText(), QStringLiteral("cave"));
+        // Onward by Tab alone, every button below is reached.
+        QSet<QString> reached;
+        for (int i = 0; i < 12 && QApplication::focusWidget() != nullptr; ++i) {
+            reached.insert(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (const char* name : {"cert.editor.attach", "cert.editor.cancel", "cert.editor.save"}) {
+            QVERIFY2(reached.contains(QString::fromLatin1(name)), name);
+        }
+        QCOMPARE(editor.current().notes, std::string("cave"));
     }
 
     void switchOffRules() {
