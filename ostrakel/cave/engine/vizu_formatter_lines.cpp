@@ -402,8 +402,9 @@ std::vector<std::string> lostLines(const PlanInput& input, const Vizu::VizuResul
             x = GasWords::withMore(GasWords::text("ENTRY_BACK_SHORT", pressureWithUnit(s)), s,
                                    backShortFill(input, *input.vizu));
         } else {
+            // Left as the what-if row of the same loss reads it: the fill less the use taken up.
             x = I18n::text(VizuText::entryBack,
-                           plainPressure(std::max(*ls.entryBar, 0.0)) + " " + pressureUnit());
+                           GasWords::left(*ls.entryBar, backShortFill(input, *input.vizu)));
         }
         lines.push_back(
             I18n::text(VizuText::lostRow, Vizu::stageLabel(input, *input.vizu, ls.stage), x) +

@@ -138,6 +138,7 @@ void lostStagesStep(Context& ctx) {
     const VizuPlan& cave = ctx.cave;
     const double floorBar = cave.outOfGas.floorBar;
     const Cylinder& back = ctx.prepared.cylinders[static_cast<std::size_t>(ctx.bottom)];
+    const GasWords::Fill backFill = VizuFormatter::backShortFill(ctx.input, cave);
     for (std::size_t f = 0; f < cave.stages.size(); ++f) {
         if (!ctx.droppedPastEntrance(f)) {
             continue;
@@ -181,10 +182,11 @@ void lostStagesStep(Context& ctx) {
                 ctx.add(PlanWarning(WarningSeverity::danger, VizuAtlasRoutes::tableName,
                                     "CHK_LOST_FAIL", {label, std::move(*why)}));
             } else if (margin < 0.1) {
-                ctx.add(
-                    PlanWarning(WarningSeverity::info, VizuText::a11,
-                                warningArgs(label, WarningArg::nested(VizuText::entryBack,
-                                                                      {pressureArg(entryBar)}))));
+                ctx.add(PlanWarning(
+                    WarningSeverity::info, VizuText::a11,
+                    warningArgs(label,
+                                WarningArg::nested(VizuText::entryBack,
+                                                   {GasWords::leftArg(entryBar, backFill)}))));
             }
         } else if (entryBar < -0.5) {
             const double deficit = -entryBar;
@@ -196,8 +198,9 @@ void lostStagesStep(Context& ctx) {
                         warningArgs(label, GasWords::shortBarArg(deficit), pressureArg(floorBar))),
                     deficit, VizuFormatter::backShortFill(ctx.input, cave))));
         } else {
-            ctx.add(PlanWarning(WarningSeverity::danger, VizuText::r8Oc,
-                                warningArgs(label, pressureArg(entryBar), pressureArg(floorBar))));
+            ctx.add(PlanWarning(
+                WarningSeverity::danger, VizuText::r8Oc,
+                warningArgs(label, GasWords::leftArg(entryBar, backFill), pressureArg(floorBar))));
         }
     }
 }

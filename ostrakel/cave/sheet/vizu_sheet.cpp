@@ -351,9 +351,10 @@ VizuFormatter::SlateParts slateParts() {
                     if (const auto track = VizuTrack::of(result); track && !result.through) {
                         // The headline's own words when it judges the dive: a rock-bottom or
                         // team limit before the rule's turn reads on the slate as on screen.
-                        // A team, scooter or current limit short of the target is such a verdict.
-                        const auto verdict = VizuVerdict::of(*track, result);
-                        if (!verdict.gated && verdict.level != VizuVerdict::Level::unknown) {
+                        // A team, scooter or current limit short of the target is such a verdict,
+                        // and so is a failed check: a slate stamped as failing never reads green.
+                        const auto verdict = VizuVerdict::shown(*track, result);
+                        if (verdict.level != VizuVerdict::Level::unknown) {
                             notes.push_back(verdict.headline);
                         }
                     }

@@ -194,7 +194,15 @@ std::vector<Line> summary(const VizuTrack& track) {
     const auto fromMin = track.redFromMin();
     const auto fromM = track.redFromM();
     if (!fromMin || !fromM) {
-        if (track.verdict() != VizuTrack::Verdict::notApplicable) {
+        // The gas alone leaves no red zone, but the line follows the plan's one verdict: a plan
+        // the check or a limit fails is never passed here. A back gas that ends short has its
+        // failure on the line above.
+        const auto verdict = VizuVerdict::shown(track, track.result());
+        if (verdict.level == VizuVerdict::Level::red) {
+            if (track.verdict() == VizuTrack::Verdict::ok) {
+                out.push_back({verdict.headline, WarningSeverity::danger});
+            }
+        } else if (track.verdict() != VizuTrack::Verdict::notApplicable) {
             out.push_back({I18n::text(VizuGasText::noRed), WarningSeverity::info});
         }
     } else {

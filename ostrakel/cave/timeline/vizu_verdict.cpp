@@ -22,10 +22,10 @@ namespace {
 
 constexpr TextId limitTurnText{27100}; ///< the limit's distance, its name, the target's
 
-/// An absent pressure is written as 0.
-std::string pressure(std::optional<double> bar) {
-    return Units::number(bar.value_or(0), UnitQuantity::pressure) + " " +
-           Units::label(UnitQuantity::pressure);
+/// The back gas left, as the gas-left line and the what-if rows read it: the fill less the use
+/// taken up, so no output shows a bar more than the others. An absent pressure is written as 0.
+std::string pressure(const VizuTrack& track, std::optional<double> bar) {
+    return Units::formatLeft(bar.value_or(0), track.backStartBar());
 }
 
 std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) {
@@ -45,8 +45,9 @@ std::string redHeadline(const VizuTrack& track, const Vizu::VizuResult& result) 
         if (track.verdict() == VizuTrack::Verdict::outOfGas) {
             return I18n::text(VizuGasText::vRedEmpty);
         }
-        return I18n::text(VizuGasText::vRedEnd, pressure(track.backEndBar()),
-                          pressure(track.backReserveBar()));
+        return I18n::text(
+            VizuGasText::vRedEnd, pressure(track, track.backEndBar()),
+            Units::format(track.backReserveBar().value_or(0), UnitQuantity::pressure));
     }
     if (track.redSource() == VizuTrack::RedSource::rockBottom) {
         return I18n::text(VizuGasText::vRedRb, VizuFormat::metres(*redFrom));
@@ -196,14 +197,14 @@ Verdict verdict(const VizuTrack& track, const Vizu::VizuResult& result, Gate g) 
     }
     switch (v.level) {
     case Level::green:
-        v.headline = !through ? I18n::text(VizuGasText::vGreen, m, pressure(end))
+        v.headline = !through ? I18n::text(VizuGasText::vGreen, m, pressure(track, end))
                               : VizuRouteKinds::text(through->allBack ? "V_GREEN_ALL" : "V_GREEN",
-                                                     m, pressure(end));
+                                                     m, pressure(track, end));
         break;
     case Level::yellow:
-        v.headline = !through ? I18n::text(VizuGasText::vYellow, m, pressure(end))
+        v.headline = !through ? I18n::text(VizuGasText::vYellow, m, pressure(track, end))
                               : VizuRouteKinds::text(through->allBack ? "V_YELLOW_ALL" : "V_YELLOW",
-                                                     m, pressure(end));
+                                                     m, pressure(track, end));
         break;
     case Level::red:
         v.headline = redHeadline(track, result);

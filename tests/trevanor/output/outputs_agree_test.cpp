@@ -126,7 +126,7 @@ private slots:
             // The turn the headline names, jump and scooter limits too, as the pages draw it.
             const auto track = ostrakel::VizuTrack::of(*run.vizu);
             QVERIFY2(track, c.name);
-            const auto headline = words(ostrakel::VizuVerdict::of(*track, *run.vizu).headline);
+            const auto headline = words(ostrakel::VizuVerdict::shown(*track, *run.vizu).headline);
             QVERIFY2(flowing(drawn(view)).contains(flowing(headline)),
                      qPrintable(QString::fromUtf8(c.name) + ": " + headline));
             // Another format prints the same figures: the result is still the plan's own.

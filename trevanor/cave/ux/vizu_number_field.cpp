@@ -7,6 +7,7 @@
 #include "trevanor/controls/text_styles.hpp"
 #include "trevanor/texts/vizu_ux_text.hpp"
 
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/numeric.hpp"
@@ -148,9 +149,12 @@ QString VizuNumberField::formatted(double value) const {
 }
 
 QString VizuNumberField::rangeText() const {
-    return trimmedBlanks(
-        q(VizuUxText::text("FIELD_RANGE", formatted(options_.lower).toStdString(),
-                           formatted(options_.upper).toStdString(), unitLabel().toStdString())));
+    // Read, not typed: its bounds are grouped as every figure a diver reads is.
+    const auto bound = [this](double value) {
+        return ostrakel::Units::grouped(formatted(value).toStdString());
+    };
+    return trimmedBlanks(q(VizuUxText::text("FIELD_RANGE", bound(options_.lower),
+                                            bound(options_.upper), unitLabel().toStdString())));
 }
 
 void VizuNumberField::taken(double proposal, std::uint64_t setsBefore) {

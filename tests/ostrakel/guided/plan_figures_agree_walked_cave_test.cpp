@@ -1,0 +1,172 @@
+// The walked cave line with a stage left at its first tie-off, which fails its full check: the
+// slate, the details and the what-if rows name one verdict and one figure per thing.
+#include "tests/ostrakel/guided/plan_figures_references.hpp"
+
+#include "ostrakel/cave/timeline/vizu_what_if_text.hpp"
+#include "ostrakel/caveplan/vizu_gas_text.hpp"
+#include "ostrakel/store/plan_record_codec.hpp"
+#include "tests/support/checkout_paths.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace ostrakel_tests::plan_figures_agree_walked_cave_test_cpp {
+
+namespace {
+
+using namespace ostrakel;
+using namespace ostrakel_tests::plan_figures;
+
+/// 300 m at 20 m by thirds on Tx25/28, the EAN50 stage left at T1, as the cave planner's new
+/// plan made it.
+PlanInput walkedLine() {
+    std::ifstream in(std::string(TREVANOR_TEST_DATA_DIR) + "/plan_record/walked_cave_stage.json");
+    return planInputFromJson(nlohmann::json::parse(in), DateCoding::store);
+}
+
+/// As the planner screen shows it once the full check has run.
+Vizu::VizuResult checked(const PlanInput& input) {
+    Vizu::CalcOptions options;
+    options.checks = true;
+    options.ndl = true;
+    return Vizu::plan(input, options, VizuFullEngine::hooks());
+}
+
+TEST(PlanFiguresAgree, AFailedCheckIsTheVerdictOfTheSlateAndTheDetails) {
+    // A walk read "Red: this plan is not safe to dive" on the headline and "PLAN FAILS THE
+    // CHECK" on the slate's stamp, yet "Green: you can turn at 300 m and surface with 131 bar"
+    // in the slate's text and "No red zone on this dive" first in the details.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto input = walkedLine();
+        const auto result = checked(input);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track) << variant.name;
+        const auto shown = VizuVerdict::shown(*track, result);
+        ASSERT_EQ(shown.level, VizuVerdict::Level::red) << variant.name;
+        ASSERT_EQ(VizuVerdict::of(*track, result).level, VizuVerdict::Level::green)
+            << variant.name << ": the gas alone passes, the check does not";
+
+        const auto slate = VizuInventorySheet::slate(input, result);
+        EXPECT_TRUE(contains(slate, shown.headline)) << variant.name << "\n" << slate;
+        for (const TextId green : {VizuGasText::vGreen, VizuGasText::vYellow}) {
+            const std::string word = I18n::text(green, "\x01", "\x01");
+            EXPECT_FALSE(contains(slate, word.substr(0, word.find('\x01')))) << variant.name << "\n"
+                                                                             << slate;
+        }
+
+        const auto details = VizuTrackText::summary(*track);
+        EXPECT_TRUE(std::none_of(details.begin(), details.end(), [](const auto& line) {
+            return line.text == I18n::text(VizuGasText::noRed);
+        })) << variant.name;
+        EXPECT_TRUE(std::any_of(details.begin(), details.end(), [&](const auto& line) {
+            return line.text == shown.headline && line.sev == WarningSeverity::danger;
+        })) << variant.name;
+    }
+}
+
+TEST(PlanFiguresAgree, APassingCaveLineSurfacesWithTheGasLeftOnEveryOutput) {
+    // The green headline read 131 bar of back gas beside "left 130 bar" of the gas left and the
+    // what-if row as planned: a pressure left is the fill less the use taken up, everywhere.
+    std::size_t apart = 0;
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        auto input = walkedLine();
+        // Without its stage the line passes, and its back gas ends between two whole bars.
+        auto& cave = input.vizu.mutate();
+        cave.stages.clear();
+        input.cylinders.erase(input.cylinders.begin() + 1, input.cylinders.end());
+        for (auto& level : input.levels) {
+            level.cylinderIndex = 0;
+        }
+        const auto result = checked(input);
+        const auto track = VizuTrack::of(result);
+        ASSERT_TRUE(track && track->backEndBar()) << variant.name;
+        const auto shown = VizuVerdict::shown(*track, result);
+        ASSERT_EQ(shown.level, VizuVerdict::Level::green) << variant.name << shown.headline;
+        const double end = *track->backEndBar();
+        const std::string left = Units::formatLeft(end, track->backStartBar());
+        apart += left != Units::format(end, UnitQuantity::pressure) ? 1 : 0;
+        EXPECT_TRUE(contains(shown.headline, left)) << variant.name << ": " << shown.headline;
+        const auto slate = VizuInventorySheet::slate(input, result);
+        EXPECT_TRUE(contains(slate, shown.headline)) << variant.name << "\n" << slate;
+        const auto rows = GasRemaining::rows(input, result.plan, GasRemaining::Scenario::plan);
+        ASSERT_FALSE(rows.empty()) << variant.name;
+        EXPECT_TRUE(contains(GasRemaining::leftText(rows.front()), left))
+            << variant.name << ": " << GasRemaining::leftText(rows.front());
+    }
+    EXPECT_GE(apart, 1u) << "the case must tell the two roundings apart";
+}
+
+TEST(PlanFiguresAgree, ALostStageLeavesOneFigureAtOnePlace) {
+    // The slate and the details read "S1 lost: back gas at the entry: 119 bar" beside the
+    // what-if row "S1 missing at T1: back gas at the exit 118 bar": one loss, one figure, one
+    // word for the end of the line.
+    for (const auto& variant : variants()) {
+        const tests::ScopedUnits units(variant.units);
+        const tests::ScopedLanguage language(variant.language);
+        const auto input = walkedLine();
+        const auto result = checked(input);
+        ASSERT_EQ(result.lostStages.size(), 1u) << variant.name;
+        const double entryBar = result.lostStages.front().entryBar.value_or(-1);
+        ASSERT_GT(entryBar, 0) << variant.name;
+        const auto fill = VizuFormatter::backShortFill(input, *input.vizu);
+        const std::string left = GasWords::left(entryBar, fill);
+        ASSERT_NE(left, Units::format(entryBar, UnitQuantity::pressure))
+            << variant.name << ": the case must tell the two roundings apart";
+
+        const auto lost = VizuFormatter::lostLines(input, result);
+        ASSERT_EQ(lost.size(), 1u) << variant.name;
+        EXPECT_TRUE(contains(lost.front(), I18n::text(VizuText::entryBack, left)))
+            << variant.name << ": " << lost.front();
+        const auto slate = VizuInventorySheet::slate(input, result);
+        EXPECT_TRUE(contains(slate, lost.front())) << variant.name << "\n" << slate;
+
+        const auto table = VizuWhatIf::table(input, &result, std::nullopt);
+        const auto row = std::find_if(table.rows.begin(), table.rows.end(), [](const auto& r) {
+            return r.reserve == VizuWhatIf::Reserve::floor && r.backExitBar &&
+                   r.label.find("S1") != std::string::npos;
+        });
+        ASSERT_NE(row, table.rows.end()) << variant.name;
+        const auto back = VizuWhatIf::backText(*row);
+        ASSERT_TRUE(back) << variant.name;
+        EXPECT_TRUE(contains(*back, left)) << variant.name << ": " << *back;
+        // The place has the what-if row's word: the exit.
+        const std::string rowWord = VizuExtraText::text("WI_BACK_FLOOR", "\x01", "\x01");
+        const std::string lostWord = I18n::text(VizuText::entryBack, "\x01");
+        EXPECT_EQ(lostWord.substr(0, lostWord.find('\x01'))
+                      .find(rowWord.substr(0, rowWord.find(" \x01"))),
+                  0u)
+            << variant.name << ": " << lostWord << " / " << rowWord;
+    }
+}
+
+TEST(PlanFiguresAgree, RouteTimeAndBottomTimeAreNamedApart) {
+    // The wet notes and the result read "Time on the route 43 min" and the slate "bottom time
+    // 41 min": two figures, each named with what it counts, so neither reads as the other.
+    const tests::ScopedLanguage language("en");
+    const auto input = walkedLine();
+    const auto result = checked(input);
+    const auto minutes = VizuTimePresentation::shown(result.times);
+    ASSERT_TRUE(minutes);
+    const double bottom = PlanFormatter::bottomTimeMinutes(input);
+    ASSERT_NE(static_cast<double>(minutes->routeMin()), bottom);
+    const auto totals = VizuTimePresentation::totals(result, false);
+    const auto times = VizuFormatter::timesLine(result);
+    const auto notes = PlanFormatter::wetNotes(input, result.plan, &result);
+    const auto slate = VizuInventorySheet::slate(input, result);
+    EXPECT_TRUE(contains(notes, totals[0])) << notes;
+    EXPECT_TRUE(contains(slate, times)) << slate;
+    // Each names what it leaves in or out: the gas switches make the difference here.
+    for (const auto& text : {totals[0], times}) {
+        EXPECT_TRUE(contains(text, "gas switches")) << text;
+    }
+    EXPECT_TRUE(contains(times, "not counted")) << times;
+}
+
+} // namespace
+
+} // namespace ostrakel_tests::plan_figures_agree_walked_cave_test_cpp
