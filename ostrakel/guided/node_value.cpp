@@ -7,18 +7,24 @@
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ostrakel::NodeValue {
 
 namespace {
+
+constexpr TextId proposedSet{28421};
+constexpr TextId proposedByPlanner{28422};
 
 constexpr std::string_view dash = "\u2014";
 constexpr std::string_view dot = " \u00b7 ";
@@ -80,7 +86,50 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     return out;
 }
 
+/// The gas step left without a choice: the plan takes the planner's proposal, so the step names
+/// the cylinders the plan was calculated with, a rebreather's loop diluent left to its own step.
+/// Before a calculation there is no set to name, and the step says a proposal will be made.
+std::string proposedText(const ModeTree& tree, const DuzeduridViewModel& vm) {
+    const auto run = vm.cachedRun(tree.mode);
+    if (!run) {
+        return I18n::text(proposedByPlanner);
+    }
+    const bool ccr = run->input.isCCR();
+    std::vector<std::pair<std::int64_t, std::string>> groups;
+    for (const auto& cylinder : run->input.cylinders) {
+        if (!cylinder.enabled || (ccr && cylinder.role == GasRole::diluent)) {
+            continue;
+        }
+        std::string label = CylinderLabels::label(cylinder);
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&label](const auto& g) { return g.second == label; });
+        if (same != groups.end()) {
+            ++same->first;
+        } else {
+            groups.emplace_back(1, std::move(label));
+        }
+    }
+    if (groups.empty()) {
+        return I18n::text(proposedByPlanner);
+    }
+    std::string names;
+    for (const auto& [count, label] : groups) {
+        names += names.empty() ? "" : ", ";
+        if (count > 1) {
+            names += std::to_string(count) + " \u00d7 ";
+        }
+        names += label;
+    }
+    return I18n::text(proposedSet, names);
+}
+
 } // namespace
+
+bool proposes(const ModeTree& tree) {
+    return tree.mode != ProvMode::rec &&
+           tree.answers.branch.value_or(GasBranch::manual) == GasBranch::manual &&
+           !tree.answers.memory(GasBranch::manual).manual;
+}
 
 std::string depth(double metres) {
     return measured(metres, UnitQuantity::depth);
@@ -146,6 +195,9 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
             return PT::branch(GasBranch::calc) + std::string(dot) +
                    PT::pick(a.memory(GasBranch::calc).calcPick);
         case GasBranch::manual: {
+            if (proposes(tree)) {
+                return proposedText(tree, vm);
+            }
             std::string out;
             for (const auto& row :
                  a.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{})) {
