@@ -3,6 +3,7 @@
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
@@ -191,9 +192,15 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         // An unanswered fork plans with the cylinders set by hand, as the mapper does: the step
         // names them, and a dash only when nothing is set.
         switch (a.branch.value_or(GasBranch::manual)) {
-        case GasBranch::calc:
+        case GasBranch::calc: {
+            // Once planned, the set is titled as its card is: a set that fails the plan's
+            // check is not called optimal.
+            const CalcPick pick = a.memory(GasBranch::calc).calcPick;
+            const bool judged = tree.summary && !notPlanned(*tree.summary);
             return PT::branch(GasBranch::calc) + std::string(dot) +
-                   PT::pick(a.memory(GasBranch::calc).calcPick);
+                   (judged ? DuzeduridGasFork::cardTitle(CalcCard{pick, {}, *tree.summary})
+                           : PT::pick(pick));
+        }
         case GasBranch::manual: {
             if (proposes(tree)) {
                 return proposedText(tree, vm);

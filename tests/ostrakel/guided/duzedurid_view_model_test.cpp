@@ -782,6 +782,30 @@ TEST(DuzeduridViewModel, ABailoutStepLeftAsProposedNamesTheBailoutThePlanTakes) 
     }
 }
 
+TEST(DuzeduridViewModel, ThePlannerPreselectsACardOnlyUntilTheDiverPicksOne) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    const auto calc = [&] { return rig.model->tree(mode).answers.memory(GasBranch::calc); };
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::optimal) << "cards are picked on their own branch only";
+    rig.model->selectBranch(mode, GasBranch::calc);
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::reserve);
+    EXPECT_FALSE(calc().calcPicked);
+    rig.model->setCalcPick(mode, CalcPick::optimal);
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::optimal) << "the diver's card stays";
+    EXPECT_TRUE(calc().calcPicked);
+    rig.reopen();
+    EXPECT_TRUE(calc().calcPicked) << "and is stored";
+    // A memory stored without the mark reads as the planner's pick.
+    auto stored = toJson(calc());
+    EXPECT_EQ(stored.value("calcPicked", false), true);
+    stored.erase("calcPicked");
+    EXPECT_FALSE(fromJson(stored, std::type_identity<BranchMemory>{}).calcPicked);
+}
+
 TEST(DuzeduridViewModel, TheEnvironmentLineNamesEachBreathingRateAndGivesItAUnit) {
     Rig rig;
     rig.make();
