@@ -118,6 +118,20 @@ private slots:
             }
         }
         QVERIFY(named > 0);
+        // And the result's gas left after bailout names the same cylinders.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QLabel*>("plan.bailoutGas.title").isEmpty(),
+                                 workBoundMs);
+        QStringList titles;
+        for (auto* title : page->findChildren<QLabel*>("plan.bailoutGas.title")) {
+            titles << title->text();
+        }
+        for (const auto& cylinder : run->input.cylinders) {
+            if (cylinder.role == ostrakel::GasRole::bailout) {
+                const auto label =
+                    QString::fromStdString(ostrakel::CylinderLabels::label(cylinder));
+                QVERIFY2(titles.filter(label).size() == 1, qPrintable(titles.join(" | ")));
+            }
+        }
     }
 
     void theFoldedTeamStepOffersTheTeamAndNothingElse() {
