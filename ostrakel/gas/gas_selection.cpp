@@ -72,11 +72,24 @@ bool dangerousSwitch(const Gas& from, const DecoGasEntry& to) {
            to.switchDepthM > 30.000001;
 }
 
+/// Two switches closer than this are one switch to a diver: a bridge that close to the switch
+/// before it or after it is not taken. 1.5 m, or 5 ft in imperial units.
+double switchGap() {
+    switch (Units::system()) {
+    case UnitSystem::metric:
+        break;
+    case UnitSystem::imperial:
+        return Units::metricFromDisplay(5, UnitQuantity::depth);
+    }
+    return 1.5;
+}
+
 std::optional<DecoGasEntry> bridge(const Gas& current, double currentDepth,
                                    const DecoGasEntry& target, GasSelectionMode mode,
                                    const PlanSettings& settings, const DiveEnvironment& env) {
     std::optional<DecoGasEntry> best;
     double bestScore = 0;
+    const double gap = switchGap();
     for (const std::int64_t o2 : {std::int64_t{21}, std::int64_t{18}}) {
         for (std::int64_t he = 20; he <= 80; he += 5) {
             if (o2 + he > 95) {
@@ -88,7 +101,7 @@ std::optional<DecoGasEntry> bridge(const Gas& current, double currentDepth,
             }
             const double sw =
                 switchDepth(candidate, settings.decoSwitchPpO2 + 0.03, mode, settings, env);
-            if (!(target.switchDepthM + 1e-6 < sw && sw < currentDepth - 1e-6)) {
+            if (!(target.switchDepthM + gap + 1e-6 < sw && sw < currentDepth - gap - 1e-6)) {
                 continue;
             }
             double score = 0;

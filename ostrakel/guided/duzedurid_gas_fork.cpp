@@ -78,6 +78,7 @@ namespace {
 constexpr TextId moreGasTitle{24250};
 constexpr TextId noCardPasses{24251};
 constexpr TextId noCardPassesCheck{28030};
+constexpr TextId failingBalancedTitle{28420};
 
 constexpr double tolerance = 0.03;
 constexpr double defaultSwitchPpO2 = 1.6 + tolerance;
@@ -249,9 +250,55 @@ std::optional<CalcPick> recommendedPick(const std::vector<CalcCard>& cards) {
     return std::nullopt;
 }
 
+std::optional<CalcPick> preselectedPick(const std::vector<CalcCard>& cards) {
+    if (const auto recommended = recommendedPick(cards)) {
+        return recommended;
+    }
+    const auto gasLeft = [](const CalcCard& card) {
+        // A rebreather's sets differ in their bailout: the gas left there is theirs.
+        const auto& bailout = card.summary.bailout;
+        const auto& lines =
+            bailout && !bailout->error && !bailout->gas.empty() ? bailout->gas : card.summary.gas;
+        double lowest = std::numeric_limits<double>::infinity();
+        for (const auto& line : lines) {
+            lowest = std::min(lowest, line.endPressure);
+        }
+        return lines.empty() || !std::isfinite(lowest) ? -std::numeric_limits<double>::infinity()
+                                                       : lowest;
+    };
+    const CalcCard* least = nullptr;
+    for (const auto& card : cards) {
+        if (least == nullptr) {
+            least = &card;
+            continue;
+        }
+        if (card.gasShort() != least->gasShort()) {
+            if (!card.gasShort()) {
+                least = &card;
+            }
+            continue;
+        }
+        const double left = gasLeft(card);
+        const double leastLeft = gasLeft(*least);
+        if (left > leastLeft + 0.5) {
+            least = &card;
+        } else if (!(left < leastLeft - 0.5) && card.summary.cns < least->summary.cns - 1e-9) {
+            least = &card;
+        }
+    }
+    return least ? std::optional<CalcPick>(least->pick) : std::nullopt;
+}
+
 std::string cardTitle(const CalcCard& card) {
-    if (card.pick == CalcPick::reserve && !card.passes()) {
-        return I18n::text(moreGasTitle);
+    if (!card.passes()) {
+        switch (card.pick) {
+        case CalcPick::reserve:
+            return I18n::text(moreGasTitle);
+        case CalcPick::optimal:
+            return I18n::text(failingBalancedTitle);
+        case CalcPick::min:
+            break;
+        }
     }
     return PT::pick(card.pick);
 }

@@ -90,8 +90,12 @@ std::vector<CalcCard> calcCards(const ModeTree& tree, const DuzeduridContext& co
 /// The card to recommend: the optimal one when it passes, else the first that passes; none
 /// when no card passes.
 std::optional<CalcPick> recommendedPick(const std::vector<CalcCard>& cards);
+/// The card taken while the diver has chosen none: the recommended one, else the one that fails
+/// least (short of no gas before short of gas, then the most gas left, then the least CNS, then
+/// the first); none without cards.
+std::optional<CalcPick> preselectedPick(const std::vector<CalcCard>& cards);
 /// The card's title in the current language; a reserve-sized set that fails its plan is not
-/// called one with reserve.
+/// called one with reserve, nor an optimal set that fails its plan optimal.
 std::string cardTitle(const CalcCard& card);
 /// Why none of the cards can be taken as it is; nothing when one passes or there are none.
 std::optional<std::string> noCardPassesText(const std::vector<CalcCard>& cards);

@@ -173,7 +173,11 @@ public:
 
     // Hand-entered gases, ppO2 limits and bailout choices.
 
+    /// The diver's choice of a card.
     void setCalcPick(ProvMode mode, CalcPick pick);
+    /// The planner's choice once the cards are known: taken only on the calculated branch and
+    /// while the diver has chosen no card.
+    void preselectCalcPick(ProvMode mode, CalcPick pick);
     void setManual(ProvMode mode, std::vector<ManualGas> rows);
     void updateManualRow(ProvMode mode, std::int64_t index,
                          const std::function<ManualGas(ManualGas)>& change);

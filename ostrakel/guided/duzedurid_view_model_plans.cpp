@@ -133,6 +133,18 @@ std::vector<ManualGas> DuzeduridViewModel::rows(ProvMode mode) const {
 }
 
 void DuzeduridViewModel::setCalcPick(ProvMode mode, CalcPick pick) {
+    gasEdit(mode, branchWrite(GasBranch::calc, [pick](BranchMemory& m) {
+                m.calcPick = pick;
+                m.calcPicked = true;
+            }));
+}
+
+void DuzeduridViewModel::preselectCalcPick(ProvMode mode, CalcPick pick) {
+    const auto& answers = tree(mode).answers;
+    const auto memory = answers.memory(GasBranch::calc);
+    if (answers.branch != GasBranch::calc || memory.calcPicked || memory.calcPick == pick) {
+        return;
+    }
     gasEdit(mode, branchWrite(GasBranch::calc, [pick](BranchMemory& m) { m.calcPick = pick; }));
 }
 

@@ -3,22 +3,29 @@
 
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/duzedurid_mapper_internal.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/guided/prov_l10n.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 #include "ostrakel/util/text_case.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ostrakel::NodeValue {
 
 namespace {
+
+constexpr TextId proposedSet{28421};
+constexpr TextId proposedByPlanner{28422};
 
 constexpr std::string_view dash = "\u2014";
 constexpr std::string_view dot = " \u00b7 ";
@@ -80,7 +87,50 @@ std::string envText(const ModeTree& tree, const DuzeduridViewModel& vm) {
     return out;
 }
 
+/// The gas step left without a choice: the plan takes the planner's proposal, so the step names
+/// the cylinders the plan was calculated with, a rebreather's loop diluent left to its own step.
+/// Before a calculation there is no set to name, and the step says a proposal will be made.
+std::string proposedText(const ModeTree& tree, const DuzeduridViewModel& vm) {
+    const auto run = vm.cachedRun(tree.mode);
+    if (!run) {
+        return I18n::text(proposedByPlanner);
+    }
+    const bool ccr = run->input.isCCR();
+    std::vector<std::pair<std::int64_t, std::string>> groups;
+    for (const auto& cylinder : run->input.cylinders) {
+        if (!cylinder.enabled || (ccr && cylinder.role == GasRole::diluent)) {
+            continue;
+        }
+        std::string label = CylinderLabels::label(cylinder);
+        const auto same = std::find_if(groups.begin(), groups.end(),
+                                       [&label](const auto& g) { return g.second == label; });
+        if (same != groups.end()) {
+            ++same->first;
+        } else {
+            groups.emplace_back(1, std::move(label));
+        }
+    }
+    if (groups.empty()) {
+        return I18n::text(proposedByPlanner);
+    }
+    std::string names;
+    for (const auto& [count, label] : groups) {
+        names += names.empty() ? "" : ", ";
+        if (count > 1) {
+            names += std::to_string(count) + " \u00d7 ";
+        }
+        names += label;
+    }
+    return I18n::text(proposedSet, names);
+}
+
 } // namespace
+
+bool proposes(const ModeTree& tree) {
+    return tree.mode != ProvMode::rec &&
+           tree.answers.branch.value_or(GasBranch::manual) == GasBranch::manual &&
+           !tree.answers.memory(GasBranch::manual).manual;
+}
 
 std::string depth(double metres) {
     return measured(metres, UnitQuantity::depth);
@@ -142,10 +192,19 @@ std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& 
         // An unanswered fork plans with the cylinders set by hand, as the mapper does: the step
         // names them, and a dash only when nothing is set.
         switch (a.branch.value_or(GasBranch::manual)) {
-        case GasBranch::calc:
+        case GasBranch::calc: {
+            // Once planned, the set is titled as its card is: a set that fails the plan's
+            // check is not called optimal.
+            const CalcPick pick = a.memory(GasBranch::calc).calcPick;
+            const bool judged = tree.summary && !notPlanned(*tree.summary);
             return PT::branch(GasBranch::calc) + std::string(dot) +
-                   PT::pick(a.memory(GasBranch::calc).calcPick);
+                   (judged ? DuzeduridGasFork::cardTitle(CalcCard{pick, {}, *tree.summary})
+                           : PT::pick(pick));
+        }
         case GasBranch::manual: {
+            if (proposes(tree)) {
+                return proposedText(tree, vm);
+            }
             std::string out;
             for (const auto& row :
                  a.memory(GasBranch::manual).manual.value_or(std::vector<ManualGas>{})) {

@@ -20,7 +20,10 @@ std::string volume(double litres);
 std::string pressure(double bar);
 /// "today", "tomorrow", or the stored year-month-day text unchanged.
 std::string date(std::string_view answer);
-/// The value of a step as the step tree shows it.
+/// The gas step was left without a choice: the mapping plans with the planner's proposal.
+bool proposes(const ModeTree& tree);
+/// The value of a step as the step tree shows it. The gas step left without a choice names the
+/// proposal the cached run of the plan took, or says the planner proposes one.
 std::string text(const ModeTree& tree, ProvNode node, const DuzeduridViewModel& vm);
 
 } // namespace NodeValue

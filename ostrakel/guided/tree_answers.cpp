@@ -81,6 +81,10 @@ Json toJson(const BranchMemory& memory) {
     Json o = Json::object();
     o["seen"] = memory.seen;
     o["calcPick"] = std::string(rawValue(memory.calcPick));
+    // Only when set, so a file without it reads as before and older readers pass it by.
+    if (memory.calcPicked) {
+        o["calcPicked"] = true;
+    }
     if (memory.manual) {
         Json rows = Json::array();
         for (const auto& row : *memory.manual) {
@@ -99,6 +103,7 @@ BranchMemory fromJson(const Json& json, std::type_identity<BranchMemory>) {
     BranchMemory memory;
     memory.seen = r.optionalFlag("seen").value_or(false);
     memory.calcPick = r.optionalRawEnum<CalcPick>("calcPick").value_or(CalcPick::optimal);
+    memory.calcPicked = r.optionalFlag("calcPicked").value_or(false);
     memory.manual = detail::optionalRecordList<ManualGas>(r, "manual");
     memory.lastPlanId = r.optionalText("lastPlanId");
     return memory;
@@ -252,6 +257,7 @@ std::size_t
 std::hash<ostrakel::BranchMemory>::operator()(const ostrakel::BranchMemory& memory) const noexcept {
     std::size_t seed = memory.seen ? 1u : 0u;
     hashCombine(seed, std::hash<std::string_view>{}(ostrakel::rawValue(memory.calcPick)));
+    hashCombine(seed, memory.calcPicked ? 1u : 0u);
     hashCombine(seed, memory.manual ? 1u : 0u);
     if (memory.manual) {
         hashCombine(seed, memory.manual->size());

@@ -49,6 +49,9 @@ struct ManualGas {
 struct BranchMemory {
     bool seen = false;
     CalcPick calcPick = CalcPick::optimal;
+    /// The diver took `calcPick` from the cards; until then the pick is the planner's own and
+    /// follows the cards' check.
+    bool calcPicked = false;
     std::optional<std::vector<ManualGas>> manual{}; ///< absent until rows were entered
     std::optional<std::string> lastPlanId{};        ///< absent: the mode's most recent plan
 

@@ -101,6 +101,17 @@ void CalcCardsView::startIfNeeded() {
             runningKey_.reset();
             cards_ = std::move(cards);
             cardsKey_ = key;
+            // Until the diver takes a card the pick is the planner's, and it follows the check:
+            // not a failing set while another passes, else the one that fails least.
+            if (const auto pick = ostrakel::DuzeduridGasFork::preselectedPick(*cards_)) {
+                const Key before = currentKey();
+                store_.guided().duzedurid().preselectCalcPick(mode_, *pick);
+                if (!(currentKey() == before)) {
+                    // The pick moved: the cards of the answers as they now stand follow.
+                    refresh();
+                    return;
+                }
+            }
             draw();
             emit cardsShown();
         },
@@ -179,6 +190,7 @@ void CalcCardsView::draw() {
                                pt("советуем", "recommended") + "</span>"
                          : QString()),
                 button);
+            head->setObjectName("plan.pick.title");
             head->setTextFormat(Qt::RichText);
             QFont bold = head->font();
             bold.setBold(true);

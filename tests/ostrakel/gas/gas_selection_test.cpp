@@ -224,6 +224,57 @@ TEST(GasSelection, CounterDiffusionRepair) {
     EXPECT_EQ(bridged[1], deepNitrox);
 }
 
+TEST(GasSelection, ABridgeNeverSwitchesWithinAStopOfAnotherSwitch) {
+    // 15/55 to nitrox 50 at 36 m wants a bridge: 21/20 reaches 66.8 m, taken at 66 m on the 3 m
+    // grid and at 210 ft on the 10 ft one. A bridge taken a metre above the bottom or a metre below
+    // the nitrox is a second switch the diver makes at once: it is dropped, or another mix taken.
+    using Mode = GasSelectionMode;
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double stopM;     ///< the stop grid
+        double bottomM;   ///< the depth the dive leaves its bottom gas at
+        double nitroxAtM; ///< the nitrox 50 switch the bridge leads to
+        std::optional<double> bridgeAtM;
+    };
+    const double tenFeet = 3.048;
+    const Case cases[] = {
+        {"bottom 1 m below the bridge", UnitSystem::metric, 3, 67, 36, std::nullopt},
+        {"bottom 1.5 m below the bridge", UnitSystem::metric, 3, 67.5, 36, std::nullopt},
+        {"bottom 1.6 m below the bridge", UnitSystem::metric, 3, 67.6, 36, 66},
+        {"bottom well below the bridge", UnitSystem::metric, 3, 80, 36, 66},
+        {"1 m grid, nitrox 1 m above", UnitSystem::metric, 1, 80, 65, std::nullopt},
+        {"1 m grid, nitrox 2 m above", UnitSystem::metric, 1, 80, 64, 66},
+        {"feet, bottom 4 ft below", UnitSystem::imperial, tenFeet, 65.2, 36, std::nullopt},
+        {"feet, bottom 6 ft below", UnitSystem::imperial, tenFeet, 65.9, 36, 21 * tenFeet},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedUnits units(c.units);
+        auto settings = rules();
+        settings.stopIncrement = c.stopM;
+        const DecoGasEntry nitrox{Gas(0.5, 0), c.nitroxAtM};
+        const auto set = GasSelection::icdSafe(Gas(0.15, 0.55), {nitrox}, Mode::agency, c.bottomM,
+                                               settings, sea);
+        ASSERT_FALSE(set.empty());
+        EXPECT_EQ(set.back(), nitrox);
+        if (c.bridgeAtM) {
+            ASSERT_EQ(set.size(), 2u);
+            EXPECT_GT(set[0].gas.fHe, 0);
+            EXPECT_NEAR(set[0].switchDepthM, *c.bridgeAtM, 1e-9);
+        } else {
+            EXPECT_EQ(set.size(), 1u)
+                << set.front().gas.name() << " at " << set.front().switchDepthM;
+        }
+        const double gap = c.units == UnitSystem::imperial ? 5 / 3.280839895013123 : 1.5;
+        double above = c.bottomM;
+        for (const auto& entry : set) {
+            EXPECT_GT(above - entry.switchDepthM, gap) << entry.gas.name();
+            above = entry.switchDepthM;
+        }
+    }
+}
+
 TEST(GasSelection, AgencyAndRuleMixes) {
     // Unset gas mode counts as agency.
     const auto input = planAt(45);

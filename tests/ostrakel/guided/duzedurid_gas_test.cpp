@@ -7,6 +7,7 @@
 #include "ostrakel/guided/duzedurid_ccr.hpp"
 #include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_mapper.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "tests/support/scoped_globals.hpp"
@@ -425,6 +426,79 @@ TEST(DuzeduridGasFork, OnlyACardThatPassesItsPlanIsRecommendedOrCalledWithReserv
     }
     EXPECT_FALSE(DuzeduridGasFork::recommendedPick(cards));
     EXPECT_TRUE(DuzeduridGasFork::noCardPassesText(cards));
+}
+
+TEST(DuzeduridGasFork, AFailingProposalIsNeitherTitledNorPreselectedAsOptimal) {
+    // A rebreather plan whose every set broke the check still showed its first card as
+    // "Optimal", chosen by default, beside a heading saying no set passes.
+    const auto card = [](CalcPick pick, double cns, double left, std::vector<std::string> codes) {
+        CalcCard c{pick, {}, PlanSummary{90, 60, cns, 100}};
+        c.summary.warnings = std::move(codes);
+        c.summary.gas = {PlanCylinderGas{"duzedurid-c0", 1000, 120}};
+        c.summary.bailout = BailoutSummary{80, 40, {PlanCylinderGas{"duzedurid-c1", 500, left}}};
+        return c;
+    };
+    const std::string cnsOver = "PlanDanger(CNS over 100 %)";
+    const std::string gasShort = "BailoutReserve(duzedurid-c1,20)";
+    using P = CalcPick;
+    struct Case {
+        const char* name;
+        std::vector<CalcCard> cards;
+        std::optional<CalcPick> preselected;
+    };
+    const Case cases[] = {
+        {"optimal passes", {card(P::min, 80, 40, {}), card(P::optimal, 80, 60, {})}, P::optimal},
+        {"only the reserve set passes",
+         {card(P::optimal, 80, 20, {gasShort}), card(P::reserve, 80, 90, {})},
+         P::reserve},
+        {"every set over CNS: the most bailout gas left",
+         {card(P::optimal, 107, 57, {cnsOver}), card(P::reserve, 107, 93, {cnsOver})},
+         P::reserve},
+        {"short of gas is the worse failure",
+         {card(P::min, 107, 30, {cnsOver}), card(P::optimal, 80, 60, {gasShort})},
+         P::min},
+        {"the same gas left: the least CNS",
+         {card(P::optimal, 110, 60, {cnsOver}), card(P::reserve, 104, 60.2, {cnsOver})},
+         P::reserve},
+        {"no cards", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DuzeduridGasFork::preselectedPick(c.cards), c.preselected) << c.name;
+    }
+    for (const char* language : {"en", "ru"}) {
+        const tests::ScopedLanguage scoped(language);
+        const std::string optimal = PT::pick(P::optimal);
+        EXPECT_EQ(DuzeduridGasFork::cardTitle(card(P::optimal, 80, 60, {})), optimal);
+        for (const auto& failing :
+             {card(P::optimal, 107, 60, {cnsOver}), card(P::optimal, 80, 20, {gasShort})}) {
+            const std::string title = DuzeduridGasFork::cardTitle(failing);
+            EXPECT_EQ(title, I18n::text(TextId{28420})) << language;
+            EXPECT_EQ(title.find(optimal), std::string::npos) << language << ": " << title;
+        }
+    }
+
+    // 60 m for 25 min on the loop: the cards the step shows, judged as their plans are.
+    const tests::ScopedLanguage en("en");
+    auto tree = Duzedurid::newTree(ProvMode::ccrTech);
+    tree.answers.depth = 60;
+    tree.answers.time = 25;
+    tree.answers.diluent = "Tx 18/45";
+    const auto cards = DuzeduridGasFork::calcCards(tree, context());
+    ASSERT_FALSE(cards.empty());
+    for (const auto& c : cards) {
+        if (!c.passes()) {
+            EXPECT_NE(DuzeduridGasFork::cardTitle(c), PT::pick(P::optimal))
+                << static_cast<int>(c.pick);
+        }
+    }
+    const auto pick = DuzeduridGasFork::preselectedPick(cards);
+    ASSERT_TRUE(pick);
+    const auto chosen = std::find_if(cards.begin(), cards.end(),
+                                     [&](const CalcCard& c) { return c.pick == *pick; });
+    ASSERT_NE(chosen, cards.end());
+    const bool anyPasses =
+        std::any_of(cards.begin(), cards.end(), [](const CalcCard& c) { return c.passes(); });
+    EXPECT_EQ(chosen->passes(), anyPasses);
 }
 
 TEST(DuzeduridGasFork, FillingTheManualRowsFromAPlan) {

@@ -1,6 +1,7 @@
 // The guided planner model with a manual executor: creation and its one road of changes, marks,
 // the computing slot (a request while computing, edits during a run, five changed runs, the
 // fast road, the time-out), recalculation, refresh order, the run cache, the gas step and saving.
+#include "ostrakel/deco/gas_remaining.hpp"
 #include "ostrakel/deco/plan_totals.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
@@ -8,6 +9,7 @@
 #include "ostrakel/guided/duzedurid_view_model.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/guided/plan_codes.hpp"
 #include "ostrakel/model/plan_input.hpp"
 #include "ostrakel/store/json_file_store.hpp"
@@ -706,7 +708,8 @@ TEST(DuzeduridViewModel, StepValueLines) {
     auto env = tree;
     env.answers.water = "en13319";
     EXPECT_TRUE(NodeValue::text(env, ProvNode::env, *rig.model).starts_with("Salt"));
-    EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model), "\u2014");
+    // Nothing chosen: the plan takes the planner's proposal, and the step says so.
+    EXPECT_EQ(NodeValue::text(tree, ProvNode::gas, *rig.model), "The planner proposes the set");
     // Every gas named in the diver's language, air too.
     auto rec = Duzedurid::newTree(ProvMode::rec);
     rec.answers.recGas = "Air";
@@ -719,6 +722,88 @@ TEST(DuzeduridViewModel, StepValueLines) {
     rig.model->setCalcPick(ProvMode::ocTech, CalcPick::reserve);
     EXPECT_EQ(NodeValue::text(rig.model->tree(ProvMode::ocTech), ProvNode::gas, *rig.model),
               "Calculate" + dot + "With reserve");
+}
+
+TEST(DuzeduridViewModel, ABailoutStepLeftAsProposedNamesTheBailoutThePlanTakes) {
+    // 60 m for 25 min on the loop, the bailout step passed with nothing picked: the step read
+    // "—" in green while the result planned bailout on cylinders the diver never saw named.
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        const tests::ScopedLanguage scoped(language);
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        Rig rig;
+        rig.make();
+        const auto mode = ProvMode::ccrTech;
+        rig.model->edit(mode, ProvNode::dt, [](TreeAnswers a) {
+            a.depth = 60;
+            a.time = 25;
+            a.diluent = "Tx 18/45";
+            return a;
+        });
+        ASSERT_TRUE(NodeValue::proposes(rig.model->tree(mode)));
+        EXPECT_EQ(NodeValue::text(rig.model->tree(mode), ProvNode::gas, *rig.model),
+                  I18n::text(TextId{28422}));
+
+        rig.model->computePlan(mode, false, false);
+        std::optional<DuzeduridRun> run;
+        rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
+        rig.executor->drain();
+        ASSERT_TRUE(run && run->bailout && !run->bailout->error);
+        const std::string step = NodeValue::text(rig.model->tree(mode), ProvNode::gas, *rig.model);
+        const std::string said = I18n::text(TextId{28421}, "");
+        ASSERT_TRUE(step.starts_with(said)) << step;
+        // Every cylinder the bailout plan breathes from, counted as the result's gas left
+        // groups it, stands in the step; and the step names nothing else.
+        std::string named = step.substr(said.size());
+        std::size_t groups = 0;
+        namespace GR = GasRemaining;
+        for (const auto& group :
+             GR::groups(GR::rows(run->input, run->bailout, GR::Scenario::bailout))) {
+            if (group.row.index < 0) {
+                continue; // the loop's own oxygen
+            }
+            const auto& cylinder =
+                run->input.cylinders.at(static_cast<std::size_t>(group.row.index));
+            if (cylinder.role == GasRole::diluent) {
+                continue;
+            }
+            const std::string label = CylinderLabels::label(cylinder);
+            const std::string counted =
+                group.count > 1 ? std::to_string(group.count) + " \u00d7 " + label : label;
+            EXPECT_NE(named.find(counted), std::string::npos) << counted << " / " << step;
+            ++groups;
+        }
+        ASSERT_GT(groups, 0u);
+        std::size_t listed = 1;
+        for (auto at = named.find(", "); at != std::string::npos; at = named.find(", ", at + 2)) {
+            ++listed;
+        }
+        EXPECT_EQ(listed, groups) << step;
+    }
+}
+
+TEST(DuzeduridViewModel, ThePlannerPreselectsACardOnlyUntilTheDiverPicksOne) {
+    Rig rig;
+    rig.make();
+    const auto mode = ProvMode::ocTech;
+    const auto calc = [&] { return rig.model->tree(mode).answers.memory(GasBranch::calc); };
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::optimal) << "cards are picked on their own branch only";
+    rig.model->selectBranch(mode, GasBranch::calc);
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::reserve);
+    EXPECT_FALSE(calc().calcPicked);
+    rig.model->setCalcPick(mode, CalcPick::optimal);
+    rig.model->preselectCalcPick(mode, CalcPick::reserve);
+    EXPECT_EQ(calc().calcPick, CalcPick::optimal) << "the diver's card stays";
+    EXPECT_TRUE(calc().calcPicked);
+    rig.reopen();
+    EXPECT_TRUE(calc().calcPicked) << "and is stored";
+    // A memory stored without the mark reads as the planner's pick.
+    auto stored = toJson(calc());
+    EXPECT_EQ(stored.value("calcPicked", false), true);
+    stored.erase("calcPicked");
+    EXPECT_FALSE(fromJson(stored, std::type_identity<BranchMemory>{}).calcPicked);
 }
 
 TEST(DuzeduridViewModel, TheEnvironmentLineNamesEachBreathingRateAndGivesItAUnit) {
@@ -794,13 +879,17 @@ TEST(DuzeduridViewModel, GasStepNamesTheCylindersSetWithoutAnAnsweredFork) {
         const char* name;
         std::optional<GasBranch> branch;
         std::optional<std::vector<ManualGas>> rows;
-        bool named;
+        /// The whole text when no row is named.
+        std::optional<std::string> unnamed;
     };
-    // The plan is run with the rows set by hand whether or not the fork was answered.
-    const Case cases[] = {{"fork unanswered, rows with blank fills", std::nullopt, set, true},
-                          {"by hand, rows with blank fills", GasBranch::manual, set, true},
-                          {"fork unanswered, nothing set", std::nullopt, std::nullopt, false},
-                          {"by hand, no rows", GasBranch::manual, std::vector<ManualGas>{}, false}};
+    // The plan is run with the rows set by hand whether or not the fork was answered, and with
+    // the planner's proposal when nothing was ever set.
+    const Case cases[] = {
+        {"fork unanswered, rows with blank fills", std::nullopt, set, std::nullopt},
+        {"by hand, rows with blank fills", GasBranch::manual, set, std::nullopt},
+        {"fork unanswered, nothing set", std::nullopt, std::nullopt,
+         "The planner proposes the set"},
+        {"by hand, no rows", GasBranch::manual, std::vector<ManualGas>{}, "\u2014"}};
     for (const auto& c : cases) {
         auto tree = Duzedurid::newTree(ProvMode::ocTech);
         if (c.rows) {
@@ -808,8 +897,8 @@ TEST(DuzeduridViewModel, GasStepNamesTheCylindersSetWithoutAnAnsweredFork) {
         }
         tree.answers.branch = c.branch;
         const auto text = NodeValue::text(tree, ProvNode::gas, *rig.model);
-        if (!c.named) {
-            EXPECT_EQ(text, "\u2014") << c.name;
+        if (c.unnamed) {
+            EXPECT_EQ(text, *c.unnamed) << c.name;
             continue;
         }
         for (const auto& row : set) {

@@ -1,6 +1,7 @@
 // The proposed gas sets over a real guided model: computed off the main thread, the optimal
-// card chosen by default, a choice written as one model call, and older cards dimmed while the
-// cards of the new answers are computed. The cylinder chips: one row or one column, by role.
+// card chosen by default unless it fails the check, a choice written as one model call, and older
+// cards dimmed while the cards of the new answers are computed. The cylinder chips: one row or one
+// column, by role.
 #include "guided_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
 
@@ -11,7 +12,9 @@
 
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/guided/duzedurid.hpp"
+#include "ostrakel/guided/duzedurid_gas_fork.hpp"
 #include "ostrakel/guided/duzedurid_view_model.hpp"
+#include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/text/i18n.hpp"
 
 #include <QLabel>
@@ -273,6 +276,65 @@ private slots:
                 QVERIFY2(bailoutGas == (c.mode == ProvMode::ccrTech),
                          qPrintable(QString(c.language) + ": " + line));
             }
+        }
+    }
+
+    void aFailingSetIsNeitherTitledNorPreselectedAsOptimal() {
+        // 60 m for 25 min on the loop: every set failed ("plan ✗", "no offered set passes"),
+        // yet the first stayed "Optimal" and chosen. Until the diver takes a card, the one
+        // taken passes, or none does and it is the one that fails least, marked as failing.
+        for (const char* language : {"en", "ru"}) {
+            LocaleGuard locale;
+            ostrakel::I18n::setLanguage(language);
+            Folders folders;
+            Session session(folders);
+            auto& model = session->guided().duzedurid();
+            const auto mode = ProvMode::ccrTech;
+            model.edit(mode, ostrakel::ProvNode::dt, [](ostrakel::TreeAnswers a) {
+                a.depth = 60;
+                a.time = 25;
+                a.diluent = "Tx 18/45";
+                return a;
+            });
+            model.selectBranch(mode, ostrakel::GasBranch::calc);
+            CalcCardsView view(*session.store, mode);
+            QTRY_VERIFY_WITH_TIMEOUT(view.cards() && !view.stale() &&
+                                         !view.findChild<QLabel*>("plan.pick.busy"),
+                                     workBoundMs);
+            const auto& cards = *view.cards();
+            QVERIFY(!cards.empty());
+            QVERIFY2(
+                std::any_of(cards.begin(), cards.end(), [](const auto& c) { return !c.passes(); }),
+                "the dive fails some set");
+            const QString optimal = q(ostrakel::PT::pick(ostrakel::CalcPick::optimal));
+            const auto pick = model.tree(mode).answers.memory(ostrakel::GasBranch::calc).calcPick;
+            QCOMPARE(pick, *ostrakel::DuzeduridGasFork::preselectedPick(cards));
+            const bool anyPasses =
+                std::any_of(cards.begin(), cards.end(), [](const auto& c) { return c.passes(); });
+            for (const auto& card : cards) {
+                auto* button =
+                    view.findChild<QPushButton*>("plan.pick." + q(ostrakel::rawValue(card.pick)));
+                QVERIFY(button);
+                const QString title = button->findChild<QLabel*>("plan.pick.title")->text();
+                const QString line = button->findChild<QLabel*>("plan.pick.line")->text();
+                QCOMPARE(button->isChecked(), card.pick == pick);
+                if (!card.passes()) {
+                    QVERIFY2(!title.contains(optimal), qPrintable(title));
+                    QVERIFY2(line.contains(QStringLiteral("\u2717")), qPrintable(line));
+                    QVERIFY2(!button->isChecked() || !anyPasses, qPrintable(title));
+                }
+            }
+            // The diver's own card stays, failing or not.
+            auto* other = view.findChild<QPushButton*>(
+                "plan.pick." + q(ostrakel::rawValue(pick == ostrakel::CalcPick::optimal
+                                                        ? cards.back().pick
+                                                        : ostrakel::CalcPick::optimal)));
+            QVERIFY(other);
+            const QString otherName = other->objectName();
+            QTest::mouseClick(other, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(!view.stale() && !view.findChild<QLabel*>("plan.pick.busy"),
+                                     workBoundMs);
+            QVERIFY(view.findChild<QPushButton*>(otherName)->isChecked());
         }
     }
 

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -246,6 +247,21 @@ void StepRow::apply(const ostrakel::ModeTree& tree, const StepTreeRules::RowLook
         value->setText(node_ == ProvNode::mode
                            ? q(ostrakel::PT::mode(mode_))
                            : q(ostrakel::NodeValue::text(tree, node_, ctx_.vm())));
+        // A gas step left to the planner names the set the plan took, which only the plan's
+        // run knows: once it is there, the step names it.
+        if (node_ == ProvNode::gas && tree.summary && ostrakel::NodeValue::proposes(tree) &&
+            !ctx_.vm().cachedRun(mode_)) {
+            QPointer<StepRow> self(this);
+            ctx_.vm().runAsync(mode_, [self](std::optional<ostrakel::DuzeduridRun> run) {
+                if (!self || !run || self->bodyKind_ != Body::value) {
+                    return;
+                }
+                auto& vm = self->ctx_.vm();
+                static_cast<QLabel*>(self->body_)
+                    ->setText(
+                        q(ostrakel::NodeValue::text(vm.shownTree(self->mode_), ProvNode::gas, vm)));
+            });
+        }
     } else if (kind == Body::addTeam) {
         static_cast<QPushButton*>(body_)->setText(QStringLiteral("+ ") +
                                                   q(StepTreeText::addTeam()));

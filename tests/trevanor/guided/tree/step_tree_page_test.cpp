@@ -13,6 +13,7 @@
 #include "ostrakel/guided/duzedurid_mapper.hpp"
 #include "ostrakel/guided/guided_texts.hpp"
 #include "ostrakel/guided/node_value.hpp"
+#include "ostrakel/guided/onboarding_seed.hpp"
 #include "ostrakel/text/units.hpp"
 
 #include "tests/support/scoped_globals.hpp"
@@ -68,6 +69,68 @@ private slots:
                      QString::fromStdString(ostrakel::PT::mode(c.mode)));
             QCOMPARE(page->row(N::gf)->body(), StepRow::Body::none);
             QVERIFY(shown<QLabel>(*page, "plan.fastNeedsGas") == nullptr);
+        }
+    }
+
+    void aBailoutStepLeftToThePlannerNamesTheSetThePlanTook() {
+        // The bailout step passed with nothing picked read "—" in green, while the result
+        // planned bailout on cylinders the diver never saw named.
+        TreeWorld world;
+        const auto mode = ProvMode::ccrTech;
+        world.answerDt(mode, 60, 25);
+        auto& vm = world.vm();
+        vm.edit(mode, ProvNode::dil, [](ostrakel::TreeAnswers a) {
+            a.diluent = "Tx 18/45";
+            a.setpointLow = 0.7;
+            a.setpointHigh = 1.3;
+            a.spDescentDepth = 10;
+            a.spAscentDepth = 6;
+            a.diluentVolumeL = 3;
+            a.o2VolumeL = 2;
+            a.o2Bar = 200;
+            return a;
+        });
+        for (int i = 0; i < 12 && world.tree(mode).current != ProvNode::plan; ++i) {
+            vm.next(mode);
+        }
+        QCOMPARE(world.tree(mode).current, ProvNode::plan);
+        QVERIFY(ostrakel::NodeValue::proposes(world.tree(mode)));
+        vm.computePlan(mode, false, false);
+        QVERIFY(world.tree(mode).summary);
+        auto page = openPage(world, mode);
+        const QString proposed =
+            QString::fromStdString(ostrakel::I18n::text(ostrakel::TextId{28421}, ""));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            shown<QLabel>(*page, "plan.value.gas") &&
+                shown<QLabel>(*page, "plan.value.gas")->text().startsWith(proposed),
+            workBoundMs);
+        const QString step = shown<QLabel>(*page, "plan.value.gas")->text();
+        const auto run = vm.cachedRun(mode);
+        QVERIFY(run && run->bailout && !run->bailout->error);
+        // The step names each cylinder the bailout plan takes, as the result names it.
+        int named = 0;
+        for (const auto& cylinder : run->input.cylinders) {
+            if (cylinder.role == ostrakel::GasRole::bailout) {
+                const auto label =
+                    QString::fromStdString(ostrakel::CylinderLabels::label(cylinder));
+                QVERIFY2(step.contains(label), qPrintable(label + " / " + step));
+                ++named;
+            }
+        }
+        QVERIFY(named > 0);
+        // And the result's gas left after bailout names the same cylinders.
+        QTRY_VERIFY_WITH_TIMEOUT(!page->findChildren<QLabel*>("plan.bailoutGas.title").isEmpty(),
+                                 workBoundMs);
+        QStringList titles;
+        for (auto* title : page->findChildren<QLabel*>("plan.bailoutGas.title")) {
+            titles << title->text();
+        }
+        for (const auto& cylinder : run->input.cylinders) {
+            if (cylinder.role == ostrakel::GasRole::bailout) {
+                const auto label =
+                    QString::fromStdString(ostrakel::CylinderLabels::label(cylinder));
+                QVERIFY2(titles.filter(label).size() == 1, qPrintable(titles.join(" | ")));
+            }
         }
     }
 
