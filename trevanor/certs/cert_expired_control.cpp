@@ -1,16 +1,17 @@
 // The expired-card control.
 #include "trevanor/certs/cert_expired_control.hpp"
 
+#include "trevanor/certs/cert_dates.hpp"
 #include "trevanor/certs/cert_web_text.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
 
 #include "ostrakel/cert/cert_form.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/profile_web_text.hpp"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -25,18 +26,24 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     : QWidget(parent) {
     setObjectName(QStringLiteral("cert.expired"));
     shown_ = switchOn && card.isExpired(ostrakel::Date::now());
+    // In a list a valid card keeps no room. A sheet keeps the room for a date moved into the
+    // past, and says in it how long the card is valid.
     if (!shown_ && !(inPlace && switchOn)) {
         hide();
         return;
     }
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* stackBox = new QWidget(this);
+    column->addWidget(stackBox);
     // Every state is built and stacked, so the control takes the room of the largest in
-    // each: a date moved into the past, asking, accepting or withdrawing moves no row or
-    // column under the pointer.
-    auto* states = new QStackedLayout(this);
+    // each: asking (in a sheet), accepting or withdrawing moves no row or column under the
+    // pointer.
+    auto* states = new QStackedLayout(stackBox);
     states->setContentsMargins(0, 0, 0, 0);
-    const auto page = [this] {
-        auto* widget = new QWidget(this);
-        // A hidden page counts for the stack's height at a width only while it keeps its size.
+    const auto page = [stackBox] {
+        auto* widget = new QWidget(stackBox);
         QSizePolicy policy = widget->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         widget->setSizePolicy(policy);
@@ -53,7 +60,8 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     auto* offeredRow = rowOf(offered);
     auto* accept = new QPushButton(certWebText("cpExpiredAccept"), offered);
     accept->setObjectName(QStringLiteral("cert.expired.accept"));
-    offeredRow->addWidget(accept);
+    // At the top of the room: a question opening under the offer moves it nowhere.
+    offeredRow->addWidget(accept, 0, Qt::AlignTop);
     offeredRow->addStretch(1);
 
     auto* accepted = page();
@@ -61,68 +69,79 @@ CertExpiredControl::CertExpiredControl(const ostrakel::DiverCertification& card,
     auto* line = new QLabel(q(ostrakel::CertForm::acceptedLine()), accepted);
     line->setObjectName(QStringLiteral("cert.expired.line"));
     TextStyles::note(line);
-    acceptedRow->addWidget(line, 1);
+    acceptedRow->addWidget(line, 1, Qt::AlignTop);
     auto* undo = new QPushButton(certWebText("cpExpiredUndo"), accepted);
     undo->setObjectName(QStringLiteral("cert.expired.undo"));
     undo->setFlat(true);
     connect(undo, &QPushButton::clicked, this, [onSet] { onSet(false); });
-    acceptedRow->addWidget(undo);
+    acceptedRow->addWidget(undo, 0, Qt::AlignTop);
 
     states->addWidget(offered);
     states->addWidget(accepted);
 
-    if (!inPlace) {
-        connect(accept, &QPushButton::clicked, this, [this, onSet] {
-            QMessageBox box(QMessageBox::Question, certWebText("cpExpiredAcceptTitle"),
-                            certWebText("cpExpiredAcceptText"), QMessageBox::NoButton, this);
-            box.setObjectName(QStringLiteral("cert.expired.confirm"));
-            box.setTextFormat(Qt::PlainText);
-            auto* yes = box.addButton(certWebText("cpExpiredAccept"), QMessageBox::AcceptRole);
-            yes->setObjectName(QStringLiteral("cert.expired.confirm.accept"));
-            box.addButton(certWebText("cpDelCancel"), QMessageBox::RejectRole);
-            box.exec();
-            if (box.clickedButton() == yes) {
-                onSet(true);
-            }
-        });
-    } else {
-        auto* asking = page();
-        asking->setObjectName(QStringLiteral("cert.expired.confirm"));
-        auto* column = new QVBoxLayout(asking);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(4);
-        auto* question = new QLabel(certWebText("cpExpiredAcceptText"), asking);
-        question->setObjectName(QStringLiteral("cert.expired.confirm.text"));
-        question->setTextFormat(Qt::PlainText);
-        question->setWordWrap(true);
-        column->addWidget(question);
-        auto* answers = new QHBoxLayout;
-        answers->setSpacing(6);
-        auto* yes = new QPushButton(certWebText("cpExpiredAccept"), asking);
-        yes->setObjectName(QStringLiteral("cert.expired.confirm.accept"));
-        auto* no = new QPushButton(certWebText("cpDelCancel"), asking);
-        no->setObjectName(QStringLiteral("cert.expired.confirm.cancel"));
-        answers->addWidget(yes);
-        answers->addWidget(no);
-        answers->addStretch(1);
-        column->addLayout(answers);
+    // The question is asked here, never in a box over the screen. In a sheet it takes the
+    // offer's place in the kept room; in a list row it opens under the offer, which stays
+    // where the pointer is, so a second click on it does not accept the card.
+    auto* asking = inPlace ? page() : new QWidget(this);
+    asking->setObjectName(QStringLiteral("cert.expired.confirm"));
+    auto* askColumn = new QVBoxLayout(asking);
+    askColumn->setContentsMargins(0, 0, 0, 0);
+    askColumn->setSpacing(4);
+    auto* question = new QLabel(certWebText("cpExpiredAcceptText"), asking);
+    question->setObjectName(QStringLiteral("cert.expired.confirm.text"));
+    question->setTextFormat(Qt::PlainText);
+    question->setWordWrap(true);
+    askColumn->addWidget(question);
+    auto* answers = new QHBoxLayout;
+    answers->setSpacing(6);
+    auto* yes = new QPushButton(certWebText("cpExpiredAccept"), asking);
+    yes->setObjectName(QStringLiteral("cert.expired.confirm.accept"));
+    auto* no = new QPushButton(certWebText("cpDelCancel"), asking);
+    no->setObjectName(QStringLiteral("cert.expired.confirm.cancel"));
+    answers->addWidget(yes);
+    answers->addWidget(no);
+    answers->addStretch(1);
+    askColumn->addLayout(answers);
+    if (inPlace) {
         states->addWidget(asking);
-        connect(accept, &QPushButton::clicked, this, [states, asking, no] {
-            states->setCurrentWidget(asking);
-            // The safe answer holds the focus: a second Enter does not accept the card.
-            no->setFocus(Qt::TabFocusReason);
-        });
-        connect(yes, &QPushButton::clicked, this, [onSet] { onSet(true); });
-        connect(no, &QPushButton::clicked, this, [states, offered, accept] {
-            states->setCurrentWidget(offered);
-            accept->setFocus(Qt::TabFocusReason);
-        });
-        auto* valid = page();
-        states->addWidget(valid);
-        if (!shown_) {
-            states->setCurrentWidget(valid);
-            return;
+    } else {
+        column->addWidget(asking);
+        asking->hide();
+    }
+    const auto ask = [this, states, offered, asking, inPlace](bool on) {
+        if (inPlace) {
+            states->setCurrentWidget(on ? asking : offered);
+        } else {
+            asking->setVisible(on);
         }
+        emit roomChanged();
+    };
+    connect(accept, &QPushButton::clicked, this, [ask, no] {
+        ask(true);
+        // The safe answer holds the focus: a second Enter does not accept the card.
+        no->setFocus(Qt::TabFocusReason);
+    });
+    connect(yes, &QPushButton::clicked, this, [onSet] { onSet(true); });
+    connect(no, &QPushButton::clicked, this, [ask, accept] {
+        ask(false);
+        accept->setFocus(Qt::TabFocusReason);
+    });
+    if (!shown_) {
+        auto* valid = page();
+        auto* validRow = rowOf(valid);
+        auto* state =
+            new QLabel(card.expirationDate
+                           ? q(ostrakel::I18n::text(
+                                 622, CertDates::shortText(*card.expirationDate).toStdString()))
+                           : q(ostrakel::I18n::text(2469)),
+                       valid);
+        state->setObjectName(QStringLiteral("cert.expired.valid"));
+        state->setTextFormat(Qt::PlainText);
+        TextStyles::note(state);
+        validRow->addWidget(state, 1, Qt::AlignTop);
+        states->addWidget(valid);
+        states->setCurrentWidget(valid);
+        return;
     }
     states->setCurrentWidget(card.expiredAccepted == true ? accepted : offered);
 }

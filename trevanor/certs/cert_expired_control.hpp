@@ -9,10 +9,11 @@
 
 namespace trevanor {
 
-/// Empty unless the card switch is on and the card expired before now. `onSet(true)` after
-/// the diver confirmed, `onSet(false)` at once for the undo button; the caller stores it.
-/// Inside a dialog the confirmation is asked in place (`inPlace`), never in a box over it, and
-/// the control keeps its room while the card is valid.
+/// Empty unless the card switch is on and the card expired before now. `onSet(true)` once the
+/// diver confirmed in the control itself, `onSet(false)` at once for the undo button; the
+/// caller stores it. In a sheet (`inPlace`) the question takes the room the control keeps for
+/// its largest state; in a list row it opens under the offer, and `roomChanged` asks for the
+/// row to be sized again.
 class CertExpiredControl : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +22,10 @@ public:
                        bool inPlace = false);
     /// Whether the control shows anything.
     bool shown() const { return shown_; }
+
+signals:
+    /// The question opened or closed: the control's height changed.
+    void roomChanged();
 
 private:
     bool shown_ = false;

@@ -413,10 +413,15 @@ void CertificationEditor::refreshExpired() {
         : card.expiredAccepted == true ? 2
                                        : 1;
     // Rebuilt only when its state changes: a question being asked survives typing elsewhere.
-    if (state == expiredState_) {
+    // A valid card's line names its expiry, so a new date is a new state.
+    const QString key = QString::number(state) +
+                        (state == 0 && card.expirationDate
+                             ? QLatin1Char(' ') + CertDates::shortText(*card.expirationDate)
+                             : QString());
+    if (key == expiredState_) {
         return;
     }
-    expiredState_ = state;
+    expiredState_ = key;
     auto* layout = expiredBox_->layout();
     while (auto* item = layout->takeAt(0)) {
         if (auto* w = item->widget()) {

@@ -100,7 +100,8 @@ private:
     QDateEdit* expiration_ = nullptr;
     QLabel* noExpiry_ = nullptr;
     QWidget* expiredBox_ = nullptr;
-    int expiredState_ = -1;
+    /// What the expired-card row shows: its state, or a valid card's expiry day.
+    QString expiredState_;
     QLineEdit* instructor_ = nullptr;
     QLineEdit* diveCenter_ = nullptr;
     QPlainTextEdit* notes_ = nullptr;

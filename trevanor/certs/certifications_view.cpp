@@ -132,11 +132,12 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
         RecordListParts::addBar(this, outer, QStringLiteral("cert.add"), text(594), text(613), {});
     connect(add, &QPushButton::clicked, this, [this] { edit(ostrakel::DiverCertification{}); });
 
+    // The summary stands under the list: a card that adds a line to it leaves the rows where
+    // the pointer is.
     summary_ = new CertLevelSummary(store_, this);
     auto* summaryBox = new QVBoxLayout;
-    summaryBox->setContentsMargins(10, 0, 10, 8);
+    summaryBox->setContentsMargins(10, 8, 10, 8);
     summaryBox->addWidget(summary_);
-    outer->addLayout(summaryBox);
 
     const int widths[] = {80, 0, 110, 100, 100, 110, 90, 170};
     const auto body = RecordListParts::body(
@@ -149,6 +150,7 @@ CertificationsView::CertificationsView(Store& store, RecognizerFactory recognize
     table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
     table_->viewport()->installEventFilter(this);
     outer->addWidget(body_, 1);
+    outer->addLayout(summaryBox);
 
     connect(&store_, &Store::changed, this, [this](Store::Field field) {
         switch (field) {
@@ -234,7 +236,11 @@ void CertificationsView::rebuild() {
                         Qt::QueuedConnection);
                 },
                 cells.levelBox);
-            cells.levelBox->layout()->addWidget(cells.expired);
+            auto* levelRows = static_cast<QBoxLayout*>(cells.levelBox->layout());
+            levelRows->insertWidget(levelRows->count() - 1, cells.expired);
+            // The question opens under the offer: the row grows below the pointer.
+            connect(cells.expired, &CertExpiredControl::roomChanged, this,
+                    &CertificationsView::fitLevels, Qt::QueuedConnection);
             // Shown now rather than by the layout's later call: the row is sized below.
             cells.expired->setVisible(cells.expired->shown());
             cells.expiredState = expiredState;
@@ -331,6 +337,9 @@ CertificationsView::Row CertificationsView::makeRow(int row) {
     lineStates->addWidget(cells.line);
     lineStates->addWidget(cells.lineOther);
     levelRows->addWidget(lineBox);
+    // A row taller than its level cell keeps the cell's lines at the top: a question opening
+    // under the offer grows the row below it and moves nothing above.
+    levelRows->addStretch(1);
     table_->setCellWidget(row, 1, cells.levelBox);
 
     auto* badgeBox = new QWidget(table_);

@@ -52,13 +52,20 @@ QString datePattern() {
     return padded(locale().dateFormat(QLocale::ShortFormat));
 }
 
+QString timePattern() {
+    return padded(editableTime(locale().timeFormat(QLocale::ShortFormat)));
+}
+
 QString dateTimePattern() {
-    return datePattern() + QLatin1Char(' ') +
-           padded(editableTime(locale().timeFormat(QLocale::ShortFormat)));
+    return datePattern() + QLatin1Char(' ') + timePattern();
 }
 
 QString date(const QDate& day) {
     return locale().toString(day, datePattern());
+}
+
+QString time(const QTime& at) {
+    return locale().toString(at, timePattern());
 }
 
 QString dateTime(const QDateTime& when) {

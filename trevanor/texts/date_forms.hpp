@@ -19,10 +19,13 @@ QLocale locale();
 
 /// The language's short date pattern with a four-digit year ("MM/dd/yyyy", "dd.MM.yyyy").
 QString datePattern();
-/// The date pattern, a blank and the language's short time pattern.
+/// The language's short time pattern, hours padded to two ("hh:mm AP", "HH:mm").
+QString timePattern();
+/// The date pattern, a blank and the time pattern.
 QString dateTimePattern();
 
 QString date(const QDate& day);
+QString time(const QTime& at);
 /// `when` as it reads in its own time spec: give a local time for the diver's clock.
 QString dateTime(const QDateTime& when);
 

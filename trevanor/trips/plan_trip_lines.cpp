@@ -5,6 +5,7 @@
 #include "trevanor/controls/tab_chain.hpp"
 #include "trevanor/state/trip_ui.hpp"
 #include "trevanor/trips/local_date_field.hpp"
+#include "trevanor/trips/trip_controls.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_text.hpp"
@@ -172,16 +173,14 @@ void PlanTripLines::refresh() {
         delete item;
     }
     TabChain::placeSoon(lines_);
-    const std::string deviceZone = ostrakel::TripTime::deviceZone();
-    const std::string language = ostrakel::I18n::language();
     QPalette amber = palette();
     amber.setColor(QPalette::WindowText, TripUI::amber());
     for (const auto& warning : ui_.planWarnings(plan_())) {
-        const auto line = ostrakel::TripSafety::warningText(warning.check, deviceZone, language);
-        auto* label = new QLabel(QStringLiteral("⚠ ") +
-                                     q(text(TripText::planInTrip, TripUI::title(warning.trip),
-                                            line.value_or(std::string()))),
-                                 this);
+        const QString line = TripControls::flyText(TripText::noflyFlightWarn, warning.check);
+        auto* label = new QLabel(
+            QStringLiteral("⚠ ") +
+                q(text(TripText::planInTrip, TripUI::title(warning.trip), line.toStdString())),
+            this);
         label->setObjectName("plan-trip-warning");
         label->setWordWrap(true);
         label->setTextFormat(Qt::PlainText);

@@ -13,6 +13,7 @@
 #include "ostrakel/trips/trip_order.hpp"
 #include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_text_util.hpp"
+#include "ostrakel/trips/trip_time.hpp"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -26,6 +27,7 @@
 #include <QPen>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -43,6 +45,8 @@ namespace {
 constexpr int maxRows = 300;
 /// A flight's fly-after-dive line while its check is worked out again.
 constexpr ostrakel::TextId flyPendingText{27980};
+/// A flight's fly-after-dive line while no dive before it is known.
+constexpr ostrakel::TextId noDiveBeforeText{28480};
 
 /// Takes the height its held text would take at the same width: a shorter line in its place
 /// would let what lies below move up, and back down once the answer comes.
@@ -102,32 +106,36 @@ QWidget* scrolled(QWidget* owner, QWidget*& box, QVBoxLayout*& rows) {
     return area;
 }
 
-/// The fly-after-dive box: amber for a flight that leaves too early, grey while its check is
-/// worked out again.
-QFrame* banner(const QString& title, const QString& spoken,
-               const std::function<QLabel*(QWidget*)>& makeWords, const QString& hint,
-               bool amberTone, QWidget* parent) {
+/// The fly-after-dive box of `name`: amber for a flight that leaves too soon, grey otherwise.
+QFrame* banner(const QString& name, const QString& sign, const QString& title,
+               const QString& spoken, const std::function<QLabel*(QWidget*)>& makeWords,
+               const QString& hint, bool amberTone, QWidget* parent) {
     auto* box = new QFrame(parent);
-    box->setObjectName("trip-nofly-warning");
-    const QColor amber = TripUI::amber();
+    box->setObjectName(name);
+    const QColor tone = amberTone ? TripUI::amber() : QColor(128, 128, 128);
     box->setStyleSheet(
-        QStringLiteral("QFrame#trip-nofly-warning { background: rgba(%1,%2,%3,36);"
+        QStringLiteral("QFrame#%4 { background: rgba(%1,%2,%3,36);"
                        " border: 1px solid rgba(%1,%2,%3,128); border-radius: 10px; }")
-            .arg(amber.red())
-            .arg(amber.green())
-            .arg(amber.blue()));
+            .arg(tone.red())
+            .arg(tone.green())
+            .arg(tone.blue())
+            .arg(name));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(10, 10, 10, 10);
     row->setSpacing(10);
-    auto* mark = TripControls::plain(QStringLiteral("\u26a0"), box, 1.5);
+    auto* mark = TripControls::plain(sign, box, 1.5);
     QPalette palette = mark->palette();
-    palette.setColor(QPalette::WindowText, amber);
+    palette.setColor(QPalette::WindowText, TripUI::amber());
     mark->setPalette(palette);
     row->addWidget(mark, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout();
     column->setSpacing(4);
-    auto* heading = TripControls::plain(title, box, 0.95, true);
-    column->addWidget(heading);
+    // In a flight's own row the flight needs no naming again.
+    QLabel* heading = nullptr;
+    if (!title.isEmpty()) {
+        heading = TripControls::plain(title, box, 0.95, true);
+        column->addWidget(heading);
+    }
     QLabel* words = makeWords(box);
     column->addWidget(words);
     column->addWidget(TripControls::secondary(hint, box, 0.85));
@@ -135,11 +143,36 @@ QFrame* banner(const QString& title, const QString& spoken,
     if (!amberTone) {
         mark->setPalette(QPalette());
         for (QLabel* label : {mark, heading, words}) {
-            label->setForegroundRole(QPalette::PlaceholderText);
+            if (label != nullptr) {
+                label->setForegroundRole(QPalette::PlaceholderText);
+            }
         }
     }
-    box->setAccessibleName(title + QStringLiteral(". ") + spoken);
+    box->setAccessibleName(title.isEmpty() ? spoken : title + QStringLiteral(". ") + spoken);
     return box;
+}
+
+QLabel* heldLine(const QString& words, const QString& held, QWidget* parent, double scale) {
+    auto* label = new HeldRoomLabel(words, held, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * scale);
+    label->setFont(font);
+    return label;
+}
+
+/// The instant as the flight rows show their times: the wall clock of `zone`, with the date
+/// unless `withDate` is false.
+QString wallText(std::int64_t ms, const std::string& zone, bool withDate) {
+    const auto wall = ostrakel::TripTime::parseLocal(
+        ostrakel::TripTime::local(ms, zone, ostrakel::TripTime::deviceZone()));
+    if (!wall) {
+        return QStringLiteral("\u2014");
+    }
+    const QDateTime at(QDate(int(wall->year), int(wall->month), int(wall->day)),
+                       QTime(int(wall->hour), int(wall->minute)), QTimeZone::utc());
+    return withDate ? DateForms::dateTime(at) : DateForms::time(at.time());
 }
 
 } // namespace
@@ -186,18 +219,84 @@ QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, 
     return label;
 }
 
-QFrame* amberBanner(const QString& title, const QString& words, const QString& hint,
-                    QWidget* parent) {
-    return banner(
-        title, words, [&](QWidget* box) { return plain(words, box); }, hint, true, parent);
+namespace {
+
+QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check, bool dated) {
+    const std::string device = ostrakel::TripTime::deviceZone();
+    const std::int64_t clear = ostrakel::TripTime::ceilMinute(check.until);
+    const std::string zone = ostrakel::TripTime::resolve(check.zone, device).id;
+    const bool withDate =
+        dated || !ostrakel::TripTime::sameLocalDay(check.departAt, clear, zone, device);
+    return q(text(id, wallText(check.departAt, zone, withDate).toStdString(),
+                  wallText(clear, zone, withDate).toStdString()));
 }
 
-QFrame* pendingBanner(const QString& title, const QString& held, const QString& hint,
-                      QWidget* parent) {
-    return banner(
-        title, flyPending(),
-        [&](QWidget* box) { return pendingLine(flyPending(), held, box, 1.0); }, hint, false,
-        parent);
+} // namespace
+
+QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check) {
+    return flyText(id, check, false);
+}
+
+FlyState flyState(const ostrakel::Flight& flight,
+                  const std::vector<ostrakel::TripSafety::FlightCheck>& checks, bool held) {
+    FlyState state;
+    const std::string device = ostrakel::TripTime::deviceZone();
+    // The room of the longest line the flight may come to, whatever its checks say: a day's
+    // wait, dated.
+    ostrakel::TripSafety::FlightCheck longest;
+    longest.departAt = flight.departAt(device).value_or(0);
+    longest.until = longest.departAt + 24 * 3'600'000LL;
+    longest.zone = ostrakel::TripSafety::displayZone(flight, device);
+    state.room = flyText(ostrakel::TripText::noflyFlightWarn, longest, true);
+    const auto check = std::find_if(checks.begin(), checks.end(),
+                                    [&](const auto& c) { return c.flightId == flight.id; });
+    if (check == checks.end()) {
+        if (held) {
+            state.kind = FlyState::Kind::pending;
+            state.words = flyPending();
+        } else {
+            state.kind = FlyState::Kind::noDive;
+            const std::string zone = ostrakel::TripTime::resolve(longest.zone, device).id;
+            state.words =
+                q(text(noDiveBeforeText, wallText(longest.departAt, zone, true).toStdString()));
+        }
+        return state;
+    }
+    state.tooSoon = check->tooEarly;
+    if (held) {
+        state.kind = FlyState::Kind::pending;
+        state.words = flyPending();
+    } else if (check->tooEarly) {
+        state.kind = FlyState::Kind::tooSoon;
+        state.words = flyText(ostrakel::TripText::noflyFlightWarn, *check);
+    } else {
+        state.kind = FlyState::Kind::clear;
+        state.words = flyText(ostrakel::TripText::noflyFlightOk, *check);
+    }
+    return state;
+}
+
+QFrame* flyBanner(const QString& title, const FlyState& state, QWidget* parent) {
+    const QString hint = q(text(TripText::noflyFlightHint));
+    const auto words = [&state](QWidget* box) {
+        return heldLine(state.words, state.room, box, 1.0);
+    };
+    switch (state.kind) {
+    case FlyState::Kind::tooSoon:
+        return banner(QStringLiteral("trip-nofly-warning"), QStringLiteral("\u26a0"), title,
+                      state.words, words, hint, true, parent);
+    case FlyState::Kind::clear:
+        return banner(QStringLiteral("trip-nofly-ok"), QStringLiteral("\u2713"), title, state.words,
+                      words, hint, false, parent);
+    case FlyState::Kind::noDive:
+        return banner(QStringLiteral("trip-nofly-none"), QStringLiteral("\u2713"), title,
+                      state.words, words, hint, false, parent);
+    case FlyState::Kind::pending:
+        return banner(state.tooSoon ? QStringLiteral("trip-nofly-warning")
+                                    : QStringLiteral("trip-nofly-pending"),
+                      QStringLiteral("\u26a0"), title, state.words, words, hint, false, parent);
+    }
+    return nullptr;
 }
 
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent) {

@@ -5,7 +5,9 @@
 #include "trevanor/trips/editor_sheet.hpp"
 
 #include "ostrakel/divelog/dive_log_entry.hpp"
+#include "ostrakel/text/text_id.hpp"
 #include "ostrakel/trips/trip.hpp"
+#include "ostrakel/trips/trip_safety.hpp"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -34,17 +36,32 @@ QLabel* plain(const QString& words, QWidget* parent, double scale = 1.0, bool bo
 QLabel* secondary(const QString& words, QWidget* parent, double scale = 0.9);
 /// Amber, for warnings.
 QLabel* amberLine(const QString& words, QWidget* parent);
-/// The warning box of a flight that leaves too early after diving.
-QFrame* amberBanner(const QString& title, const QString& words, const QString& hint,
-                    QWidget* parent);
 /// What a fly-after-dive line says while its check is worked out again.
 QString flyPending();
 /// A fly-after-dive line whose check is worked out again: greyed, saying so, in the room of
 /// the `held` line it stands for, so that nothing below it moves when the answer comes.
 QLabel* pendingLine(const QString& words, const QString& held, QWidget* parent, double scale = 0.9);
-/// The warning box of a flight whose check is worked out again, greyed, in the held box's room.
-QFrame* pendingBanner(const QString& title, const QString& held, const QString& hint,
-                      QWidget* parent);
+/// A fly-after-dive line of the catalogue (too soon, clear to fly) for `check`: its times in
+/// the clock of the flight's zone and in the form every trip time takes on screen.
+QString flyText(ostrakel::TextId id, const ostrakel::TripSafety::FlightCheck& check);
+
+/// What the fly-after-dive line of a flight that has a departure says of it.
+struct FlyState {
+    enum class Kind { tooSoon, clear, noDive, pending };
+    Kind kind = Kind::noDive;
+    QString words;
+    /// The line's too-soon form: every state keeps its room, so that a dive logged, moved or
+    /// worked out again moves nothing below the line.
+    QString room;
+    /// The check last worked out found the flight too soon.
+    bool tooSoon = false;
+};
+/// The state of `flight` by `checks`; `held`, the checks are being worked out again.
+FlyState flyState(const ostrakel::Flight& flight,
+                  const std::vector<ostrakel::TripSafety::FlightCheck>& checks, bool held);
+/// The flight's fly-after-dive box: amber when too soon, grey otherwise; an empty `title`
+/// names no flight (the box stands in the flight's row).
+QFrame* flyBanner(const QString& title, const FlyState& state, QWidget* parent);
 /// Site (else where it came from), then date · depth · minutes.
 QWidget* diveLine(const ostrakel::DiveLogEntry& entry, QWidget* parent);
 /// A section's heading with its add button ("trip-" + `id`).

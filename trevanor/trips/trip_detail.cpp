@@ -90,6 +90,9 @@ TripDetailView::TripDetailView(TripUI& ui, std::string tripId, std::function<voi
     area->setFocusPolicy(Qt::NoFocus);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
+    // A bar that came and went as the page grew past the window would move every control on
+    // the right under the pointer.
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     page->addWidget(area, 1);
     area_ = area;
     auto* inner = new QWidget(area);
@@ -177,6 +180,11 @@ void TripDetailView::refresh() {
     drop();
     content_->show();
     outer_->activate();
+    if (std::exchange(zoneAnswered_, false)) {
+        if (auto* next = content_->findChild<QWidget*>(QStringLiteral("trip-transfer-add"))) {
+            next->setFocus(Qt::TabFocusReason);
+        }
+    }
     notes_->setStored(trip->notes);
     QTimer::singleShot(0, this,
                        [this, scrolled] { area_->verticalScrollBar()->setValue(scrolled); });
@@ -190,7 +198,7 @@ void TripDetailView::build(const ostrakel::Trip& trip) {
         checks = heldChecks(trip);
     }
     drawnChecks_ = checks;
-    buildHeader(trip, checks);
+    buildHeader(trip);
     buildTravel(trip, checks);
     buildDives(trip);
     buildPlanned(trip, checks);
@@ -217,8 +225,7 @@ TripDetailView::heldChecks(const ostrakel::Trip& trip) const {
     return held;
 }
 
-void TripDetailView::buildHeader(const ostrakel::Trip& trip,
-                                 const std::vector<ostrakel::TripSafety::FlightCheck>& checks) {
+void TripDetailView::buildHeader(const ostrakel::Trip& trip) {
     auto* first = new QHBoxLayout();
     auto* title = plain(q(TripUI::title(trip)), content_, 1.5, true);
     title->setObjectName("trip-title");
@@ -240,24 +247,6 @@ void TripDetailView::buildHeader(const ostrakel::Trip& trip,
     auto* dateLine = secondary(q(dates), content_, 0.9);
     dateLine->setObjectName("trip-dates");
     column_->addWidget(dateLine);
-
-    const std::string device = ostrakel::TripTime::deviceZone();
-    const std::string language = ostrakel::I18n::language();
-    for (const auto& check : checks) {
-        const QString name = q(flightName(trip, check.flightId));
-        if (const auto warn = ostrakel::TripSafety::warningText(check, device, language)) {
-            const QString hint = q(text(TripText::noflyFlightHint));
-            column_->addWidget(checksHeld_ ? pendingBanner(name, q(*warn), hint, content_)
-                                           : amberBanner(name, q(*warn), hint, content_));
-        } else if (const auto ok = ostrakel::TripSafety::okText(check, device, language)) {
-            const QString said = QStringLiteral("\u2713 ") + name + QStringLiteral(": ") + q(*ok);
-            auto* line = checksHeld_ ? pendingLine(name + QStringLiteral(": ") + flyPending(), said,
-                                                   content_)
-                                     : secondary(said, content_, 0.9);
-            line->setObjectName(checksHeld_ ? "trip-nofly-pending" : "trip-nofly-ok");
-            column_->addWidget(line);
-        }
-    }
 
     auto* actions = new QHBoxLayout();
     auto* edit = new QPushButton(QStringLiteral("\u270e ") + q(text(TripText::tripEdit)), content_);
@@ -330,16 +319,12 @@ void TripDetailView::buildTravel(const ostrakel::Trip& trip,
         if (flight.arrivesBeforeDeparture(device)) {
             row->lines()->addWidget(amberLine(q(text(TripText::flightBadTime)), row));
         }
-        const auto check = std::find_if(checks.begin(), checks.end(),
-                                        [&](const auto& c) { return c.flightId == flight.id; });
-        if (check != checks.end()) {
-            if (const auto warn =
-                    ostrakel::TripSafety::warningText(*check, device, ostrakel::I18n::language())) {
-                row->lines()->addWidget(
-                    checksHeld_
-                        ? pendingLine(flyPending(), QStringLiteral("\u26a0 ") + q(*warn), row)
-                        : amberLine(q(*warn), row));
-            }
+        // Every flight that has a departure keeps its fly-after-dive box from the first drawing
+        // on, whatever it says: a dive logged or moved, or the checks worked out again, changes
+        // the words in it, never the room, so nothing below moves under the pointer. In the
+        // flight's own row, a flight added moves nothing above it.
+        if (flight.departAt(device)) {
+            row->lines()->addWidget(flyBanner({}, flyState(flight, checks, checksHeld_), row));
         }
         connect(row, &TripRowButton::clicked, this, [this, flight] { openFlight(flight, false); });
         column_->addWidget(row);
@@ -446,18 +431,26 @@ void TripDetailView::buildZonePlate(const ostrakel::Trip& trip) {
             buttons->addWidget(accept);
             buttons->addWidget(fix);
             buttons->addStretch(1);
+            // Both take the keys on a click, as every button does: what the diver does next
+            // starts from the offer answered.
+            for (auto* button : {accept, fix}) {
+                button->setFocusPolicy(Qt::StrongFocus);
+            }
             connect(accept, &QPushButton::clicked, this, [this, box, zone = proposal->first] {
                 if (auto stored = ui_.book().trip(tripId_)) {
                     zoneRoom_ = box->height();
                     stored->timeZone = zone;
+                    // The button goes with the offer: the keys move on to the next control.
+                    zoneAnswered_ = true;
                     ui_.save(*stored);
                 }
             });
             connect(fix, &QPushButton::clicked, this, [this] {
                 openTripEditor();
-                // Correcting the offer is choosing the zone: the sheet opens at its picker.
+                // Correcting the offer is choosing the zone: the sheet opens with its picker.
                 if (auto* editor = qobject_cast<TripEditor*>(sheet_.data())) {
                     editor->zoneField()->pickButton()->setFocus(Qt::OtherFocusReason);
+                    editor->zoneField()->pick();
                 }
             });
             column_->addWidget(box);

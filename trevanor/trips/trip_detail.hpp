@@ -1,4 +1,4 @@
-// One trip's page: header with the fly-after-dive lines and the zone proposal, flights,
+// One trip's page: header, flights with their fly-after-dive boxes and the zone proposal,
 // transfers and stays, logged and planned dives, places, photos and notes.
 #pragma once
 
@@ -80,8 +80,7 @@ private:
     void build(const ostrakel::Trip& trip);
     /// The checks last drawn that still stand for `trip`, while its own are worked out anew.
     std::vector<ostrakel::TripSafety::FlightCheck> heldChecks(const ostrakel::Trip& trip) const;
-    void buildHeader(const ostrakel::Trip& trip,
-                     const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
+    void buildHeader(const ostrakel::Trip& trip);
     void buildTravel(const ostrakel::Trip& trip,
                      const std::vector<ostrakel::TripSafety::FlightCheck>& checks);
     /// The offer of the zone the flights arrive in, when the trip names none; once answered, its
@@ -129,6 +128,9 @@ private:
     /// below does not rise under the pointer; 0 when nothing is kept.
     int zoneRoom_ = 0;
     QPointer<QWidget> zoneSpacer_;
+    /// The zone offer was just accepted: the drawing without it gives the keys to the control
+    /// after it.
+    bool zoneAnswered_ = false;
     /// Suggested dives left out of the trip on this page: the suggestions' line keeps its room
     /// when none is left.
     std::vector<std::string> excludedHere_;

@@ -129,12 +129,29 @@ ZoneField::ZoneField(std::string zone, QWidget* parent) : QWidget(parent), zone_
     pick_->setObjectName("zone-pick");
     pick_->setText(q(text(TripText::zone)) + QStringLiteral("…"));
     row->addWidget(pick_);
-    connect(pick_, &QToolButton::clicked, this, [this] {
-        ZonePickerSheet sheet(zone_, this);
-        if (sheet.exec() == QDialog::Accepted) {
-            setValue(sheet.chosen());
-        }
+    connect(pick_, &QToolButton::clicked, this, &ZoneField::pick);
+}
+
+void ZoneField::pick() {
+    if (picker_) {
+        picker_->raise();
+        picker_->activateWindow();
+        return;
+    }
+    // Opened, not run: the sheet that asked for it returns to the diver's events, and the
+    // choice arrives when it is made.
+    picker_ = new ZonePickerSheet(zone_, this);
+    picker_->setAttribute(Qt::WA_DeleteOnClose);
+    connect(picker_, &QDialog::accepted, this,
+            [this, sheet = picker_] { setValue(sheet->chosen()); });
+    // Answered or set aside, the keys come back to the field's button in its sheet.
+    connect(picker_, &QDialog::finished, this, [this] {
+        window()->activateWindow();
+        pick_->setFocus(Qt::OtherFocusReason);
     });
+    picker_->open();
+    // The keys go to the search: typing a city's name is how a zone is found.
+    picker_->search()->setFocus(Qt::OtherFocusReason);
 }
 
 void ZoneField::setValue(std::string zone) {
@@ -285,10 +302,12 @@ TripEditor::TripEditor(TripUI& ui, ostrakel::Trip trip,
                 zone_->setValue(offer->first);
             }
         },
-        // Correcting the offer is choosing the zone: the keys go to the zone's picker.
+        // Correcting the offer is choosing the zone: the zone's picker opens, and its button
+        // holds the keys once it closes.
         [this] {
             holdProposalRoom();
             zone_->pickButton()->setFocus(Qt::OtherFocusReason);
+            zone_->pick();
         });
     proposalRoom_ = new QWidget(this);
     auto* proposalColumn = new QVBoxLayout(proposalRoom_);
@@ -434,7 +453,15 @@ FlightEditor::FlightEditor(TripUI& ui, std::string tripId, ostrakel::Flight flig
     toldColumn->setContentsMargins(0, 0, 0, 0);
     hint_ = caption(told, "zone-from-airport", palette().color(QPalette::PlaceholderText));
     toldColumn->addWidget(hint_);
-    proposal_ = new ProposalLine({}, [] {});
+    // The airport's zone is filled in already; correcting it is choosing another in the field
+    // it filled.
+    proposal_ = new ProposalLine(
+        {}, [] {},
+        [this] {
+            ZoneField* field = proposedDeparture_ ? departZone_ : arriveZone_;
+            field->pickButton()->setFocus(Qt::OtherFocusReason);
+            field->pick();
+        });
     proposal_->setParent(told);
     proposal_->setStem(QStringLiteral("zone-from-airport.proposal"));
     proposal_->hide();
@@ -553,6 +580,7 @@ void FlightEditor::enterCode(QLineEdit* edit, bool departure) {
     if (typed.size() == 3) {
         if (const auto zone = ostrakel::Airports::zone(typed)) {
             (departure ? departZone_ : arriveZone_)->setValue(*zone);
+            proposedDeparture_ = departure;
             const auto city = ostrakel::Airports::cityIn(typed, ostrakel::I18n::language());
             say(hint_,
                 text(TripText::zoneFromAirport, city ? typed + " (" + *city + ")" : typed, *zone));

@@ -8,6 +8,7 @@
 #include "ostrakel/trips/trip.hpp"
 
 #include <QDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,11 @@ public:
     void setValue(std::string zone);
     QToolButton* pickButton() const { return pick_; }
     QLabel* label() const { return label_; }
+    /// Opens the zone picker over the field's sheet, its search holding the keys; the zone
+    /// chosen becomes the value. A picker already open is brought to the front.
+    void pick();
+    /// The open picker, while there is one.
+    ZonePickerSheet* picker() const { return picker_; }
 
 signals:
     void valueChanged(const std::string& zone);
@@ -62,6 +68,7 @@ private:
     std::string zone_;
     QLabel* label_;
     QToolButton* pick_;
+    QPointer<ZonePickerSheet> picker_;
 };
 
 /// Base of the item editors: the typed copy is applied to the trip re-read at Save, so edits
@@ -149,6 +156,8 @@ private:
     LocalDateField* arrive_;
     ZoneField* departZone_;
     ZoneField* arriveZone_;
+    /// The zone the airport proposal filled is the departure's.
+    bool proposedDeparture_ = false;
     QToolButton* copy_ = nullptr;
 };
 

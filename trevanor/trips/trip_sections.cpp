@@ -239,13 +239,10 @@ void TripDetailView::buildPlanned(const ostrakel::Trip& trip,
             if (!check.tooEarly || !limits) {
                 continue;
             }
-            if (const auto warn =
-                    ostrakel::TripSafety::warningText(check, device, ostrakel::I18n::language())) {
-                row->lines()->addWidget(
-                    checksHeld_
-                        ? pendingLine(flyPending(), QStringLiteral("\u26a0 ") + q(*warn), row)
-                        : amberLine(q(*warn), row));
-            }
+            const QString warn = flyText(TripText::noflyFlightWarn, check);
+            row->lines()->addWidget(
+                checksHeld_ ? pendingLine(flyPending(), QStringLiteral("\u26a0 ") + warn, row)
+                            : amberLine(warn, row));
         }
         connect(row, &TripRowButton::clicked, this, [this, dive] { openPlanned(dive, false); });
         column_->addWidget(row);

@@ -163,15 +163,11 @@ private slots:
             QVERIFY(staysStill(
                 table->horizontalHeader(),
                 [&] {
-                    QTimer::singleShot(0, [] {
-                        for (QWidget* w : QApplication::topLevelWidgets()) {
-                            if (w->objectName() == "cert.expired.confirm" && w->isVisible()) {
-                                w->findChild<QAbstractButton*>("cert.expired.confirm.accept")
-                                    ->click();
-                            }
-                        }
-                    });
+                    // Asked in the row itself, then answered there.
                     accept->click();
+                    table->cellWidget(0, 1)
+                        ->findChild<QPushButton*>("cert.expired.confirm.accept")
+                        ->click();
                 },
                 [&] {
                     auto* undo =

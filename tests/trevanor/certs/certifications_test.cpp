@@ -92,21 +92,6 @@ fs::path writeFile(const Folders& folders, const std::string& name, const std::s
     return path;
 }
 
-/// Waits for a modal box of that name and presses its button of that name.
-void pressLater(const QString& box, const QString& button) {
-    QTimer::singleShot(0, [box, button] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == box && w->isVisible()) {
-                if (auto* b = w->findChild<QAbstractButton*>(button)) {
-                    b->click();
-                    return;
-                }
-            }
-        }
-        pressLater(box, button);
-    });
-}
-
 std::optional<CertScanDraft> attached(Store& store, const fs::path& file) {
     std::optional<CertScanDraft> out;
     bool done = false;
@@ -306,11 +291,12 @@ private slots:
         auto* badge = table->cellWidget(0, 5)->findChild<StatusBadge*>();
         QCOMPARE(badge->colourName(), QStringLiteral("#d12f2f"));
 
-        // Accepting the expired card after the confirmation turns its badge orange.
-        pressLater(QStringLiteral("cert.expired.confirm"),
-                   QStringLiteral("cert.expired.confirm.accept"));
+        // Accepting the expired card after the confirmation in its row turns its badge orange.
         table->cellWidget(0, 1)
             ->findChild<QPushButton*>(QStringLiteral("cert.expired.accept"))
+            ->click();
+        table->cellWidget(0, 1)
+            ->findChild<QPushButton*>(QStringLiteral("cert.expired.confirm.accept"))
             ->click();
         QTRY_COMPARE(session->certCards().certificationCards().front().expiredAccepted,
                      std::optional<bool>(true));

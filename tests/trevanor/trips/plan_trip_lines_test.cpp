@@ -6,6 +6,7 @@
 #include "trevanor/tech/tech_results.hpp"
 #include "trevanor/trips/local_date_field.hpp"
 #include "trevanor/trips/plan_trip_lines.hpp"
+#include "trevanor/trips/trip_controls.hpp"
 
 #include "../state/store_fixture.hpp"
 
@@ -81,12 +82,12 @@ private slots:
         QTRY_COMPARE(warningLines(lines).size(), 2);
         const auto shown = warningLines(lines);
         QVERIFY(shown[0]->text().contains("Red Sea"));
-        const auto deviceZone = ostrakel::TripTime::deviceZone();
         const auto checks =
             session->trips().tripUI().checks(*session->trips().tripBook().trip("trip-1"));
         QCOMPARE(int(checks.size()), 2);
-        QVERIFY(shown[0]->text().contains(QString::fromStdString(*ostrakel::TripSafety::warningText(
-            checks[0], deviceZone, ostrakel::I18n::language()))));
+        // In the form every trip time takes on screen.
+        QVERIFY(shown[0]->text().contains(
+            TripControls::flyText(ostrakel::TripText::noflyFlightWarn, checks[0])));
         QVERIFY(!lines.addButton()->isHidden());
     }
 

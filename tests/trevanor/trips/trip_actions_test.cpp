@@ -15,6 +15,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
+#include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
 #include <QClipboard>
@@ -53,10 +54,6 @@ struct ActionRig : PhotoRig {
         book->upsert(trip);
     }
 };
-
-QString q(const std::string& text) {
-    return QString::fromStdString(text);
-}
 
 } // namespace
 
@@ -196,14 +193,13 @@ private slots:
         QTRY_VERIFY(!ui.checks(*session->trips().tripBook().trip("trip-1")).empty());
         const auto checks = ui.checks(*session->trips().tripBook().trip("trip-1"));
         QVERIFY(checks.front().tooEarly);
-        const auto warn = ostrakel::TripSafety::warningText(
-            checks.front(), ostrakel::TripTime::deviceZone(), ostrakel::I18n::language());
-        QVERIFY(warn);
+        const QString warn =
+            TripControls::flyText(ostrakel::TripText::noflyFlightWarn, checks.front());
         QTRY_VERIFY(page.findChild<QWidget*>("planned-row-pd-1") != nullptr);
         const auto lineOf = [&page, &warn] {
             auto* row = page.findChild<QWidget*>("planned-row-pd-1");
             for (auto* label : row ? row->findChildren<QLabel*>() : QList<QLabel*>{}) {
-                if (label->text() == QStringLiteral("\u26a0 ") + q(*warn)) {
+                if (label->text() == QStringLiteral("\u26a0 ") + warn) {
                     return true;
                 }
             }

@@ -335,6 +335,11 @@ private slots:
             QVERIFY2(!editor.zoneProposal()->isVisible(), name);
             QCOMPARE(notes->mapTo(&editor, QPoint(0, 0)), notesAt);
             QCOMPARE(editor.draft().timeZone, std::string(correct ? "" : "Africa/Cairo"));
+            if (correct) {
+                // Correcting opens the zone's picker; set aside, it leaves the keys on its button.
+                QTRY_VERIFY2(editor.zoneField()->picker() != nullptr, name);
+                editor.zoneField()->picker()->reject();
+            }
             QTRY_VERIFY2(editor.zoneField()->pickButton()->hasFocus(), name);
             QVERIFY2(!notes->hasFocus(), name);
         }
@@ -384,6 +389,10 @@ private slots:
             });
             closer.start(10);
             QTest::keyClick(target, c.key);
+            // The picker opens and the sheet goes on: it is seen on a later turn.
+            if (c.then == Then::picker) {
+                QTRY_VERIFY2(pickerOpened, c.name);
+            }
             closer.stop();
             QVERIFY2(pickerOpened == (c.then == Then::picker), c.name);
             QVERIFY2(editor.isVisible() == (c.then == Then::picker), c.name);

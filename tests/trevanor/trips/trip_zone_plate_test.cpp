@@ -13,6 +13,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/trips/trip_book.hpp"
 #include "ostrakel/trips/trip_safety.hpp"
+#include "ostrakel/trips/trip_text.hpp"
 #include "ostrakel/trips/trip_time.hpp"
 
 #include <QApplication>
@@ -256,16 +257,11 @@ private slots:
         settleLayouts();
         const auto checks = ui.checks(*book.trip("t"));
         QCOMPARE(checks.size(), std::size_t{2});
-        const std::string device = ostrakel::TripTime::deviceZone();
         QStringList said;
         for (const auto& check : checks) {
-            const std::string language = ostrakel::I18n::language();
-            for (const auto& text : {ostrakel::TripSafety::warningText(check, device, language),
-                                     ostrakel::TripSafety::okText(check, device, language)}) {
-                if (text) {
-                    said << QString::fromStdString(*text);
-                }
-            }
+            said << TripControls::flyText(check.tooEarly ? ostrakel::TripText::noflyFlightWarn
+                                                         : ostrakel::TripText::noflyFlightOk,
+                                          check);
         }
         QCOMPARE(said.size(), 2);
         for (const QString& text : said) {
@@ -325,6 +321,13 @@ private slots:
         TripEditor* editor = nullptr;
         QTRY_VERIFY((editor = qobject_cast<TripEditor*>(page.sheet())) != nullptr &&
                     editor->isVisible());
+        // The picker itself opens over the sheet, its search holding the keys; set aside, it
+        // leaves them on the zone's button.
+        QTRY_VERIFY(editor->zoneField()->picker() != nullptr &&
+                    editor->zoneField()->picker()->isVisible());
+        QTRY_COMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(editor->zoneField()->picker()->search()));
+        editor->zoneField()->picker()->reject();
         QTRY_COMPARE(QApplication::focusWidget(),
                      static_cast<QWidget*>(editor->zoneField()->pickButton()));
         QVERIFY(ui.book().trip("t")->timeZone.empty());
