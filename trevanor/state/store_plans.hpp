@@ -117,6 +117,8 @@ private:
 
     /// Remembers `plan` as opened, on disk too; a failed write only forgets it at the next start.
     void rememberOpened(const ostrakel::PlanInput& plan);
+    /// `freshPlan`; `kitGaveWay` as `withNewPlanGas` says it.
+    ostrakel::PlanInput freshPlan(bool ccr, bool sampleDepth, bool& kitGaveWay) const;
 
     Store& store_;
     OffMainRun techRun_;

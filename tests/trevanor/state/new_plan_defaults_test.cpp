@@ -6,6 +6,7 @@
 #include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -29,6 +30,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -249,6 +251,19 @@ private slots:
             }
             QVERIFY2((plan.cylinders.front().gas == c.bottom) == c.kept, c.name);
             QVERIFY2(plan.settings.gasSetProposed.value_or(false) != c.kept, c.name);
+            // Only the kit is the diver's own: a proposal in its place is not, so a cave line
+            // made from the plan does not keep it as their cylinders. The kit stays as it was,
+            // and nobody asks for the equipment the diver has already described.
+            QVERIFY2((plan.equipmentChoice == PlanInput::equipmentOwn) == c.kept, c.name);
+            QVERIFY2(session->equipment().front() == kit, c.name);
+            QVERIFY2(session.settled(), c.name);
+            QVERIFY2(!session->cert().equipmentPrompt(), c.name);
+            // Entering the planner from the other circuit starts the same way.
+            session->plans().newTechPlan(true);
+            session->drafts().enterPlanner(false);
+            const PlanInput& entered = session->tech();
+            QVERIFY2(entered.settings.gasSetProposed.value_or(false) != c.kept, c.name);
+            QVERIFY2((entered.equipmentChoice == PlanInput::equipmentOwn) == c.kept, c.name);
         }
     }
 
