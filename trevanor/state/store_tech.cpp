@@ -174,7 +174,7 @@ void StorePlans::recompute() {
                 for (auto& level : plan.levels) {
                     level.cylinderIndex = index;
                 }
-                store_.writeTechInternally(std::move(plan));
+                completeInternally(std::move(plan));
                 return;
             }
         }
@@ -192,7 +192,7 @@ void StorePlans::recompute() {
                 level.cylinderIndex = 0;
             }
         }
-        store_.writeTechInternally(std::move(plan));
+        completeInternally(std::move(plan));
         return;
     }
     store_.proposal().proposeCylinders();
@@ -238,7 +238,13 @@ PlanResult StorePlans::selectedResult() const {
 }
 
 void StorePlans::load(const PlanInput& plan) {
+    const bool asSaved = !VizuUxDrafts::unsaved(plan, store_.saved_);
     store_.setTech(plan);
+    // What the planner put in on opening is no change of the diver's.
+    cleanAs_.reset();
+    if (asSaved) {
+        cleanAs_ = store_.tech_;
+    }
     store_.proposal().verifyProposal();
     store_.cert_->promptShown_.reset();
     store_.cert_->checkEquipmentPrompt();
@@ -275,8 +281,17 @@ void StorePlans::saveCurrent() {
         plans.insert(plans.begin(), copy);
     }
     setSaved(std::move(plans));
+    cleanAs_ = store_.tech_;
     if (store_.persist()) {
         store_.say(savedText, copy.name);
+    }
+}
+
+void StorePlans::completeInternally(PlanInput plan) {
+    const bool clean = cleanAs_ && *cleanAs_ == store_.tech_;
+    store_.writeTechInternally(std::move(plan));
+    if (clean) {
+        cleanAs_ = store_.tech_;
     }
 }
 
@@ -388,7 +403,8 @@ bool StorePlans::untouched(const PlanInput& plan) const {
 void StorePlans::startNewPlan() {
     const PlanInput left = store_.tech_;
     // A sample or new plan the diver never changed is not a plan lost.
-    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left);
+    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left) &&
+                         !(cleanAs_ && *cleanAs_ == left);
     newTechPlan(std::nullopt);
     if (unsaved) {
         setPlanBeforeChange(left);

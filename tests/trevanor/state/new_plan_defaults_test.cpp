@@ -16,6 +16,7 @@
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -331,6 +332,106 @@ private slots:
         session->plans().startNewPlan();
         QVERIFY(session->tech().id != mine.id);
         QVERIFY(!session->plans().planBeforeChange().has_value());
+    }
+
+    void aPlanSavedInMyPlansIsNotSaidToBeUnsaved() {
+        // However it came to be the plan on the form, a plan whose saved copy holds all of it is
+        // no plan lost; one edit since the save makes it one.
+        struct Case {
+            const char* name;
+            std::function<void(Session&, const PlanInput&)> reach; ///< after the save
+            bool edited = false;
+        };
+        const auto reopened = [](Session& s, const PlanInput& mine) {
+            s->plans().newTechPlan(false);
+            QVERIFY(s.settled());
+            s->setShowMessage(false);
+            s->plans().setPlanBeforeChange(std::nullopt);
+            const auto saved = std::find_if(s->saved().begin(), s->saved().end(),
+                                            [&](const auto& p) { return p.id == mine.id; });
+            QVERIFY(saved != s->saved().end());
+            const PlanInput copy = *saved;
+            s->plans().load(copy);
+        };
+        const Case cases[] = {
+            {"kept on the form", [](Session&, const PlanInput&) {}},
+            {"opened again from My plans", reopened},
+            {"after a restart", [](Session& s, const PlanInput&) { s.start(); }},
+            {"opened again from My plans after a restart",
+             [&](Session& s, const PlanInput& mine) {
+                 s.start();
+                 QVERIFY(s.settled());
+                 reopened(s, mine);
+             }},
+            {"saved by another planner in a form the planner completes, opened",
+             [&](Session& s, const PlanInput& mine) {
+                 // The guided planner's record leaves out what the planner puts in on opening
+                 // (here its shortest gas switch): that is no change of the diver's.
+                 auto record = mine;
+                 record.settings.gasSwitchMinutes = 0;
+                 s->plans().addPlan(record);
+                 reopened(s, mine);
+             }},
+            {"opened again and changed",
+             [&](Session& s, const PlanInput& mine) {
+                 reopened(s, mine);
+                 QVERIFY(s.settled());
+                 auto plan = s->tech();
+                 plan.settings.sacBottom += 1;
+                 s->setTech(plan);
+             },
+             true},
+        };
+        struct Start {
+            const char* name;
+            std::function<void(Session&)> open;
+        };
+        const Start starts[] = {
+            {"the first sample", [](Session&) {}},
+            {"a new plan's proposed gas", [](Session& s) { s->plans().newTechPlan(false); }},
+            {"a rebreather plan", [](Session& s) { s->plans().newTechPlan(true); }},
+            {"in imperial",
+             [](Session& s) {
+                 s->kits().setUnits(ostrakel::UnitSystem::imperial);
+                 s->plans().newTechPlan(false);
+             }},
+            {"a cave plan", [](Session& s) { s->setTech(ostrakel::VizuEdit::enable(s->tech())); }},
+        };
+        for (const auto& start : starts) {
+            for (const auto& c : cases) {
+                ostrakel::Units::set(ostrakel::UnitSystem::metric);
+                Folders folders;
+                Session session(folders);
+                QVERIFY(session.settled());
+                start.open(session);
+                QVERIFY(session.settled());
+                session->setShowMessage(false);
+                session->plans().setPlanBeforeChange(std::nullopt);
+                PlanInput mine = session->tech();
+                mine.name = "Wreck plan";
+                if (!mine.vizu) {
+                    mine.levels.front().depthM = 48;
+                }
+                session->setTech(mine);
+                QVERIFY2(session.settled(), c.name);
+                session->plans().saveCurrent();
+                QVERIFY2(session.settled(), c.name);
+                session->setShowMessage(false);
+                mine = session->tech();
+                c.reach(session, mine);
+                QVERIFY2(session.settled(), c.name);
+                QVERIFY2(session->tech().id == mine.id, c.name);
+                session->setShowMessage(false);
+                session->plans().startNewPlan();
+                QVERIFY2(session->tech().id != mine.id, c.name);
+                const bool said = session->showUndoMessage() &&
+                                  session->message().find("Wreck plan") != std::string::npos;
+                const auto label = QStringLiteral("%1, %2").arg(start.name, c.name);
+                QVERIFY2(said == c.edited, qPrintable(label));
+                QVERIFY2(session->plans().planBeforeChange().has_value() == c.edited,
+                         qPrintable(label));
+            }
+        }
     }
 
     void onlyAPlanTheDiverChangedIsOfferedBack() {
