@@ -145,7 +145,9 @@ private slots:
             auto* take = sheet.findChild<QPushButton*>("kitreview.take");
             auto* add = sheet.findChild<QPushButton*>("kitreview.add");
             QVERIFY2(take && add && take->isVisible(), language);
-            // As the diver meets it: the kit refused first, then its proposals taken.
+            // As the diver meets it: the kit refused first (helium typed, its oxygen not), then
+            // its proposals taken.
+            QTest::keyClicks(sheet.findChild<QLineEdit*>("kitreview.h0"), "35");
             QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
             QVERIFY2(sheet.problem(), language);
             QVERIFY(staysStill(
