@@ -593,6 +593,52 @@ private slots:
         QCOMPARE(session->tech().settings.reserveBar, 50.0);
     }
 
+    void theNarcoticDepthDefaultIsARoundFigureInTheDiversUnits() {
+        // 30 m is 98.4 ft: an imperial diver's new plan starts at 100 ft, as the guided planner
+        // does; a metric one stays at 30 m, and a limit the diver set stays as set.
+        using ostrakel::UnitQuantity;
+        using ostrakel::UnitSystem;
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            std::optional<double> chosenM; ///< the diver's own default
+            bool switched;                 ///< opened in metric, then the units switched
+            double shown;                  ///< in the diver's units
+        };
+        const Case cases[] = {
+            {"metric", UnitSystem::metric, std::nullopt, false, 30},
+            {"imperial", UnitSystem::imperial, std::nullopt, false, 100},
+            {"metric, switched to imperial", UnitSystem::imperial, std::nullopt, true, 100},
+            {"imperial, the diver's 40 m", UnitSystem::imperial, 40.0, false,
+             ostrakel::Units::display(40, UnitQuantity::depth, UnitSystem::imperial)},
+            {"metric, the diver's 40 m", UnitSystem::metric, 40.0, false, 40},
+        };
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.switched ? UnitSystem::metric : c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            if (!c.switched) {
+                session->kits().setUnits(c.units);
+            }
+            if (c.chosenM) {
+                auto defaults = session->kits().planDefaults();
+                defaults.endLimit = *c.chosenM;
+                session->kits().savePlanDefaults(defaults);
+            }
+            session->plans().startNewPlan();
+            QVERIFY2(session.settled(), c.name);
+            if (c.switched) {
+                session->kits().setUnits(c.units);
+                QVERIFY2(session.settled(), c.name);
+            }
+            const double shown =
+                ostrakel::Units::display(session->tech().settings.endLimit, UnitQuantity::depth);
+            QVERIFY2(std::abs(shown - c.shown) < 1e-6,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(shown)));
+        }
+    }
+
     void anUndoOfferForThePlanLeftGoesWithIt() {
         Folders folders;
         Session session(folders);
