@@ -180,6 +180,8 @@ PlanInput PlanInput::withDefaultsIn(UnitSystem from, UnitSystem to) const {
     PlanSettings& s = copy.settings;
     restate(s.ccrO2CylinderBar, factory.ccrO2CylinderBar, UnitQuantity::pressure, from, to);
     restate(s.reserveBar, factory.reserveBar, UnitQuantity::pressure, from, to);
+    // 30 m of narcotic depth is 100 ft to an imperial diver, not 98.4.
+    restate(s.endLimit, factory.endLimit, UnitQuantity::depth, from, to);
     restate(s.descentRate, factory.descentRate, UnitQuantity::speed, from, to);
     restate(s.ascentRate, factory.ascentRate, UnitQuantity::speed, from, to);
     // A cave line's depths are the cave's, never a sample's.

@@ -154,6 +154,9 @@ PlanInput PlanDefaults::appliedToNew(const PlanInput& plan,
     if (ascentRate == factory.ascentRate) {
         rates.ascentRate = Units::roundDefault(ascentRate, UnitQuantity::speed);
     }
+    if (endLimit == factory.endLimit) {
+        rates.endLimit = Units::roundDefault(endLimit, UnitQuantity::depth);
+    }
     PlanInput out = rates.appliedUnchecked(start, kits);
     return isEditableDraft(out) ? out : plan;
 }

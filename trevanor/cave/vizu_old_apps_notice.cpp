@@ -12,8 +12,6 @@
 #include <QStyle>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace trevanor {
 
 namespace {
@@ -40,7 +38,10 @@ VizuOldAppsNotice::VizuOldAppsNotice(Store& store, QWidget* parent)
     close_->setToolTip(noticeText(420));
     close_->setAccessibleName(noticeText(420));
     row->addWidget(close_, 0, Qt::AlignTop);
-    connect(close_, &QToolButton::clicked, this, [this] { hide(); });
+    connect(close_, &QToolButton::clicked, this, [this] {
+        closed_ = true;
+        hide();
+    });
     hide();
 
     hadVizuPlans_ = hasVizuPlans();
@@ -63,6 +64,12 @@ VizuOldAppsNotice::VizuOldAppsNotice(Store& store, QWidget* parent)
     });
 }
 
+void VizuOldAppsNotice::follow() {
+    // It speaks of the cave plan being edited: an open-water plan never shows it, and it comes
+    // back with the cave plan until the diver closes it.
+    setVisible(shownHere_ && !closed_ && store_.tech().vizu.has_value());
+}
+
 void VizuOldAppsNotice::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         line_->setText(noticeText(1604));
@@ -71,20 +78,17 @@ void VizuOldAppsNotice::changeEvent(QEvent* event) {
 }
 
 bool VizuOldAppsNotice::hasVizuPlans() const {
-    if (store_.tech().vizu) {
-        return true;
-    }
-    const auto& saved = store_.saved();
-    return std::any_of(saved.begin(), saved.end(),
-                       [](const ostrakel::PlanInput& plan) { return plan.vizu.has_value(); });
+    return store_.tech().vizu.has_value();
 }
 
 void VizuOldAppsNotice::showStep() {
-    if (!hasVizuPlans() || store_.defaults().boolValue(shownKey).value_or(false)) {
+    if (!hasVizuPlans() || shownHere_ || store_.defaults().boolValue(shownKey).value_or(false)) {
+        follow();
         return;
     }
     store_.defaults().setBool(shownKey, true);
-    show();
+    shownHere_ = true;
+    follow();
 }
 
 } // namespace trevanor

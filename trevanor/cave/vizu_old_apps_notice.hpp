@@ -11,8 +11,9 @@ namespace trevanor {
 class SeverityLine;
 class Store;
 
-/// Shown the first time any plan, current or saved, is a cave plan; the user-defaults flag is
-/// set the moment it shows, so it never shows again, closed or not.
+/// Shown the first time the plan being edited is a cave plan, and with every cave plan edited
+/// after that until closed; the user-defaults flag is set the moment it first shows, so it never
+/// shows again in a later session, closed or not.
 class VizuOldAppsNotice : public QWidget {
     Q_OBJECT
 public:
@@ -26,11 +27,14 @@ protected:
 private:
     bool hasVizuPlans() const;
     void showStep();
+    void follow();
 
     Store& store_;
     SeverityLine* line_;
     QToolButton* close_;
     bool hadVizuPlans_ = false;
+    bool shownHere_ = false; ///< this view set the flag
+    bool closed_ = false;
 };
 
 } // namespace trevanor

@@ -258,6 +258,21 @@ void KitReviewSheet::take() {
 
 void KitReviewSheet::accept() {
     absorb();
+    // "Use this kit" uses the kit as shown: a value left untouched is its suggestion, as "Take
+    // this kit" would fill it. Half a gas typed (helium without its oxygen) is the diver's
+    // unfinished answer, never completed by a guess.
+    for (std::size_t i = 0; i < kit_.cylinders.size() && i < pending_.size(); ++i) {
+        auto& texts = texts_[i];
+        const bool gasTyped = !texts[Field::o].empty() || !texts[Field::h].empty();
+        for (Field f : pending_[i]) {
+            const bool gas = f == Field::o || f == Field::h;
+            if (!texts[f].empty() || (gas && gasTyped)) {
+                continue;
+            }
+            texts[f] = ostrakel::KitReview::suggestion(kit_.cylinders[i], f);
+        }
+    }
+    absorb();
     problem_ = ostrakel::KitReview::problem(kit_, pending_);
     if (problem_) {
         rebuild();
@@ -307,10 +322,17 @@ QWidget* KitReviewSheet::cylinderCard(std::size_t index) {
     bold.setBold(true);
     title->setFont(bold);
     header->addWidget(title);
+    // A cylinder is proposed while any of its values is still the suggestion; the badge keeps
+    // its room when taken, so the title row does not shift.
     auto* badge = new QLabel(kitText("cpProposed"), card);
+    badge->setObjectName("kitreview.proposed" + QString::number(index));
     badge->setStyleSheet(QStringLiteral("QLabel { color: #c25e00; background: rgba(255, 149, 0, "
                                         "0.15); border-radius: 7px; padding: 1px 6px; }"));
     GuidedUi::small(badge);
+    auto keep = badge->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    badge->setSizePolicy(keep);
+    badge->setVisible(index < pending_.size() && !pending_[index].empty());
     header->addWidget(badge);
     header->addStretch(1);
     if (kit_.cylinders.size() >= 2) {

@@ -126,16 +126,12 @@ void StoreDrafts::enterPlanner(bool ccr) {
     plan.name = ostrakel::I18n::text(draftPlanNameText);
     plan = store_.kits().planDefaults().appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
-    // The diver's main kit is their own gas: no proposal takes its cylinders away, unless its
-    // gas cannot be breathed at the new plan's depth.
-    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn || !breathedWithin(plan)) {
-        plan.settings.gasSetProposed = true;
-        plan.settings.gasSetAccepted.reset();
-        if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {
-            plan = std::move(*proposed);
-        }
+    bool kitGaveWay = false;
+    plan = withNewPlanGas(std::move(plan), true, limits, kitGaveWay).withMinimumSwitchTime();
+    if (kitGaveWay) {
+        store_.kits().kitApplied_.insert(plan.id);
     }
-    store_.setTech(plan.withMinimumSwitchTime());
+    store_.setTech(std::move(plan));
     store_.plans().markTemplate();
     store_.cert_->checkEquipmentPrompt();
 }

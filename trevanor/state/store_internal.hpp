@@ -5,8 +5,11 @@
 #include "trevanor/state/store.hpp"
 
 #include "ostrakel/cave/engine/vizu_calc.hpp"
+#include "ostrakel/gas/cert_limits.hpp"
+#include "ostrakel/model/plan_input.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 namespace trevanor {
@@ -23,6 +26,13 @@ Said described(const std::exception_ptr& error);
 /// Whether every level's open-circuit gas stays within the plan's bottom ppO₂ at its depth: a
 /// kit whose gas does not is no new plan to start from.
 bool breathedWithin(const ostrakel::PlanInput& plan);
+/// A new plan's gas: the diver's main kit stays when it is their own and, with `atDepth`,
+/// breathable at the plan's depth; otherwise a fresh proposal within `limits` takes its place.
+/// A proposal is nobody's own choice yet: the plan loses the own-equipment mark with the kit,
+/// and `kitGaveWay` says that the diver's kit was there (so nobody asks for it again).
+ostrakel::PlanInput withNewPlanGas(ostrakel::PlanInput plan, bool atDepth,
+                                   const std::optional<ostrakel::CertCapabilities>& limits,
+                                   bool& kitGaveWay);
 /// The whole cave engine the app runs: rock-bottom turn, through-trips and the extended-limits
 /// analysis.
 ostrakel::Vizu::EngineHooks vizuEngineHooks();

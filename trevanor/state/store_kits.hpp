@@ -84,6 +84,7 @@ private:
     friend class StoreCert;
     friend class StoreDrafts;
     friend class StoreGuided;
+    friend class StorePlans;
 
     void setEquipment(std::vector<ostrakel::EquipmentKit> kits);
     void setPlanDefaults(ostrakel::PlanDefaults defaults);

@@ -99,6 +99,9 @@ public:
     /// nothing in it (its sample name put in other units is not a change). Holds across a
     /// restart: the plan as opened is kept beside the current plan's file.
     bool untouched(const ostrakel::PlanInput& plan) const;
+    /// Writes what the planner completes in the current plan by itself (levels re-pointed, a
+    /// proposal verified): a plan whose saved copy held all of the diver's work still does.
+    void completeInternally(ostrakel::PlanInput plan);
     /// The file that keeps the plan opened last as it was opened.
     static constexpr std::string_view openedFile = "opened.json";
 
@@ -117,6 +120,8 @@ private:
 
     /// Remembers `plan` as opened, on disk too; a failed write only forgets it at the next start.
     void rememberOpened(const ostrakel::PlanInput& plan);
+    /// `freshPlan`; `kitGaveWay` as `withNewPlanGas` says it.
+    ostrakel::PlanInput freshPlan(bool ccr, bool sampleDepth, bool& kitGaveWay) const;
 
     Store& store_;
     OffMainRun techRun_;
@@ -136,6 +141,9 @@ private:
     /// The sample or new plan as it was opened: left as it stands, it is no plan of the
     /// diver's to lose.
     std::optional<ostrakel::PlanInput> opened_;
+    /// The plan as saved, or as opened from "My plans" with what the planner completes on
+    /// opening: left as it stands, its saved copy holds all of the diver's work.
+    std::optional<ostrakel::PlanInput> cleanAs_;
     std::vector<ostrakel::DamagedPlanRecord> damagedPlans_;
     std::function<std::vector<std::string>()> planNotesSource_;
 };

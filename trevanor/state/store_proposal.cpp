@@ -4,6 +4,7 @@
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_internal.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/deco/gas_proposal.hpp"
 #include "ostrakel/deco/gas_set_review.hpp"
@@ -53,7 +54,7 @@ void StoreProposal::proposeCylinders() {
         [this, copy](std::optional<PlanInput> proposal) {
             // Made for `copy`: a plan edited meanwhile keeps the user's edit.
             if (proposal && store_.tech_ == copy) {
-                store_.writeTechInternally(std::move(*proposal));
+                store_.plans().completeInternally(std::move(*proposal));
             }
         },
         [](std::exception_ptr) {});
@@ -86,7 +87,7 @@ void StoreProposal::verifyProposal() {
         },
         [this, copy](PlanInput verified) {
             if (!(verified == copy) && store_.tech_ == copy) {
-                store_.writeTechInternally(std::move(verified));
+                store_.plans().completeInternally(std::move(verified));
             }
         },
         {});

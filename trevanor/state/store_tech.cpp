@@ -174,7 +174,7 @@ void StorePlans::recompute() {
                 for (auto& level : plan.levels) {
                     level.cylinderIndex = index;
                 }
-                store_.writeTechInternally(std::move(plan));
+                completeInternally(std::move(plan));
                 return;
             }
         }
@@ -192,7 +192,7 @@ void StorePlans::recompute() {
                 level.cylinderIndex = 0;
             }
         }
-        store_.writeTechInternally(std::move(plan));
+        completeInternally(std::move(plan));
         return;
     }
     store_.proposal().proposeCylinders();
@@ -238,7 +238,13 @@ PlanResult StorePlans::selectedResult() const {
 }
 
 void StorePlans::load(const PlanInput& plan) {
+    const bool asSaved = !VizuUxDrafts::unsaved(plan, store_.saved_);
     store_.setTech(plan);
+    // What the planner put in on opening is no change of the diver's.
+    cleanAs_.reset();
+    if (asSaved) {
+        cleanAs_ = store_.tech_;
+    }
     store_.proposal().verifyProposal();
     store_.cert_->promptShown_.reset();
     store_.cert_->checkEquipmentPrompt();
@@ -275,8 +281,17 @@ void StorePlans::saveCurrent() {
         plans.insert(plans.begin(), copy);
     }
     setSaved(std::move(plans));
+    cleanAs_ = store_.tech_;
     if (store_.persist()) {
         store_.say(savedText, copy.name);
+    }
+}
+
+void StorePlans::completeInternally(PlanInput plan) {
+    const bool clean = cleanAs_ && *cleanAs_ == store_.tech_;
+    store_.writeTechInternally(std::move(plan));
+    if (clean) {
+        cleanAs_ = store_.tech_;
     }
 }
 
@@ -364,7 +379,12 @@ bool StorePlans::undoChangesAnything() const {
 }
 
 void StorePlans::newTechPlan(std::optional<bool> ccr, bool sampleDepth) {
-    store_.setTech(freshPlan(ccr.value_or(store_.tech_.isCCR()), sampleDepth));
+    bool kitGaveWay = false;
+    PlanInput plan = freshPlan(ccr.value_or(store_.tech_.isCCR()), sampleDepth, kitGaveWay);
+    if (kitGaveWay) {
+        store_.kits().kitApplied_.insert(plan.id);
+    }
+    store_.setTech(std::move(plan));
     markTemplate();
     store_.cert_->checkEquipmentPrompt();
 }
@@ -383,7 +403,8 @@ bool StorePlans::untouched(const PlanInput& plan) const {
 void StorePlans::startNewPlan() {
     const PlanInput left = store_.tech_;
     // A sample or new plan the diver never changed is not a plan lost.
-    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left);
+    const bool unsaved = VizuUxDrafts::unsaved(left, store_.saved_) && !untouched(left) &&
+                         !(cleanAs_ && *cleanAs_ == left);
     newTechPlan(std::nullopt);
     if (unsaved) {
         setPlanBeforeChange(left);
@@ -410,6 +431,11 @@ bool breathedWithin(const PlanInput& plan) {
 }
 
 PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {
+    bool kitGaveWay = false;
+    return freshPlan(rebreather, sampleDepth, kitGaveWay);
+}
+
+PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth, bool& kitGaveWay) const {
     PlanInput plan = rebreather ? PlanInput::sampleCCR() : PlanInput::sampleTech();
     plan.id = ostrakel::Uuid::random();
     plan.name = ostrakel::I18n::text(newPlanNameText);
@@ -426,19 +452,34 @@ PlanInput StorePlans::freshPlan(bool rebreather, bool sampleDepth) const {
     plan.settings.gfsHigh.reset();
     plan = defaults.appliedToNew(plan, store_.equipment_);
     plan = ostrakel::OwHanded181::newCcr(plan, ostrakel::OwUi::isOn(store_.defaults_));
+    // The limits of the plan being replaced: the new one has none of its own yet.
+    plan = withNewPlanGas(std::move(plan), sampleDepth,
+                          store_.proposal().certGasLimits(store_.tech_), kitGaveWay);
+    return plan.withMinimumSwitchTime();
+}
+
+PlanInput withNewPlanGas(PlanInput plan, bool atDepth,
+                         const std::optional<ostrakel::CertCapabilities>& limits,
+                         bool& kitGaveWay) {
+    kitGaveWay = false;
     // The diver's main kit is their own gas: no proposal takes its cylinders away, unless its
     // gas cannot be breathed at the depth the new plan is dived at.
-    if (plan.equipmentChoice != ostrakel::PlanInput::equipmentOwn ||
-        (sampleDepth && !breathedWithin(plan))) {
-        plan.settings.gasSetProposed = true;
-        plan.settings.gasSetAccepted.reset();
-        // The limits of the plan being replaced: the new one has none of its own yet.
-        if (auto proposed = ostrakel::GasProposal::fresh(
-                plan, store_.proposal().certGasLimits(store_.tech_), std::nullopt)) {
-            plan = std::move(*proposed);
+    const bool own = plan.equipmentChoice == ostrakel::PlanInput::equipmentOwn;
+    if (own && (!atDepth || breathedWithin(plan))) {
+        return plan;
+    }
+    plan.settings.gasSetProposed = true;
+    plan.settings.gasSetAccepted.reset();
+    if (auto proposed = ostrakel::GasProposal::fresh(plan, limits, std::nullopt)) {
+        plan = std::move(*proposed);
+        // Marked as the diver's own, the proposal would be kept as their kit wherever the own
+        // kit wins (a cave line, the equipment prompt); taking the proposal marks it so.
+        if (own) {
+            plan.equipmentChoice.reset();
+            kitGaveWay = true;
         }
     }
-    return plan.withMinimumSwitchTime();
+    return plan;
 }
 
 void StorePlans::markTemplate() {

@@ -115,17 +115,27 @@ private slots:
             QVERIFY2(!shown<QWidget>(editor, "plan.vizuOldAppsNotice"), language);
             auto* cave = shown<QAbstractButton>(editor, "vizuMode.mode.1");
             QVERIFY2(cave, language);
-            // The first cave plan comes from elsewhere (saved from the guided planner) while the
-            // diver reaches for "Cave": the notice it brings leaves the button under the pointer.
-            QVERIFY(staysStill(
-                cave,
-                [&] { session->plans().addPlan(ostrakel::VizuEdit::enable(session->tech())); },
-                [&] { return shown<QWidget>(editor, "plan.vizuOldAppsNotice") != nullptr; },
-                QStringLiteral("technical planner (%1): the cave notice")
-                    .arg(QLatin1String(language))));
-            QVERIFY2(!session->tech().vizu, language);
+            // A cave plan saved elsewhere (from the guided planner) brings no notice to the
+            // open-water plan on the form.
+            session->plans().addPlan(ostrakel::VizuEdit::enable(session->tech()));
+            QVERIFY2(!shown<QWidget>(editor, "plan.vizuOldAppsNotice"), language);
+            // "Cave" brings it below the mode buttons, so its coming and going never moves
+            // them; going back to open water takes it away.
             QTest::mouseClick(cave, Qt::LeftButton);
-            QTRY_VERIFY2(session->tech().vizu.has_value(), language);
+            QTRY_VERIFY2(shown<QWidget>(editor, "plan.vizuOldAppsNotice"), language);
+            QVERIFY2(session->tech().vizu.has_value(), language);
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            auto* notice = shown<QWidget>(editor, "plan.vizuOldAppsNotice");
+            for (const char* name : {"vizuMode.mode.0", "vizuMode.mode.1"}) {
+                auto* button = shown<QAbstractButton>(editor, name);
+                QVERIFY2(button, name);
+                const int buttonBottom = button->mapTo(&editor, button->rect().bottomLeft()).y();
+                QVERIFY2(notice->mapTo(&editor, QPoint(0, 0)).y() > buttonBottom, name);
+            }
+            QTest::mouseClick(shown<QAbstractButton>(editor, "vizuMode.mode.0"), Qt::LeftButton);
+            QTRY_VERIFY2(!shown<QWidget>(editor, "plan.vizuOldAppsNotice"), language);
+            QVERIFY2(!session->tech().vizu, language);
         }
     }
 
@@ -145,7 +155,9 @@ private slots:
             auto* take = sheet.findChild<QPushButton*>("kitreview.take");
             auto* add = sheet.findChild<QPushButton*>("kitreview.add");
             QVERIFY2(take && add && take->isVisible(), language);
-            // As the diver meets it: the kit refused first, then its proposals taken.
+            // As the diver meets it: the kit refused first (helium typed, its oxygen not), then
+            // its proposals taken.
+            QTest::keyClicks(sheet.findChild<QLineEdit*>("kitreview.h0"), "35");
             QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
             QVERIFY2(sheet.problem(), language);
             QVERIFY(staysStill(

@@ -1,9 +1,11 @@
-// The older-apps notice: shown once, the first time a cave plan exists, and never after.
+// The older-apps notice: shown once, the first time a cave plan is edited, and never after.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/cave/vizu_old_apps_notice.hpp"
 #include "trevanor/controls/severity_line.hpp"
 
 #include "tests/trevanor/state/store_fixture.hpp"
+
+#include "trevanor/state/store_plans.hpp"
 
 #include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/text/i18n.hpp"
@@ -21,6 +23,7 @@ class VizuOldAppsNoticeTest : public QObject {
 private slots:
     void showsOnceForTheFirstCavePlan();
     void flagAlreadySetShowsNothing();
+    void onlyACavePlanBeingEditedShowsIt();
 };
 
 void VizuOldAppsNoticeTest::showsOnceForTheFirstCavePlan() {
@@ -65,6 +68,40 @@ void VizuOldAppsNoticeTest::flagAlreadySetShowsNothing() {
     session->setTech(ostrakel::VizuEdit::enable(session->tech()));
     VizuOldAppsNotice notice(*session.store);
     QVERIFY(notice.isHidden());
+}
+
+void VizuOldAppsNoticeTest::onlyACavePlanBeingEditedShowsIt() {
+    // A cave plan among the saved ones says nothing about the open-water plan on the form.
+    Folders folders;
+    Session session(folders);
+    const auto plain = session->tech();
+    QVERIFY(!plain.vizu);
+    auto cave = ostrakel::VizuEdit::enable(plain);
+    cave.id = ostrakel::Uuid::random();
+    session->plans().addPlan(cave);
+    VizuOldAppsNotice notice(*session.store);
+    QVERIFY(notice.isHidden());
+    QVERIFY(!session.store->defaults().boolValue(VizuOldAppsNotice::shownKey));
+    session->setTech(plain);
+    QVERIFY(notice.isHidden());
+    // It goes and comes back with the cave plan on the form, until closed.
+    struct Step {
+        bool cavePlan;
+        bool close;
+        bool shown;
+    };
+    const Step steps[] = {{true, false, true}, {false, false, false}, {true, false, true},
+                          {true, true, false}, {false, false, false}, {true, false, false}};
+    int i = 0;
+    for (const auto& step : steps) {
+        session->setTech(step.cavePlan ? cave : plain);
+        if (step.close) {
+            notice.findChild<QToolButton*>("plan.vizuOldAppsNotice.close")->click();
+        }
+        QVERIFY2(notice.isHidden() != step.shown, qPrintable(QString::number(i)));
+        ++i;
+    }
+    QCOMPARE(session.store->defaults().boolValue(VizuOldAppsNotice::shownKey), true);
 }
 
 TREVANOR_QT_MAIN(VizuOldAppsNoticeTest)

@@ -74,22 +74,20 @@ private slots:
         KitReviewSheet sheet(
             seeded(a), a, [&](ostrakel::EquipmentKit kit) { accepted = std::move(kit); },
             [&] { skipped = true; });
+        // Helium without oxygen is an unfinished answer: it stays open, and the refusal names
+        // the cylinder; with oxygen both are taken.
+        QTest::keyClicks(box(sheet, Field::h, 0), "35");
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
         QVERIFY(!accepted);
         auto* problem = sheet.findChild<QLabel*>("kitreview.problem");
         QVERIFY(problem->isVisibleTo(&sheet));
         QVERIFY(problem->text().contains("1"));
-
-        // Helium without oxygen stays open; with oxygen both are taken.
-        QTest::keyClicks(box(sheet, Field::h, 0), "35");
-        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
         QVERIFY(sheet.pending()[0].contains(Field::h));
         QTest::keyClicks(box(sheet, Field::o, 0), "21");
-        QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
-        QVERIFY(!sheet.pending()[0].contains(Field::h));
-        QVERIFY(std::abs(sheet.kit().cylinders[0].gas.fHe - 0.35) < 1e-9);
 
         QTest::mouseClick(sheet.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
+        QVERIFY(std::abs(sheet.kit().cylinders[0].gas.fHe - 0.35) < 1e-9);
+        QVERIFY(std::abs(sheet.kit().cylinders[0].gas.fO2 - 0.21) < 1e-9);
         for (const auto& set : sheet.pending()) {
             QVERIFY(set.empty());
         }
@@ -205,6 +203,7 @@ private slots:
         sheet.show();
         QVERIFY(QTest::qWaitForWindowExposed(&sheet));
         auto* accept = sheet.findChild<QPushButton*>("kitreview.accept");
+        QTest::keyClicks(box(sheet, Field::o, 0), "130");
         QTest::mouseClick(accept, Qt::LeftButton);
         QCOMPARE(accepts, 0);
         auto* problem = sheet.findChild<QLabel*>("kitreview.problem");
@@ -216,6 +215,44 @@ private slots:
         QVERIFY(onSheet.bottom() <= accept->mapTo(&sheet, QPoint(0, 0)).y());
         QCOMPARE(problem->visibleRegion().boundingRect(), problem->rect());
         QVERIFY(problem->height() >= problem->heightForWidth(problem->width()));
+    }
+
+    void oneUseTakesTheKitAsShown() {
+        // "Use this kit" on the kit as proposed is "Take this kit" and then "Use this kit": one
+        // press, the same kit. Taken, no cylinder is marked proposed any more.
+        LocaleGuard locale;
+        for (const char* main : {"single12", "twin", "sm"}) {
+            ostrakel::I18n::setLanguage("en");
+            const auto a = answers(main, 1);
+            std::optional<ostrakel::EquipmentKit> once;
+            std::optional<ostrakel::EquipmentKit> twice;
+            KitReviewSheet first(seeded(a), a, [&](ostrakel::EquipmentKit k) { once = k; }, {});
+            KitReviewSheet second(seeded(a), a, [&](ostrakel::EquipmentKit k) { twice = k; }, {});
+            const auto badges = [](KitReviewSheet& sheet) {
+                int count = 0;
+                for (std::size_t i = 0; i < sheet.kit().cylinders.size(); ++i) {
+                    auto* badge =
+                        sheet.findChild<QLabel*>("kitreview.proposed" + QString::number(i));
+                    count += badge != nullptr && badge->isVisibleTo(&sheet) ? 1 : 0;
+                }
+                return count;
+            };
+            QVERIFY2(badges(first) > 0, main);
+            QTest::mouseClick(first.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+            QVERIFY2(once, main);
+            QVERIFY2(!first.problem(), main);
+            QTest::mouseClick(second.findChild<QPushButton*>("kitreview.take"), Qt::LeftButton);
+            QCOMPARE(badges(second), 0);
+            QTest::mouseClick(second.findChild<QPushButton*>("kitreview.accept"), Qt::LeftButton);
+            QVERIFY2(twice, main);
+            QCOMPARE(once->cylinders.size(), twice->cylinders.size());
+            for (std::size_t i = 0; i < once->cylinders.size(); ++i) {
+                auto left = once->cylinders[i];
+                auto right = twice->cylinders[i];
+                right.id = left.id;
+                QVERIFY2(left == right, main);
+            }
+        }
     }
 
     void escapeAndCloseDoNothing() {

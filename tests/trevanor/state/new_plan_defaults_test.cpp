@@ -6,6 +6,7 @@
 #include "trevanor/state/rec_state.hpp"
 #include "trevanor/state/store_atlas.hpp"
 #include "trevanor/state/store_cards.hpp"
+#include "trevanor/state/store_cert.hpp"
 #include "trevanor/state/store_drafts.hpp"
 #include "trevanor/state/store_guided.hpp"
 #include "trevanor/state/store_kits.hpp"
@@ -15,6 +16,7 @@
 
 #include "tests/ostrakel/atlas/atlas_route_fixture.hpp"
 
+#include "ostrakel/cave/edit/vizu_mode.hpp"
 #include "ostrakel/cave/photo/vizu_photo_records.hpp"
 #include "ostrakel/caveplan/vizu_card.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -29,6 +31,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -249,6 +252,19 @@ private slots:
             }
             QVERIFY2((plan.cylinders.front().gas == c.bottom) == c.kept, c.name);
             QVERIFY2(plan.settings.gasSetProposed.value_or(false) != c.kept, c.name);
+            // Only the kit is the diver's own: a proposal in its place is not, so a cave line
+            // made from the plan does not keep it as their cylinders. The kit stays as it was,
+            // and nobody asks for the equipment the diver has already described.
+            QVERIFY2((plan.equipmentChoice == PlanInput::equipmentOwn) == c.kept, c.name);
+            QVERIFY2(session->equipment().front() == kit, c.name);
+            QVERIFY2(session.settled(), c.name);
+            QVERIFY2(!session->cert().equipmentPrompt(), c.name);
+            // Entering the planner from the other circuit starts the same way.
+            session->plans().newTechPlan(true);
+            session->drafts().enterPlanner(false);
+            const PlanInput& entered = session->tech();
+            QVERIFY2(entered.settings.gasSetProposed.value_or(false) != c.kept, c.name);
+            QVERIFY2((entered.equipmentChoice == PlanInput::equipmentOwn) == c.kept, c.name);
         }
     }
 
@@ -316,6 +332,106 @@ private slots:
         session->plans().startNewPlan();
         QVERIFY(session->tech().id != mine.id);
         QVERIFY(!session->plans().planBeforeChange().has_value());
+    }
+
+    void aPlanSavedInMyPlansIsNotSaidToBeUnsaved() {
+        // However it came to be the plan on the form, a plan whose saved copy holds all of it is
+        // no plan lost; one edit since the save makes it one.
+        struct Case {
+            const char* name;
+            std::function<void(Session&, const PlanInput&)> reach; ///< after the save
+            bool edited = false;
+        };
+        const auto reopened = [](Session& s, const PlanInput& mine) {
+            s->plans().newTechPlan(false);
+            QVERIFY(s.settled());
+            s->setShowMessage(false);
+            s->plans().setPlanBeforeChange(std::nullopt);
+            const auto saved = std::find_if(s->saved().begin(), s->saved().end(),
+                                            [&](const auto& p) { return p.id == mine.id; });
+            QVERIFY(saved != s->saved().end());
+            const PlanInput copy = *saved;
+            s->plans().load(copy);
+        };
+        const Case cases[] = {
+            {"kept on the form", [](Session&, const PlanInput&) {}},
+            {"opened again from My plans", reopened},
+            {"after a restart", [](Session& s, const PlanInput&) { s.start(); }},
+            {"opened again from My plans after a restart",
+             [&](Session& s, const PlanInput& mine) {
+                 s.start();
+                 QVERIFY(s.settled());
+                 reopened(s, mine);
+             }},
+            {"saved by another planner in a form the planner completes, opened",
+             [&](Session& s, const PlanInput& mine) {
+                 // The guided planner's record leaves out what the planner puts in on opening
+                 // (here its shortest gas switch): that is no change of the diver's.
+                 auto record = mine;
+                 record.settings.gasSwitchMinutes = 0;
+                 s->plans().addPlan(record);
+                 reopened(s, mine);
+             }},
+            {"opened again and changed",
+             [&](Session& s, const PlanInput& mine) {
+                 reopened(s, mine);
+                 QVERIFY(s.settled());
+                 auto plan = s->tech();
+                 plan.settings.sacBottom += 1;
+                 s->setTech(plan);
+             },
+             true},
+        };
+        struct Start {
+            const char* name;
+            std::function<void(Session&)> open;
+        };
+        const Start starts[] = {
+            {"the first sample", [](Session&) {}},
+            {"a new plan's proposed gas", [](Session& s) { s->plans().newTechPlan(false); }},
+            {"a rebreather plan", [](Session& s) { s->plans().newTechPlan(true); }},
+            {"in imperial",
+             [](Session& s) {
+                 s->kits().setUnits(ostrakel::UnitSystem::imperial);
+                 s->plans().newTechPlan(false);
+             }},
+            {"a cave plan", [](Session& s) { s->setTech(ostrakel::VizuEdit::enable(s->tech())); }},
+        };
+        for (const auto& start : starts) {
+            for (const auto& c : cases) {
+                ostrakel::Units::set(ostrakel::UnitSystem::metric);
+                Folders folders;
+                Session session(folders);
+                QVERIFY(session.settled());
+                start.open(session);
+                QVERIFY(session.settled());
+                session->setShowMessage(false);
+                session->plans().setPlanBeforeChange(std::nullopt);
+                PlanInput mine = session->tech();
+                mine.name = "Wreck plan";
+                if (!mine.vizu) {
+                    mine.levels.front().depthM = 48;
+                }
+                session->setTech(mine);
+                QVERIFY2(session.settled(), c.name);
+                session->plans().saveCurrent();
+                QVERIFY2(session.settled(), c.name);
+                session->setShowMessage(false);
+                mine = session->tech();
+                c.reach(session, mine);
+                QVERIFY2(session.settled(), c.name);
+                QVERIFY2(session->tech().id == mine.id, c.name);
+                session->setShowMessage(false);
+                session->plans().startNewPlan();
+                QVERIFY2(session->tech().id != mine.id, c.name);
+                const bool said = session->showUndoMessage() &&
+                                  session->message().find("Wreck plan") != std::string::npos;
+                const auto label = QStringLiteral("%1, %2").arg(start.name, c.name);
+                QVERIFY2(said == c.edited, qPrintable(label));
+                QVERIFY2(session->plans().planBeforeChange().has_value() == c.edited,
+                         qPrintable(label));
+            }
+        }
     }
 
     void onlyAPlanTheDiverChangedIsOfferedBack() {
@@ -475,6 +591,52 @@ private slots:
             QCOMPARE(cylinder.startPressureBar, 200.0);
         }
         QCOMPARE(session->tech().settings.reserveBar, 50.0);
+    }
+
+    void theNarcoticDepthDefaultIsARoundFigureInTheDiversUnits() {
+        // 30 m is 98.4 ft: an imperial diver's new plan starts at 100 ft, as the guided planner
+        // does; a metric one stays at 30 m, and a limit the diver set stays as set.
+        using ostrakel::UnitQuantity;
+        using ostrakel::UnitSystem;
+        struct Case {
+            const char* name;
+            UnitSystem units;
+            std::optional<double> chosenM; ///< the diver's own default
+            bool switched;                 ///< opened in metric, then the units switched
+            double shown;                  ///< in the diver's units
+        };
+        const Case cases[] = {
+            {"metric", UnitSystem::metric, std::nullopt, false, 30},
+            {"imperial", UnitSystem::imperial, std::nullopt, false, 100},
+            {"metric, switched to imperial", UnitSystem::imperial, std::nullopt, true, 100},
+            {"imperial, the diver's 40 m", UnitSystem::imperial, 40.0, false,
+             ostrakel::Units::display(40, UnitQuantity::depth, UnitSystem::imperial)},
+            {"metric, the diver's 40 m", UnitSystem::metric, 40.0, false, 40},
+        };
+        for (const auto& c : cases) {
+            ostrakel::Units::set(c.switched ? UnitSystem::metric : c.units);
+            Folders folders;
+            Session session(folders);
+            QVERIFY2(session.settled(), c.name);
+            if (!c.switched) {
+                session->kits().setUnits(c.units);
+            }
+            if (c.chosenM) {
+                auto defaults = session->kits().planDefaults();
+                defaults.endLimit = *c.chosenM;
+                session->kits().savePlanDefaults(defaults);
+            }
+            session->plans().startNewPlan();
+            QVERIFY2(session.settled(), c.name);
+            if (c.switched) {
+                session->kits().setUnits(c.units);
+                QVERIFY2(session.settled(), c.name);
+            }
+            const double shown =
+                ostrakel::Units::display(session->tech().settings.endLimit, UnitQuantity::depth);
+            QVERIFY2(std::abs(shown - c.shown) < 1e-6,
+                     qPrintable(QStringLiteral("%1: %2").arg(c.name).arg(shown)));
+        }
     }
 
     void anUndoOfferForThePlanLeftGoesWithIt() {

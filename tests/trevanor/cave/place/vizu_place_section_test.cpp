@@ -12,6 +12,7 @@
 #include "trevanor/places/vizu_picker.hpp"
 #include "trevanor/state/store_caves.hpp"
 #include "trevanor/state/store_place.hpp"
+#include "trevanor/state/store_plans.hpp"
 
 #include "../../state/store_fixture.hpp"
 #include "tests/trevanor/support/stay_still_check.hpp"
@@ -31,6 +32,8 @@
 #include <QToolButton>
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace trevanor::tests::vizu_place_section_test {
 
@@ -592,6 +595,53 @@ private slots:
         QCOMPARE(session->places().diveSites().back().type, ostrakel::SiteType::vizu);
         QCOMPARE(session->sites().size(), std::size_t{3});
         QCOMPARE(section.state(), VizuPlaceSection::State::site);
+    }
+
+    void aCaveNamedByHandKeepsItsNameSavedAndReopened() {
+        Folders folders;
+        writeSites(folders);
+        Session session(folders);
+        introSeen(session);
+        session->setTech(cavePlan(std::nullopt));
+        QVERIFY(session.settled());
+        const auto planId = session->tech().id;
+        {
+            VizuPlaceSection section(*session.store);
+            section.setAtlas(atlas());
+            click(section, "vizuPick.ways.3");
+            QTest::keyClicks(find<QLineEdit>(section, "vizuPick.manualName"), "Cenote Azul");
+            QTest::keyClicks(find<QLineEdit>(section, "vizuPick.manualCoords"), "20.25, -87.5");
+            // The plan is worked out while the diver types: the name typed stays.
+            QVERIFY(session.settled());
+            QCOMPARE(find<QLineEdit>(section, "vizuPick.manualName")->text(),
+                     QString("Cenote Azul"));
+            find<QPushButton>(section, "vizuPick.manualAdd")->click();
+            flush();
+            QVERIFY(session.settled());
+            QCOMPARE(session->caves().vizuSite().value_or(ostrakel::DiveSite{}).name,
+                     std::string("Cenote Azul"));
+            session->plans().saveCurrent();
+            QVERIFY(session.settled());
+            QCOMPARE(session->caves().vizuSite().value_or(ostrakel::DiveSite{}).name,
+                     std::string("Cenote Azul"));
+        }
+        // Another plan, a restart, and the saved plan opened again.
+        session->plans().newTechPlan(false);
+        QVERIFY(session.settled());
+        session.start();
+        QVERIFY(session.settled());
+        const auto saved =
+            std::find_if(session->saved().begin(), session->saved().end(),
+                         [&](const ostrakel::PlanInput& plan) { return plan.id == planId; });
+        QVERIFY(saved != session->saved().end());
+        const ostrakel::PlanInput copy = *saved;
+        session->plans().load(copy);
+        QVERIFY(session.settled());
+        QCOMPARE(session->caves().vizuSite().value_or(ostrakel::DiveSite{}).name,
+                 std::string("Cenote Azul"));
+        VizuPlaceSection reopened(*session.store);
+        reopened.setAtlas(atlas());
+        QCOMPARE(reopened.state(), VizuPlaceSection::State::site);
     }
 
     void theSaveButtonStaysPutWhenTheCoordinatesLineShows() {
