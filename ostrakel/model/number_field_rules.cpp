@@ -2,6 +2,7 @@
 #include "ostrakel/model/number_field_rules.hpp"
 
 #include "ostrakel/model/environment.hpp"
+#include "ostrakel/text/digit_groups.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/text_id.hpp"
 #include "ostrakel/text/units.hpp"
@@ -129,7 +130,8 @@ std::string shownText(double shown, const Format& format, UnitSystem system) {
 }
 
 std::string valueText(double shown, const Format& format, UnitSystem system) {
-    std::string text = shownText(shown, format, system);
+    // Read, not typed: grouped as every other figure on screen ("3 000 psi").
+    std::string text = Units::grouped(shownText(shown, format, system));
     if (const std::string unit = unitLabel(format, system); !unit.empty()) {
         text += ' ';
         text += unit;
@@ -148,7 +150,7 @@ std::string boundText(double shown, const Format& format, UnitSystem system) {
             text.pop_back();
         }
     }
-    return I18n::localizeDecimal(text);
+    return Units::grouped(I18n::localizeDecimal(text));
 }
 
 std::string rangeText(const Format& format, UnitSystem system, const VizuKeyedTable& texts) {

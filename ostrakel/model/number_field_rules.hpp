@@ -48,9 +48,9 @@ std::string unitLabel(const Format& format, UnitSystem system);
 std::string numberText(double shown, const Format& format, UnitSystem system);
 /// `numberText` with the interface language's decimal sign, as the field itself shows it.
 std::string shownText(double shown, const Format& format, UnitSystem system);
-/// `shownText` and, when there is one, a blank and the unit label.
+/// `shownText` grouped (`Units::grouped`) and, when there is one, a blank and the unit label.
 std::string valueText(double shown, const Format& format, UnitSystem system);
-/// A bound of the range: `shownText` without trailing zeros after the decimal sign.
+/// A bound of the range: `shownText` without trailing zeros after the decimal sign, grouped.
 std::string boundText(double shown, const Format& format, UnitSystem system);
 /// The allowed range with its unit ("FIELD_RANGE" of `texts`), trimmed of blanks and tabs.
 std::string rangeText(const Format& format, UnitSystem system, const VizuKeyedTable& texts);

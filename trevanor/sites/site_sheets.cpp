@@ -54,6 +54,8 @@ QLineEdit* lineField(QWidget* parent, const QString& name, const std::string& va
 QPlainTextEdit* notesField(QWidget* parent, const QString& name, const std::string& value) {
     auto* field = new QPlainTextEdit(q(value), parent);
     field->setObjectName(name);
+    // Tab goes on to the next field, as in every other text box of the application.
+    field->setTabChangesFocus(true);
     const int line = field->fontMetrics().lineSpacing();
     field->setMinimumHeight(3 * line + 12);
     field->setMaximumHeight(6 * line + 12);

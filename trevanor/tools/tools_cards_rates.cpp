@@ -4,6 +4,7 @@
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/text_styles.hpp"
+#include "trevanor/planner/results/result_widgets.hpp"
 #include "trevanor/state/store_kits.hpp"
 #include "trevanor/tools/tools_math.hpp"
 #include "trevanor/tools/tools_pad.hpp"
@@ -91,6 +92,31 @@ void ToolsView::refreshMinimumGas() {
                  false, TextStyles::note);
         ++ruleIndex;
     }
+    // The fill a diver of these units takes: 200 bar, or 3000 psi.
+    const double fill = ratedBar();
+    if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
+        // Turns are taken up, so the diver turns no later than the figure says.
+        const auto turn = [](double bar) {
+            return ostrakel::Units::formatUp(bar, ostrakel::UnitQuantity::pressure);
+        };
+        thirds->setText(q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::pressure(fill),
+                                               turn(fill * 2 / 3), turn(fill / 2))));
+    }
+    if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
+        note->setText(ascentNote());
+    }
+    // A target at or below the problem has no ascent to count: one minute at depth would read
+    // as the whole need, so no figure is given until the target lies above the problem.
+    if (in_.mgTo >= in_.mgDepth) {
+        ToolsTint::set(
+            pad.line(q(ostrakel::I18n::text(ToolsText::ascentNotAbove,
+                                            Catalog::text(ToolsText::ascendTo).toStdString(),
+                                            ToolsText::depth(in_.mgDepth).toStdString())),
+                     "tools.minGas.refused"),
+            ResultWidgets::Colours::red);
+        pad.end();
+        return;
+    }
     const double litres = ToolsMath::minimumGas(in_.mgDepth, in_.mgTo, settings.calcSacBottom(),
                                                 settings.calcSacDeco(), env());
     pad.line(q(ostrakel::I18n::text(ToolsText::minimumGasValue, ToolsText::whole(litres))),
@@ -99,8 +125,6 @@ void ToolsView::refreshMinimumGas() {
                  big.setPointSizeF(big.pointSizeF() * 1.2);
                  total->setFont(big);
              });
-    // The fill a diver of these units takes: 200 bar, or 3000 psi.
-    const double fill = ratedBar();
     // Each cylinder is named as the diver's units name it: litres of water, or the cubic feet it
     // holds at its rated pressure, which the name then states ("81 cu ft @ 3000 psi").
     const auto size = [fill](double cylinderL) {
@@ -116,17 +140,6 @@ void ToolsView::refreshMinimumGas() {
         }
         return unbroken;
     };
-    if (auto* thirds = findChild<QLabel*>(QStringLiteral("tools.minGas.thirds"))) {
-        // Turns are taken up, so the diver turns no later than the figure says.
-        const auto turn = [](double bar) {
-            return ostrakel::Units::formatUp(bar, ostrakel::UnitQuantity::pressure);
-        };
-        thirds->setText(q(ostrakel::I18n::text(ToolsText::thirds, ToolsText::pressure(fill),
-                                               turn(fill * 2 / 3), turn(fill / 2))));
-    }
-    if (auto* note = findChild<QLabel*>(QStringLiteral("tools.minGas.note"))) {
-        note->setText(ascentNote());
-    }
     pad.line(q(ostrakel::I18n::text(ToolsText::inCylinders, ToolsText::whole(litres / 24), size(24),
                                     ToolsText::whole(litres / 11.1), size(11.1),
                                     ToolsText::whole(litres / 15), size(15))),

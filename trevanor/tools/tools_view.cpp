@@ -14,6 +14,7 @@
 #include "trevanor/tools/tools_pad.hpp"
 #include "trevanor/tools/tools_text.hpp"
 #include "trevanor/widgets/cylinder_size_field.hpp"
+#include "trevanor/widgets/field_note.hpp"
 #include "trevanor/widgets/gas_editor.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
@@ -148,7 +149,10 @@ QWidget* ToolsView::card(const char* id, int title, QWidget* content) {
     box->setStyleSheet(QStringLiteral("#%1 { background: palette(base); border-radius: 12px; }")
                            .arg(QString(name).replace('.', QStringLiteral("\\."))));
     auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(12, 12, 12, 12);
+    // What a field of the card refuses is said inside the card, below the field, in room kept
+    // at the card's foot: a note that comes there covers nothing and moves nothing.
+    FieldNote::keepWithin(box);
+    column->setContentsMargins(12, 12, 12, 12 + FieldNote::roomFor(box, 2));
     column->setSpacing(8);
     auto* heading = new QLabel(Catalog::text(title), box);
     heading->setObjectName(name + ".title");

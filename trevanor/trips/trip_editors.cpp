@@ -220,6 +220,7 @@ QPlainTextEdit* TripItemSheet::notes(const std::string& value,
                                      std::function<void(const std::string&)> set) {
     auto* edit = new QPlainTextEdit(q(value), this);
     edit->setObjectName("editor-notes");
+    edit->setTabChangesFocus(true);
     edit->setFixedHeight(70);
     connect(edit, &QPlainTextEdit::textChanged, this,
             [edit, set = std::move(set)] { set(s(edit->toPlainText())); });

@@ -5,6 +5,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -18,6 +19,9 @@ namespace trevanor {
 namespace {
 
 const QColor refusedRed(0xd7, 0x26, 0x1e);
+const char* const cardProperty = "trevanor.fieldNoteCard";
+constexpr double captionScale = 0.85;
+constexpr int noteMargin = 3;
 
 /// The page a scroll area scrolls, when `widget` is one.
 bool isScrolledPage(const QWidget* widget) {
@@ -41,7 +45,7 @@ FieldNote::FieldNote(QWidget* field) : QLabel(field), field_(field) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
     QFont caption = font();
-    caption.setPointSizeF(caption.pointSizeF() * 0.85);
+    caption.setPointSizeF(caption.pointSizeF() * captionScale);
     setFont(caption);
     QPalette colours = palette();
     colours.setColor(QPalette::WindowText, refusedRed);
@@ -49,8 +53,32 @@ FieldNote::FieldNote(QWidget* field) : QLabel(field), field_(field) {
     setPalette(colours);
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
-    setMargin(3);
+    setMargin(noteMargin);
     hide();
+}
+
+void FieldNote::keepWithin(QWidget* card) {
+    card->setProperty(cardProperty, true);
+}
+
+int FieldNote::roomFor(const QWidget* context, int lines) {
+    QFont caption = context->font();
+    caption.setPointSizeF(caption.pointSizeF() * captionScale);
+    // The box's frame and margin on both sides, and the gap the note keeps from what is above.
+    return lines * QFontMetrics(caption).lineSpacing() + 2 * (noteMargin + 1) + 2;
+}
+
+QWidget* FieldNote::card() const {
+    if (!field_) {
+        return nullptr;
+    }
+    for (QWidget* at = field_->parentWidget(); at != nullptr && !at->isWindow();
+         at = at->parentWidget()) {
+        if (at->property(cardProperty).toBool()) {
+            return at;
+        }
+    }
+    return nullptr;
 }
 
 FieldNote::~FieldNote() {
@@ -139,6 +167,13 @@ void FieldNote::place() {
     if (page != field_ && isScrolledPage(page)) {
         const QWidget* viewport = page->parentWidget();
         view &= QRect(page->mapFrom(viewport, QPoint(0, 0)), viewport->size());
+    }
+    // Inside a card the note never crosses the card's edge onto its title or its neighbour.
+    const QWidget* within = page != field_ ? card() : nullptr;
+    if (within != nullptr && page->isAncestorOf(within)) {
+        view &= QRect(within->mapTo(page, QPoint(0, 0)), within->size());
+    } else {
+        within = nullptr;
     }
     QRect row =
         page == field_ ? field_->rect() : QRect(field_->mapTo(page, QPoint(0, 0)), field_->size());
@@ -239,8 +274,13 @@ void FieldNote::place() {
     // holds the field first, then out to the view's edge.
     const int besideLeft = rowEnd + 4 * gap;
     const int readable = fontMetrics().averageCharWidth() * 16;
-    std::vector<QRect> places{QRect(x, below, width, height), QRect(x, above, width, height)};
-    for (const int right : {row.right(), view.right()}) {
+    std::vector<QRect> places{QRect(x, below, width, height)};
+    if (within == nullptr) {
+        places.emplace_back(x, above, width, height);
+    }
+    // In a card the note reads below its field, never beside or above it.
+    for (const int right :
+         within != nullptr ? std::vector<int>{} : std::vector<int>{row.right(), view.right()}) {
         const int wide = right + 1 - besideLeft;
         if (wide >= readable) {
             places.emplace_back(besideLeft, row.top(), wide, heightForWidth(wide));
@@ -283,13 +323,15 @@ void FieldNote::place() {
         // Beside the row every place hides something: a title or the result the diver is
         // reading is no place for it either. The nearest gap a few rows off, under or over
         // what stands there, hides nothing; nearer gaps are tried first.
-        const int reach = 8 * std::max(row.height(), height);
+        // A card keeps room for its notes at its foot: all of it is within reach.
+        const int reach = within != nullptr ? view.height() : 8 * std::max(row.height(), height);
         std::vector<QRect> further;
         for (const Taken& other : taken) {
             if (other.box.bottom() > row.bottom() && other.box.bottom() <= row.bottom() + reach) {
                 further.emplace_back(x, other.box.bottom() + 1 + gap, width, height);
             }
-            if (other.box.top() < row.top() && other.box.top() >= row.top() - reach) {
+            if (within == nullptr && other.box.top() < row.top() &&
+                other.box.top() >= row.top() - reach) {
                 further.emplace_back(x, other.box.top() - gap - height, width, height);
             }
         }

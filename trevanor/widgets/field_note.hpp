@@ -34,11 +34,20 @@ public:
     /// Called whenever the note goes, so that what marks the field goes with it.
     void setOnGone(std::function<void()> gone) { gone_ = std::move(gone); }
 
+    /// The notes of the fields inside `card` stay inside it, below their field: in the first
+    /// place there that hides nothing, else directly below the field. The card keeps room at
+    /// its foot for them with `roomFor`.
+    static void keepWithin(QWidget* card);
+    /// The height of a note of `lines` lines in `context`'s font.
+    static int roomFor(const QWidget* context, int lines);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* host() const;
+    /// The card that keeps the note, when the field lies in one.
+    QWidget* card() const;
     void place();
     void letGo();
 

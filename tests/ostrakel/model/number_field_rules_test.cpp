@@ -140,6 +140,40 @@ TEST(NumberFieldRules, RefusalsWriteEveryFigureInTheLanguagesForm) {
               "«500,0» не принято (допустимо от 0 до 400 м) — осталось 24,5 м");
 }
 
+TEST(NumberFieldRules, RefusalsGroupThousandsAsEveryFigureOnScreen) {
+    // A pressure field of 1 to 300 bar reads 15 to 4351 psi; the bounds and the figure kept are
+    // grouped as the card's other figures ("3 000 psi"), the typed text stays as typed.
+    const Format pressure{
+        .step = 5, .lower = 1, .upper = 300, .digits = 0, .quantity = UnitQuantity::pressure};
+    const Format plain{.step = 1, .lower = 0, .upper = 50000, .unit = "m", .digits = 0};
+    const std::string g = "\u202F";
+    struct Case {
+        const char* language;
+        UnitSystem units;
+        const Format* format;
+        double kept;
+        const char* typed;
+        std::string refused;
+    };
+    const Case cases[] = {
+        {"en", imperial, &pressure, 300, "99999",
+         "“99999” not accepted (allowed from 15 to 4" + g + "351 psi) — kept 4" + g + "351 psi"},
+        {"ru", imperial, &pressure, 58.6, "99999",
+         "«99999» не принято (допустимо от 15 до 4" + g + "351 psi) — осталось 850 psi"},
+        {"en", metric, &pressure, 200, "400",
+         "“400” not accepted (allowed from 1 to 300 bar) — kept 200 bar"},
+        {"de", metric, &plain, 12000, "60000",
+         "„60000“ nicht übernommen (erlaubt von 0 bis 50" + g + "000 m) – bleibt 12" + g + "000 m"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.typed);
+        ScopedLanguage language(c.language);
+        const Commit refused = commit(1e6, c.kept, *c.format, c.units, texts(), c.typed);
+        EXPECT_EQ(refused.outcome, Outcome::refused);
+        EXPECT_EQ(refused.message, c.refused);
+    }
+}
+
 TEST(NumberFieldRules, NonFiniteAndHugeNumbersAreNeverCast) {
     ScopedLanguage en("en");
     const Format f{.step = 1, .lower = 0, .upper = 300, .digits = 0};

@@ -8,12 +8,14 @@
 #include "trevanor/state/store_plans.hpp"
 #include "trevanor/state/store_rec.hpp"
 #include "trevanor/tools/tools_math.hpp"
+#include "trevanor/tools/tools_text.hpp"
 #include "trevanor/tools/tools_view.hpp"
 #include "trevanor/widgets/gas_editor.hpp"
 #include "trevanor/widgets/int_field.hpp"
 #include "trevanor/widgets/num_field.hpp"
 
 #include "../state/store_fixture.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 
 #include "ostrakel/caveplan/vizu_format.hpp"
 #include "ostrakel/caveplan/vizu_plan.hpp"
@@ -23,6 +25,7 @@
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +33,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTextLayout>
 
 namespace trevanor::tests::tools_view_test {
@@ -337,6 +341,143 @@ private slots:
         QVERIFY(view.env().water() == ostrakel::WaterType::fresh);
         QVERIFY(shown(view, "tools.minGas.litres") != before);
         QCOMPARE(session->kits().planDefaults(), defaults);
+    }
+
+    void anAscentTargetNotAboveTheProblemGivesNoFigure() {
+        // A target at or below the problem would leave only the minute at depth: refused in
+        // words, with no figure a diver could take for the gas to keep.
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* problem;
+            const char* target;
+            bool refused;
+        } cases[] = {
+            {"en", ostrakel::UnitSystem::metric, "45", "50", true},
+            {"en", ostrakel::UnitSystem::metric, "45", "45", true},
+            {"en", ostrakel::UnitSystem::metric, "45", "42", false},
+            {"ru", ostrakel::UnitSystem::metric, "30", "60", true},
+            {"en", ostrakel::UnitSystem::imperial, "150", "150", true},
+            {"en", ostrakel::UnitSystem::imperial, "150", "160", true},
+            {"ru", ostrakel::UnitSystem::imperial, "150", "70", false},
+        };
+        for (const auto& c : cases) {
+            const QString what = QStringLiteral("%1 %2 → %3 (%4)")
+                                     .arg(c.problem, c.target, c.language)
+                                     .arg(c.units == ostrakel::UnitSystem::imperial ? "ft" : "m");
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            session->kits().setUnits(c.units);
+            ToolsView view(*session.store);
+            view.resize(1100, 900);
+            view.show();
+            // The target first where it would pass the problem on its way.
+            type(view, "tools.minGas.depth", c.problem);
+            type(view, "tools.minGas.to", c.target);
+            auto* to = view.findChild<NumField*>("tools.minGas.to");
+            QVERIFY2(to && to->rejected().isEmpty(), qPrintable(what));
+            const QString refusal = shown(view, "tools.minGas.refused");
+            if (!c.refused) {
+                QVERIFY2(refusal.startsWith("<none"), qPrintable(what + ": " + refusal));
+                QVERIFY2(!shown(view, "tools.minGas.litres").startsWith("<none"), qPrintable(what));
+                QVERIFY2(!shown(view, "tools.minGas.bar").startsWith("<none"), qPrintable(what));
+                continue;
+            }
+            const auto problem = view.findChild<NumField*>("tools.minGas.depth")->value();
+            QCOMPARE(refusal, QString::fromStdString(
+                                  ostrakel::I18n::text(28520, ostrakel::I18n::text(263),
+                                                       ToolsText::depth(problem).toStdString())));
+            QVERIFY2(red(view, "tools.minGas.refused"), qPrintable(what));
+            QVERIFY2(shown(view, "tools.minGas.litres").startsWith("<none"), qPrintable(what));
+            QVERIFY2(shown(view, "tools.minGas.bar").startsWith("<none"), qPrintable(what));
+            // A target above the problem again gives the figure back, and the refusal goes.
+            type(view, "tools.minGas.to",
+                 c.units == ostrakel::UnitSystem::imperial ? QStringLiteral("30")
+                                                           : QStringLiteral("9"));
+            QVERIFY2(shown(view, "tools.minGas.refused").startsWith("<none"), qPrintable(what));
+            QVERIFY2(!shown(view, "tools.minGas.litres").startsWith("<none"), qPrintable(what));
+        }
+    }
+
+    void aRefusalReadsInsideItsCardBelowItsFieldAndMovesNothing() {
+        // The breathing-rate card's first field refused, the focus gone on to the next one by
+        // Tab: the message is grouped as the card's other figures, lies inside the card under
+        // the field, covers no control of the card and moves none.
+        const struct {
+            const char* language;
+            ostrakel::UnitSystem units;
+            const char* bound;
+        } cases[] = {
+            {"en", ostrakel::UnitSystem::imperial, "4\u202f351\u00a0psi"},
+            {"ru", ostrakel::UnitSystem::imperial, "4\u202f351\u00a0psi"},
+            {"en", ostrakel::UnitSystem::metric, "300\u00a0bar"},
+        };
+        for (const auto& c : cases) {
+            const QString what = QString::fromLatin1(c.language) +
+                                 (c.units == ostrakel::UnitSystem::imperial ? " imperial" : "");
+            ostrakel::I18n::setLanguage(c.language);
+            ostrakel::Units::set(c.units);
+            Folders folders;
+            Session session(folders);
+            session->kits().setUnits(c.units);
+            ToolsView view(*session.store);
+            view.resize(1200, 800);
+            view.show();
+            view.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&view));
+            auto* card = view.findChild<QWidget*>("tools.card.sac");
+            auto* field = view.findChild<NumField*>("tools.sac.bar");
+            QVERIFY(card && field);
+            // The card in view, as the diver scrolls to it.
+            auto* scroll = view.findChild<QScrollArea*>("tools.scroll");
+            scroll->ensureWidgetVisible(card, 0, 0);
+            QCoreApplication::processEvents();
+            auto* page = scroll->widget();
+            const auto controls = card->findChildren<QWidget*>();
+            std::vector<std::pair<QWidget*, QPoint>> before;
+            for (QWidget* each : controls) {
+                if (each->isVisible()) {
+                    before.emplace_back(each, each->mapToGlobal(QPoint(0, 0)));
+                }
+            }
+            QLineEdit* edit = field->lineEdit();
+            QVERIFY(staysStill(
+                edit,
+                [&] {
+                    edit->setFocus();
+                    edit->selectAll();
+                    QTest::keyClicks(edit, QStringLiteral("99999"));
+                    QTest::keyClick(edit, Qt::Key_Tab);
+                },
+                [&] { return field->note() != nullptr && field->note()->isVisible(); }, what));
+            QLabel* note = field->note();
+            QVERIFY2(note->text().contains(QString::fromUtf8(c.bound)),
+                     qPrintable(what + ": " + note->text()));
+            QVERIFY2(!note->text().contains(QStringLiteral("4351")), qPrintable(note->text()));
+            const QRect cardAt(card->mapTo(page, QPoint(0, 0)), card->size());
+            const QRect fieldAt(field->mapTo(page, QPoint(0, 0)), field->size());
+            QVERIFY2(cardAt.contains(note->geometry()),
+                     qPrintable(what + QStringLiteral(": note %1,%2 %3×%4 outside the card")
+                                           .arg(note->geometry().x())
+                                           .arg(note->geometry().y())
+                                           .arg(note->width())
+                                           .arg(note->height())));
+            QVERIFY2(note->geometry().top() > fieldAt.bottom(), qPrintable(what));
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus != nullptr && focus != edit);
+            for (QWidget* each : controls) {
+                if (each->isVisible() && each->focusPolicy() != Qt::NoFocus) {
+                    const QRect at(each->mapTo(page, QPoint(0, 0)), each->size());
+                    QVERIFY2(!note->geometry().intersects(at),
+                             qPrintable(what + ": covers " + each->objectName()));
+                }
+            }
+            for (const auto& [each, at] : before) {
+                QCOMPARE(each->mapToGlobal(QPoint(0, 0)), at);
+            }
+        }
     }
 
     void theMinimumGasSpeaksOneUnitSystemPerLine() {

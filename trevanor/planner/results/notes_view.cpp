@@ -37,6 +37,7 @@ NotesView::NotesView(Store& store, QWidget* parent)
     column->addWidget(headline(ResultWidgets::text(TextId{503}), this));
     editor_->setObjectName("notesView.text");
     editor_->setReadOnly(true);
+    editor_->setTabChangesFocus(true);
     editor_->setFont(monospaced(font()));
     editor_->setLineWrapMode(QPlainTextEdit::NoWrap);
     column->addWidget(editor_, 1);
