@@ -365,7 +365,7 @@ TEST(DuzeduridViewModel, RunCacheFollowsTheShownTreeAndTheBailoutChoice) {
 
 TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits) {
     // Planned in feet, opened again in metres: the stops move to the metre grid, and the kept
-    // summary's run time no longer belongs to the table the run shows.
+    // summary's figures no longer belong to the table the run shows.
     Rig rig;
     const auto mode = ProvMode::ocTech;
     std::optional<PlanSummary> imperial;
@@ -389,7 +389,9 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
     rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
     EXPECT_EQ(rig.executor->drain(), 1);
     ASSERT_TRUE(run);
-    ASSERT_NE(run->summary.runtime, imperial->runtime) << "the fixture plans alike in both";
+    // The run times agree since the final ascent takes its minute in both; the gas and the
+    // oxygen doses of stops 0.3 m deeper do not.
+    ASSERT_NE(run->summary, *imperial) << "the fixture plans alike in both";
     EXPECT_EQ(rig.model->tree(mode).summary, run->summary);
     EXPECT_FALSE(rig.model->tree(mode).stale);
     // The marks that name the plan by its summary follow it.
