@@ -365,7 +365,7 @@ TEST(DuzeduridViewModel, RunCacheFollowsTheShownTreeAndTheBailoutChoice) {
 
 TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits) {
     // Planned in feet, opened again in metres: the stops move to the metre grid, and the kept
-    // summary's figures no longer belong to the table the run shows.
+    // summary's run time no longer belongs to the table the run shows.
     Rig rig;
     const auto mode = ProvMode::ocTech;
     std::optional<PlanSummary> imperial;
@@ -373,7 +373,7 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
         const tests::ScopedUnits feet(UnitSystem::imperial);
         rig.make();
         rig.model->edit(mode, ProvNode::dt, [](TreeAnswers a) {
-            a.depth = 45;
+            a.depth = 50;
             a.time = 30;
             return a;
         });
@@ -389,9 +389,7 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
     rig.model->runAsync(mode, [&](std::optional<DuzeduridRun> r) { run = std::move(r); });
     EXPECT_EQ(rig.executor->drain(), 1);
     ASSERT_TRUE(run);
-    // The run times agree since the final ascent takes its minute in both; the gas and the
-    // oxygen doses of stops 0.3 m deeper do not.
-    ASSERT_NE(run->summary, *imperial) << "the fixture plans alike in both";
+    ASSERT_NE(run->summary.runtime, imperial->runtime) << "the fixture plans alike in both";
     EXPECT_EQ(rig.model->tree(mode).summary, run->summary);
     EXPECT_FALSE(rig.model->tree(mode).stale);
     // The marks that name the plan by its summary follow it.
