@@ -60,6 +60,12 @@ std::string metres(double metresValue) {
            Units::label(UnitQuantity::depth);
 }
 
+std::string metresAtLeast(double metresValue) {
+    const double shown = Units::display(metresValue, UnitQuantity::depth);
+    // The tolerance keeps a least length that is whole in the unit shown from moving by a step.
+    return group(std::ceil(shown - 1e-9)) + " " + Units::label(UnitQuantity::depth);
+}
+
 std::string distanceField(double metresValue) {
     const auto whole = decimalHalfUp(Units::display(metresValue, UnitQuantity::depth), 0);
     return whole ? std::to_string(*whole) : std::string();

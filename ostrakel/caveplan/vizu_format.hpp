@@ -30,6 +30,9 @@ std::int64_t toInt(double value);
 /// A length or depth in metres as `group` of it in the current unit system, a space and the
 /// depth unit label.
 std::string metres(double metresValue);
+/// A least length as a refusal names it: taken up to the whole unit shown, so that typing the
+/// figure it names is accepted (1 m is 4 ft, never the 3 ft that is refused).
+std::string metresAtLeast(double metresValue);
 /// The number of `metres` of a distance along the line, as a field shows it for editing: the
 /// same whole number, without digit groups; "" for a value that is not finite.
 std::string distanceField(double metresValue);

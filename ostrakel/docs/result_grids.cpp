@@ -26,6 +26,22 @@ std::string wholeText(double value) {
     return whole ? std::to_string(*whole) : std::string(dash);
 }
 
+/// A depth head in whole units of the diver's system. Metric names the whole metres; imperial
+/// the whole feet of the depth itself: 45.72 m is 150 ft, where its whole 46 m would read
+/// 151 ft, and a 70 ft stop 69 ft.
+std::string depthHead(double metres) {
+    switch (Units::system()) {
+    case UnitSystem::metric:
+        break;
+    case UnitSystem::imperial:
+        if (std::isfinite(metres)) {
+            return Units::format(metres, UnitQuantity::depth, 0);
+        }
+        break;
+    }
+    return I18n::text(ResultGridText::depthRow, wholeText(metres));
+}
+
 // OTU is shown truncated wherever a plan's dose is named (headline, wet notes, warnings), so the
 // comparison names the same whole figure.
 std::optional<double> otuShown(std::optional<double> value) {
@@ -86,7 +102,7 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<PlanResult>
     }
     grid.depths.assign(depths.begin(), depths.end());
     for (double d : grid.depths) {
-        grid.depthLabels.push_back(I18n::text(ResultGridText::depthRow, wholeText(d)));
+        grid.depthLabels.push_back(depthHead(d));
     }
     for (std::size_t i = 0; i < results.size(); ++i) {
         const auto& r = results[i];
@@ -118,6 +134,16 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<PlanResult>
 
 namespace ContingencyGrid {
 
+std::vector<double> depthSteps(std::optional<UnitSystem> system) {
+    switch (system.value_or(Units::system())) {
+    case UnitSystem::metric:
+        break;
+    case UnitSystem::imperial:
+        return {0, Units::tenFeet, 2 * Units::tenFeet, 3 * Units::tenFeet};
+    }
+    return {0, 3, 6, 9};
+}
+
 Grid build(const PlanInput& input, bool emergency, const std::vector<double>& depthDeltas,
            const std::vector<double>& timeDeltas,
            const std::vector<Planning::Contingency>& variants) {
@@ -134,10 +160,8 @@ Grid build(const PlanInput& input, bool emergency, const std::vector<double>& de
                                           : std::string(dash));
     }
     for (double d : depthDeltas) {
-        grid.depthHeads.push_back(
-            hasLevel ? I18n::text(ResultGridText::depthRow,
-                                  wholeText(input.levels[std::size_t(level)].depthM + d))
-                     : std::string(dash));
+        grid.depthHeads.push_back(hasLevel ? depthHead(input.levels[std::size_t(level)].depthM + d)
+                                           : std::string(dash));
     }
     std::set<std::string> errors;
     for (const auto& v : variants) {

@@ -6,6 +6,7 @@
 #include "ostrakel/docs/plan_comparison.hpp"
 #include "ostrakel/model/deco_model.hpp"
 #include "ostrakel/text/text_id.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <optional>
 #include <string>
@@ -90,6 +91,11 @@ struct Grid {
     std::vector<std::string> errors;      ///< distinct, sorted, each with its failure word
     friend bool operator==(const Grid&, const Grid&) = default;
 };
+
+/// The extra depths of the grid's rows, m: 0, 3, 6 and 9 m, or in imperial 0, 10, 20 and 30 ft,
+/// so that each row is planned at the round depth its head names. An absent system means the
+/// current one.
+std::vector<double> depthSteps(std::optional<UnitSystem> system = {});
 
 /// The grid of `variants`; a head reads "—" when the plan has no reserve level.
 Grid build(const PlanInput& input, bool emergency, const std::vector<double>& depthDeltas,

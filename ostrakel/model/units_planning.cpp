@@ -74,6 +74,16 @@ void manualSetpointsOnWholeFeet(std::vector<ManualSetpoint>& list) {
     list = std::move(kept);
 }
 
+/// The ascent from the last stop at the whole foot per minute the diver reads: 3 m/min is
+/// 9.84 ft/min, and 10 ft at that rate takes 1:01, which pushes the surfacing a minute on and
+/// leaves a stop of odd seconds behind it; at the 10 ft/min shown it takes the one minute the
+/// metric 3 m takes. A rate that shows as no foot per minute, or is not a number, stays.
+double rateOnWholeFoot(double metresPerMinute) {
+    const double feet =
+        roundHalfAway(display(metresPerMinute, UnitQuantity::speed, UnitSystem::imperial));
+    return feet >= 1 ? feet * metresPerFoot : metresPerMinute;
+}
+
 } // namespace
 
 PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSystem> system) {
@@ -86,6 +96,7 @@ PlanSettings planningSettings(const PlanSettings& settings, std::optional<UnitSy
     PlanSettings imperial = settings;
     imperial.stopIncrement = tenFeet;
     imperial.lastStopDepth = settings.lastStopDepth > deepLastStopM ? twentyFeet : tenFeet;
+    imperial.finalAscentRate = rateOnWholeFoot(settings.finalAscentRate);
     imperial.bubbleCheckDepth = onFiveFootGrid(settings.bubbleCheckDepth);
     imperial.safetyStopDepth = onFiveFootGrid(settings.safetyStopDepth);
     imperial.ascentSwitchDepth =

@@ -2,12 +2,20 @@
 #include "ostrakel/text/vizu_atlas_text.hpp"
 
 #include "ostrakel/text/i18n.hpp"
+#include "ostrakel/text/units.hpp"
 #include "ostrakel/util/json_reader.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
 
 #include <nlohmann/json.hpp>
 
 namespace ostrakel {
+
+namespace {
+
+/// The ending of a key's wording for the imperial system, as the help texts name it.
+constexpr std::string_view imperialSuffix = ".imperial";
+
+} // namespace
 
 VizuAtlasText::VizuAtlasText() : table_(std::make_shared<const Table>()), language_("ru") {}
 
@@ -61,10 +69,22 @@ VizuAtlasText VizuAtlasText::with(std::string language) const {
 }
 
 std::string_view VizuAtlasText::pickView(std::string_view language, std::string_view key) const {
+    // Under imperial units a text whose figures are metric literals has its own wording beside
+    // it, as the help texts do; a language's own wording comes before another's variant.
+    std::string variant;
+    if (Units::isImperial()) {
+        variant.reserve(key.size() + imperialSuffix.size());
+        variant.append(key).append(imperialSuffix);
+    }
     for (const std::string_view code : {language, std::string_view("en"), std::string_view("ru")}) {
         const auto lang = table_->find(code);
         if (lang == table_->end()) {
             continue;
+        }
+        if (!variant.empty()) {
+            if (const auto found = lang->second.find(variant); found != lang->second.end()) {
+                return found->second;
+            }
         }
         const auto entry = lang->second.find(key);
         if (entry != lang->second.end()) {

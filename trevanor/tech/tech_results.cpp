@@ -593,7 +593,8 @@ void TechResults::refreshTab() {
         compare_->setPlan(plan, emergency);
         break;
     case ResultTab::contingency:
-        contingency_->setPlan(plan, emergency, {0, 3, 6, 9}, {0, 5, 10, 15});
+        contingency_->setPlan(plan, emergency, ostrakel::ContingencyGrid::depthSteps(),
+                              {0, 5, 10, 15});
         break;
     case ResultTab::bailout: {
         auto* page = static_cast<QStackedWidget*>(pageOf_[index]);

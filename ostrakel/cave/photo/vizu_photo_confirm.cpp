@@ -2,9 +2,12 @@
 // from one.
 #include "ostrakel/cave/photo/vizu_photo_confirm.hpp"
 
+#include "ostrakel/text/units.hpp"
+
 #include "ostrakel/cave/photo/vizu_photo_measure.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/caveplan/vizu_photo_plan_text.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -93,7 +96,9 @@ VizuPlan confirmPoint(VizuPlan plan, std::string_view pointId) {
 }
 
 std::string provenanceLabel(const VizuProvenance& provenance) {
-    const double err = provenance.errM.value_or(0);
+    const double errM = provenance.errM.value_or(0);
+    // In the diver's units: the imperial wording names feet.
+    const double err = Units::display(errM, UnitQuantity::depth);
     const std::int64_t whole = std::isfinite(err) ? ktRoundInt(err) : 0;
     return Text::text("PROV_LABEL", whole);
 }

@@ -181,16 +181,17 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
                 -x, VizuFormatter::backShortFill(input, cave));
             row.level = marginLevel;
         } else if (x < floorBar - 1e-9) {
-            row.reason = VizuExtraText::text("R_LOST_FLOOR", bar(x),
+            row.reason = VizuExtraText::text("R_LOST_FLOOR", left(x, fill),
                                              Units::format(floorBar, UnitQuantity::pressure));
             row.level = marginLevel;
         } else if (!l) {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+            row.reason = VizuExtraText::text("R_LOST_OK", left(x, fill),
                                              Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::green;
         } else if (l->ok) {
-            row.reason = VizuExtraText::text(l->margin < 0.1 ? "R_LOST_TIGHT" : "R_LOST_OK", bar(x),
-                                             Units::format(floorBar, UnitQuantity::pressure));
+            row.reason =
+                VizuExtraText::text(l->margin < 0.1 ? "R_LOST_TIGHT" : "R_LOST_OK", left(x, fill),
+                                    Units::format(floorBar, UnitQuantity::pressure));
             row.level = byMargin(l->margin);
         } else if (pair && VizuItinerary::mixKey(
                                input.cylinders[static_cast<std::size_t>(pair->first)].gas) !=
@@ -208,7 +209,7 @@ std::vector<Row> lostRows(const PlanInput& input, const VizuPlan& cave,
             row.reason = VizuItinerary::reason(input, cave, loss);
             row.level = Level::red;
         } else {
-            row.reason = VizuExtraText::text("R_LOST_OK", bar(x),
+            row.reason = VizuExtraText::text("R_LOST_OK", left(x, fill),
                                              Units::format(floorBar, UnitQuantity::pressure));
             row.level = Level::red;
         }
@@ -267,6 +268,7 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
     row.label = VizuExtraText::text("WI_OOG", Vizu::scenarioName(cave, r));
     row.level = r.ok ? byMargin(r.margin) : Level::red;
     const std::string floorText = Units::format(floorBar, UnitQuantity::pressure);
+    const double backFill = VizuFormatter::backShortFill(input, cave).bar;
     const char* okKey = r.ok && r.margin < 0.1 ? "R_OOG_TIGHT" : "R_OOG_OK";
     if (r.error) {
         row.reason = VizuExtraText::text("R_ERROR", *r.error);
@@ -286,9 +288,9 @@ Row emergency(const PlanInput& input, const VizuPlan& cave, const Vizu::VizuResu
                            floorText),
             -*r.donorBar, VizuFormatter::backShortFill(input, cave));
     } else if (*r.donorBar < floorBar - 1e-9) {
-        row.reason = VizuExtraText::text("R_OOG_FLOOR", bar(*r.donorBar), floorText);
+        row.reason = VizuExtraText::text("R_OOG_FLOOR", left(*r.donorBar, backFill), floorText);
     } else {
-        row.reason = VizuExtraText::text(okKey, bar(*r.donorBar), floorText);
+        row.reason = VizuExtraText::text(okKey, left(*r.donorBar, backFill), floorText);
     }
     if (!r.error) {
         // The minutes of the run the row was judged on, which the row carries.

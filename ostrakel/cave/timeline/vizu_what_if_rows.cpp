@@ -81,8 +81,10 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
     }
     const double e = track->backEndBar().value_or(0);
     const double r = track->backReserveBar().value_or(0);
+    const double fill = VizuFormatter::backShortFill(input, cave).bar;
     if (track->verdict() == VizuTrack::Verdict::belowReserve) {
-        return VizuExtraText::text("R_BELOW", bar(e), Units::format(r, UnitQuantity::pressure));
+        return VizuExtraText::text("R_BELOW", left(e, fill),
+                                   Units::format(r, UnitQuantity::pressure));
     }
     if (level == VizuVerdict::Level::yellow) {
         for (const auto& line : track->stages()) {
@@ -91,9 +93,9 @@ std::string gasReason(const PlanInput& input, const Vizu::VizuResult& result,
                                            Vizu::stageLabel(input, cave, line.stage));
             }
         }
-        return VizuExtraText::text("R_TIGHT", Units::format(e - r, UnitQuantity::pressure));
+        return VizuExtraText::text("R_TIGHT", margin(e, r, fill));
     }
-    return VizuExtraText::text("R_OK", Units::format(e - r, UnitQuantity::pressure));
+    return VizuExtraText::text("R_OK", margin(e, r, fill));
 }
 
 Row planned(Kind kind, std::string label, const PlanInput& input, const Vizu::VizuResult* result,

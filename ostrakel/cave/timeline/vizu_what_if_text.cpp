@@ -5,8 +5,10 @@
 #include "ostrakel/caveplan/vizu_route_kinds.hpp"
 #include "ostrakel/gas/gas_words.hpp"
 #include "ostrakel/model/plan_formatter.hpp"
+#include "ostrakel/text/pressure_left.hpp"
 #include "ostrakel/text/units.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ostrakel::VizuWhatIf {
@@ -24,6 +26,29 @@ std::string bar(double value) {
         return "\u2212" + Units::format(-value, UnitQuantity::pressure);
     }
     return Units::format(value > 0 ? value : 0.0, UnitQuantity::pressure);
+}
+
+std::string left(double value, double fillBar) {
+    if (value < -0.5) {
+        return bar(value);
+    }
+    return Units::formatLeft(value > 0 ? value : 0.0, fillBar);
+}
+
+std::string margin(double endBar, double reserveBar, double fillBar) {
+    if (!std::isfinite(endBar) || !std::isfinite(reserveBar)) {
+        return bar(0);
+    }
+    // The end as `left` reads it less the reserve as it reads, so the three figures add up.
+    const double shownEnd =
+        Units::display(Units::shownLeft(std::max(endBar, 0.0), fillBar), UnitQuantity::pressure);
+    const double reserve = Units::display(reserveBar, UnitQuantity::pressure);
+    const double scale =
+        std::pow(10.0, Units::defaultDigits(UnitQuantity::pressure, std::fabs(reserve)));
+    const double shownReserve = std::round(reserve * scale) / scale;
+    // An end a rounding below the reserve's figure keeps nothing, never a negative margin.
+    return bar(
+        Units::metricFromDisplay(std::max(shownEnd - shownReserve, 0.0), UnitQuantity::pressure));
 }
 
 std::string label(const Row& row) {

@@ -13,6 +13,13 @@ namespace ostrakel::VizuWhatIf {
 /// U+2212, otherwise never below 0 (not a number reads as 0).
 std::string bar(double value);
 
+/// A pressure left in a cylinder filled to `fillBar`, taken down as the exit cell reads it; a
+/// shortfall below -0.5 bar as `bar` writes it.
+std::string left(double value, double fillBar);
+/// What the end pressure keeps above the reserve: the end as `left` reads it less the reserve
+/// as it reads, in the current units (not a number reads as 0).
+std::string margin(double endBar, double reserveBar, double fillBar);
+
 /// The row's label, with the worst mark on the worst row.
 std::string label(const Row& row);
 /// The turn cell; the dash without a turn distance.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace ostrakel_tests::schedule_display_test_cpp {
 
 using namespace planner_test;
@@ -461,6 +464,74 @@ TEST(ScheduleDisplay, DepthLabel) {
     UnitScope imperial(UnitSystem::imperial);
     EXPECT_EQ(SD::depthLabel(step(StepKind::descent, 0, 40, 2, 2)), "↓131");
     EXPECT_EQ(SD::depthLabel(step(StepKind::stop, 6.096, 6.096, 1, 25)), "20");
+}
+
+TEST(ScheduleDisplay, ImperialStopsAndRunTimesKeepTheWholeMinutesOfMetric) {
+    // 150 ft plans read in feet: a 10 ft stop of 6:39 and a final ascent of 1:01 cannot be timed
+    // under water. Each stop ends on a whole minute of run time and the ascent from the last
+    // stop takes the one minute it takes from 3 m.
+    constexpr double ft = 0.3048;
+    struct Case {
+        const char* name;
+        DecoModel model;
+        double minutes;
+        bool decoGases;
+    } cases[] = {
+        {"GF 30/70, 25 min, trimix with two deco gases", DecoModel::buhlmannGF(30, 70), 25, true},
+        {"GF 50/80, 40 min, trimix with two deco gases", DecoModel::buhlmannGF(50, 80), 40, true},
+        {"GF 20/85, 20 min, bottom gas only", DecoModel::buhlmannGF(20, 85), 20, false},
+        {"VPM-B +2, 30 min, trimix with two deco gases", DecoModel::vpmB(2), 30, true},
+    };
+    struct System {
+        const char* name;
+        UnitSystem system;
+        double depthM;
+        double ascentMpm;
+        double lastStopM;
+    } systems[] = {{"metric", UnitSystem::metric, 45, 9, 3},
+                   {"imperial", UnitSystem::imperial, 150 * ft, 30 * ft, 10 * ft}};
+    for (const auto& c : cases) {
+        for (const auto& sys : systems) {
+            const std::string name = std::string(c.name) + ", " + sys.name;
+            const UnitScope units(sys.system);
+            std::vector<Cylinder> cylinders{cylinder(Gas(0.21, 0.35), GasRole::bottom, 24)};
+            if (c.decoGases) {
+                cylinders.push_back(cylinder(Gas::nitrox(50), GasRole::deco, 11.1));
+                cylinders.push_back(cylinder(Gas::oxygen, GasRole::deco, 11.1));
+            }
+            PlanSettings settings;
+            settings.model = c.model;
+            settings.ascentRate = sys.ascentMpm;
+            const PlanResult planned =
+                Planning::plan(plan(cylinders, {level(sys.depthM, c.minutes)}, settings));
+            ASSERT_FALSE(planned.error) << name;
+            ASSERT_FALSE(planned.steps.empty()) << name;
+            for (const auto& row : planned.steps) {
+                EXPECT_NEAR(row.runtimeMin, std::round(row.runtimeMin), 1e-6) << name;
+            }
+            const auto shown = SD::steps(planned);
+            ASSERT_GE(shown.size(), 2u) << name;
+            for (std::size_t i = 1; i < shown.size(); ++i) {
+                const PlanStep& row = shown[i];
+                const bool afterSwitch = shown[i - 1].kind == StepKind::gasSwitch;
+                if (row.kind == StepKind::stop && !afterSwitch) {
+                    EXPECT_NEAR(row.runtimeMin, std::round(row.runtimeMin), 1e-6)
+                        << name << ": stop at " << row.startDepth << " m";
+                }
+                // Between stops one step of the grid: 20 s at 30 ft/min as at 9 m/min.
+                if (row.kind == StepKind::ascent && row.endDepth > 0 &&
+                    shown[i - 1].kind == StepKind::stop) {
+                    EXPECT_NEAR(row.durationMin, 1.0 / 3.0, 1e-6) << name;
+                }
+            }
+            const PlanStep& last = shown[shown.size() - 2];
+            EXPECT_EQ(last.kind, StepKind::stop) << name;
+            EXPECT_NEAR(last.endDepth, sys.lastStopM, 1e-9) << name;
+            EXPECT_EQ(shown.back().kind, StepKind::ascent) << name;
+            EXPECT_NEAR(shown.back().durationMin, 1, 1e-9) << name;
+            EXPECT_NEAR(planned.runtimeMin, std::round(planned.runtimeMin), 1e-6) << name;
+        }
+    }
 }
 
 } // namespace ostrakel_tests::schedule_display_test_cpp

@@ -119,6 +119,48 @@ TEST(ContingencyGrid, HeadsCellsAndErrors) {
     EXPECT_EQ(grid.errors, (std::vector<std::string>{"Failed: gas"}));
 }
 
+TEST(ContingencyGrid, ImperialRowsAreThePlansDepthAndRoundFeetPlannedThere) {
+    // A 150 ft plan read "151 / 161 / 171 / 180 ft": 3 m steps from the whole 46 m.
+    ScopedLanguage en("en");
+    constexpr double ft = 0.3048;
+    struct Case {
+        const char* name;
+        UnitSystem system;
+        double depthM;
+        std::vector<std::string> heads;
+    } cases[] = {
+        {"150 ft in feet",
+         UnitSystem::imperial,
+         150 * ft,
+         {"150 ft", "160 ft", "170 ft", "180 ft"}},
+        {"45 m in feet", UnitSystem::imperial, 45, {"148 ft", "158 ft", "168 ft", "178 ft"}},
+        {"45 m in metres", UnitSystem::metric, 45, {"45 m", "48 m", "51 m", "54 m"}},
+    };
+    for (const auto& c : cases) {
+        ScopedUnits units(c.system);
+        auto input = plan({cylinder(Gas(0.21, 0.35), GasRole::bottom, 24)}, {level(c.depthM, 20)});
+        const std::vector<double> steps = ContingencyGrid::depthSteps();
+        const auto grid = ContingencyGrid::build(input, false, steps, {0}, {});
+        EXPECT_EQ(grid.depthHeads, c.heads) << c.name;
+        // Each row is planned at the depth its head names.
+        ASSERT_EQ(steps.size(), c.heads.size()) << c.name;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const double plannedM = input.withDepth(c.depthM + steps[i], 0).levels[0].depthM;
+            EXPECT_EQ(Units::format(plannedM, UnitQuantity::depth), c.heads[i]) << c.name;
+        }
+    }
+    EXPECT_EQ(ContingencyGrid::depthSteps(UnitSystem::metric), (std::vector<double>{0, 3, 6, 9}));
+}
+
+TEST(ModelCompareGrid, ImperialStopHeadsNameTheStopsOfTheFeetGrid) {
+    ScopedLanguage en("en");
+    ScopedUnits imperial(UnitSystem::imperial);
+    constexpr double ft = 0.3048;
+    const auto grid = ModelCompareGrid::build(
+        oneLevel(), false, {withStops({{70 * ft, 1}, {20 * ft, 2}, {10 * ft, 4}}, "GF 30/70")});
+    EXPECT_EQ(grid.depthLabels, (std::vector<std::string>{"70 ft", "20 ft", "10 ft"}));
+}
+
 TEST(ContingencyGrid, NoReserveLevelGivesDashesNotACrash) {
     ScopedLanguage en("en");
     auto input = oneLevel();

@@ -375,7 +375,7 @@ TEST(DuzeduridViewModel, ARunOfTheStoredAnswersReplacesASummaryMadeInOtherUnits)
         const tests::ScopedUnits feet(UnitSystem::imperial);
         rig.make();
         rig.model->edit(mode, ProvNode::dt, [](TreeAnswers a) {
-            a.depth = 45;
+            a.depth = 50;
             a.time = 30;
             return a;
         });

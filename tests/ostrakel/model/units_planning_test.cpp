@@ -52,11 +52,40 @@ TEST(UnitsPlanning, ImperialStopGrid) {
         rest.safetyStopDepth = s.safetyStopDepth;
         rest.bubbleCheckDepth = s.bubbleCheckDepth;
         rest.ccrStopsAscentRate = s.ccrStopsAscentRate;
+        rest.finalAscentRate = s.finalAscentRate;
         rest.ascentSwitchDepth = s.ascentSwitchDepth;
         if (c.lastStop == c.lastStop && c.bubbleCheck == c.bubbleCheck) {
             EXPECT_EQ(rest, s) << c.name << ": nothing else changes";
         }
     }
+}
+
+TEST(UnitsPlanning, TheFinalAscentIsPlannedAtTheFeetPerMinuteItReads) {
+    // 3 m/min is 9.84 ft/min and reads "10 ft/min": 10 ft at 9.84 took 1:01 and left 59 s of
+    // waiting at the last stop so that the diver surfaced on a whole minute.
+    constexpr double ft = 0.3048;
+    struct Case {
+        const char* name;
+        double storedMpm;
+        double expectedMpm;
+    } cases[] = {
+        {"3 m/min is 10 ft/min", 3, 10 * ft},           {"typed 10 ft/min stays", 10 * ft, 10 * ft},
+        {"4 m/min is 13 ft/min", 4, 13 * ft},           {"1 m/min is 3 ft/min", 1, 3 * ft},
+        {"under half a foot a minute stays", 0.1, 0.1},
+    };
+    for (const auto& c : cases) {
+        PlanSettings s;
+        s.finalAscentRate = c.storedMpm;
+        EXPECT_DOUBLE_EQ(Units::planningSettings(s, UnitSystem::imperial).finalAscentRate,
+                         c.expectedMpm)
+            << c.name;
+        EXPECT_EQ(Units::planningSettings(s, UnitSystem::metric).finalAscentRate, c.storedMpm)
+            << c.name;
+    }
+    PlanSettings unreadable;
+    unreadable.finalAscentRate = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(
+        std::isnan(Units::planningSettings(unreadable, UnitSystem::imperial).finalAscentRate));
 }
 
 TEST(UnitsPlanning, ASetpointSwitchIsMadeAtTheFootItsLabelNames) {

@@ -1,5 +1,6 @@
 // Every catalogue identifier written in code has a text in all six generated catalogues.
 #include "ostrakel/text/catalog_table.hpp"
+#include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/platform_wording.hpp"
 #include "ostrakel/util/patterns.hpp"
 #include "ostrakel/util/resource_bundle.hpp"
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace ostrakel_tests::catalog_check_test_cpp {
@@ -340,6 +342,73 @@ TEST(CatalogCheck, EveryRowOfTheInterviewTableHasAllSixTexts) {
         report += f + "\n";
     }
     EXPECT_TRUE(faults.empty()) << report;
+}
+
+TEST(CatalogCheck, EveryKeyedTextWithMetricFiguresHasItsImperialWording) {
+    // Keyed texts are never rewritten into feet and psi as the numbered catalogue is: a figure
+    // written in the text, such as "2 × 12 L" or "half + 7 bar", needs a wording of its own
+    // for an imperial diver.
+    static const std::string figure =
+        R"((?<![\p{L}\p{N}.,{])(\d+(?:[.,]\d+)?)(?:\s?[–-]\s?\d+(?:[.,]\d+)?)?)"
+        R"([\s\x{00A0}]?(L/min|l/min|л/мин|m/min|м/мин|bar|бар|°C|kg|кг|m|м|L|l|л|米|公尺|公升|升|公斤))"
+        R"((?![\p{Latin}\p{Cyrillic}\p{N}]))";
+    static const std::string imperialUnit = R"((?<![\p{L}])(ft|фт|ft³|psi|°F|lb|фунт))";
+    // Checked by the help suite, which knows their manual chapters.
+    const std::set<std::string> helpTables{"help-text.json", "manual.json"};
+    // Shown in metric only: the imperial diver reads a numbered catalogue text instead.
+    const std::set<std::string> metricOnly{"profile-web-text.json cpKitBad"};
+    std::string faults;
+    std::size_t checked = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TREVANOR_SOURCE_DIR) / "resources")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json" || helpTables.contains(name)) {
+            continue;
+        }
+        const auto doc = nlohmann::json::parse(readAll(entry.path()), nullptr, false);
+        if (!doc.is_object()) {
+            continue;
+        }
+        for (const auto& language : I18n::languages) {
+            const std::string code(language.code);
+            if (!doc.contains(code) || !doc.at(code).is_object()) {
+                continue;
+            }
+            const auto& table = doc.at(code);
+            for (const auto& [key, value] : table.items()) {
+                if (!value.is_string() || key.ends_with(".imperial")) {
+                    continue;
+                }
+                ++checked;
+                const std::string text = value.get<std::string>();
+                bool metric = false;
+                for (const auto& found : Patterns::allMatches(figure, text)) {
+                    std::string number = *found.groups[1];
+                    const std::string& unit = *found.groups[2];
+                    std::replace(number.begin(), number.end(), ',', '.');
+                    double figureValue = 0;
+                    const bool literal =
+                        std::from_chars(number.data(), number.data() + number.size(), figureValue)
+                            .ec == std::errc();
+                    // Oxygen pressures read in bar in both systems.
+                    const bool partialPressure =
+                        (unit == "bar" || unit == "бар") && literal && figureValue < 5;
+                    metric = metric || !partialPressure;
+                }
+                if (!metric || metricOnly.contains(name + " " + key)) {
+                    continue;
+                }
+                const std::string variant = key + ".imperial";
+                if (!table.contains(variant) || !table.at(variant).is_string()) {
+                    faults += name + " " + code + " " + key + ": " + text + "\n";
+                } else if (!Patterns::firstMatch(imperialUnit,
+                                                 table.at(variant).get<std::string>())) {
+                    faults += name + " " + code + " " + variant + " names no imperial unit\n";
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 5000u);
+    EXPECT_EQ(faults, "");
 }
 
 } // namespace

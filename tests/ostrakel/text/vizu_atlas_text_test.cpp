@@ -46,6 +46,34 @@ TEST(VizuAtlasText, LanguageFallback) {
     EXPECT_EQ(text.with("zh")("BOTH", "x"), "两者 x");
 }
 
+TEST(VizuAtlasText, AnImperialWordingComesFirstUnderImperialUnits) {
+    const auto text = VizuAtlasText::fromData(R"({
+      "ru": {"GAP": "{0} м", "GAP.imperial": "{0} фт", "RU": "только {0} м",
+             "RU.imperial": "только {0} фт"},
+      "en": {"GAP": "{0} m", "GAP.imperial": "{0} ft", "PLAIN": "plain", "RU": "en {0} m"}
+    })",
+                                              "en");
+    struct Case {
+        UnitSystem units;
+        std::string_view language;
+        std::string_view key;
+        std::string_view expected;
+    } cases[] = {
+        {UnitSystem::metric, "en", "GAP", "{0} m"},
+        {UnitSystem::imperial, "en", "GAP", "{0} ft"},
+        {UnitSystem::imperial, "ru", "GAP", "{0} фт"},
+        {UnitSystem::imperial, "de", "GAP", "{0} ft"},
+        {UnitSystem::imperial, "en", "PLAIN", "plain"},
+        // A language's own wording before another language's imperial one.
+        {UnitSystem::imperial, "en", "RU", "en {0} m"},
+        {UnitSystem::imperial, "ru", "RU", "только {0} фт"},
+    };
+    for (const auto& c : cases) {
+        const ostrakel::tests::ScopedUnits units(c.units);
+        EXPECT_EQ(text.pickIn(c.language, c.key), c.expected) << c.language << " " << c.key;
+    }
+}
+
 TEST(VizuAtlasText, Placeholders) {
     const VizuAtlasText text({{"en",
                                {{"TWO", "{0} and {1}"},

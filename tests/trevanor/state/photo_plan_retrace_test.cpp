@@ -141,9 +141,10 @@ private slots:
             const char* gap;
         } cases[] = {
             {ostrakel::UnitSystem::metric, "en", "neighbours at least 1 m apart."},
-            {ostrakel::UnitSystem::imperial, "en", "neighbours at least 3 ft apart."},
-            {ostrakel::UnitSystem::imperial, "ru", "соседние не ближе 3 фт."},
-            {ostrakel::UnitSystem::imperial, "de", "Nachbarn mindestens 3 ft auseinander."},
+            // Taken up: a 3 ft gap is 0.91 m and refused, so 3 ft would name a refused figure.
+            {ostrakel::UnitSystem::imperial, "en", "neighbours at least 4 ft apart."},
+            {ostrakel::UnitSystem::imperial, "ru", "соседние не ближе 4 фт."},
+            {ostrakel::UnitSystem::imperial, "de", "Nachbarn mindestens 4 ft auseinander."},
         };
         for (const auto& c : cases) {
             ostrakel::tests::ScopedUnits units(c.units);

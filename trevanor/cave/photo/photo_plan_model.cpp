@@ -142,7 +142,7 @@ QString photoQText(std::string_view key) {
 
 QString photoRouteNeed() {
     return QString::fromStdString(photoText(
-        "ROUTE_NEED", ostrakel::VizuFormat::metres(ostrakel::VizuPhotoPlan::minPointGapM)));
+        "ROUTE_NEED", ostrakel::VizuFormat::metresAtLeast(ostrakel::VizuPhotoPlan::minPointGapM)));
 }
 
 std::string photoFmt(double value) {

@@ -1,6 +1,10 @@
 // Building cave points and their photo draft from a traced route.
 #include "ostrakel/cave/photo/vizu_photo_build.hpp"
 
+#include "ostrakel/caveplan/vizu_format.hpp"
+#include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -88,6 +92,32 @@ TEST(VizuPhotoBuild, RefusesRoutesThatCannotBecomeAPlan) {
     for (const auto& c : cases) {
         EXPECT_EQ(build(c.route, c.scale, Capture::photo, std::nullopt).has_value(), c.built)
             << c.name;
+    }
+}
+
+TEST(VizuPhotoBuild, TheLeastGapARefusalNamesIsAccepted) {
+    // "At least 3 ft apart" named a gap of 0.91 m, which the build refuses.
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        const char* least;
+        double shown;
+        double belowShown;
+    } cases[] = {
+        {"metric", UnitSystem::metric, "1 m", 1, 0.9},
+        {"imperial", UnitSystem::imperial, "4 ft", 4, 3},
+    };
+    for (const auto& c : cases) {
+        const tests::ScopedUnits units(c.units);
+        const tests::ScopedLanguage english("en");
+        EXPECT_EQ(VizuFormat::metresAtLeast(minPointGapM), c.least) << c.name;
+        const auto builds = [&](double shownGap) {
+            const double gapPx =
+                Units::metricFromDisplay(shownGap, UnitQuantity::depth) / tenthMetre.mPerPx;
+            return build(straight(3, gapPx), tenthMetre, Capture::photo, std::nullopt).has_value();
+        };
+        EXPECT_TRUE(builds(c.shown)) << c.name << ": the figure named is taken";
+        EXPECT_FALSE(builds(c.belowShown)) << c.name;
     }
 }
 

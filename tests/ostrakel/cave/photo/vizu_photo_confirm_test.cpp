@@ -4,6 +4,8 @@
 #include "ostrakel/caveplan/vizu_photo_plan_check.hpp"
 #include "ostrakel/text/i18n.hpp"
 
+#include "tests/support/scoped_globals.hpp"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -101,6 +103,14 @@ TEST(VizuPhotoConfirm, ProvenanceTexts) {
     EXPECT_EQ(provenanceLabel({"photo", std::numeric_limits<double>::infinity(), std::nullopt}),
               none);
     EXPECT_NE(none.find('0'), std::string::npos);
+    {
+        // The error in the diver's units: 3 m read "±3 m" to an imperial diver.
+        const tests::ScopedLanguage english("en");
+        const tests::ScopedUnits imperial(UnitSystem::imperial);
+        EXPECT_EQ(provenanceLabel({"photo", 3.0, std::nullopt}), "From a map photo, ±10 ft");
+        const tests::ScopedUnits metric(UnitSystem::metric);
+        EXPECT_EQ(provenanceLabel({"photo", 3.0, std::nullopt}), "From a map photo, ±3 m");
+    }
 
     VizuProfile profile;
     EXPECT_FALSE(shareNote(profile));

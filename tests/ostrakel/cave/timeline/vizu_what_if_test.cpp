@@ -453,6 +453,61 @@ TEST(VizuWhatIf, ExitReadsAsTheGasLeftFigure) {
     }
 }
 
+TEST(VizuWhatIf, EveryPressureLeftIsTakenDownAsTheExitCellReadsIt) {
+    // 3.5 bar left read "3 bar" at the exit and "4 bar" in the reason beside it.
+    const tests::ScopedLanguage english("en");
+    struct Case {
+        const char* name;
+        UnitSystem units;
+        double fillBar;
+        double endBar;
+        double reserveBar;
+        const char* left;
+        const char* margin;
+    };
+    const Case cases[] = {
+        {"3.5 bar left, 3.5 above a 0 bar reserve", UnitSystem::metric, 200, 3.5, 0, "3 bar",
+         "3 bar"},
+        {"53.5 bar left, 3.5 above the 50 bar reserve", UnitSystem::metric, 200, 53.5, 50, "53 bar",
+         "3 bar"},
+        {"a hair above the reserve keeps nothing, never less", UnitSystem::metric, 200, 50.6, 50.5,
+         "50 bar", "0 bar"},
+        {"psi: the figures add up", UnitSystem::imperial, 200, 100.02, 50, "1\u202f450 psi",
+         "725 psi"},
+        {"a shortfall keeps its sign", UnitSystem::metric, 200, -3.5, 50, "\u22124 bar", "0 bar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tests::ScopedUnits units(c.units);
+        EXPECT_EQ(left(c.endBar, c.fillBar), c.left);
+        EXPECT_EQ(margin(c.endBar, c.reserveBar, c.fillBar), c.margin);
+        if (c.endBar >= 0) {
+            EXPECT_EQ(left(c.endBar, c.fillBar), VizuFormat::pressureLeft(c.endBar, c.fillBar) +
+                                                     " " + Units::label(UnitQuantity::pressure))
+                << "the exit cell's figure";
+        }
+    }
+
+    // A worked plan's rows say it in the same figures: the buddy's row left 144.85 bar, read
+    // "144" at the exit and "145" in its reason.
+    const tests::ScopedUnits metric(UnitSystem::metric);
+    const Table t = table(fx::comfortableLine(), nullptr, std::nullopt, {});
+    ASSERT_FALSE(t.error) << *t.error;
+    ASSERT_NE(t.base(), nullptr);
+    const Row& base = *t.base();
+    ASSERT_TRUE(base.backEndBar && base.reserveBar);
+    EXPECT_EQ(base.reason, VizuExtraText::text("R_OK", margin(*base.backEndBar, *base.reserveBar,
+                                                              base.backFill.bar)));
+    const auto buddy = std::find_if(t.rows.begin(), t.rows.end(),
+                                    [](const Row& row) { return row.kind == Kind::outOfGas; });
+    ASSERT_NE(buddy, t.rows.end());
+    ASSERT_TRUE(buddy->backExitBar);
+    const std::string exit = left(*buddy->backExitBar, buddy->backFill.bar);
+    EXPECT_NE(buddy->reason.find(exit), std::string::npos) << buddy->reason << " / " << exit;
+    EXPECT_EQ(*backText(*buddy), VizuExtraText::text("WI_BACK_FLOOR", exit,
+                                                     Units::format(20, UnitQuantity::pressure)));
+}
+
 } // namespace
 
 // A variant that is strictly harder than the plan (deeper, farther, slower out, breathing

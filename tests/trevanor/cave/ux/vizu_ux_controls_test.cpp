@@ -133,7 +133,17 @@ private slots:
         for (const char* language : languages) {
             const auto found = table.text.table().find(language);
             QVERIFY2(found != table.text.table().end(), language);
-            QCOMPARE(found->second.size(), keys.size());
+            // An imperial wording stands beside a declared key and is no key of its own.
+            std::size_t own = 0;
+            for (const auto& [key, text] : found->second) {
+                constexpr std::string_view suffix = ".imperial";
+                if (key.ends_with(suffix)) {
+                    QVERIFY2(keys.contains(key.substr(0, key.size() - suffix.size())), key.c_str());
+                } else {
+                    ++own;
+                }
+            }
+            QCOMPARE(own, keys.size());
             for (const auto& key : keys) {
                 QVERIFY2(found->second.contains(key), (std::string(language) + " " + key).c_str());
             }
