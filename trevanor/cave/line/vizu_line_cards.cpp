@@ -158,6 +158,7 @@ VizuLineDecoCard::VizuLineDecoCard(PlanInput input, ostrakel::Vizu::VizuResult r
                                          "background: transparent; }"));
     scroll_ = scroll;
     scroll->viewport()->installEventFilter(this);
+    schedule_->installEventFilter(this);
     column->addWidget(scroll);
     setState(std::move(input), std::move(result));
 }
@@ -216,13 +217,14 @@ void VizuLineDecoCard::setState(PlanInput input, ostrakel::Vizu::VizuResult resu
 
 void VizuLineDecoCard::fitSchedule() {
     // As tall as the wrapped lines at the width the card has now.
-    const int width = scroll_->viewport()->width();
+    const int width = std::max(schedule_->width(), scroll_->viewport()->width());
     const int height = width > 0 ? schedule_->heightForWidth(width) : -1;
     scroll_->setFixedHeight(height > 0 ? height : schedule_->sizeHint().height());
 }
 
 bool VizuLineDecoCard::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize) {
+    if ((watched == scroll_->viewport() || watched == schedule_) &&
+        event->type() == QEvent::Resize) {
         fitSchedule();
     }
     return QWidget::eventFilter(watched, event);
