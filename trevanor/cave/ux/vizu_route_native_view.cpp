@@ -117,9 +117,8 @@ std::string VizuRouteNativeView::shownDepth(double depthM) {
         // To the centimetre: a depth typed in feet reads as the figure typed, not its binary
         // remainder.
         const double shown = std::round(depthM * 100) / 100;
-        return ostrakel::I18n::localizeDecimal(shown == std::floor(shown)
-                                                   ? fmt::format("{:.1f}", shown)
-                                                   : fmt::format("{}", shown));
+        return ostrakel::I18n::localizeDecimal(
+            shown == std::floor(shown) ? fmt::format("{:.1f}", shown) : fmt::format("{}", shown));
     }
     // Whole feet when they read back to the same tenth of a metre the plan keeps, else a tenth
     // of a foot that does (one always does): typed back unchanged, the plan stays as it is.
