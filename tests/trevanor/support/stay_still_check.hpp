@@ -15,9 +15,13 @@ namespace trevanor::tests {
 
 /// Puts the pointer on `control`, runs `edit` (what the diver's click or key does), waits until
 /// `shown` holds (the plate, notice or message the edit brings), lets the layouts run, and
-/// fails `what` when the control is no longer where the pointer is.
+/// fails `what` when the control is no longer where the pointer is. A control the edit builds
+/// anew in its place (a row redrawn, a view swapped) is the one `successor` finds: it must
+/// stand where the old one stood and lie under the pointer. Without it a control gone counts
+/// as moved.
 inline bool staysStill(QWidget* control, const std::function<void()>& edit,
-                       const std::function<bool()>& shown, const QString& what) {
+                       const std::function<bool()>& shown, const QString& what,
+                       const std::function<QWidget*()>& successor = {}) {
     if (control == nullptr || !control->isVisible()) {
         qWarning() << what << ": no visible control";
         return false;
@@ -37,6 +41,8 @@ inline bool staysStill(QWidget* control, const std::function<void()>& edit,
     }
     const QPoint centre = control->mapFrom(outer, outer->rect().center());
     const QPoint before = control->mapToGlobal(centre);
+    const QPoint corner = control->mapToGlobal(QPoint(0, 0));
+    const QPointer<QWidget> kept(control);
     edit();
     if (!QTest::qWaitFor(shown, workBoundMs)) {
         qWarning() << what << ": the edit never showed its effect";
@@ -47,12 +53,23 @@ inline bool staysStill(QWidget* control, const std::function<void()>& edit,
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
-    if (!QPointer<QWidget>(control)) {
+    if (kept && (kept->isVisible() || !successor)) {
+        const QPoint after = kept->mapToGlobal(centre);
+        if (after != before) {
+            qWarning() << what << ": moved from" << before << "to" << after;
+            return false;
+        }
+        return true;
+    }
+    QWidget* const now = successor ? successor() : nullptr;
+    if (now == nullptr) {
+        qWarning() << what << ": the control is gone";
         return false;
     }
-    const QPoint after = control->mapToGlobal(centre);
-    if (after != before) {
-        qWarning() << what << ": moved from" << before << "to" << after;
+    const QPoint at = now->mapToGlobal(QPoint(0, 0));
+    if (at != corner || !now->rect().contains(now->mapFromGlobal(before))) {
+        qWarning() << what << ": stood at" << corner << "under the pointer at" << before
+                   << "; now at" << at << "sized" << now->size();
         return false;
     }
     return true;

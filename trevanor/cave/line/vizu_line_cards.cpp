@@ -143,16 +143,22 @@ VizuLineDecoCard::VizuLineDecoCard(PlanInput input, ostrakel::Vizu::VizuResult r
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSizeF(std::max(7.0, font().pointSizeF() - 1));
     schedule_->setFont(mono);
-    // Long lines scroll sideways; they are never wrapped.
+    // The card is as wide as its panel: a line longer than that (the totals, the gas, a
+    // warning) wraps in it, and nothing is cut off or left to a sideways bar.
+    schedule_->setWordWrap(true);
+    schedule_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("line.deco.scroll");
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
+    scroll->setWidgetResizable(true);
     scroll->setWidget(schedule_);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { "
                                          "background: transparent; }"));
+    scroll_ = scroll;
+    scroll->viewport()->installEventFilter(this);
+    schedule_->installEventFilter(this);
     column->addWidget(scroll);
     setState(std::move(input), std::move(result));
 }
@@ -205,12 +211,23 @@ void VizuLineDecoCard::setState(PlanInput input, ostrakel::Vizu::VizuResult resu
     }
     times_->setText(q(ostrakel::VizuFormatter::timesLine(result)));
     schedule_->setText(q(schedule(input, result)));
-    schedule_->adjustSize();
-    if (auto* scroll = findChild<QScrollArea*>("line.deco.scroll")) {
-        const int bar = scroll->horizontalScrollBar()->sizeHint().height();
-        scroll->setFixedHeight(schedule_->sizeHint().height() + bar);
-    }
+    fitSchedule();
     setVisible(true);
+}
+
+void VizuLineDecoCard::fitSchedule() {
+    // As tall as the wrapped lines at the width the card has now.
+    const int width = std::max(schedule_->width(), scroll_->viewport()->width());
+    const int height = width > 0 ? schedule_->heightForWidth(width) : -1;
+    scroll_->setFixedHeight(height > 0 ? height : schedule_->sizeHint().height());
+}
+
+bool VizuLineDecoCard::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == scroll_->viewport() || watched == schedule_) &&
+        event->type() == QEvent::Resize) {
+        fitSchedule();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void VizuLineDecoCard::paintEvent(QPaintEvent*) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QLabel;
+class QScrollArea;
 class QMessageBox;
 class QPushButton;
 class QVBoxLayout;
@@ -59,10 +60,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void fitSchedule();
+
     QLabel* times_;
     QLabel* schedule_;
+    QScrollArea* scroll_ = nullptr;
 };
 
 /// Prints the shown plan once its result was checked; a failure is shown in an alert.

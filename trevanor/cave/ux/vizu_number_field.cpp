@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -52,6 +53,44 @@ QString name(const QString& id, const char* suffix) {
     return id.isEmpty() ? QString() : id + QLatin1String(suffix);
 }
 
+/// The line under the box: one line high whatever it says, so a refusal that would wrap moves
+/// nothing below the field. Too long for its width, it is cut short and its tooltip holds it
+/// whole; its text stays whole for readers and tests.
+class NoteLine : public QLabel {
+public:
+    explicit NoteLine(QWidget* parent) : QLabel(parent) {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(false);
+        // The field's column gives the width; the text never asks for more.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+    /// The tooltip holds the text when the line cannot show it whole.
+    void sync() {
+        const QString tip =
+            fontMetrics().horizontalAdvance(text()) > contentsRect().width() ? text() : QString();
+        if (toolTip() != tip) {
+            setToolTip(tip);
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        sync();
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect();
+        painter.drawText(room, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+    }
+};
+
 } // namespace
 
 int VizuNumberField::boxIndent() {
@@ -67,7 +106,7 @@ int VizuNumberField::boxIndent() {
 VizuNumberField::VizuNumberField(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), title_(VizuUx::label({}, this)),
       minus_(FieldParts::stepButton(QStringLiteral("−"), this)), edit_(new QLineEdit(this)),
-      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(VizuUx::label({}, this)) {
+      plus_(FieldParts::stepButton(QStringLiteral("+"), this)), note_(new NoteLine(this)) {
     setObjectName(options_.id);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     auto* column = new QVBoxLayout(this);
@@ -262,6 +301,7 @@ void VizuNumberField::showState() {
     edit_->setAccessibleName(options_.label);
     edit_->setToolTip(rangeText());
     note_->setText(error_.isEmpty() ? rangeText() : error_);
+    static_cast<NoteLine*>(note_)->sync();
     VizuUx::colour(note_, error_.isEmpty() ? VizuUx::secondary() : VizuUx::red());
 }
 

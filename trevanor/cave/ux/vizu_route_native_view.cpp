@@ -4,13 +4,16 @@
 
 #include "trevanor/cave/ux/vizu_number_field.hpp"
 #include "trevanor/cave/ux/vizu_route_result_panel.hpp"
+#include "trevanor/cave/ux/vizu_ux_parts.hpp"
 #include "trevanor/controls/choice_chips.hpp"
 #include "trevanor/controls/disclosure_group.hpp"
 #include "trevanor/controls/flow_layout.hpp"
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/controls/tab_chain.hpp"
+#include "trevanor/controls/text_styles.hpp"
 #include "trevanor/controls/vizu_colours.hpp"
 #include "trevanor/platform/off_main_run.hpp"
+#include "trevanor/texts/vizu_ux_text.hpp"
 
 #include "ostrakel/cave/edit/vizu_depth_edit.hpp"
 #include "ostrakel/cave/network/vizu_route_plan_place.hpp"
@@ -42,6 +45,7 @@ namespace {
 
 using ostrakel::VizuRouteText::text;
 namespace RP = ostrakel::VizuRoutePlans;
+using ostrakel::UnitQuantity;
 using ostrakel::VizuDepthMode;
 
 /// Route calculations of every planner run one at a time, never on the main thread.
@@ -55,12 +59,21 @@ QThreadPool& calculator() {
 }
 
 constexpr std::chrono::milliseconds settle{300};
+/// The deepest depth a field takes, in metres.
+constexpr double maxDepthM = 300;
 /// A plan over a large network still ends well inside this; past it the diver is told.
 constexpr std::chrono::seconds patience{60};
 
 std::string stationLabel(const ostrakel::VizuStation& s) {
     const std::string label = s.label();
     return label.empty() ? s.id : label;
+}
+
+/// The depth fields' hint: the word and the diver's unit, as the cave screens' number fields
+/// title theirs.
+QString depthHint() {
+    return q(VizuUxText::text("PT_DEPTH")) + QStringLiteral(", ") +
+           q(ostrakel::Units::label(UnitQuantity::depth));
 }
 
 void caption(QLabel* label) {
@@ -72,7 +85,8 @@ void caption(QLabel* label) {
 
 } // namespace
 
-std::optional<double> VizuRouteNativeView::depthOf(const std::string& typed) {
+std::optional<double> VizuRouteNativeView::depthOf(const std::string& typed,
+                                                   std::optional<ostrakel::UnitSystem> system) {
     std::size_t a = 0;
     std::size_t b = typed.size();
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
@@ -87,10 +101,43 @@ std::optional<double> VizuRouteNativeView::depthOf(const std::string& typed) {
     double value = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (number.empty() || ec != std::errc{} || end != number.data() + number.size() ||
-        !std::isfinite(value) || value < 0 || value > 300) {
+        !std::isfinite(value)) {
         return std::nullopt;
     }
-    return value;
+    const double metres =
+        ostrakel::Units::metricFromDisplay(value, ostrakel::UnitQuantity::depth, system);
+    if (!std::isfinite(metres) || metres < 0 || metres > maxDepthM) {
+        return std::nullopt;
+    }
+    return metres;
+}
+
+std::string VizuRouteNativeView::shownDepth(double depthM) {
+    if (!ostrakel::Units::isImperial()) {
+        // To the centimetre: a depth typed in feet reads as the figure typed, not its binary
+        // remainder.
+        const double shown = std::round(depthM * 100) / 100;
+        return ostrakel::I18n::localizeDecimal(
+            shown == std::floor(shown) ? fmt::format("{:.1f}", shown) : fmt::format("{}", shown));
+    }
+    // Whole feet when they read back to the same tenth of a metre the plan keeps, else a tenth
+    // of a foot that does (one always does): typed back unchanged, the plan stays as it is.
+    const double feet = ostrakel::Units::display(depthM, UnitQuantity::depth);
+    const auto tenth = [](double m) { return std::floor(10 * m + 0.5) / 10; };
+    const auto readsBack = [&](double shown) {
+        const double m = ostrakel::Units::metricFromDisplay(shown, UnitQuantity::depth);
+        return m >= 0 && m <= maxDepthM && tenth(m) == tenth(depthM);
+    };
+    if (readsBack(std::round(feet))) {
+        return fmt::format("{:.0f}", std::round(feet));
+    }
+    for (const double shown :
+         {std::round(feet * 10) / 10, std::floor(feet * 10) / 10, std::ceil(feet * 10) / 10}) {
+        if (readsBack(shown)) {
+            return ostrakel::I18n::localizeDecimal(fmt::format("{:.1f}", shown));
+        }
+    }
+    return ostrakel::I18n::localizeDecimal(fmt::format("{:.1f}", feet));
 }
 
 VizuRouteNativeView::Snapshot VizuRouteNativeView::build(const Request& r) {
@@ -257,6 +304,8 @@ void VizuRouteNativeView::setInputs(ostrakel::VizuProfile profile, ostrakel::Pla
         syncDepth();
         changed();
         rebuildDepths();
+    } else if (shownSystem_ != ostrakel::Units::system()) {
+        rebuildDepths();
     }
     schedule();
 }
@@ -274,13 +323,9 @@ void VizuRouteNativeView::changed() {
 void VizuRouteNativeView::syncDepth() {
     const auto& assumption = input_.vizu ? input_.vizu->depthAssumption : std::nullopt;
     depthMode_ = assumption ? assumption->mode : VizuDepthMode::points;
-    depthText_.clear();
-    if (assumption && assumption->depthM) {
-        const double d = *assumption->depthM;
-        // In the language's form, as the diver would type it back.
-        depthText_ = ostrakel::I18n::localizeDecimal(d == std::floor(d) ? fmt::format("{:.1f}", d)
-                                                                        : fmt::format("{}", d));
-    }
+    // In the diver's units and the language's form, as the diver would type it back.
+    depthText_ = {assumption && assumption->depthM ? shownDepth(*assumption->depthM) : "",
+                  ostrakel::Units::system()};
 }
 
 VizuRouteNativeView::Request VizuRouteNativeView::request() const {
@@ -290,12 +335,16 @@ VizuRouteNativeView::Request VizuRouteNativeView::request() const {
             continue;
         }
         const auto typed = stationDepths_.find(s.id);
-        if (const auto d = depthOf(typed == stationDepths_.end() ? "" : typed->second)) {
+        if (typed == stationDepths_.end()) {
+            continue;
+        }
+        if (const auto d = depthOf(typed->second.text, typed->second.system)) {
             s.depthM = *d;
             s.depthKnown = true;
         }
     }
-    return Request{ostrakel::VizuDepthEdit::set(input_, depthMode_, depthOf(depthText_)),
+    return Request{ostrakel::VizuDepthEdit::set(input_, depthMode_,
+                                                depthOf(depthText_.text, depthText_.system)),
                    std::move(network),
                    entrance_,
                    target_,
@@ -463,18 +512,45 @@ void VizuRouteNativeView::rebuildDepths() {
     if (!unknown) {
         return;
     }
-    const auto field = [this](const QString& placeholder, const std::string& value,
-                              const QString& name, std::function<void(const std::string&)> store) {
-        auto* edit = new QLineEdit(q(value), depthGroup_);
+    followUnits();
+    const QString unit = q(ostrakel::Units::label(ostrakel::UnitQuantity::depth));
+    const QString range = q(VizuUxText::text(
+        "FIELD_RANGE", ostrakel::Units::number(0, UnitQuantity::depth),
+        ostrakel::Units::number(maxDepthM, UnitQuantity::depth), unit.toStdString()));
+    const QString refused = q(VizuUxText::text("FIELD_INVALID", range.toStdString()));
+    const auto field = [this, range, refused](const QString& placeholder, const Typed& value,
+                                              const QString& name,
+                                              std::function<void(const Typed&)> store) {
+        auto* box = new QWidget(depthGroup_);
+        auto* column = new QVBoxLayout(box);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(2);
+        auto* edit = new QLineEdit(q(value.text), box);
         edit->setObjectName(name);
         edit->setPlaceholderText(placeholder);
+        edit->setAccessibleName(placeholder);
+        edit->setToolTip(range);
         edit->setMaximumWidth(260);
-        connect(edit, &QLineEdit::textEdited, this, [this, store](const QString& t) {
+        column->addWidget(edit);
+        // The allowed range stands under the field, and the same line says when the typed
+        // text is not taken: the line is always there, so nothing moves as it turns red.
+        auto* note = new QLabel(box);
+        note->setObjectName(name + QStringLiteral(".note"));
+        TextStyles::caption(note);
+        column->addWidget(note);
+        const auto showNote = [note, range, refused](const QString& typed) {
+            const bool bad = !typed.trimmed().isEmpty() && !depthOf(typed.toStdString());
+            note->setText(bad ? refused : range);
+            VizuUx::colour(note, bad ? VizuUx::red() : VizuUx::secondary());
+        };
+        showNote(edit->text());
+        connect(edit, &QLineEdit::textEdited, this, [this, store, showNote](const QString& t) {
             changed();
-            store(t.toStdString());
+            store({t.toStdString(), ostrakel::Units::system()});
+            showNote(t);
             schedule();
         });
-        depthFields_->addWidget(edit);
+        depthFields_->addWidget(box);
     };
     if (depthMode_ == VizuDepthMode::points && ostrakel::VizuDryDepths::isDry(profile_)) {
         // A dry survey says why every station asks for a depth, and can fill them all from
@@ -493,8 +569,10 @@ void VizuRouteNativeView::rebuildDepths() {
                 for (const auto& s : filled.stations) {
                     const auto* was = profile_.station(s.id);
                     if (was && !was->depthKnown && s.depthKnown) {
-                        stationDepths_[s.id] =
-                            ostrakel::I18n::localizeDecimal(fmt::format("{:.1f}", s.depthM));
+                        stationDepths_[s.id] = {
+                            ostrakel::I18n::localizeDecimal(fmt::format(
+                                "{:.1f}", ostrakel::Units::display(s.depthM, UnitQuantity::depth))),
+                            ostrakel::Units::system()};
                     }
                 }
                 // Out of the click: the button is among the fields rebuilt.
@@ -516,14 +594,32 @@ void VizuRouteNativeView::rebuildDepths() {
             }
             const auto typed = stationDepths_.find(s.id);
             const std::string id = s.id;
-            field(q(stationLabel(s) + " \u00B7 " + text("UI_DEPTH_TYPE")),
-                  typed == stationDepths_.end() ? "" : typed->second, q("route.depth." + s.id),
-                  [this, id](const std::string& t) { stationDepths_[id] = t; });
+            field(q(stationLabel(s)) + QStringLiteral(" \u00B7 ") + depthHint(),
+                  typed == stationDepths_.end() ? Typed{"", ostrakel::Units::system()}
+                                                : typed->second,
+                  q("route.depth." + s.id), [this, id](const Typed& t) { stationDepths_[id] = t; });
         }
     } else {
-        field(q(text("UI_DEPTH_TYPE")), depthText_, "route.depth",
-              [this](const std::string& t) { depthText_ = t; });
+        field(depthHint(), depthText_, "route.depth", [this](const Typed& t) { depthText_ = t; });
     }
+}
+
+void VizuRouteNativeView::followUnits() {
+    const auto system = ostrakel::Units::system();
+    const auto follow = [system](Typed& typed) {
+        if (typed.system == system) {
+            return;
+        }
+        if (const auto metres = depthOf(typed.text, typed.system)) {
+            typed.text = shownDepth(*metres);
+        }
+        typed.system = system;
+    };
+    follow(depthText_);
+    for (auto& [id, typed] : stationDepths_) {
+        follow(typed);
+    }
+    shownSystem_ = system;
 }
 
 void VizuRouteNativeView::rebuildStatus() {

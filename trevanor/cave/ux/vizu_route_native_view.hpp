@@ -8,6 +8,7 @@
 #include "ostrakel/cave/survey/vizu_profile.hpp"
 #include "ostrakel/caveplan/vizu_depth_assumption.hpp"
 #include "ostrakel/model/plan_input.hpp"
+#include "ostrakel/text/units.hpp"
 
 #include <QWidget>
 
@@ -63,8 +64,12 @@ public:
 
     /// Places both points and plans; runs on any thread.
     static Snapshot build(const Request& request);
-    /// A typed depth in metres: "," or "." as decimal mark, 0 to 300, else nothing.
-    static std::optional<double> depthOf(const std::string& typed);
+    /// A depth typed in `system`'s units (the diver's by default), in metres: "," or "." as
+    /// decimal mark, 0 to 300 m, else nothing.
+    static std::optional<double> depthOf(const std::string& typed,
+                                         std::optional<ostrakel::UnitSystem> system = {});
+    /// A stored depth as the depth fields show it in the diver's units.
+    static std::string shownDepth(double depthM);
 
     Request request() const;
     /// The kept snapshot while it belongs to the current request.
@@ -86,6 +91,8 @@ private:
     void schedule();
     void showTexts();
     void rebuildDepths();
+    /// Texts typed in units the diver has since left are shown anew in the current ones.
+    void followUnits();
     void rebuildStatus();
     void reset();
 
@@ -96,9 +103,17 @@ private:
     std::optional<VizuRouteXY> target_;
     bool choosingEntrance_ = true;
     ostrakel::VizuRoutePlans::Options options_;
+    /// A depth as typed, and the units it was typed in: read in those, whatever the diver
+    /// switches to meanwhile.
+    struct Typed {
+        std::string text;
+        ostrakel::UnitSystem system = ostrakel::UnitSystem::metric;
+    };
     ostrakel::VizuDepthMode depthMode_ = ostrakel::VizuDepthMode::points;
-    std::string depthText_;
-    std::map<std::string, std::string> stationDepths_;
+    Typed depthText_;
+    std::map<std::string, Typed> stationDepths_;
+    /// The units the depth fields were last drawn in.
+    ostrakel::UnitSystem shownSystem_ = ostrakel::Units::system();
     std::optional<Snapshot> snapshot_;
     std::optional<std::int64_t> selectedStep_;
     std::optional<Request> scheduled_;

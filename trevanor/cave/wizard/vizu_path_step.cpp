@@ -205,6 +205,8 @@ public:
     }
 
     int branch() const { return branch_; }
+    /// Whether the diver works on the route's points as a list here.
+    bool showsList() const { return list_ != nullptr; }
 
 private:
     void build(const PlanInput& input, const std::optional<ostrakel::VizuProfile>& profile,
@@ -389,16 +391,31 @@ void VizuPathStep::setState(const VizuPageState& state) {
     const QString focusName =
         !focusGoes ? QString() : (focus != nullptr ? focus->objectName() : focusName_);
     const QPoint focusAt = focus != nullptr ? focus->mapToGlobal(QPoint(0, 0)) : focusAt_;
+    if (focus != nullptr && focusGoes) {
+        // Also kept here: a change of focus while the window is not active is never told.
+        focusName_ = focusName;
+        focusAt_ = focusAt;
+    }
     place(state);
-    if (pages_->currentWidget() != before && !focusName.isEmpty()) {
-        carryFocus(focusName, focusAt);
+    if (pages_->currentWidget() != before && !focusName.isEmpty() &&
+        !carryFocus(focusName, focusAt)) {
+        // A control the new page has just been given shows once the posted show has run.
+        QMetaObject::invokeMethod(
+            this,
+            [this, focusName, focusAt] {
+                QWidget* now = window()->focusWidget();
+                if (now == nullptr || !now->isVisible() || now->objectName() != focusName) {
+                    carryFocus(focusName, focusAt);
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
-void VizuPathStep::carryFocus(const QString& name, QPoint at) {
+bool VizuPathStep::carryFocus(const QString& name, QPoint at) {
     QWidget* page = pages_->currentWidget();
     if (page == nullptr) {
-        return;
+        return false;
     }
     QWidget* best = nullptr;
     int bestOff = 0;
@@ -412,9 +429,15 @@ void VizuPathStep::carryFocus(const QString& name, QPoint at) {
             bestOff = off;
         }
     }
-    if (best != nullptr) {
-        best->setFocus(Qt::OtherFocusReason);
+    if (best == nullptr) {
+        // A part of an entry the new page shows as a field (the apply or clear button of a
+        // depth not known until now): the field of that entry.
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString field = dot > 0 ? name.left(dot) + QStringLiteral(".field") : QString();
+        return !field.isEmpty() && field != name && carryFocus(field, at);
     }
+    best->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void VizuPathStep::place(const VizuPageState& state) {
@@ -484,9 +507,17 @@ void VizuPathStep::place(const VizuPageState& state) {
         }
         pages_->setCurrentWidget(noDrawing_);
         break;
-    case Shows::board:
+    case Shows::board: {
+        // The route mended from the list that asked for it: the board shows its list too, the
+        // view the diver was working in, not the drawing.
+        const bool fromList = repair_ != nullptr && pages_->currentWidget() == repair_ &&
+                              repair_->showsList() && ui() != nullptr && !ui()->fields().pointList;
         showBoard();
+        if (fromList) {
+            ui()->change([](VizuBoardUI::Fields& f) { f.pointList = true; });
+        }
         break;
+    }
     }
 }
 

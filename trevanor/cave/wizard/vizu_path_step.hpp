@@ -61,7 +61,8 @@ private:
     void place(const VizuPageState& state);
     /// The page changed under the focus: the control of the same name on the new page takes
     /// it (the same point's button or field), the nearest to where the old one stood.
-    void carryFocus(const QString& name, QPoint at);
+    /// False when the page has no such control to take the focus (yet).
+    bool carryFocus(const QString& name, QPoint at);
     void showBoard();
     void fitAtlasCard();
     void refreshAtlasRow(bool inputChanged);

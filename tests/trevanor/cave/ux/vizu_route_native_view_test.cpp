@@ -9,6 +9,7 @@
 #include "ostrakel/caveplan/vizu_route_text.hpp"
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/units.hpp"
+#include "tests/support/scoped_globals.hpp"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -135,6 +136,87 @@ private slots:
         QVERIFY(request.network.station(std::string("S3"))->depthKnown);
         VizuRouteNativeView known(cave(), plan(), {});
         QVERIFY(known.findChild<QWidget*>("route.depths")->isHidden());
+    }
+
+    /// An imperial diver types feet: the hint, the range under the field, a refusal and a
+    /// figure shown back all name feet, and the plan gets metres; a metric diver's stay metres.
+    void typedDepthsFollowTheDiversUnits() {
+        struct Case {
+            ostrakel::UnitSystem system;
+            const char* typed;
+            double storedM;
+            const char* unit;
+            const char* range;
+            const char* tooDeep;
+        } cases[] = {
+            {ostrakel::UnitSystem::imperial, "100", 30.48, "ft", "from 0 to 984 ft", "985"},
+            {ostrakel::UnitSystem::metric, "30,5", 30.5, "m", "from 0 to 300 m", "301"},
+        };
+        for (const auto& c : cases) {
+            const ostrakel::tests::ScopedUnits units(c.system);
+            const QString where = QString::fromStdString(std::string(toString(c.system)));
+            auto unknown = cave();
+            unknown.stations[3].depthKnown = false;
+            VizuRouteNativeView view(unknown, plan(), {});
+            auto* field = view.findChild<QLineEdit*>("route.depth.S3");
+            auto* note = view.findChild<QLabel*>("route.depth.S3.note");
+            QVERIFY2(field && note, qPrintable(where));
+            QVERIFY2(field->placeholderText().endsWith(QStringLiteral(", ") + c.unit),
+                     qPrintable(where + ": " + field->placeholderText()));
+            QCOMPARE(note->text(), QString::fromUtf8(c.range));
+            QTest::keyClicks(field, c.typed);
+            QCOMPARE(field->text(), QString::fromUtf8(c.typed));
+            const auto request = view.request();
+            const auto* s3 = request.network.station(std::string("S3"));
+            QVERIFY2(s3 && s3->depthKnown, qPrintable(where));
+            QVERIFY2(std::abs(s3->depthM - c.storedM) < 1e-9,
+                     qPrintable(where + ": " + QString::number(s3->depthM)));
+            QCOMPARE(note->text(), QString::fromUtf8(c.range));
+            // Too deep: not taken, and the line under the field says what is allowed.
+            field->clear();
+            QTest::keyClicks(field, c.tooDeep);
+            QVERIFY2(!view.request().network.station(std::string("S3"))->depthKnown,
+                     qPrintable(where));
+            QVERIFY2(note->text().contains(QString::fromUtf8(c.range)) &&
+                         note->text() != QString::fromUtf8(c.range),
+                     qPrintable(where + ": " + note->text()));
+        }
+        const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
+        QVERIFY(std::abs(VizuRouteNativeView::depthOf("984").value_or(0) - 299.9232) < 1e-9);
+        QCOMPARE(VizuRouteNativeView::depthOf("985"), std::nullopt);
+        QCOMPARE(VizuRouteNativeView::depthOf("100", ostrakel::UnitSystem::metric),
+                 std::optional(100.0));
+
+        // One depth for the whole cave: the stored figure comes back in feet, and typed back
+        // unchanged it leaves the plan as it was.
+        struct Shown {
+            double storedM;
+            const char* shown;
+        } shown[] = {{30.5, "100"}, {30.6, "100.4"}, {0, "0"}, {300, "984.2"}};
+        for (const auto& c : shown) {
+            auto withDepth = ostrakel::PlanInput::sampleTech();
+            ostrakel::VizuPlan cavePlan;
+            cavePlan.depthAssumption =
+                ostrakel::VizuDepthAssumption{ostrakel::VizuDepthMode::max, c.storedM};
+            withDepth.vizu = cavePlan;
+            auto unknown = cave();
+            unknown.stations[3].depthKnown = false;
+            VizuRouteNativeView view(unknown, withDepth, {});
+            auto* field = view.findChild<QLineEdit*>("route.depth");
+            QVERIFY2(field, c.shown);
+            QCOMPARE(field->text(), QString::fromUtf8(c.shown));
+            QCOMPARE(view.request().original.vizu->depthAssumption->depthM, c.storedM);
+        }
+
+        // A depth typed in feet stays that depth when the diver turns to metres.
+        auto unknown = cave();
+        unknown.stations[3].depthKnown = false;
+        VizuRouteNativeView view(unknown, plan(), {});
+        QTest::keyClicks(view.findChild<QLineEdit*>("route.depth.S3"), "100");
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
+        view.setInputs(unknown, plan());
+        QVERIFY(std::abs(view.request().network.station(std::string("S3"))->depthM - 30.48) < 1e-9);
+        QTRY_COMPARE(view.findChild<QLineEdit*>("route.depth.S3")->text(), QStringLiteral("30.48"));
     }
 
     void aDrySurveyFillsItsDepthsFromTheDropBelowTheEntrance() {

@@ -270,6 +270,45 @@ private slots:
             QStringLiteral("“100.00001” not accepted (allowed from 0.0 to 100.0 m) — kept 50.0 m"));
     }
 
+    /// A refusal longer than the field's column takes the range line's one line: it is cut
+    /// short with the whole text in its tooltip, and nothing below the field moves.
+    void aLongRefusalMovesNothingBelow() {
+        for (const char* language : {"en", "ru"}) {
+            ScopedLanguage scoped(language);
+            const ostrakel::tests::ScopedUnits imperial(ostrakel::UnitSystem::imperial);
+            QWidget host;
+            auto* column = new QVBoxLayout(&host);
+            auto* field = new VizuNumberField({.label = "Depth",
+                                               .value = 30,
+                                               .lower = 0,
+                                               .upper = 300,
+                                               .quantity = ostrakel::UnitQuantity::depth,
+                                               .id = "d",
+                                               .onSet = [](double) { return true; }},
+                                              &host);
+            column->addWidget(field);
+            auto* below = new QPushButton(QStringLiteral("below"), &host);
+            column->addWidget(below);
+            column->addStretch(1);
+            host.resize(190, 300);
+            host.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&host));
+            settleLayouts();
+            const QPoint before = below->mapTo(&host, QPoint(0, 0));
+            auto* note = child<QLabel>(*field, "d.note");
+            const int height = note->height();
+            typeAndCommit(*field, QStringLiteral("123456"));
+            settleLayouts();
+            QVERIFY2(!field->error().isEmpty(), language);
+            QCOMPARE(note->text(), field->error());
+            QVERIFY2(field->error().contains(QStringLiteral("984")), language);
+            QCOMPARE(note->height(), height);
+            QCOMPARE(below->mapTo(&host, QPoint(0, 0)), before);
+            QCOMPARE(note->toolTip(), field->error());
+            QVERIFY2(note->width() <= host.width(), language);
+        }
+    }
+
     void numberFieldKeepsErrorsAndEmptyEntries() {
         ScopedLanguage english("en");
         int calls = 0;

@@ -274,37 +274,50 @@ private slots:
         QTRY_COMPARE(panel->width(), rig.page->width());
     }
 
+    /// The deco schedule fits its card in a small window, the default one and a large one, in
+    /// English and Russian: no sideways bar, no line cut off at the right or at the foot.
     void theLineDecoTableStaysWholeInASmallWindow() {
-        for (const char* language : {"en", "ru"}) {
-            ostrakel::tests::ScopedLanguage scoped(language);
-            Rig rig;
-            rig.show(sampleOf(Level::green), true);
-            rig.page->resize(900, 600);
-            rig.page->show();
-            QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
-            settleLayouts();
-            auto* card = rig.page->findChild<VizuLineDecoCard*>();
-            QVERIFY2(card && card->isVisible(), language);
-            auto* panel = rig.child<QScrollArea>("vizu.panel");
-            auto* scroll = card->findChild<QScrollArea*>("line.deco.scroll");
-            auto* schedule = card->findChild<QLabel*>("line.deco.schedule");
-            QVERIFY(panel && scroll && schedule && !schedule->text().isEmpty());
-            // Everything of the panel lies inside the window, and the card inside the panel.
-            const QRect window = rig.page->rect();
-            const QRect viewport(panel->viewport()->mapTo(rig.page.get(), QPoint(0, 0)),
-                                 panel->viewport()->size());
-            QVERIFY2(window.contains(viewport.topRight()), language);
-            const QRect shownCard(card->mapTo(rig.page.get(), QPoint(0, 0)), card->size());
-            QVERIFY2(shownCard.right() <= viewport.right(), language);
-            // The table fits its card, or scrolls sideways to its last column.
-            const int hidden = schedule->width() - scroll->viewport()->width();
-            QVERIFY2(schedule->width() >= schedule->sizeHint().width(), language);
-            if (hidden > 0) {
-                QVERIFY2(scroll->horizontalScrollBar()->isVisible(), language);
-                QVERIFY2(scroll->horizontalScrollBar()->maximum() >= hidden, language);
+        for (const QSize size : {QSize(900, 600), QSize(1200, 760), QSize(1600, 1000)}) {
+            for (const char* language : {"en", "ru"}) {
+                ostrakel::tests::ScopedLanguage scoped(language);
+                const QString where = QStringLiteral("%1 %2x%3")
+                                          .arg(QLatin1String(language))
+                                          .arg(size.width())
+                                          .arg(size.height());
+                Rig rig;
+                rig.show(sampleOf(Level::green), true);
+                rig.page->resize(size);
+                rig.page->show();
+                QVERIFY(QTest::qWaitForWindowExposed(rig.page.get()));
+                settleLayouts();
+                auto* card = rig.page->findChild<VizuLineDecoCard*>();
+                QVERIFY2(card && card->isVisible(), qPrintable(where));
+                auto* panel = rig.child<QScrollArea>("vizu.panel");
+                auto* scroll = card->findChild<QScrollArea*>("line.deco.scroll");
+                auto* schedule = card->findChild<QLabel*>("line.deco.schedule");
+                QVERIFY(panel && scroll && schedule && !schedule->text().isEmpty());
+                // Everything of the panel lies inside the window, and the card inside the panel.
+                const QRect window = rig.page->rect();
+                const QRect viewport(panel->viewport()->mapTo(rig.page.get(), QPoint(0, 0)),
+                                     panel->viewport()->size());
+                QVERIFY2(window.contains(viewport.topRight()), qPrintable(where));
+                const QRect shownCard(card->mapTo(rig.page.get(), QPoint(0, 0)), card->size());
+                QVERIFY2(shownCard.right() <= viewport.right(), qPrintable(where));
+                // The table fits its card: no sideways bar and no line wider than the card.
+                QVERIFY2(!scroll->horizontalScrollBar()->isVisible(), qPrintable(where));
+                QVERIFY2(schedule->width() <= scroll->viewport()->width(), qPrintable(where));
+                const QFontMetrics metrics(schedule->font());
+                for (const QString& line : schedule->text().split(u'\n')) {
+                    QVERIFY2(metrics.boundingRect(QRect(0, 0, schedule->width(), 10000),
+                                                  Qt::TextWordWrap, line)
+                                     .width() <= schedule->width(),
+                             qPrintable(where + QStringLiteral(": ") + line));
+                }
+                // Its last line is not cut off at the foot either.
+                QVERIFY2(scroll->viewport()->height() >=
+                             schedule->heightForWidth(schedule->width()),
+                         qPrintable(where));
             }
-            // Its last line is not cut off at the foot either.
-            QVERIFY2(scroll->viewport()->height() >= schedule->height(), language);
         }
     }
 

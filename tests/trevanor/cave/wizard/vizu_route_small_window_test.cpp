@@ -294,7 +294,7 @@ private slots:
         }
     }
 
-    void theCheckStepsScheduleFitsOrScrollsSideways() {
+    void theCheckStepsScheduleFitsItsCard() {
         for (const char* language : {"en", "ru"}) {
             const ostrakel::tests::ScopedLanguage scoped(language);
             Planner planner;
@@ -305,26 +305,27 @@ private slots:
             const QStringList found = lastingFaults(
                 [&planner] { return planner.shown("vizu.check"); }, QString::fromLatin1(language));
             QVERIFY2(found.isEmpty(), qPrintable(found.join('\n')));
-            // Each line of the schedule can be read to its end: the card scrolls sideways as
-            // far as its longest line reaches.
+            // Each line of the schedule can be read to its end: a line longer than the card
+            // wraps in it, with no sideways bar, and the card is as tall as the wrapped lines.
             if (auto* schedule = planner.shown<QLabel>("line.deco.schedule")) {
                 auto* area = planner.shown<QScrollArea>("line.deco.scroll");
                 QVERIFY(area);
-                int widest = 0;
+                QVERIFY2(!area->horizontalScrollBar()->isVisible(), language);
+                QVERIFY2(schedule->width() <= area->viewport()->width(), language);
                 for (const auto& line : schedule->text().split(QLatin1Char('\n'))) {
-                    widest = std::max(widest, schedule->fontMetrics().horizontalAdvance(line));
-                }
-                QVERIFY2(widest <=
-                             area->viewport()->width() + area->horizontalScrollBar()->maximum(),
-                         language);
-                // Where it does not fit, the bar that scrolls it can be reached.
-                if (widest > area->viewport()->width()) {
-                    QVERIFY2(area->horizontalScrollBar()->isVisible(), language);
                     QVERIFY2(
-                        waitUntil([&] { return scrolledIntoView(area->horizontalScrollBar()); },
-                                  workBoundMs),
-                        language);
+                        schedule->fontMetrics()
+                                .boundingRect(QRect(0, 0, schedule->width(), 10000),
+                                              Qt::TextWordWrap, line)
+                                .width() <= schedule->width(),
+                        qPrintable(QString::fromLatin1(language) + QStringLiteral(": ") + line));
                 }
+                QVERIFY2(area->viewport()->height() >= schedule->heightForWidth(schedule->width()),
+                         qPrintable(QStringLiteral("%1: %2 high for %3 of %4 wide")
+                                        .arg(QLatin1String(language))
+                                        .arg(area->viewport()->height())
+                                        .arg(schedule->heightForWidth(schedule->width()))
+                                        .arg(schedule->width())));
             }
         }
     }

@@ -4,6 +4,7 @@
 #include "tests/trevanor/cave/board/board_fixture.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
+#include "tests/trevanor/support/stay_still_check.hpp"
 #include "trevanor/tech/tech_planner_view.hpp"
 #include "trevanor/tech/vizu_wizard_host.hpp"
 
@@ -358,6 +359,52 @@ private slots:
             auto* kept = planner.shown(QStringLiteral("vizu.pt.depth.1.field"));
             QVERIFY2(kept, qPrintable(where));
             QCOMPARE(placeOf(kept), field);
+        }
+    }
+
+    /// The entry's depth set from the list that asks for it, by the button or by Return: the
+    /// route shows its list still (the view the diver was on), with the depth field under the
+    /// pointer and the focus in it.
+    void settingTheEntrysDepthKeepsTheList() {
+        struct Case {
+            const char* language;
+            QSize size;
+            bool byKey;
+        };
+        const Case cases[] = {{"en", {1200, 760}, false},
+                              {"en", {1200, 760}, true},
+                              {"ru", {1200, 760}, false},
+                              {"en", {1600, 1000}, false}};
+        for (const Case& c : cases) {
+            const ostrakel::tests::ScopedLanguage language(c.language);
+            const QString where = QStringLiteral("%1 %2x%3%4")
+                                      .arg(QLatin1String(c.language))
+                                      .arg(c.size.width())
+                                      .arg(c.size.height())
+                                      .arg(c.byKey ? QStringLiteral(" Return") : QString());
+            Planner planner;
+            QVERIFY2(planner.open(c.size), qPrintable(where));
+            QTRY_VERIFY2(planner.shown(QStringLiteral("vizu.path.repair.list")), qPrintable(where));
+            auto* field = planner.shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
+            QVERIFY2(field, qPrintable(where));
+            const bool still = staysStill(
+                field, [&] { QVERIFY(planner.setEntryDepth(QStringLiteral("3"), c.byKey)); },
+                [&] {
+                    return planner.shown(QStringLiteral("vizu.pathBody")) != nullptr &&
+                           planner.session.settled();
+                },
+                where,
+                [&] { return planner.shown<QWidget>(QStringLiteral("vizu.pt.depth.0.field")); });
+            QVERIFY2(still, qPrintable(where));
+            QVERIFY2(planner.shown(QStringLiteral("vizu.pointList")), qPrintable(where));
+            QVERIFY2(!planner.shown(QStringLiteral("vizu.path.map")), qPrintable(where));
+            const bool kept = QTest::qWaitFor(
+                [&] { return planner.focused() == QStringLiteral("vizu.pt.depth.0.field"); },
+                workBoundMs);
+            QVERIFY2(kept,
+                     qPrintable(where + QStringLiteral(": focus on ") + planner.focusTrail()));
+            auto* depth = planner.shown<QLineEdit>(QStringLiteral("vizu.pt.depth.0.field"));
+            QVERIFY2(depth && depth->text() == QStringLiteral("3"), qPrintable(where));
         }
     }
 };
