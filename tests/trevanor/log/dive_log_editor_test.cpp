@@ -4,6 +4,8 @@
 #include "dive_log_editor_fixture.hpp"
 
 #include "trevanor/controls/inline_question.hpp"
+#include "trevanor/log/dive_log_rows.hpp"
+#include "trevanor/log/dive_profile_chart.hpp"
 #include "trevanor/texts/date_forms.hpp"
 
 namespace trevanor::tests::dive_log_editor_test {
@@ -344,6 +346,50 @@ private slots:
         settle();
         ru.click("log.save");
         QVERIFY(ru.find<QLabel>("log.dateProblem")->text().startsWith(QStringLiteral("Выберите")));
+    }
+
+    void theLowestTemperatureReadsTheSameInTheListTheSheetAndTheEditor() {
+        // One figure for the same reading on every output, a half never taken up to the
+        // warmer degree on one of them.
+        const struct Case {
+            double celsius;
+            ostrakel::UnitSystem system;
+            const char* figure;
+        } cases[] = {
+            {14.5, ostrakel::UnitSystem::metric, "14"},
+            {14.5, ostrakel::UnitSystem::imperial, "58"},
+            {14.6, ostrakel::UnitSystem::metric, "15"},
+            {-0.5, ostrakel::UnitSystem::metric, "-1"},
+            {21.0, ostrakel::UnitSystem::imperial, "70"},
+        };
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("%1 %2").arg(c.celsius).arg(
+                c.system == ostrakel::UnitSystem::metric ? "metric" : "imperial");
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            entry.minTempC = c.celsius;
+            Editor e(entry, false);
+            ostrakel::Units::set(c.system);
+            const QString unit =
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::temperature));
+            const QString figure = QString::fromLatin1(c.figure);
+            QCOMPARE(DiveLogRows::temperatureCell(entry), figure + " " + unit);
+            // The sheet's range from the samples (tenths) and the logged figure.
+            const std::vector<std::int64_t> tenths{
+                static_cast<std::int64_t>(std::lround(c.celsius * 10)), 250};
+            const auto chart = DiveProfileChartModel::build({}, {}, tenths, c.celsius);
+            QVERIFY2(
+                QString::fromStdString(chart.temperature.value_or(""))
+                    .contains(QStringLiteral(": ") + figure + QChar(0x2013)),
+                qPrintable(name + ": " + QString::fromStdString(chart.temperature.value_or(""))));
+            // The editor, opened in the diver's units.
+            e.open(entry, false, false);
+            auto* field = e.find<QLineEdit>("log.minTemp.field");
+            QVERIFY2(field, qPrintable(name));
+            QCOMPARE(field->text(), figure);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void impossibleValuesAreRefused() {
