@@ -332,7 +332,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
            std::set<ostrakel::Uuid> withProfile, const std::vector<ostrakel::DiveSite>& sites) {
     namespace placing = ostrakel::DiveProfileImport;
     Plan plan;
-    auto attachTo = [&](std::size_t index, ostrakel::DiveProfile profile) {
+    auto attachTo = [&](std::size_t index, ostrakel::DiveProfile profile,
+                        std::optional<double> lowestC) {
         auto& entry = log[index];
         // The figures the state fills on attaching, so later placements see the entry as it
         // will be stored.
@@ -340,7 +341,10 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             entry.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
         }
         if (!entry.minTempC) {
-            entry.minTempC = profile.minTempC();
+            entry.minTempC = lowestC ? lowestC : profile.minTempC();
+            if (entry.minTempC) {
+                plan.attachLowestC[entry.id] = *entry.minTempC;
+            }
         }
         withProfile.insert(entry.id);
         plan.attach.emplace_back(entry.id, std::move(profile));
@@ -402,7 +406,7 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
             return false;
         }
         add(std::move(*entry));
-        attachTo(log.size() - 1, std::move(profile));
+        attachTo(log.size() - 1, std::move(profile), std::nullopt);
         return true;
     };
 
@@ -453,7 +457,8 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         const auto index =
             placing::entryIndex(dive.profile.start, std::nullopt, log, fitToleranceMin);
         if (index) {
-            attachTo(*index, std::move(dive.profile));
+            const auto lowest = lowestTempC(dive);
+            attachTo(*index, std::move(dive.profile), lowest);
             ++plan.attachedCount;
         } else if (create(std::move(dive.profile), dive, std::nullopt, dive.gases)) {
             ++plan.createdCount;
@@ -493,7 +498,7 @@ Plan place(std::vector<ImportedDive> dives, std::vector<ostrakel::DiveLogEntry> 
         const auto where = placing::placeSecondComputer(profile, log, hasProfile);
         switch (where.kind) {
         case placing::SecondPlace::Kind::attach:
-            attachTo(where.index, std::move(profile));
+            attachTo(where.index, std::move(profile), lowestTempC(*secondDives[i]));
             ++plan.attachedCount;
             break;
         case placing::SecondPlace::Kind::duplicate:

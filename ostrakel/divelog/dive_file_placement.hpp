@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stop_token>
@@ -142,6 +143,9 @@ struct Plan {
     std::vector<ostrakel::DiveLogEntry> created;
     /// Profiles and the entries (existing or created) they belong to, in order.
     std::vector<std::pair<ostrakel::Uuid, ostrakel::DiveProfile>> attach;
+    /// For a logged entry without a lowest water temperature that a profile is attached to: the
+    /// dive's lowest as a new entry takes it (the file's own figure, else the samples').
+    std::map<ostrakel::Uuid, double> attachLowestC;
     int createdCount = 0;
     int attachedCount = 0;
     int kept = 0;

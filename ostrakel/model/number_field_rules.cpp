@@ -118,6 +118,10 @@ std::string numberText(double shown, const Format& format, UnitSystem system) {
     if (digits > 0) {
         return fixedText(shown, digits);
     }
+    // The field shows a temperature as every other output does.
+    if (format.quantity == UnitQuantity::temperature && std::isfinite(shown)) {
+        shown = Units::wholeDegrees(shown);
+    }
     if (const auto whole = roundedInt64(shown)) {
         return std::to_string(*whole);
     }

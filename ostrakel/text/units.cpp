@@ -183,6 +183,12 @@ int defaultDigits(UnitQuantity quantity, double displayedValue, std::optional<Un
     return 0;
 }
 
+double wholeDegrees(double shown) {
+    // A reading kept to a tenth that ends in .5 was rounded once already; rounding the half up
+    // again would show the water warmer than it was measured.
+    return std::ceil(shown - 0.5);
+}
+
 std::string number(double metricValue, UnitQuantity quantity, std::optional<int> digits,
                    std::optional<UnitSystem> system) {
     if (!std::isfinite(metricValue)) {
@@ -193,7 +199,11 @@ std::string number(double metricValue, UnitQuantity quantity, std::optional<int>
     if (!std::isfinite(shown)) {
         return "—"; // a metric value so large that its conversion overflows
     }
-    return figure(shown, digits ? *digits : defaultDigits(quantity, shown, chosen));
+    const int count = digits ? *digits : defaultDigits(quantity, shown, chosen);
+    if (quantity == UnitQuantity::temperature && count <= 0) {
+        return figure(wholeDegrees(shown), 0);
+    }
+    return figure(shown, count);
 }
 
 std::string format(double metricValue, UnitQuantity quantity, std::optional<int> digits,

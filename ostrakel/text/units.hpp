@@ -59,7 +59,13 @@ double roundDefault(double metricValue, UnitQuantity quantity,
 
 int defaultDigits(UnitQuantity quantity, double displayedValue,
                   std::optional<UnitSystem> system = {});
-/// The displayed number without unit; "—" for a non-finite value.
+/// A temperature in the unit shown, to the whole degree: a half goes to the colder figure, so a
+/// lowest water temperature never reads warmer than it was, in either unit (14.5 °C is 14 °C
+/// beside its 58.1 °F, 58 °F; -0.5 °C is -1 °C). Other values to the nearest degree.
+double wholeDegrees(double shown);
+
+/// The displayed number without unit; "—" for a non-finite value. A temperature shown in whole
+/// degrees goes by `wholeDegrees`; every other figure with 0 decimals rounds halves away from zero.
 std::string number(double metricValue, UnitQuantity quantity, std::optional<int> digits = {},
                    std::optional<UnitSystem> system = {});
 /// `number`, a space and `label`.

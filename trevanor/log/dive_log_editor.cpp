@@ -57,6 +57,19 @@ namespace {
 constexpr int sheetWidth = 640;
 const QString orange = QStringLiteral("color: #d9822b;");
 
+/// Empty for a date the log takes; else the refusal, naming the days it takes: none before
+/// 1900 (as a birth date) and none more than a year ahead, which no clock set wrong reaches.
+QString dateRefusal(const QDateTime& when) {
+    const QDateTime earliest(QDate(1900, 1, 1), QTime(0, 0));
+    const QDateTime latest = QDateTime::currentDateTime().addYears(1);
+    if (when >= earliest && when <= latest) {
+        return {};
+    }
+    return q(ostrakel::I18n::text(ostrakel::TextId{28500},
+                                  DateForms::date(earliest.date()).toStdString(),
+                                  DateForms::date(latest.date()).toStdString()));
+}
+
 NumField* numberField(double step, double lower, double upper, int digits, std::string unit,
                       std::optional<ostrakel::UnitQuantity> quantity, double value,
                       const char* stem, QWidget* parent) {
@@ -289,9 +302,12 @@ QWidget* DiveLogEditor::buildForm() {
     date->setDateTime(std::isfinite(seconds) && std::abs(seconds) < 1e12
                           ? QDateTime::fromSecsSinceEpoch(static_cast<qint64>(std::floor(seconds)))
                           : QDateTime::currentDateTime());
+    dateProblem_ = new FieldNote(date);
+    dateProblem_->setObjectName("log.dateProblem");
     connect(date, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& when) {
         entry_.date =
             ostrakel::Date::fromSecondsSince1970(static_cast<double>(when.toSecsSinceEpoch()));
+        dateProblem_->say(dateRefusal(when));
         edited();
     });
     form->addRow(rowLabel(548, body), date);
@@ -666,9 +682,11 @@ bool DiveLogEditor::askFutureDate() {
     constexpr double slackS = 15 * 60;
     const double when = entry_.date.secondsSince1970();
     const double now = static_cast<double>(QDateTime::currentSecsSinceEpoch());
-    // A logged dive's date left as it was stored was taken when it was first saved.
-    const bool storedDate = !isNew_ && entry_.date == opened_.date;
-    if (!(when > now + slackS) || futureKept_ == when || storedDate) {
+    // A logged dive's date left as it was stored was taken when it was first saved. The field
+    // shows whole minutes: a stored date with seconds, retyped as shown, is the same date.
+    const double minute = std::floor(when / 60);
+    const bool storedDate = !isNew_ && minute == std::floor(opened_.date.secondsSince1970() / 60);
+    if (!(when > now + slackS) || futureKept_ == minute || storedDate) {
         return false;
     }
     if (futureAsk_ && futureAsk_->isVisible()) {
@@ -683,10 +701,10 @@ bool DiveLogEditor::askFutureDate() {
     keep->setObjectName(QStringLiteral("log.future.save"));
     question->addButton(q(ostrakel::I18n::text(ostrakel::TextId{19853})))
         ->setObjectName(QStringLiteral("log.future.change"));
-    connect(question, &InlineQuestion::answered, this, [this, keep, when](QPushButton* button) {
+    connect(question, &InlineQuestion::answered, this, [this, keep, minute](QPushButton* button) {
         futureAsk_ = nullptr;
         if (button == keep) {
-            futureKept_ = when;
+            futureKept_ = minute;
             QTimer::singleShot(0, this, &DiveLogEditor::save);
         } else if (dateField_) {
             // Focus alone leaves a field scrolled away where it was: the diver must see it.
@@ -706,6 +724,13 @@ bool DiveLogEditor::askFutureDate() {
 
 void DiveLogEditor::save() {
     if (!entry_.isValid()) {
+        return;
+    }
+    if (const QString refused = dateRefusal(dateField_->dateTime()); !refused.isEmpty()) {
+        // Said afresh at every refused Save, as the problem line is.
+        dateProblem_->say(QString());
+        dateProblem_->say(refused);
+        dateField_->setFocus(Qt::OtherFocusReason);
         return;
     }
     auto found = ostrakel::LogFix181::impossible(entry_);

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QComboBox;
+class QDateTimeEdit;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -41,7 +42,8 @@ public:
     /// Checks a new hand-made entry (with the log switch on), then hands the copy to the owner
     /// and closes; a refused entry keeps the sheet open with its problem line. A date in the
     /// future is asked about once, inside the sheet ("log.future"); kept, it saves. A logged
-    /// dive's date left as stored is not asked about again.
+    /// dive's date left as stored (to the minute shown) is not asked about again. A date before
+    /// 1900 or more than a year ahead is refused under the date field ("log.dateProblem").
     void save();
 
     /// Splits a gases text at commas, trimming blanks (not line breaks) and dropping empties;
@@ -82,11 +84,12 @@ private:
     bool hasProfile_;
     OnSave onSave_;
     std::optional<std::string> problem_;
-    /// The future date the diver kept; the same date is not asked about again.
+    /// The minute of the future date the diver kept; the same date is not asked about again.
     std::optional<double> futureKept_;
     QPointer<QWidget> futureAsk_;
     QPointer<QWidget> discardAsk_;
-    QWidget* dateField_ = nullptr;
+    QDateTimeEdit* dateField_ = nullptr;
+    FieldNote* dateProblem_ = nullptr;
 
     QFormLayout* form_ = nullptr;
     QWidget* compareNote_ = nullptr;

@@ -229,9 +229,10 @@ ImportPage::ImportPage(Store& store, std::function<void()> openLog, QWidget* par
                                     "import.shearwaterRow", sources));
     sourceRows->addWidget(divider(sources));
 
-    sourceRows->addWidget(sourceRow(QStringLiteral("S"), QStringLiteral("Suunto"),
-                                    new QLabel(QStringLiteral("Suunto app")), q(text(999)), false,
-                                    nullptr, "import.suuntoRow", sources));
+    auto* suuntoSubtitle = new QLabel(q(text(28501)));
+    suuntoSubtitle->setObjectName(QStringLiteral("import.suunto.subtitle"));
+    sourceRows->addWidget(sourceRow(QStringLiteral("S"), QStringLiteral("Suunto"), suuntoSubtitle,
+                                    q(text(999)), false, nullptr, "import.suuntoRow", sources));
     sourceRows->addWidget(divider(sources));
 
     auto* otherControls = new QWidget;

@@ -5,6 +5,7 @@
 #include "trevanor/controls/qt_text.hpp"
 #include "trevanor/state/store.hpp"
 #include "trevanor/state/store_plans.hpp"
+#include "trevanor/widgets/slippy_map.hpp"
 
 #include "ostrakel/text/i18n.hpp"
 #include "ostrakel/text/plural.hpp"
@@ -33,7 +34,8 @@ namespace {
 
 using ostrakel::TextId;
 
-constexpr ostrakel::CountedText noticesWaiting{TextId{19840}, TextId{19841}, TextId{19842}};
+/// Where the notice shown stands among those waiting, oldest first: "{0} of {1}".
+constexpr TextId noticePosition{28502};
 constexpr TextId newerNoticeTip{19843};
 constexpr TextId olderNoticeTip{19844};
 constexpr TextId noticeUndoText{797};
@@ -177,10 +179,12 @@ void NoticeBar::showShown() {
                                                  ostrakel::I18n::language(), shown.times)),
                                              static_cast<long long>(shown.times), said)
                       : said));
-    // The older ones not stepped to yet: the count falls as the diver steps back through them.
-    const auto older = static_cast<long long>(notices.size() - 1 - fromNewest_);
-    more_->setText(older > 0 ? q(ostrakel::I18n::counted(noticesWaiting, older)) : QString());
-    more_->setVisible(older > 0);
+    // Its place among all waiting, so the diver sees how many lie on either side of it.
+    const auto count = static_cast<long long>(notices.size());
+    const auto position = count - static_cast<long long>(fromNewest_);
+    more_->setText(count > 1 ? q(ostrakel::I18n::text(noticePosition, position, count))
+                             : QString());
+    more_->setVisible(count > 1);
     // The arrows keep their room with a single notice, so its text never moves sideways.
     older_->setEnabled(fromNewest_ + 1 < notices.size());
     newer_->setEnabled(fromNewest_ > 0);
@@ -450,6 +454,19 @@ void NoticeBar::makeRoom() {
     std::erase_if(listed_, [](const QPointer<QAbstractItemView>& held) {
         return !held || !held->property(stretchedProperty).isValid();
     });
+
+    // A map does not scroll: the controls at its foot move up clear of the bar instead.
+    for (auto* map : over->findChildren<SlippyMap*>()) {
+        int target = 0;
+        if (covering && map->isVisible() && map->window() == over->window()) {
+            map->installEventFilter(this);
+            const QRect box(map->mapTo(over, QPoint(0, 0)), map->size());
+            if (box.left() < bar.right() && bar.left() < box.right() && box.top() < bar.top()) {
+                target = std::max(0, box.bottom() + 1 - bar.top());
+            }
+        }
+        map->setFootRoom(target);
+    }
 }
 
 namespace {

@@ -24,10 +24,10 @@ class Store;
 /// stops above it, and the page's scroll areas under it get room at their foot as tall as the
 /// part it covers, so their last controls (a list's or table's last rows too) scroll clear of it.
 /// The sheets laid over the window leave its room at the foot free (noticeRoom), so it is never
-/// under one. Shows the newest notice with how many more wait; the arrows step through the older
-/// ones, OK puts the one shown away. A notice said again while it waits comes forward, its text
-/// saying how many times. A long text shows whole lines only: as many as a third of the page holds,
-/// the rest behind a button that shows all of it.
+/// under one. Shows the newest notice and its place among those waiting ("3 of 3"); the arrows
+/// step through the older ones, OK puts the one shown away. A notice said again at once comes
+/// forward, its text saying how many times. A long text shows whole lines only: as many as a third
+/// of the page holds, the rest behind a button that shows all of it.
 class NoticeBar : public QFrame {
     Q_OBJECT
 

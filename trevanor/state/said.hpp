@@ -7,6 +7,7 @@
 #include "ostrakel/text/vizu_keyed_table.hpp"
 
 #include <array>
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -180,10 +181,12 @@ private:
     std::vector<Said> args_{};
 };
 
-/// A notice waiting to be read and how many times it was said while it waited.
+/// A notice waiting to be read and how many times it was said at once.
 struct Notice {
     Said said;
     int times = 1;
+    /// When it was last said, on the steady clock.
+    std::chrono::steady_clock::time_point saidAt{};
     /// This notice carries the Undo of the last change (`StorePlans::planBeforeChange`); no other
     /// notice does, so its action cannot be taken from a notice about something else.
     bool undo = false;

@@ -296,13 +296,15 @@ std::vector<std::string> Store::notices() const {
 
 namespace {
 
-/// Queues `said` as the newest notice: said again while it waits, it comes forward and counts one
-/// time more. A full queue drops its oldest.
-void queue(std::deque<Notice>& notices, Said said, bool undo) {
+/// Queues `said` as the newest notice: said again within `join` of the last time, it is the same
+/// event told twice and counts one time more; said later, it is an event of its own (two imports
+/// with the same report are two imports). A full queue drops its oldest.
+void queue(std::deque<Notice>& notices, Said said, bool undo, std::chrono::milliseconds join) {
+    const auto now = std::chrono::steady_clock::now();
     int times = 1;
     const auto same = std::find_if(notices.begin(), notices.end(), [&](const Notice& notice) {
         // A plain notice never takes over the one carrying the Undo.
-        return notice.said == said && (undo || !notice.undo);
+        return notice.said == said && (undo || !notice.undo) && now - notice.saidAt < join;
     });
     if (same != notices.end()) {
         times = same->times + 1;
@@ -310,14 +312,14 @@ void queue(std::deque<Notice>& notices, Said said, bool undo) {
     } else if (notices.size() == maxNotices) {
         notices.pop_front();
     }
-    notices.push_back({std::move(said), times, undo});
+    notices.push_back({std::move(said), times, now, undo});
 }
 
 } // namespace
 
 void Store::say(Said said) {
     message_ = said;
-    queue(notices_, std::move(said), false);
+    queue(notices_, std::move(said), false, timing_.noticeJoin);
     showMessage_ = true;
     announce({Field::message, Field::showMessage});
 }
@@ -337,7 +339,7 @@ void Store::sayWithUndo(Said said) {
         }
     }
     message_ = said;
-    queue(notices_, std::move(said), offered);
+    queue(notices_, std::move(said), offered, timing_.noticeJoin);
     showMessage_ = true;
     announce({Field::message, Field::showUndoMessage, Field::showMessage});
 }

@@ -79,6 +79,9 @@ struct StoreTiming {
     std::chrono::milliseconds devicePoll{3000}; ///< between asks whether a code was confirmed
     /// How far this device's clock is off, added to the time that stamps synced records.
     std::chrono::milliseconds clockSkew{0};
+    /// The same notice said again within it is one event told twice (a click that ran twice);
+    /// said later, it is an event of its own and waits as one.
+    std::chrono::milliseconds noticeJoin{1000};
 };
 
 /// The members of `Store`, in the order they are made and (in reverse) destroyed. The roads are

@@ -113,9 +113,15 @@ void NumField::refresh() {
 void NumField::showValue() {
     const auto units = system();
     const double number = shown();
-    QString text = unknown_
-                       ? QString()
-                       : QLocale().toString(number, 'f', Rules::decimals(options_.format, units));
+    const int decimals = Rules::decimals(options_.format, units);
+    // A temperature reads as on every other output: a half goes to the colder degree.
+    const bool degrees = decimals == 0 &&
+                         options_.format.quantity == ostrakel::UnitQuantity::temperature &&
+                         std::isfinite(number);
+    QString text =
+        unknown_ ? QString()
+                 : QLocale().toString(degrees ? ostrakel::Units::wholeDegrees(number) : number, 'f',
+                                      decimals);
     if (const QString point = QLocale().decimalPoint();
         options_.dropZeros && text.contains(point)) {
         while (text.endsWith(QLatin1Char('0'))) {

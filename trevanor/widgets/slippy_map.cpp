@@ -450,9 +450,18 @@ void SlippyMap::contextMenuEvent(QContextMenuEvent* event) {
     event->accept();
 }
 
+void SlippyMap::setFootRoom(int pixels) {
+    pixels = std::clamp(pixels, 0, std::max(0, height() / 2));
+    if (pixels != footRoom_) {
+        footRoom_ = pixels;
+        placeAttribution();
+    }
+}
+
 void SlippyMap::placeAttribution() {
     attribution_->adjustSize();
-    attribution_->move(width() - attribution_->width(), height() - attribution_->height());
+    attribution_->move(width() - attribution_->width(),
+                       height() - footRoom_ - attribution_->height());
     attribution_->raise();
 }
 

@@ -47,6 +47,11 @@ public:
     /// Where a point lies in the widget, the copy of the world nearest the centre.
     QPointF positionOf(Coordinate point) const;
 
+    /// Pixels at the map's foot that something of the window lies over (the notice bar): the
+    /// map's own controls there move up above it; 0 gives them the whole height back.
+    void setFootRoom(int pixels);
+    int footRoom() const { return footRoom_; }
+
     void setMarker(std::optional<Coordinate> point);
     const std::optional<Coordinate>& marker() const { return marker_; }
 
@@ -129,6 +134,7 @@ private:
     std::optional<std::pair<Coordinate, double>> region_;
     std::optional<Coordinate> marker_;
     QLabel* attribution_ = nullptr;
+    int footRoom_ = 0;
 
     std::unordered_map<ostrakel::TileKey, QImage, ostrakel::TileKeyHash> images_;
     std::unordered_set<ostrakel::TileKey, ostrakel::TileKeyHash> running_;

@@ -1,10 +1,11 @@
-// Ctrl+W and Escape close whichever dialog, sheet or side window has them.
+// Ctrl+W and Escape close whichever dialog, sheet or side window has them; Ctrl+Q quits from any.
 #include "trevanor/widgets/window_keys.hpp"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace trevanor {
 
@@ -28,6 +29,26 @@ bool WindowKeys::closes(const QWidget* window) {
     return qobject_cast<const QDialog*>(window) != nullptr || window->parentWidget() != nullptr;
 }
 
+void WindowKeys::quit() {
+    // The dialogs and sheets first, the innermost first, each as its Cancel would close it: one
+    // that asks about unsaved work stays, and the quit waits for the diver's answer.
+    while (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<QDialog*>(modal.data());
+        if (dialog == nullptr) {
+            break;
+        }
+        dialog->reject();
+        if (modal && modal->isVisible()) {
+            return;
+        }
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible()) {
+            top->close();
+        }
+    }
+}
+
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType()) {
         return false;
@@ -38,6 +59,19 @@ bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* key = static_cast<QKeyEvent*>(event);
+    // Taken here for every window of ours: the main window's menu shortcut never reaches a
+    // sheet or dialog (a window of its own), and a window-modal one blocks it outright.
+    const bool quits =
+        (key->matches(QKeySequence::Quit) ||
+         (key->key() == Qt::Key_Q && key->modifiers() == Qt::ControlModifier)) &&
+        (closes(widget->window()) || qobject_cast<const QMainWindow*>(widget->window()) != nullptr);
+    if (quits) {
+        key->accept();
+        if (type == QEvent::KeyPress && !key->isAutoRepeat()) {
+            quit();
+        }
+        return true;
+    }
     const bool close = key->matches(QKeySequence::Close) ||
                        (key->key() == Qt::Key_W && key->modifiers() == Qt::ControlModifier);
     if (type == QEvent::ShortcutOverride) {

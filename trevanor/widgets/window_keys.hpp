@@ -1,4 +1,4 @@
-// Ctrl+W and Escape close whichever dialog, sheet or side window has them.
+// Ctrl+W and Escape close whichever dialog, sheet or side window has them; Ctrl+Q quits from any.
 #pragma once
 
 #include <QObject>
@@ -10,7 +10,8 @@ namespace trevanor {
 
 /// An application-wide event filter. A Close key (Ctrl+W) or Escape that no control inside took
 /// closes the window it reached: a dialog or sheet is rejected, as its Cancel would; a side
-/// window (the manual, the glossary) is closed. The main window never closes on them.
+/// window (the manual, the glossary) is closed. The main window never closes on them. Ctrl+Q
+/// quits from any of these windows and from the main window alike (`quit`).
 class WindowKeys : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +21,9 @@ public:
     static void install(QCoreApplication& app);
     /// True for the windows the keys close.
     static bool closes(const QWidget* window);
+    /// Rejects the open dialogs and sheets, the innermost first, then closes the main window;
+    /// stops at one that stays open to ask about unsaved work.
+    static void quit();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -211,6 +211,50 @@ DiveFilePlacement::ImportedDive squareDive(double startS, double depthM, int min
     return dive;
 }
 
+TEST(DiveImportAttaches, ALoggedDiveWithoutTemperatureTakesTheFilesLowest) {
+    // As a new entry takes it: the file's own figure at a tenth of a degree, else the samples'.
+    constexpr double t0 = 1.7e9;
+    const struct Case {
+        const char* name;
+        bool fit;
+        std::optional<double> stated;
+        std::optional<double> loggedC;
+        std::optional<double> expected;
+    } cases[] = {
+        {"FIT, the file states a lower figure", true, 14.44, std::nullopt, 14.4},
+        {"second computer, the file states a lower figure", false, 14.45, std::nullopt, 14.5},
+        {"FIT, the samples' lowest without a stated one", true, std::nullopt, std::nullopt, 15.2},
+        {"FIT, a logged figure stays", true, 14.44, 18.0, 18.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiveLogEntry logged;
+        logged.id = Uuid::random();
+        logged.date = Date::fromSecondsSince1970(t0);
+        logged.maxDepthM = 30;
+        logged.durationMin = 40;
+        logged.minTempC = c.loggedC;
+        // A second computer's dive starts a few minutes off and runs a little longer.
+        auto dive = c.fit ? squareDive(t0 + 60, 30, 40, true, false)
+                          : squareDive(t0 + 300, 30, 44, false, false);
+        for (std::size_t i = 0; i < dive.profile.t.size(); ++i) {
+            dive.profile.c.push_back(i == 20 ? 152 : 170);
+        }
+        dive.facts.lowestTempC = c.stated;
+        const auto plan = DiveFilePlacement::place({dive}, {logged}, {});
+        ASSERT_EQ(plan.attachedCount, 1);
+        ASSERT_EQ(plan.attach.size(), 1u);
+        EXPECT_EQ(plan.attach.front().first, logged.id);
+        const auto lowest = plan.attachLowestC.find(logged.id);
+        if (c.loggedC) {
+            EXPECT_EQ(lowest, plan.attachLowestC.end());
+            continue;
+        }
+        ASSERT_NE(lowest, plan.attachLowestC.end());
+        EXPECT_DOUBLE_EQ(lowest->second, *c.expected);
+    }
+}
+
 TEST(DiveImportLikelyDuplicates, AZonelessDiveNearALoggedStartIsAskedAbout) {
     constexpr double t0 = 1.7e9;
     // Logged from a FIT file: 30 m for 40 minutes, with its profile.

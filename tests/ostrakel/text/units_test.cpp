@@ -100,6 +100,15 @@ TEST(Units, NumbersInBothSystems) {
         {"en", 1e308, Q::depth, {}, imperial, "—"},
         {"en", -1e308, Q::depth, 1, imperial, "—"},
         {"en", 20, Q::temperature, {}, imperial, "68"},
+        // A temperature's half goes to the colder figure, in either unit.
+        {"en", 14.5, Q::temperature, {}, metric, "14"},
+        {"en", 14.5, Q::temperature, {}, imperial, "58"},
+        {"en", 14.51, Q::temperature, {}, metric, "15"},
+        {"en", 14.45, Q::temperature, {}, metric, "14"},
+        {"en", -0.5, Q::temperature, {}, metric, "-1"},
+        {"en", -0.2, Q::temperature, {}, metric, "0"},
+        {"en", (58.5 - 32) * 5 / 9, Q::temperature, {}, imperial, "58"},
+        {"de", 14.5, Q::temperature, 1, metric, "14,5"},
     };
     for (const auto& c : cases) {
         ScopedLanguage lang(c.lang);

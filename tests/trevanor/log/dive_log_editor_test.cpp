@@ -3,6 +3,11 @@
 
 #include "dive_log_editor_fixture.hpp"
 
+#include "trevanor/controls/inline_question.hpp"
+#include "trevanor/log/dive_log_rows.hpp"
+#include "trevanor/log/dive_profile_chart.hpp"
+#include "trevanor/texts/date_forms.hpp"
+
 namespace trevanor::tests::dive_log_editor_test {
 
 using namespace dive_log_editor_fixture;
@@ -263,6 +268,128 @@ private slots:
         QWidget* ask = nullptr;
         QTRY_VERIFY((ask = e.find<QWidget>("log.future")) && ask->isVisible());
         QCOMPARE(e.saved.size(), std::size_t{2});
+    }
+
+    void aLoggedFutureDateRetypedAsShownIsNotAskedAbout() {
+        // Stored with seconds (as an import or the clock gives them), shown in whole minutes.
+        ostrakel::DiveLogEntry entry;
+        entry.maxDepthM = 18;
+        entry.durationMin = 40;
+        const qint64 ahead = (QDateTime::currentSecsSinceEpoch() / 60 + 30 * 1440) * 60 + 37;
+        entry.date = ostrakel::Date::fromSecondsSince1970(static_cast<double>(ahead) + 0.25);
+        Editor e(entry, false);
+        auto* date = e.find<QDateTimeEdit>("log.date");
+        QVERIFY(date);
+        // The diver types the date shown back into the field: the seconds go, the date stays.
+        date->setDateTime(QDateTime::fromSecsSinceEpoch(ahead - 37));
+        settle();
+        e.type("log.maxDepth", "20");
+        e.click("log.save");
+        QVERIFY(!e.sheet->findChild<QWidget*>("log.future"));
+        QCOMPARE(e.saved.size(), std::size_t{1});
+    }
+
+    void aDateOutsideTheLogsYearsIsRefused() {
+        const QDateTime now = QDateTime::currentDateTime();
+        const struct {
+            const char* name;
+            QDateTime when;
+            bool taken;
+        } cases[] = {
+            {"1800", QDateTime(QDate(1800, 6, 1), QTime(10, 0)), false},
+            {"last day of 1899", QDateTime(QDate(1899, 12, 31), QTime(23, 59)), false},
+            {"first day of 1900", QDateTime(QDate(1900, 1, 1), QTime(0, 0)), true},
+            {"last week", now.addDays(-7), true},
+            {"eleven months ahead", now.addMonths(11), true},
+            {"two years ahead", now.addYears(2), false},
+            {"9999", QDateTime(QDate(9999, 12, 31), QTime(12, 0)), false},
+        };
+        for (const auto& c : cases) {
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            Editor e(entry);
+            auto* date = e.find<QDateTimeEdit>("log.date");
+            QVERIFY2(date, c.name);
+            date->setDateTime(c.when);
+            settle();
+            e.click("log.save");
+            if (e.sheet->findChild<InlineQuestion*>("log.future")) {
+                QVERIFY2(c.taken, c.name);
+                e.find<QPushButton>("log.future.save")->click();
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(e.saved.size(), std::size_t{c.taken ? 1u : 0u}, 2000);
+            auto* note = e.sheet->findChild<QLabel*>("log.dateProblem");
+            QVERIFY2(note, c.name);
+            if (c.taken) {
+                QVERIFY2(!note->isVisible(), c.name);
+                continue;
+            }
+            QVERIFY2(note->isVisible(), c.name);
+            QVERIFY2(note->text().contains(DateForms::date(QDate(1900, 1, 1))), c.name);
+            QVERIFY2(note->text().contains(DateForms::date(now.date().addYears(1))), c.name);
+            QVERIFY2(e.sheet->isVisible(), c.name);
+            // Put right, the dive saves.
+            date->setDateTime(now.addDays(-1));
+            settle();
+            QVERIFY2(!note->isVisible(), c.name);
+            e.click("log.save");
+            QCOMPARE(e.saved.size(), std::size_t{1});
+        }
+        // The refusal is the catalogue's, in the diver's language.
+        ostrakel::I18n::setLanguage("ru");
+        ostrakel::DiveLogEntry dive;
+        dive.maxDepthM = 18;
+        dive.durationMin = 40;
+        Editor ru(dive);
+        ru.find<QDateTimeEdit>("log.date")->setDateTime(QDateTime(QDate(1800, 1, 1), QTime(9, 0)));
+        settle();
+        ru.click("log.save");
+        QVERIFY(ru.find<QLabel>("log.dateProblem")->text().startsWith(QStringLiteral("Выберите")));
+    }
+
+    void theLowestTemperatureReadsTheSameInTheListTheSheetAndTheEditor() {
+        // One figure for the same reading on every output, a half never taken up to the
+        // warmer degree on one of them.
+        const struct Case {
+            double celsius;
+            ostrakel::UnitSystem system;
+            const char* figure;
+        } cases[] = {
+            {14.5, ostrakel::UnitSystem::metric, "14"},
+            {14.5, ostrakel::UnitSystem::imperial, "58"},
+            {14.6, ostrakel::UnitSystem::metric, "15"},
+            {-0.5, ostrakel::UnitSystem::metric, "-1"},
+            {21.0, ostrakel::UnitSystem::imperial, "70"},
+        };
+        for (const auto& c : cases) {
+            const QString name = QStringLiteral("%1 %2").arg(c.celsius).arg(
+                c.system == ostrakel::UnitSystem::metric ? "metric" : "imperial");
+            ostrakel::DiveLogEntry entry;
+            entry.maxDepthM = 18;
+            entry.durationMin = 40;
+            entry.minTempC = c.celsius;
+            Editor e(entry, false);
+            ostrakel::Units::set(c.system);
+            const QString unit =
+                QString::fromStdString(ostrakel::Units::label(ostrakel::UnitQuantity::temperature));
+            const QString figure = QString::fromLatin1(c.figure);
+            QCOMPARE(DiveLogRows::temperatureCell(entry), figure + " " + unit);
+            // The sheet's range from the samples (tenths) and the logged figure.
+            const std::vector<std::int64_t> tenths{
+                static_cast<std::int64_t>(std::lround(c.celsius * 10)), 250};
+            const auto chart = DiveProfileChartModel::build({}, {}, tenths, c.celsius);
+            QVERIFY2(
+                QString::fromStdString(chart.temperature.value_or(""))
+                    .contains(QStringLiteral(": ") + figure + QChar(0x2013)),
+                qPrintable(name + ": " + QString::fromStdString(chart.temperature.value_or(""))));
+            // The editor, opened in the diver's units.
+            e.open(entry, false, false);
+            auto* field = e.find<QLineEdit>("log.minTemp.field");
+            QVERIFY2(field, qPrintable(name));
+            QCOMPARE(field->text(), figure);
+        }
+        ostrakel::Units::set(ostrakel::UnitSystem::metric);
     }
 
     void impossibleValuesAreRefused() {

@@ -158,6 +158,24 @@ private slots:
         QVERIFY(rig.child<QWidget>("import.suuntoRow")->findChildren<QPushButton*>().isEmpty());
     }
 
+    void theSuuntoRowSpeaksTheDiversLanguage() {
+        // The brand stays; the words around it are the catalogue's in every language.
+        QString english;
+        for (const char* language : {"en", "ru", "de", "es", "zh", "zh-Hant"}) {
+            ostrakel::I18n::setLanguage(language);
+            Rig rig;
+            auto* subtitle = rig.child<QLabel>("import.suunto.subtitle");
+            QVERIFY2(subtitle, language);
+            QCOMPARE(subtitle->text(), QString::fromStdString(text(28501)));
+            QVERIFY2(subtitle->text().contains(QStringLiteral("Suunto")), language);
+            if (std::string_view(language) == "en") {
+                english = subtitle->text();
+            } else if (std::string_view(language) == "ru") {
+                QVERIFY(subtitle->text() != english);
+            }
+        }
+    }
+
     void garminButtonOpensTheSheetOnce() {
         Rig rig;
         rig.child<QPushButton>("import.garmin.open")->click();

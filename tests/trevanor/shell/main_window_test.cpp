@@ -273,18 +273,16 @@ private slots:
         QVERIFY(!window.findChild<QAbstractButton*>("alert.undo.undo")->isVisible());
         // A message is never a modal box that stops the work.
         QVERIFY(window.findChildren<QMessageBox*>().isEmpty());
-        // The newest message is shown first and says how many more wait; the same text again
-        // is not queued twice. The arrows step back to the older ones without losing any.
+        // The newest message is shown first with its place among those waiting; the same text
+        // said again at once is not queued twice. The arrows step back to the older ones without
+        // losing any.
         session->sayAsGiven("Saved again.");
         session->sayAsGiven("Saved again.");
         session->sayAsGiven("No connection.");
         QTRY_COMPARE(text->text(), QStringLiteral("No connection."));
         auto* more = window.findChild<QLabel*>("alert.bar.more");
         QVERIFY(more->isVisible());
-        QCOMPARE(
-            more->text().toStdString(),
-            ostrakel::I18n::counted(
-                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 2));
+        QCOMPARE(more->text().toStdString(), ostrakel::I18n::text(28502, 3, 3));
         auto* older = window.findChild<QAbstractButton*>("alert.bar.older");
         auto* newer = window.findChild<QAbstractButton*>("alert.bar.newer");
         QVERIFY(older->isEnabled() && !newer->isEnabled());
@@ -418,10 +416,8 @@ private slots:
         auto* older = window.findChild<QAbstractButton*>("alert.bar.older");
         auto* newer = window.findChild<QAbstractButton*>("alert.bar.newer");
         QVERIFY(bar && text && more && undo && ok && older && newer);
-        const auto waitingText = [](long long count) {
-            return QString::fromStdString(ostrakel::I18n::counted(
-                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}},
-                count));
+        const auto placeText = [](long long position, long long count) {
+            return QString::fromStdString(ostrakel::I18n::text(28502, position, count));
         };
 
         session->kits().takeToolRate(30);
@@ -436,27 +432,25 @@ private slots:
         QTRY_COMPARE(text->text(), QStringLiteral("Nothing found."));
         QVERIFY(!undo->isVisible());
         QVERIFY(more->isVisible() && older->isVisible() && newer->isVisible());
-        QCOMPARE(more->text(), waitingText(2));
+        QCOMPARE(more->text(), placeText(3, 3));
 
-        // The count says how many older ones are left to step to from the one shown.
+        // The place says how many lie on either side of the one shown.
         struct Counted {
             QAbstractButton* press;
             QString text;
             bool undo;
-            long long left;
+            long long position;
         };
-        const Counted steps[] = {{older, QStringLiteral("Certificate saved."), false, 1},
-                                 {older, taken, true, 0},
-                                 {newer, QStringLiteral("Certificate saved."), false, 1},
-                                 {newer, QStringLiteral("Nothing found."), false, 2}};
+        const Counted steps[] = {{older, QStringLiteral("Certificate saved."), false, 2},
+                                 {older, taken, true, 1},
+                                 {newer, QStringLiteral("Certificate saved."), false, 2},
+                                 {newer, QStringLiteral("Nothing found."), false, 3}};
         for (const auto& step : steps) {
             step.press->click();
             QCOMPARE(text->text(), step.text);
             QCOMPARE(undo->isVisible(), step.undo);
-            QCOMPARE(more->isVisible(), step.left > 0);
-            if (step.left > 0) {
-                QCOMPARE(more->text(), waitingText(step.left));
-            }
+            QVERIFY(more->isVisible());
+            QCOMPARE(more->text(), placeText(step.position, 3));
         }
 
         // OK on a later notice leaves the change and its offer alone.
@@ -466,7 +460,7 @@ private slots:
         QVERIFY(session->showUndoMessage());
         QTRY_VERIFY(bar->isVisible() && !undo->isVisible());
         QCOMPARE(text->text(), QStringLiteral("Certificate saved."));
-        QCOMPARE(more->text(), waitingText(1));
+        QCOMPARE(more->text(), placeText(2, 2));
 
         // Undo on its own notice takes the change back; the other notice still waits.
         older->click();
@@ -500,7 +494,10 @@ private slots:
 
     void aSaveMadeTwiceShowsThatItHappenedAgain() {
         Folders folders;
-        Session session(folders);
+        // Every repeat here counts as said at once, however long the machine takes.
+        trevanor::StoreTiming timing = trevanor::tests::testTiming();
+        timing.noticeJoin = std::chrono::hours(1);
+        Session session(folders, {}, timing);
         session->kits().changeLanguage("en");
         MainWindow window({.store = *session.store, .env = {}, .isolated = true});
         window.show();
@@ -533,10 +530,7 @@ private slots:
         session->plans().saveCurrent();
         QTRY_COMPARE(text->text(), said(3));
         QCOMPARE(session->waiting().size(), std::size_t{2});
-        QCOMPARE(
-            more->text().toStdString(),
-            ostrakel::I18n::counted(
-                {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, 1));
+        QCOMPARE(more->text().toStdString(), ostrakel::I18n::text(28502, 2, 2));
         // The count follows the language as the text does.
         session->kits().changeLanguage("ru");
         QTRY_VERIFY(text->text().endsWith(QStringLiteral("(3 раза)")));

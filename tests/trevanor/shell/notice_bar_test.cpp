@@ -2,6 +2,7 @@
 // last to Tab and never handed the keys by a page, its text still as notices come and are
 // stepped through, and a count of what is left to read.
 #include "trevanor/shell/main_window.hpp"
+#include "trevanor/widgets/slippy_map.hpp"
 
 #include "tests/support/scoped_globals.hpp"
 #include "tests/trevanor/state/store_fixture.hpp"
@@ -34,9 +35,9 @@ using namespace trevanor::tests;
 
 namespace {
 
-QString waitingText(long long count) {
-    return QString::fromStdString(ostrakel::I18n::counted(
-        {ostrakel::TextId{19840}, ostrakel::TextId{19841}, ostrakel::TextId{19842}}, count));
+/// The place of the notice shown among those waiting, oldest first.
+QString positionText(long long position, long long count) {
+    return QString::fromStdString(ostrakel::I18n::text(28502, position, count));
 }
 
 bool openSection(MainWindow& window, AppSection section) {
@@ -221,7 +222,7 @@ private slots:
         QTRY_VERIFY2(keysOnPage(window), qPrintable(keysName()));
     }
 
-    void theTextStaysPutAndTheCountTellsWhatIsLeftToRead() {
+    void theTextStaysPutAndThePlaceTellsWhatIsLeftToRead() {
         struct Case {
             const char* language;
             QString twice;
@@ -232,7 +233,10 @@ private slots:
             ostrakel::tests::ScopedLanguage scoped(c.language);
             ostrakel::I18n::setLanguage(c.language);
             Folders folders;
-            Session session(folders);
+            // Every repeat below counts as said at once, however long the machine takes.
+            StoreTiming timing = testTiming();
+            timing.noticeJoin = std::chrono::hours(1);
+            Session session(folders, {}, timing);
             QVERIFY(session.settled());
             MainWindow window({.store = *session.store, .env = {}, .isolated = true});
             window.resize(1200, 760);
@@ -259,17 +263,21 @@ private slots:
                 const char* what;
                 std::function<void()> act;
                 QString shown;
-                long long left;
+                long long position;
+                long long count;
             };
             const Step steps[] = {
                 {"a second notice", [&] { session->sayAsGiven("No connection."); },
-                 QStringLiteral("No connection."), 1},
+                 QStringLiteral("No connection."), 2, 2},
                 {"a third notice", [&] { session->sayAsGiven("Imported 3 dives."); },
-                 QStringLiteral("Imported 3 dives."), 2},
-                {"one back", [&] { older->click(); }, QStringLiteral("No connection."), 1},
-                {"back to the oldest", [&] { older->click(); }, QStringLiteral("Saved."), 0},
-                {"one forward", [&] { newer->click(); }, QStringLiteral("No connection."), 1},
-                {"the first said again", [&] { session->sayAsGiven("Saved."); }, c.twice, 2},
+                 QStringLiteral("Imported 3 dives."), 3, 3},
+                {"one back", [&] { older->click(); }, QStringLiteral("No connection."), 2, 3},
+                {"back to the oldest", [&] { older->click(); }, QStringLiteral("Saved."), 1, 3},
+                {"one forward", [&] { newer->click(); }, QStringLiteral("No connection."), 2, 3},
+                {"the first said again", [&] { session->sayAsGiven("Saved."); }, c.twice, 3, 3},
+                {"the newest put away",
+                 [&] { bar->findChild<QAbstractButton*>("alert.bar.ok")->click(); },
+                 QStringLiteral("Imported 3 dives."), 2, 2},
             };
             for (const auto& step : steps) {
                 const QString what = QStringLiteral("%1: %2").arg(c.language, step.what);
@@ -277,13 +285,42 @@ private slots:
                 QTRY_COMPARE(text->text(), step.shown);
                 QCoreApplication::processEvents();
                 QVERIFY2(textAt() == x, qPrintable(what));
-                QVERIFY2(more->isVisible() == (step.left > 0), qPrintable(what));
-                if (step.left > 0) {
-                    QVERIFY2(more->text() == waitingText(step.left), qPrintable(what));
-                }
+                QVERIFY2(more->isVisible(), qPrintable(what));
+                QVERIFY2(more->text() == positionText(step.position, step.count), qPrintable(what));
             }
         }
         ostrakel::I18n::setLanguage("en");
+    }
+
+    void aMapsControlsStayClearOfTheBar() {
+        Folders folders;
+        Session session(folders);
+        QVERIFY(session.settled());
+        MainWindow window({.store = *session.store, .env = {}, .isolated = true});
+        window.resize(1200, 760);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        session->setShowMessage(false);
+        QVERIFY(openSection(window, AppSection::sites));
+        SlippyMap* map = nullptr;
+        QTRY_VERIFY((map = window.currentPage()->findChild<SlippyMap*>()) && map->isVisible());
+        auto* credit = map->findChild<QLabel*>("mapAttribution");
+        QVERIFY(credit);
+        QFrame* bar = barOf(window);
+        const auto creditFoot = [&] {
+            return credit->mapTo(bar->parentWidget(), QPoint(0, credit->height())).y();
+        };
+        const int freeFoot = creditFoot();
+        session->sayAsGiven("Imported 2 dives.");
+        QTRY_VERIFY(bar->isVisible());
+        // The bar covers the map's foot: the map's credit sits above it, where it can be read.
+        const QRect mapBox(map->mapTo(bar->parentWidget(), QPoint(0, 0)), map->size());
+        QVERIFY(mapBox.intersects(bar->geometry()));
+        QTRY_VERIFY(creditFoot() <= bar->geometry().top());
+        // With the bar gone, it goes back to the map's foot.
+        bar->findChild<QAbstractButton*>("alert.bar.ok")->click();
+        QTRY_VERIFY(!bar->isVisible());
+        QTRY_COMPARE(creditFoot(), freeFoot);
     }
 
     void theBarsButtonsStayPutWhateverTheNoticesLength() {

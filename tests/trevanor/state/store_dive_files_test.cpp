@@ -121,6 +121,42 @@ private slots:
         QVERIFY(session->diveLog().hasDiveProfile(e1.id));
     }
 
+    void aProfileAttachedToALoggedDiveTakesTheFilesLowestTemperature() {
+        // Logged by hand without a temperature; a second computer's file of the same dive
+        // states a lowest figure below its samples'.
+        Folders folders;
+        const auto logged = entryAt(t0, 25, 30, "Wreck");
+        folders.write("divelog.json", logFile({logged}));
+        const auto start = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(t0 + 300), Qt::UTC)
+                               .toString(Qt::ISODate)
+                               .toStdString();
+        std::string samples;
+        for (int minute = 0; minute <= 36; ++minute) {
+            const int depth = minute == 0 || minute == 36 ? 0 : 25;
+            samples += "<waypoint><depth>" + std::to_string(depth) + "</depth><divetime>" +
+                       std::to_string(minute * 60) +
+                       "</divetime><temperature>290.15</temperature></waypoint>";
+        }
+        writeBytes(folders.file("second.uddf"),
+                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<uddf version=\"3.2.0\">"
+                   "<generator><name>test</name></generator><profiledata>"
+                   "<repetitiongroup id=\"rg\"><dive id=\"d1\"><informationbeforedive>"
+                   "<datetime>" +
+                       start + "</datetime></informationbeforedive><samples>" + samples +
+                       "</samples><informationafterdive><lowesttemperature>287.59"
+                       "</lowesttemperature></informationafterdive></dive></repetitiongroup>"
+                       "</profiledata></uddf>\n");
+        Session session(folders);
+        QVERIFY(importAndWait(*session.store, {folders.file("second.uddf")}));
+        QVERIFY(session->diveLog().hasDiveProfile(logged.id));
+        const auto attached = entryWithId(*session.store, logged.id);
+        QVERIFY(attached && attached->minTempC);
+        // As a new entry of the file would read it: the file's 14.44 °C at a tenth of a degree.
+        QCOMPARE(*attached->minTempC, 14.4);
+        session.start();
+        QCOMPARE(entryWithId(*session.store, logged.id)->minTempC, std::optional(14.4));
+    }
+
     void emptyAndCancelledImports() {
         Folders folders;
         folders.write("divelog.json",

@@ -1,5 +1,5 @@
 // The state's notices are kept as what they say: they read in the language and units of the
-// moment, and the same thing said again while it waits is one notice that counts the times.
+// moment, and the same thing said again at once is one notice that counts the times.
 #include "store_fixture.hpp"
 #include "tests/fake_server/fake_garmin_server.hpp"
 #include "tests/trevanor/support/qt_test_registry.hpp"
@@ -188,7 +188,10 @@ private slots:
 
     void theSameSaidAgainIsOneNoticeThatCounts() {
         Folders folders;
-        Session session(folders);
+        // Every repeat here counts as said at once, however long the machine takes.
+        StoreTiming timing = testTiming();
+        timing.noticeJoin = std::chrono::hours(1);
+        Session session(folders, {}, timing);
         QVERIFY(session.settled());
         session->kits().changeLanguage("en");
         const auto name = session->tech().name;
@@ -218,6 +221,36 @@ private slots:
         QCOMPARE(session->waiting().size(), std::size_t{1});
         QCOMPARE(session->waiting().back().times, 1);
         QVERIFY(session.settled());
+    }
+
+    void onlyANoticeSaidAtOnceIsJoined() {
+        // Said twice in one go, as a click that ran twice: one notice said twice.
+        {
+            Folders folders;
+            Session session(folders);
+            QVERIFY(session.settled());
+            session->setShowMessage(false);
+            session->sayAsGiven("Imported 2 dives.");
+            session->sayAsGiven("Imported 2 dives.");
+            QCOMPARE(session->waiting().size(), std::size_t{1});
+            QCOMPARE(session->waiting().back().times, 2);
+        }
+        // Two imports apart, with the same report, are two notices: neither is "2 times".
+        Folders folders;
+        StoreTiming apart = testTiming();
+        apart.noticeJoin = std::chrono::milliseconds(0);
+        Session session(folders, {}, apart);
+        QVERIFY(session.settled());
+        session->setShowMessage(false);
+        session->sayAsGiven("Imported 2 dives.");
+        session->sayAsGiven("No connection.");
+        session->sayAsGiven("Imported 2 dives.");
+        QCOMPARE(session->waiting().size(), std::size_t{3});
+        for (const auto& notice : session->waiting()) {
+            QCOMPARE(notice.times, 1);
+        }
+        QCOMPARE(session->notices().back(), std::string("Imported 2 dives."));
+        QCOMPARE(session->notices().front(), std::string("Imported 2 dives."));
     }
 
     void everySourceOfANoticeFollowsALanguageSwitch() {

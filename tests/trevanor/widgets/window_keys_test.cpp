@@ -1,7 +1,9 @@
-// Ctrl+W and Escape close every dialog, sheet and side window, and never the main window.
+// Ctrl+W and Escape close every dialog, sheet and side window, and never the main window;
+// Ctrl+Q quits from every one of them.
 #include "tests/trevanor/support/qt_test_registry.hpp"
 #include "trevanor/widgets/window_keys.hpp"
 
+#include <QAction>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -81,6 +83,78 @@ private slots:
                 QVERIFY2(main.isVisible(), qPrintable(name));
                 delete window.data();
             }
+        }
+    }
+
+    void ctrlQQuitsFromEveryWindow() {
+        /// A sheet with unsaved work: its Cancel asks first and stays open.
+        class Asking : public QDialog {
+        public:
+            using QDialog::QDialog;
+            bool unsaved = true;
+            int asked = 0;
+            void reject() override {
+                if (unsaved) {
+                    ++asked;
+                    return;
+                }
+                QDialog::reject();
+            }
+        };
+        const struct Case {
+            const char* name;
+            bool sheet;
+            bool nested;
+            bool unsaved;
+        } cases[] = {
+            {"a field of the main window", false, false, false},
+            {"a field of a sheet", true, false, false},
+            {"a dialog over a sheet", true, true, false},
+            {"a sheet with unsaved work", true, false, true},
+        };
+        for (const auto& c : cases) {
+            QMainWindow main;
+            auto* field = new QLineEdit(&main);
+            main.setCentralWidget(field);
+            auto* quit = main.addAction(QStringLiteral("Quit"));
+            quit->setShortcut(QKeySequence::Quit);
+            connect(quit, &QAction::triggered, &main, &QWidget::close);
+            main.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QPointer<Asking> sheet;
+            QPointer<QDialog> inner;
+            QWidget* target = field;
+            if (c.sheet) {
+                sheet = new Asking(&main);
+                sheet->unsaved = c.unsaved;
+                sheet->setWindowModality(Qt::WindowModal);
+                auto* column = new QVBoxLayout(sheet);
+                target = new QLineEdit(sheet);
+                column->addWidget(target);
+                sheet->open();
+                QVERIFY2(QTest::qWaitForWindowExposed(sheet), c.name);
+            }
+            if (c.nested) {
+                inner = new QDialog(sheet);
+                auto* column = new QVBoxLayout(inner);
+                target = new QLineEdit(inner);
+                column->addWidget(target);
+                inner->open();
+                QVERIFY2(QTest::qWaitForWindowExposed(inner), c.name);
+            }
+            target->window()->activateWindow();
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+            if (c.unsaved) {
+                // Asked inside the sheet; nothing closes behind the diver's back.
+                QCOMPARE(sheet->asked, 1);
+                QVERIFY2(sheet->isVisible() && main.isVisible(), c.name);
+                sheet->unsaved = false;
+                QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier);
+            }
+            QTRY_VERIFY2(!main.isVisible(), c.name);
+            QVERIFY2(!sheet || !sheet->isVisible(), c.name);
+            QVERIFY2(!inner || !inner->isVisible(), c.name);
         }
     }
 

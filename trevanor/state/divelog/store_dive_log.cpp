@@ -339,8 +339,8 @@ std::optional<double> DiveLogState::logRMV() const {
     return ostrakel::DiveLog::averageRMV(store_.diveLog().logEntries(), since);
 }
 
-bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t index,
-                                 bool& logChanged) {
+bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged,
+                                 std::optional<double> lowestC) {
     nlohmann::json entryJson;
     ostrakel::RecordCoding<ostrakel::JsonRecord>::encode(store_.log_[index], entryJson);
     std::optional<ostrakel::DiveLogEntry> entry;
@@ -379,7 +379,7 @@ bool DiveLogState::attachQuietly(ostrakel::DiveProfile profile, std::size_t inde
         filled.avgDepthM = ostrakel::roundHalfAway(profile.averageDepthM() * 10) / 10;
     }
     if (!filled.minTempC) {
-        filled.minTempC = profile.minTempC();
+        filled.minTempC = lowestC ? lowestC : profile.minTempC();
     }
     if (filled == *entry) {
         return true;
@@ -445,7 +445,10 @@ int DiveLogState::apply(const DiveFilePlacement::Plan& plan) {
         if (notAdded.contains(id) || at == index.end()) {
             continue;
         }
-        if (attachQuietly(profile, at->second, logChanged)) {
+        const auto lowest = plan.attachLowestC.find(id);
+        if (attachQuietly(profile, at->second, logChanged,
+                          lowest != plan.attachLowestC.end() ? std::optional(lowest->second)
+                                                             : std::nullopt)) {
             profilesChanged = true;
         }
     }

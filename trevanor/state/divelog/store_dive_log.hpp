@@ -128,8 +128,10 @@ public:
     /// read as entries go last.
     void sortNewestFirst();
     /// The state's attaching of a profile to `log[index]`, without announcing; `logChanged` is
-    /// raised when the entry's figures changed.
-    bool attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged);
+    /// raised when the entry's figures changed. An entry without a lowest water temperature
+    /// takes `lowestC` when given (the dive file's own), else the profile's.
+    bool attachQuietly(ostrakel::DiveProfile profile, std::size_t index, bool& logChanged,
+                       std::optional<double> lowestC = std::nullopt);
 
 signals:
     /// An import started, advanced or ended.
