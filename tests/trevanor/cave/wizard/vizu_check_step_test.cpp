@@ -305,6 +305,15 @@ private slots:
             }
             // Its last line is not cut off at the foot either.
             QVERIFY2(scroll->viewport()->height() >= schedule->height(), language);
+            // The warnings wrap inside the card instead of running past its right edge.
+            auto* warnings = card->findChild<QLabel*>("line.deco.warnings");
+            QVERIFY2(warnings && warnings->wordWrap(), language);
+            QVERIFY2(!schedule->text().contains(QString::fromUtf8("‼")), language);
+            if (!warnings->text().isEmpty()) {
+                const QRect shownWarnings(warnings->mapTo(rig.page.get(), QPoint(0, 0)),
+                                          warnings->size());
+                QVERIFY2(shownWarnings.right() <= shownCard.right(), language);
+            }
         }
     }
 
